@@ -1,0 +1,66 @@
+# Settings every target of the project shares.
+
+# Narrow literals are the system's own texts: code page 936, while the sources stay UTF-8.
+add_library(velmora_options INTERFACE)
+target_compile_options(velmora_options INTERFACE
+  -finput-charset=UTF-8 -fexec-charset=CP936
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+  -Wno-missing-field-initializers
+  $<$<BOOL:${VELMORA_WERROR}>:-Werror>)
+# Headers are included from the top of the tree: #include "platform/win/types.h".
+target_include_directories(velmora_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(velmora_options INTERFACE Threads::Threads)
+
+# velmora_library(NAME DIRS dir... [LIBS ...]): one static library of the project, made of every
+# source file in the given folders (relative to the calling CMakeLists.txt). A folder is one
+# module; adding a class to it is adding its two files.
+function(velmora_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    # A module not yet written: an empty library keeps its dependants linking.
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC velmora_options ${ARG_LIBS})
+endfunction()
+
+# velmora_tests(NAME [LIBS ...] [LABELS ...] [SOURCES ...]): one GoogleTest program made of the
+# *_test.cpp files of the calling folder (or the SOURCES given), each test its own CTest case, so
+# that every test starts with a fresh process: a fresh window manager, clock and handle table.
+function(velmora_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  if(NOT sources)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELMORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  set(labels unit)
+  if(ARG_LABELS)
+    set(labels ${ARG_LABELS})
+  endif()
+  # Only the tests labelled xvfb see the real X display; the rest run on the virtual desktop.
+  set(display VELMORA_DISPLAY=headless)
+  if("xvfb" IN_LIST labels)
+    set(display VELMORA_DISPLAY=gtk)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${display}")
+endfunction()
+
+# velmora_benchmark(NAME SOURCES ... [LIBS ...])
+function(velmora_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
