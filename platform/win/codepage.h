@@ -1,0 +1,35 @@
+// Code pages: the system's multi-byte text is code page 936 (the ANSI and the OEM code page
+// here); UTF-16 goes to GDI+ and wide calls, UTF-8 to Linux file names, libraries and HTTP bodies.
+//
+// Invalid input never fails a conversion: a byte sequence that is not valid in the source code
+// page becomes U+FFFD (towards UTF-16) and a character the target code page lacks becomes '?'.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win/types.h"
+
+namespace win {
+
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_OEMCP = 1;
+inline constexpr UINT CP_GBK = 936;
+inline constexpr UINT CP_UTF8 = 65001;
+
+// Windows' contract: a source length of -1 means "up to and including the terminator"; a
+// destination size of 0 asks for the size needed; the result is the number of units written (or
+// needed), 0 on failure (unknown code page, destination too small).
+int MultiByteToWideChar(UINT code_page, DWORD flags, const char* source, int source_length,
+                        WCHAR* destination, int destination_length);
+int WideCharToMultiByte(UINT code_page, DWORD flags, const WCHAR* source, int source_length,
+                        char* destination, int destination_length, const char* default_char,
+                        BOOL* used_default_char);
+
+// Whole-string forms used throughout the platform layer.
+std::u16string to_utf16(std::string_view text, UINT code_page = CP_ACP);
+std::string from_utf16(std::u16string_view text, UINT code_page = CP_ACP);
+std::string ansi_to_utf8(std::string_view ansi);
+std::string utf8_to_ansi(std::string_view utf8);
+
+}  // namespace win
