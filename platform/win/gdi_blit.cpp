@@ -62,15 +62,16 @@ struct Axis {
 // when that lies outside the source's pixels. `origin` is where the source DC's 0 lies in its
 // buffer, `limit` the buffer's size along the axis. Also puts the destination start right.
 std::vector<int> map_axis(Axis& axis, int origin, int limit) {
+  // A negative length runs from the start pixel backwards: x = 9, length -10 covers 0 to 9.
   const bool mirror = (axis.dst_length < 0) != (axis.src_length < 0);
   if (axis.dst_length < 0) {
-    axis.dst += axis.dst_length;
+    axis.dst += axis.dst_length + 1;
     axis.dst_length = -axis.dst_length;
   }
   int src = axis.src;
   int src_length = axis.src_length;
   if (src_length < 0) {
-    src += src_length;
+    src += src_length + 1;
     src_length = -src_length;
   }
   std::vector<int> map(static_cast<std::size_t>(axis.dst_length), -1);
@@ -116,7 +117,8 @@ bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::
 
   const RECT area{x_axis.dst, y_axis.dst, x_axis.dst + x_axis.dst_length, y_axis.dst + y_axis.dst_length};
   const POINT origin = dst->origin();
-  for (const RECT& r : dst->visible().intersected(area).rects()) {
+  const Region drawn = dst->visible().intersected(area);
+  for (const RECT& r : drawn.rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       const int sy = rows[static_cast<std::size_t>(y - area.top)];
       if (sy < 0) continue;
