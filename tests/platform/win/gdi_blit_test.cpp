@@ -93,6 +93,23 @@ TEST(StretchBlt, ScalesByNearestPixelAndMirrors) {
   EXPECT_EQ(mirrored.at(2, 0), marker(0, 0));
 }
 
+TEST(StretchBlt, HalftoneAveragesWhatEachPixelCovers) {
+  MemoryDc wide(4, 1);
+  MemoryDc narrow(2, 1);
+  wide.at(0, 0) = 0xFF000010u;
+  wide.at(1, 0) = 0xFF000030u;
+  wide.at(2, 0) = 0x00000000u;
+  wide.at(3, 0) = 0x80402010u;
+  EXPECT_EQ(SetStretchBltMode(narrow.dc(), HALFTONE), BLACKONWHITE);
+  ASSERT_TRUE(StretchBlt(narrow.dc(), 0, 0, 2, 1, wide.dc(), 0, 0, 4, 1, SRCCOPY));
+  EXPECT_EQ(narrow.at(0, 0), 0xFF000020u);
+  EXPECT_EQ(narrow.at(1, 0), 0x40201008u);
+  // Mirrored, the averages change places.
+  ASSERT_TRUE(StretchBlt(narrow.dc(), 1, 0, -2, 1, wide.dc(), 0, 0, 4, 1, SRCCOPY));
+  EXPECT_EQ(narrow.at(0, 0), 0x40201008u);
+  EXPECT_EQ(narrow.at(1, 0), 0xFF000020u);
+}
+
 struct BlendCase {
   const char* what;
   std::uint32_t dst;
