@@ -371,8 +371,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   auto w = wm().find(hwnd);
   if (!w || !paint) return FALSE;
-  detail::paint_bridge_end(hwnd, paint->hdc);
-  wm().present(*w);
+  if (paint->hdc) {
+    detail::paint_bridge_end(hwnd, paint->hdc);  // giving the DC back shows the new pixels
+  } else {
+    wm().present(*w);
+  }
   return TRUE;
 }
 

@@ -74,6 +74,53 @@ TEST_F(Desktop, PaintedWindowsShowTheirPaintImageOpaque) {
   EXPECT_EQ(detail::window_paint_image(h)->at(5, 5), 0x0000FF00u);
 }
 
+TEST_F(Desktop, BeginPaintDrawsOnlyInsideTheUpdateArea) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 20, 20});
+  pump();
+  handlers[WM_PAINT] = [](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) SetPixel(dc, x, y, RGB(255, 0, 0));
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+  };
+  RECT part{5, 5, 10, 10};
+  InvalidateRect(h, &part, FALSE);
+  pump();
+  EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+  detail::OwnedImage screen = display::headless::screenshot();
+  EXPECT_EQ(screen.at(7, 7), 0xFFFF0000u);
+  EXPECT_EQ(screen.at(2, 2), 0xFF000000u);
+  EXPECT_EQ(screen.at(12, 7), 0xFF000000u);
+}
+
+TEST_F(Desktop, UpdateLayeredWindowFromAMemoryDc) {
+  HWND h = make(WS_EX_LAYERED, WS_POPUP | WS_VISIBLE, RECT{0, 0, 1, 1});
+  HDC mem = CreateCompatibleDC(0);
+  BITMAPINFO info;
+  info.bmiHeader.biSize = 40;
+  info.bmiHeader.biWidth = 8;
+  info.bmiHeader.biHeight = 8;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(mem, &info, 0, &bits, 0, 0);
+  ASSERT_NE(bitmap, 0u);
+  std::fill_n(static_cast<std::uint32_t*>(bits), 64, 0xFF00FF00u);
+  SelectObject(mem, bitmap);
+  DeleteObject(bitmap);
+  POINT at{30, 40};
+  SIZE size{8, 8};
+  POINT from{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(UpdateLayeredWindow(h, 0, &at, &size, mem, &from, 0, &blend, ULW_ALPHA));
+  DeleteDC(mem);
+  EXPECT_EQ(display::headless::screenshot().at(33, 44), 0xFF00FF00u);
+  EXPECT_EQ(WindowFromPoint(POINT{33, 44}), h);
+}
+
 TEST_F(Desktop, SavesTheScreenAndOneWindowAsPng) {
   HWND h = make(WS_EX_LAYERED, WS_POPUP | WS_VISIBLE, RECT{0, 0, 1, 1});
   POINT at{5, 5};

@@ -91,6 +91,18 @@ TEST_F(Input, ClicksFindTheWindowUnderThePointAsWindowsDoes) {
   }
 }
 
+TEST_F(Input, AWindowRegionShapesWhereClicksLand) {
+  HWND bottom = make(WS_EX_NOACTIVATE, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  HWND round = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  EXPECT_EQ(SetWindowRgn(round, CreateRoundRectRgn(0, 0, 100, 100, 60, 60), TRUE), 1);
+  EXPECT_EQ(WindowFromPoint(POINT{1, 1}), bottom);  // the cut corner
+  EXPECT_EQ(WindowFromPoint(POINT{50, 50}), round);
+  // A new region replaces the old one, which the window deletes.
+  EXPECT_EQ(SetWindowRgn(round, CreateRectRgn(0, 0, 10, 10), TRUE), 1);
+  EXPECT_EQ(WindowFromPoint(POINT{1, 1}), round);
+  EXPECT_EQ(WindowFromPoint(POINT{50, 50}), bottom);
+}
+
 TEST_F(Input, ChildWindowsGetClientCoordinatesAndCaptureTakesEverything) {
   HWND parent = make(0, WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 300});
   HWND child = make(0, WS_CHILD | WS_VISIBLE, RECT{50, 50, 100, 100}, parent);
