@@ -252,7 +252,7 @@ TEST_F(Windows, GeometryShowStateAndEnable) {
 
   log.clear();
   EXPECT_TRUE(MoveWindow(h, 0, 0, 50, 40, TRUE));
-  EXPECT_EQ(messages(h), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(messages(h), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
   GetClientRect(h, &r);
   EXPECT_EQ(r, (RECT{0, 0, 50, 40}));
   // WM_WINDOWPOSCHANGING may change the place.
@@ -301,6 +301,72 @@ TEST_F(Windows, GeometryShowStateAndEnable) {
   EXPECT_EQ(GetParent(child), 0u);
   GetWindowRect(child, &r);
   EXPECT_EQ(r, (RECT{10, 5, 30, 25}));  // stays where it was on the screen
+}
+
+TEST_F(Windows, FramedWindowsHaveANonClientAreaAndHitTests) {
+  HWND h = make(0, WS_POPUP | WS_CAPTION | WS_THICKFRAME, RECT{100, 100, 300, 250});
+  RECT client;
+  GetClientRect(h, &client);
+  EXPECT_EQ(client, (RECT{0, 0, 200 - 16, 150 - 16 - 23}));
+  POINT p{0, 0};
+  ClientToScreen(h, &p);
+  EXPECT_EQ(p, (POINT{108, 131}));
+  struct Case {
+    POINT at;
+    LRESULT hit;
+  };
+  const Case cases[] = {{{150, 180}, HTCLIENT},  {{150, 115}, HTCAPTION}, {{101, 101}, HTTOPLEFT},
+                        {{299, 180}, HTRIGHT},   {{150, 249}, HTBOTTOM},  {{400, 400}, HTNOWHERE}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), c.hit);
+  }
+  // A style change takes effect on the frame with SWP_FRAMECHANGED.
+  SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(WS_POPUP));
+  SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  GetClientRect(h, &client);
+  EXPECT_EQ(client, (RECT{0, 0, 200, 150}));
+}
+
+TEST_F(Windows, DroppedFilesKeepLongNames) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  std::string long_name = "/tmp/" + std::string(300, 'a') + ".wav";
+  display::input::files_dropped(h, POINT{10, 20}, {"/tmp/one.mp3", long_name});
+  pump();
+  EXPECT_EQ(count(WM_DROPFILES), 0);  // the window does not accept files yet
+  DragAcceptFiles(h, TRUE);
+  display::input::files_dropped(h, POINT{10, 20}, {"/tmp/one.mp3", long_name});
+  HDROP drop = 0;
+  handlers[WM_DROPFILES] = [&](HWND, WPARAM w, LPARAM) -> LRESULT {
+    drop = static_cast<HDROP>(w);
+    return 0;
+  };
+  pump();
+  ASSERT_NE(drop, 0u);
+  EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+  UINT length = DragQueryFileA(drop, 1, nullptr, 0);
+  EXPECT_EQ(length, long_name.size());
+  std::string name(length + 1, '\0');
+  EXPECT_EQ(DragQueryFileA(drop, 1, name.data(), length + 1), length);
+  name.resize(length);
+  EXPECT_EQ(name, long_name);
+  POINT at;
+  EXPECT_TRUE(DragQueryPoint(drop, &at));
+  EXPECT_EQ(at, (POINT{10, 20}));
+  DragFinish(drop);
+  EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 0u);
+}
+
+TEST_F(Windows, ShowWindowAsyncFromAnotherThreadRunsOnTheWindowsThread) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([h](void*) -> DWORD {
+                                 return static_cast<DWORD>(ShowWindowAsync(h, SW_SHOWNA));
+                               }),
+                               nullptr, 0, nullptr);
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  EXPECT_FALSE(IsWindowVisible(h));
+  pump();
+  EXPECT_TRUE(IsWindowVisible(h));
 }
 
 TEST_F(Windows, FocusActivationAndCapture) {
