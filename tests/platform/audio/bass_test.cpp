@@ -7,9 +7,11 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "platform/audio/wave_in.h"
 #include "tests/platform/audio/audio_test_support.h"
 #include "tests/platform/audio/test_wav.h"
 
@@ -328,6 +330,18 @@ TEST_F(FileInput, NoDevicesWithoutAnInput) {
   }
 }
 
+// A sound server that does not answer gives no devices, at once.
+TEST_F(FileInput, NoDevicesWithoutAServer) {
+  unsetenv("VELMORA_AUDIO");
+  setenv("PULSE_SERVER", ("unix:" + (m_dir / "no-server")).c_str(), 1);
+  BASS_DEVICEINFO info;
+  EXPECT_FALSE(BASS_RecordGetDeviceInfo(0, &info));
+  EXPECT_FALSE(BASS_RecordInit(-1));
+  win::WAVEINCAPSA caps;
+  EXPECT_EQ(win::waveInGetDevCapsA(0, &caps, sizeof caps), win::MMSYSERR_BADDEVICEID);
+  unsetenv("PULSE_SERVER");
+}
+
 // The process ends cleanly with a recording running: the library stops it and waits for its
 // thread on the way out.
 TEST_F(FileInput, ExitWithARecordingRunningIsClean) {
@@ -337,6 +351,7 @@ TEST_F(FileInput, ExitWithARecordingRunningIsClean) {
       {
         Collector collector;
         if (record(collector) == 0 || !collector.wait_for(2)) std::_Exit(3);
+        std::filesystem::remove_all(m_dir.path());  // the child's own folder; its fixture never ends
         std::exit(0);
       },
       testing::ExitedWithCode(0), "");
