@@ -28,14 +28,23 @@ std::shared_ptr<AudioBackend> make_backend(const std::string& choice) {
 }  // namespace
 
 RecordLibrary& RecordLibrary::instance() {
-  static RecordLibrary library;
-  return library;
+  // The library outlives every other static object, so that calls made while they are destroyed
+  // still find it; at exit it only stops its recordings and joins their threads.
+  static RecordLibrary* const library = new RecordLibrary();
+  struct ShutDownAtExit {
+    ~ShutDownAtExit() { library->shut_down(); }
+  };
+  static ShutDownAtExit shut_down_at_exit;
+  return *library;
 }
 
-RecordLibrary::~RecordLibrary() {
+RecordLibrary::~RecordLibrary() { shut_down(); }
+
+void RecordLibrary::shut_down() {
   std::vector<std::shared_ptr<Recording>> recordings;
   {
     std::lock_guard lock(m_mutex);
+    m_shut_down = true;
     for (auto& [handle, recording] : m_recordings) recordings.push_back(recording);
     m_recordings.clear();
     m_initialised.clear();
@@ -207,7 +216,7 @@ HRECORD RecordLibrary::start(DWORD freq, DWORD chans, DWORD flags, RECORDPROC pr
   if (!stream) return 0;
   std::lock_guard lock(m_mutex);
   auto found = m_initialised.find(device);
-  if (found == m_initialised.end() || found->second.id != id) return 0;  // freed meanwhile
+  if (found == m_initialised.end() || found->second.id != id || m_shut_down) return 0;  // freed meanwhile
   const HRECORD handle = issue_handle();
   auto recording = std::make_shared<Recording>(handle, device, std::move(proc), user, std::move(stream));
   m_recordings.emplace(handle, recording);

@@ -1,6 +1,7 @@
 // RecordLibrary: the state behind the recording routines: the input chosen by VELMORA_AUDIO, the
 // device list, the initialised devices, the calling thread's device and the live recordings by
-// handle. One per process; its end stops every recording and waits for every thread.
+// handle. One per process, never destroyed: at exit it stops every recording and waits for every
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ class RecordLibrary {
   // The user-facing name of the default device (UTF-8); empty when there is none.
   std::string default_description();
 
+  // Stops every recording and waits for every thread; no recording starts afterwards.
+  void shut_down();
+
  private:
   struct InitialisedDevice {
     std::string id;  // the backend's id, fixed at initialisation
@@ -61,6 +65,7 @@ class RecordLibrary {
   std::unordered_map<HRECORD, std::shared_ptr<Recording>> m_recordings;
   HRECORD m_next_handle = 0x10000;
   std::vector<std::thread> m_finished_threads;  // of recordings stopped from their own callback
+  bool m_shut_down = false;
 };
 
 }  // namespace bass
