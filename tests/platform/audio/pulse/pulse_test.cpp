@@ -127,6 +127,12 @@ TEST_F(PulseServer, DevicesAreTheServersSourcesInItsOrder) {
   win::WAVEINCAPSA caps;
   ASSERT_EQ(win::waveInGetDevCapsA(0, &caps, sizeof caps), win::MMSYSERR_NOERROR);
   EXPECT_EQ(std::string(caps.szPname), default_name.substr(0, 31));
+
+  // Device -1 is the default source.
+  ASSERT_TRUE(BASS_RecordInit(-1));
+  for (const BASS_DEVICEINFO& device : library_devices()) {
+    EXPECT_EQ((device.flags & BASS_DEVICE_INIT) != 0, default_source == device.driver) << device.driver;
+  }
 }
 
 // A sine played into the null sink comes back through its monitor: the recording's spectrum peaks
