@@ -23,6 +23,10 @@ SpectrumAnalyzer::SpectrumAnalyzer()
 SpectrumAnalyzer::~SpectrumAnalyzer() { kiss_fftr_free(m_config); }
 
 void SpectrumAnalyzer::analyse(const float* samples, float* magnitudes) {
+  if (!m_config) {  // out of memory at construction
+    for (std::size_t k = 0; k < kBins; ++k) magnitudes[k] = 0.0f;
+    return;
+  }
   for (std::size_t n = 0; n < kSamples; ++n) m_windowed[n] = samples[n] * m_window[n];
   kiss_fftr(m_config, m_windowed.data(), m_spectrum.data());
   for (std::size_t k = 0; k < kBins; ++k) {
