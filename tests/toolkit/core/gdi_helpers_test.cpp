@@ -10,6 +10,12 @@
 namespace toolkit {
 namespace {
 
+// The open bitmap handles, once the one-pixel bitmap every new memory DC starts with exists.
+std::size_t open_bitmap_handles() {
+  delete_dc(win::CreateCompatibleDC(0));
+  return win::handles_of_kind(win::HandleKind::Bitmap).size();
+}
+
 // The bitmap a memory DC draws on, seen from inside the platform layer.
 std::shared_ptr<win::detail::GdiBitmap> bitmap_of(win::HDC dc) {
   auto context = win::detail::find_dc(dc);
@@ -39,7 +45,7 @@ TEST(CreateMemoryDc, HoldsABottomUpBitmapOfTheRectanglesSize) {
 }
 
 TEST(CreateMemoryDc, ReleasingTheContextReleasesItsBitmap) {
-  const auto open_bitmaps = win::handles_of_kind(win::HandleKind::Bitmap).size();
+  const auto open_bitmaps = open_bitmap_handles();
   win::HDC dc = create_memory_dc({0, 0, 64, 32});
   ASSERT_NE(dc, 0u);
   // No handle to the bitmap is left open: the context alone keeps it.
@@ -54,7 +60,7 @@ TEST(CreateMemoryDc, ReleasingTheContextReleasesItsBitmap) {
 TEST(CreateMemoryDc, AnEmptyRectangleGivesAContextWithoutABitmapOfItsOwn) {
   const win::RECT empty_rects[] = {{5, 5, 5, 50}, {5, 5, 50, 5}, {10, 10, 0, 20}};
   for (const win::RECT& rect : empty_rects) {
-    const auto open_bitmaps = win::handles_of_kind(win::HandleKind::Bitmap).size();
+    const auto open_bitmaps = open_bitmap_handles();
     win::HDC dc = create_memory_dc(rect);
     ASSERT_NE(dc, 0u);
     auto bitmap = bitmap_of(dc);
