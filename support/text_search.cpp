@@ -74,10 +74,14 @@ class Searcher {
 
 std::string with_quotes(std::string_view marker) {
   static const std::string quote_word = "#引号";
-  std::string out(marker);
-  for (std::size_t at = out.find(quote_word); at != std::string::npos; at = out.find(quote_word, at + 1)) {
-    out.replace(at, quote_word.size(), "\"");
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t hit = marker.find(quote_word); hit != std::string_view::npos; hit = marker.find(quote_word, at)) {
+    out.append(marker.substr(at, hit - at));
+    out.push_back('"');
+    at = hit + quote_word.size();
   }
+  out.append(marker.substr(at));
   return out;
 }
 
