@@ -1,6 +1,6 @@
 // ObjectTimer: the timer-or-worker-thread that every toolkit object holds and that fires its
 // EVENT_TIMER. The window behaviour layer provides it (TimerThread) and installs the factory with
-// which objects make theirs; until one is installed, objects hold none and start no timer.
+// which objects make theirs when they first start a timer; until one is installed, no timer starts.
 #pragma once
 
 #include <functional>

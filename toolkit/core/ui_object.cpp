@@ -165,7 +165,7 @@ const MethodTable& UiObject::class_methods() {
   return table;
 }
 
-UiObject::UiObject() : m_method_table(&class_methods()), m_timer_thread(ObjectTimer::make()) {}
+UiObject::UiObject() : m_method_table(&class_methods()) {}
 
 UiObject::UiObject(const UiObject& other) : m_method_table(other.m_method_table) { copy_members(other); }
 
@@ -210,9 +210,9 @@ void UiObject::copy_members(const UiObject& other) {
   m_geometry_updates = other.m_geometry_updates;
   m_shadow_follow = other.m_shadow_follow;
   m_window_index = other.m_window_index;
-  // A copy has a timer of its own, idle.
+  // A copy has a timer of its own, made idle when first needed.
   if (m_timer_thread) m_timer_thread->stop();
-  m_timer_thread = ObjectTimer::make();
+  m_timer_thread.reset();
 }
 
 void UiObject::release_members() {
@@ -495,6 +495,8 @@ std::int32_t UiObject::set_timer_interval(std::int32_t interval, std::optional<s
   }
   const Routine& routine = m_handlers[EVENT_TIMER];
   if (!routine) return -1;
+  // The timer is made on first use: objects are made before the layer that provides it starts.
+  if (!m_timer_thread) m_timer_thread = ObjectTimer::make();
   if (m_timer_thread) {
     m_timer_thread->start(m_host_window, interval, routine, true, mode.value_or(0) == 1, m_index);
   }

@@ -232,6 +232,7 @@ class UiObject {
   std::int32_t geometry_updates() const { return m_geometry_updates; }
   const SkinState& shadow_skin() const { return m_shadow_skin; }
   SkinState& shadow_skin() { return m_shadow_skin; }
+  // The object's timer, null until a timer was first started.
   ObjectTimer* timer_thread() const { return m_timer_thread.get(); }
 
   // Answers the private custom-draw message the way the window procedure and the control

@@ -315,6 +315,12 @@ TEST(UiObject, TimerIntervalNeedsAHandlerAndZeroStops) {
     EXPECT_EQ(o.set_timer_interval(0), 0);
     EXPECT_EQ(stops, stops_before + 1);
     EXPECT_EQ(o.timer_interval(), 0);
+
+    // Reset stops a running timer; the destroyed object's timer is stopped too.
+    o.set_timer_interval(50, 1);
+    const int stops_before_reset = stops;
+    o.reset();
+    EXPECT_EQ(stops, stops_before_reset + 1);
   }
   ObjectTimer::set_factory(nullptr);
 }
