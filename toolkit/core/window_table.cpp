@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/win/user.h"
+#include "toolkit/core/ui_object.h"
 
 namespace toolkit {
 
@@ -28,6 +29,16 @@ std::int32_t WindowTable::take_record() {
   if (index != 0) return index;
   m_records.push_back(std::make_unique<WindowRecord>());
   return count();
+}
+
+std::int32_t WindowTable::acquire_record(UiObject& owner) {
+  const std::int32_t index = take_record();
+  WindowRecord& r = *record(index);
+  r.is_free = 0;
+  r.owner_object = owner.id();
+  r.wndproc_thunk = owner.make_message_thunk();
+  r.reset_for_new_owner();
+  return index;
 }
 
 bool WindowTable::prune_last() {

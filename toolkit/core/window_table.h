@@ -16,6 +16,8 @@
 
 namespace toolkit {
 
+class UiObject;
+
 // The window property that holds a managed window's index in the WindowTable.
 inline constexpr const char* PROP_WINDOW_INDEX = "Qv_lbID";
 
@@ -32,6 +34,10 @@ class WindowTable {
   std::int32_t find_free_window_record() const;
   // The first free record, or a new empty one appended; answers its index.
   std::int32_t take_record();
+  // Takes a record for a window object: marks it in use, binds the object and a new callback of
+  // its window procedure, and empties what the previous owner left (reset_for_new_owner). The
+  // window handle and "Qv_lbID" are set once the window exists. Answers the record's index.
+  std::int32_t acquire_record(UiObject& owner);
   // Drops the last record when its window is gone (hwnd 0); answers whether it did.
   bool prune_last();
   // Empties the table.

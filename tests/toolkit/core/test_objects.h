@@ -35,13 +35,8 @@ class ManagedWindow {
     }();
     (void)atom;
     m_hwnd = win::CreateWindowExA(0, "objmodel_test", "", win::WS_POPUP, 0, 0, 200, 100, 0, 0, 0, nullptr);
-    m_index = WindowTable::global().take_record();
-    WindowRecord* r = record();
-    r->is_free = 0;
-    r->owner_object = m_object.id();
-    r->wndproc_thunk = m_object.make_message_thunk();
-    r->reset_for_new_owner();
-    r->hwnd = m_hwnd;
+    m_index = WindowTable::global().acquire_record(m_object);
+    record()->hwnd = m_hwnd;
     win::SetPropA(m_hwnd, PROP_WINDOW_INDEX, static_cast<win::HANDLE>(m_index));
     m_object.set_host_window(m_hwnd);
   }

@@ -35,7 +35,10 @@ TEST_F(WindowTableTest, RecordOfADestroyedWindowIsTakenByTheNextWindow) {
   EXPECT_EQ(third.index(), 1);
   EXPECT_EQ(WindowTable::global().count(), 2);
   EXPECT_TRUE(third.record()->controls.empty());
+  EXPECT_EQ(third.record()->is_free, 0);
   EXPECT_EQ(third.record()->hwnd, third.hwnd());
+  EXPECT_EQ(UiObject::from_id(third.record()->owner_object), &third.object());
+  EXPECT_TRUE(third.record()->wndproc_thunk);
   // What the previous owner left in the font stays.
   EXPECT_EQ(third.record()->font.face, "黑体");
 }
