@@ -141,8 +141,8 @@ TEST_F(FontsTest, DefaultFontNeedsAFaceAndAPositiveSize) {
 }
 
 TEST_F(FontsTest, CreateFontMakesADrawingFontOfTheSpec) {
-  FontSpec spec = make_font_spec("黑体", 0, 0, 16, 1);
-  gdip::GpFont* font = create_font(spec.face, static_cast<float>(spec.size), spec.style, 2);
+  FontSpec wanted = make_font_spec("黑体", 0, 0, 16, 1);
+  gdip::GpFont* font = create_font(wanted.face, static_cast<float>(wanted.size), wanted.style, 2);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(last_gdip_status, 0);
   float size = 0;
