@@ -100,8 +100,12 @@ void GpGraphics::clear(ARGB colour) {
 void GpGraphics::combine_clip(const GpRegion& region, CombineMode mode) {
   GpRegion device = region;
   device.transform(m_world);
-  if (mode == CombineModeReplace) m_clip = device;
-  else m_clip.combine_region(device, mode);
+  combine_clip_device(device, mode);
+}
+
+void GpGraphics::combine_clip_device(const GpRegion& region, CombineMode mode) {
+  if (mode == CombineModeReplace) m_clip = region;
+  else m_clip.combine_region(region, mode);
   m_mask_valid = false;
 }
 

@@ -47,6 +47,8 @@ class GpGraphics {
   double pixel_shift() const;
   // The clip in world coordinates combined with `region` (in world coordinates).
   void combine_clip(const GpRegion& region, CombineMode mode);
+  // The clip combined with a region in device coordinates.
+  void combine_clip_device(const GpRegion& region, CombineMode mode);
   void reset_clip();
   // The clip region in device coordinates (infinite when unclipped).
   const GpRegion& clip() const { return m_clip; }
