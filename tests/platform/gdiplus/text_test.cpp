@@ -129,6 +129,15 @@ TEST_F(Text, EllipsisTrimmingShortensWhatIsDrawn) {
   // The last few columns of the layout hold the small dots, not a full letter.
   GpRectF box = measure(text, layout, format);
   EXPECT_LE(box.Width, 60.5f);
+  // Wrapped text keeps its lines: without a height limit nothing is trimmed, with one the lines
+  // that fit stay and the text is cut short.
+  ASSERT_EQ(GdipSetStringFormatFlags(format, 0), Ok);
+  INT fitted = 0, lines = 0;
+  measure(u"one two three four five", GpRectF{0, 0, 60, 0}, format, &fitted, &lines);
+  EXPECT_GE(lines, 3);
+  EXPECT_EQ(fitted, 23);
+  measure(u"one two three four five", GpRectF{0, 0, 60, 45}, format, &fitted, &lines);
+  EXPECT_EQ(lines, 2);
   GdipDeleteStringFormat(format);
 }
 
