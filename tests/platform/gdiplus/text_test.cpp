@@ -46,6 +46,12 @@ TEST_F(Text, ChineseFaceNamesResolveAndChineseTextHasInk) {
     EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, &family), Ok);
     GdipDeleteFontFamily(family);
   }
+  // The installed font answers to its own names too, in any case.
+  for (const char16_t* name : {u"WenQuanYi Micro Hei", u"wenquanyi micro hei", u"文泉驿微米黑"}) {
+    GpFontFamily* family = nullptr;
+    EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, &family), Ok);
+    GdipDeleteFontFamily(family);
+  }
   GpFontFamily* missing = nullptr;
   EXPECT_EQ(GdipCreateFontFamilyFromName(u"No Such Face Anywhere", nullptr, &missing), FontFamilyNotFound);
   EXPECT_EQ(missing, nullptr);
