@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,13 +55,21 @@ FontSystem::FontSystem() {
       break;
     }
   }
+  // Made after the aliases are in: the font map works with fontconfig's current configuration.
   m_font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  if (m_font_map != nullptr && PANGO_IS_FC_FONT_MAP(m_font_map))
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_font_map), config);
 }
 
 std::optional<std::string> FontSystem::resolve_family(const std::string& name) {
   if (name.empty()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto known = m_resolved.find(name);
+  if (known != m_resolved.end()) return known->second;
+  std::optional<std::string> found = look_up(name);
+  m_resolved.emplace(name, found);
+  return found;
+}
+
+std::optional<std::string> FontSystem::look_up(const std::string& name) const {
   FcConfig* config = FcConfigGetCurrent();
   // The families the name brings in itself (through aliases) are those before the tail that
   // any unknown name gets as well.

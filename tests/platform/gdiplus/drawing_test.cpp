@@ -193,6 +193,21 @@ TEST_F(Drawing, ClippingByRectanglePathAndRegionWithExclude) {
 
   ASSERT_EQ(GdipResetClip(m_graphics), Ok);
   ASSERT_EQ(GdipGraphicsClear(m_graphics, 0), Ok);
+  ASSERT_EQ(GdipSetClipRectI(m_graphics, 10, 10, 20, 20, CombineModeReplace), Ok);
+  ASSERT_EQ(GdipSetClipRectI(m_graphics, 20, 0, 30, 64, CombineModeIntersect), Ok);
+  ASSERT_EQ(GdipGraphicsClear(m_graphics, 0xFFFFFF00), Ok);
+  EXPECT_PIXEL(20, 10, 0xFFFFFF00);
+  EXPECT_PIXEL(29, 29, 0xFFFFFF00);
+  EXPECT_PIXEL(19, 15, 0);
+  EXPECT_PIXEL(30, 15, 0);
+  EXPECT_PIXEL(25, 30, 0);
+  // A clip that leaves nothing draws nothing.
+  ASSERT_EQ(GdipSetClipRectI(m_graphics, 40, 40, 5, 5, CombineModeIntersect), Ok);
+  fill_rect(0xFF000000, 0, 0, 64, 64);
+  EXPECT_PIXEL(25, 15, 0xFFFFFF00);
+
+  ASSERT_EQ(GdipResetClip(m_graphics), Ok);
+  ASSERT_EQ(GdipGraphicsClear(m_graphics, 0), Ok);
   GpPath* path = nullptr;
   ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
   ASSERT_EQ(GdipAddPathEllipse(path, 0, 0, 64, 64), Ok);
@@ -273,7 +288,7 @@ TEST(DeviceBuffer, BottomUpRowsAreDrawnTheRightWayUp) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                    CAIRO_FORMAT_ARGB32, 16, 8, 64);
     {
-      GpGraphics g(surface, bottom_up, win::POINT{2, 1}, false, {}, nullptr, 0, nullptr);
+      GpGraphics g(surface, bottom_up, win::POINT{2, 1}, false, {}, nullptr, 0);
       GpSolidFill* brush = nullptr;
       ASSERT_EQ(GdipCreateSolidFill(0xFFFF0000, &brush), Ok);
       // Logical (0, 0) lies at buffer (2, 1): the rectangle covers buffer rows 1..2, columns 2..5.
@@ -295,7 +310,7 @@ TEST(DeviceBuffer, ClipRectanglesOfTheDeviceContextHold) {
   cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                  CAIRO_FORMAT_ARGB32, 16, 8, 64);
   {
-    GpGraphics g(surface, true, win::POINT{0, 0}, true, {win::RECT{0, 0, 8, 8}}, nullptr, 0, nullptr);
+    GpGraphics g(surface, true, win::POINT{0, 0}, true, {win::RECT{0, 0, 8, 8}}, nullptr, 0);
     ASSERT_EQ(GdipGraphicsClear(&g, 0xFF00FF00), Ok);
   }
   cairo_surface_destroy(surface);
