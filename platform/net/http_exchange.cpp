@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -175,6 +176,15 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
     response.failure = HttpExchangeFailure::Receive;
   }
   return response;
+}
+
+bool read_exchange_body(const HttpExchangeResponse& response, std::size_t& offset, void* buffer,
+                        std::size_t to_read, std::size_t& read) {
+  read = std::min<std::size_t>(to_read, response.body.size() - offset);
+  if (read == 0 && to_read > 0 && response.failure == HttpExchangeFailure::Read) return false;
+  if (read > 0) std::memcpy(buffer, response.body.data() + offset, read);
+  offset += read;
+  return true;
 }
 
 std::string select_proxy(std::string_view list, bool secure) {

@@ -40,6 +40,11 @@ struct HttpExchangeResponse {
 
 HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request);
 
+// Hands out the next bytes of a response's body: up to `to_read` from `offset` on, the count in
+// `read`. False when the body was cut short and nothing of it is left to hand out.
+bool read_exchange_body(const HttpExchangeResponse& response, std::size_t& offset, void* buffer,
+                        std::size_t to_read, std::size_t& read);
+
 // The proxy a named-proxy list gives for a URL: entries separated by ';' or spaces, each either
 // "host:port" (every scheme) or "scheme=host:port"; the empty text when no entry applies.
 std::string select_proxy(std::string_view list, bool secure);

@@ -116,11 +116,8 @@ BOOL InternetReadFile(HINTERNET handle, void* buffer, DWORD to_read, DWORD* read
   auto request = internet_find<Request>(handle);
   if (read) *read = 0;
   if (!request || !request->sent || (!buffer && to_read > 0)) return FALSE;
-  const std::string& body = request->response.body;
-  const std::size_t n = std::min<std::size_t>(to_read, body.size() - request->read_offset);
-  if (n == 0 && to_read > 0 && request->response.failure == HttpExchangeFailure::Read) return FALSE;
-  if (n > 0) std::memcpy(buffer, body.data() + request->read_offset, n);
-  request->read_offset += n;
+  std::size_t n = 0;
+  if (!read_exchange_body(request->response, request->read_offset, buffer, to_read, n)) return FALSE;
   if (read) *read = static_cast<DWORD>(n);
   return TRUE;
 }
