@@ -54,7 +54,7 @@ const com::RegExp::Match* RegexMatcher::match_at(int match_index) const {
   return &(*m_matches)[static_cast<std::size_t>(match_index - 1)];
 }
 
-// The match's character index serves as a 1-based byte position to search the text from.
+// The match's index serves as a 1-based byte position to search the text from.
 int RegexMatcher::position_of(const std::string& text, long first_index) const {
   const std::size_t from = first_index > 0 ? static_cast<std::size_t>(first_index - 1) : 0;
   const std::size_t at = m_subject.find(text, from);

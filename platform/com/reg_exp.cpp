@@ -14,15 +14,9 @@ constexpr std::int32_t E_SYNTAX = static_cast<std::int32_t>(0x800A1399);
 
 pcre2_code* code_of(void* p) { return static_cast<pcre2_code*>(p); }
 
-// UTF-16 units of the UTF-8 text in [0, end).
-long utf16_units(const std::string& utf8, std::size_t begin, std::size_t end) {
-  long units = 0;
-  for (std::size_t i = begin; i < end; ++i) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    units += c >= 0xF0 ? 2 : 1;
-  }
-  return units;
+// Bytes of the code-page-936 form of the UTF-8 text in [begin, end).
+long ansi_bytes(const std::string& utf8, std::size_t begin, std::size_t end) {
+  return static_cast<long>(win::utf8_to_ansi(std::string_view(utf8).substr(begin, end - begin)).size());
 }
 
 std::size_t next_char(const std::string& utf8, std::size_t i) {
@@ -126,11 +120,15 @@ bool RegExp::execute(const std::string& subject, MatchCollection& matches) {
   matches.clear();
   if (!compile()) return false;
   const std::string text = win::ansi_to_utf8(subject);
+  std::size_t counted = 0;  // the subject's bytes are counted once, match after match
+  long offset = 0;
   for (const Found& f : find_all(code_of(m_code), text, m_global)) {
     Match m;
     m.value = win::utf8_to_ansi(std::string_view(text).substr(f.begin, f.end - f.begin));
-    m.first_index = utf16_units(text, 0, f.begin);
-    m.length = utf16_units(text, f.begin, f.end);
+    offset += ansi_bytes(text, counted, f.begin);
+    counted = f.begin;
+    m.first_index = offset;
+    m.length = static_cast<long>(m.value.size());
     for (const auto& [b, e] : f.groups) {
       m.sub_matches.push_back(b == PCRE2_UNSET ? std::string() : win::utf8_to_ansi(std::string_view(text).substr(b, e - b)));
     }

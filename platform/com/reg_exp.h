@@ -1,8 +1,9 @@
 // The "VBScript.RegExp" automation object as a C++ class, on PCRE2: the scripting engines'
 // pattern dialect ("." stops at a line break, "$" without multi-line matches only at the very end,
 // \d \w \s are ASCII classes, a back-reference to a group that took no part matches nothing) with
-// the object's IgnoreCase, Multiline and Global switches. Texts are code-page-936 text; match
-// positions count characters (UTF-16 units) from 0, as the object reports them.
+// the object's IgnoreCase, Multiline and Global switches. Texts are code-page-936 text, and match
+// positions and lengths count its bytes from 0 (a double-byte character counts two), so that a
+// position can be used on the text it came from.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,8 @@ class RegExp {
  public:
   struct Match {
     std::string value;
-    long first_index = 0;  // characters before the match
-    long length = 0;       // characters of the match
+    long first_index = 0;  // bytes of the subject before the match
+    long length = 0;       // bytes of the match
     std::vector<std::string> sub_matches;  // one per group, empty for a group that took no part
   };
   using MatchCollection = std::vector<Match>;
