@@ -33,11 +33,15 @@ std::string http_verb(int method) {
   return method >= 0 && method <= 7 ? verbs[method] : "GET";
 }
 
-bool contains_ignoring_case(std::string_view text, std::string_view needle) {
+std::size_t find_ignoring_case(std::string_view text, std::string_view needle) {
   auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
   });
-  return it != text.end() || needle.empty();
+  return it == text.end() && !needle.empty() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view needle) {
+  return find_ignoring_case(text, needle) != std::string_view::npos;
 }
 
 std::string capitalize_header_word(std::string_view word) {
@@ -124,10 +128,8 @@ void collect_response_cookies(std::string_view headers, std::string& cookies, st
         cookie = text_between(line, "Set-Cookie:", ";");
       } else {
         cookie = std::string(line);
-        const std::size_t at = std::search(cookie.begin(), cookie.end(), std::begin("Set-Cookie:"), std::end("Set-Cookie:") - 1,
-                                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }) -
-                               cookie.begin();
-        if (at < cookie.size()) cookie.erase(at, 11);
+        const std::size_t at = find_ignoring_case(cookie, "Set-Cookie:");
+        if (at != std::string::npos) cookie.erase(at, 11);
       }
       cookies += trim_spaces(cookie);
       cookies += "; ";

@@ -35,7 +35,8 @@ void collect_response_cookies(std::string_view headers, std::string& cookies, st
 // Cuts one final "; " from the text.
 void cut_final_separator(std::string& cookies);
 
-// Whether the needle occurs in the text, letters compared without regard to case.
+// Whether (and where) the needle occurs in the text, letters compared without regard to case.
 bool contains_ignoring_case(std::string_view text, std::string_view needle);
+std::size_t find_ignoring_case(std::string_view text, std::string_view needle);  // npos when absent
 
 }  // namespace support
