@@ -20,13 +20,13 @@ std::vector<std::string_view> split_view(std::string_view text, std::string_view
   return parts;
 }
 
+}  // namespace
+
 std::string trim_spaces(std::string_view text) {
   const std::size_t b = text.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
   return std::string(text.substr(b, text.find_last_not_of(' ') - b + 1));
 }
-
-}  // namespace
 
 std::string http_verb(int method) {
   static const char* const verbs[] = {"GET", "POST", "HEAD", "PUT", "OPTIONS", "DELETE", "TRACE", "CONNECT"};

@@ -35,6 +35,9 @@ void collect_response_cookies(std::string_view headers, std::string& cookies, st
 // Cuts one final "; " from the text.
 void cut_final_separator(std::string& cookies);
 
+// The text without spaces at either end.
+std::string trim_spaces(std::string_view text);
+
 // Whether (and where) the needle occurs in the text, letters compared without regard to case.
 bool contains_ignoring_case(std::string_view text, std::string_view needle);
 std::size_t find_ignoring_case(std::string_view text, std::string_view needle);  // npos when absent
