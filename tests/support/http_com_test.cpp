@@ -9,12 +9,12 @@ namespace {
 using support::ComRequestArgs;
 using support::http_request_com;
 
-RawHttpServer::Reply echo_reply(const std::string& request) {
-  return {"HTTP/1.1 201 Created\r\nSet-Cookie: s=1; path=/\r\nContent-Length: " + std::to_string(request.size()) + "\r\n\r\n" + request, 0};
+RawHttpServer::Reply echo_created(const std::string& request) {
+  return echo_reply(request, "201 Created", "Set-Cookie: s=1; path=/\r\n");
 }
 
 TEST(HttpRequestCom, CompletesHeadersInTheCallersVariableAndSendsThem) {
-  RawHttpServer echo(echo_reply);
+  RawHttpServer echo(echo_created);
   ComRequestArgs a;
   a.url = echo.url("/form");
   a.method = 1;
@@ -52,7 +52,7 @@ TEST(HttpRequestCom, CompletesHeadersInTheCallersVariableAndSendsThem) {
 }
 
 TEST(HttpRequestCom, SendsGivenCookiesAndMergesTheReturnedOnes) {
-  RawHttpServer echo(echo_reply);
+  RawHttpServer echo(echo_created);
   ComRequestArgs a;
   a.url = echo.url();
   a.cookies = "Cookie: a=1";
@@ -69,7 +69,7 @@ TEST(HttpRequestCom, SendsGivenCookiesAndMergesTheReturnedOnes) {
 }
 
 TEST(HttpRequestCom, ProxyCredentialsGoToTheProxyOrTheServerByTheFlags) {
-  RawHttpServer proxy(echo_reply);
+  RawHttpServer proxy(echo_created);
   ComRequestArgs a;
   a.url = "http://origin.invalid/x";
   a.proxy = "127.0.0.1:" + std::to_string(proxy.port());

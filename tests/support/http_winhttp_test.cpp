@@ -14,10 +14,7 @@ using support::http_request_winhttp;
 class EchoServer {
  public:
   EchoServer()
-      : m_raw([](const std::string& request) {
-          const std::string body = "ECHO\n" + request;
-          return RawHttpServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, 0};
-        }) {}
+      : m_raw([](const std::string& request) { return echo_reply("ECHO\n" + request); }) {}
   std::string url(const std::string& path = "/") const { return m_raw.url(path); }
   std::string last() const { return m_raw.requests().empty() ? std::string() : m_raw.requests().back(); }
 

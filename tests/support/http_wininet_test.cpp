@@ -32,12 +32,12 @@ TEST(UrlParts, SplitUrlsForConnectAndOpenRequest) {
   }
 }
 
-RawHttpServer::Reply echo_reply(const std::string& request) {
-  return {"HTTP/1.1 200 OK\r\nSet-Cookie: n=1; path=/\r\nContent-Length: " + std::to_string(request.size()) + "\r\n\r\n" + request, 0};
+RawHttpServer::Reply echo_with_cookie(const std::string& request) {
+  return echo_reply(request, "200 OK", "Set-Cookie: n=1; path=/\r\n");
 }
 
 TEST(HttpRequestWinInet, GetSendsNoBodyAndTheDefaultHeaders) {
-  RawHttpServer echo(echo_reply);
+  RawHttpServer echo(echo_with_cookie);
   WinInetRequestArgs a;
   a.url = echo.url("/g?x=1");
   a.post_text = "never sent";
@@ -53,7 +53,7 @@ TEST(HttpRequestWinInet, GetSendsNoBodyAndTheDefaultHeaders) {
 }
 
 TEST(HttpRequestWinInet, PostKeepsTheBodySentAndTakesTheAgentFromTheHeaders) {
-  RawHttpServer echo(echo_reply);
+  RawHttpServer echo(echo_with_cookie);
   WinInetRequestArgs a;
   a.url = echo.url("/p");
   a.method = 1;
@@ -91,7 +91,7 @@ TEST(HttpRequestWinInet, FollowsRedirectsUnlessAskedNotTo) {
 }
 
 TEST(HttpRequestWinInet, UsesTheProxyAndFailsQuietly) {
-  RawHttpServer proxy(echo_reply);
+  RawHttpServer proxy(echo_with_cookie);
   WinInetRequestArgs a;
   a.url = "http://origin.invalid/q";
   a.proxy = "127.0.0.1:" + std::to_string(proxy.port());

@@ -175,6 +175,10 @@ std::vector<std::string> RawHttpServer::requests() const {
   return m_impl->requests;
 }
 
+RawHttpServer::Reply echo_reply(const std::string& request, const std::string& status, const std::string& extra_headers) {
+  return {"HTTP/1.1 " + status + "\r\n" + extra_headers + "Content-Length: " + std::to_string(request.size()) + "\r\n\r\n" + request, 0};
+}
+
 int unused_port() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

@@ -75,6 +75,11 @@ class RawHttpServer {
   std::unique_ptr<Impl> m_impl;
 };
 
+// A reply whose body is the request as it arrived, with the status and extra header lines given
+// (each ending in CR LF).
+RawHttpServer::Reply echo_reply(const std::string& request, const std::string& status = "200 OK",
+                                const std::string& extra_headers = "");
+
 // A port on 127.0.0.1 that nothing listens on.
 int unused_port();
 // Milliseconds of a steady clock, for measuring how long a call took.
