@@ -10,4 +10,13 @@ void com_uninitialize();
 // The construction step of the objects that keep COM initialised for their lifetime.
 void ensure_com_initialized();
 
+// COM initialised for the calling thread from construction to destruction.
+class ComScope {
+ public:
+  ComScope() { com_initialize(); }
+  ~ComScope() { com_uninitialize(); }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+};
+
 }  // namespace support

@@ -25,11 +25,6 @@ struct Handles {
   }
 };
 
-struct ComScope {
-  ComScope() { com_initialize(); }
-  ~ComScope() { com_uninitialize(); }
-};
-
 void add_default(std::string& block, const char* search, const std::string& line) {
   if (!contains_ignoring_case(block, search)) block += line + "\r\n";
 }
