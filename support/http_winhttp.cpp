@@ -9,6 +9,7 @@
 #include "support/com_apartment.h"
 #include "support/http_headers.h"
 #include "support/regex_matcher.h"
+#include "support/threads.h"
 
 namespace support {
 namespace {
@@ -188,13 +189,14 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
     a.status = status_line.size() > 9 ? status_line.substr(9) : std::string();
   }
 
-  collect_response_cookies(a.returned_headers, a.returned_cookies, &a.returned_location);
+  collect_response_cookies(a.returned_headers, a.returned_cookies, &a.returned_location, &process_pending_messages);
   cut_final_separator(a.returned_cookies);
   if (a.merge_cookies && !a.cookies.empty()) a.returned_cookies = merge_cookies(a.cookies, a.returned_cookies);
 
   a.returned_body = received;
-  std::string result = received.substr(0, received.find('\0'));
-  return convert_declared_charset(result, received);
+  std::string result = convert_declared_charset(received.substr(0, received.find('\0')), received);
+  process_pending_messages();
+  return result;
 }
 
 }  // namespace support
