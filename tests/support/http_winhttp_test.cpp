@@ -1,6 +1,9 @@
 #include "support/http_winhttp.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/win/codepage.h"
 #include "tests/platform/net/test_http_server.h"
@@ -221,6 +224,27 @@ TEST(HttpRequestWinHttp, SendsServerCredentialsOnlyWhenBothAreGiven) {
   one.user = "u";
   http_request_winhttp(one);
   EXPECT_EQ(echo.last().find("Authorization"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HttpRequestWinHttp, ChecksServerCertificates) {
+  std::string certificate, key;
+  if (!make_self_signed_certificate(certificate, key)) GTEST_SKIP() << "no openssl tool to make a certificate";
+  LocalHttpServer server(certificate, key);
+  server.on("GET", "/", [](const TestRequest&, TestResponse& res) { res.body = "secret"; });
+  server.start();
+  WinHttpRequestArgs a;
+  a.url = server.url();
+  EXPECT_EQ(a.url.rfind("https://", 0), 0u);
+  EXPECT_EQ(http_request_winhttp(a), "");
+  EXPECT_EQ(a.status, "711 发送请求失败!");
+  EXPECT_EQ(a.returned_headers, "");
+  std::remove(certificate.c_str());
+  std::remove(key.c_str());
+  rmdir(certificate.substr(0, certificate.rfind('/')).c_str());
 }
 
 }  // namespace

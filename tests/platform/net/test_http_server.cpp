@@ -5,6 +5,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +17,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -43,15 +48,22 @@ long long steady_ms() {
 }
 
 struct LocalHttpServer::Impl {
-  httplib::Server server;
+  std::unique_ptr<httplib::Server> server;
   std::thread thread;
   int port = 0;
+  bool tls = false;
 };
 
-LocalHttpServer::LocalHttpServer() : m_impl(std::make_unique<Impl>()) {}
+LocalHttpServer::LocalHttpServer() : m_impl(std::make_unique<Impl>()) { m_impl->server = std::make_unique<httplib::Server>(); }
+
+LocalHttpServer::LocalHttpServer(const std::string& certificate_file, const std::string& key_file)
+    : m_impl(std::make_unique<Impl>()) {
+  m_impl->server = std::make_unique<httplib::SSLServer>(certificate_file.c_str(), key_file.c_str());
+  m_impl->tls = true;
+}
 
 LocalHttpServer::~LocalHttpServer() {
-  m_impl->server.stop();
+  m_impl->server->stop();
   if (m_impl->thread.joinable()) m_impl->thread.join();
 }
 
@@ -71,7 +83,7 @@ void LocalHttpServer::on(const std::string& method, const std::string& path, Han
     for (const auto& [k, v] : response.headers) res.set_header(k, v);
     if (!response.body.empty() || request.method != "HEAD") res.set_content(response.body, response.content_type);
   };
-  httplib::Server& s = m_impl->server;
+  httplib::Server& s = *m_impl->server;
   if (method == "GET") s.Get(path, adapter);
   if (method == "POST") s.Post(path, adapter);
   if (method == "PUT") s.Put(path, adapter);
@@ -81,15 +93,38 @@ void LocalHttpServer::on(const std::string& method, const std::string& path, Han
 }
 
 void LocalHttpServer::start() {
-  m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
-  m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
-  while (!m_impl->server.is_running()) std::this_thread::yield();
+  m_impl->port = m_impl->server->bind_to_any_port("127.0.0.1");
+  m_impl->thread = std::thread([this] { m_impl->server->listen_after_bind(); });
+  while (!m_impl->server->is_running()) std::this_thread::yield();
 }
 
 int LocalHttpServer::port() const { return m_impl->port; }
 
 std::string LocalHttpServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(m_impl->port) + path;
+  return (m_impl->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_impl->port) + path;
+}
+
+bool make_self_signed_certificate(std::string& certificate_file, std::string& key_file) {
+  char dir[] = "/tmp/velmora-tls-XXXXXX";
+  if (!mkdtemp(dir)) return false;
+  certificate_file = std::string(dir) + "/cert.pem";
+  key_file = std::string(dir) + "/key.pem";
+  std::vector<std::string> args = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                   "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                   "-keyout", key_file, "-out", certificate_file};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "openssl", &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (rc != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct RawHttpServer::Impl {

@@ -39,6 +39,8 @@ class LocalHttpServer {
  public:
   using Handler = std::function<void(const TestRequest&, TestResponse&)>;
   LocalHttpServer();
+  // An HTTPS server with the certificate and key in these PEM files.
+  LocalHttpServer(const std::string& certificate_file, const std::string& key_file);
   ~LocalHttpServer();
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -79,6 +81,10 @@ class RawHttpServer {
 // (each ending in CR LF).
 RawHttpServer::Reply echo_reply(const std::string& request, const std::string& status = "200 OK",
                                 const std::string& extra_headers = "");
+
+// Makes a self-signed certificate for 127.0.0.1 and its key in a new temporary folder (with the
+// openssl tool); false when that cannot be done.
+bool make_self_signed_certificate(std::string& certificate_file, std::string& key_file);
 
 // A port on 127.0.0.1 that nothing listens on.
 int unused_port();
