@@ -147,9 +147,22 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
   }
 
-  // The request carries the caller's headers and none of libcurl's own defaults.
+  // The request carries the caller's headers and none of libcurl's own defaults. With the cookie
+  // engine on, the caller's cookies and the kept ones go out in one Cookie header.
   curl_slist* list = nullptr;
-  for (const std::string& h : request.headers) list = curl_slist_append(list, h.c_str());
+  std::string caller_cookies;
+  for (const std::string& h : request.headers) {
+    if (request.cookie_engine && starts_with_nocase(h, "Cookie:")) {
+      std::string_view value = std::string_view(h).substr(7);
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      if (value.empty()) continue;
+      if (!caller_cookies.empty()) caller_cookies += "; ";
+      caller_cookies.append(value);
+      continue;
+    }
+    list = curl_slist_append(list, h.c_str());
+  }
+  if (!caller_cookies.empty()) curl_easy_setopt(c, CURLOPT_COOKIE, caller_cookies.c_str());
   for (const char* name : {"Accept", "Expect", "Content-Type"}) {
     if (!has_header(request.headers, name)) list = curl_slist_append(list, (std::string(name) + ":").c_str());
   }

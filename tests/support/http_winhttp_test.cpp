@@ -248,3 +248,25 @@ TEST(HttpRequestWinHttp, ChecksServerCertificates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpRequestWinHttp, CookiesSetOnARedirectsWayGoOnInOneHeaderWithTheCallers) {
+  RawHttpServer raw([](const std::string& request) {
+    if (request.rfind("GET /moved", 0) == 0)
+      return RawHttpServer::Reply{"HTTP/1.1 302 Found\r\nLocation: /end\r\nSet-Cookie: hop=1\r\nContent-Length: 0\r\n\r\n", 0};
+    return echo_reply(request);
+  });
+  WinHttpRequestArgs with;
+  with.url = raw.url("/moved");
+  with.cookies = "a=1";
+  const std::string sent = http_request_winhttp(with);
+  EXPECT_NE(sent.find("\r\nCookie: hop=1; a=1\r\n"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("Cookie", sent.find("Cookie") + 1), std::string::npos);
+
+  WinHttpRequestArgs without;  // no cookie text: no cookies kept at all
+  without.url = raw.url("/moved");
+  EXPECT_EQ(http_request_winhttp(without).find("Cookie"), std::string::npos);
+}
+
+}  // namespace
