@@ -24,11 +24,18 @@ bool RegexMatcher::execute(const std::string& pattern, const std::string& subjec
                            bool multi_line, bool global, bool translate_quote_marker) {
   m_regexp = std::make_shared<com::RegExp>();
   m_matches.reset();
-  std::string text = pattern;
+  std::string text;
   if (translate_quote_marker) {
     const std::string marker = "#引号";
-    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
-      text.replace(at, marker.size(), "\"");
+    std::size_t from = 0;
+    for (std::size_t at = pattern.find(marker); at != std::string::npos; at = pattern.find(marker, from)) {
+      text.append(pattern, from, at - from);
+      text += '"';
+      from = at + marker.size();
+    }
+    text.append(pattern, from);
+  } else {
+    text = pattern;
   }
   m_regexp->set_ignore_case(!case_sensitive);
   m_regexp->set_multiline(multi_line);

@@ -3,7 +3,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,9 +14,9 @@ const char* const kMonths[] = {"January", "February", "March", "April", "May", "
                                "July", "August", "September", "October", "November", "December"};
 
 std::string padded(int value, int width) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-  return buffer;
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  return digits;
 }
 
 int deliver(const std::string& text, char* buffer, int size) {
