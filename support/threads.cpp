@@ -61,7 +61,8 @@ win::DWORD wait_once(win::DWORD count, const win::HANDLE* handles, win::DWORD ti
 void process_pending_messages() { pump_until_quit(); }
 
 void process_pending_input() {
-  if (win::HIWORD(win::GetQueueStatus(win::QS_INPUT)) & win::QS_INPUT) process_pending_messages();
+  // Filtered by QS_INPUT, any bit set (input now in the queue or newly arrived) means input waits.
+  if (win::GetQueueStatus(win::QS_INPUT) != 0) process_pending_messages();
 }
 
 bool wait_thread_pumping(win::HANDLE handle, win::DWORD limit_ms) {

@@ -68,11 +68,15 @@ TEST(HttpRequestWinHttp, CompletesDefaultHeadersOnlyWhereTheCallerGaveNone) {
   EXPECT_EQ(echo.last().find("Content-Type"), std::string::npos);
 
   WinHttpRequestArgs bare;
-  bare.url = echo.url();
+  bare.url = echo.url().substr(0, echo.url().size() - 1);  // no path: "/" is requested
   bare.complete_headers = false;
+  bare.extra_headers = "Connection: keep-alive\r\nX-Kept: 1";
   http_request_winhttp(bare);
+  EXPECT_EQ(echo.last().rfind("GET / HTTP/1.1\r\n", 0), 0u) << echo.last();
   EXPECT_EQ(echo.last().find("User-Agent"), std::string::npos);
   EXPECT_EQ(echo.last().find("Accept"), std::string::npos);
+  EXPECT_EQ(echo.last().find("Connection: keep-alive"), std::string::npos);
+  EXPECT_NE(echo.last().find("\r\nX-Kept: 1\r\n"), std::string::npos);
 }
 
 TEST(HttpRequestWinHttp, PostBytesGoInsteadOfTheTextAndBodyBytesComeBackWhole) {
