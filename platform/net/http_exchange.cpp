@@ -150,8 +150,14 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   // The request carries the caller's headers and none of libcurl's own defaults. With the cookie
   // engine on, the caller's cookies and the kept ones go out in one Cookie header.
   curl_slist* list = nullptr;
+  curl_slist* proxy_list = nullptr;
   std::string caller_cookies;
   for (const std::string& h : request.headers) {
+    // Proxy credentials go to the proxy only (its tunnel request for https), never to the server.
+    if (starts_with_nocase(h, "Proxy-Authorization:")) {
+      if (!request.proxy.empty()) proxy_list = curl_slist_append(proxy_list, h.c_str());
+      continue;
+    }
     if (request.cookie_engine && starts_with_nocase(h, "Cookie:")) {
       std::string_view value = std::string_view(h).substr(7);
       while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
@@ -167,7 +173,10 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
     if (!has_header(request.headers, name)) list = curl_slist_append(list, (std::string(name) + ":").c_str());
   }
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(list, &curl_slist_free_all);
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> proxy_header_list(proxy_list, &curl_slist_free_all);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  curl_easy_setopt(c, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+  if (proxy_list) curl_easy_setopt(c, CURLOPT_PROXYHEADER, proxy_list);
 
   const CURLcode code = curl_easy_perform(c);
   long status = 0;

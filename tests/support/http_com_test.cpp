@@ -131,3 +131,22 @@ TEST(Base64Encode, EncodesWithPadding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpRequestCom, ProxyCredentialsOfAnHttpsRequestGoToTheProxysTunnelOnly) {
+  RawHttpServer proxy([](const std::string&) { return RawHttpServer::Reply{"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", 0}; });
+  ComRequestArgs a;
+  a.url = "https://origin.invalid/x";
+  a.proxy = "127.0.0.1:" + std::to_string(proxy.port());
+  a.proxy_user = "user";
+  a.proxy_password = "secret";
+  EXPECT_EQ(http_request_com(a), "");
+  ASSERT_FALSE(proxy.requests().empty());
+  const std::string tunnel = proxy.requests()[0];
+  EXPECT_EQ(tunnel.rfind("CONNECT origin.invalid:443 HTTP/1.1\r\n", 0), 0u) << tunnel;
+  EXPECT_NE(tunnel.find("\r\nProxy-Authorization: Basic dXNlcjpzZWNyZXQ=\r\n"), std::string::npos) << tunnel;
+  EXPECT_EQ(tunnel.find("Referer"), std::string::npos);  // the request's own headers are not shown to the proxy
+}
+
+}  // namespace
