@@ -143,6 +143,17 @@ TEST(WinHttpRequestFlow, NamedProxyListPicksTheEntryForTheScheme) {
   EXPECT_EQ(proxy.requests()[0].rfind("GET http://origin.invalid/p?q=1 HTTP/1.1\r\n", 0), 0u) << proxy.requests()[0];
 }
 
+TEST(WinHttpRequestFlow, HandsOverTheBodyAsSentWithoutDecodingIt) {
+  const std::string gzip_bytes("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x01\x00\x00\xff\xff", 15);
+  RawHttpServer server([&](const std::string&) {
+    return RawHttpServer::Reply{"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 15\r\n\r\n" + gzip_bytes, 0};
+  });
+  const Outcome out = run(server.url());
+  EXPECT_EQ(out.failed_step, 0);
+  EXPECT_EQ(out.body, gzip_bytes);
+  EXPECT_EQ(server.requests()[0].find("Accept-Encoding"), std::string::npos);  // nothing asked for that was not given
+}
+
 TEST(WinHttpCalls, RefuseForeignAndClosedHandles) {
   HINTERNET session = WinHttpOpen(u"", WINHTTP_ACCESS_TYPE_NO_PROXY, u"", u"", 0);
   EXPECT_EQ(WinHttpOpenRequest(session, u"GET", u"/", u"", u"", nullptr, 0), 0u);  // a session is no connection
