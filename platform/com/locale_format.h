@@ -2,11 +2,11 @@
 // date and time pictures ("yyyy-MM-dd", "HH:mm:ss", quoted text kept as written).
 #pragma once
 
+#include "platform/win/locale.h"
 #include "platform/win/types.h"
 
 namespace win {
 
-using LCID = DWORD;
 using LCTYPE = DWORD;
 
 inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
