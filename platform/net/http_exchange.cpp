@@ -187,6 +187,15 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   if (code == CURLE_OK) return response;
 
   response.error = error[0] ? std::string(error) : std::string(curl_easy_strerror(code));
+  // A proxy that refuses the tunnel of an https request answers in its own name: that answer is
+  // the response, as the Windows clients hand it over.
+  long tunnel_status = 0;
+  curl_easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
+  if (tunnel_status >= 300 && receiver.status_lines > 0 && receiver.headers_complete) {
+    response.status = static_cast<int>(tunnel_status);
+    response.body.clear();
+    return response;
+  }
   curl_off_t connected_at = 0;
   curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected_at);
   const bool following = request.follow_redirects && status >= 300 && status < 400;

@@ -274,3 +274,19 @@ TEST(HttpRequestWinHttp, CookiesSetOnARedirectsWayGoOnInOneHeaderWithTheCallers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpRequestWinHttp, AProxyRefusingTheTunnelAnswersInItsOwnName) {
+  RawHttpServer proxy([](const std::string&) {
+    return RawHttpServer::Reply{"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\nContent-Length: 0\r\n\r\n", 0};
+  });
+  WinHttpRequestArgs a;
+  a.url = "https://origin.invalid/";
+  a.proxy = "127.0.0.1:" + std::to_string(proxy.port());
+  EXPECT_EQ(http_request_winhttp(a), "");
+  EXPECT_EQ(a.status, "407 Proxy Authentication Required");
+  EXPECT_EQ(proxy.requests()[0].rfind("CONNECT origin.invalid:443 HTTP/1.1\r\n", 0), 0u);
+}
+
+}  // namespace
