@@ -130,10 +130,6 @@ TEST(Base64Encode, EncodesWithPadding) {
   EXPECT_EQ(support::base64_encode(std::string("\xff\x00\x10", 3)), "/wAQ");
 }
 
-}  // namespace
-
-namespace {
-
 TEST(HttpRequestCom, ProxyCredentialsOfAnHttpsRequestGoToTheProxysTunnelOnly) {
   RawHttpServer proxy([](const std::string&) { return RawHttpServer::Reply{"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", 0}; });
   ComRequestArgs a;

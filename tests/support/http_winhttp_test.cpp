@@ -230,10 +230,6 @@ TEST(HttpRequestWinHttp, SendsServerCredentialsOnlyWhenBothAreGiven) {
   EXPECT_EQ(echo.last().find("Authorization"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(HttpRequestWinHttp, ChecksServerCertificates) {
   std::string certificate, key;
   if (!make_self_signed_certificate(certificate, key)) GTEST_SKIP() << "no openssl tool to make a certificate";
@@ -250,10 +246,6 @@ TEST(HttpRequestWinHttp, ChecksServerCertificates) {
   std::remove(key.c_str());
   rmdir(certificate.substr(0, certificate.rfind('/')).c_str());
 }
-
-}  // namespace
-
-namespace {
 
 TEST(HttpRequestWinHttp, CookiesSetOnARedirectsWayGoOnInOneHeaderWithTheCallers) {
   RawHttpServer raw([](const std::string& request) {
@@ -272,10 +264,6 @@ TEST(HttpRequestWinHttp, CookiesSetOnARedirectsWayGoOnInOneHeaderWithTheCallers)
   without.url = raw.url("/moved");
   EXPECT_EQ(http_request_winhttp(without).find("Cookie"), std::string::npos);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(HttpRequestWinHttp, AProxyRefusingTheTunnelAnswersInItsOwnName) {
   RawHttpServer proxy([](const std::string&) {
