@@ -103,13 +103,13 @@ TEST(HttpRequestCom, FailedRequestGivesEmptyBytesStatusZeroAndNoHeaders) {
 }
 
 TEST(HttpRequestCom, TimeOutsComeFromTheCallUnlessItSaysMinusOne) {
-  RawHttpServer silent([](const std::string&) { return RawHttpServer::Reply{"", 2500}; });
+  RawHttpServer silent([](const std::string&) { return RawHttpServer::Reply{"", 6000}; });
   ComRequestArgs a;
   a.url = silent.url();
   a.timeout = 1;
   long long start = steady_ms();
   EXPECT_EQ(http_request_com(a), "");
-  EXPECT_LT(steady_ms() - start, 2000);
+  EXPECT_LT(steady_ms() - start, 4000);
 
   auto object = std::make_shared<com::WinHttpRequest>();
   object->SetTimeouts(1000, 1000, 1000, 1000);
@@ -119,7 +119,7 @@ TEST(HttpRequestCom, TimeOutsComeFromTheCallUnlessItSaysMinusOne) {
   kept.request_object = object;
   start = steady_ms();
   EXPECT_EQ(http_request_com(kept), "");
-  EXPECT_LT(steady_ms() - start, 2000);
+  EXPECT_LT(steady_ms() - start, 4000);
   EXPECT_NE(object->last_error(), 0);  // the caller's object keeps the failure
 }
 

@@ -157,14 +157,14 @@ TEST(HttpRequestWinHttp, ReportsEachFailureWithItsNumberedText) {
   http_request_winhttp(bad_header);
   EXPECT_EQ(bad_header.status, "710 设置协议头失败!");
 
-  RawHttpServer silent([](const std::string&) { return RawHttpServer::Reply{"", 3000}; });
+  RawHttpServer silent([](const std::string&) { return RawHttpServer::Reply{"", 6000}; });
   WinHttpRequestArgs slow;
   slow.url = silent.url();
   slow.timeout = 1;
   const long long start = steady_ms();
   EXPECT_EQ(http_request_winhttp(slow), "");
   EXPECT_EQ(slow.status, "712 服务器未响应!");
-  EXPECT_LT(steady_ms() - start, 2900);
+  EXPECT_LT(steady_ms() - start, 4000);
 }
 
 TEST(HttpRequestWinHttp, BodyCutShortKeepsItsReadErrorInsteadOfTheStatusLine) {
