@@ -77,6 +77,19 @@ struct RECT {
   friend bool operator==(const RECT&, const RECT&) = default;
 };
 
+// A calendar date and time, as the time conversions fill it.
+struct SYSTEMTIME {
+  WORD wYear = 0;
+  WORD wMonth = 0;
+  WORD wDayOfWeek = 0;
+  WORD wDay = 0;
+  WORD wHour = 0;
+  WORD wMinute = 0;
+  WORD wSecond = 0;
+  WORD wMilliseconds = 0;
+  friend bool operator==(const SYSTEMTIME&, const SYSTEMTIME&) = default;
+};
+
 struct MSG {
   HWND hwnd = 0;
   UINT message = 0;

@@ -1,0 +1,240 @@
+#include "platform/net/http_exchange.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace win {
+namespace {
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool starts_with_nocase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  }
+  return true;
+}
+
+// The header block of the response being received; a new status line starts a new block, so
+// after redirects (and after a proxy's tunnel reply) only the last response's block remains.
+struct Receiver {
+  std::string headers;
+  std::string body;
+  int status_lines = 0;
+  bool headers_complete = false;
+};
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* r = static_cast<Receiver*>(user);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.substr(0, 5) == "HTTP/") {
+    r->headers.clear();
+    r->headers_complete = false;
+    ++r->status_lines;
+  }
+  r->headers.append(line);
+  r->headers.append("\r\n");
+  if (line.empty()) r->headers_complete = true;
+  return size * count;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<Receiver*>(user)->body.append(data, size * count);
+  return size * count;
+}
+
+bool has_header(const std::vector<std::string>& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [&](const std::string& h) {
+    return starts_with_nocase(h, name) && h.size() > name.size() && h[name.size()] == ':';
+  });
+}
+
+bool is_connect_failure(CURLcode code) {
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SEND_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
+  global_init();
+  HttpExchangeResponse response;
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) {
+    response.failure = HttpExchangeFailure::Send;
+    response.error = "no transfer handle";
+    return response;
+  }
+  CURL* c = curl.get();
+  Receiver receiver;
+  char error[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
+  // The body is handed over as the server sent it: no transparent decoding.
+  curl_easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  if (request.cookie_engine) curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");
+
+  // Only the proxy the caller names: never one from the environment.
+  curl_easy_setopt(c, CURLOPT_PROXY, request.proxy.c_str());
+  if (!request.proxy.empty() && !request.proxy_user.empty()) {
+    curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, request.proxy_user.c_str());
+    curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, request.proxy_password.c_str());
+    curl_easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+  }
+  if (!request.user.empty()) {
+    curl_easy_setopt(c, CURLOPT_USERNAME, request.user.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, request.password.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+  }
+
+  if (request.connect_timeout_ms > 0)
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout_ms));
+  if (request.receive_timeout_ms > 0) {
+    // A stall of the whole receive limit (whole seconds, at least one) ends the transfer.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::uint32_t>(1, (request.receive_timeout_ms + 999) / 1000)));
+  }
+
+  const std::string verb = request.verb.empty() ? std::string("GET") : request.verb;
+  const bool head = verb == "HEAD";
+  if (head) {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else if (!request.body.empty() || verb == "POST") {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+    if (verb != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
+  } else if (verb != "GET") {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
+  }
+
+  // The request carries the caller's headers and none of libcurl's own defaults. With the cookie
+  // engine on, the caller's cookies and the kept ones go out in one Cookie header.
+  curl_slist* list = nullptr;
+  curl_slist* proxy_list = nullptr;
+  std::string caller_cookies;
+  for (const std::string& h : request.headers) {
+    // Proxy credentials go to the proxy only (its tunnel request for https), never to the server.
+    if (starts_with_nocase(h, "Proxy-Authorization:")) {
+      if (!request.proxy.empty()) proxy_list = curl_slist_append(proxy_list, h.c_str());
+      continue;
+    }
+    if (request.cookie_engine && starts_with_nocase(h, "Cookie:")) {
+      std::string_view value = std::string_view(h).substr(7);
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      if (value.empty()) continue;
+      if (!caller_cookies.empty()) caller_cookies += "; ";
+      caller_cookies.append(value);
+      continue;
+    }
+    list = curl_slist_append(list, h.c_str());
+  }
+  if (!caller_cookies.empty()) curl_easy_setopt(c, CURLOPT_COOKIE, caller_cookies.c_str());
+  for (const char* name : {"Accept", "Expect", "Content-Type"}) {
+    if (!has_header(request.headers, name)) list = curl_slist_append(list, (std::string(name) + ":").c_str());
+  }
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(list, &curl_slist_free_all);
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> proxy_header_list(proxy_list, &curl_slist_free_all);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  curl_easy_setopt(c, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+  if (proxy_list) curl_easy_setopt(c, CURLOPT_PROXYHEADER, proxy_list);
+
+  const CURLcode code = curl_easy_perform(c);
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  response.status = receiver.status_lines > 0 ? static_cast<int>(status) : 0;
+  response.raw_headers = std::move(receiver.headers);
+  response.body = std::move(receiver.body);
+  if (code == CURLE_OK) return response;
+
+  response.error = error[0] ? std::string(error) : std::string(curl_easy_strerror(code));
+  // A proxy that refuses the tunnel of an https request answers in its own name: that answer is
+  // the response, as the Windows clients hand it over.
+  long tunnel_status = 0;
+  curl_easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
+  if (tunnel_status >= 300 && receiver.status_lines > 0 && receiver.headers_complete) {
+    response.status = static_cast<int>(tunnel_status);
+    response.body.clear();
+    return response;
+  }
+  curl_off_t connected_at = 0;
+  curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected_at);
+  const bool following = request.follow_redirects && status >= 300 && status < 400;
+  if (receiver.status_lines > 0 && receiver.headers_complete && !following) {
+    response.failure = HttpExchangeFailure::Read;
+  } else if (receiver.status_lines == 0 && (is_connect_failure(code) || connected_at == 0)) {
+    response.failure = HttpExchangeFailure::Send;
+  } else {
+    response.failure = HttpExchangeFailure::Receive;
+  }
+  return response;
+}
+
+bool read_exchange_body(const HttpExchangeResponse& response, std::size_t& offset, void* buffer,
+                        std::size_t to_read, std::size_t& read) {
+  read = std::min<std::size_t>(to_read, response.body.size() - offset);
+  if (read == 0 && to_read > 0 && response.failure == HttpExchangeFailure::Read) return false;
+  if (read > 0) std::memcpy(buffer, response.body.data() + offset, read);
+  offset += read;
+  return true;
+}
+
+std::string select_proxy(std::string_view list, bool secure) {
+  std::string plain;
+  std::size_t i = 0;
+  while (i < list.size()) {
+    std::size_t end = list.find_first_of("; ", i);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view entry = list.substr(i, end - i);
+    i = end + 1;
+    if (entry.empty()) continue;
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string_view::npos) {
+      if (plain.empty()) plain = std::string(entry);
+    } else if (entry.substr(0, eq) == (secure ? "https" : "http")) {
+      return std::string(entry.substr(eq + 1));
+    }
+  }
+  return plain;
+}
+
+}  // namespace win

@@ -1,0 +1,52 @@
+// One HTTP exchange on libcurl: the engine under the WinHTTP and WinINet calls and the request
+// object. A request runs to its end in one call; the result says at which step a failure showed,
+// so that each client can fail where the Windows client of the same name fails: a refused
+// connection, a DNS, proxy or certificate failure at sending, a time-out or a server that never
+// answers at receiving, a body cut short at reading.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win {
+
+struct HttpExchangeRequest {
+  std::string verb = "GET";
+  std::string url;
+  std::vector<std::string> headers;  // "Name: value" lines, sent as given
+  std::string body;                  // sent when non-empty (never for HEAD)
+  std::string proxy;                 // "host:port"; empty: a direct connection
+  std::string proxy_user;
+  std::string proxy_password;
+  std::string user;                  // Basic credentials for the server
+  std::string password;
+  std::uint32_t connect_timeout_ms = 0;  // 0: no limit
+  std::uint32_t receive_timeout_ms = 0;  // longest silence while sending or receiving; 0: no limit
+  bool follow_redirects = true;
+  bool cookie_engine = false;        // keep cookies set on one hop for the next hops
+};
+
+enum class HttpExchangeFailure { None, Send, Receive, Read };
+
+struct HttpExchangeResponse {
+  HttpExchangeFailure failure = HttpExchangeFailure::None;
+  int status = 0;            // status code of the last response, 0 when none came
+  std::string raw_headers;   // the last response's header block, status line first, CR LF lines, ending in a blank line
+  std::string body;          // the body bytes that arrived
+  std::string error;         // libcurl's description of a failure
+};
+
+HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request);
+
+// Hands out the next bytes of a response's body: up to `to_read` from `offset` on, the count in
+// `read`. False when the body was cut short and nothing of it is left to hand out.
+bool read_exchange_body(const HttpExchangeResponse& response, std::size_t& offset, void* buffer,
+                        std::size_t to_read, std::size_t& read);
+
+// The proxy a named-proxy list gives for a URL: entries separated by ';' or spaces, each either
+// "host:port" (every scheme) or "scheme=host:port"; the empty text when no entry applies.
+std::string select_proxy(std::string_view list, bool secure);
+
+}  // namespace win

@@ -1,0 +1,227 @@
+#include "tests/platform/net/test_http_server.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+bool same_name(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+std::string TestRequest::header(const std::string& name) const {
+  for (const auto& [n, v] : headers) {
+    if (same_name(n, name)) return v;
+  }
+  return {};
+}
+
+bool TestRequest::has_header(const std::string& name) const {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return same_name(h.first, name); });
+}
+
+long long steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct LocalHttpServer::Impl {
+  std::unique_ptr<httplib::Server> server;
+  std::thread thread;
+  int port = 0;
+  bool tls = false;
+};
+
+LocalHttpServer::LocalHttpServer() : m_impl(std::make_unique<Impl>()) { m_impl->server = std::make_unique<httplib::Server>(); }
+
+LocalHttpServer::LocalHttpServer(const std::string& certificate_file, const std::string& key_file)
+    : m_impl(std::make_unique<Impl>()) {
+  m_impl->server = std::make_unique<httplib::SSLServer>(certificate_file.c_str(), key_file.c_str());
+  m_impl->tls = true;
+}
+
+LocalHttpServer::~LocalHttpServer() {
+  m_impl->server->stop();
+  if (m_impl->thread.joinable()) m_impl->thread.join();
+}
+
+void LocalHttpServer::on(const std::string& method, const std::string& path, Handler handler) {
+  auto adapter = [handler](const httplib::Request& req, httplib::Response& res) {
+    TestRequest request;
+    request.method = req.method;
+    request.path = req.path;
+    request.target = req.target;
+    for (const auto& [k, v] : req.params) request.params[k] = v;
+    for (const auto& [k, v] : req.headers) request.headers.emplace_back(k, v);
+    request.body = req.body;
+    TestResponse response;
+    handler(request, response);
+    if (response.delay_ms > 0) sleep_ms(response.delay_ms);
+    res.status = response.status;
+    for (const auto& [k, v] : response.headers) res.set_header(k, v);
+    if (!response.body.empty() || request.method != "HEAD") res.set_content(response.body, response.content_type);
+  };
+  httplib::Server& s = *m_impl->server;
+  if (method == "GET") s.Get(path, adapter);
+  if (method == "POST") s.Post(path, adapter);
+  if (method == "PUT") s.Put(path, adapter);
+  if (method == "DELETE") s.Delete(path, adapter);
+  if (method == "OPTIONS") s.Options(path, adapter);
+  if (method == "PATCH") s.Patch(path, adapter);
+}
+
+void LocalHttpServer::start() {
+  m_impl->port = m_impl->server->bind_to_any_port("127.0.0.1");
+  m_impl->thread = std::thread([this] { m_impl->server->listen_after_bind(); });
+  while (!m_impl->server->is_running()) std::this_thread::yield();
+}
+
+int LocalHttpServer::port() const { return m_impl->port; }
+
+std::string LocalHttpServer::url(const std::string& path) const {
+  return (m_impl->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_impl->port) + path;
+}
+
+bool make_self_signed_certificate(std::string& certificate_file, std::string& key_file) {
+  char dir[] = "/tmp/velmora-tls-XXXXXX";
+  if (!mkdtemp(dir)) return false;
+  certificate_file = std::string(dir) + "/cert.pem";
+  key_file = std::string(dir) + "/key.pem";
+  std::vector<std::string> args = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                   "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                   "-keyout", key_file, "-out", certificate_file};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "openssl", &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (rc != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct RawHttpServer::Impl {
+  Handler handler;
+  int listen_fd = -1;
+  int port = 0;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+  mutable std::mutex mutex;
+  std::vector<std::string> requests;
+
+  bool wait_readable(int fd) const {
+    pollfd p{fd, POLLIN, 0};
+    while (!stop) {
+      if (poll(&p, 1, 10) > 0) return true;
+    }
+    return false;
+  }
+
+  void serve() {
+    while (wait_readable(listen_fd)) {
+      const int client = accept(listen_fd, nullptr, nullptr);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[4096];
+      std::size_t needed = std::string::npos;
+      while (needed == std::string::npos || request.size() < needed) {
+        if (!wait_readable(client)) break;
+        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(n));
+        const std::size_t end = request.find("\r\n\r\n");
+        if (end != std::string::npos && needed == std::string::npos) {
+          std::size_t body = 0;
+          for (const char* name : {"Content-Length: ", "content-length: "}) {
+            const std::size_t at = request.find(name);
+            if (at != std::string::npos && at < end) body = std::strtoul(request.c_str() + at + 16, nullptr, 10);
+          }
+          needed = end + 4 + body;
+        }
+      }
+      {
+        std::lock_guard lock(mutex);
+        requests.push_back(request);
+      }
+      const Reply reply = handler(request);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delay_ms);
+      while (!stop && std::chrono::steady_clock::now() < until) sleep_ms(5);
+      if (!stop && !reply.bytes.empty()) send(client, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+      close(client);
+    }
+  }
+};
+
+RawHttpServer::RawHttpServer(Handler handler) : m_impl(std::make_unique<Impl>()) {
+  m_impl->handler = std::move(handler);
+  m_impl->listen_fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(m_impl->listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(m_impl->listen_fd, 8);
+  socklen_t length = sizeof address;
+  getsockname(m_impl->listen_fd, reinterpret_cast<sockaddr*>(&address), &length);
+  m_impl->port = ntohs(address.sin_port);
+  m_impl->thread = std::thread([this] { m_impl->serve(); });
+}
+
+RawHttpServer::~RawHttpServer() {
+  m_impl->stop = true;
+  if (m_impl->thread.joinable()) m_impl->thread.join();
+  close(m_impl->listen_fd);
+}
+
+int RawHttpServer::port() const { return m_impl->port; }
+
+std::string RawHttpServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(m_impl->port) + path;
+}
+
+std::vector<std::string> RawHttpServer::requests() const {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->requests;
+}
+
+RawHttpServer::Reply echo_reply(const std::string& request, const std::string& status, const std::string& extra_headers) {
+  return {"HTTP/1.1 " + status + "\r\n" + extra_headers + "Content-Length: " + std::to_string(request.size()) + "\r\n\r\n" + request, 0};
+}
+
+int unused_port() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}

@@ -1,0 +1,92 @@
+// Test servers on 127.0.0.1 and a free port, each on its own thread from construction to
+// destruction.
+//
+// LocalHttpServer is an ordinary HTTP server (cpp-httplib underneath): routes by method and path.
+// RawHttpServer reads each request (headers and a Content-Length body), records it, and answers
+// with the bytes its handler gives after the handler's delay, then closes the connection: for
+// replies no ordinary server sends (a body cut short, silence, a proxy that answers itself).
+//
+// The servers live in their own library, built apart from the code-page-936 tests.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TestRequest {
+  std::string method;
+  std::string path;
+  std::string target;  // the request line's target, query included
+  std::map<std::string, std::string> params;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  std::string header(const std::string& name) const;  // the first of that name (any case), or ""
+  bool has_header(const std::string& name) const;
+};
+
+struct TestResponse {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  std::string content_type = "text/plain";
+  int delay_ms = 0;  // waits this long before answering
+};
+
+class LocalHttpServer {
+ public:
+  using Handler = std::function<void(const TestRequest&, TestResponse&)>;
+  LocalHttpServer();
+  // An HTTPS server with the certificate and key in these PEM files.
+  LocalHttpServer(const std::string& certificate_file, const std::string& key_file);
+  ~LocalHttpServer();
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  // Methods: GET (also serves HEAD), POST, PUT, DELETE, OPTIONS, PATCH.
+  void on(const std::string& method, const std::string& path, Handler handler);
+  void start();
+  int port() const;
+  std::string url(const std::string& path = "/") const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+class RawHttpServer {
+ public:
+  struct Reply {
+    std::string bytes;
+    int delay_ms = 0;
+  };
+  using Handler = std::function<Reply(const std::string& request)>;
+  explicit RawHttpServer(Handler handler);
+  ~RawHttpServer();
+  RawHttpServer(const RawHttpServer&) = delete;
+  RawHttpServer& operator=(const RawHttpServer&) = delete;
+
+  int port() const;
+  std::string url(const std::string& path = "/") const;
+  std::vector<std::string> requests() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+// A reply whose body is the request as it arrived, with the status and extra header lines given
+// (each ending in CR LF).
+RawHttpServer::Reply echo_reply(const std::string& request, const std::string& status = "200 OK",
+                                const std::string& extra_headers = "");
+
+// Makes a self-signed certificate for 127.0.0.1 and its key in a new temporary folder (with the
+// openssl tool); false when that cannot be done.
+bool make_self_signed_certificate(std::string& certificate_file, std::string& key_file);
+
+// A port on 127.0.0.1 that nothing listens on.
+int unused_port();
+// Milliseconds of a steady clock, for measuring how long a call took.
+long long steady_ms();
