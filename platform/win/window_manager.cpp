@@ -123,8 +123,11 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     if (!find(hwnd)) return 0;
     int cx = std::clamp<int>(w->width(), mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
     int cy = std::clamp<int>(w->height(), mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
-    w->rect.right = w->rect.left + cx;
-    w->rect.bottom = w->rect.top + cy;
+    if (cx != w->width() || cy != w->height()) {
+      w->rect.right = w->rect.left + cx;
+      w->rect.bottom = w->rect.top + cy;
+      mirror(*w, display::kChangePlace);
+    }
   }
 
   CREATESTRUCTA cs;
@@ -141,7 +144,8 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
   cs.lpszClass = class_name;
   cs.dwExStyle = ex_style;
   if (!send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    destroy(hwnd);
+    // Refused before it was created: only WM_NCDESTROY follows.
+    if (find(hwnd)) destroy_tree(hwnd, false);
     return 0;
   }
   calculate_client_area(*w);
@@ -204,13 +208,13 @@ bool WindowManager::destroy(HWND hwnd) {
 }
 
 // WM_DESTROY goes to a window before its children, WM_NCDESTROY after them.
-void WindowManager::destroy_tree(HWND hwnd) {
+void WindowManager::destroy_tree(HWND hwnd, bool send_destroy) {
   auto w = find(hwnd);
   if (!w) return;
   w->destroying = true;
-  send(hwnd, WM_DESTROY, 0, 0);
+  if (send_destroy) send(hwnd, WM_DESTROY, 0, 0);
   std::vector<HWND> children = w->children;
-  for (HWND child : children) destroy_tree(child);
+  for (HWND child : children) destroy_tree(child, send_destroy);
   send(hwnd, WM_NCDESTROY, 0, 0);
 
   m_stacking.remove(*w);

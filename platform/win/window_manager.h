@@ -105,7 +105,7 @@ class WindowManager {
   void send_size_move(Window& w);
   // Asks WM_NCCALCSIZE where the client area lies in the window's rectangle.
   void calculate_client_area(Window& w);
-  void destroy_tree(HWND hwnd);
+  void destroy_tree(HWND hwnd, bool send_destroy = true);
 
   WindowClassRegistry m_classes;
   TimerList m_timers;

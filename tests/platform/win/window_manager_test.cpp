@@ -44,13 +44,17 @@ TEST_F(Windows, CreateSendsItsMessagesInsideTheCallInOrder) {
   }
 }
 
-TEST_F(Windows, CreateFailsWhenCreateAnswersMinusOne) {
+TEST_F(Windows, CreateFailsWhenCreateOrNcCreateRefuses) {
   handlers[WM_CREATE] = [](HWND, WPARAM, LPARAM) -> LRESULT { return -1; };
-  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
-  EXPECT_EQ(h, 0u);
+  EXPECT_EQ(make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}), 0u);
   EXPECT_EQ(count(WM_DESTROY), 1);
   EXPECT_EQ(count(WM_NCDESTROY), 1);
   EXPECT_EQ(count(WM_SHOWWINDOW), 0);
+  log.clear();
+  handlers[WM_NCCREATE] = [](HWND, WPARAM, LPARAM) -> LRESULT { return FALSE; };
+  EXPECT_EQ(make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}), 0u);
+  EXPECT_EQ(messages(), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCDESTROY}));
+  EXPECT_EQ(FindWindowA(kClass, nullptr), 0u);
 }
 
 TEST_F(Windows, DestroyGoesToOwnedWindowsFirstAndChildrenInside) {
