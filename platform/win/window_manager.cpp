@@ -473,9 +473,6 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
   if (w->is_child() && (moved || sized || was_visible != w->visible())) {
     if (auto parent = find(w->parent)) present(*parent);
   }
-  if ((moved || sized || was_visible != w->visible()) && !w->is_child()) {
-    // The pointer may now be over another window.
-  }
   return true;
 }
 
@@ -537,11 +534,19 @@ bool WindowManager::show(HWND hwnd, int command) {
       }
       return was_visible;
     }
+    SIZE before{w->width(), w->height()};
     set_window_pos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
                    SWP_SHOWWINDOW | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE) | SWP_FRAMECHANGED);
     if (auto alive = find(hwnd)) {
       if (!alive->is_child()) mirror(*alive, display::kChangeVisible);
-      if (!alive->size_move_sent) send_size_move(*alive);
+      if (!alive->size_move_sent) {
+        send_size_move(*alive);
+      } else if (before.cx == alive->width() && before.cy == alive->height()) {
+        // Back from minimized at the same size: the new state still comes as WM_SIZE.
+        RECT client = alive->client_rect();
+        send(hwnd, WM_SIZE, new_state == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED,
+             MAKELPARAM(client.right, client.bottom));
+      }
     }
     return was_visible;
   }

@@ -290,9 +290,16 @@ TEST_F(Windows, GeometryShowStateAndEnable) {
   SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(IsIconic(h));
   handlers.erase(WM_QUERYOPEN);
+  log.clear();
   SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_FALSE(IsIconic(h));
-  EXPECT_EQ(count(WM_QUERYOPEN, h), 2);
+  EXPECT_EQ(count(WM_QUERYOPEN, h), 1);
+  ASSERT_EQ(count(WM_SIZE, h), 1);
+  for (const auto& l : log) {
+    if (l.msg == WM_SIZE) {
+      EXPECT_EQ(l.wparam, SIZE_RESTORED);
+    }
+  }
 
   EXPECT_FALSE(EnableWindow(h, FALSE));  // was enabled
   EXPECT_TRUE(EnableWindow(h, TRUE));    // was disabled
