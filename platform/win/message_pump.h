@@ -39,6 +39,9 @@ class MessagePump {
   // when there is nothing to wait for (the virtual clock with no deadline and no other thread).
   bool wait_once(std::optional<std::uint64_t> deadline);
   LRESULT dispatch(const MSG& msg);
+  // The QS_ kinds of what the calling thread's queue holds now (input from the back end taken in
+  // first), each also counted as new: GetQueueStatus' answer.
+  DWORD queue_status();
   DWORD last_message_time() const { return m_last_message_time; }
 
   // Threads started through CreateThread that are still running: while there are some, an idle

@@ -79,6 +79,25 @@ TEST_F(MessageLoop, PostedMessagesComeBeforePaintAndTimers) {
   KillTimer(h, 9);
 }
 
+TEST_F(MessageLoop, QueueStatusTellsWhatKindsWait) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
+  pump();
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+  display::headless::inject_click(POINT{5, 5});
+  EXPECT_EQ(GetQueueStatus(QS_MOUSEBUTTON) & 0xFFFF, QS_MOUSEBUTTON);
+  pump();
+  PostMessageA(h, WM_USER, 0, 0);
+  InvalidateRect(h, nullptr, FALSE);
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT) & 0xFFFF, QS_POSTMESSAGE | QS_PAINT);
+  EXPECT_EQ(GetQueueStatus(QS_KEY), 0u);
+  // A wait for messages of other kinds is not ended by them.
+  HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 30, QS_KEY), WAIT_TIMEOUT);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 30, QS_PAINT), WAIT_OBJECT_0 + 1);
+  CloseHandle(never);
+  pump();
+}
+
 TEST_F(MessageLoop, FiftyMillisecondTimerFiresTwentyTimesInAVirtualSecond) {
   HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
   int ticks = 0;
