@@ -116,6 +116,25 @@ TEST_F(MessageLoop, FiftyMillisecondTimerFiresTwentyTimesInAVirtualSecond) {
   EXPECT_FALSE(KillTimer(h, 1));
 }
 
+TEST_F(MessageLoop, RunForMovesTheClockThroughTheTimersDue) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  std::vector<DWORD> fired;
+  DWORD start = GetTickCount();
+  handlers[WM_TIMER] = [&](HWND hwnd, WPARAM id, LPARAM) -> LRESULT {
+    fired.push_back(GetTickCount() - start);
+    if (id == 2) KillTimer(hwnd, 2);  // a one-shot
+    return 0;
+  };
+  SetTimer(h, 1, 768, nullptr);
+  SetTimer(h, 2, 2000, nullptr);
+  display::headless::run_for(2500);
+  EXPECT_EQ(fired, (std::vector<DWORD>{768, 1536, 2000, 2304}));
+  EXPECT_EQ(GetTickCount() - start, 2500u);
+  PostQuitMessage(0);
+  display::headless::run_for(1000);
+  EXPECT_EQ(GetTickCount() - start, 2500u);  // WM_QUIT stops it at once
+}
+
 TEST_F(MessageLoop, WindowlessTimersGetSystemIdsAndTheirRoutineIsCalledByDispatch) {
   struct Call {
     HWND hwnd;
