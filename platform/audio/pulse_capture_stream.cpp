@@ -9,7 +9,7 @@ namespace {
 constexpr pa_usec_t kBlockUsec = 20000;
 
 struct SourceFormat {
-  pa_sample_spec spec{};
+  pa_sample_spec sample_format{};
   bool done = false;
   bool found = false;
 };
@@ -21,7 +21,7 @@ void on_source(pa_context*, const pa_source_info* info, int eol, void* user) {
     return;
   }
   if (info) {
-    format->spec = info->sample_spec;
+    format->sample_format = info->sample_spec;
     format->found = true;
   }
 }
@@ -45,14 +45,14 @@ bool PulseCaptureStream::open(const std::string& source, std::chrono::millisecon
   pa_operation_unref(query);
   if (!answered || !found.found) return false;
 
-  const pa_sample_spec spec{PA_SAMPLE_S16NE, found.spec.rate, found.spec.channels};
-  if (!pa_sample_spec_valid(&spec)) return false;
-  m_format = {spec.rate, spec.channels};
-  m_stream = pa_stream_new(m_connection.context(), "velmora recording", &spec, nullptr);
+  const pa_sample_spec sample_format{PA_SAMPLE_S16NE, found.sample_format.rate, found.sample_format.channels};
+  if (!pa_sample_spec_valid(&sample_format)) return false;
+  m_format = {sample_format.rate, sample_format.channels};
+  m_stream = pa_stream_new(m_connection.context(), "velmora recording", &sample_format, nullptr);
   if (!m_stream) return false;
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
-  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kBlockUsec, &spec));
+  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kBlockUsec, &sample_format));
   pa_stream_set_read_callback(m_stream, &PulseCaptureStream::on_read, this);
   if (pa_stream_connect_record(m_stream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) return false;
   return m_connection.run_until(

@@ -34,9 +34,9 @@ class FileInput : public testing::Test {
   }
 
   // Writes the file and makes it the input.
-  void use_file(const test_wav::Spec& spec, const std::string& name = "input.wav") {
+  void use_file(const test_wav::WavLayout& layout, const std::string& name = "input.wav") {
     const std::string path = m_dir / name;
-    test_wav::write(path, spec);
+    test_wav::write(path, layout);
     setenv("VELMORA_AUDIO", ("file:" + path).c_str(), 1);
   }
 
@@ -79,9 +79,9 @@ TEST_F(FileInput, SpectrumOfTheNewestSamplesMixedToMono) {
   int file = 0;
   for (const SpectrumCase& c : cases) {
     SCOPED_TRACE(c.name);
-    test_wav::Spec spec{c.rate, c.sample, c.rate, {}};
-    for (const auto& tones : c.channels) spec.channels.push_back(test_wav::tones_signal(tones));
-    use_file(spec, std::to_string(++file) + ".wav");  // the input is read once per file name
+    test_wav::WavLayout layout{c.rate, c.sample, c.rate, {}};
+    for (const auto& tones : c.channels) layout.channels.push_back(test_wav::tones_signal(tones));
+    use_file(layout, std::to_string(++file) + ".wav");  // the input is read once per file name
     Collector collector;
     collector.keep_going_for = 1;
     const HRECORD handle = record(collector);

@@ -37,7 +37,7 @@ inline Signal silence() {
   return [](std::size_t) { return 0.0; };
 }
 
-struct Spec {
+struct WavLayout {
   std::uint32_t rate = 44100;
   Sample sample = Sample::Pcm16;
   std::size_t frames = 44100;
@@ -49,17 +49,17 @@ inline std::int16_t to_pcm16(double v) {
 }
 
 // Writes the file; a plain 16-byte format chunk, or the 40-byte extensible one when asked.
-inline void write(const std::string& path, const Spec& spec, bool extensible = false) {
-  const auto channels = static_cast<std::uint16_t>(spec.channels.size());
-  const std::uint16_t bits = spec.sample == Sample::Pcm16 ? 16 : 32;
-  const std::uint16_t tag = spec.sample == Sample::Pcm16 ? 1 : 3;
+inline void write(const std::string& path, const WavLayout& layout, bool extensible = false) {
+  const auto channels = static_cast<std::uint16_t>(layout.channels.size());
+  const std::uint16_t bits = layout.sample == Sample::Pcm16 ? 16 : 32;
+  const std::uint16_t tag = layout.sample == Sample::Pcm16 ? 1 : 3;
   std::vector<unsigned char> data;
   auto put = [&data](std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) data.push_back(static_cast<unsigned char>(v >> (8 * i)));
   };
-  for (std::size_t n = 0; n < spec.frames; ++n) {
-    for (const Signal& signal : spec.channels) {
-      if (spec.sample == Sample::Pcm16) {
+  for (std::size_t n = 0; n < layout.frames; ++n) {
+    for (const Signal& signal : layout.channels) {
+      if (layout.sample == Sample::Pcm16) {
         put(static_cast<std::uint16_t>(to_pcm16(signal(n))), 2);
       } else {
         const auto f = static_cast<float>(signal(n));
@@ -82,8 +82,8 @@ inline void write(const std::string& path, const Spec& spec, bool extensible = f
   put_out(format_size, 4);
   put_out(extensible ? 0xFFFE : tag, 2);
   put_out(channels, 2);
-  put_out(spec.rate, 4);
-  put_out(static_cast<std::uint64_t>(spec.rate) * channels * bits / 8, 4);
+  put_out(layout.rate, 4);
+  put_out(static_cast<std::uint64_t>(layout.rate) * channels * bits / 8, 4);
   put_out(channels * bits / 8, 2);
   put_out(bits, 2);
   if (extensible) {

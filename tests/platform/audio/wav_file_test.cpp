@@ -40,11 +40,11 @@ TEST_F(WavFileTest, ReadsSixteenBitAndFloatMonoAndStereoAtAnyRate) {
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.name);
     // Channel c carries the ramp (n - 50 + 1000 c) / 1000, clipped beyond full scale.
-    test_wav::Spec spec{c.rate, c.sample, 100, {}};
+    test_wav::WavLayout layout{c.rate, c.sample, 100, {}};
     for (std::size_t ch = 0; ch < c.channels; ++ch) {
-      spec.channels.push_back([ch](std::size_t n) { return (static_cast<double>(n) - 50.0 + 1000.0 * ch) / 100.0; });
+      layout.channels.push_back([ch](std::size_t n) { return (static_cast<double>(n) - 50.0 + 1000.0 * ch) / 100.0; });
     }
-    test_wav::write(path("a.wav"), spec, c.extensible);
+    test_wav::write(path("a.wav"), layout, c.extensible);
     WavFile file;
     ASSERT_TRUE(file.load(path("a.wav"))) << file.error();
     EXPECT_EQ(file.rate(), c.rate);
@@ -52,7 +52,7 @@ TEST_F(WavFileTest, ReadsSixteenBitAndFloatMonoAndStereoAtAnyRate) {
     ASSERT_EQ(file.frames(), 100u);
     for (std::size_t n = 0; n < 100; ++n) {
       for (std::size_t ch = 0; ch < c.channels; ++ch) {
-        EXPECT_EQ(file.samples()[n * c.channels + ch], test_wav::to_pcm16(spec.channels[ch](n))) << n << "/" << ch;
+        EXPECT_EQ(file.samples()[n * c.channels + ch], test_wav::to_pcm16(layout.channels[ch](n))) << n << "/" << ch;
       }
     }
   }
