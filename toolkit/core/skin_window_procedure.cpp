@@ -888,8 +888,10 @@ void SkinWindow::apply_layout(win::HWND window, std::int32_t new_width, std::int
     if (!(g.width > 0.0000001f) || !(g.height > 0.0000001f)) {
       const win::RECT cr = query_control_rect(window, control_index);
       const win::RECT rc = client_rect(window);
-      if (mode != AnchorMode::Edge && rc.right > 0 && rc.bottom > 0) {
-        // Ratios that could not be taken when the control was registered.
+      if (mode != AnchorMode::Edge) {
+        // Ratios that could not be taken when the control was registered (an empty client area);
+        // while the client area is still empty the control stays where it is.
+        if (rc.right <= 0 || rc.bottom <= 0) continue;
         const auto cw = static_cast<float>(rc.right);
         const auto ch = static_cast<float>(rc.bottom);
         g = {static_cast<float>(cr.left) / cw, static_cast<float>(cr.top) / ch,
