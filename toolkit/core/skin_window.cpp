@@ -688,7 +688,11 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   }
   set_rounded_properties(window, f.corner_radius, o.shadow_skin.corner_radius());
   services.apply_region(*this);
-  if (f.layered == 0 && ready) create_shadow_popup(window, shadow_skin(), 0);
+  if (f.layered == 0 && ready) {
+    // The shadow borrows the object's own painter, which must hold the given skin already.
+    shadow_skin() = o.shadow_skin;
+    create_shadow_popup(window, shadow_skin(), 0);
+  }
   if (f.layered != 0) {
     set_layered_style(window, o.click_through.value_or(0) != 0 ? 1 : 0);
     set_prop(window, PROP_LAYERED, 1);
