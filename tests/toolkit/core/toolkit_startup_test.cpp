@@ -54,8 +54,7 @@ TEST(ToolkitStartupTest, StartsOnceAndPreparesTheSharedThings) {
   EXPECT_TRUE(default_face() == "微软雅黑" || default_face() == "黑体" || default_face() == "宋体");
   EXPECT_EQ(default_font().size, 12);
   EXPECT_EQ(default_font().glow_colour, 0xFFFFFF);
-  // The shadow class is registered: its name cannot be taken again.
-  std::string registered;
+  // The shadow class is registered.
   win::WNDCLASSEXA wc;
   EXPECT_NE(win::GetClassInfoExA(0, "QVckyy", &wc), 0);
 }
