@@ -54,6 +54,22 @@ MethodTable make_class_methods() {
   return t;
 }
 
+// The frame and background settings that creating and adopting a frame take alike.
+template <class Options>
+void store_frame_options(SkinWindowFields& f, const Options& o) {
+  f.background_colour = o.background_colour.value_or(-1);
+  f.opacity = o.opacity.value_or(255);
+  f.resizable = o.resizable.value_or(1);
+  f.corner_grip = o.corner_grip.value_or(0);
+  f.border_colour = o.border_colour.value_or(0);
+  f.layered = o.layered.value_or(1);
+  f.hide_effect = o.hide_effect.value_or(0);
+  f.show_effect = o.show_effect.value_or(0);
+  f.rounded = o.rounded.value_or(0);
+  f.frame_option = o.frame_option.value_or(0);
+  f.caption_button_style = o.caption_button_style.value_or(0);
+}
+
 win::RECT window_rect(win::HWND window) {
   win::RECT r;
   win::GetWindowRect(window, &r);
@@ -381,22 +397,12 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
   set_key_text("0");
 
   store_background(o.background_image.value_or(Bytes{}), o.background_mode);
-  f.background_colour = o.background_colour.value_or(-1);
-  f.opacity = o.opacity.value_or(255);
-  f.resizable = o.resizable.value_or(1);
-  f.corner_grip = o.corner_grip.value_or(0);
-  f.border_colour = o.border_colour.value_or(0);
-  f.layered = o.layered.value_or(1);
+  store_frame_options(f, o);
   f.modal = o.modal.value_or(0);
   f.on_created = o.on_created;
-  f.hide_effect = o.hide_effect.value_or(0);
-  f.show_effect = o.show_effect.value_or(0);
-  f.rounded = o.rounded.value_or(0);
   f.border_option = o.border_option.value_or(0);
-  f.frame_option = o.frame_option.value_or(0);
   f.icon_image = o.icon_image.value_or(Bytes{});
   f.modal_released = 0;
-  f.caption_button_style = o.caption_button_style.value_or(0);
   if (f.layered == 0) f.not_layered = 1;
   if (f.layered == 0) derive_background(std::nullopt);
   services.cache_background_image(*this, f.background_image);
@@ -657,20 +663,10 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   set_key_text("0");
 
   store_background(o.background_image, o.background_mode);
-  f.background_colour = o.background_colour.value_or(-1);
-  f.opacity = o.opacity.value_or(255);
-  f.resizable = o.resizable.value_or(1);
-  f.corner_grip = o.corner_grip.value_or(0);
-  f.border_colour = o.border_colour.value_or(0);
-  f.layered = o.layered.value_or(1);
+  store_frame_options(f, o);
   if (f.layered == 1) strip_frame_style(window);
   f.owner_hwnd = o.owner.value_or(0);
-  f.hide_effect = o.hide_effect.value_or(0);
-  f.show_effect = o.show_effect.value_or(0);
-  f.rounded = o.rounded.value_or(0);
-  f.frame_option = o.frame_option.value_or(0);
   f.icon_image = o.icon_image;
-  f.caption_button_style = o.caption_button_style.value_or(0);
   if (f.layered == 0 && win::GetParent(window) == 0) f.not_layered = 1;
   if (f.layered == 0) derive_background(f.background_mode == 0 ? 1 : 0);
   services.cache_background_image(*this, f.background_image);
