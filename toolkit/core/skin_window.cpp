@@ -29,7 +29,6 @@ constexpr win::WPARAM ICON_BIG = 1;
 MethodTable make_class_methods() {
   MethodTable t = UiObject::class_methods();
   auto window = [](UiVariable& self) -> SkinWindow& { return static_cast<SkinWindow&>(*self); };
-  t.set(1, [window](UiVariable& self, std::span<const Value>) -> Value { return window(self).id(); });
   t.set(83, [window](UiVariable& self, std::span<const Value> a) -> Value {
     const auto at = [&](std::size_t i) { return i < a.size() ? a[i] : 0; };
     return window(self).run_caption_button(static_cast<win::HWND>(at(0)), static_cast<std::int32_t>(at(1)),

@@ -190,8 +190,10 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       if (services.route_left_down(*this, window, message, wparam, lparam) == 0) return 0;
       break;
     case win::WM_LBUTTONUP:
-      if (f.wndproc_thunk && get_prop(window, PROP_PREVIOUS_PROC) != f.wndproc_thunk.window_proc().id()) {
-        set_prop(window, PROP_PREVIOUS_PROC, f.wndproc_thunk.window_proc().id());
+      // "Qv_hProc" keeps the window's procedure member (for an adopted window, its previous one).
+      if (const win::LONG_PTR own = f.wndproc_thunk ? f.wndproc_thunk.window_proc().id() : f.previous_proc;
+          own != 0 && get_prop(window, PROP_PREVIOUS_PROC) != own) {
+        set_prop(window, PROP_PREVIOUS_PROC, own);
       }
       if (f.double_clicked == 0) {
         f.drag_armed = 0;
