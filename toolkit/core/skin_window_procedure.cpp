@@ -398,7 +398,8 @@ void SkinWindow::on_show_message(win::HWND window, win::WPARAM wparam, win::LPAR
   place_relative_to_owner(window, 1, 1, wparam != 0 ? 1 : 0);
   on_show_window(window, wparam, lparam);
   if (wparam != 0) {
-    if (get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) sync_shadow_window(window, 1, 1);
+    // The shadow shows once the window it belongs to has been composed.
+    if (get_prop(window, PROP_FIRST_SHOWN) == 1) sync_shadow_window(window, 1, 1);
   } else {
     sync_shadow_window(window, 0, 1);
   }
