@@ -12,6 +12,7 @@
 #include "toolkit/core/skin_shadow.h"
 #include "toolkit/core/toolkit_startup.h"
 #include "toolkit/core/window_helpers.h"
+#include "toolkit/core/window_picture.h"
 #include "toolkit/core/window_properties.h"
 #include "toolkit/core/window_services.h"
 #include "toolkit/core/window_table.h"
@@ -321,11 +322,10 @@ void allow_drop_messages() {
 }
 
 void SkinWindow::store_background(const Bytes& picture, std::optional<std::int32_t> mode) {
-  WindowServices& services = window_services();
   m_fields.background_image = picture;
   if (!picture.empty()) {
-    m_fields.background_nine_slice = services.has_nine_slice_markers(picture) ? 1 : 0;
-    if (m_fields.background_nine_slice == 1) services.load_skin_images(m_fields.background_skin, picture);
+    m_fields.background_nine_slice = has_nine_slice_markers(picture) ? 1 : 0;
+    if (m_fields.background_nine_slice == 1) m_fields.background_skin.load_images(picture);
     m_fields.background_mode = mode.value_or(0);
   } else {
     m_fields.background_mode = 0;
@@ -333,13 +333,13 @@ void SkinWindow::store_background(const Bytes& picture, std::optional<std::int32
 }
 
 void SkinWindow::derive_background(std::optional<std::int32_t> side) {
-  WindowServices& services = window_services();
-  const Bytes& picture = m_fields.background_image;
+  Bytes picture = m_fields.background_image;
   if (picture.empty() || (m_fields.background_mode != 0 && m_fields.background_mode != 1)) return;
-  if (services.has_nine_slice_markers(picture)) return;
-  m_fields.background_colour = services.picture_sample_colour(picture);
+  if (has_nine_slice_markers(picture)) return;
+  const std::uint32_t colour = picture_sample_colour(picture);
+  m_fields.background_colour = static_cast<std::int32_t>(colour);
   m_fields.opacity = 255;
-  m_fields.background_image = services.fade_picture_edges(picture, m_fields.background_colour, side);
+  m_fields.background_image = fade_picture_edges(picture, std::nullopt, colour, side);
 }
 
 void SkinWindow::set_rounded_properties(win::HWND window, std::int32_t corner_for_option, std::int32_t skin_radius) {

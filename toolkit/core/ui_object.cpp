@@ -641,15 +641,15 @@ std::int32_t UiObject::set_state_effect(const StateEffect& v) {
   }
   if (of_window) {
     m_shadow_enabled = 1;
-    WindowServices& services = window_services();
     if (style.effect_kind == 0) {
-      services.set_skin_colours(m_shadow_skin,
-                                Int4Record{style.normal_colour, style.hover_colour, style.pressed_colour,
-                                           style.disabled_colour},
-                                style.dash_style, style.effect_size, style.effect_size, m_host_window);
+      m_shadow_skin.set_colours(static_cast<std::uint32_t>(style.normal_colour),
+                                static_cast<std::uint32_t>(style.hover_colour),
+                                static_cast<std::uint32_t>(style.pressed_colour),
+                                static_cast<std::uint32_t>(style.disabled_colour), style.dash_style,
+                                style.effect_size, static_cast<float>(style.effect_size), m_host_window);
     } else if (style.effect_kind == 1) {
-      services.set_skin_image_bytes(m_shadow_skin, style.normal_glow, style.hover_glow, style.pressed_glow,
-                                    style.disabled_glow, style.effect_size, -1, style.glow_margins, m_host_window);
+      m_shadow_skin.set_image_bytes(style.normal_glow, style.hover_glow, style.pressed_glow, style.disabled_glow,
+                                    style.effect_size, -1.0f, style.glow_margins, m_host_window);
     }
   }
   if (v.repaint.value_or(0) == 1) send_window_message(m_host_window, MSG_REFRESH_STATE, 1, 1);

@@ -167,21 +167,6 @@ WindowServices::WindowServices() {
   caption_bar_set_bounds = [](SkinWindow&, std::int32_t, std::int32_t) {};
   toolbar_button_tip = [](SkinWindow&, std::int32_t) { return std::string(); };
   toolbar_set_button = [](SkinWindow&, std::int32_t, const CaptionButtonLook&) {};
-  has_nine_slice_markers = [](const Bytes&) { return false; };
-  picture_sample_colour = [](const Bytes&) { return 0; };
-  fade_picture_edges = [](const Bytes& picture, std::int32_t, std::optional<std::int32_t>) { return picture; };
-  load_skin_images = [](SkinState&, const Bytes&) {};
-  set_skin_colours = [](SkinState& painter, const Int4Record&, std::int32_t, std::int32_t border_width,
-                        std::int32_t radius, win::HWND state_window) {
-    painter.set_radius_width(border_width, radius);
-    painter.set_state_window(state_window);
-  };
-  set_skin_image_bytes = [](SkinState& painter, const Bytes&, const Bytes&, const Bytes&, const Bytes&,
-                            std::int32_t border_width, std::int32_t radius, const Int4Record&,
-                            win::HWND state_window) {
-    painter.set_radius_width(border_width, radius);
-    painter.set_state_window(state_window);
-  };
 }
 
 std::int32_t& menu_dismissed() {

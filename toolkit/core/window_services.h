@@ -142,26 +142,6 @@ struct WindowServices {
   std::function<std::string(SkinWindow&, std::int32_t button)> toolbar_button_tip;
   // Changes a caption button's images and tip. Default: nothing.
   std::function<void(SkinWindow&, std::int32_t button, const CaptionButtonLook&)> toolbar_set_button;
-
-  // --- Pictures and painters ---------------------------------------------------------------------
-  // Whether a picture carries nine-slice markers. Default: false.
-  std::function<bool(const Bytes&)> has_nine_slice_markers;
-  // The colour sampled from a picture (0x00BBGGRR). Default: 0.
-  std::function<std::int32_t(const Bytes&)> picture_sample_colour;
-  // The picture with its edges faded into a colour (side: not given, 1 right and bottom, 0 left).
-  // Default: the picture unchanged.
-  std::function<Bytes(const Bytes&, std::int32_t colour, std::optional<std::int32_t> side)> fade_picture_edges;
-  // Sets a painter up from a nine-slice picture (its normal image). Default: nothing.
-  std::function<void(SkinState&, const Bytes&)> load_skin_images;
-  // Loads a painter in colour mode (the four ARGB colours, dash style, border width, corner
-  // radius, state window) or from four pictures (border width, corner radius, margins, state
-  // window). Defaults: mark the painter ready with the border width and radius.
-  std::function<void(SkinState&, const Int4Record& colours, std::int32_t dash, std::int32_t border_width,
-                     std::int32_t radius, win::HWND state_window)>
-      set_skin_colours;
-  std::function<void(SkinState&, const Bytes& normal, const Bytes& hover, const Bytes& pressed, const Bytes& disabled,
-                     std::int32_t border_width, std::int32_t radius, const Int4Record& margins, win::HWND state_window)>
-      set_skin_image_bytes;
 };
 
 // Set to 1 by the pop-up menu's procedure when a menu closed on deactivation; a skinned window
