@@ -1,0 +1,240 @@
+#include "platform/display/gtk/gtk_top_window.h"
+
+#include <algorithm>
+
+#include <gtk/gtk.h>
+
+namespace win::display {
+
+namespace {
+
+constexpr char kHwndKey[] = "velmora-hwnd";
+
+int width_of(const RECT& r) { return r.right - r.left; }
+int height_of(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
+
+GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered) : m_hwnd(hwnd), m_layered(layered) {
+  m_widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  g_object_ref_sink(m_widget);
+  GtkWindow* window = GTK_WINDOW(m_widget);
+  gtk_window_set_decorated(window, FALSE);
+  gtk_window_set_resizable(window, TRUE);
+  gtk_widget_set_app_paintable(m_widget, TRUE);
+  if (layered) {
+    GdkScreen* screen = gtk_widget_get_screen(m_widget);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(m_widget, rgba);
+  }
+  gtk_widget_add_events(m_widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                      GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
+                                      GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
+                                      GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
+                                      GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                      GDK_STRUCTURE_MASK);
+  g_object_set_data(G_OBJECT(m_widget), kHwndKey, GUINT_TO_POINTER(hwnd));
+  g_signal_connect(m_widget, "draw", G_CALLBACK(on_draw), this);
+  g_signal_connect(m_widget, "realize", G_CALLBACK(on_realize), this);
+  gtk_window_set_default_size(window, 1, 1);
+}
+
+GtkTopWindow::~GtkTopWindow() {
+  g_signal_handlers_disconnect_by_data(m_widget, this);
+  g_object_set_data(G_OBJECT(m_widget), kHwndKey, nullptr);
+  gtk_widget_destroy(m_widget);
+  g_object_unref(m_widget);
+  if (m_cursor) g_object_unref(m_cursor);
+}
+
+GdkWindow* GtkTopWindow::gdk_window() const { return gtk_widget_get_window(m_widget); }
+
+HWND GtkTopWindow::hwnd_of(GtkWidget* widget) {
+  if (!widget) return 0;
+  return static_cast<HWND>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(widget), kHwndKey)));
+}
+
+void GtkTopWindow::place(const RECT& rect) {
+  bool resized = width_of(rect) != width_of(m_rect) || height_of(rect) != height_of(m_rect);
+  m_rect = rect;
+  GtkWindow* window = GTK_WINDOW(m_widget);
+  gtk_window_move(window, rect.left, rect.top);
+  if (width_of(rect) > 0 && height_of(rect) > 0) {
+    gtk_window_resize(window, width_of(rect), height_of(rect));
+    if (resized) apply_shapes();
+  }
+  update_mapping();
+}
+
+void GtkTopWindow::set_visible(bool visible, bool activate) {
+  m_visible = visible;
+  m_activate = activate;
+  update_mapping();
+}
+
+void GtkTopWindow::update_mapping() {
+  bool want = m_visible && width_of(m_rect) > 0 && height_of(m_rect) > 0;
+  bool mapped = gtk_widget_get_visible(m_widget);
+  if (want && !mapped) {
+    GtkWindow* window = GTK_WINDOW(m_widget);
+    gtk_window_set_focus_on_map(window, m_activate);
+    gtk_window_move(window, m_rect.left, m_rect.top);
+    gtk_window_resize(window, width_of(m_rect), height_of(m_rect));
+    gtk_widget_show(m_widget);
+    if (m_topmost) gtk_window_set_keep_above(window, TRUE);
+    apply_shapes();
+  } else if (!want && mapped) {
+    gtk_widget_hide(m_widget);
+  }
+}
+
+void GtkTopWindow::set_topmost(bool topmost) {
+  m_topmost = topmost;
+  gtk_window_set_keep_above(GTK_WINDOW(m_widget), topmost);
+}
+
+void GtkTopWindow::set_tool_window(bool tool_window) {
+  GtkWindow* window = GTK_WINDOW(m_widget);
+  gtk_window_set_skip_taskbar_hint(window, tool_window);
+  gtk_window_set_skip_pager_hint(window, tool_window);
+  // The type hint only counts before the window is first shown.
+  if (!gtk_widget_get_realized(m_widget)) {
+    gtk_window_set_type_hint(window, tool_window ? GDK_WINDOW_TYPE_HINT_UTILITY
+                                                 : GDK_WINDOW_TYPE_HINT_NORMAL);
+  }
+}
+
+void GtkTopWindow::set_no_activate(bool no_activate) {
+  gtk_window_set_accept_focus(GTK_WINDOW(m_widget), !no_activate);
+}
+
+void GtkTopWindow::set_owner(GtkTopWindow* owner) {
+  gtk_window_set_transient_for(GTK_WINDOW(m_widget), owner ? GTK_WINDOW(owner->m_widget) : nullptr);
+}
+
+void GtkTopWindow::set_minimized(bool minimized) {
+  if (minimized) {
+    gtk_window_iconify(GTK_WINDOW(m_widget));
+  } else {
+    gtk_window_deiconify(GTK_WINDOW(m_widget));
+  }
+}
+
+void GtkTopWindow::set_maximized(bool maximized) {
+  if (maximized) {
+    gtk_window_maximize(GTK_WINDOW(m_widget));
+  } else {
+    gtk_window_unmaximize(GTK_WINDOW(m_widget));
+  }
+}
+
+void GtkTopWindow::present(const detail::OwnedImage& image, BYTE constant_alpha) {
+  m_image = image;
+  m_constant_alpha = constant_alpha;
+  if (m_layered) apply_shapes();
+  gtk_widget_queue_draw(m_widget);
+}
+
+void GtkTopWindow::set_click_through(bool click_through) {
+  if (m_click_through == click_through) return;
+  m_click_through = click_through;
+  apply_shapes();
+}
+
+void GtkTopWindow::set_shape(std::optional<std::vector<RECT>> rects) {
+  m_shape = std::move(rects);
+  apply_shapes();
+}
+
+void GtkTopWindow::restack_above(GtkTopWindow* below) {
+  GdkWindow* mine = gdk_window();
+  if (!mine) return;
+  if (below && below->gdk_window()) {
+    gdk_window_restack(mine, below->gdk_window(), TRUE);
+  } else {
+    gdk_window_lower(mine);
+  }
+}
+
+void GtkTopWindow::set_cursor(GdkCursor* cursor) {
+  if (cursor) g_object_ref(cursor);
+  if (m_cursor) g_object_unref(m_cursor);
+  m_cursor = cursor;
+  if (GdkWindow* window = gdk_window()) gdk_window_set_cursor(window, m_cursor);
+}
+
+void GtkTopWindow::on_realize(GtkWidget*, gpointer self) {
+  auto* me = static_cast<GtkTopWindow*>(self);
+  if (me->m_cursor) gdk_window_set_cursor(me->gdk_window(), me->m_cursor);
+  me->apply_shapes();
+}
+
+void GtkTopWindow::apply_shapes() {
+  GdkWindow* window = gdk_window();
+  if (!window) return;
+  cairo_region_t* shape = nullptr;
+  if (m_shape) {
+    shape = cairo_region_create();
+    for (const RECT& r : *m_shape) {
+      cairo_rectangle_int_t rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      if (rect.width > 0 && rect.height > 0) cairo_region_union_rectangle(shape, &rect);
+    }
+  }
+  gdk_window_shape_combine_region(window, shape, 0, 0);
+  if (shape) cairo_region_destroy(shape);
+
+  // Clicks pass where a layered window is fully transparent, and everywhere when it says so.
+  cairo_region_t* input = nullptr;
+  if (m_click_through) {
+    input = cairo_region_create();
+  } else if (m_layered && m_image.width > 0) {
+    input = opaque_region(m_image);
+  }
+  gdk_window_input_shape_combine_region(window, input, 0, 0);
+  if (input) cairo_region_destroy(input);
+}
+
+gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
+  auto* me = static_cast<GtkTopWindow*>(self);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (me->m_image.width <= 0 || me->m_image.height <= 0) {
+    cairo_set_source_rgba(cr, 0, 0, 0, me->m_layered ? 0 : 1);
+    cairo_paint(cr);
+    return TRUE;
+  }
+  // Our pixels are premultiplied 0xAARRGGBB words: cairo's ARGB32 exactly. Ordinary windows
+  // ignore alpha, as GDI drawing leaves it undefined.
+  cairo_format_t format = me->m_layered ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(me->m_image.pixels.data()), format, me->m_image.width,
+      me->m_image.height, me->m_image.width * 4);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  if (me->m_layered && me->m_constant_alpha != 255) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, me->m_constant_alpha / 255.0);
+  } else {
+    cairo_paint(cr);
+  }
+  cairo_surface_destroy(surface);
+  return TRUE;
+}
+
+cairo_region_t* opaque_region(const detail::OwnedImage& image) {
+  cairo_region_t* region = cairo_region_create();
+  for (int y = 0; y < image.height; ++y) {
+    int x = 0;
+    while (x < image.width) {
+      while (x < image.width && (image.at(x, y) >> 24) == 0) ++x;
+      int start = x;
+      while (x < image.width && (image.at(x, y) >> 24) != 0) ++x;
+      if (x > start) {
+        cairo_rectangle_int_t run{start, y, x - start, 1};
+        cairo_region_union_rectangle(region, &run);
+      }
+    }
+  }
+  return region;
+}
+
+}  // namespace win::display
