@@ -23,16 +23,26 @@ const std::string kChineseAnsi = "频谱 Spectrum 关闭";
 const std::string kForeignUtf8 = reinterpret_cast<const char*>(u8"录音设备 from another client");
 const std::string kForeignAnsi = "录音设备 from another client";
 
+// A second connection to the X server, as another program would have, with a window of its own.
+struct OtherClient {
+  Display* display = XOpenDisplay(nullptr);
+  Window window = display ? XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0) : 0;
+  Atom clipboard = display ? XInternAtom(display, "CLIPBOARD", False) : 0;
+  Atom utf8 = display ? XInternAtom(display, "UTF8_STRING", False) : 0;
+  ~OtherClient() {
+    if (display) XCloseDisplay(display);
+  }
+};
+
 // Another X client asks for the clipboard as UTF-8 while our side serves it.
 TEST_F(GtkDesktopTest, ClipboardTextReachesOtherClientsAsUtf8) {
   ASSERT_TRUE(set_clipboard_text(kChineseAnsi));
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  Window requestor = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
-  Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
-  Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
+  OtherClient client;
+  ASSERT_NE(client.display, nullptr);
+  Display* other = client.display;
+  Window requestor = client.window;
   Atom property = XInternAtom(other, "VELMORA_TEST", False);
-  XConvertSelection(other, clipboard, utf8, property, requestor, CurrentTime);
+  XConvertSelection(other, client.clipboard, client.utf8, property, requestor, CurrentTime);
   XFlush(other);
   XEvent event{};
   bool answered = pump_until([&] { return XCheckTypedWindowEvent(other, requestor, SelectionNotify, &event) == True; });
@@ -47,17 +57,16 @@ TEST_F(GtkDesktopTest, ClipboardTextReachesOtherClientsAsUtf8) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), kChineseUtf8);
   XFree(data);
-  XCloseDisplay(other);
 }
 
 // Another X client owns the clipboard and serves UTF-8; we read it as ANSI.
 TEST_F(GtkDesktopTest, ClipboardTextFromOtherClientsArrivesInTheAnsiCodePage) {
   ASSERT_TRUE(set_clipboard_text("ours"));
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  Window owner = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
-  Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
-  Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
+  OtherClient client;
+  ASSERT_NE(client.display, nullptr);
+  Display* other = client.display;
+  Window owner = client.window;
+  Atom clipboard = client.clipboard, utf8 = client.utf8;
   Atom targets = XInternAtom(other, "TARGETS", False);
   XSetSelectionOwner(other, clipboard, owner, CurrentTime);
   XSync(other, False);
@@ -97,7 +106,6 @@ TEST_F(GtkDesktopTest, ClipboardTextFromOtherClientsArrivesInTheAnsiCodePage) {
   std::optional<std::string> text = clipboard_text();
   stop = true;
   server.join();
-  XCloseDisplay(other);
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(*text, kForeignAnsi);
 }
