@@ -6,7 +6,7 @@
 
 #include <gtk/gtk.h>
 
-namespace win::display {
+namespace display {
 
 namespace {
 
@@ -15,7 +15,7 @@ GtkClipboard* clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
 }  // namespace
 
 bool set_clipboard_text(std::string_view ansi) {
-  std::string utf8 = ansi_to_utf8(ansi);
+  std::string utf8 = win::ansi_to_utf8(ansi);
   gtk_clipboard_set_text(clipboard(), utf8.c_str(), static_cast<gint>(utf8.size()));
   return true;
 }
@@ -23,7 +23,7 @@ bool set_clipboard_text(std::string_view ansi) {
 std::optional<std::string> clipboard_text() {
   gchar* utf8 = gtk_clipboard_wait_for_text(clipboard());
   if (!utf8) return std::nullopt;
-  std::string ansi = utf8_to_ansi(utf8);
+  std::string ansi = win::utf8_to_ansi(utf8);
   g_free(utf8);
   return ansi;
 }
@@ -52,7 +52,7 @@ GdkCursor* standard_cursor(int id) {
   return cursor ? cursor : gdk_cursor_new_for_display(display, GDK_LEFT_PTR);
 }
 
-GdkCursor* cursor_from_image(const detail::OwnedImage& image, POINT hot_spot) {
+GdkCursor* cursor_from_image(const win::detail::OwnedImage& image, POINT hot_spot) {
   GdkDisplay* display = gdk_display_get_default();
   if (!display || image.width <= 0 || image.height <= 0) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
@@ -75,7 +75,7 @@ std::vector<std::string> paths_from_uris(const char* const* uris) {
     gchar* path = g_filename_from_uri(*uris, nullptr, nullptr);
     if (!path) continue;  // not a local file
     gchar* utf8 = g_filename_to_utf8(path, -1, nullptr, nullptr, nullptr);
-    if (utf8) paths.push_back(utf8_to_ansi(utf8));
+    if (utf8) paths.emplace_back(utf8);
     g_free(utf8);
     g_free(path);
   }
@@ -105,7 +105,7 @@ bool is_openable_link(std::string_view url) {
 
 bool open_link(std::string_view ansi_url) {
   if (!is_openable_link(ansi_url)) return false;
-  std::string utf8 = ansi_to_utf8(ansi_url);
+  std::string utf8 = win::ansi_to_utf8(ansi_url);
   GError* error = nullptr;
   // The default handler for the scheme, started with the link as its one argument: no shell.
   gboolean ok = g_app_info_launch_default_for_uri(utf8.c_str(), nullptr, &error);
@@ -138,7 +138,7 @@ std::vector<FileFilter> parse_file_filter(const char* pieces) {
 std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
                                 const std::vector<FileFilter>& filters, int filter_index,
                                 const std::string& folder) {
-  std::string utf8_title = ansi_to_utf8(title);
+  std::string utf8_title = win::ansi_to_utf8(title);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       utf8_title.empty() ? nullptr : utf8_title.c_str(), parent ? GTK_WINDOW(parent) : nullptr,
       GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT,
@@ -147,14 +147,14 @@ std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
   int index = 1;
   for (const FileFilter& f : filters) {
     GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, ansi_to_utf8(f.name).c_str());
+    gtk_file_filter_set_name(filter, win::ansi_to_utf8(f.name).c_str());
     for (const std::string& pattern : f.patterns) {
-      gtk_file_filter_add_pattern(filter, ansi_to_utf8(pattern).c_str());
+      gtk_file_filter_add_pattern(filter, win::ansi_to_utf8(pattern).c_str());
     }
     gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
     if (index++ == filter_index) gtk_file_chooser_set_filter(chooser, filter);
   }
-  std::string utf8_folder = ansi_to_utf8(folder);
+  std::string utf8_folder = win::ansi_to_utf8(folder);
   if (!utf8_folder.empty()) {
     if (gchar* path = g_filename_from_utf8(utf8_folder.c_str(), -1, nullptr, nullptr, nullptr)) {
       gtk_file_chooser_set_current_folder(chooser, path);
@@ -165,7 +165,7 @@ std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
   if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
       if (gchar* utf8 = g_filename_to_utf8(path, -1, nullptr, nullptr, nullptr)) {
-        chosen = utf8_to_ansi(utf8);
+        chosen = win::utf8_to_ansi(utf8);
         g_free(utf8);
       }
       g_free(path);
@@ -177,17 +177,17 @@ std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
 
 std::optional<COLORREF> choose_colour(GtkWidget* parent, COLORREF initial) {
   GtkWidget* dialog = gtk_color_chooser_dialog_new(nullptr, parent ? GTK_WINDOW(parent) : nullptr);
-  GdkRGBA rgba{GetRValue(initial) / 255.0, GetGValue(initial) / 255.0, GetBValue(initial) / 255.0, 1.0};
+  GdkRGBA rgba{win::GetRValue(initial) / 255.0, win::GetGValue(initial) / 255.0, win::GetBValue(initial) / 255.0, 1.0};
   gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), FALSE);
   gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &rgba);
   std::optional<COLORREF> chosen;
   if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
     gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &rgba);
     auto channel = [](double v) { return static_cast<BYTE>(v * 255.0 + 0.5); };
-    chosen = RGB(channel(rgba.red), channel(rgba.green), channel(rgba.blue));
+    chosen = win::RGB(channel(rgba.red), channel(rgba.green), channel(rgba.blue));
   }
   gtk_widget_destroy(dialog);
   return chosen;
 }
 
-}  // namespace win::display
+}  // namespace display

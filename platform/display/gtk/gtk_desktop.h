@@ -15,7 +15,16 @@
 typedef struct _GdkCursor GdkCursor;
 typedef struct _GtkWidget GtkWidget;
 
-namespace win::display {
+namespace display {
+
+using win::BYTE;
+using win::COLORREF;
+using win::HWND;
+using win::LPARAM;
+using win::POINT;
+using win::RECT;
+using win::UINT;
+using win::WPARAM;
 
 // The clipboard's text (ANSI). Setting takes ownership of the X clipboard; reading waits for
 // the owner's answer. nullopt when the clipboard holds no text.
@@ -26,9 +35,9 @@ std::optional<std::string> clipboard_text();
 // numbers 1..12 some code passes); the arrow for anything else. Caller owns it.
 GdkCursor* standard_cursor(int id);
 // A cursor from premultiplied pixels with its hot spot. Caller owns it; null for an empty image.
-GdkCursor* cursor_from_image(const detail::OwnedImage& image, POINT hot_spot);
+GdkCursor* cursor_from_image(const win::detail::OwnedImage& image, POINT hot_spot);
 
-// The local paths (ANSI) of a text/uri-list drop; other URIs are left out.
+// The local paths (UTF-8) of a text/uri-list drop; other URIs are left out.
 std::vector<std::string> paths_from_uris(const char* const* uris);
 // Lets `widget` take dropped file lists (its "drag-data-received" gets them) or stops it.
 void accept_dropped_files(GtkWidget* widget, bool accept);
@@ -54,4 +63,4 @@ std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
 // A modal colour dialog: the chosen colour, nullopt when cancelled.
 std::optional<COLORREF> choose_colour(GtkWidget* parent, COLORREF initial);
 
-}  // namespace win::display
+}  // namespace display

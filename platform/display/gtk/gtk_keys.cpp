@@ -3,7 +3,7 @@
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 
-namespace win::display {
+namespace display {
 
 namespace {
 
@@ -73,4 +73,4 @@ WPARAM mouse_key_flags(unsigned gdk_state) {
   return flags;
 }
 
-}  // namespace win::display
+}  // namespace display

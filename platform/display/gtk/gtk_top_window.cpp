@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-namespace win::display {
+namespace display {
 
 namespace {
 
@@ -127,7 +127,7 @@ void GtkTopWindow::set_maximized(bool maximized) {
   }
 }
 
-void GtkTopWindow::present(const detail::OwnedImage& image, BYTE constant_alpha) {
+void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_alpha) {
   m_image = image;
   m_constant_alpha = constant_alpha;
   if (m_layered) apply_shapes();
@@ -220,7 +220,7 @@ gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
   return TRUE;
 }
 
-cairo_region_t* opaque_region(const detail::OwnedImage& image) {
+cairo_region_t* opaque_region(const win::detail::OwnedImage& image) {
   cairo_region_t* region = cairo_region_create();
   for (int y = 0; y < image.height; ++y) {
     int x = 0;
@@ -237,4 +237,4 @@ cairo_region_t* opaque_region(const detail::OwnedImage& image) {
   return region;
 }
 
-}  // namespace win::display
+}  // namespace display

@@ -23,7 +23,16 @@ typedef struct _cairo_region cairo_region_t;
 typedef void* gpointer;
 typedef int gboolean;
 
-namespace win::display {
+namespace display {
+
+using win::BYTE;
+using win::COLORREF;
+using win::HWND;
+using win::LPARAM;
+using win::POINT;
+using win::RECT;
+using win::UINT;
+using win::WPARAM;
 
 class GtkTopWindow {
  public:
@@ -57,8 +66,8 @@ class GtkTopWindow {
 
   // The pixels to show (copied): a layered window's image with its constant alpha, or what an
   // ordinary window painted (alpha ignored).
-  void present(const detail::OwnedImage& image, BYTE constant_alpha = 255);
-  const detail::OwnedImage& image() const { return m_image; }
+  void present(const win::detail::OwnedImage& image, BYTE constant_alpha = 255);
+  const win::detail::OwnedImage& image() const { return m_image; }
 
   // Whole window passes clicks (WS_EX_TRANSPARENT on a layered window).
   void set_click_through(bool click_through);
@@ -83,13 +92,13 @@ class GtkTopWindow {
   bool m_click_through = false;
   bool m_topmost = false;
   BYTE m_constant_alpha = 255;
-  detail::OwnedImage m_image;
+  win::detail::OwnedImage m_image;
   std::optional<std::vector<RECT>> m_shape;
   GdkCursor* m_cursor = nullptr;
 };
 
 // The input region of a premultiplied image: every pixel whose alpha is not zero, as rows of
 // rectangles. Caller owns the region.
-cairo_region_t* opaque_region(const detail::OwnedImage& image);
+cairo_region_t* opaque_region(const win::detail::OwnedImage& image);
 
-}  // namespace win::display
+}  // namespace display

@@ -10,7 +10,7 @@
 // it deprecated in favour of desktop-specific services.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
-namespace win::display {
+namespace display {
 
 GtkTrayIcon::GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void()> tray_appeared)
     : m_owner(owner), m_id(id), m_deliver(std::move(deliver)), m_tray_appeared(std::move(tray_appeared)) {
@@ -30,7 +30,7 @@ GtkTrayIcon::~GtkTrayIcon() {
   g_object_unref(m_icon);
 }
 
-void GtkTrayIcon::set_image(const detail::OwnedImage& image) {
+void GtkTrayIcon::set_image(const win::detail::OwnedImage& image) {
   if (image.width <= 0 || image.height <= 0) return;
   // GdkPixbuf wants straight RGBA bytes; ours are premultiplied BGRA words.
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height);
@@ -56,7 +56,7 @@ void GtkTrayIcon::set_image(const detail::OwnedImage& image) {
 
 void GtkTrayIcon::set_tip(const std::string& ansi) {
   m_tip = ansi;
-  std::string utf8 = ansi_to_utf8(ansi);
+  std::string utf8 = win::ansi_to_utf8(ansi);
   gtk_status_icon_set_tooltip_text(m_icon, utf8.empty() ? nullptr : utf8.c_str());
 }
 
@@ -70,13 +70,13 @@ void GtkTrayIcon::show_balloon(const std::string& ansi_title, const std::string&
   gtk_container_set_border_width(GTK_CONTAINER(box), 8);
   if (!ansi_title.empty()) {
     GtkWidget* title = gtk_label_new(nullptr);
-    gchar* markup = g_markup_printf_escaped("<b>%s</b>", ansi_to_utf8(ansi_title).c_str());
+    gchar* markup = g_markup_printf_escaped("<b>%s</b>", win::ansi_to_utf8(ansi_title).c_str());
     gtk_label_set_markup(GTK_LABEL(title), markup);
     g_free(markup);
     gtk_label_set_xalign(GTK_LABEL(title), 0);
     gtk_container_add(GTK_CONTAINER(box), title);
   }
-  GtkWidget* text = gtk_label_new(ansi_to_utf8(ansi_text).c_str());
+  GtkWidget* text = gtk_label_new(win::ansi_to_utf8(ansi_text).c_str());
   gtk_label_set_xalign(GTK_LABEL(text), 0);
   gtk_label_set_line_wrap(GTK_LABEL(text), TRUE);
   gtk_container_add(GTK_CONTAINER(box), text);
@@ -152,6 +152,6 @@ void GtkTrayIcon::on_embedded(GtkStatusIcon* icon, void*, gpointer self) {
   if (appeared && me->m_tray_appeared) me->m_tray_appeared();
 }
 
-}  // namespace win::display
+}  // namespace display
 
 G_GNUC_END_IGNORE_DEPRECATIONS

@@ -14,7 +14,16 @@ typedef struct _GdkEventButton GdkEventButton;
 typedef void* gpointer;
 typedef int gboolean;
 
-namespace win::display {
+namespace display {
+
+using win::BYTE;
+using win::COLORREF;
+using win::HWND;
+using win::LPARAM;
+using win::POINT;
+using win::RECT;
+using win::UINT;
+using win::WPARAM;
 
 class GtkTrayIcon {
  public:
@@ -29,7 +38,7 @@ class GtkTrayIcon {
   HWND owner() const { return m_owner; }
   UINT id() const { return m_id; }
   void set_callback_message(UINT message) { m_callback_message = message; }
-  void set_image(const detail::OwnedImage& image);
+  void set_image(const win::detail::OwnedImage& image);
   void set_tip(const std::string& ansi);
   const std::string& tip() const { return m_tip; }
   // Shows `text` under `title` beside the icon for `timeout_ms`; an empty text hides it.
@@ -61,4 +70,4 @@ class GtkTrayIcon {
   std::string m_tip;
 };
 
-}  // namespace win::display
+}  // namespace display

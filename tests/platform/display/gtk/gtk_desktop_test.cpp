@@ -8,7 +8,7 @@
 
 #include "tests/platform/display/gtk/x_screen.h"
 
-namespace win::display {
+namespace display {
 namespace {
 
 using namespace velmora_test;
@@ -118,7 +118,7 @@ TEST_F(GtkDesktopTest, ClipboardTextRoundTripsInProcess) {
 TEST(GtkDesktopFiles, LocalPathsComeFromAUriListAndOthersAreLeftOut) {
   const char* uris[] = {"file:///tmp/a%20b.wav", "https://example.invalid/x", "file:///home/u/%E9%A2%91%E8%B0%B1.txt",
                         nullptr};
-  std::vector<std::string> expected = {"/tmp/a b.wav", "/home/u/频谱.txt"};
+  std::vector<std::string> expected = {"/tmp/a b.wav", reinterpret_cast<const char*>(u8"/home/u/频谱.txt")};
   EXPECT_EQ(paths_from_uris(uris), expected);
   EXPECT_TRUE(paths_from_uris(nullptr).empty());
 }
@@ -157,13 +157,13 @@ TEST_F(GtkDesktopTest, CursorsComeFromIdsAndFromPixels) {
     EXPECT_NE(cursor, nullptr) << id;
     if (cursor) g_object_unref(cursor);
   }
-  detail::OwnedImage image(20, 23);
+  win::detail::OwnedImage image(20, 23);
   image.at(0, 0) = 0xFF000000u;
   GdkCursor* cursor = cursor_from_image(image, POINT{0, 0});
   EXPECT_NE(cursor, nullptr);
   if (cursor) g_object_unref(cursor);
-  EXPECT_EQ(cursor_from_image(detail::OwnedImage(), POINT{}), nullptr);
+  EXPECT_EQ(cursor_from_image(win::detail::OwnedImage(), POINT{}), nullptr);
 }
 
 }  // namespace
-}  // namespace win::display
+}  // namespace display

@@ -6,7 +6,7 @@
 
 #include "tests/platform/display/gtk/x_screen.h"
 
-namespace win::display {
+namespace display {
 namespace {
 
 using namespace velmora_test;
@@ -24,7 +24,7 @@ constexpr std::uint32_t premultiplied(std::uint32_t a, std::uint32_t r, std::uin
 }
 
 TEST_F(GtkTopWindowTest, LayeredImageReachesTheScreenAsPremultipliedOverBlack) {
-  detail::OwnedImage image(40, 30);
+  win::detail::OwnedImage image(40, 30);
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 40; ++x) {
       image.at(x, y) = x < 20 ? premultiplied(255, 200, 40, 10) : premultiplied(128, 0, 0, 255);
@@ -51,8 +51,8 @@ TEST_F(GtkTopWindowTest, LayeredImageReachesTheScreenAsPremultipliedOverBlack) {
 }
 
 
-detail::OwnedImage filled(int w, int h, std::uint32_t pixel) {
-  detail::OwnedImage image(w, h);
+win::detail::OwnedImage filled(int w, int h, std::uint32_t pixel) {
+  win::detail::OwnedImage image(w, h);
   std::fill(image.pixels.begin(), image.pixels.end(), pixel);
   return image;
 }
@@ -102,4 +102,4 @@ TEST_F(GtkTopWindowTest, ClicksPassThroughClickThroughWindowsAndTransparentPixel
 }
 
 }  // namespace
-}  // namespace win::display
+}  // namespace display

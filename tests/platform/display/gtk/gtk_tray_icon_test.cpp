@@ -4,7 +4,7 @@
 
 #include "tests/platform/display/gtk/x_screen.h"
 
-namespace win::display {
+namespace display {
 namespace {
 
 using namespace velmora_test;
@@ -29,7 +29,7 @@ TEST(GtkTrayIconMessages, ButtonsBecomeTheMouseMessagesOfTheCallback) {
 TEST(GtkTrayIconTest, KeepsItsTipAndShowsABalloonUntilItsTimeOut) {
   ASSERT_EQ(start_gtk(), "");
   GtkTrayIcon icon(5, 1, nullptr, nullptr);
-  detail::OwnedImage image(16, 16);
+  win::detail::OwnedImage image(16, 16);
   image.at(3, 3) = 0x80402010u;
   icon.set_image(image);
   icon.set_tip("频谱");
@@ -43,4 +43,4 @@ TEST(GtkTrayIconTest, KeepsItsTipAndShowsABalloonUntilItsTimeOut) {
 }
 
 }  // namespace
-}  // namespace win::display
+}  // namespace display
