@@ -54,13 +54,11 @@ HWND GtkTopWindow::hwnd_of(GtkWidget* widget) {
 }
 
 void GtkTopWindow::place(const RECT& rect) {
-  bool resized = width_of(rect) != width_of(m_rect) || height_of(rect) != height_of(m_rect);
   m_rect = rect;
   GtkWindow* window = GTK_WINDOW(m_widget);
   gtk_window_move(window, rect.left, rect.top);
   if (width_of(rect) > 0 && height_of(rect) > 0) {
     gtk_window_resize(window, width_of(rect), height_of(rect));
-    if (resized) apply_shapes();
   }
   update_mapping();
 }
@@ -81,7 +79,6 @@ void GtkTopWindow::update_mapping() {
     gtk_window_resize(window, width_of(m_rect), height_of(m_rect));
     gtk_widget_show(m_widget);
     if (m_topmost) gtk_window_set_keep_above(window, TRUE);
-    apply_shapes();
   } else if (!want && mapped) {
     gtk_widget_hide(m_widget);
   }
@@ -165,32 +162,42 @@ void GtkTopWindow::set_cursor(GdkCursor* cursor) {
 void GtkTopWindow::on_realize(GtkWidget*, gpointer self) {
   auto* me = static_cast<GtkTopWindow*>(self);
   if (me->m_cursor) gdk_window_set_cursor(me->gdk_window(), me->m_cursor);
-  me->apply_shapes();
 }
 
-void GtkTopWindow::apply_shapes() {
-  GdkWindow* window = gdk_window();
-  if (!window) return;
-  cairo_region_t* shape = nullptr;
-  if (m_shape) {
-    shape = cairo_region_create();
-    for (const RECT& r : *m_shape) {
-      cairo_rectangle_int_t rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-      if (rect.width > 0 && rect.height > 0) cairo_region_union_rectangle(shape, &rect);
-    }
-  }
-  gdk_window_shape_combine_region(window, shape, 0, 0);
-  if (shape) cairo_region_destroy(shape);
+namespace {
 
-  // Clicks pass where a layered window is fully transparent, and everywhere when it says so.
-  cairo_region_t* input = nullptr;
-  if (m_click_through) {
-    input = cairo_region_create();
-  } else if (m_layered && m_image.width > 0) {
-    input = opaque_region(m_image);
+cairo_region_t* region_of(const std::vector<RECT>& rects) {
+  std::vector<cairo_rectangle_int_t> parts;
+  parts.reserve(rects.size());
+  for (const RECT& r : rects) {
+    if (r.right > r.left && r.bottom > r.top) parts.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
   }
-  gdk_window_input_shape_combine_region(window, input, 0, 0);
-  if (input) cairo_region_destroy(input);
+  return cairo_region_create_rectangles(parts.data(), static_cast<int>(parts.size()));
+}
+
+}  // namespace
+
+void GtkTopWindow::apply_shapes() {
+  // GTK keeps both regions on the widget and gives them to every X window it realizes for it.
+  if (m_shape != m_applied_shape) {
+    cairo_region_t* shape = m_shape ? region_of(*m_shape) : nullptr;
+    gtk_widget_shape_combine_region(m_widget, shape);
+    if (shape) cairo_region_destroy(shape);
+    m_applied_shape = m_shape;
+  }
+  // Clicks pass where a layered window is fully transparent, and everywhere when it says so.
+  std::optional<std::vector<RECT>> input;
+  if (m_click_through) {
+    input.emplace();
+  } else if (m_layered && m_image.width > 0) {
+    input = opaque_rects(m_image);
+  }
+  if (input != m_applied_input) {
+    cairo_region_t* region = input ? region_of(*input) : nullptr;
+    gtk_widget_input_shape_combine_region(m_widget, region);
+    if (region) cairo_region_destroy(region);
+    m_applied_input = std::move(input);
+  }
 }
 
 gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
@@ -220,21 +227,33 @@ gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
   return TRUE;
 }
 
-cairo_region_t* opaque_region(const win::detail::OwnedImage& image) {
-  cairo_region_t* region = cairo_region_create();
+std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image) {
+  std::vector<RECT> rects;
+  std::size_t band_start = 0;  // the rectangles of the previous row begin here
+  std::vector<RECT> row;
   for (int y = 0; y < image.height; ++y) {
+    row.clear();
     int x = 0;
     while (x < image.width) {
       while (x < image.width && (image.at(x, y) >> 24) == 0) ++x;
       int start = x;
       while (x < image.width && (image.at(x, y) >> 24) != 0) ++x;
-      if (x > start) {
-        cairo_rectangle_int_t run{start, y, x - start, 1};
-        cairo_region_union_rectangle(region, &run);
-      }
+      if (x > start) row.push_back(RECT{start, y, x, y + 1});
+    }
+    // A row with the same runs as the row above makes that band one row taller.
+    bool same = y > 0 && row.size() == rects.size() - band_start &&
+                std::equal(row.begin(), row.end(), rects.begin() + static_cast<std::ptrdiff_t>(band_start),
+                           [y](const RECT& a, const RECT& b) {
+                             return a.left == b.left && a.right == b.right && b.bottom == y;
+                           });
+    if (same) {
+      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].bottom = y + 1;
+    } else {
+      band_start = rects.size();
+      rects.insert(rects.end(), row.begin(), row.end());
     }
   }
-  return region;
+  return rects;
 }
 
 }  // namespace display

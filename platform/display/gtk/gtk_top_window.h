@@ -19,7 +19,6 @@ typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkWindow GdkWindow;
 typedef struct _GdkCursor GdkCursor;
 typedef struct _cairo cairo_t;
-typedef struct _cairo_region cairo_region_t;
 typedef void* gpointer;
 typedef int gboolean;
 
@@ -94,11 +93,14 @@ class GtkTopWindow {
   BYTE m_constant_alpha = 255;
   win::detail::OwnedImage m_image;
   std::optional<std::vector<RECT>> m_shape;
+  // What the widget has, so that an unchanged shape is not sent again with every image.
+  std::optional<std::vector<RECT>> m_applied_shape;
+  std::optional<std::vector<RECT>> m_applied_input;
   GdkCursor* m_cursor = nullptr;
 };
 
-// The input region of a premultiplied image: every pixel whose alpha is not zero, as rows of
-// rectangles. Caller owns the region.
-cairo_region_t* opaque_region(const win::detail::OwnedImage& image);
+// The input region of a premultiplied image: every pixel whose alpha is not zero, as runs of
+// rows, rows with the same runs joined into one band.
+std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image);
 
 }  // namespace display

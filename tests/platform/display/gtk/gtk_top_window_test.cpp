@@ -101,5 +101,20 @@ TEST_F(GtkTopWindowTest, ClicksPassThroughClickThroughWindowsAndTransparentPixel
   }
 }
 
+TEST(GtkTopWindowInput, OpaquePixelsMakeBandsOfRuns) {
+  win::detail::OwnedImage image(6, 4);
+  // Rows 0-1: columns 1-2 and 4; row 2: nothing; row 3: column 0 (alpha 1 counts).
+  for (int y : {0, 1}) {
+    image.at(1, y) = image.at(2, y) = 0xFF000000u;
+    image.at(4, y) = 0x80000000u;
+  }
+  image.at(0, 3) = 0x01000000u;
+  image.at(5, 3) = 0x00FFFFFFu;  // colour without alpha is not opaque
+  std::vector<RECT> expected = {{1, 0, 3, 2}, {4, 0, 5, 2}, {0, 3, 1, 4}};
+  EXPECT_EQ(opaque_rects(image), expected);
+  EXPECT_TRUE(opaque_rects(win::detail::OwnedImage(3, 3)).empty());
+  EXPECT_EQ(opaque_rects(filled(3, 5, 0xFF000000u)), (std::vector<RECT>{{0, 0, 3, 5}}));
+}
+
 }  // namespace
 }  // namespace display
