@@ -1,0 +1,170 @@
+// The display back end: what shows the window manager's windows on a screen, and where the
+// user-interface thread blocks.
+//
+// The window manager (platform/win) owns every piece of window state. A back end only mirrors it:
+// it is told when a top-level window appears, moves, shows or hides, changes its stacking or the
+// flags that matter to a screen, and when its pixels change. It reports input back through the
+// functions in namespace display::input below, which the window manager turns into messages.
+//
+// Every call on a back end is made on the user-interface thread (the thread that created the first
+// window), and so are the display::input functions. Other threads never touch the back end: they
+// post messages or signal events, which wake the blocking wait through the wake-up descriptor.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/surface.h"
+#include "platform/win/types.h"
+
+namespace display {
+
+using win::BYTE;
+using win::DWORD;
+using win::HCURSOR;
+using win::HWND;
+using win::POINT;
+using win::RECT;
+using win::SIZE;
+using win::UINT;
+
+// What a back end mirrors of a top-level window. Sent whole on every change, so a back end needs
+// no other query. Coordinates are screen pixels.
+struct WindowState {
+  HWND hwnd = 0;
+  HWND owner = 0;             // the owner window, 0 when none
+  RECT rect;                  // the whole window on the screen
+  bool visible = false;
+  int show_state = 0;         // SW_SHOWNORMAL (1), SW_SHOWMINIMIZED (2) or SW_SHOWMAXIMIZED (3)
+  bool topmost = false;       // WS_EX_TOPMOST
+  bool layered = false;       // WS_EX_LAYERED: pixels come from the pushed image only
+  bool click_through = false; // WS_EX_LAYERED together with WS_EX_TRANSPARENT: input passes through
+  bool tool_window = false;   // WS_EX_TOOLWINDOW: no taskbar button
+  bool no_activate = false;   // WS_EX_NOACTIVATE
+  bool enabled = true;        // WS_DISABLED clear
+  DWORD style = 0;            // the full styles, for back ends that want more
+  DWORD ex_style = 0;
+  std::string title_utf8;     // the window text, as UTF-8
+};
+
+// Which parts of a WindowState changed in an update.
+enum Change : std::uint32_t {
+  kChangePlace = 1u << 0,    // rect
+  kChangeVisible = 1u << 1,  // visible, show_state
+  kChangeFlags = 1u << 2,    // topmost, layered, click_through, tool_window, no_activate, enabled, styles
+  kChangeOwner = 1u << 3,
+  kChangeTitle = 1u << 4,
+};
+
+// What ended a wait.
+enum class WaitResult {
+  Input,     // the back end delivered input (or other events) through display::input
+  Woken,     // the wake-up descriptor became readable (a post, a signalled event)
+  Timeout,   // the time-out passed
+};
+
+// The standard cursor shapes, by their IDC_ numbers (LoadCursorA's standard ids).
+enum class CursorShape : int {
+  Arrow = 32512, IBeam = 32513, Wait = 32514, Cross = 32515, UpArrow = 32516,
+  SizeNWSE = 32642, SizeNESW = 32643, SizeWE = 32644, SizeNS = 32645, SizeAll = 32646,
+  No = 32648, Hand = 32649, AppStarting = 32650, Help = 32651,
+};
+
+// A cursor for set_cursor: a standard shape, or an image (premultiplied BGRA) with its hot spot.
+struct CursorImage {
+  CursorShape shape = CursorShape::Arrow;
+  const win::detail::OwnedImage* image = nullptr;  // null for a standard shape
+  POINT hot_spot;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // "headless" or "gtk".
+  virtual const char* name() const = 0;
+
+  // The screen and the work area (the screen less the taskbar), in pixels.
+  virtual SIZE screen_size() const = 0;
+  virtual RECT work_area() const = 0;
+
+  // Top-level windows, mirrored. window_created comes before any other call for the window;
+  // window_destroyed is the last one.
+  virtual void window_created(const WindowState& state) = 0;
+  virtual void window_changed(const WindowState& state, std::uint32_t changes) = 0;
+  virtual void window_destroyed(HWND hwnd) = 0;
+
+  // The stacking of the top-level windows changed: the whole order, topmost first (the topmost
+  // band comes before the others).
+  virtual void restack(const std::vector<HWND>& top_to_bottom) = 0;
+
+  // New pixels for a window, as big as the window: premultiplied BGRA, top-down. For a layered
+  // window this is its last pushed image and `constant_alpha` multiplies it; for other windows it
+  // is its paint image and `constant_alpha` is 255. The image stays valid only during the call.
+  virtual void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) = 0;
+
+  // The cursor shown over the application's windows.
+  virtual void set_cursor(const CursorImage& cursor) = 0;
+
+  // A move or size loop started by the user on `hwnd` (a press on the caption, SC_MOVE, SC_SIZE
+  // with an edge as a WMSZ_ value, 0 for a move). A back end whose window system moves windows
+  // itself answers true and reports the result through display::input::window_moved and
+  // display::input::system_loop_ended. Answering false lets the window manager run the loop from
+  // the mouse input it gets.
+  virtual bool begin_system_loop(HWND hwnd, POINT screen_point, int edge) = 0;
+
+  // The one blocking wait of the user-interface thread. Blocks until input has been delivered
+  // through display::input, `wake_fd` (an eventfd) is readable, or `timeout_ms` have passed
+  // (-1: no time-out; 0: only deliver what is ready now). The back end does not read `wake_fd`:
+  // the window manager drains it. A back end built on an event library runs that library's loop
+  // iteration here, with `wake_fd` added to the descriptors it watches.
+  virtual WaitResult wait(int timeout_ms, int wake_fd) = 0;
+};
+
+// The back end in use, created on first use: VELMORA_DISPLAY=headless|gtk, by default gtk when
+// DISPLAY is set and headless otherwise. The choice is logged once to stderr. Null never.
+Backend& backend();
+// The back end if one was created, else null (for code that must not create one).
+Backend* backend_if_created();
+
+// Back-end factories. A factory that cannot open its display returns null, and the headless back
+// end is used instead.
+std::unique_ptr<Backend> create_headless_backend();
+std::unique_ptr<Backend> create_gtk_backend();
+
+// Input reported by a back end, delivered to the window manager at once (on the user-interface
+// thread). Points are screen pixels. Double clicks, hover and leave are the window manager's work:
+// back ends report plain presses and motion.
+namespace input {
+
+enum class Button { Left, Right, Middle };
+
+void mouse_move(POINT screen);
+void mouse_button(POINT screen, Button button, bool down);
+// A wheel turn of `delta` (WHEEL_DELTA = 120 per notch, positive away from the user).
+void mouse_wheel(POINT screen, int delta);
+// The mouse left every window of the application.
+void mouse_left_screen();
+// A key by its virtual-key code; `repeat` for auto-repeated presses.
+void key(UINT virtual_key, bool down, bool repeat = false);
+// Text that does not come from a plain key press (an input method's result, a character outside
+// ASCII), as a Unicode code point; it reaches the focused window as WM_CHAR in code page 936 (a
+// double-byte character as WM_IME_CHAR). Plain keys give their characters through key() and
+// TranslateMessage, so a back end must not report them here as well.
+void character(char32_t code_point);
+// The window system moved or sized a window (a drag it ran itself, or a change of screens).
+void window_moved(HWND hwnd, const RECT& screen_rect);
+// A move or size loop that the back end ran ended.
+void system_loop_ended(HWND hwnd);
+// The user asked to close a window (the window system's close button).
+void close_requested(HWND hwnd);
+// The window system activated (true) or deactivated (false) a window.
+void activated(HWND hwnd, bool active);
+// Files dropped on a window at a screen point (UTF-8 paths).
+void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8);
+
+}  // namespace input
+
+}  // namespace display

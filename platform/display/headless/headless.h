@@ -1,0 +1,45 @@
+// The virtual desktop of the headless back end, for tests and for running without a display:
+// its size, injected input, and what it shows.
+//
+// Injected input waits in the desktop's input queue, as real input waits for a window system:
+// the message loop takes one event at a time when its own queue is empty, turns it into messages
+// (hit testing, capture, double clicks) and dispatches them. pump_messages() runs that loop until
+// nothing is left. All of these act on the headless back end and do nothing (or answer empty)
+// when another back end is in use.
+#pragma once
+
+#include <string>
+
+#include "platform/display/backend.h"
+#include "platform/win/surface.h"
+
+namespace display::headless {
+
+// The screen size and the work area (by default 1920 x 1080 and 1920 x 1040 above a 40-pixel
+// taskbar).
+void set_screen(SIZE screen, RECT work_area);
+
+void inject_mouse_move(POINT screen);
+void inject_mouse_button(POINT screen, input::Button button, bool down);
+// A press and release of the left button at one point.
+void inject_click(POINT screen);
+void inject_mouse_wheel(POINT screen, int delta);
+void inject_key(UINT virtual_key, bool down);
+void inject_character(char32_t code_point);
+bool has_pending_input();
+
+// Peeks, translates and dispatches until the queue, the injected input and the due timers are
+// used up (WM_QUIT stays queued). The virtual clock does not move.
+void pump_messages();
+
+// The composed screen: the visible top-level windows in z-order over an opaque black desktop,
+// premultiplied BGRA.
+win::detail::OwnedImage screenshot();
+// What one window shows (its last presented pixels, constant alpha not applied); empty when none.
+win::detail::OwnedImage window_image(HWND hwnd);
+bool save_screenshot_png(const std::string& path);
+bool save_window_png(HWND hwnd, const std::string& path);
+// The cursor shape last set.
+CursorShape cursor_shape();
+
+}  // namespace display::headless

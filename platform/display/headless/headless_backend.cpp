@@ -1,0 +1,113 @@
+#include "platform/display/headless/headless_backend.h"
+
+#include <poll.h>
+
+#include <algorithm>
+
+namespace display {
+
+std::unique_ptr<Backend> create_headless_backend() { return std::make_unique<HeadlessBackend>(); }
+
+HeadlessBackend::HeadlessBackend() = default;
+
+void HeadlessBackend::set_screen(SIZE screen, RECT work_area) {
+  m_screen = screen;
+  m_work_area = work_area;
+}
+
+void HeadlessBackend::window_created(const WindowState& state) {
+  m_windows[state.hwnd].state = state;
+  if (std::find(m_order.begin(), m_order.end(), state.hwnd) == m_order.end()) m_order.push_back(state.hwnd);
+}
+
+void HeadlessBackend::window_changed(const WindowState& state, std::uint32_t) {
+  auto it = m_windows.find(state.hwnd);
+  if (it != m_windows.end()) it->second.state = state;
+}
+
+void HeadlessBackend::window_destroyed(HWND hwnd) {
+  m_windows.erase(hwnd);
+  std::erase(m_order, hwnd);
+}
+
+void HeadlessBackend::restack(const std::vector<HWND>& top_to_bottom) {
+  m_order.clear();
+  for (HWND h : top_to_bottom) {
+    if (m_windows.contains(h)) m_order.push_back(h);
+  }
+}
+
+void HeadlessBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) return;
+  it->second.image = image;
+  it->second.alpha = constant_alpha;
+}
+
+void HeadlessBackend::set_cursor(const CursorImage& cursor) { m_cursor = cursor.shape; }
+
+WaitResult HeadlessBackend::wait(int timeout_ms, int wake_fd) {
+  if (!m_input.empty()) {
+    InputEvent e = m_input.front();
+    m_input.pop_front();
+    switch (e.kind) {
+      case InputEvent::Kind::Move: input::mouse_move(e.point); break;
+      case InputEvent::Kind::Button: input::mouse_button(e.point, e.button, e.down); break;
+      case InputEvent::Kind::Wheel: input::mouse_wheel(e.point, e.value); break;
+      case InputEvent::Kind::Key: input::key(static_cast<UINT>(e.value), e.down); break;
+      case InputEvent::Kind::Character: input::character(static_cast<char32_t>(e.value)); break;
+    }
+    return WaitResult::Input;
+  }
+  pollfd p{wake_fd, POLLIN, 0};
+  int n = ::poll(&p, 1, timeout_ms);
+  return n > 0 ? WaitResult::Woken : WaitResult::Timeout;
+}
+
+namespace {
+
+// Premultiplied "over" with a constant alpha: dst = src * ca + dst * (1 - srcA * ca).
+std::uint32_t blend(std::uint32_t src, std::uint32_t dst, unsigned ca) {
+  auto channel = [](std::uint32_t v, int shift) { return (v >> shift) & 0xFFu; };
+  unsigned sa = (channel(src, 24) * ca + 127) / 255;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 24; shift += 8) {
+    unsigned s = (channel(src, shift) * ca + 127) / 255;
+    unsigned d = channel(dst, shift);
+    unsigned v = s + (d * (255 - sa) + 127) / 255;
+    out |= std::min(v, 255u) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+win::detail::OwnedImage HeadlessBackend::compose() const {
+  win::detail::OwnedImage screen(m_screen.cx, m_screen.cy);
+  std::fill(screen.pixels.begin(), screen.pixels.end(), 0xFF000000u);
+  for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+    const Mirror& m = m_windows.at(*it);
+    const WindowState& s = m.state;
+    if (!s.visible || s.show_state == 2 /* SW_SHOWMINIMIZED */ || m.image.width == 0) continue;
+    for (int y = 0; y < m.image.height; ++y) {
+      int sy = s.rect.top + y;
+      if (sy < 0 || sy >= screen.height) continue;
+      for (int x = 0; x < m.image.width; ++x) {
+        int sx = s.rect.left + x;
+        if (sx < 0 || sx >= screen.width) continue;
+        std::uint32_t src = m.image.at(x, y);
+        // Windows that are not layered are opaque, whatever their alpha bytes say.
+        if (!s.layered) src |= 0xFF000000u;
+        screen.at(sx, sy) = blend(src, screen.at(sx, sy), m.alpha);
+      }
+    }
+  }
+  return screen;
+}
+
+win::detail::OwnedImage HeadlessBackend::window_image(HWND hwnd) const {
+  auto it = m_windows.find(hwnd);
+  return it == m_windows.end() ? win::detail::OwnedImage() : it->second.image;
+}
+
+}  // namespace display

@@ -1,0 +1,50 @@
+// Input reported by a back end, handed to the window manager.
+#include "platform/display/backend.h"
+#include "platform/win/codepage.h"
+#include "platform/win/drop_files.h"
+#include "platform/win/size_move_loop.h"
+#include "platform/win/user.h"
+#include "platform/win/window_manager.h"
+
+namespace display::input {
+
+namespace {
+win::detail::WindowManager& wm() { return win::detail::WindowManager::instance(); }
+}  // namespace
+
+void mouse_move(POINT screen) { wm().input().mouse_move(screen); }
+void mouse_button(POINT screen, Button button, bool down) { wm().input().mouse_button(screen, button, down); }
+void mouse_wheel(POINT screen, int delta) { wm().input().mouse_wheel(screen, delta); }
+void mouse_left_screen() { wm().input().mouse_left_screen(); }
+void key(UINT virtual_key, bool down, bool repeat) { wm().input().key(virtual_key, down, repeat); }
+void character(char32_t code_point) { wm().input().character(code_point); }
+
+void window_moved(HWND hwnd, const RECT& screen_rect) {
+  auto w = wm().find(hwnd);
+  if (!w || w->is_child() || w->rect == screen_rect) return;
+  wm().set_window_pos(hwnd, 0, screen_rect.left, screen_rect.top, screen_rect.right - screen_rect.left,
+                      screen_rect.bottom - screen_rect.top, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+void system_loop_ended(HWND hwnd) { win::detail::SizeMoveLoop::system_loop_ended(hwnd); }
+
+void close_requested(HWND hwnd) {
+  if (wm().find(hwnd)) wm().post(hwnd, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+}
+
+void activated(HWND hwnd, bool active) {
+  if (active) {
+    if (wm().find(hwnd)) wm().set_active(hwnd, false);
+  } else if (wm().active() == hwnd) {
+    wm().set_active(0, false);
+  }
+}
+
+void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8) {
+  std::vector<std::string> names;
+  names.reserve(paths_utf8.size());
+  for (const auto& p : paths_utf8) names.push_back(win::utf8_to_ansi(p));
+  win::detail::post_dropped_files(hwnd, screen, std::move(names));
+}
+
+}  // namespace display::input

@@ -1,0 +1,200 @@
+// DefWindowProcA: what a window does with the messages its procedure leaves alone.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/codepage.h"
+#include "platform/win/size_move_loop.h"
+#include "platform/win/user.h"
+#include "platform/win/window_manager.h"
+
+namespace win {
+
+namespace {
+
+detail::WindowManager& wm() { return detail::WindowManager::instance(); }
+
+constexpr int kSizingBorder = 8;
+
+// The standard hit test: client area, caption, sizing borders, other frame.
+LRESULT hit_test(const detail::Window& w, POINT screen) {
+  RECT r = wm().screen_rect(w);
+  if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) return HTNOWHERE;
+  POINT client = wm().client_origin_on_screen(w);
+  RECT cr = w.client_rect();
+  if (screen.x >= client.x && screen.x < client.x + cr.right && screen.y >= client.y && screen.y < client.y + cr.bottom) {
+    return HTCLIENT;
+  }
+  if (w.style & WS_THICKFRAME) {
+    bool left = screen.x < r.left + kSizingBorder;
+    bool right = screen.x >= r.right - kSizingBorder;
+    bool top = screen.y < r.top + kSizingBorder;
+    bool bottom = screen.y >= r.bottom - kSizingBorder;
+    if (top && left) return HTTOPLEFT;
+    if (top && right) return HTTOPRIGHT;
+    if (bottom && left) return HTBOTTOMLEFT;
+    if (bottom && right) return HTBOTTOMRIGHT;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    if (top) return HTTOP;
+    if (bottom) return HTBOTTOM;
+  }
+  if ((w.style & WS_CAPTION) == WS_CAPTION && screen.y < client.y) return HTCAPTION;
+  return HTBORDER;
+}
+
+display::CursorShape cursor_for_hit(LRESULT hit) {
+  switch (hit) {
+    case HTLEFT:
+    case HTRIGHT: return display::CursorShape::SizeWE;
+    case HTTOP:
+    case HTBOTTOM: return display::CursorShape::SizeNS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return display::CursorShape::SizeNWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return display::CursorShape::SizeNESW;
+    default: return display::CursorShape::Arrow;
+  }
+}
+
+LRESULT sys_command(HWND hwnd, WPARAM wparam) {
+  WPARAM command = wparam & 0xFFF0;
+  switch (command) {
+    case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_RESTORE:
+      if (IsIconic(hwnd) && !SendMessageA(hwnd, WM_QUERYOPEN, 0, 0)) break;
+      ShowWindow(hwnd, SW_RESTORE);
+      break;
+    case SC_MOVE: detail::SizeMoveLoop::run(hwnd, 0); break;
+    case SC_SIZE: detail::SizeMoveLoop::run(hwnd, static_cast<int>(wparam & 0x000F)); break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto w = wm().find(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+      if (cs && cs->lpszName) wm().set_text(*w, cs->lpszName);
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: return 0;  // the client area the styles give
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND: w.reset(); return sys_command(hwnd, wparam);
+    case WM_NCLBUTTONDOWN: {
+      LRESULT hit = static_cast<LRESULT>(wparam);
+      w.reset();
+      if (hit == HTCAPTION) {
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lparam);
+      } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lparam);
+      }
+      return 0;
+    }
+    case WM_NCHITTEST: return hit_test(*w, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lparam);
+      wm().set_text(*w, text ? text : "");
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      char* buffer = reinterpret_cast<char*>(lparam);
+      if (!buffer || wparam == 0) return 0;
+      std::size_t n = std::min<std::size_t>(w->text.size(), wparam - 1);
+      std::memcpy(buffer, w->text.data(), n);
+      buffer[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_PAINT: {
+      w.reset();
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 0;
+    case WM_WINDOWPOSCHANGED: {
+      auto* wp = reinterpret_cast<const WINDOWPOS*>(lparam);
+      if (!wp) return 0;
+      bool size = !(wp->flags & SWP_NOSIZE);
+      bool move = !(wp->flags & SWP_NOMOVE);
+      if (size || move) {
+        // WM_SIZE and WM_MOVE go out from here, as they do on Windows.
+        RECT client = w->client_rect();
+        WPARAM kind = w->show_state == SW_SHOWMAXIMIZED   ? SIZE_MAXIMIZED
+                      : w->show_state == SW_SHOWMINIMIZED ? SIZE_MINIMIZED
+                                                           : SIZE_RESTORED;
+        w->size_move_sent = true;
+        LPARAM origin = MAKELPARAM(w->rect.left + w->client_insets.left, w->rect.top + w->client_insets.top);
+        w.reset();
+        if (size) SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
+        if (move) SendMessageA(hwnd, WM_MOVE, 0, origin);
+      }
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE && w->show_state != SW_SHOWMINIMIZED) {
+        w.reset();
+        if (wm().active() == hwnd && !wm().is_descendant(hwnd, wm().focus())) wm().set_focus(hwnd);
+      }
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (w->is_child()) {
+        HWND parent = w->parent;
+        w.reset();
+        LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wparam, lparam);
+        if (r) return r;
+        return MA_ACTIVATE;
+      }
+      return (w->ex_style & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
+    case WM_SETCURSOR: {
+      if (w->is_child()) {
+        HWND parent = w->parent;
+        w.reset();
+        if (SendMessageA(parent, WM_SETCURSOR, wparam, lparam)) return TRUE;
+        w = wm().find(hwnd);
+        if (!w) return FALSE;
+      }
+      LRESULT hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lparam)));
+      if (hit == HTCLIENT) {
+        if (w->window_class->cursor) SetCursor(w->window_class->cursor);
+        return TRUE;
+      }
+      SetCursor(LoadCursorA(0, static_cast<int>(cursor_for_hit(hit))));
+      return TRUE;
+    }
+    case WM_MOUSEWHEEL:
+      if (w->is_child()) {
+        HWND parent = w->parent;
+        w.reset();
+        return SendMessageA(parent, msg, wparam, lparam);
+      }
+      return 0;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_QUERYOPEN: return TRUE;
+    case WM_SYSKEYDOWN:
+      if (wparam == 0x73 /* VK_F4 */ && (lparam & (1 << 29))) {
+        w.reset();
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    case WM_SYSCHAR: MessageBeep(0); return 0;
+    case WM_IME_CHAR: {
+      // A double-byte character reaches ANSI windows as its two bytes, lead byte first.
+      w.reset();
+      if (wparam > 0xFF) PostMessageA(hwnd, WM_CHAR, (wparam >> 8) & 0xFF, lparam);
+      PostMessageA(hwnd, WM_CHAR, wparam & 0xFF, lparam);
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace win

@@ -1,0 +1,335 @@
+#include "platform/win/input_router.h"
+
+#include <cstdlib>
+
+#include "platform/win/clock.h"
+#include "platform/win/codepage.h"
+#include "platform/win/handles.h"
+#include "platform/win/paint_bridge.h"
+#include "platform/win/window_manager.h"
+
+namespace win::detail {
+
+namespace {
+
+WindowManager& wm() { return WindowManager::instance(); }
+
+bool in_rect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+HWND root_of(HWND hwnd) {
+  HWND top = hwnd;
+  while (auto w = wm().find(top)) {
+    if (!w->is_child()) break;
+    top = w->parent;
+  }
+  return top;
+}
+
+int button_key(display::input::Button b) {
+  switch (b) {
+    case display::input::Button::Left: return VK_LBUTTON;
+    case display::input::Button::Right: return VK_RBUTTON;
+    case display::input::Button::Middle: return VK_MBUTTON;
+  }
+  return VK_LBUTTON;
+}
+
+}  // namespace
+
+// --- Queries -------------------------------------------------------------------------------------------
+
+SHORT InputRouter::key_state(int virtual_key) const {
+  if (virtual_key < 0 || virtual_key > 255) return 0;
+  BYTE k = m_keys[static_cast<std::size_t>(virtual_key)];
+  SHORT result = 0;
+  if (k & 0x80) result = static_cast<SHORT>(0x8000);
+  if (k & 0x01) result = static_cast<SHORT>(result | 0x0001);
+  return result;
+}
+
+void InputRouter::set_key(int virtual_key, bool down) {
+  auto set_one = [&](int vk) {
+    BYTE& k = m_keys[static_cast<std::size_t>(vk & 0xFF)];
+    if (down) {
+      if (!(k & 0x80)) k ^= 0x01;  // the toggle turns on each fresh press
+      k |= 0x80;
+    } else {
+      k &= static_cast<BYTE>(~0x80);
+    }
+  };
+  set_one(virtual_key);
+  // The left and right keys also drive the plain modifier.
+  if (virtual_key == 0xA0 || virtual_key == 0xA1) set_one(VK_SHIFT);
+  if (virtual_key == 0xA2 || virtual_key == 0xA3) set_one(VK_CONTROL);
+  if (virtual_key == 0xA4 || virtual_key == 0xA5) set_one(VK_MENU);
+}
+
+WPARAM InputRouter::mouse_key_state() const {
+  WPARAM keys = 0;
+  if (key_state(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
+  if (key_state(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
+  if (key_state(VK_MBUTTON) < 0) keys |= MK_MBUTTON;
+  if (key_state(VK_SHIFT) < 0) keys |= MK_SHIFT;
+  if (key_state(VK_CONTROL) < 0) keys |= MK_CONTROL;
+  return keys;
+}
+
+HCURSOR InputRouter::set_cursor(HCURSOR cursor) {
+  HCURSOR old = m_cursor;
+  m_cursor = cursor;
+  if (cursor == old) return old;
+  display::Backend* b = wm().backend();
+  if (!b) return old;
+  display::CursorImage image;
+  if (auto c = handle_find<CursorObject>(cursor, HandleKind::Cursor)) {
+    image.shape = c->shape;
+    if (c->has_image) {
+      image.image = &c->image;
+      image.hot_spot = c->hot_spot;
+    }
+  }
+  b->set_cursor(image);
+  return old;
+}
+
+// --- Finding the window under a point -----------------------------------------------------------------------
+
+HWND InputRouter::window_from_point(POINT screen, LRESULT* hit, bool ask_hit_test) {
+  *hit = HTNOWHERE;
+  std::vector<HWND> order = wm().top_levels();
+  for (HWND top : order) {
+    auto w = wm().find(top);
+    if (!w || !w->visible() || w->show_state == SW_SHOWMINIMIZED || !in_rect(w->rect, screen)) continue;
+    POINT local{screen.x - w->rect.left, screen.y - w->rect.top};
+    if (w->ex_style & WS_EX_LAYERED) {
+      // Click-through layered windows, and the fully transparent pixels of any layered window,
+      // let the pointer reach what lies beneath.
+      if (w->ex_style & WS_EX_TRANSPARENT) continue;
+      if (w->has_layered_image) {
+        const OwnedImage& img = w->layered_image;
+        if (w->layered_alpha == 0) continue;
+        if (local.x >= img.width || local.y >= img.height || (img.at(local.x, local.y) >> 24) == 0) continue;
+      }
+    }
+    if (w->region && !paint_bridge_region_contains(w->region, local)) continue;
+    if (!w->enabled()) return 0;  // a disabled window takes the click and does nothing with it
+    // The deepest enabled, visible child under the point.
+    auto target = w;
+    for (bool descended = true; descended;) {
+      descended = false;
+      for (HWND ch : target->children) {
+        auto c = wm().find(ch);
+        if (!c || !c->visible() || !in_rect(wm().screen_rect(*c), screen)) continue;
+        RECT sr = wm().screen_rect(*c);
+        if (c->region && !paint_bridge_region_contains(c->region, POINT{screen.x - sr.left, screen.y - sr.top})) continue;
+        if (!c->enabled()) break;  // a disabled child leaves the input to its parent
+        target = c;
+        descended = true;
+        break;
+      }
+    }
+    if (!ask_hit_test) {
+      *hit = HTCLIENT;
+      return target->hwnd;
+    }
+    HWND target_hwnd = target->hwnd;
+    target.reset();
+    w.reset();
+    LRESULT code = wm().send(target_hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    if (code == HTTRANSPARENT) continue;
+    *hit = code;
+    return target_hwnd;
+  }
+  return 0;
+}
+
+// --- Mouse ----------------------------------------------------------------------------------------------------
+
+void InputRouter::post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM extra) {
+  auto w = wm().find(target);
+  if (!w) return;
+  if (hit == HTCLIENT || wm().capture() == target) {
+    POINT origin = wm().client_origin_on_screen(*w);
+    wm().post(target, client_msg, mouse_key_state() | extra, MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
+  } else {
+    wm().post(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+  }
+}
+
+void InputRouter::update_tracking(HWND under) {
+  if (m_track_window && (m_track_flags & TME_LEAVE) && under != m_track_window) {
+    HWND left = m_track_window;
+    m_track_flags = 0;
+    m_track_window = 0;
+    wm().post(left, WM_MOUSELEAVE, 0, 0);
+  }
+  m_under_mouse = under;
+}
+
+void InputRouter::mouse_move(POINT screen) {
+  m_cursor_pos = screen;
+  HWND capture = wm().capture();
+  LRESULT hit = HTCLIENT;
+  HWND target = capture ? capture : window_from_point(screen, &hit);
+  update_tracking(capture ? (window_from_point(screen, &hit, false) == capture ? capture : m_under_mouse) : target);
+  if (capture) hit = HTCLIENT;
+  if ((m_track_flags & TME_HOVER) &&
+      (std::abs(screen.x - m_hover_point.x) > kHoverWidth / 2 || std::abs(screen.y - m_hover_point.y) > kHoverHeight / 2)) {
+    m_hover_start = Clock::instance().now();
+    m_hover_point = screen;
+  }
+  if (!target) return;
+  if (!capture) wm().send(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<int>(hit), WM_MOUSEMOVE));
+  post_mouse(target, hit, WM_MOUSEMOVE, WM_NCMOUSEMOVE, screen);
+}
+
+void InputRouter::mouse_button(POINT screen, display::input::Button button, bool down) {
+  m_cursor_pos = screen;
+  set_key(button_key(button), down);
+  HWND capture = wm().capture();
+  LRESULT hit = HTCLIENT;
+  HWND target = capture ? capture : window_from_point(screen, &hit);
+  if (capture) hit = HTCLIENT;
+  if (!target) return;
+  UINT base = button == display::input::Button::Left    ? WM_LBUTTONDOWN
+              : button == display::input::Button::Right ? WM_RBUTTONDOWN
+                                                         : WM_MBUTTONDOWN;
+  UINT nc_base = base - WM_LBUTTONDOWN + WM_NCLBUTTONDOWN;
+  if (!down) {
+    post_mouse(target, hit, base + 1, nc_base + 1, screen);
+    return;
+  }
+  if (!capture) {
+    HWND top = root_of(target);
+    if (top != wm().active()) {
+      LRESULT r = wm().send(target, WM_MOUSEACTIVATE, top, MAKELPARAM(static_cast<int>(hit), base));
+      if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) wm().set_active(top, true);
+      if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
+      if (!wm().find(target)) return;
+    }
+    wm().send(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<int>(hit), base));
+  }
+  // A second press of the same button on the same window, soon enough and near enough, is a
+  // double click: for the client area only when the class asks for double clicks.
+  std::uint64_t now = Clock::instance().now();
+  bool is_client = hit == HTCLIENT || capture;
+  auto w = wm().find(target);
+  bool class_wants = w && (w->window_class->style & CS_DBLCLKS);
+  bool is_double = !m_last_was_double && target == m_last_press_window && base == m_last_press_message &&
+                   now - m_last_press_time <= kDoubleClickTime &&
+                   std::abs(screen.x - m_last_press_point.x) <= kDoubleClickWidth / 2 &&
+                   std::abs(screen.y - m_last_press_point.y) <= kDoubleClickHeight / 2 &&
+                   (!is_client || class_wants);
+  m_last_press_window = target;
+  m_last_press_message = base;
+  m_last_press_time = now;
+  m_last_press_point = screen;
+  m_last_was_double = is_double;
+  UINT offset = is_double ? 2 : 0;
+  post_mouse(target, hit, base + offset, nc_base + offset, screen);
+}
+
+void InputRouter::mouse_wheel(POINT screen, int delta) {
+  m_cursor_pos = screen;
+  HWND target = wm().capture();
+  LRESULT hit = HTCLIENT;
+  if (!target) target = window_from_point(screen, &hit, false);
+  if (!target) target = wm().focus();
+  if (!target) return;
+  WPARAM wparam = (mouse_key_state() & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<SHORT>(delta))) << 16);
+  wm().post(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y));
+}
+
+void InputRouter::mouse_left_screen() { update_tracking(0); }
+
+bool InputRouter::track(const TRACKMOUSEEVENT& t) {
+  if (!wm().find(t.hwndTrack)) return false;
+  if (t.dwFlags & TME_CANCEL) {
+    if (t.hwndTrack == m_track_window) m_track_flags &= ~(t.dwFlags & (TME_HOVER | TME_LEAVE));
+    if (!m_track_flags) m_track_window = 0;
+    return true;
+  }
+  LRESULT hit = HTNOWHERE;
+  HWND under = window_from_point(m_cursor_pos, &hit, false);
+  if (t.hwndTrack != m_track_window) m_track_flags = 0;
+  m_track_window = t.hwndTrack;
+  if ((t.dwFlags & TME_LEAVE) && under != t.hwndTrack) {
+    // Not under the pointer: the leave comes at once.
+    wm().post(t.hwndTrack, WM_MOUSELEAVE, 0, 0);
+  } else {
+    m_track_flags |= t.dwFlags & TME_LEAVE;
+  }
+  if (t.dwFlags & TME_HOVER) {
+    m_track_flags |= TME_HOVER;
+    m_hover_time = t.dwHoverTime == HOVER_DEFAULT ? kHoverTime : t.dwHoverTime;
+    m_hover_start = Clock::instance().now();
+    m_hover_point = m_cursor_pos;
+  }
+  if (!m_track_flags) m_track_window = 0;
+  return true;
+}
+
+std::optional<std::uint64_t> InputRouter::hover_deadline() const {
+  if (!(m_track_flags & TME_HOVER)) return std::nullopt;
+  return m_hover_start + m_hover_time;
+}
+
+void InputRouter::check_hover(std::uint64_t now) {
+  auto due = hover_deadline();
+  if (!due || now < *due) return;
+  m_track_flags &= ~TME_HOVER;
+  HWND target = m_track_window;
+  if (!m_track_flags) m_track_window = 0;
+  auto w = wm().find(target);
+  if (!w) return;
+  POINT origin = wm().client_origin_on_screen(*w);
+  wm().post(target, WM_MOUSEHOVER, mouse_key_state(), MAKELPARAM(m_cursor_pos.x - origin.x, m_cursor_pos.y - origin.y));
+}
+
+void InputRouter::forget_window(HWND hwnd) {
+  if (m_track_window == hwnd) {
+    m_track_window = 0;
+    m_track_flags = 0;
+  }
+  if (m_last_press_window == hwnd) m_last_press_window = 0;
+  if (m_under_mouse == hwnd) m_under_mouse = 0;
+}
+
+// --- Keyboard ------------------------------------------------------------------------------------------------
+
+void InputRouter::key(UINT virtual_key, bool down, bool repeat) {
+  bool was_down = key_state(static_cast<int>(virtual_key)) < 0;
+  set_key(static_cast<int>(virtual_key), down);
+  HWND target = wm().focus() ? wm().focus() : wm().active();
+  if (!target) return;
+  bool alt = key_state(VK_MENU) < 0 || (virtual_key == VK_MENU && !down);
+  bool system = (alt && key_state(VK_CONTROL) >= 0) || virtual_key == 0x79 /* VK_F10 */;
+  LPARAM lparam = 1;
+  if (alt) lparam |= 1 << 29;
+  if (!down || (repeat && was_down)) lparam |= 1 << 30;
+  if (!down) lparam |= static_cast<LPARAM>(1u << 31);
+  UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  wm().post(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)));
+}
+
+void InputRouter::character(char32_t code_point) {
+  HWND target = wm().focus() ? wm().focus() : wm().active();
+  if (!target) return;
+  std::u16string utf16;
+  if (code_point >= 0x10000) {
+    char32_t v = code_point - 0x10000;
+    utf16.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+    utf16.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+  } else {
+    utf16.push_back(static_cast<char16_t>(code_point));
+  }
+  std::string bytes = from_utf16(utf16);
+  if (bytes.size() == 1) {
+    wm().post(target, WM_CHAR, static_cast<BYTE>(bytes[0]), 1);
+  } else if (bytes.size() == 2) {
+    WPARAM dbcs = (static_cast<WPARAM>(static_cast<BYTE>(bytes[0])) << 8) | static_cast<BYTE>(bytes[1]);
+    wm().post(target, WM_IME_CHAR, dbcs, 1);
+  }
+}
+
+}  // namespace win::detail

@@ -1,0 +1,89 @@
+// Input from the display back end turned into messages as Windows does: the window under a point
+// (z-order, disabled and click-through windows, transparent pixels of layered windows,
+// WM_NCHITTEST), capture, client and non-client mouse messages with the key state, double clicks
+// by time and distance, hover and leave tracking, key and character messages to the focus. Also
+// keeps the input state the queries read (keys, cursor position, cursor).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/display/backend.h"
+#include "platform/win/types.h"
+#include "platform/win/user.h"
+
+namespace win::detail {
+
+// A cursor behind an HCURSOR: a standard shape, or an image with a hot spot.
+struct CursorObject {
+  display::CursorShape shape = display::CursorShape::Arrow;
+  bool has_image = false;
+  OwnedImage image;
+  POINT hot_spot;
+  bool shared = false;  // a standard cursor: DestroyCursor leaves it alone
+};
+
+class InputRouter {
+ public:
+  // Input from the back end.
+  void mouse_move(POINT screen);
+  void mouse_button(POINT screen, display::input::Button button, bool down);
+  void mouse_wheel(POINT screen, int delta);
+  void mouse_left_screen();
+  void key(UINT virtual_key, bool down, bool repeat);
+  void character(char32_t code_point);
+
+  // The window that gets mouse input at a screen point, with its hit-test code; 0 when none (or
+  // a disabled window takes the input without answering).
+  HWND window_from_point(POINT screen, LRESULT* hit, bool ask_hit_test = true);
+
+  // Queries.
+  SHORT key_state(int virtual_key) const;
+  POINT cursor_pos() const { return m_cursor_pos; }
+  void set_cursor_pos(POINT p) { m_cursor_pos = p; }
+  HCURSOR cursor() const { return m_cursor; }
+  HCURSOR set_cursor(HCURSOR cursor);
+  WPARAM mouse_key_state() const;
+
+  bool track(const TRACKMOUSEEVENT& track);
+  // The time a hover message becomes due, if one is tracked.
+  std::optional<std::uint64_t> hover_deadline() const;
+  // Posts WM_MOUSEHOVER when its time has come.
+  void check_hover(std::uint64_t now);
+  // A window went away: forget it.
+  void forget_window(HWND hwnd);
+
+  static constexpr UINT kDoubleClickTime = 500;
+  static constexpr int kDoubleClickWidth = 4;
+  static constexpr int kDoubleClickHeight = 4;
+  static constexpr UINT kHoverTime = 400;
+  static constexpr int kHoverWidth = 4;
+  static constexpr int kHoverHeight = 4;
+
+ private:
+  void post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM extra = 0);
+  void set_key(int virtual_key, bool down);
+  void update_tracking(HWND under);
+
+  std::array<BYTE, 256> m_keys{};
+  POINT m_cursor_pos;
+  HCURSOR m_cursor = 0;
+
+  // The last press, for double clicks.
+  HWND m_last_press_window = 0;
+  UINT m_last_press_message = 0;
+  std::uint64_t m_last_press_time = 0;
+  POINT m_last_press_point;
+  bool m_last_was_double = false;
+
+  // TrackMouseEvent.
+  HWND m_track_window = 0;
+  DWORD m_track_flags = 0;
+  std::uint64_t m_hover_start = 0;
+  DWORD m_hover_time = kHoverTime;
+  POINT m_hover_point;
+  HWND m_under_mouse = 0;
+};
+
+}  // namespace win::detail

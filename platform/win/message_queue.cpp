@@ -1,0 +1,77 @@
+#include "platform/win/message_queue.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace win::detail {
+
+MessageQueue::MessageQueue(DWORD thread_id)
+    : m_thread_id(thread_id), m_wake_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+MessageQueue::~MessageQueue() {
+  if (m_wake_fd >= 0) close(m_wake_fd);
+}
+
+void MessageQueue::post(const MSG& msg) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_posted.push_back(msg);
+  }
+  wake();
+}
+
+void MessageQueue::post_quit(int exit_code) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_quit = true;
+    m_quit_code = exit_code;
+  }
+  wake();
+}
+
+bool MessageQueue::find(MSG* out, const std::function<bool(HWND)>& window_matches, UINT min, UINT max,
+                        bool remove) {
+  std::lock_guard lock(m_mutex);
+  for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
+    if (!message_in_range(it->message, min, max)) continue;
+    if (window_matches && !window_matches(it->hwnd)) continue;
+    *out = *it;
+    if (remove) m_posted.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool MessageQueue::take_quit(int* exit_code, bool remove) {
+  std::lock_guard lock(m_mutex);
+  if (!m_quit) return false;
+  *exit_code = m_quit_code;
+  if (remove) m_quit = false;
+  return true;
+}
+
+bool MessageQueue::has_posted() const {
+  std::lock_guard lock(m_mutex);
+  return !m_posted.empty() || m_quit;
+}
+
+void MessageQueue::remove_window(HWND hwnd) {
+  std::lock_guard lock(m_mutex);
+  std::erase_if(m_posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+}
+
+void MessageQueue::wake() {
+  if (m_wake_fd < 0) return;
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = write(m_wake_fd, &one, sizeof one);
+}
+
+void MessageQueue::drain_wake() {
+  if (m_wake_fd < 0) return;
+  std::uint64_t value = 0;
+  [[maybe_unused]] ssize_t n = read(m_wake_fd, &value, sizeof value);
+}
+
+}  // namespace win::detail

@@ -1,0 +1,53 @@
+// The posted messages of one thread, with the flag PostQuitMessage raises and the eventfd that a
+// post writes so that a blocked wait wakes. Safe to post to from any thread.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "platform/win/types.h"
+
+namespace win::detail {
+
+class MessageQueue {
+ public:
+  explicit MessageQueue(DWORD thread_id);
+  ~MessageQueue();
+  MessageQueue(const MessageQueue&) = delete;
+  MessageQueue& operator=(const MessageQueue&) = delete;
+
+  DWORD thread_id() const { return m_thread_id; }
+
+  void post(const MSG& msg);
+  void post_quit(int exit_code);
+  // The first posted message that passes the filters, taken out or not. `window_matches` decides
+  // the window filter (null: every message).
+  bool find(MSG* out, const std::function<bool(HWND)>& window_matches, UINT min, UINT max, bool remove);
+  // The quit flag: true with the exit code when PostQuitMessage was called; `remove` lowers it.
+  bool take_quit(int* exit_code, bool remove);
+  bool has_posted() const;
+  // Drops the messages of a destroyed window.
+  void remove_window(HWND hwnd);
+
+  // Writes the eventfd: a blocked wait wakes.
+  void wake();
+  // Reads the eventfd empty.
+  void drain_wake();
+  int wake_fd() const { return m_wake_fd; }
+
+ private:
+  DWORD m_thread_id;
+  mutable std::mutex m_mutex;
+  std::deque<MSG> m_posted;
+  bool m_quit = false;
+  int m_quit_code = 0;
+  int m_wake_fd = -1;
+};
+
+// A message passes a range filter when the range is 0..0 or holds the message number.
+inline bool message_in_range(UINT msg, UINT min, UINT max) {
+  return (min == 0 && max == 0) || (msg >= min && msg <= max);
+}
+
+}  // namespace win::detail

@@ -1,0 +1,123 @@
+#include "platform/win/size_move_loop.h"
+
+#include <algorithm>
+
+#include "platform/display/backend.h"
+#include "platform/win/user.h"
+#include "platform/win/window_manager.h"
+
+namespace win::detail {
+
+namespace {
+
+WindowManager& wm() { return WindowManager::instance(); }
+
+HWND g_back_end_loop = 0;  // the window whose drag the back end runs
+bool g_back_end_loop_ended = false;
+
+bool is_mouse_message(UINT msg) {
+  return (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
+}
+
+}  // namespace
+
+void SizeMoveLoop::run(HWND hwnd, int edge) {
+  auto w = wm().find(hwnd);
+  if (!w || w->is_child()) return;
+  w.reset();
+  wm().send(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  if (!wm().find(hwnd)) return;
+  display::Backend* b = wm().backend();
+  if (b && b->begin_system_loop(hwnd, wm().input().cursor_pos(), edge)) {
+    wait_for_back_end(hwnd);
+  } else {
+    follow_mouse(hwnd, edge);
+  }
+  if (wm().capture() == hwnd) {
+    wm().release_capture();
+  } else if (wm().find(hwnd)) {
+    wm().send(hwnd, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(wm().capture()));
+  }
+  if (wm().find(hwnd)) wm().send(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
+void SizeMoveLoop::system_loop_ended(HWND hwnd) {
+  if (hwnd == g_back_end_loop) g_back_end_loop_ended = true;
+}
+
+void SizeMoveLoop::wait_for_back_end(HWND hwnd) {
+  HWND outer = g_back_end_loop;
+  bool outer_ended = g_back_end_loop_ended;
+  g_back_end_loop = hwnd;
+  g_back_end_loop_ended = false;
+  MSG msg;
+  while (!g_back_end_loop_ended && wm().find(hwnd)) {
+    PumpResult r = wm().pump(&msg, 0, 0, 0, true, true);
+    if (r == PumpResult::Quit) {
+      wm().post_quit(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (r == PumpResult::Idle) break;
+    TranslateMessage(&msg);
+    wm().dispatch(msg);
+  }
+  g_back_end_loop = outer;
+  g_back_end_loop_ended = outer_ended;
+}
+
+void SizeMoveLoop::follow_mouse(HWND hwnd, int edge) {
+  auto w = wm().find(hwnd);
+  const RECT start_rect = w->rect;
+  const POINT start = wm().input().cursor_pos();
+  MINMAXINFO mmi;
+  SIZE screen = display::backend().screen_size();
+  mmi.ptMaxSize = POINT{screen.cx, screen.cy};
+  mmi.ptMinTrackSize = POINT{1, 1};
+  mmi.ptMaxTrackSize = POINT{screen.cx + 12, screen.cy + 12};
+  if (edge != 0) wm().send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  w.reset();
+  wm().set_capture(hwnd);
+
+  MSG msg;
+  while (wm().find(hwnd) && wm().capture() == hwnd) {
+    PumpResult r = wm().pump(&msg, 0, 0, 0, true, true);
+    if (r == PumpResult::Quit) {
+      wm().post_quit(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (r == PumpResult::Idle) break;
+    if (msg.message == WM_LBUTTONUP || msg.message == WM_LBUTTONDOWN) break;
+    if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+      wm().set_window_pos(hwnd, 0, start_rect.left, start_rect.top, start_rect.right - start_rect.left,
+                          start_rect.bottom - start_rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    if (msg.message == WM_MOUSEMOVE) {
+      int dx = msg.pt.x - start.x;
+      int dy = msg.pt.y - start.y;
+      RECT rect = start_rect;
+      if (edge == 0) {
+        rect = RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+        wm().send(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect));
+      } else {
+        bool left = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+        bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+        bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+        bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+        if (left) rect.left = std::min(rect.left + dx, rect.right - mmi.ptMinTrackSize.x);
+        if (right) rect.right = std::max(rect.right + dx, rect.left + mmi.ptMinTrackSize.x);
+        if (top) rect.top = std::min(rect.top + dy, rect.bottom - mmi.ptMinTrackSize.y);
+        if (bottom) rect.bottom = std::max(rect.bottom + dy, rect.top + mmi.ptMinTrackSize.y);
+        wm().send(hwnd, WM_SIZING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&rect));
+      }
+      wm().set_window_pos(hwnd, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                          SWP_NOZORDER | SWP_NOACTIVATE | (edge == 0 ? SWP_NOSIZE : 0));
+      continue;
+    }
+    if (is_mouse_message(msg.message)) continue;  // the loop owns the mouse
+    TranslateMessage(&msg);
+    wm().dispatch(msg);
+  }
+}
+
+}  // namespace win::detail

@@ -1,0 +1,8 @@
+// Everything the platform layer offers in namespace win: windows, messages and input (user.h),
+// threads, waits and time (kernel.h), code pages (codepage.h).
+#pragma once
+
+#include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
+#include "platform/win/types.h"
+#include "platform/win/user.h"

@@ -1,0 +1,84 @@
+// The records the window manager keeps: a window class and a window. Internal to the platform
+// layer.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/surface.h"
+#include "platform/win/types.h"
+#include "platform/win/user.h"
+
+namespace win::detail {
+
+struct WindowClass {
+  std::string name;
+  ATOM atom = 0;
+  UINT style = 0;
+  WNDPROC proc;
+  HINSTANCE instance = 0;
+  HICON icon = 0;
+  HICON small_icon = 0;
+  HCURSOR cursor = 0;
+  HBRUSH background = 0;
+  std::string menu_name;
+  int window_count = 0;
+};
+
+struct Window {
+  HWND hwnd = 0;
+  std::shared_ptr<WindowClass> window_class;
+  WNDPROC proc;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  HWND parent = 0;  // the parent of a child window, 0 for a top-level window
+  HWND owner = 0;   // the owner of a top-level window
+  LONG id = 0;
+  LONG user_data = 0;
+  HINSTANCE instance = 0;
+  DWORD thread_id = 0;
+  std::string text;
+  std::map<std::string, HANDLE> properties;  // names in upper case: property names ignore case
+
+  RECT rect;           // the whole window: screen coordinates for a top-level window, the
+                       // parent's client coordinates for a child
+  RECT client_insets;  // how far the client area lies inside the window on each side
+  int show_state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+  RECT restored_rect;  // where a minimized or maximized window goes back to
+  bool size_move_sent = false;  // WM_SIZE and WM_MOVE went out once
+  bool destroying = false;
+  bool created = false;  // WM_CREATE answered
+
+  std::vector<HWND> children;  // z-order of the child windows, top first
+
+  // Painting: the update region's bounding box in client coordinates.
+  bool invalid = false;
+  bool erase = false;
+  RECT update_rect;
+  std::shared_ptr<OwnedImage> paint_image;
+
+  // Layered windows: the last pushed image and its constant alpha.
+  bool has_layered_image = false;
+  OwnedImage layered_image;
+  BYTE layered_alpha = 255;
+
+  HRGN region = 0;
+  bool accept_files = false;
+
+  int width() const { return rect.right - rect.left; }
+  int height() const { return rect.bottom - rect.top; }
+  bool visible() const { return (style & WS_VISIBLE) != 0; }
+  bool enabled() const { return (style & WS_DISABLED) == 0; }
+  bool is_child() const { return (style & WS_CHILD) != 0 && parent != 0; }
+  RECT client_rect() const {
+    RECT r{0, 0, width() - client_insets.left - client_insets.right,
+           height() - client_insets.top - client_insets.bottom};
+    if (r.right < 0) r.right = 0;
+    if (r.bottom < 0) r.bottom = 0;
+    return r;
+  }
+};
+
+}  // namespace win::detail

@@ -1,0 +1,1044 @@
+#include "platform/win/window_manager.h"
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/display/backend.h"
+#include "platform/win/clock.h"
+#include "platform/win/codepage.h"
+#include "platform/win/handles.h"
+#include "platform/win/kernel.h"
+#include "platform/win/paint_bridge.h"
+
+namespace win::detail {
+
+namespace {
+
+constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr int kCaptionHeight = 23;
+
+bool is_topmost(const Window& w) { return (w.ex_style & WS_EX_TOPMOST) != 0; }
+
+// The non-client frame the styles ask for, before WM_NCCALCSIZE has its say.
+RECT frame_insets(DWORD style) {
+  int border = 0;
+  if (style & WS_THICKFRAME) {
+    border = 8;
+  } else if ((style & WS_DLGFRAME) != 0) {
+    border = 3;
+  } else if (style & WS_BORDER) {
+    border = 1;
+  }
+  int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
+  return RECT{border, border + caption, border, border};
+}
+
+bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT rect_union(const RECT& a, const RECT& b) {
+  if (rect_empty(a)) return b;
+  if (rect_empty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+RECT rect_intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
+  return rect_empty(r) ? RECT{} : r;
+}
+
+}  // namespace
+
+DWORD current_thread_id() {
+  thread_local DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+  return id;
+}
+
+WindowManager& WindowManager::instance() {
+  static WindowManager* wm = new WindowManager();  // lives to the end: threads may still post
+  return *wm;
+}
+
+std::shared_ptr<Window> WindowManager::find(HWND hwnd) const {
+  return handle_find<Window>(hwnd, HandleKind::Window);
+}
+
+bool WindowManager::is_ui_thread() const {
+  DWORD ui = m_ui_thread.load();
+  return ui == 0 || ui == current_thread_id();
+}
+
+display::Backend* WindowManager::backend() {
+  DWORD expected = 0;
+  DWORD me = current_thread_id();
+  if (!m_ui_thread.compare_exchange_strong(expected, me) && expected != me) return nullptr;
+  return &display::backend();
+}
+
+// --- Queues --------------------------------------------------------------------------------------
+
+MessageQueue& WindowManager::queue_of(DWORD thread_id) {
+  std::lock_guard lock(m_queues_mutex);
+  auto& q = m_queues[thread_id];
+  if (!q) q = std::make_unique<MessageQueue>(thread_id);
+  return *q;
+}
+
+MessageQueue& WindowManager::current_queue() { return queue_of(current_thread_id()); }
+
+void WindowManager::wake_all() {
+  std::lock_guard lock(m_queues_mutex);
+  for (auto& [id, q] : m_queues) q->wake();
+}
+
+// --- Creation and destruction --------------------------------------------------------------------
+
+HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* title, DWORD style,
+                           int x, int y, int width, int height, HWND parent, HMENU menu,
+                           HINSTANCE instance, void* param) {
+  auto cls = m_classes.find(class_name, instance);
+  if (!cls) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return 0;
+  }
+  auto parent_window = find(parent);
+  if ((style & WS_CHILD) && !parent_window) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  backend();  // the creating thread is the user-interface thread
+
+  auto w = std::make_shared<Window>();
+  w->window_class = cls;
+  w->proc = cls->proc;
+  w->ex_style = ex_style;
+  w->style = style & ~WS_VISIBLE;  // shown at the end, as ShowWindow would
+  w->instance = instance;
+  w->thread_id = current_thread_id();
+  w->text = title ? title : "";
+  if (style & WS_CHILD) {
+    w->parent = parent;
+    w->id = static_cast<LONG>(menu);
+  } else if (parent_window) {
+    // The owner of a top-level window is always a top-level window.
+    HWND root = parent;
+    while (auto p = find(root)) {
+      if (!p->is_child()) break;
+      root = p->parent;
+    }
+    w->owner = root;
+  }
+  if (x == CW_USEDEFAULT) x = y = 0;
+  if (width == CW_USEDEFAULT) width = height = 0;
+  w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  w->restored_rect = w->rect;
+  w->client_insets = frame_insets(style);
+  w->hwnd = handle_insert(HandleKind::Window, w);
+  HWND hwnd = w->hwnd;
+  cls->window_count++;
+  insert_in_z_order(*w, HWND_TOP);
+  if (!w->is_child()) {
+    if (auto* b = backend()) b->window_created(mirror_state(*w));
+    mirror_stacking();
+  }
+
+  // The size limits first.
+  if (!w->is_child()) {
+    MINMAXINFO mmi;
+    SIZE screen = display::backend().screen_size();
+    mmi.ptMaxSize = POINT{screen.cx, screen.cy};
+    mmi.ptMaxPosition = POINT{0, 0};
+    mmi.ptMinTrackSize = POINT{0, 0};
+    mmi.ptMaxTrackSize = POINT{screen.cx + 12, screen.cy + 12};
+    send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    if (!find(hwnd)) return 0;
+    int cx = std::clamp<int>(w->width(), mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+    int cy = std::clamp<int>(w->height(), mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+    w->rect.right = w->rect.left + cx;
+    w->rect.bottom = w->rect.top + cy;
+  }
+
+  CREATESTRUCTA cs;
+  cs.lpCreateParams = param;
+  cs.hInstance = instance;
+  cs.hMenu = menu;
+  cs.hwndParent = parent;
+  cs.x = w->rect.left;
+  cs.y = w->rect.top;
+  cs.cx = w->width();
+  cs.cy = w->height();
+  cs.style = static_cast<LONG>(style);
+  cs.lpszName = title;
+  cs.lpszClass = class_name;
+  cs.dwExStyle = ex_style;
+  if (!send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    destroy(hwnd);
+    return 0;
+  }
+  RECT client = w->rect;
+  send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+  if (!find(hwnd)) return 0;
+  w->client_insets = RECT{client.left - w->rect.left, client.top - w->rect.top, w->rect.right - client.right,
+                          w->rect.bottom - client.bottom};
+  if (send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    destroy(hwnd);
+    return 0;
+  }
+  if (!find(hwnd)) return 0;
+  w->created = true;
+  if (style & WS_VISIBLE) {
+    show(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+  } else {
+    send_size_move(*w);
+  }
+  return find(hwnd) ? hwnd : 0;
+}
+
+void WindowManager::send_size_move(Window& w) {
+  w.size_move_sent = true;
+  HWND hwnd = w.hwnd;
+  RECT client = w.client_rect();
+  WPARAM kind = w.show_state == SW_SHOWMAXIMIZED   ? SIZE_MAXIMIZED
+                : w.show_state == SW_SHOWMINIMIZED ? SIZE_MINIMIZED
+                                                    : SIZE_RESTORED;
+  send(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
+  auto alive = find(hwnd);
+  if (!alive) return;
+  send(hwnd, WM_MOVE, 0, MAKELPARAM(alive->rect.left + alive->client_insets.left, alive->rect.top + alive->client_insets.top));
+}
+
+bool WindowManager::destroy(HWND hwnd) {
+  auto w = find(hwnd);
+  if (!w || w->destroying) return false;
+  w->destroying = true;
+  // Hide it first, and let activation move on.
+  if (w->visible()) {
+    set_window_pos(hwnd, 0, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // Owned windows go first, whole.
+  for (HWND owned : owned_windows(hwnd)) destroy(owned);
+  if (m_active == hwnd || is_descendant(hwnd, m_focus)) {
+    HWND next = w->owner;
+    auto o = find(next);
+    set_active(o && o->visible() && o->enabled() && !o->destroying ? next : 0, false);
+    if (is_descendant(hwnd, m_focus)) set_focus(0);
+  }
+  if (is_descendant(hwnd, m_capture)) release_capture();
+  destroy_tree(hwnd);
+  return true;
+}
+
+// WM_DESTROY goes to a window before its children, WM_NCDESTROY after them.
+void WindowManager::destroy_tree(HWND hwnd) {
+  auto w = find(hwnd);
+  if (!w) return;
+  w->destroying = true;
+  send(hwnd, WM_DESTROY, 0, 0);
+  std::vector<HWND> children = w->children;
+  for (HWND child : children) destroy_tree(child);
+  send(hwnd, WM_NCDESTROY, 0, 0);
+
+  remove_from_z_order(*w);
+  m_timers.remove_window(hwnd);
+  m_input.forget_window(hwnd);
+  queue_of(w->thread_id).remove_window(hwnd);
+  if (m_focus == hwnd) m_focus = 0;
+  if (m_active == hwnd) m_active = 0;
+  if (m_capture == hwnd) m_capture = 0;
+  if (w->region) paint_bridge_release_region(w->region);
+  w->region = 0;
+  w->window_class->window_count--;
+  bool top_level = !w->is_child();
+  handle_erase(hwnd, HandleKind::Window);
+  if (top_level) {
+    if (auto* b = display::backend_if_created(); b && is_ui_thread()) b->window_destroyed(hwnd);
+  } else if (auto parent = find(w->parent)) {
+    present(*parent);
+  }
+}
+
+std::vector<HWND> WindowManager::owned_windows(HWND owner) const {
+  std::vector<HWND> out;
+  for (HWND h : m_top_levels) {
+    auto w = find(h);
+    if (w && w->owner == owner) out.push_back(h);
+  }
+  return out;
+}
+
+bool WindowManager::is_descendant(HWND ancestor, HWND hwnd) const {
+  for (HWND h = hwnd; h != 0;) {
+    if (h == ancestor) return true;
+    auto w = find(h);
+    if (!w || !w->is_child()) return false;
+    h = w->parent;
+  }
+  return false;
+}
+
+HWND WindowManager::set_parent(HWND child, HWND new_parent) {
+  auto w = find(child);
+  if (!w) return 0;
+  auto p = find(new_parent);
+  if (new_parent != 0 && !p) return 0;
+  if (new_parent != 0 && is_descendant(child, new_parent)) return 0;
+  HWND old = w->is_child() ? w->parent : 0;
+  POINT origin = client_origin_on_screen(*w);
+  bool was_top = !w->is_child();
+  remove_from_z_order(*w);
+  if (was_top && p) {
+    if (auto* b = backend()) b->window_destroyed(child);
+  }
+  int dx = origin.x - w->client_insets.left;
+  int dy = origin.y - w->client_insets.top;
+  int width = w->width();
+  int height = w->height();
+  if (p) {
+    w->style = (w->style | WS_CHILD) & ~WS_POPUP;
+    w->parent = new_parent;
+    POINT po = client_origin_on_screen(*p);
+    dx -= po.x;
+    dy -= po.y;
+  } else {
+    w->style &= ~WS_CHILD;
+    w->parent = 0;
+  }
+  w->rect = RECT{dx, dy, dx + width, dy + height};
+  insert_in_z_order(*w, HWND_TOP);
+  if (!w->is_child()) {
+    if (auto* b = backend()) b->window_created(mirror_state(*w));
+    mirror_stacking();
+  }
+  present(*w);
+  return old;
+}
+
+// --- Window longs ----------------------------------------------------------------------------------
+
+LONG WindowManager::get_long(HWND hwnd, int index) {
+  auto w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  switch (index) {
+    case GWL_STYLE: return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
+    case GWL_WNDPROC: return static_cast<LONG>(w->proc.id());
+    case GWL_HINSTANCE: return static_cast<LONG>(w->instance);
+    case GWL_HWNDPARENT: return static_cast<LONG>(w->is_child() ? w->parent : w->owner);
+    case GWL_ID: return w->id;
+    case GWL_USERDATA: return w->user_data;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+  }
+}
+
+LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
+  auto w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  LONG old = get_long(hwnd, index);
+  switch (index) {
+    case GWL_STYLE: {
+      DWORD changed = w->style ^ static_cast<DWORD>(value);
+      w->style = static_cast<DWORD>(value);
+      if (!w->is_child()) mirror(*w, display::kChangeFlags | ((changed & WS_VISIBLE) ? std::uint32_t{display::kChangeVisible} : 0u));
+      break;
+    }
+    case GWL_EXSTYLE: {
+      bool topmost_changed = ((w->ex_style ^ static_cast<DWORD>(value)) & WS_EX_TOPMOST) != 0;
+      w->ex_style = static_cast<DWORD>(value);
+      if (!w->is_child()) {
+        if (topmost_changed) {
+          remove_from_z_order(*w);
+          insert_in_z_order(*w, HWND_TOP);
+          mirror_stacking();
+        }
+        mirror(*w, display::kChangeFlags);
+      }
+      break;
+    }
+    case GWL_WNDPROC: {
+      WNDPROC proc = WNDPROC::from_id(value);
+      if (!proc && value != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+      }
+      w->proc = proc;
+      break;
+    }
+    case GWL_HINSTANCE: w->instance = static_cast<HINSTANCE>(value); break;
+    case GWL_HWNDPARENT:
+      if (!w->is_child()) {
+        HWND owner = static_cast<HWND>(value);
+        w->owner = find(owner) ? owner : 0;
+        mirror(*w, display::kChangeOwner);
+      }
+      break;
+    case GWL_ID: w->id = value; break;
+    case GWL_USERDATA: w->user_data = value; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+  }
+  return old;
+}
+
+void WindowManager::set_text(Window& w, const std::string& text) {
+  w.text = text;
+  if (!w.is_child()) mirror(w, display::kChangeTitle);
+}
+
+// --- Stacking ----------------------------------------------------------------------------------------
+
+void WindowManager::remove_from_z_order(Window& w) {
+  if (w.is_child()) {
+    if (auto p = find(w.parent)) std::erase(p->children, w.hwnd);
+  } else {
+    std::erase(m_top_levels, w.hwnd);
+  }
+}
+
+void WindowManager::insert_in_z_order(Window& w, HWND insert_after) {
+  if (w.is_child()) {
+    auto p = find(w.parent);
+    if (!p) return;
+    auto& list = p->children;
+    std::erase(list, w.hwnd);
+    if (insert_after == HWND_BOTTOM) {
+      list.push_back(w.hwnd);
+    } else if (auto it = std::find(list.begin(), list.end(), insert_after);
+               insert_after != HWND_TOP && it != list.end()) {
+      list.insert(it + 1, w.hwnd);
+    } else {
+      list.insert(list.begin(), w.hwnd);
+    }
+    return;
+  }
+  std::erase(m_top_levels, w.hwnd);
+  if (insert_after == HWND_TOPMOST) w.ex_style |= WS_EX_TOPMOST;
+  if (insert_after == HWND_NOTOPMOST || insert_after == HWND_BOTTOM) w.ex_style &= ~WS_EX_TOPMOST;
+  bool topmost = is_topmost(w);
+  // The band of the window: topmost windows first, then the rest.
+  auto band_begin = m_top_levels.begin();
+  auto band_end = m_top_levels.begin();
+  while (band_end != m_top_levels.end()) {
+    auto other = find(*band_end);
+    bool other_top = other && is_topmost(*other);
+    if (topmost && !other_top) break;
+    if (!topmost && other_top) band_begin = band_end + 1;
+    ++band_end;
+  }
+  auto pos = band_begin;
+  if (insert_after == HWND_BOTTOM) {
+    pos = band_end;
+  } else if (insert_after != HWND_TOP && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
+    auto it = std::find(band_begin, band_end, insert_after);
+    if (it != band_end) pos = it + 1;
+  }
+  m_top_levels.insert(pos, w.hwnd);
+}
+
+// Owned windows stay above their owner, as Windows keeps them.
+void WindowManager::bring_owned_above(HWND owner) {
+  for (HWND owned : owned_windows(owner)) {
+    auto o = find(owned);
+    auto ow = find(owner);
+    if (!o || !ow) continue;
+    auto pos_owner = std::find(m_top_levels.begin(), m_top_levels.end(), owner);
+    auto pos_owned = std::find(m_top_levels.begin(), m_top_levels.end(), owned);
+    if (pos_owned > pos_owner && is_topmost(*o) == is_topmost(*ow)) {
+      insert_in_z_order(*o, HWND_TOP);
+      bring_owned_above(owned);
+    }
+  }
+}
+
+void WindowManager::mirror_stacking() {
+  if (!is_ui_thread()) return;
+  if (auto* b = display::backend_if_created()) b->restack(m_top_levels);
+}
+
+// --- Geometry ----------------------------------------------------------------------------------------
+
+POINT WindowManager::client_origin_on_screen(const Window& w) const {
+  POINT p{w.rect.left + w.client_insets.left, w.rect.top + w.client_insets.top};
+  if (w.is_child()) {
+    if (auto parent = find(w.parent)) {
+      POINT po = client_origin_on_screen(*parent);
+      p.x += po.x;
+      p.y += po.y;
+    }
+  }
+  return p;
+}
+
+RECT WindowManager::screen_rect(const Window& w) const {
+  if (!w.is_child()) return w.rect;
+  POINT po{0, 0};
+  if (auto parent = find(w.parent)) po = client_origin_on_screen(*parent);
+  return RECT{w.rect.left + po.x, w.rect.top + po.y, w.rect.right + po.x, w.rect.bottom + po.y};
+}
+
+bool WindowManager::is_visible_on_screen(const Window& w) const {
+  if (!w.visible()) return false;
+  if (!w.is_child()) return true;
+  auto parent = find(w.parent);
+  return parent && is_visible_on_screen(*parent);
+}
+
+bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
+  auto w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  WINDOWPOS wp{hwnd, insert_after, x, y, cx, cy, flags};
+  if (flags & SWP_NOMOVE) {
+    wp.x = w->rect.left;
+    wp.y = w->rect.top;
+  }
+  if (flags & SWP_NOSIZE) {
+    wp.cx = w->width();
+    wp.cy = w->height();
+  }
+  if (!(flags & SWP_NOSENDCHANGING)) {
+    send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    w = find(hwnd);
+    if (!w) return false;
+  }
+  flags = wp.flags;
+  RECT old_rect = w->rect;
+  if (!(flags & SWP_NOMOVE)) {
+    w->rect.right = wp.x + (w->rect.right - w->rect.left);
+    w->rect.bottom = wp.y + (w->rect.bottom - w->rect.top);
+    w->rect.left = wp.x;
+    w->rect.top = wp.y;
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    w->rect.right = w->rect.left + std::max(wp.cx, 0);
+    w->rect.bottom = w->rect.top + std::max(wp.cy, 0);
+  }
+  bool moved = w->rect.left != old_rect.left || w->rect.top != old_rect.top;
+  bool sized = w->width() != old_rect.right - old_rect.left || w->height() != old_rect.bottom - old_rect.top;
+  bool was_visible = w->visible();
+  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  bool restacked = false;
+  if (!(flags & SWP_NOZORDER) && wp.hwndInsertAfter != hwnd) {
+    remove_from_z_order(*w);
+    insert_in_z_order(*w, wp.hwndInsertAfter);
+    if (!w->is_child()) bring_owned_above(hwnd);
+    restacked = true;
+  }
+  if (!w->is_child()) {
+    std::uint32_t changes = 0;
+    if (moved || sized) changes |= display::kChangePlace;
+    if (was_visible != w->visible()) changes |= display::kChangeVisible;
+    if (restacked) changes |= display::kChangeFlags;
+    if (changes) mirror(*w, changes);
+    if (restacked) mirror_stacking();
+  }
+  if (sized) {
+    paint_image(*w);
+    invalidate(*w, nullptr, true);
+  }
+  if ((flags & SWP_SHOWWINDOW) && !was_visible) invalidate(*w, nullptr, true);
+  if (!(flags & SWP_NOACTIVATE) && !w->is_child() && w->visible() && !(flags & SWP_HIDEWINDOW)) {
+    set_active(hwnd, false);
+    w = find(hwnd);
+    if (!w) return false;
+  }
+  if (!moved) wp.flags |= SWP_NOMOVE;
+  if (!sized) wp.flags |= SWP_NOSIZE;
+  wp.x = w->rect.left;
+  wp.y = w->rect.top;
+  wp.cx = w->width();
+  wp.cy = w->height();
+  send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  w = find(hwnd);
+  if (!w) return true;
+  if (w->is_child() && (moved || sized || was_visible != w->visible())) {
+    if (auto parent = find(w->parent)) present(*parent);
+  }
+  if ((moved || sized || was_visible != w->visible()) && !w->is_child()) {
+    // The pointer may now be over another window.
+  }
+  return true;
+}
+
+bool WindowManager::show(HWND hwnd, int command) {
+  auto w = find(hwnd);
+  if (!w) return false;
+  bool was_visible = w->visible();
+  bool activate = true;
+  int new_state = w->show_state;
+  bool make_visible = true;
+  switch (command) {
+    case SW_HIDE: make_visible = false; break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA: activate = false; break;
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+      new_state = SW_SHOWMINIMIZED;
+      activate = false;
+      break;
+    case SW_SHOWMAXIMIZED: new_state = SW_SHOWMAXIMIZED; break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT: new_state = SW_SHOWNORMAL; break;
+    default: break;
+  }
+  if (w->is_child() || (w->ex_style & WS_EX_NOACTIVATE) || !w->enabled()) activate = false;
+
+  if (!make_visible) {
+    if (!was_visible) return false;
+    send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    set_window_pos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_active == hwnd) {
+      auto owner = find(w->owner);
+      set_active(owner && owner->visible() && owner->enabled() ? w->owner : 0, false);
+    }
+    if (is_descendant(hwnd, m_focus)) set_focus(0);
+    return true;
+  }
+
+  if (new_state != w->show_state) {
+    int old_state = w->show_state;
+    if (old_state == SW_SHOWNORMAL) w->restored_rect = w->rect;
+    w->show_state = new_state;
+    if (!was_visible) {
+      send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+      if (!find(hwnd)) return false;
+    }
+    RECT target = w->restored_rect;
+    if (new_state == SW_SHOWMAXIMIZED) {
+      target = display::backend().work_area();
+    }
+    if (new_state == SW_SHOWMINIMIZED) {
+      if (m_active == hwnd) set_active(0, false);
+      set_window_pos(hwnd, 0, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (auto alive = find(hwnd)) {
+        send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+        if (!w->is_child()) mirror(*alive, display::kChangeVisible);
+      }
+      return was_visible;
+    }
+    set_window_pos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                   SWP_SHOWWINDOW | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE) | SWP_FRAMECHANGED);
+    if (auto alive = find(hwnd)) {
+      if (!alive->is_child()) mirror(*alive, display::kChangeVisible);
+      if (!alive->size_move_sent) send_size_move(*alive);
+    }
+    return was_visible;
+  }
+
+  if (!was_visible) {
+    send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+    if (!find(hwnd)) return false;
+    set_window_pos(hwnd, 0, 0, 0, 0, 0,
+                   SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE));
+  } else if (activate && m_active != hwnd) {
+    set_active(hwnd, false);
+  }
+  if (auto alive = find(hwnd); alive && !alive->size_move_sent) send_size_move(*alive);
+  return was_visible;
+}
+
+bool WindowManager::enable(HWND hwnd, bool on) {
+  auto w = find(hwnd);
+  if (!w) return false;
+  bool was_disabled = !w->enabled();
+  if (on == !was_disabled) return was_disabled;
+  if (on) {
+    w->style &= ~WS_DISABLED;
+  } else {
+    w->style |= WS_DISABLED;
+    if (is_descendant(hwnd, m_focus)) set_focus(0);
+    if (m_capture == hwnd) release_capture();
+  }
+  send(hwnd, WM_ENABLE, on ? TRUE : FALSE, 0);
+  if (auto alive = find(hwnd); alive && !alive->is_child()) mirror(*alive, display::kChangeFlags);
+  return was_disabled;
+}
+
+// --- Activation, focus, capture ------------------------------------------------------------------------
+
+HWND WindowManager::set_active(HWND hwnd, bool by_mouse) {
+  HWND top = hwnd;
+  while (auto w = find(top)) {
+    if (!w->is_child()) break;
+    top = w->parent;
+  }
+  if (hwnd != 0 && !find(top)) return 0;
+  HWND old = m_active;
+  if (top == old) return old;
+  if (old && find(old)) {
+    send(old, WM_NCACTIVATE, FALSE, 0);
+    send(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(top));
+  }
+  m_active = top;
+  if (top == 0) {
+    if (m_app_active) {
+      m_app_active = false;
+      for (HWND h : std::vector<HWND>(m_top_levels)) send(h, WM_ACTIVATEAPP, FALSE, 0);
+    }
+    if (m_focus) set_focus(0);
+    return old;
+  }
+  if (!m_app_active) {
+    m_app_active = true;
+    for (HWND h : std::vector<HWND>(m_top_levels)) send(h, WM_ACTIVATEAPP, TRUE, 0);
+  }
+  if (auto w = find(top)) {
+    remove_from_z_order(*w);
+    insert_in_z_order(*w, HWND_TOP);
+    bring_owned_above(top);
+    mirror_stacking();
+  }
+  send(top, WM_NCACTIVATE, TRUE, 0);
+  send(top, WM_ACTIVATE, by_mouse ? WA_CLICKACTIVE : WA_ACTIVE, static_cast<LPARAM>(old));
+  if (auto* b = display::backend_if_created(); b && is_ui_thread()) {
+    (void)b;  // the back end learns of activation through stacking; nothing more to mirror
+  }
+  return old;
+}
+
+HWND WindowManager::set_focus(HWND hwnd) {
+  if (hwnd != 0 && !find(hwnd)) return 0;
+  HWND old = m_focus;
+  if (hwnd == old) return old;
+  if (hwnd) {
+    HWND top = hwnd;
+    while (auto w = find(top)) {
+      if (!w->is_child()) break;
+      top = w->parent;
+    }
+    if (m_active != top) set_active(top, false);
+    if (m_focus == hwnd) return old;  // activation already gave it the focus
+    if (!find(hwnd)) return 0;
+  }
+  old = m_focus;
+  m_focus = hwnd;
+  if (old && find(old)) send(old, WM_KILLFOCUS, static_cast<WPARAM>(hwnd), 0);
+  if (hwnd && m_focus == hwnd) send(hwnd, WM_SETFOCUS, static_cast<WPARAM>(old), 0);
+  return old;
+}
+
+HWND WindowManager::set_capture(HWND hwnd) {
+  HWND old = m_capture;
+  if (hwnd != 0 && !find(hwnd)) return old;
+  m_capture = hwnd;
+  if (old && old != hwnd && find(old)) send(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd));
+  return old;
+}
+
+bool WindowManager::release_capture() {
+  HWND old = m_capture;
+  m_capture = 0;
+  if (old && find(old)) send(old, WM_CAPTURECHANGED, 0, 0);
+  return true;
+}
+
+// --- Painting ------------------------------------------------------------------------------------------
+
+void WindowManager::invalidate(Window& w, const RECT* rect, bool erase) {
+  RECT client = w.client_rect();
+  RECT r = rect ? rect_intersect(*rect, client) : client;
+  if (rect_empty(r)) return;
+  w.update_rect = w.invalid ? rect_union(w.update_rect, r) : r;
+  w.invalid = true;
+  w.erase = w.erase || erase;
+  if (w.thread_id != current_thread_id()) queue_of(w.thread_id).wake();
+}
+
+void WindowManager::validate(Window& w, const RECT* rect) {
+  if (!w.invalid) return;
+  if (rect) {
+    RECT cut = rect_intersect(*rect, w.update_rect);
+    // The update area is kept as one rectangle: a cut that covers it empties it, a cut across a
+    // whole side shrinks it, any other cut leaves it.
+    if (cut == w.update_rect) {
+      w.invalid = false;
+    } else if (!rect_empty(cut) && cut.left <= w.update_rect.left && cut.right >= w.update_rect.right) {
+      if (cut.top <= w.update_rect.top) w.update_rect.top = cut.bottom;
+      else if (cut.bottom >= w.update_rect.bottom) w.update_rect.bottom = cut.top;
+    } else if (!rect_empty(cut) && cut.top <= w.update_rect.top && cut.bottom >= w.update_rect.bottom) {
+      if (cut.left <= w.update_rect.left) w.update_rect.left = cut.right;
+      else if (cut.right >= w.update_rect.right) w.update_rect.right = cut.left;
+    }
+    if (rect_empty(w.update_rect)) w.invalid = false;
+  } else {
+    w.invalid = false;
+  }
+  if (!w.invalid) {
+    w.update_rect = RECT{};
+    w.erase = false;
+  }
+}
+
+void WindowManager::update_now(HWND hwnd) {
+  auto w = find(hwnd);
+  if (!w || !w->invalid || !is_visible_on_screen(*w)) return;
+  send(hwnd, WM_PAINT, 0, 0);
+}
+
+std::shared_ptr<OwnedImage> WindowManager::paint_image(Window& w) {
+  int width = std::max(w.width(), 0);
+  int height = std::max(w.height(), 0);
+  if (!w.paint_image) {
+    w.paint_image = std::make_shared<OwnedImage>(width, height);
+  } else if (w.paint_image->width != width || w.paint_image->height != height) {
+    // Resized in place, so that DCs holding the image see the new size; the old pixels stay at
+    // the top left.
+    OwnedImage resized(width, height);
+    int cw = std::min(width, w.paint_image->width);
+    int ch = std::min(height, w.paint_image->height);
+    for (int y = 0; y < ch; ++y) {
+      for (int x = 0; x < cw; ++x) resized.at(x, y) = w.paint_image->at(x, y);
+    }
+    *w.paint_image = std::move(resized);
+  }
+  return w.paint_image;
+}
+
+void WindowManager::present(Window& w) {
+  if (w.is_child()) {
+    if (auto parent = find(w.parent)) present(*parent);
+    return;
+  }
+  if (!is_ui_thread()) return;
+  auto* b = display::backend_if_created();
+  if (!b) return;
+  if (w.ex_style & WS_EX_LAYERED) {
+    if (w.has_layered_image) b->present(w.hwnd, w.layered_image, w.layered_alpha);
+    return;
+  }
+  auto image = paint_image(w);
+  if (w.children.empty()) {
+    b->present(w.hwnd, *image, 255);
+    return;
+  }
+  // Child windows show on top of their parent, each clipped to its parent's client area.
+  OwnedImage composed = *image;
+  auto draw_children = [&](auto&& self, const Window& parent, POINT parent_origin) -> void {
+    RECT clip{parent_origin.x, parent_origin.y, parent_origin.x + parent.client_rect().right,
+              parent_origin.y + parent.client_rect().bottom};
+    for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
+      auto c = find(*it);
+      if (!c || !c->visible() || !c->paint_image) continue;
+      POINT at{parent_origin.x + c->rect.left, parent_origin.y + c->rect.top};
+      for (int y = 0; y < c->paint_image->height; ++y) {
+        int ty = at.y + y;
+        if (ty < clip.top || ty >= clip.bottom || ty >= composed.height) continue;
+        for (int x = 0; x < c->paint_image->width; ++x) {
+          int tx = at.x + x;
+          if (tx < clip.left || tx >= clip.right || tx >= composed.width) continue;
+          composed.at(tx, ty) = c->paint_image->at(x, y);
+        }
+      }
+      self(self, *c, POINT{at.x + c->client_insets.left, at.y + c->client_insets.top});
+    }
+  };
+  draw_children(draw_children, w, POINT{w.client_insets.left, w.client_insets.top});
+  b->present(w.hwnd, composed, 255);
+}
+
+bool WindowManager::set_layered_image(HWND hwnd, const POINT* position, const OwnedImage& source, BYTE alpha) {
+  auto w = find(hwnd);
+  if (!w || !(w->ex_style & WS_EX_LAYERED) || w->is_child()) return false;
+  w->layered_image = source;
+  w->layered_alpha = alpha;
+  w->has_layered_image = true;
+  bool resized = source.width != w->width() || source.height != w->height();
+  bool moved = position && (position->x != w->rect.left || position->y != w->rect.top);
+  if (resized || moved) {
+    POINT at = position ? *position : POINT{w->rect.left, w->rect.top};
+    set_window_pos(hwnd, 0, at.x, at.y, source.width, source.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0 : SWP_NOMOVE) | (resized ? 0 : SWP_NOSIZE));
+    w = find(hwnd);
+    if (!w) return false;
+  }
+  present(*w);
+  return true;
+}
+
+// --- Messages --------------------------------------------------------------------------------------------
+
+LRESULT WindowManager::send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  WNDPROC proc = w->proc;  // a copy: subclassing during the call changes the next call only
+  w.reset();
+  if (!proc) return DefWindowProcA(hwnd, msg, wparam, lparam);
+  return proc(hwnd, msg, wparam, lparam);
+}
+
+bool WindowManager::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (hwnd == 0) return post_thread(current_thread_id(), msg, wparam, lparam);
+  auto w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), m_input.cursor_pos()};
+  queue_of(w->thread_id).post(m);
+  return true;
+}
+
+bool WindowManager::post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
+  MSG m{0, msg, wparam, lparam, GetTickCount(), m_input.cursor_pos()};
+  queue_of(thread_id).post(m);
+  return true;
+}
+
+void WindowManager::post_quit(int exit_code) { current_queue().post_quit(exit_code); }
+
+std::function<bool(HWND)> WindowManager::window_filter(HWND filter) const {
+  if (filter == 0) return nullptr;
+  if (filter == static_cast<HWND>(-1)) return [](HWND h) { return h == 0; };
+  return [this, filter](HWND h) { return h != 0 && is_descendant(filter, h); };
+}
+
+bool WindowManager::take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out) {
+  // Parents before children, top of the stacking first.
+  std::vector<HWND> pending(m_top_levels.begin(), m_top_levels.end());
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    auto w = find(pending[i]);
+    if (!w || !w->visible() || w->show_state == SW_SHOWMINIMIZED) continue;
+    if (w->invalid && w->thread_id == thread_id && (!matches || matches(w->hwnd))) {
+      *out = MSG{w->hwnd, WM_PAINT, 0, 0, GetTickCount(), m_input.cursor_pos()};
+      return true;
+    }
+    pending.insert(pending.end(), w->children.begin(), w->children.end());
+  }
+  return false;
+}
+
+std::optional<std::uint64_t> WindowManager::next_deadline(DWORD thread_id) {
+  auto next = m_timers.next_due(thread_id);
+  if (thread_id == m_ui_thread.load()) {
+    auto hover = m_input.hover_deadline();
+    if (hover && (!next || *hover < *next)) next = hover;
+  }
+  return next;
+}
+
+PumpResult WindowManager::pump(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block) {
+  DWORD thread = current_thread_id();
+  MessageQueue& q = queue_of(thread);
+  auto matches = window_filter(filter);
+  bool ui = backend() != nullptr;
+  for (;;) {
+    q.drain_wake();
+    if (q.find(out, matches, min, max, remove)) return PumpResult::Message;
+    int code = 0;
+    if (filter == 0 && message_in_range(WM_QUIT, min, max) && q.take_quit(&code, remove)) {
+      *out = MSG{0, WM_QUIT, static_cast<WPARAM>(code), 0, GetTickCount(), m_input.cursor_pos()};
+      return PumpResult::Quit;
+    }
+    if (ui) {
+      // Input from the back end becomes posted messages; look again when some came.
+      if (backend()->wait(0, q.wake_fd()) == display::WaitResult::Input) continue;
+      m_input.check_hover(Clock::instance().now());
+      if (q.has_posted()) continue;
+    }
+    if (message_in_range(WM_PAINT, min, max) && take_paint(thread, matches, out)) return PumpResult::Message;
+    if (message_in_range(WM_TIMER, min, max) &&
+        m_timers.take_due(thread, Clock::instance().now(), matches, out, remove)) {
+      return PumpResult::Message;
+    }
+    if (!block) return PumpResult::Idle;
+    if (!wait_once(next_deadline(thread))) return PumpResult::Idle;
+  }
+}
+
+bool WindowManager::wait_once(std::optional<std::uint64_t> deadline) {
+  Clock& clock = Clock::instance();
+  MessageQueue& q = current_queue();
+  display::Backend* b = backend();
+  std::uint64_t now = clock.now();
+  if (deadline && *deadline <= now) return true;
+  auto poll_fd = [&](int timeout_ms) {
+    pollfd p{q.wake_fd(), POLLIN, 0};
+    return ::poll(&p, 1, timeout_ms) > 0;
+  };
+  if (clock.is_virtual()) {
+    if (b) {
+      if (b->wait(0, q.wake_fd()) != display::WaitResult::Timeout) return true;
+    } else if (poll_fd(0)) {
+      return true;
+    }
+    if (!b) {
+      // Only the user-interface thread moves the virtual clock; others look again shortly.
+      poll_fd(5);
+      return true;
+    }
+    if (deadline) {
+      clock.advance_to(*deadline);
+      return true;
+    }
+    if (has_live_threads()) {
+      b->wait(-1, q.wake_fd());
+      return true;
+    }
+    return false;
+  }
+  int timeout = -1;
+  if (deadline) timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, 0x7FFFFFFF));
+  if (b) {
+    b->wait(timeout, q.wake_fd());
+  } else {
+    poll_fd(timeout);
+  }
+  return true;
+}
+
+LRESULT WindowManager::dispatch(const MSG& msg) {
+  m_last_message_time = msg.time;
+  if (msg.message == WM_TIMER && msg.lParam != 0) {
+    if (TIMERPROC proc = TIMERPROC::from_id(msg.lParam)) {
+      proc(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
+      return 0;
+    }
+  }
+  if (msg.hwnd == 0) return 0;
+  return send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+// --- Mirroring --------------------------------------------------------------------------------------------
+
+display::WindowState WindowManager::mirror_state(const Window& w) const {
+  display::WindowState s;
+  s.hwnd = w.hwnd;
+  s.owner = w.owner;
+  s.rect = w.rect;
+  s.visible = w.visible();
+  s.show_state = w.show_state;
+  s.topmost = (w.ex_style & WS_EX_TOPMOST) != 0;
+  s.layered = (w.ex_style & WS_EX_LAYERED) != 0;
+  s.click_through = s.layered && (w.ex_style & WS_EX_TRANSPARENT) != 0;
+  s.tool_window = (w.ex_style & WS_EX_TOOLWINDOW) != 0;
+  s.no_activate = (w.ex_style & WS_EX_NOACTIVATE) != 0;
+  s.enabled = w.enabled();
+  s.style = w.style;
+  s.ex_style = w.ex_style;
+  s.title_utf8 = ansi_to_utf8(w.text);
+  return s;
+}
+
+void WindowManager::mirror(const Window& w, std::uint32_t changes) {
+  if (w.is_child() || !is_ui_thread()) return;
+  if (auto* b = display::backend_if_created()) b->window_changed(mirror_state(w), changes);
+}
+
+}  // namespace win::detail
