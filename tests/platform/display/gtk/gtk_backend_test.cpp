@@ -1,0 +1,216 @@
+#include "platform/display/gtk/gtk_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/win/surface.h"
+#include "platform/win/user.h"
+
+#include "tests/platform/display/gtk/x_screen.h"
+
+namespace {
+
+using namespace win;
+using velmora_test::fake_button;
+using velmora_test::fake_motion;
+using velmora_test::screen_pixel;
+using velmora_test::x_display;
+
+struct Recorded {
+  HWND hwnd;
+  UINT message;
+  WPARAM wparam;
+  LPARAM lparam;
+};
+
+std::vector<Recorded> g_messages;
+
+bool interesting(UINT message) {
+  return (message >= WM_MOUSEMOVE && message <= 0x020A) || message == WM_KEYDOWN ||
+         message == WM_KEYUP || message == WM_CHAR || message == WM_DROPFILES || message == WM_IME_CHAR;
+}
+
+LRESULT record(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (interesting(message)) g_messages.push_back(Recorded{hwnd, message, wparam, lparam});
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+class GtkBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* x = std::getenv("DISPLAY");
+    ASSERT_TRUE(x && *x) << "DISPLAY is not set: run these tests through scripts/with-test-servers";
+    ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << x;
+    WNDCLASSEXA wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = record;
+    wc.lpszClassName = "GtkBackendTest";
+    WNDCLASSEXA known;
+    ASSERT_TRUE(GetClassInfoExA(0, wc.lpszClassName, &known) || RegisterClassExA(&wc) != 0);
+    g_messages.clear();
+  }
+
+  display::GtkBackend& gtk() { return static_cast<display::GtkBackend&>(display::backend()); }
+
+  // Runs the message loop until `done` holds, for at most `timeout_ms`.
+  bool run_until(const std::function<bool()>& done, int timeout_ms = 5000) {
+    gint64 end = g_get_monotonic_time() + gint64{timeout_ms} * 1000;
+    for (;;) {
+      MSG msg;
+      while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      if (done()) return true;
+      if (g_get_monotonic_time() > end) return false;
+      display::backend().wait(10, -1);
+    }
+  }
+  void run_for(int ms) {
+    gdk_display_sync(gdk_display_get_default());
+    run_until([] { return false; }, ms);
+  }
+
+  HWND make(DWORD ex_style, const RECT& r) {
+    HWND hwnd = CreateWindowExA(ex_style, "GtkBackendTest", "", WS_POPUP, r.left, r.top,
+                                r.right - r.left, r.bottom - r.top, 0, 0, 0, nullptr);
+    EXPECT_NE(hwnd, 0u);
+    return hwnd;
+  }
+  bool mapped(HWND hwnd) {
+    display::GtkTopWindow* window = gtk().top_window(hwnd);
+    return window && gtk_widget_get_mapped(window->widget());
+  }
+  void show_and_wait(HWND hwnd) {
+    ShowWindow(hwnd, 8 /* SW_SHOWNA */);
+    ASSERT_TRUE(run_until([&] { return mapped(hwnd); })) << "window " << hwnd << " never mapped";
+    run_for(150);
+  }
+  std::vector<Recorded> messages_of(HWND hwnd, std::initializer_list<UINT> kinds) {
+    std::vector<Recorded> found;
+    for (const Recorded& r : g_messages) {
+      if (r.hwnd != hwnd) continue;
+      for (UINT k : kinds) {
+        if (r.message == k) found.push_back(r);
+      }
+    }
+    return found;
+  }
+};
+
+std::uint32_t premultiplied(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return (a << 24) | (r * a / 255 << 16) | (g * a / 255 << 8) | (b * a / 255);
+}
+
+// A layered window's pushed image on the X screen: with no compositor a pixel shows its
+// premultiplied colour over black, as the headless composition over a black desktop does.
+TEST_F(GtkBackendTest, LayeredWindowShowsItsPushedPixels) {
+  HWND hwnd = make(WS_EX_LAYERED | WS_EX_TOOLWINDOW, RECT{0, 0, 10, 10});
+  win::detail::OwnedImage image(64, 48);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      image.at(x, y) = y < 24 ? premultiplied(255, 30, 160, 220) : premultiplied(102, 255, 255, 0);
+    }
+  }
+  image.at(63, 47) = 0;
+  POINT position{150, 90};
+  ASSERT_TRUE(win::detail::window_set_layered_image(hwnd, &position, image, 255));
+  show_and_wait(hwnd);
+  struct Probe {
+    int x, y;
+    std::uint32_t rgb;
+  } probes[] = {
+      {150, 90, 0x1EA0DC},   // opaque, top-left corner
+      {213, 113, 0x1EA0DC},  // opaque, last column
+      {160, 130, 0x666600},  // 40 % yellow over black
+      {213, 137, 0x000000},  // transparent
+  };
+  for (const Probe& p : probes) EXPECT_EQ(screen_pixel(p.x, p.y), p.rgb) << p.x << "," << p.y;
+  // The window manager's rectangle and the X window agree.
+  RECT rect;
+  ASSERT_TRUE(GetWindowRect(hwnd, &rect));
+  EXPECT_EQ(rect, (RECT{150, 90, 214, 138}));
+  DestroyWindow(hwnd);
+}
+
+// A synthetic X click arrives as client messages at client coordinates, with the double click
+// made of the second press, and the wheel as WM_MOUSEWHEEL.
+TEST_F(GtkBackendTest, SyntheticXInputArrivesAsMouseMessages) {
+  HWND hwnd = make(0, RECT{100, 100, 300, 250});
+  show_and_wait(hwnd);
+  fake_motion(130, 140);
+  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_MOUSEMOVE}).empty(); }, 3000));
+  EXPECT_EQ(messages_of(hwnd, {WM_MOUSEMOVE}).back().lparam, MAKELPARAM(30, 40));
+  g_messages.clear();
+  for (int i = 0; i < 2; ++i) {
+    fake_button(1, true);
+    fake_button(1, false);
+  }
+  auto clicks = [&] { return messages_of(hwnd, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}); };
+  ASSERT_TRUE(run_until([&] { return clicks().size() >= 4; }, 3000)) << clicks().size();
+  std::vector<UINT> kinds;
+  for (const Recorded& r : clicks()) {
+    kinds.push_back(r.message);
+    EXPECT_EQ(r.lparam, MAKELPARAM(30, 40));
+  }
+  EXPECT_EQ(kinds, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  fake_button(3, true);
+  fake_button(3, false);
+  fake_button(4, true);  // the wheel away from the user
+  fake_button(4, false);
+  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {0x020A}).empty(); }, 3000));
+  EXPECT_EQ(messages_of(hwnd, {WM_RBUTTONDOWN}).size(), 1u);
+  EXPECT_EQ(static_cast<SHORT>(HIWORD(messages_of(hwnd, {0x020A}).front().wparam)), 120);
+  DestroyWindow(hwnd);
+}
+
+// Clicks pass a click-through layered window and reach the window below it.
+TEST_F(GtkBackendTest, ClickThroughLayeredWindowPassesClicksToTheWindowBelow) {
+  HWND below = make(0, RECT{300, 300, 500, 500});
+  show_and_wait(below);
+  HWND above = make(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST, RECT{0, 0, 1, 1});
+  win::detail::OwnedImage image(100, 100);
+  std::fill(image.pixels.begin(), image.pixels.end(), 0xFF00FF00u);
+  POINT position{320, 320};
+  ASSERT_TRUE(win::detail::window_set_layered_image(above, &position, image, 255));
+  show_and_wait(above);
+  EXPECT_EQ(screen_pixel(350, 360), 0x00FF00u);  // the layered window is on top
+  fake_motion(350, 360);
+  fake_button(1, true);
+  fake_button(1, false);
+  ASSERT_TRUE(run_until([&] { return !messages_of(below, {WM_LBUTTONUP}).empty(); }, 3000));
+  auto downs = messages_of(below, {WM_LBUTTONDOWN});
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].lparam, MAKELPARAM(50, 60));
+  EXPECT_TRUE(messages_of(above, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+  DestroyWindow(above);
+  DestroyWindow(below);
+}
+
+TEST_F(GtkBackendTest, KeysArriveWithTheirCodesAndCharacters) {
+  HWND hwnd = make(0, RECT{100, 100, 300, 250});
+  show_and_wait(hwnd);
+  SetActiveWindow(hwnd);
+  SetFocus(hwnd);
+  fake_motion(150, 150);  // Xvfb's focus follows the pointer when no window manager runs
+  run_for(50);
+  Display* dpy = x_display();
+  KeyCode a = XKeysymToKeycode(dpy, XK_a);
+  XTestFakeKeyEvent(dpy, a, True, CurrentTime);
+  XTestFakeKeyEvent(dpy, a, False, CurrentTime);
+  XFlush(dpy);
+  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_KEYUP}).empty(); }, 3000));
+  auto keys = messages_of(hwnd, {WM_KEYDOWN, WM_CHAR, WM_KEYUP});
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].message, WM_KEYDOWN);
+  EXPECT_EQ(keys[0].wparam, WPARAM{'A'});
+  EXPECT_EQ(keys[1].message, WM_CHAR);
+  EXPECT_EQ(keys[1].wparam, WPARAM{'a'});
+  EXPECT_EQ(keys[2].message, WM_KEYUP);
+  DestroyWindow(hwnd);
+}
+
+}  // namespace
