@@ -62,6 +62,7 @@ GtkBackend::GtkBackend() {
 
 GtkBackend::~GtkBackend() {
   if (m_left_idle) g_source_remove(m_left_idle);
+  if (m_loop_watch) g_source_remove(m_loop_watch);
   m_windows.clear();
   g_signal_handlers_disconnect_by_data(m_im, this);
   g_object_unref(m_im);
@@ -193,7 +194,7 @@ bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
   }
   GdkWindowEdge gdk_edge{};
   if (edge != 0 && !edge_of(edge, &gdk_edge)) return false;
-  guint32 time = gtk_get_current_event_time();
+  guint32 time = m_last_press_time ? m_last_press_time : GDK_CURRENT_TIME;
   if (edge == 0) {
     gtk_window_begin_move_drag(GTK_WINDOW(window->widget()), 1, screen_point.x, screen_point.y, time);
   } else {
@@ -201,13 +202,29 @@ bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
                                  screen_point.y, time);
   }
   m_loop_window = hwnd;
+  // The X window manager's grab hides the release from us: watch the button as well.
+  m_loop_watch = g_timeout_add(50, on_loop_watch, this);
   return true;
+}
+
+gboolean GtkBackend::on_loop_watch(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkModifierType mask{};
+  gdk_window_get_device_position(gdk_get_default_root_window(), gdk_seat_get_pointer(seat), nullptr,
+                                 nullptr, &mask);
+  if (mask & GDK_BUTTON1_MASK) return G_SOURCE_CONTINUE;
+  me->m_loop_watch = 0;
+  me->end_system_loop();
+  return G_SOURCE_REMOVE;
 }
 
 void GtkBackend::end_system_loop() {
   HWND hwnd = m_loop_window;
   if (!hwnd) return;
   m_loop_window = 0;
+  if (m_loop_watch) g_source_remove(m_loop_watch);
+  m_loop_watch = 0;
   delivered();
   input::system_loop_ended(hwnd);
 }
@@ -277,6 +294,7 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       guint button = event->button.button;
       if (button < 1 || button > 3) return TRUE;
       bool down = event->type == GDK_BUTTON_PRESS;
+      if (down) me->m_last_press_time = event->button.time;
       if (!down && me->m_loop_window) me->end_system_loop();
       me->delivered();
       input::mouse_button(root_point(event->button.x_root, event->button.y_root), kButtons[button - 1], down);

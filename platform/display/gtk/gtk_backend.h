@@ -55,6 +55,7 @@ class GtkBackend final : public Backend {
   static void on_drop(GtkWidget* widget, GdkDragContext* context, int x, int y,
                       GtkSelectionData* data, unsigned info, unsigned time, gpointer self);
   static gboolean on_left_idle(gpointer self);
+  static gboolean on_loop_watch(gpointer self);
   void on_key(GtkWidget* widget, GdkEventKey* event);
 
   std::map<HWND, std::unique_ptr<GtkTopWindow>> m_windows;
@@ -76,6 +77,8 @@ class GtkBackend final : public Backend {
 
   unsigned m_left_idle = 0;  // the check that the mouse left every window
   HWND m_loop_window = 0;    // a move or size the X window manager runs
+  unsigned m_loop_watch = 0; // the check that its button is still down
+  std::uint32_t m_last_press_time = 0;
 };
 
 }  // namespace display

@@ -30,11 +30,30 @@ std::vector<Recorded> g_messages;
 
 bool interesting(UINT message) {
   return (message >= WM_MOUSEMOVE && message <= 0x020A) || message == WM_KEYDOWN ||
-         message == WM_KEYUP || message == WM_CHAR || message == WM_DROPFILES || message == WM_IME_CHAR;
+         message == WM_KEYUP || message == WM_CHAR || message == WM_DROPFILES || message == WM_IME_CHAR ||
+         message == WM_MOUSELEAVE || message == WM_EXITSIZEMOVE || message == WM_NCLBUTTONDOWN;
 }
+
+std::vector<std::string> g_dropped;
 
 LRESULT record(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (interesting(message)) g_messages.push_back(Recorded{hwnd, message, wparam, lparam});
+  if (message == WM_DROPFILES) {
+    auto drop = static_cast<HDROP>(wparam);
+    for (UINT i = 0, n = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0); i < n; ++i) {
+      char name[512];
+      DragQueryFileA(drop, i, name, sizeof name);
+      g_dropped.emplace_back(name);
+    }
+    DragFinish(drop);
+    return 0;
+  }
+  // The top strip of a window is its caption: pressing there moves the window.
+  if (message == WM_NCHITTEST) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    if (GET_Y_LPARAM(lparam) - r.top < 10) return HTCAPTION;
+  }
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
@@ -51,6 +70,7 @@ class GtkBackendTest : public ::testing::Test {
     WNDCLASSEXA known;
     ASSERT_TRUE(GetClassInfoExA(0, wc.lpszClassName, &known) || RegisterClassExA(&wc) != 0);
     g_messages.clear();
+    g_dropped.clear();
   }
 
   display::GtkBackend& gtk() { return static_cast<display::GtkBackend&>(display::backend()); }
@@ -210,6 +230,95 @@ TEST_F(GtkBackendTest, KeysArriveWithTheirCodesAndCharacters) {
   EXPECT_EQ(keys[1].message, WM_CHAR);
   EXPECT_EQ(keys[1].wparam, WPARAM{'a'});
   EXPECT_EQ(keys[2].message, WM_KEYUP);
+  DestroyWindow(hwnd);
+}
+
+// A character that no plain key gives, as an input method commits it, arrives as its double-byte
+// code in WM_IME_CHAR.
+TEST_F(GtkBackendTest, CommittedChineseTextArrivesAsImeCharacters) {
+  HWND hwnd = make(0, RECT{100, 100, 300, 250});
+  show_and_wait(hwnd);
+  SetActiveWindow(hwnd);
+  SetFocus(hwnd);
+  fake_motion(150, 150);
+  run_for(50);
+  // A spare key code made to type U+9891, as a keyboard layout for it would.
+  Display* dpy = x_display();
+  int min_code = 0, max_code = 0;
+  XDisplayKeycodes(dpy, &min_code, &max_code);
+  KeySym symbol = 0x01009891;
+  KeyCode spare = static_cast<KeyCode>(max_code - 1);
+  XChangeKeyboardMapping(dpy, spare, 1, &symbol, 1);
+  XSync(dpy, False);
+  run_for(150);  // GDK reloads its key map
+  XTestFakeKeyEvent(dpy, spare, True, CurrentTime);
+  XTestFakeKeyEvent(dpy, spare, False, CurrentTime);
+  XFlush(dpy);
+  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_IME_CHAR}).empty(); }, 3000));
+  std::string expected = "频";  // code page 936: two bytes
+  ASSERT_EQ(expected.size(), 2u);
+  WPARAM code = (WPARAM{static_cast<BYTE>(expected[0])} << 8) | static_cast<BYTE>(expected[1]);
+  EXPECT_EQ(messages_of(hwnd, {WM_IME_CHAR}).front().wparam, code);
+  // No key message stands for it: only the default procedure's WM_CHAR bytes may follow.
+  EXPECT_EQ(messages_of(hwnd, {WM_CHAR, WM_IME_CHAR}).front().message, WM_IME_CHAR);
+  EXPECT_TRUE(messages_of(hwnd, {WM_KEYDOWN}).empty());
+  DestroyWindow(hwnd);
+}
+
+// Files dropped over X on a window that accepts them arrive as WM_DROPFILES with ANSI names.
+TEST_F(GtkBackendTest, DroppedFilesArriveAsDropFilesMessage) {
+  HWND hwnd = make(0, RECT{400, 100, 600, 300});
+  DragAcceptFiles(hwnd, TRUE);
+  show_and_wait(hwnd);
+  const char* uris[] = {"file:///tmp/%E9%A2%91%E8%B0%B1.wav", "file:///tmp/b.txt", nullptr};
+  velmora_test::drag_uris(60, 60, 450, 200, uris);
+  ASSERT_TRUE(run_until([&] { return !g_dropped.empty(); }, 5000));
+  EXPECT_EQ(g_dropped, (std::vector<std::string>{"/tmp/频谱.wav", "/tmp/b.txt"}));
+  DestroyWindow(hwnd);
+}
+
+// A press on the caption runs the move loop from X's motion events (no X window manager under
+// Xvfb): the window follows the pointer, on the X screen too, and the loop ends with the release.
+TEST_F(GtkBackendTest, CaptionDragMovesTheWindowAndEndsTheLoop) {
+  HWND hwnd = make(0, RECT{200, 200, 360, 320});
+  show_and_wait(hwnd);
+  fake_motion(220, 205);
+  run_for(50);
+  // The loop runs inside the dispatch of WM_NCLBUTTONDOWN: press, move and release from a timer.
+  static int step = 0;
+  step = 0;
+  UINT_PTR timer = SetTimer(0, 0, 30, +[](HWND, UINT, UINT_PTR, DWORD) {
+    ++step;
+    if (step == 1) fake_button(1, true);
+    if (step >= 2 && step <= 5) fake_motion(210 + step * 10, 200 + step * 5);
+    if (step >= 7) fake_button(1, false);
+  });
+  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_EXITSIZEMOVE}).empty(); }, 5000));
+  RECT rect;
+  GetWindowRect(hwnd, &rect);
+  KillTimer(0, timer);
+  EXPECT_EQ(rect, (RECT{240, 220, 400, 340}));
+  EXPECT_EQ(messages_of(hwnd, {WM_NCLBUTTONDOWN}).size(), 1u);
+  ASSERT_TRUE(run_until([&] {
+    int x = 0, y = 0;
+    gdk_window_get_root_origin(gtk().top_window(hwnd)->gdk_window(), &x, &y);
+    return x == 240 && y == 220;
+  }, 3000));
+  DestroyWindow(hwnd);
+}
+
+// The pointer leaving every window of the program ends a tracked hover with WM_MOUSELEAVE.
+TEST_F(GtkBackendTest, LeavingTheWindowsSendsMouseLeave) {
+  HWND hwnd = make(0, RECT{100, 100, 200, 200});
+  show_and_wait(hwnd);
+  fake_motion(150, 150);
+  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_MOUSEMOVE}).empty(); }, 3000));
+  TRACKMOUSEEVENT track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd;
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  fake_motion(600, 600);
+  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_MOUSELEAVE}).empty(); }, 3000));
   DestroyWindow(hwnd);
 }
 

@@ -123,11 +123,6 @@ TEST(GtkDesktopFiles, LocalPathsComeFromAUriListAndOthersAreLeftOut) {
   EXPECT_TRUE(paths_from_uris(nullptr).empty());
 }
 
-void give_uris(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
-  static const gchar* uris[] = {"file:///tmp/dropped%20one.wav", "file:///tmp/two.txt", nullptr};
-  gtk_selection_data_set_uris(data, const_cast<gchar**>(uris));
-}
-
 void take_uris(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint, gpointer out) {
   gchar** uris = gtk_selection_data_get_uris(data);
   *static_cast<std::vector<std::string>*>(out) = paths_from_uris(uris);
@@ -136,13 +131,6 @@ void take_uris(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, 
 
 // A real drag and drop over X (XDND) from a GTK drag source, driven by XTest.
 TEST_F(GtkDesktopTest, FilesDraggedOntoAnAcceptingWindowArriveAsPaths) {
-  GtkWidget* source = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_decorated(GTK_WINDOW(source), FALSE);
-  gtk_window_move(GTK_WINDOW(source), 20, 20);
-  gtk_window_set_default_size(GTK_WINDOW(source), 80, 80);
-  static GtkTargetEntry uri_list{const_cast<gchar*>("text/uri-list"), 0, 0};
-  gtk_drag_source_set(source, GDK_BUTTON1_MASK, &uri_list, 1, GDK_ACTION_COPY);
-  g_signal_connect(source, "drag-data-get", G_CALLBACK(give_uris), nullptr);
   GtkWidget* target = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_decorated(GTK_WINDOW(target), FALSE);
   gtk_window_move(GTK_WINDOW(target), 300, 20);
@@ -150,22 +138,12 @@ TEST_F(GtkDesktopTest, FilesDraggedOntoAnAcceptingWindowArriveAsPaths) {
   accept_dropped_files(target, true);
   std::vector<std::string> dropped;
   g_signal_connect(target, "drag-data-received", G_CALLBACK(take_uris), &dropped);
-  gtk_widget_show(source);
   gtk_widget_show(target);
-  ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(source) && gtk_widget_get_mapped(target); }));
-  settle();
-  fake_motion(50, 50);
-  settle(50);
-  fake_button(1, true);
-  for (int x = 60; x <= 360; x += 20) {
-    fake_motion(x, 60);
-    settle(20);
-  }
-  settle(100);
-  fake_button(1, false);
+  ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(target); }));
+  const char* uris[] = {"file:///tmp/dropped%20one.wav", "file:///tmp/two.txt", nullptr};
+  drag_uris(50, 50, 360, 60, uris);
   EXPECT_TRUE(pump_until([&] { return !dropped.empty(); }, 5000));
   EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/dropped one.wav", "/tmp/two.txt"}));
-  gtk_widget_destroy(source);
   gtk_widget_destroy(target);
 }
 

@@ -83,4 +83,33 @@ inline void fake_click(int x, int y, unsigned button = 1) {
   fake_button(button, false);
 }
 
+// Drags the file list `uris` (null-terminated) over X from a small GTK drag source made at
+// (from_x, from_y) to the point (to_x, to_y), pressing and moving with XTest: a real XDND drop.
+inline void drag_uris(int from_x, int from_y, int to_x, int to_y, const char* const* uris) {
+  GtkWidget* source = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_decorated(GTK_WINDOW(source), FALSE);
+  gtk_window_move(GTK_WINDOW(source), from_x - 20, from_y - 20);
+  gtk_window_set_default_size(GTK_WINDOW(source), 40, 40);
+  static GtkTargetEntry uri_list{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_source_set(source, GDK_BUTTON1_MASK, &uri_list, 1, GDK_ACTION_COPY);
+  auto give = +[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer list) {
+    gtk_selection_data_set_uris(data, static_cast<gchar**>(list));
+  };
+  g_signal_connect(source, "drag-data-get", G_CALLBACK(give), const_cast<char**>(uris));
+  gtk_widget_show(source);
+  pump_until([&] { return gtk_widget_get_mapped(source); });
+  settle();
+  fake_motion(from_x, from_y);
+  settle(50);
+  fake_button(1, true);
+  for (int step = 1; step <= 15; ++step) {
+    fake_motion(from_x + (to_x - from_x) * step / 15, from_y + (to_y - from_y) * step / 15);
+    settle(20);
+  }
+  settle(100);
+  fake_button(1, false);
+  settle(200);
+  gtk_widget_destroy(source);
+}
+
 }  // namespace velmora_test
