@@ -1,0 +1,279 @@
+// Pixel transfers between DCs: BitBlt, StretchBlt, AlphaBlend, and single pixels.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/win/gdi.h"
+#include "platform/win/gdi_objects.h"
+
+namespace win {
+
+using detail::find_dc;
+using detail::GdiDeviceContext;
+using detail::OwnedImage;
+using detail::PixelBuffer;
+using detail::Region;
+
+namespace {
+
+// v / 255 rounded to the nearest whole number, exact for 0 <= v <= 255 * 255.
+constexpr std::uint32_t div255(std::uint32_t v) {
+  return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
+
+constexpr std::uint32_t channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+// Source over destination with per-pixel alpha, scaled by the constant alpha.
+std::uint32_t blend_per_pixel(std::uint32_t dst, std::uint32_t src, std::uint32_t ca) {
+  if (ca != 255) {
+    std::uint32_t scaled = 0;
+    for (int shift = 0; shift < 32; shift += 8) scaled |= div255(channel(src, shift) * ca) << shift;
+    src = scaled;
+  }
+  const std::uint32_t inverse = 255 - channel(src, 24);
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t c = channel(src, shift) + div255(channel(dst, shift) * inverse);
+    out |= std::min<std::uint32_t>(c, 255) << shift;
+  }
+  return out;
+}
+
+// Every channel, alpha included, mixed by the constant alpha alone.
+std::uint32_t blend_constant(std::uint32_t dst, std::uint32_t src, std::uint32_t ca) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    out |= div255(channel(src, shift) * ca + channel(dst, shift) * (255 - ca)) << shift;
+  }
+  return out;
+}
+
+// One axis of a transfer: destination start and length, source start and length (either length
+// negative to mirror).
+struct Axis {
+  int dst;
+  int dst_length;
+  int src;
+  int src_length;
+};
+
+// An axis with both lengths made positive. A negative length runs from the start pixel
+// backwards (start 9, length -10 covers 0 to 9); the two running opposite ways mirrors.
+struct Span {
+  int src;
+  int src_length;
+  bool mirror;
+};
+
+Span normalize(Axis& axis) {
+  Span span{axis.src, axis.src_length, (axis.dst_length < 0) != (axis.src_length < 0)};
+  if (axis.dst_length < 0) {
+    axis.dst += axis.dst_length + 1;
+    axis.dst_length = -axis.dst_length;
+  }
+  if (span.src_length < 0) {
+    span.src += span.src_length + 1;
+    span.src_length = -span.src_length;
+  }
+  return span;
+}
+
+// For each destination pixel along the axis, the source buffer index it takes its pixel from, -1
+// when that lies outside the source's pixels. `origin` is where the source DC's 0 lies in its
+// buffer, `limit` the buffer's size along the axis.
+std::vector<int> nearest_map(const Axis& axis, const Span& span, int origin, int limit) {
+  std::vector<int> map(static_cast<std::size_t>(axis.dst_length), -1);
+  for (int i = 0; i < axis.dst_length; ++i) {
+    // The source pixel under the destination pixel's centre.
+    auto j = static_cast<int>((2 * std::int64_t{i} + 1) * span.src_length / (2 * std::int64_t{axis.dst_length}));
+    if (span.mirror) j = span.src_length - 1 - j;
+    const int index = span.src + j + origin;
+    if (index >= 0 && index < limit) map[static_cast<std::size_t>(i)] = index;
+  }
+  return map;
+}
+
+// For each destination pixel along the axis, the source buffer indices [first, last) its
+// footprint covers, cut to the source's pixels.
+std::vector<std::pair<int, int>> box_map(const Axis& axis, const Span& span, int origin, int limit) {
+  std::vector<std::pair<int, int>> map(static_cast<std::size_t>(axis.dst_length));
+  const std::int64_t n = axis.dst_length;
+  for (int i = 0; i < axis.dst_length; ++i) {
+    auto lo = static_cast<int>(i * std::int64_t{span.src_length} / n);
+    auto hi = static_cast<int>(((i + 1) * std::int64_t{span.src_length} + n - 1) / n);
+    hi = std::max(hi, lo + 1);
+    if (span.mirror) std::tie(lo, hi) = std::pair(span.src_length - hi, span.src_length - lo);
+    map[static_cast<std::size_t>(i)] = {std::max(0, span.src + lo + origin), std::min(limit, span.src + hi + origin)};
+  }
+  return map;
+}
+
+// The source averaged over each destination pixel's footprint (HALFTONE stretching), as an image
+// of the destination's size; `columns` and `rows` become the maps into it.
+OwnedImage average(const PixelBuffer& source, const Axis& x_axis, const Span& x_span, const Axis& y_axis,
+                   const Span& y_span, POINT origin, std::vector<int>& columns, std::vector<int>& rows) {
+  const auto xs = box_map(x_axis, x_span, origin.x, source.width);
+  const auto ys = box_map(y_axis, y_span, origin.y, source.height);
+  OwnedImage image(x_axis.dst_length, y_axis.dst_length);
+  columns.assign(xs.size(), -1);
+  rows.assign(ys.size(), -1);
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (xs[i].first < xs[i].second) columns[i] = static_cast<int>(i);
+  }
+  for (std::size_t j = 0; j < ys.size(); ++j) {
+    if (ys[j].first >= ys[j].second) continue;
+    rows[j] = static_cast<int>(j);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      if (columns[i] < 0) continue;
+      std::uint64_t sums[4] = {0, 0, 0, 0};
+      std::uint64_t count = 0;
+      for (int y = ys[j].first; y < ys[j].second; ++y) {
+        const std::uint32_t* row = source.row(y);
+        for (int x = xs[i].first; x < xs[i].second; ++x, ++count) {
+          for (int c = 0; c < 4; ++c) sums[c] += channel(row[x], 8 * c);
+        }
+      }
+      std::uint32_t pixel = 0;
+      for (int c = 0; c < 4; ++c) pixel |= static_cast<std::uint32_t>((sums[c] + count / 2) / count) << (8 * c);
+      image.at(static_cast<int>(i), static_cast<int>(j)) = pixel;
+    }
+  }
+  return image;
+}
+
+enum class Mode { Copy, BlendPerPixel, BlendConstant };
+
+// Moves pixels from the source rectangle to the destination rectangle, stretching as needed,
+// within the destination's clip.
+bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::uint32_t alpha) {
+  auto dst = find_dc(dst_dc);
+  auto src = find_dc(src_dc);
+  if (!dst || !src) return false;
+  if (x_axis.dst_length == 0 || y_axis.dst_length == 0 || x_axis.src_length == 0 ||
+      y_axis.src_length == 0) {
+    return true;
+  }
+  const PixelBuffer target = dst->buffer();
+  PixelBuffer source = src->buffer();
+  if (!target || !source) return true;
+  // Keep both alive while drawing.
+  const auto target_owner = dst->pixel_owner();
+  const auto source_owner = src->pixel_owner();
+
+  const Span x_span = normalize(x_axis);
+  const Span y_span = normalize(y_axis);
+  std::vector<int> columns;
+  std::vector<int> rows;
+  OwnedImage copy;
+  const bool stretched = x_axis.dst_length != x_span.src_length || y_axis.dst_length != y_span.src_length;
+  if (mode == Mode::Copy && stretched && dst->stretch_mode() == HALFTONE) {
+    copy = average(source, x_axis, x_span, y_axis, y_span, src->origin(), columns, rows);
+    source = copy.buffer();
+  } else {
+    columns = nearest_map(x_axis, x_span, src->origin().x, source.width);
+    rows = nearest_map(y_axis, y_span, src->origin().y, source.height);
+  }
+
+  // Reading and writing the same pixels: read from a copy.
+  if (source.bits == target.bits) {
+    copy = OwnedImage(source.width, source.height);
+    for (int y = 0; y < source.height; ++y) std::copy_n(source.row(y), source.width, &copy.at(0, y));
+    source = copy.buffer();
+  }
+
+  const RECT area{x_axis.dst, y_axis.dst, x_axis.dst + x_axis.dst_length, y_axis.dst + y_axis.dst_length};
+  const POINT origin = dst->origin();
+  const Region drawn = dst->visible().intersected(area);
+  for (const RECT& r : drawn.rects()) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      const int sy = rows[static_cast<std::size_t>(y - area.top)];
+      if (sy < 0) continue;
+      const std::uint32_t* in = source.row(sy);
+      std::uint32_t* out = target.row(y + origin.y);
+      for (int x = r.left; x < r.right; ++x) {
+        const int sx = columns[static_cast<std::size_t>(x - area.left)];
+        if (sx < 0) continue;
+        std::uint32_t& pixel = out[x + origin.x];
+        switch (mode) {
+          case Mode::Copy: pixel = in[sx]; break;
+          case Mode::BlendPerPixel: pixel = blend_per_pixel(pixel, in[sx], alpha); break;
+          case Mode::BlendConstant: pixel = blend_constant(pixel, in[sx], alpha); break;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool is_copy(DWORD rop) { return (rop & ~(CAPTUREBLT | NOMIRRORBITMAP)) == SRCCOPY; }
+
+// The DC's pixel at (x, y), null outside its surface or its clip.
+std::uint32_t* pixel_at(const GdiDeviceContext& dc, int x, int y) {
+  const PixelBuffer buffer = dc.buffer();
+  const POINT origin = dc.origin();
+  const int bx = x + origin.x;
+  const int by = y + origin.y;
+  if (!buffer || bx < 0 || by < 0 || bx >= buffer.width || by >= buffer.height) return nullptr;
+  if (dc.clip() && !dc.clip()->contains(x, y)) return nullptr;
+  return &buffer.at(bx, by);
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, DWORD rop) {
+  if (!is_copy(rop)) return FALSE;
+  if (width <= 0 || height <= 0) return find_dc(dst) ? TRUE : FALSE;
+  return transfer(dst, Axis{x, width, src_x, width}, Axis{y, height, src_y, height}, src, Mode::Copy, 255)
+             ? TRUE : FALSE;
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+                int src_width, int src_height, DWORD rop) {
+  if (!is_copy(rop)) return FALSE;
+  return transfer(dst, Axis{x, width, src_x, src_width}, Axis{y, height, src_y, src_height}, src,
+                  Mode::Copy, 255) ? TRUE : FALSE;
+}
+
+BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+                int src_width, int src_height, BLENDFUNCTION blend) {
+  if (blend.BlendOp != AC_SRC_OVER || width < 0 || height < 0 || src_width < 0 || src_height < 0) {
+    return FALSE;
+  }
+  auto source = find_dc(src);
+  if (!source || !find_dc(dst)) return FALSE;
+  const RECT surface = source->bounds();
+  if (src_x < surface.left || src_y < surface.top || src_x + src_width > surface.right ||
+      src_y + src_height > surface.bottom) {
+    return FALSE;
+  }
+  const Mode mode = (blend.AlphaFormat & AC_SRC_ALPHA) ? Mode::BlendPerPixel : Mode::BlendConstant;
+  return transfer(dst, Axis{x, width, src_x, src_width}, Axis{y, height, src_y, src_height}, src, mode,
+                  blend.SourceConstantAlpha) ? TRUE : FALSE;
+}
+
+BOOL GdiAlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+                   int src_width, int src_height, BLENDFUNCTION blend) {
+  return AlphaBlend(dst, x, y, width, height, src, src_x, src_y, src_width, src_height, blend);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  auto context = find_dc(dc);
+  const std::uint32_t* pixel = context ? pixel_at(*context, x, y) : nullptr;
+  if (!pixel) return CLR_INVALID;
+  return RGB(static_cast<BYTE>(channel(*pixel, 16)), static_cast<BYTE>(channel(*pixel, 8)),
+             static_cast<BYTE>(channel(*pixel, 0)));
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+  auto context = find_dc(dc);
+  std::uint32_t* pixel = context ? pixel_at(*context, x, y) : nullptr;
+  if (!pixel) return CLR_INVALID;
+  *pixel = (std::uint32_t{GetRValue(colour)} << 16) | (std::uint32_t{GetGValue(colour)} << 8) |
+           GetBValue(colour);
+  return colour & 0x00FFFFFF;
+}
+
+}  // namespace win
