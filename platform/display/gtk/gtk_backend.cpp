@@ -5,6 +5,7 @@
 
 #include "platform/display/gtk/gtk_desktop.h"
 #include "platform/display/gtk/gtk_keys.h"
+#include "platform/win/user.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -63,6 +64,8 @@ GtkBackend::GtkBackend() {
 GtkBackend::~GtkBackend() {
   if (m_left_idle) g_source_remove(m_left_idle);
   if (m_loop_watch) g_source_remove(m_loop_watch);
+  if (m_focus_idle) g_source_remove(m_focus_idle);
+  m_tray_icons.clear();
   m_windows.clear();
   g_signal_handlers_disconnect_by_data(m_im, this);
   g_object_unref(m_im);
@@ -154,8 +157,36 @@ void GtkBackend::window_changed(const WindowState& state, std::uint32_t) {
 
 void GtkBackend::window_destroyed(HWND hwnd) {
   if (m_loop_window == hwnd) end_system_loop();
+  if (m_focus_left == hwnd) m_focus_left = 0;
+  // An icon goes with the window it reports to.
+  std::erase_if(m_tray_icons, [hwnd](const auto& entry) { return entry.first.first == hwnd; });
   m_windows.erase(hwnd);
   m_states.erase(hwnd);
+}
+
+GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
+  auto key = std::make_pair(owner, id);
+  auto it = m_tray_icons.find(key);
+  if (it != m_tray_icons.end()) return it->second.get();
+  if (!create) return nullptr;
+  auto post = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    win::PostMessageA(hwnd, message, wparam, lparam);
+  };
+  auto icon = std::make_unique<GtkTrayIcon>(owner, id, post, [this] { tray_appeared(); });
+  return (m_tray_icons[key] = std::move(icon)).get();
+}
+
+bool GtkBackend::delete_tray_icon(HWND owner, UINT id) { return m_tray_icons.erase(std::make_pair(owner, id)) > 0; }
+
+void GtkBackend::tray_appeared() {
+  // As a new taskbar tells every top-level window, so that programs put their icons back.
+  UINT message = win::RegisterWindowMessageA("TaskbarCreated");
+  for (const auto& [hwnd, state] : m_states) win::PostMessageA(hwnd, message, 0, 0);
+}
+
+bool GtkBackend::has_window_manager() const {
+  return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                             gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
 }
 
 void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
@@ -335,6 +366,20 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       } else {
         gtk_im_context_focus_out(me->m_im);
       }
+      // With an X window manager, the user activates windows through it too (a click on the
+      // taskbar, a key that switches windows). Without one the focus merely follows the pointer,
+      // and activation stays the window manager's own, as on the headless desktop.
+      if (hwnd && me->has_window_manager()) {
+        if (event->focus_change.in) {
+          me->m_focus_left = 0;
+          me->delivered();
+          input::activated(hwnd, true);
+        } else if (!me->m_focus_idle) {
+          // Whether the focus went to another of ours shows once pending events are in.
+          me->m_focus_left = hwnd;
+          me->m_focus_idle = g_idle_add(on_focus_idle, me);
+        }
+      }
       return FALSE;
     case GDK_DELETE:
       me->delivered();
@@ -359,6 +404,18 @@ gboolean GtkBackend::on_left_idle(gpointer self) {
   me->m_left_idle = 0;
   me->delivered();
   input::mouse_left_screen();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean GtkBackend::on_focus_idle(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  me->m_focus_idle = 0;
+  HWND left = me->m_focus_left;
+  me->m_focus_left = 0;
+  if (left) {
+    me->delivered();
+    input::activated(left, false);
+  }
   return G_SOURCE_REMOVE;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/gtk/gtk_top_window.h"
+#include "platform/display/gtk/gtk_tray_icon.h"
 
 typedef struct _GtkIMContext GtkIMContext;
 typedef struct _GdkEventKey GdkEventKey;
@@ -41,6 +42,12 @@ class GtkBackend final : public Backend {
   // The X window mirroring `hwnd`, null when it has none (for tests and the dialogs' parent).
   GtkTopWindow* top_window(HWND hwnd) const;
 
+  // The notification-area icons, the back-end side of Shell_NotifyIconA: the icon of (owner, id),
+  // made when `create` is set (its clicks are posted to the owner); deleting answers whether there
+  // was one. Every top-level window gets "TaskbarCreated" when a notification area comes back.
+  GtkTrayIcon* tray_icon(HWND owner, UINT id, bool create);
+  bool delete_tray_icon(HWND owner, UINT id);
+
  private:
   GtkBackend();
   GtkTopWindow& make_window(const WindowState& state);
@@ -49,17 +56,22 @@ class GtkBackend final : public Backend {
   bool iterate(int timeout_ms, int wake_fd);
   void delivered() { m_delivered = true; }
   void end_system_loop();
+  void tray_appeared();
+  // Whether an X window manager runs (none under Xvfb): it decides activation then.
+  bool has_window_manager() const;
 
   static gboolean on_event(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void on_commit(GtkIMContext* context, const char* text, gpointer self);
   static void on_drop(GtkWidget* widget, GdkDragContext* context, int x, int y,
                       GtkSelectionData* data, unsigned info, unsigned time, gpointer self);
   static gboolean on_left_idle(gpointer self);
+  static gboolean on_focus_idle(gpointer self);
   static gboolean on_loop_watch(gpointer self);
   void on_key(GtkWidget* widget, GdkEventKey* event);
 
   std::map<HWND, std::unique_ptr<GtkTopWindow>> m_windows;
   std::map<HWND, WindowState> m_states;
+  std::map<std::pair<HWND, UINT>, std::unique_ptr<GtkTrayIcon>> m_tray_icons;
   GdkCursor* m_cursor = nullptr;
   GtkIMContext* m_im = nullptr;
   std::vector<GPollFD> m_fds;
@@ -76,6 +88,8 @@ class GtkBackend final : public Backend {
   std::set<unsigned> m_keys_down;  // hardware key codes, for auto-repeat
 
   unsigned m_left_idle = 0;  // the check that the mouse left every window
+  unsigned m_focus_idle = 0; // the check that the focus left every window
+  HWND m_focus_left = 0;
   HWND m_loop_window = 0;    // a move or size the X window manager runs
   unsigned m_loop_watch = 0; // the check that its button is still down
   std::uint32_t m_last_press_time = 0;

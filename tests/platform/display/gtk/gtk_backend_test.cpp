@@ -322,4 +322,16 @@ TEST_F(GtkBackendTest, LeavingTheWindowsSendsMouseLeave) {
   DestroyWindow(hwnd);
 }
 
+// The screen is the X screen; without an X window manager to reserve panels the work area is
+// all of it.
+TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheXScreen) {
+  Display* dpy = x_display();
+  int width = DisplayWidth(dpy, DefaultScreen(dpy)), height = DisplayHeight(dpy, DefaultScreen(dpy));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), height);
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(work, (RECT{0, 0, width, height}));
+}
+
 }  // namespace
