@@ -44,6 +44,8 @@ class GtkTrayIcon {
   // Shows `text` under `title` beside the icon for `timeout_ms`; an empty text hides it.
   void show_balloon(const std::string& ansi_title, const std::string& ansi_text, UINT timeout_ms);
   bool balloon_visible() const;
+  // Whether a notification area shows the icon now.
+  bool embedded() const { return m_embedded; }
   GtkStatusIcon* status_icon() const { return m_icon; }
 
   // The mouse message of a press or release of GTK button 1..3 (0 for other buttons).

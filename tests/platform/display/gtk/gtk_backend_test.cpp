@@ -9,6 +9,7 @@
 #include "platform/win/surface.h"
 #include "platform/win/user.h"
 
+#include "tests/platform/display/gtk/fake_tray.h"
 #include "tests/platform/display/gtk/x_screen.h"
 
 namespace {
@@ -27,11 +28,13 @@ struct Recorded {
 };
 
 std::vector<Recorded> g_messages;
+constexpr UINT kTrayMessage = 0x8000 + 1;  // WM_APP + 1
 
 bool interesting(UINT message) {
   return (message >= WM_MOUSEMOVE && message <= 0x020A) || message == WM_KEYDOWN ||
          message == WM_KEYUP || message == WM_CHAR || message == WM_DROPFILES || message == WM_IME_CHAR ||
-         message == WM_MOUSELEAVE || message == WM_EXITSIZEMOVE || message == WM_NCLBUTTONDOWN;
+         message == WM_MOUSELEAVE || message == WM_EXITSIZEMOVE || message == WM_NCLBUTTONDOWN ||
+         message == kTrayMessage || message >= 0xC000;  // registered messages
 }
 
 std::vector<std::string> g_dropped;
@@ -332,6 +335,39 @@ TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheXScreen) {
   RECT work;
   ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
   EXPECT_EQ(work, (RECT{0, 0, width, height}));
+}
+
+// A notification icon docks in a tray, reports its clicks as the callback message, and when a
+// tray comes back after going away every top-level window hears "TaskbarCreated".
+TEST_F(GtkBackendTest, TrayIconClicksAndTheReturnOfTheTray) {
+  HWND owner = make(0, RECT{10, 10, 50, 50});
+  display::GtkTrayIcon* icon = gtk().tray_icon(owner, 7, true);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(gtk().tray_icon(owner, 7, false), icon);
+  icon->set_callback_message(kTrayMessage);
+  win::detail::OwnedImage image(16, 16);
+  std::fill(image.pixels.begin(), image.pixels.end(), 0xFFC03020u);
+  icon->set_image(image);
+  UINT taskbar_created = RegisterWindowMessageA("TaskbarCreated");
+  {
+    velmora_test::FakeTray tray;
+    ASSERT_TRUE(run_until([&] { return icon->embedded(); }, 5000)) << "the icon never docked";
+    run_for(150);
+    velmora_test::fake_click(velmora_test::FakeTray::kX + 10, velmora_test::FakeTray::kY + 10);
+    ASSERT_TRUE(run_until([&] { return messages_of(owner, {kTrayMessage}).size() >= 2; }, 3000));
+    auto clicks = messages_of(owner, {kTrayMessage});
+    EXPECT_EQ(clicks[0].wparam, 7u);
+    EXPECT_EQ(clicks[0].lparam, LPARAM{WM_LBUTTONDOWN});
+    EXPECT_EQ(clicks[1].lparam, LPARAM{WM_LBUTTONUP});
+  }
+  ASSERT_TRUE(run_until([&] { return !icon->embedded(); }, 5000));
+  EXPECT_TRUE(messages_of(owner, {taskbar_created}).empty());  // the first tray is no news
+  velmora_test::FakeTray again;
+  ASSERT_TRUE(run_until([&] { return !messages_of(owner, {taskbar_created}).empty(); }, 5000));
+  EXPECT_TRUE(icon->embedded());
+  EXPECT_TRUE(gtk().delete_tray_icon(owner, 7));
+  EXPECT_FALSE(gtk().delete_tray_icon(owner, 7));
+  DestroyWindow(owner);
 }
 
 }  // namespace
