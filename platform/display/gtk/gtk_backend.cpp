@@ -105,6 +105,7 @@ GtkTopWindow& GtkBackend::make_window(const WindowState& state) {
       "motion-notify-event", "button-press-event", "button-release-event", "scroll-event",
       "enter-notify-event",  "leave-notify-event", "key-press-event",      "key-release-event",
       "focus-in-event",      "focus-out-event",    "delete-event",         "configure-event",
+      "window-state-event",
   };
   for (const char* signal : kSignals) g_signal_connect(widget, signal, G_CALLBACK(on_event), this);
   g_signal_connect(widget, "drag-data-received", G_CALLBACK(on_drop), this);
@@ -121,13 +122,16 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   window.set_click_through(state.click_through);
   window.set_owner(top_window(state.owner));
   accept_dropped_files(window.widget(), (state.ex_style & kAcceptFiles) != 0);
-  if (!state.title_utf8.empty()) gtk_window_set_title(GTK_WINDOW(window.widget()), state.title_utf8.c_str());
+  window.set_title(state.title_utf8);
   window.place(state.rect);
   // Showing never takes the focus for windows that must not be activated (SW_SHOWNA, tool
   // windows and WS_EX_NOACTIVATE): the window manager decides activation, not the X server.
-  window.set_visible(state.visible, !state.no_activate && !state.tool_window);
-  if (state.visible) {
-    window.set_minimized(state.show_state == kShowMinimized);
+  // Without an X window manager nothing would iconify the window: a minimized window is hidden.
+  bool minimized = state.show_state == kShowMinimized;
+  bool shown = state.visible && !(minimized && !has_window_manager());
+  window.set_visible(shown, !state.no_activate && !state.tool_window);
+  if (shown) {
+    window.set_minimized(minimized);
     window.set_maximized(state.show_state == kShowMaximized);
   }
 }
@@ -147,16 +151,29 @@ void GtkBackend::window_changed(const WindowState& state, std::uint32_t) {
   if (old->second.layered != state.layered) {
     // The visual is chosen when an X window is made: a new one with the same pixels.
     win::detail::OwnedImage image = window->image();
+    unlink_owned(window);
     m_windows.erase(state.hwnd);
     window = &make_window(state);
     if (image.width > 0) window->present(image);
+    for (const auto& [owned, owned_state] : m_states) {
+      GtkTopWindow* other = top_window(owned);
+      if (other && owned_state.owner == state.hwnd) other->set_owner(window);
+    }
   }
   old->second = state;
   apply(*window, state);
 }
 
+void GtkBackend::unlink_owned(GtkTopWindow* gone) {
+  if (!gone) return;
+  for (auto& [other, window] : m_windows) {
+    if (window->owner() == gone) window->set_owner(nullptr);
+  }
+}
+
 void GtkBackend::window_destroyed(HWND hwnd) {
   if (m_loop_window == hwnd) end_system_loop();
+  unlink_owned(top_window(hwnd));
   if (m_focus_left == hwnd) m_focus_left = 0;
   // An icon goes with the window it reports to.
   std::erase_if(m_tray_icons, [hwnd](const auto& entry) { return entry.first.first == hwnd; });
@@ -385,6 +402,24 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       me->delivered();
       input::close_requested(hwnd);
       return TRUE;  // the window manager decides whether it closes
+    case GDK_WINDOW_STATE: {
+      // The user minimized, maximized or restored the window through the X window manager: the
+      // window hears it as the system command it would get on Windows, and the window manager's
+      // answer comes back here as the mirrored state.
+      auto state = me->m_states.find(hwnd);
+      if (state == me->m_states.end() || !me->has_window_manager()) return FALSE;
+      GdkWindowState now = event->window_state.new_window_state;
+      int x_show = (now & GDK_WINDOW_STATE_ICONIFIED)   ? kShowMinimized
+                   : (now & GDK_WINDOW_STATE_MAXIMIZED) ? kShowMaximized
+                                                        : 1;
+      if (x_show == state->second.show_state || !state->second.visible) return FALSE;
+      WPARAM command = x_show == kShowMinimized   ? win::SC_MINIMIZE
+                       : x_show == kShowMaximized ? win::SC_MAXIMIZE
+                                                  : win::SC_RESTORE;
+      me->delivered();
+      win::PostMessageA(hwnd, win::WM_SYSCOMMAND, command, 0);
+      return FALSE;
+    }
     case GDK_CONFIGURE:
       // Only moves and sizes that the X window manager makes are news to our window manager.
       if (hwnd && hwnd == me->m_loop_window) {

@@ -52,6 +52,8 @@ class GtkBackend final : public Backend {
   GtkBackend();
   GtkTopWindow& make_window(const WindowState& state);
   void apply(GtkTopWindow& window, const WindowState& state);
+  // Windows owned by `gone` stop being transient for it.
+  void unlink_owned(GtkTopWindow* gone);
   // One GLib main-context iteration that also watches `wake_fd`; true when it is readable.
   bool iterate(int timeout_ms, int wake_fd);
   void delivered() { m_delivered = true; }

@@ -85,6 +85,7 @@ void GtkTopWindow::update_mapping() {
 }
 
 void GtkTopWindow::set_topmost(bool topmost) {
+  if (topmost == m_topmost) return;
   m_topmost = topmost;
   gtk_window_set_keep_above(GTK_WINDOW(m_widget), topmost);
 }
@@ -105,10 +106,21 @@ void GtkTopWindow::set_no_activate(bool no_activate) {
 }
 
 void GtkTopWindow::set_owner(GtkTopWindow* owner) {
+  if (owner == m_owner) return;
+  m_owner = owner;
   gtk_window_set_transient_for(GTK_WINDOW(m_widget), owner ? GTK_WINDOW(owner->m_widget) : nullptr);
 }
 
+void GtkTopWindow::set_title(const std::string& utf8) {
+  if (utf8 == m_title) return;
+  m_title = utf8;
+  gtk_window_set_title(GTK_WINDOW(m_widget), utf8.c_str());
+}
+
 void GtkTopWindow::set_minimized(bool minimized) {
+  // Only changes go to X: deiconifying a shown window would also raise it.
+  if (minimized == m_minimized) return;
+  m_minimized = minimized;
   if (minimized) {
     gtk_window_iconify(GTK_WINDOW(m_widget));
   } else {
@@ -117,6 +129,8 @@ void GtkTopWindow::set_minimized(bool minimized) {
 }
 
 void GtkTopWindow::set_maximized(bool maximized) {
+  if (maximized == m_maximized) return;
+  m_maximized = maximized;
   if (maximized) {
     gtk_window_maximize(GTK_WINDOW(m_widget));
   } else {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win/surface.h"
@@ -59,7 +60,11 @@ class GtkTopWindow {
   void set_tool_window(bool tool_window);
   // Windows that never take the focus.
   void set_no_activate(bool no_activate);
+  // The window this one stays above (transient for). The owner must outlive the link: the back
+  // end clears it before an owner goes.
   void set_owner(GtkTopWindow* owner);
+  GtkTopWindow* owner() const { return m_owner; }
+  void set_title(const std::string& utf8);
   void set_minimized(bool minimized);
   void set_maximized(bool maximized);
 
@@ -90,6 +95,10 @@ class GtkTopWindow {
   bool m_activate = true;
   bool m_click_through = false;
   bool m_topmost = false;
+  bool m_minimized = false;
+  GtkTopWindow* m_owner = nullptr;
+  std::string m_title;
+  bool m_maximized = false;
   BYTE m_constant_alpha = 255;
   win::detail::OwnedImage m_image;
   std::optional<std::vector<RECT>> m_shape;

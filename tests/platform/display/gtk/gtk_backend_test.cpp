@@ -325,6 +325,33 @@ TEST_F(GtkBackendTest, LeavingTheWindowsSendsMouseLeave) {
   DestroyWindow(hwnd);
 }
 
+// Owned windows stay transient for their owner, even when the owner's X window is made anew
+// (turning layered changes its visual); tool windows stay off the taskbar; a minimized window
+// leaves the screen when no X window manager would iconify it.
+TEST_F(GtkBackendTest, OwnerToolWindowAndMinimizedStatesReachX) {
+  HWND owner = make(0, RECT{100, 100, 300, 300});
+  show_and_wait(owner);
+  HWND owned = CreateWindowExA(WS_EX_TOOLWINDOW, "GtkBackendTest", "", WS_POPUP, 120, 120, 50, 50, owner, 0, 0, nullptr);
+  ASSERT_NE(owned, 0u);
+  show_and_wait(owned);
+  GtkWindow* owned_window = GTK_WINDOW(gtk().top_window(owned)->widget());
+  EXPECT_EQ(gtk_window_get_transient_for(owned_window), GTK_WINDOW(gtk().top_window(owner)->widget()));
+  EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(owned_window));
+  EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(gtk().top_window(owner)->widget())));
+
+  SetWindowLongA(owner, GWL_EXSTYLE, static_cast<LONG>(WS_EX_LAYERED));
+  run_for(50);
+  ASSERT_TRUE(gtk().top_window(owner)->layered());
+  EXPECT_EQ(gtk_window_get_transient_for(owned_window), GTK_WINDOW(gtk().top_window(owner)->widget()));
+
+  ShowWindow(owner, SW_MINIMIZE);
+  EXPECT_TRUE(run_until([&] { return !mapped(owner); }, 3000));
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_TRUE(run_until([&] { return mapped(owner); }, 3000));
+  DestroyWindow(owner);
+  EXPECT_EQ(gtk().top_window(owned), nullptr);  // owned windows go with their owner
+}
+
 // The screen is the X screen; without an X window manager to reserve panels the work area is
 // all of it.
 TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheXScreen) {
