@@ -12,6 +12,9 @@
 #include "tests/platform/display/gtk/fake_tray.h"
 #include "tests/platform/display/gtk/x_screen.h"
 
+// Fontconfig keeps its caches to the end of the process: not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using namespace win;
@@ -65,6 +68,7 @@ class GtkBackendTest : public ::testing::Test {
   void SetUp() override {
     const char* x = std::getenv("DISPLAY");
     ASSERT_TRUE(x && *x) << "DISPLAY is not set: run these tests through scripts/with-test-servers";
+    velmora_test::without_accessibility_bus();
     ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << x;
     WNDCLASSEXA wc;
     wc.style = CS_DBLCLKS;

@@ -18,10 +18,15 @@
 
 namespace velmora_test {
 
+// The test X server has no accessibility bus: GTK is told not to look for one (the search only
+// costs time, and its connection is never closed).
+inline void without_accessibility_bus() { g_setenv("NO_AT_BRIDGE", "1", TRUE); }
+
 // GTK on the X server named by DISPLAY; an empty string when it works, else why not.
 inline std::string start_gtk() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return "DISPLAY is not set: run these tests through scripts/with-test-servers";
+  without_accessibility_bus();
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open the X display ") + display;
   return {};
