@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "platform/display/gtk/gtk_backend.h"
 #include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
+#include "platform/win/user.h"
 
 #include <gtk/gtk.h>
 
@@ -11,6 +14,54 @@ namespace display {
 namespace {
 
 GtkClipboard* clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
+
+GtkWindow* gtk_window_of(HWND hwnd) {
+  auto* gtk = dynamic_cast<GtkBackend*>(backend_if_created());
+  GtkTopWindow* window = gtk ? gtk->top_window(hwnd) : nullptr;
+  return window ? GTK_WINDOW(window->widget()) : nullptr;
+}
+
+struct ModalState {
+  int response = GTK_RESPONSE_NONE;
+  bool done = false;
+  DWORD thread = 0;
+};
+
+void on_modal_response(GtkDialog*, gint response, gpointer data) {
+  auto* state = static_cast<ModalState*>(data);
+  state->response = response;
+  state->done = true;
+  win::PostThreadMessageA(state->thread, win::WM_NULL, 0, 0);  // ends the wait below
+}
+
+// Runs `dialog` to its response inside the message loop; the response, GTK_RESPONSE_NONE when
+// a WM_QUIT ended it.
+int run_modal(GtkWidget* dialog, HWND owner) {
+  ModalState state;
+  state.thread = win::GetCurrentThreadId();
+  g_signal_connect(dialog, "response", G_CALLBACK(on_modal_response), &state);
+  if (GtkWindow* parent = gtk_window_of(owner)) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+  bool disabled_owner = owner && win::IsWindowEnabled(owner);
+  if (disabled_owner) win::EnableWindow(owner, FALSE);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_widget_show(dialog);
+  while (!state.done) {
+    win::MSG msg;
+    if (!win::PeekMessageA(&msg, 0, 0, 0, win::PM_REMOVE)) {
+      win::WaitMessage();
+      continue;
+    }
+    if (msg.message == win::WM_QUIT) {
+      win::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    win::TranslateMessage(&msg);
+    win::DispatchMessageA(&msg);
+  }
+  g_signal_handlers_disconnect_by_data(dialog, &state);
+  if (disabled_owner) win::EnableWindow(owner, TRUE);
+  return state.response;
+}
 
 }  // namespace
 
@@ -135,12 +186,12 @@ std::vector<FileFilter> parse_file_filter(const char* pieces) {
   return filters;
 }
 
-std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
+std::string choose_file_to_open(HWND owner, const std::string& title,
                                 const std::vector<FileFilter>& filters, int filter_index,
                                 const std::string& folder) {
   std::string utf8_title = win::ansi_to_utf8(title);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      utf8_title.empty() ? nullptr : utf8_title.c_str(), parent ? GTK_WINDOW(parent) : nullptr,
+      utf8_title.empty() ? nullptr : utf8_title.c_str(), nullptr,
       GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT,
       nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -162,7 +213,7 @@ std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
     }
   }
   std::string chosen;
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+  if (run_modal(dialog, owner) == GTK_RESPONSE_ACCEPT) {
     if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
       if (gchar* utf8 = g_filename_to_utf8(path, -1, nullptr, nullptr, nullptr)) {
         chosen = win::utf8_to_ansi(utf8);
@@ -175,13 +226,13 @@ std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
   return chosen;
 }
 
-std::optional<COLORREF> choose_colour(GtkWidget* parent, COLORREF initial) {
-  GtkWidget* dialog = gtk_color_chooser_dialog_new(nullptr, parent ? GTK_WINDOW(parent) : nullptr);
+std::optional<COLORREF> choose_colour(HWND owner, COLORREF initial) {
+  GtkWidget* dialog = gtk_color_chooser_dialog_new(nullptr, nullptr);
   GdkRGBA rgba{win::GetRValue(initial) / 255.0, win::GetGValue(initial) / 255.0, win::GetBValue(initial) / 255.0, 1.0};
   gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), FALSE);
   gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &rgba);
   std::optional<COLORREF> chosen;
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
+  if (run_modal(dialog, owner) == GTK_RESPONSE_OK) {
     gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &rgba);
     auto channel = [](double v) { return static_cast<BYTE>(v * 255.0 + 0.5); };
     chosen = win::RGB(channel(rgba.red), channel(rgba.green), channel(rgba.blue));

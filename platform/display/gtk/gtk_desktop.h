@@ -55,12 +55,17 @@ struct FileFilter {
 };
 std::vector<FileFilter> parse_file_filter(const char* pieces);
 
-// A modal open-file dialog: the chosen path (ANSI), or "" when cancelled. `filter_index` counts
-// from 1; `folder` and `title` are ANSI, empty for the defaults.
-std::string choose_file_to_open(GtkWidget* parent, const std::string& title,
+// The dialogs run as the system's own modal dialogs do: above their owner, which is disabled
+// meanwhile, while the message loop goes on (timers, painting, other windows). A WM_QUIT that
+// comes meanwhile cancels the dialog and stays in the queue for the caller's loop. They need the
+// GTK back end.
+//
+// An open-file dialog: the chosen path (ANSI), or "" when cancelled. `filter_index` counts from
+// 1; `folder` and `title` are ANSI, empty for the defaults.
+std::string choose_file_to_open(HWND owner, const std::string& title,
                                 const std::vector<FileFilter>& filters, int filter_index,
                                 const std::string& folder);
-// A modal colour dialog: the chosen colour, nullopt when cancelled.
-std::optional<COLORREF> choose_colour(GtkWidget* parent, COLORREF initial);
+// A colour dialog: the chosen colour, nullopt when cancelled.
+std::optional<COLORREF> choose_colour(HWND owner, COLORREF initial);
 
 }  // namespace display

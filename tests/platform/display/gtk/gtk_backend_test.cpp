@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include <glib/gstdio.h>
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/gtk/gtk_desktop.h"
+#include "platform/win/codepage.h"
 #include "platform/win/surface.h"
 #include "platform/win/user.h"
 
@@ -354,6 +358,92 @@ TEST_F(GtkBackendTest, OwnerToolWindowAndMinimizedStatesReachX) {
   EXPECT_TRUE(run_until([&] { return mapped(owner); }, 3000));
   DestroyWindow(owner);
   EXPECT_EQ(gtk().top_window(owned), nullptr);  // owned windows go with their owner
+}
+
+// The open dialog of this process of the given GTK type, or null.
+GtkWidget* open_dialog(GType type) {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* w = windows; w; w = w->next) {
+    if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, type) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+      found = GTK_WIDGET(w->data);
+    }
+  }
+  g_list_free(windows);
+  return found;
+}
+
+struct DialogScript {
+  int ticks = 0;
+  bool owner_disabled_meanwhile = false;
+  HWND owner = 0;
+  std::string file;
+};
+DialogScript g_script;
+
+// The colour dialog runs inside the message loop (timers go on, the owner is disabled) and
+// answers the colour chosen in it.
+TEST_F(GtkBackendTest, ColourDialogKeepsTheLoopRunningAndAnswersTheChosenColour) {
+  HWND owner = make(0, RECT{100, 100, 300, 300});
+  show_and_wait(owner);
+  g_script = DialogScript{};
+  g_script.owner = owner;
+  UINT_PTR timer = SetTimer(0, 0, 20, +[](HWND, UINT, UINT_PTR, DWORD) {
+    ++g_script.ticks;
+    if (!IsWindowEnabled(g_script.owner)) g_script.owner_disabled_meanwhile = true;
+    GtkWidget* dialog = open_dialog(GTK_TYPE_COLOR_CHOOSER_DIALOG);
+    if (g_script.ticks >= 5 && dialog) {
+      GdkRGBA rgba{0.2, 0.4, 0.6, 1.0};
+      gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &rgba);
+      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    }
+  });
+  std::optional<COLORREF> chosen = display::choose_colour(owner, RGB(1, 2, 3));
+  KillTimer(0, timer);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, RGB(51, 102, 153));
+  EXPECT_GE(g_script.ticks, 5);
+  EXPECT_TRUE(g_script.owner_disabled_meanwhile);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
+}
+
+// The open dialog offers the filters given, starts on the one asked for, and answers the chosen
+// file's path in the ANSI code page; cancelling answers "".
+TEST_F(GtkBackendTest, OpenDialogUsesTheFilterAndAnswersTheChosenPath) {
+  char folder_template[] = "/tmp/velmora-open-XXXXXX";
+  ASSERT_NE(g_mkdtemp(folder_template), nullptr);
+  std::string folder = folder_template;
+  std::string file = folder + "/" + reinterpret_cast<const char*>(u8"频谱.wav");
+  ASSERT_TRUE(g_file_set_contents(file.c_str(), "x", 1, nullptr));
+  g_script = DialogScript{};
+  g_script.file = file;
+  UINT_PTR timer = SetTimer(0, 0, 20, +[](HWND, UINT, UINT_PTR, DWORD) {
+    ++g_script.ticks;
+    GtkWidget* dialog = open_dialog(GTK_TYPE_FILE_CHOOSER_DIALOG);
+    if (!dialog) return;
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    if (g_script.ticks == 3) {
+      GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+      EXPECT_STREQ(filter ? gtk_file_filter_get_name(filter) : "", reinterpret_cast<const char*>(u8"音频"));
+      GSList* filters = gtk_file_chooser_list_filters(chooser);
+      EXPECT_EQ(g_slist_length(filters), 2u);
+      g_slist_free(filters);
+      gtk_file_chooser_set_filename(chooser, g_script.file.c_str());
+    }
+    if (g_script.ticks >= 15) {
+      gchar* chosen = gtk_file_chooser_get_filename(chooser);
+      if (chosen) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+      g_free(chosen);
+    }
+    if (g_script.ticks >= 200) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  });
+  std::vector<display::FileFilter> filters = display::parse_file_filter("全部\0*.*\0音频\0*.wav;*.mp3\0\0");
+  std::string chosen = display::choose_file_to_open(0, "打开", filters, 2, win::utf8_to_ansi(folder));
+  KillTimer(0, timer);
+  EXPECT_EQ(chosen, win::utf8_to_ansi(file));
+  g_remove(file.c_str());
+  g_rmdir(folder.c_str());
 }
 
 // The screen is the X screen; without an X window manager to reserve panels the work area is
