@@ -1,9 +1,12 @@
 # Settings every target of the project shares.
 
-# Narrow literals are the system's own texts: code page 936, while the sources stay UTF-8.
+# Narrow literals are the system's own texts in code page 936, while the sources stay UTF-8. The
+# compiler is told GB18030, the superset of code page 936 that gives every code-page-936 character
+# the same bytes and can also encode the few characters outside it that the standard headers use
+# (<chrono> has a "µs" literal, which a plain CP936 build refuses).
 add_library(velmora_options INTERFACE)
 target_compile_options(velmora_options INTERFACE
-  -finput-charset=UTF-8 -fexec-charset=CP936
+  -finput-charset=UTF-8 -fexec-charset=GB18030
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
   -Wno-missing-field-initializers
   $<$<BOOL:${VELMORA_WERROR}>:-Werror>)

@@ -146,10 +146,7 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
   for (;;) {
     DWORD r = poll_handles(count, handles, wait_all);
     if (r != WAIT_TIMEOUT) return r;
-    if (message_mask != 0) {
-      MSG msg;
-      if (wm.messages().pump(&msg, 0, 0, 0, false, false) != detail::PumpResult::Idle) return WAIT_OBJECT_0 + count;
-    }
+    if (message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0) return WAIT_OBJECT_0 + count;
     if (t_current_thread && t_current_thread->stop.load()) return WAIT_FAILED;
     std::uint64_t now = clock.now();
     if (deadline && now >= *deadline) return WAIT_TIMEOUT;

@@ -150,6 +150,22 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
   return true;
 }
 
+DWORD MessagePump::queue_status() {
+  DWORD thread = current_thread_id();
+  MessageQueue& q = queue_of(thread);
+  q.drain_wake();  // what woke a wait is looked at now
+  if (display::Backend* backend = wm().backend()) {
+    // Input is taken one event at a time, and only when nothing waits before it.
+    if (!q.has_posted()) backend->wait(0, q.wake_fd());
+    wm().input().check_hover(Clock::instance().now());
+  }
+  DWORD kinds = q.posted_kinds();
+  MSG msg;
+  if (take_paint(thread, nullptr, &msg)) kinds |= QS_PAINT;
+  if (wm().timers().take_due(thread, Clock::instance().now(), nullptr, &msg, false)) kinds |= QS_TIMER;
+  return (kinds << 16) | kinds;
+}
+
 LRESULT MessagePump::dispatch(const MSG& msg) {
   m_last_message_time = msg.time;
   if (msg.message == WM_TIMER && msg.lParam != 0) {

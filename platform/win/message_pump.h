@@ -39,6 +39,11 @@ class MessagePump {
   // when there is nothing to wait for (the virtual clock with no deadline and no other thread).
   bool wait_once(std::optional<std::uint64_t> deadline);
   LRESULT dispatch(const MSG& msg);
+  // The QS_ kinds of what the calling thread's queue holds now (input from the back end taken in
+  // first), each also counted as new: GetQueueStatus' answer.
+  DWORD queue_status();
+  // The earliest time something becomes due for the thread by itself (a timer, a hover).
+  std::optional<std::uint64_t> next_deadline(DWORD thread_id);
   DWORD last_message_time() const { return m_last_message_time; }
 
   // Threads started through CreateThread that are still running: while there are some, an idle
@@ -50,7 +55,6 @@ class MessagePump {
  private:
   std::function<bool(HWND)> window_filter(HWND filter) const;
   bool take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out);
-  std::optional<std::uint64_t> next_deadline(DWORD thread_id);
 
   mutable std::mutex m_queues_mutex;
   std::map<DWORD, std::unique_ptr<MessageQueue>> m_queues;

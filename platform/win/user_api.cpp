@@ -489,9 +489,9 @@ BOOL WaitMessage() {
 
 DWORD GetMessageTime() { return wm().messages().last_message_time(); }
 
-DWORD GetQueueStatus(UINT) {
-  MSG msg;
-  return wm().messages().pump(&msg, 0, 0, 0, false, false) == detail::PumpResult::Idle ? 0 : 1;
+DWORD GetQueueStatus(UINT flags) {
+  DWORD status = wm().messages().queue_status();
+  return status & ((flags << 16) | flags);
 }
 
 // --- Timers ---------------------------------------------------------------------------------------------------

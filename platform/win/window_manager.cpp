@@ -336,6 +336,9 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
       }
+      if (w->proc && std::find(w->replaced_procs.begin(), w->replaced_procs.end(), w->proc) == w->replaced_procs.end()) {
+        w->replaced_procs.push_back(w->proc);
+      }
       w->proc = proc;
       break;
     }

@@ -133,6 +133,17 @@ TEST_F(Windows, SubclassingReturnsThePreviousProcedureAndChains) {
   LONG filter = SetWindowLongA(h, GWL_WNDPROC, original);
   EXPECT_EQ(WNDPROC::from_id(filter), WNDPROC(&filter_proc));
   EXPECT_EQ(SendMessageA(h, WM_USER + 7, 0, 0), 0);
+  // A replaced procedure stays callable by its number while the window lives, even when its
+  // maker let it go.
+  LONG lambda_id = 0;
+  {
+    int answer = 55;
+    WNDPROC temporary = [answer](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return answer; };
+    lambda_id = static_cast<LONG>(temporary.id());
+    SetWindowLongA(h, GWL_WNDPROC, lambda_id);
+  }
+  EXPECT_EQ(SetWindowLongA(h, GWL_WNDPROC, original), lambda_id);
+  EXPECT_EQ(CallWindowProcA(static_cast<LONG_PTR>(lambda_id), h, WM_USER, 0, 0), 55);
   // A number that is no live procedure is refused and changes nothing.
   EXPECT_EQ(SetWindowLongA(h, GWL_WNDPROC, 12345), 0);
   EXPECT_EQ(GetWindowLongA(h, GWL_WNDPROC), original);

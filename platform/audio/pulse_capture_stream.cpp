@@ -1,0 +1,96 @@
+#include "platform/audio/pulse_capture_stream.h"
+
+#include <pulse/introspect.h>
+
+namespace bass {
+
+namespace {
+
+constexpr pa_usec_t kBlockUsec = 20000;
+
+struct SourceFormat {
+  pa_sample_spec spec{};
+  bool done = false;
+  bool found = false;
+};
+
+void on_source(pa_context*, const pa_source_info* info, int eol, void* user) {
+  auto* format = static_cast<SourceFormat*>(user);
+  if (eol != 0) {
+    format->done = true;
+    return;
+  }
+  if (info) {
+    format->spec = info->sample_spec;
+    format->found = true;
+  }
+}
+
+}  // namespace
+
+PulseCaptureStream::~PulseCaptureStream() {
+  if (m_stream) {
+    pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+    pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+  }
+}
+
+bool PulseCaptureStream::open(const std::string& source, std::chrono::milliseconds timeout) {
+  if (!m_connection.connect(timeout)) return false;
+  SourceFormat found;
+  pa_operation* query = pa_context_get_source_info_by_name(m_connection.context(), source.c_str(), on_source, &found);
+  if (!query) return false;
+  const bool answered = m_connection.run_until([&] { return found.done; }, timeout);
+  pa_operation_unref(query);
+  if (!answered || !found.found) return false;
+
+  const pa_sample_spec spec{PA_SAMPLE_S16NE, found.spec.rate, found.spec.channels};
+  if (!pa_sample_spec_valid(&spec)) return false;
+  m_format = {spec.rate, spec.channels};
+  m_stream = pa_stream_new(m_connection.context(), "velmora recording", &spec, nullptr);
+  if (!m_stream) return false;
+  pa_buffer_attr attributes{};
+  attributes.maxlength = static_cast<std::uint32_t>(-1);
+  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kBlockUsec, &spec));
+  pa_stream_set_read_callback(m_stream, &PulseCaptureStream::on_read, this);
+  if (pa_stream_connect_record(m_stream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) return false;
+  return m_connection.run_until(
+      [this] {
+        const pa_stream_state_t state = pa_stream_get_state(m_stream);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+      },
+      timeout) &&
+         pa_stream_get_state(m_stream) == PA_STREAM_READY;
+}
+
+void PulseCaptureStream::run(const Sink& sink) {
+  m_sink = &sink;
+  while (!m_ended && !m_interrupted.load() && PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))) {
+    if (!m_connection.iterate()) break;
+  }
+  m_sink = nullptr;
+}
+
+void PulseCaptureStream::interrupt() {
+  m_interrupted.store(true);
+  m_connection.wake();
+}
+
+void PulseCaptureStream::on_read(pa_stream*, std::size_t, void* self) { static_cast<PulseCaptureStream*>(self)->read(); }
+
+void PulseCaptureStream::read() {
+  const void* data = nullptr;
+  std::size_t bytes = 0;
+  while (!m_ended && pa_stream_readable_size(m_stream) > 0) {
+    if (pa_stream_peek(m_stream, &data, &bytes) < 0 || bytes == 0) return;
+    // A hole (data null) is skipped; samples arriving before run() starts are dropped.
+    if (data && m_sink && !m_interrupted.load()) {
+      const std::size_t frames = bytes / (sizeof(std::int16_t) * m_format.channels);
+      if (frames > 0 && !(*m_sink)(static_cast<const std::int16_t*>(data), frames)) m_ended = true;
+    }
+    pa_stream_drop(m_stream);
+  }
+}
+
+}  // namespace bass

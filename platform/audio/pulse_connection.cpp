@@ -1,0 +1,63 @@
+#include "platform/audio/pulse_connection.h"
+
+#include <pulse/error.h>
+
+namespace bass {
+
+PulseConnection::PulseConnection() : m_loop(pa_mainloop_new()) {
+  if (m_loop) m_context = pa_context_new(pa_mainloop_get_api(m_loop), "velmora");
+}
+
+PulseConnection::~PulseConnection() {
+  if (m_context) {
+    pa_context_disconnect(m_context);
+    pa_context_unref(m_context);
+  }
+  if (m_loop) pa_mainloop_free(m_loop);
+}
+
+bool PulseConnection::connected() const {
+  return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+bool PulseConnection::connect(std::chrono::milliseconds timeout) {
+  if (!m_context) {
+    m_error = "cannot create a sound-server connection";
+    return false;
+  }
+  if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    m_error = pa_strerror(pa_context_errno(m_context));
+    return false;
+  }
+  const bool ready = run_until([this] { return connected(); }, timeout);
+  if (!ready && m_error.empty()) m_error = "the sound server did not answer in time";
+  return ready;
+}
+
+bool PulseConnection::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (!done()) {
+    const pa_context_state_t state = pa_context_get_state(m_context);
+    if (!PA_CONTEXT_IS_GOOD(state)) {
+      m_error = pa_strerror(pa_context_errno(m_context));
+      return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    if (pa_mainloop_prepare(m_loop, static_cast<int>(left.count())) < 0 || pa_mainloop_poll(m_loop) < 0 ||
+        pa_mainloop_dispatch(m_loop) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PulseConnection::iterate() {
+  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) return false;
+  return pa_mainloop_iterate(m_loop, 1, nullptr) >= 0;
+}
+
+void PulseConnection::wake() { pa_mainloop_wakeup(m_loop); }
+
+}  // namespace bass

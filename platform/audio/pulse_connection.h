@@ -1,0 +1,44 @@
+// PulseConnection: a connection to the sound server with its own main loop, run by whichever
+// thread holds the connection (one at a time). Every wait is bounded. The server is the one in
+// PULSE_SERVER or the user's own; none is started on demand.
+#pragma once
+
+#include <pulse/context.h>
+#include <pulse/mainloop.h>
+
+#include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
+#include <functional>
+#include <string>
+
+namespace bass {
+
+class PulseConnection {
+ public:
+  PulseConnection();
+  ~PulseConnection();
+  PulseConnection(const PulseConnection&) = delete;
+  PulseConnection& operator=(const PulseConnection&) = delete;
+
+  // Connects and waits until the server accepts the connection; false with error() on failure.
+  bool connect(std::chrono::milliseconds timeout);
+
+  // Runs the loop until done() holds; false when the time-out passes or the connection fails.
+  bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+  // Runs one pass of the loop, waiting for events; false when the loop cannot go on.
+  bool iterate();
+
+  // Wakes a thread waiting in iterate(); callable from any thread.
+  void wake();
+
+  bool connected() const;
+  pa_context* context() const { return m_context; }
+  const std::string& error() const { return m_error; }
+
+ private:
+  pa_mainloop* m_loop;
+  pa_context* m_context = nullptr;
+  std::string m_error;
+};
+
+}  // namespace bass

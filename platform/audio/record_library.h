@@ -1,0 +1,71 @@
+// RecordLibrary: the state behind the recording routines: the input chosen by VELMORA_AUDIO, the
+// device list, the initialised devices, the calling thread's device and the live recordings by
+// handle. One per process, never destroyed: at exit it stops every recording and waits for every
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/bass.h"
+#include "platform/audio/recording.h"
+
+namespace bass {
+
+class RecordLibrary {
+ public:
+  static RecordLibrary& instance();
+
+  RecordLibrary() = default;
+  ~RecordLibrary();
+  RecordLibrary(const RecordLibrary&) = delete;
+  RecordLibrary& operator=(const RecordLibrary&) = delete;
+
+  bool device_info(DWORD device, BASS_DEVICEINFO* info);
+  bool init(int device);
+  bool set_device(int device);
+  bool free_device();
+  HRECORD start(DWORD freq, DWORD chans, DWORD flags, RECORDPROC proc, void* user);
+  DWORD get_data(DWORD handle, void* buffer, DWORD length);
+
+  // The user-facing name of the default device (UTF-8); empty when there is none.
+  std::string default_description();
+
+  // Stops every recording and waits for every thread; no recording starts afterwards.
+  void shut_down();
+
+ private:
+  struct InitialisedDevice {
+    std::string id;  // the backend's id, fixed at initialisation
+  };
+
+  std::shared_ptr<AudioBackend> backend();
+  std::vector<DeviceDescription> refresh_devices();
+  std::optional<int> resolve(int device, const std::vector<DeviceDescription>& devices) const;
+  const char* intern(const std::string& text);
+  std::shared_ptr<Recording> find(DWORD handle);
+  HRECORD issue_handle();
+  void stop_all(std::vector<std::shared_ptr<Recording>> recordings);
+
+  std::mutex m_mutex;
+  std::optional<std::string> m_backend_choice;  // VELMORA_AUDIO as the backend was made for
+  std::shared_ptr<AudioBackend> m_backend;
+  std::vector<DeviceDescription> m_devices;    // as last listed
+  std::set<std::string> m_texts;               // every name handed out, for good
+  std::map<int, InitialisedDevice> m_initialised;
+  std::unordered_map<HRECORD, std::shared_ptr<Recording>> m_recordings;
+  HRECORD m_next_handle = 0x10000;
+  std::vector<std::thread> m_finished_threads;  // of recordings stopped from their own callback
+  bool m_shut_down = false;
+};
+
+}  // namespace bass

@@ -1,0 +1,53 @@
+#include "platform/audio/wav_capture_stream.h"
+
+#include <algorithm>
+#include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
+
+namespace bass {
+
+namespace {
+constexpr std::size_t kBlocksPerSecond = 50;
+}
+
+WavCaptureStream::WavCaptureStream(std::shared_ptr<const WavFile> file) : m_file(std::move(file)) {
+  const std::size_t frames = std::max<std::size_t>(1, m_file->rate() / kBlocksPerSecond);
+  m_block.resize(frames * m_file->channels());
+}
+
+StreamFormat WavCaptureStream::format() const { return {m_file->rate(), m_file->channels()}; }
+
+void WavCaptureStream::run(const Sink& sink) {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<std::int16_t>& samples = m_file->samples();
+  const std::size_t channels = m_file->channels();
+  const std::size_t block_frames = m_block.size() / channels;
+  const Clock::time_point start = Clock::now();
+  std::size_t position = 0;    // in samples, within the file
+  std::uint64_t delivered = 0;  // frames since the start
+  for (;;) {
+    // Fill the block from the file, wrapping around at its end.
+    for (std::size_t filled = 0; filled < m_block.size();) {
+      const std::size_t n = std::min(m_block.size() - filled, samples.size() - position);
+      std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(position), n,
+                  m_block.begin() + static_cast<std::ptrdiff_t>(filled));
+      filled += n;
+      position = (position + n) % samples.size();
+    }
+    if (!sink(m_block.data(), block_frames)) return;
+    delivered += block_frames;
+    const auto due = start + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(static_cast<double>(delivered) / m_file->rate()));
+    std::unique_lock lock(m_mutex);
+    if (m_wake.wait_until(lock, due, [this] { return m_interrupted; })) return;
+  }
+}
+
+void WavCaptureStream::interrupt() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_interrupted = true;
+  }
+  m_wake.notify_all();
+}
+
+}  // namespace bass

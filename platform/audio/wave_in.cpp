@@ -1,0 +1,41 @@
+#include "platform/audio/wave_in.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/audio/record_library.h"
+#include "platform/win/codepage.h"
+
+namespace win {
+
+namespace {
+
+// The longest prefix of a code-page-936 text that fits in `limit` bytes without splitting a
+// double-byte character.
+std::size_t fitting_length(const std::string& ansi, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < ansi.size()) {
+    const auto lead = static_cast<unsigned char>(ansi[end]);
+    const std::size_t width = (lead >= 0x81 && lead <= 0xFE && end + 1 < ansi.size()) ? 2 : 1;
+    if (end + width > limit) break;
+    end += width;
+  }
+  return end;
+}
+
+}  // namespace
+
+MMRESULT waveInGetDevCapsA(UINT_PTR device, WAVEINCAPSA* caps, UINT size) {
+  if (!caps || size == 0) return MMSYSERR_INVALPARAM;
+  if (device != 0) return MMSYSERR_BADDEVICEID;
+  const std::string description = bass::RecordLibrary::instance().default_description();
+  if (description.empty()) return MMSYSERR_BADDEVICEID;
+  const std::string name = utf8_to_ansi(description);
+  WAVEINCAPSA filled;
+  std::memcpy(filled.szPname, name.data(), fitting_length(name, MAXPNAMELEN - 1));
+  std::memcpy(caps, &filled, std::min<std::size_t>(size, sizeof filled));
+  return MMSYSERR_NOERROR;
+}
+
+}  // namespace win

@@ -1,0 +1,34 @@
+// Graphics on a device context: drawing goes straight into the DC's pixels (a DIB section's own
+// buffer), and the DC's owner hears of the change when the graphics is flushed or deleted.
+#include <new>
+
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gp_graphics.h"
+#include "platform/win/surface.h"
+
+namespace gdip {
+
+Status GdipCreateFromHDC(win::HDC dc, GpGraphics** graphics) {
+  if (graphics == nullptr) return InvalidParameter;
+  *graphics = nullptr;
+  win::detail::DcTarget target = win::detail::dc_target(dc);
+  if (!target) return OutOfMemory;
+  const win::detail::PixelBuffer& b = target.buffer;
+  if (b.stride < b.width * 4 || b.stride % 4 != 0) return InvalidParameter;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(b.bits, CAIRO_FORMAT_ARGB32, b.width, b.height, b.stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return OutOfMemory;
+  }
+  auto* g = new (std::nothrow) GpGraphics(surface, b.bottom_up, target.origin, target.clipped, target.clip,
+                                          target.keep_alive, dc, nullptr);
+  cairo_surface_destroy(surface);
+  if (g == nullptr) return OutOfMemory;
+  g->m_on_flush = [dc] { win::detail::dc_pixels_changed(dc); };
+  *graphics = g;
+  return Ok;
+}
+
+Status GdipCreateFromHDC2(win::HDC dc, win::HANDLE, GpGraphics** graphics) { return GdipCreateFromHDC(dc, graphics); }
+
+}  // namespace gdip

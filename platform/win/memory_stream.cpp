@@ -1,0 +1,83 @@
+#include "platform/win/memory_stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace win {
+
+IStream* SHCreateMemStream(const BYTE* initial, UINT size) {
+  return new (std::nothrow) detail::MemoryStream(initial, initial != nullptr ? size : 0);
+}
+
+namespace detail {
+
+MemoryStream::MemoryStream(const BYTE* initial, UINT size) {
+  if (initial != nullptr && size > 0) m_bytes.assign(initial, initial + size);
+}
+
+ULONG MemoryStream::AddRef() { return ++m_references; }
+
+ULONG MemoryStream::Release() {
+  ULONG left = --m_references;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT MemoryStream::Read(void* buffer, ULONG size, ULONG* read) {
+  if (buffer == nullptr && size > 0) return E_INVALIDARG;
+  std::uint64_t available = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
+  ULONG count = static_cast<ULONG>(std::min<std::uint64_t>(available, size));
+  if (count > 0) std::memcpy(buffer, m_bytes.data() + m_position, count);
+  m_position += count;
+  if (read != nullptr) *read = count;
+  return count == size ? S_OK : S_FALSE;
+}
+
+HRESULT MemoryStream::Write(const void* data, ULONG size, ULONG* written) {
+  if (data == nullptr && size > 0) return E_INVALIDARG;
+  std::uint64_t end = m_position + size;
+  try {
+    if (end > m_bytes.size()) m_bytes.resize(static_cast<std::size_t>(end));
+  } catch (const std::bad_alloc&) {
+    if (written != nullptr) *written = 0;
+    return E_OUTOFMEMORY;
+  }
+  if (size > 0) std::memcpy(m_bytes.data() + m_position, data, size);
+  m_position = end;
+  if (written != nullptr) *written = size;
+  return S_OK;
+}
+
+HRESULT MemoryStream::Seek(std::int64_t move, DWORD origin, std::uint64_t* new_position) {
+  std::int64_t base = 0;
+  switch (origin) {
+    case STREAM_SEEK_SET: base = 0; break;
+    case STREAM_SEEK_CUR: base = static_cast<std::int64_t>(m_position); break;
+    case STREAM_SEEK_END: base = static_cast<std::int64_t>(m_bytes.size()); break;
+    default: return STG_E_INVALIDFUNCTION;
+  }
+  std::int64_t target = base + move;
+  if (target < 0) return E_INVALIDARG;
+  m_position = static_cast<std::uint64_t>(target);
+  if (new_position != nullptr) *new_position = m_position;
+  return S_OK;
+}
+
+HRESULT MemoryStream::SetSize(std::uint64_t size) {
+  try {
+    m_bytes.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+HRESULT MemoryStream::Stat(STATSTG* stat, DWORD) {
+  if (stat == nullptr) return E_INVALIDARG;
+  stat->cbSize = m_bytes.size();
+  return S_OK;
+}
+
+}  // namespace detail
+}  // namespace win

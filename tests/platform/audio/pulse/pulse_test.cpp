@@ -1,0 +1,202 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/audio/bass.h"
+#include "platform/audio/wave_in.h"
+#include "platform/win/codepage.h"
+#include "tests/platform/audio/audio_test_support.h"
+#include "tests/platform/audio/test_wav.h"
+
+extern char** environ;
+
+namespace bass {
+namespace {
+
+using audio_test::Collector;
+
+// The output of a command, or empty when it fails.
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> chunk;
+    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.append(chunk.data(), n);
+    if (pclose(pipe) != 0) out.clear();
+  }
+  return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// Every device of the library, in its order.
+std::vector<BASS_DEVICEINFO> library_devices() {
+  std::vector<BASS_DEVICEINFO> devices;
+  BASS_DEVICEINFO info;
+  while (BASS_RecordGetDeviceInfo(static_cast<DWORD>(devices.size()), &info)) devices.push_back(info);
+  return devices;
+}
+
+int device_with_id(const std::string& id) {
+  const std::vector<BASS_DEVICEINFO> devices = library_devices();
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    if (id == devices[i].driver) return static_cast<int>(i);
+  }
+  return -2;
+}
+
+// The private server of scripts/with-test-servers; a server that could not start fails every test
+// with the server's own message.
+class PulseServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* error = std::getenv("VELMORA_PULSE_ERROR")) FAIL() << error;
+    if (!std::getenv("PULSE_SERVER") || !std::getenv("VELMORA_PULSE_SINK")) {
+      FAIL() << "no private sound server: run the tests through scripts/with-test-servers";
+    }
+    m_sink = std::getenv("VELMORA_PULSE_SINK");
+    m_threads_before = audio_test::thread_count();
+  }
+  void TearDown() override {
+    BASS_RecordFree();
+    if (m_player > 0) {
+      kill(m_player, SIGTERM);
+      waitpid(m_player, nullptr, 0);
+    }
+  }
+
+  // Plays a WAV file into the null sink with paplay, in the background until the test ends.
+  void play(const std::string& path) {
+    const std::string device = "--device=" + m_sink;
+    char* argv[] = {const_cast<char*>("paplay"), const_cast<char*>(device.c_str()), const_cast<char*>(path.c_str()),
+                    nullptr};
+    ASSERT_EQ(posix_spawnp(&m_player, "paplay", nullptr, nullptr, argv, environ), 0);
+  }
+
+  bool threads_back_to_before() {
+    for (int i = 0; i < 1000 && audio_test::thread_count() != m_threads_before; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return audio_test::thread_count() == m_threads_before;
+  }
+
+  std::string m_sink;
+  pid_t m_player = 0;
+  int m_threads_before = 0;
+  audio_test::TempDir m_dir;
+};
+
+// The devices are the server's sources in the server's order, the monitor of the null sink among
+// them; the default device and the wave-input name are the server's default source.
+TEST_F(PulseServer, DevicesAreTheServersSourcesInItsOrder) {
+  std::vector<std::string> sources;
+  for (const std::string& line : lines_of(output_of("pactl list short sources"))) {
+    const std::size_t tab = line.find('\t');
+    sources.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+  }
+  ASSERT_THAT(sources, testing::Contains(m_sink + ".monitor"));
+  const std::string default_source = lines_of(output_of("pactl get-default-source")).at(0);
+
+  const std::vector<BASS_DEVICEINFO> devices = library_devices();
+  ASSERT_EQ(devices.size(), sources.size());
+  std::string default_name;
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    EXPECT_EQ(devices[i].driver, sources[i]) << i;
+    EXPECT_NE(std::string(devices[i].name), "") << i;
+    const bool is_default = sources[i] == default_source;
+    EXPECT_EQ((devices[i].flags & BASS_DEVICE_DEFAULT) != 0, is_default) << i;
+    if (is_default) default_name = devices[i].name;
+  }
+  ASSERT_NE(default_name, "");
+
+  win::WAVEINCAPSA caps;
+  ASSERT_EQ(win::waveInGetDevCapsA(0, &caps, sizeof caps), win::MMSYSERR_NOERROR);
+  EXPECT_EQ(std::string(caps.szPname), default_name.substr(0, 31));
+
+  // Device -1 is the default source.
+  ASSERT_TRUE(BASS_RecordInit(-1));
+  for (const BASS_DEVICEINFO& device : library_devices()) {
+    EXPECT_EQ((device.flags & BASS_DEVICE_INIT) != 0, default_source == device.driver) << device.driver;
+  }
+}
+
+// A sine played into the null sink comes back through its monitor: the recording's spectrum peaks
+// in the sine's bin.
+TEST_F(PulseServer, RecordsASinePlayedIntoTheNullSink) {
+  const std::string wav = m_dir / "sine.wav";
+  test_wav::write(wav, {44100, test_wav::Sample::Pcm16, 44100 * 30, {test_wav::bin_sine(20, 0.5), test_wav::bin_sine(20, 0.5)}});
+  play(wav);
+  const int monitor = device_with_id(m_sink + ".monitor");
+  ASSERT_GE(monitor, 0);
+  ASSERT_TRUE(BASS_RecordInit(monitor));
+  ASSERT_TRUE(BASS_RecordSetDevice(monitor));
+  Collector collector;
+  const HRECORD handle = BASS_RecordStart(0, 0, 0, &Collector::proc, &collector);
+  ASSERT_NE(handle, 0u);
+  ASSERT_TRUE(collector.wait_for(1)) << "no block recorded";
+
+  std::array<float, 128> bins{};
+  std::size_t peak = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < deadline) {
+    ASSERT_EQ(BASS_ChannelGetData(handle, bins.data(), BASS_DATA_FFT256), 512u);
+    peak = static_cast<std::size_t>(std::max_element(bins.begin(), bins.end()) - bins.begin());
+    if (peak == 20 && bins[20] > 0.35f) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(peak, 20u);
+  EXPECT_NEAR(bins[20], 0.5, 0.15);
+  EXPECT_LT(bins[40], 0.05);
+  EXPECT_TRUE(BASS_RecordFree());
+  EXPECT_EQ(collector.handle, handle);
+  for (const auto& block : collector.blocks) EXPECT_EQ(block.size() % 2, 0u);  // whole stereo frames
+}
+
+// The program's device switch on the server: once the free has returned the old recording never
+// calls back, and no thread is left behind.
+TEST_F(PulseServer, DeviceSwitchLeavesNoThreadAndNoLateCallback) {
+  const int monitor = device_with_id(m_sink + ".monitor");
+  ASSERT_GE(monitor, 0);
+  Collector first;
+  Collector second;
+  ASSERT_TRUE(BASS_RecordInit(-1));
+  ASSERT_TRUE(BASS_RecordSetDevice(-1));
+  const HRECORD old_handle = BASS_RecordStart(0, 0, 0, &Collector::proc, &first);
+  ASSERT_NE(old_handle, 0u);
+  ASSERT_TRUE(first.wait_for(2));
+
+  EXPECT_TRUE(BASS_RecordFree());
+  first.mark_late();
+  ASSERT_TRUE(BASS_RecordInit(monitor));
+  ASSERT_TRUE(BASS_RecordSetDevice(monitor));
+  const HRECORD new_handle = BASS_RecordStart(0, 0, 0, &Collector::proc, &second);
+  ASSERT_NE(new_handle, 0u);
+  ASSERT_TRUE(second.wait_for(2));
+  EXPECT_TRUE(BASS_RecordFree());
+  second.mark_late();
+
+  EXPECT_TRUE(threads_back_to_before());
+  EXPECT_EQ(first.late_calls, 0);
+  EXPECT_EQ(second.late_calls, 0);
+  std::array<float, 128> bins{};
+  EXPECT_EQ(BASS_ChannelGetData(old_handle, bins.data(), BASS_DATA_FFT256), 0xFFFFFFFFu);
+  EXPECT_EQ(BASS_ChannelGetData(new_handle, bins.data(), BASS_DATA_FFT256), 0xFFFFFFFFu);
+}
+
+}  // namespace
+}  // namespace bass

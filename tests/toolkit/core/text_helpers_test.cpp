@@ -1,0 +1,101 @@
+#include "toolkit/core/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace toolkit {
+namespace {
+
+TEST(LeftTextChars, CountsCharactersNotBytes) {
+  struct Case {
+    std::string text;
+    int n;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ab中文", 3, "ab中"},
+      {"ab中文", 0, ""},
+      {"ab中文", -2, ""},
+      {"ab中文", 99, "ab中文"},
+      {"ab中文", 4, "ab中文"},
+      {"a/b\\c", 4, "a/b\\"},          // slashes count one each and come back plain
+      {"ＡＢＣ", 2, "AB"},              // full-width input comes back half-width
+      // CR, LF and tab count half each; a double-byte character that would be cut in two is left
+      // out whole.
+      {"\r\n中", 1, "\r\n"},
+      {"\r中文", 1, "\r"},
+      {"\r中文", 2, "\r中"},
+      {"a\t中", 2, "a\t"},
+      {"\t\t\t", 1, "\t\t"},
+      {"", 3, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(left_text_chars(c.text, c.n), c.expected) << c.text << " / " << c.n;
+}
+
+TEST(LeftTextChars, NeverEndsOnALeadByte) {
+  const std::string text = "x\r\n第一\t行\r\n第二行";
+  for (int n = 0; n <= 12; ++n) {
+    std::string left = left_text_chars(text, n);
+    ASSERT_LE(left.size(), text.size());
+    EXPECT_EQ(text.compare(0, left.size(), left), 0) << n;  // a prefix, ending between characters
+    std::size_t i = 0;
+    while (i < left.size()) i += static_cast<unsigned char>(left[i]) >= 0x81 ? 2 : 1;
+    EXPECT_EQ(i, left.size()) << n;
+  }
+}
+
+TEST(TextHelpers, TrimmingSpacesOnly) {
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {"  a b  ", "a b"},
+      {"\xA1\xA1 a\xA1\xA1", "a"},           // full-width spaces
+      {"\ta\t", "\ta\t"},                    // tabs stay
+      {"弧\xA1", "弧\xA1"},      // "弧" is BB A1: its second byte and a lone A1 are no space
+      {"弧\xA1\xA1", "弧"},      // "弧", then a full-width space
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trim_text(c.text), c.expected) << c.text;
+}
+
+TEST(TextHelpers, NumbersFromTexts) {
+  struct Case {
+    std::string text;
+    double number;
+    std::int32_t integer;
+  };
+  const Case cases[] = {
+      {"42", 42, 42},
+      {"  -3.9kg", -3.9, -3},
+      {"\t+.5", 0.5, 0},
+      {"1e3", 1000, 1},
+      {"1e", 1, 1},
+      {"2.5E-1x", 0.25, 2},
+      {"１２３", 123, 123},
+      {"－１．５", -1.5, -1},
+      {"abc", 0, 0},
+      {"-", 0, 0},
+      {".", 0, 0},
+      {"", 0, 0},
+      {"1e999", HUGE_VAL, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(text_to_number(c.text), c.number) << c.text;
+    EXPECT_EQ(text_to_integer(c.text), c.integer) << c.text;
+  }
+  EXPECT_EQ(text_to_int32("-3.9"), -3);
+  EXPECT_EQ(text_to_int32("1e999"), 2147483647);
+  EXPECT_EQ(text_to_int32("-1e999"), -2147483647 - 1);
+  EXPECT_EQ(text_to_integer("-99999999999"), -2147483647 - 1);
+}
+
+TEST(TextHelpers, CopyCString) {
+  EXPECT_EQ(copy_c_string(nullptr), "");
+  EXPECT_EQ(copy_c_string("关闭"), "关闭");
+}
+
+}  // namespace
+}  // namespace toolkit

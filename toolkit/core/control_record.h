@@ -1,0 +1,65 @@
+// ControlRecord: what a window keeps about one of its windowless controls. Its position in the
+// window record's controls is the control's index everywhere in the toolkit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win/types.h"
+#include "support/invoke.h"
+#include "toolkit/core/anchor_record.h"
+#include "toolkit/core/custom_draw_args.h"
+#include "toolkit/core/font_spec.h"
+#include "toolkit/core/state_effect_style.h"
+#include "toolkit/core/timer_entry.h"
+
+namespace toolkit {
+
+// Mouse states of a control.
+inline constexpr std::int32_t MOUSE_STATE_NORMAL = 0;
+inline constexpr std::int32_t MOUSE_STATE_HOVER = 1;
+inline constexpr std::int32_t MOUSE_STATE_PRESSED = 2;
+inline constexpr std::int32_t MOUSE_STATE_RELEASED = 3;
+inline constexpr std::int32_t MOUSE_STATE_DISABLED = 4;
+
+struct ControlRecord {
+  win::HWND host_hwnd = 0;
+  // Non-zero: the record may be taken by the next control of the window.
+  std::int32_t is_free = 0;
+  std::int32_t focusable = 0;
+  std::int32_t control_type = 0;
+  // Index of the parent control; 0 = the window.
+  std::int32_t parent_index = 0;
+  std::int32_t index = 0;
+  // The control's off-screen layer.
+  win::HDC layer_dc = 0;
+  std::int32_t created_hidden = 0;
+  std::int32_t visible = 0;
+  std::int32_t disabled = 0;
+  // The control's rectangle in window client coordinates.
+  win::RECT bounds;
+  // The control object's number (UiObject::id).
+  std::int32_t control_object = 0;
+  std::int32_t clip_inset = 0;
+  std::int32_t clip_corner = 0;
+  std::vector<TimerEntry> timers;
+  // Child controls in drawing order.
+  std::vector<std::int32_t> children;
+  std::int32_t mouse_state = MOUSE_STATE_NORMAL;
+  FontSpec font;
+  std::string text_1;
+  std::string text_2;
+  std::string text_3;
+  std::int32_t user_value = 0;
+  std::int32_t binding = 0;
+  AnchorRecord anchor;
+  CustomDrawArgs custom_draw_args;
+  support::Routine custom_draw_routine;
+  std::int32_t custom_draw_enabled = 0;
+  StateEffectStyle state_effect;
+  // The visibility the program asked for; visible may be 0 while an ancestor is hidden.
+  std::int32_t visible_requested = 0;
+};
+
+}  // namespace toolkit

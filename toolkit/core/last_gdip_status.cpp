@@ -1,0 +1,7 @@
+#include "toolkit/core/last_gdip_status.h"
+
+namespace toolkit {
+
+std::int32_t last_gdip_status = 0;
+
+}  // namespace toolkit

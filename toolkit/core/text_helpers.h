@@ -1,0 +1,37 @@
+// The toolkit's text rules: trimming, reading numbers from texts, and counting characters.
+// Texts are code page 936: a byte of 0x81 or above begins a double-byte character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+// The text without ASCII spaces and full-width spaces (the double byte A1 A1) at its ends; tabs
+// stay.
+std::string trim_text(std::string_view text);
+
+// Full-width letters, digits, punctuation and spaces turned into their plain forms.
+std::string to_halfwidth(std::string_view text);
+
+// The leading decimal number of the text after full-width characters are made plain: white space
+// skipped, an optional sign, digits, an optional decimal point and an optional exponent; 0 when
+// there is none.
+double text_to_number(std::string_view text);
+// The same, truncated toward zero (and held within the 32-bit range).
+std::int32_t text_to_int32(std::string_view text);
+// The leading decimal integer after full-width characters are made plain: white space skipped and
+// an optional sign read; 0 when there is none.
+std::int32_t text_to_integer(std::string_view text);
+
+// The first n characters of the text, where a printable single-byte character and a double-byte
+// character count one and a control character (CR, LF, tab) half. A double-byte character is
+// never split: one that does not fit whole is left out. Full-width letters, digits and
+// punctuation of the text come back in their plain forms.
+std::string left_text_chars(std::string_view text, int n);
+
+// A copy of a zero-terminated byte string; a null address gives the empty text.
+std::string copy_c_string(const char* text);
+
+}  // namespace toolkit

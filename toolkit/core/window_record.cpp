@@ -1,0 +1,82 @@
+#include "toolkit/core/window_record.h"
+
+namespace toolkit {
+
+ControlRecord* WindowRecord::control(std::int32_t index) {
+  if (index < 1 || index > control_count()) return nullptr;
+  return &controls[static_cast<std::size_t>(index - 1)];
+}
+
+const ControlRecord* WindowRecord::control(std::int32_t index) const {
+  if (index < 1 || index > control_count()) return nullptr;
+  return &controls[static_cast<std::size_t>(index - 1)];
+}
+
+ControlThunks* WindowRecord::thunks(std::int32_t index) {
+  if (index < 1 || index > static_cast<std::int32_t>(control_thunks.size())) return nullptr;
+  return &control_thunks[static_cast<std::size_t>(index - 1)];
+}
+
+std::int32_t WindowRecord::add_control_record(win::HWND host, std::int32_t control_type, const win::RECT& bounds,
+                                              std::int32_t parent_index, std::int32_t focusable,
+                                              std::int32_t clip_inset, std::int32_t clip_corner) {
+  std::int32_t index = 0;
+  for (std::int32_t i = 1; i <= control_count(); ++i) {
+    if (controls[static_cast<std::size_t>(i - 1)].is_free != 0) {
+      index = i;
+      break;
+    }
+  }
+  if (index == 0) {
+    controls.emplace_back();
+    control_thunks.emplace_back();
+    index = control_count();
+  }
+  ControlRecord& record = controls[static_cast<std::size_t>(index - 1)];
+  record.is_free = 0;
+  record.host_hwnd = host;
+  record.parent_index = parent_index;
+  record.index = index;
+  record.visible = 1;
+  record.disabled = 0;
+  record.focusable = focusable;
+  record.control_type = control_type;
+  record.bounds = bounds;
+  record.clip_inset = clip_inset;
+  record.clip_corner = clip_corner;
+  record.mouse_state = MOUSE_STATE_NORMAL;
+  record.text_1.clear();
+  record.text_2.clear();
+  record.text_3.clear();
+  record.user_value = 0;
+  record.anchor = AnchorRecord{};
+  record.custom_draw_args = CustomDrawArgs{};
+  record.children.clear();
+  record.timers.clear();
+  return index;
+}
+
+void WindowRecord::reset_for_new_owner() {
+  controls.clear();
+  control_thunks.clear();
+  embedded_windows.clear();
+  hosted_windows.clear();
+  draw_order.clear();
+  top_layer.clear();
+  custom_draw_args = CustomDrawArgs{};
+}
+
+void WindowRecord::give_back() {
+  wndproc_thunk = MethodThunk{};
+  for (ControlRecord& c : controls) c.mouse_state = MOUSE_STATE_NORMAL;
+  embedded_windows.clear();
+  controls.clear();
+  control_thunks.clear();
+  hosted_windows.clear();
+  cursor_claimed = 0;
+  is_free = 1;
+  hwnd = 0;
+  is_modal = 0;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,81 @@
+// WindowRecord: what the toolkit keeps about one managed window: its handle and object, its
+// windowless controls with the seven callbacks of each, drawing order, font, custom draw and
+// mouse-state effect. Records live in the WindowTable and are reused after their window is gone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win/types.h"
+#include "support/invoke.h"
+#include "toolkit/core/control_record.h"
+#include "toolkit/core/custom_draw_args.h"
+#include "toolkit/core/embedded_window.h"
+#include "toolkit/core/font_spec.h"
+#include "toolkit/core/method_thunk.h"
+#include "toolkit/core/state_effect_style.h"
+
+namespace toolkit {
+
+// The seven callbacks through which the toolkit calls a control without knowing its class.
+struct ControlThunks {
+  MethodThunk paint;            // slot 3, 3 values
+  MethodThunk event_lookup;     // slot 4, 1 value
+  MethodThunk message;          // slot 2, 4 values
+  MethodThunk timer;            // slot 5, 4 values
+  MethodThunk animation_timer;  // slot 6, 4 values
+  MethodThunk aux;              // slot 7, 3 values
+  MethodThunk filter;           // slot 8, 4 values
+};
+
+struct WindowRecord {
+  win::HWND hwnd = 0;
+  std::int32_t is_modal = 0;
+  // The window's object number (UiObject::id).
+  std::int32_t owner_object = 0;
+  // Non-zero: the record may be taken by the next window.
+  std::int32_t is_free = 0;
+  // Index of the control that has taken the mouse, 0 = none.
+  std::int32_t cursor_claimed = 0;
+  std::vector<EmbeddedWindow> embedded_windows;
+  std::vector<ControlRecord> controls;
+  // Element i belongs to control i + 1; always as many as controls.
+  std::vector<ControlThunks> control_thunks;
+  std::vector<win::HWND> hosted_windows;
+  // The window's own window procedure (its slot 2, 4 values).
+  MethodThunk wndproc_thunk;
+  std::int32_t children_hidden = 0;
+  // Controls whose parent is the window, in drawing order (the last lies on top).
+  std::vector<std::int32_t> draw_order;
+  // Controls kept above all others.
+  std::vector<std::int32_t> top_layer;
+  FontSpec font;
+  CustomDrawArgs custom_draw_args;
+  support::Routine custom_draw_routine;
+  std::int32_t custom_draw_enabled = 0;
+  std::int32_t flat_brush_mode = 0;
+  StateEffectStyle state_effect;
+
+  std::int32_t control_count() const { return static_cast<std::int32_t>(controls.size()); }
+  // The record of control `index` (from 1), or null outside 1..control_count().
+  ControlRecord* control(std::int32_t index);
+  const ControlRecord* control(std::int32_t index) const;
+  // The callbacks of control `index`, or null outside 1..control_count().
+  ControlThunks* thunks(std::int32_t index);
+
+  // Takes the first free control record, or appends one together with empty callbacks, and fills
+  // it for a new control: in use, visible, enabled, mouse state normal, empty texts, user value,
+  // anchor, custom-draw labels, children and timers. Answers the control's index.
+  std::int32_t add_control_record(win::HWND host, std::int32_t control_type, const win::RECT& bounds,
+                                  std::int32_t parent_index, std::int32_t focusable, std::int32_t clip_inset,
+                                  std::int32_t clip_corner);
+  // Empties what a new owner must not inherit: the controls with everything they hold, embedded
+  // and hosted windows, the callbacks, drawing order, top layer and the custom-draw labels. The
+  // font, custom-draw routine and flag, flat-brush mode and effect style stay.
+  void reset_for_new_owner();
+  // Gives the record back when its window is destroyed: frees every callback, empties the
+  // controls, embedded and hosted windows, and marks the record free.
+  void give_back();
+};
+
+}  // namespace toolkit
