@@ -2,9 +2,12 @@
 # exports its DISPLAY. 24-bit screen; Composite gives the 32-bit (ARGB) visual that windows with
 # per-pixel alpha need (there is no compositing manager, so their transparent parts show black).
 # Xvfb picks a free display number itself (-displayfd) and writes it once it accepts connections.
+# When it cannot start, DISPLAY is unset (the tests never fall back to the user's own display),
+# VELMORA_XVFB_ERROR says why, and the xvfb tests fail with it; the other tests run on.
 
 start_xvfb() {
   local dir number="" i
+  unset DISPLAY
   dir=$(mktemp -d "${TMPDIR:-/tmp}/velmora-xvfb.XXXXXX")
   on_exit "rm -rf '$dir'"
   : >"$dir/display"
@@ -21,9 +24,9 @@ start_xvfb() {
     sleep 0.1
   done
   if [ -z "$number" ]; then
-    echo "xvfb.sh: Xvfb did not start:" >&2
-    cat "$dir/log" >&2 || true
-    return 1
+    export VELMORA_XVFB_ERROR="Xvfb did not start: $(tail -n 3 "$dir/log" 2>/dev/null | tr '\n' ' ')"
+    echo "xvfb.sh: $VELMORA_XVFB_ERROR" >&2
+    return 0
   fi
   for ((i = 0; i < 100; i++)); do
     if DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
@@ -33,8 +36,9 @@ start_xvfb() {
     fi
     sleep 0.1
   done
-  echo "xvfb.sh: Xvfb on :$number does not answer" >&2
-  return 1
+  export VELMORA_XVFB_ERROR="Xvfb on :$number does not answer"
+  echo "xvfb.sh: $VELMORA_XVFB_ERROR" >&2
+  return 0
 }
 
 start_xvfb

@@ -71,7 +71,7 @@ class GtkBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* x = std::getenv("DISPLAY");
-    ASSERT_TRUE(x && *x) << "DISPLAY is not set: run these tests through scripts/with-test-servers";
+    ASSERT_TRUE(x && *x) << velmora_test::no_display_reason();
     velmora_test::without_accessibility_bus();
     ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << x;
     WNDCLASSEXA wc;

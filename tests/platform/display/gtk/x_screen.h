@@ -22,10 +22,16 @@ namespace velmora_test {
 // costs time, and its connection is never closed).
 inline void without_accessibility_bus() { g_setenv("NO_AT_BRIDGE", "1", TRUE); }
 
+// Why there is no test display, for a failure message.
+inline std::string no_display_reason() {
+  const char* error = std::getenv("VELMORA_XVFB_ERROR");
+  return error ? error : "DISPLAY is not set: run these tests through scripts/with-test-servers";
+}
+
 // GTK on the X server named by DISPLAY; an empty string when it works, else why not.
 inline std::string start_gtk() {
   const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return "DISPLAY is not set: run these tests through scripts/with-test-servers";
+  if (!display || !*display) return no_display_reason();
   without_accessibility_bus();
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open the X display ") + display;
