@@ -5,7 +5,9 @@
 
 #include "platform/display/gtk/gtk_desktop.h"
 #include "platform/display/gtk/gtk_keys.h"
+#include "platform/win/gdi_detail.h"
 #include "platform/win/user.h"
+#include "platform/win/window_manager.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -22,6 +24,13 @@ constexpr int kShowMaximized = 3;
 constexpr DWORD kAcceptFiles = 0x00000010;  // WS_EX_ACCEPTFILES, set by DragAcceptFiles
 
 // Windows' WMSZ_ edges to GDK's.
+// The window's SetWindowRgn region in window coordinates; nullopt when it has none.
+std::optional<std::vector<RECT>> window_region(HWND hwnd) {
+  auto w = win::detail::WindowManager::instance().find(hwnd);
+  if (!w || !w->region) return std::nullopt;
+  return win::detail::region_rects(w->region);
+}
+
 bool edge_of(int wmsz, GdkWindowEdge* edge) {
   static constexpr GdkWindowEdge kEdges[] = {
       GDK_WINDOW_EDGE_WEST,       GDK_WINDOW_EDGE_EAST,       GDK_WINDOW_EDGE_NORTH,
@@ -123,6 +132,7 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   window.set_owner(top_window(state.owner));
   accept_dropped_files(window.widget(), (state.ex_style & kAcceptFiles) != 0);
   window.set_title(state.title_utf8);
+  window.set_shape(window_region(state.hwnd));
   window.place(state.rect);
   // Showing never takes the focus for windows that must not be activated (SW_SHOWNA, tool
   // windows and WS_EX_NOACTIVATE): the window manager decides activation, not the X server.
@@ -219,7 +229,11 @@ void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
 }
 
 void GtkBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) {
-  if (GtkTopWindow* window = top_window(hwnd)) window->present(image, constant_alpha);
+  GtkTopWindow* window = top_window(hwnd);
+  if (!window) return;
+  // SetWindowRgn repaints the window: its new region comes with the new pixels.
+  window->set_shape(window_region(hwnd));
+  window->present(image, constant_alpha);
 }
 
 void GtkBackend::set_cursor(const CursorImage& cursor) {

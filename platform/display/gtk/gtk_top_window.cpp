@@ -152,6 +152,7 @@ void GtkTopWindow::set_click_through(bool click_through) {
 }
 
 void GtkTopWindow::set_shape(std::optional<std::vector<RECT>> rects) {
+  if (rects == m_shape) return;
   m_shape = std::move(rects);
   apply_shapes();
 }

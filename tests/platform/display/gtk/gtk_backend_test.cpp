@@ -10,6 +10,7 @@
 #include "platform/display/backend.h"
 #include "platform/display/gtk/gtk_desktop.h"
 #include "platform/win/codepage.h"
+#include "platform/win/gdi.h"
 #include "platform/win/surface.h"
 #include "platform/win/user.h"
 
@@ -444,6 +445,26 @@ TEST_F(GtkBackendTest, OpenDialogUsesTheFilterAndAnswersTheChosenPath) {
   EXPECT_EQ(chosen, win::utf8_to_ansi(file));
   g_remove(file.c_str());
   g_rmdir(folder.c_str());
+}
+
+// A window region (SetWindowRgn) becomes the X window's shape: outside it the screen behind shows
+// and clicks go past.
+TEST_F(GtkBackendTest, WindowRegionShapesTheXWindow) {
+  HWND hwnd = make(0, RECT{500, 400, 600, 500});
+  std::shared_ptr<win::detail::OwnedImage> paint = win::detail::window_paint_image(hwnd);
+  ASSERT_TRUE(paint);
+  std::fill(paint->pixels.begin(), paint->pixels.end(), 0xFFFF0000u);
+  show_and_wait(hwnd);
+  win::detail::window_paint_image_changed(hwnd);
+  run_for(100);
+  EXPECT_EQ(screen_pixel(505, 405), 0xFF0000u);
+  ASSERT_EQ(SetWindowRgn(hwnd, CreateRectRgn(20, 20, 80, 80), TRUE), 1);
+  ASSERT_TRUE(run_until([&] { return screen_pixel(505, 405) != 0xFF0000u; }, 3000));
+  EXPECT_EQ(screen_pixel(505, 405), 0x000000u);  // the root window behind
+  EXPECT_EQ(screen_pixel(550, 450), 0xFF0000u);
+  SetWindowRgn(hwnd, 0, TRUE);
+  EXPECT_TRUE(run_until([&] { return screen_pixel(505, 405) == 0xFF0000u; }, 3000));
+  DestroyWindow(hwnd);
 }
 
 // The screen is the X screen; without an X window manager to reserve panels the work area is
