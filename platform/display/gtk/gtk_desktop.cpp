@@ -79,27 +79,30 @@ std::optional<std::string> clipboard_text() {
   return ansi;
 }
 
-GdkCursor* standard_cursor(int id) {
-  // Small numbers are the documented ids less 32512 for the common ones some code passes.
+const char* standard_cursor_name(int id) {
+  // The IDC_ numbers, and the small numbers 1..12 some callers use for the same shapes.
   struct Name {
     int id;
     int small;
     const char* name;
   };
   static constexpr Name kNames[] = {
-      {32512, 0, "default"},    {32513, 3, "text"},        {32514, 11, "wait"},
-      {32515, 1, "crosshair"},  {32516, 10, "n-resize"},   {32642, 8, "nwse-resize"},
-      {32643, 6, "nesw-resize"}, {32644, 9, "ew-resize"},  {32645, 7, "ns-resize"},
-      {32646, 5, "move"},       {32648, 4, "not-allowed"}, {32649, 12, "pointer"},
-      {32650, 32650, "progress"},  {32651, 2, "help"},
+      {32513, 3, "text"},         {32514, 11, "wait"},      {32515, 1, "crosshair"},
+      {32516, 10, "n-resize"},    {32642, 8, "nwse-resize"}, {32643, 6, "nesw-resize"},
+      {32644, 9, "ew-resize"},    {32645, 7, "ns-resize"},  {32646, 5, "move"},
+      {32648, 4, "not-allowed"},  {32649, 12, "pointer"},   {32650, 32650, "progress"},
+      {32651, 2, "help"},
   };
-  const char* name = "default";
   for (const Name& n : kNames) {
-    if (n.id == id || n.small == id) name = n.name;
+    if (n.id == id || n.small == id) return n.name;
   }
+  return "default";
+}
+
+GdkCursor* standard_cursor(int id) {
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return nullptr;
-  GdkCursor* cursor = gdk_cursor_new_from_name(display, name);
+  GdkCursor* cursor = gdk_cursor_new_from_name(display, standard_cursor_name(id));
   return cursor ? cursor : gdk_cursor_new_for_display(display, GDK_LEFT_PTR);
 }
 

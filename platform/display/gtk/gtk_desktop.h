@@ -34,6 +34,8 @@ std::optional<std::string> clipboard_text();
 // A cursor of the display for a standard cursor id (IDC_ numbers 32512..32651, and the small
 // numbers 1..12 some code passes); the arrow for anything else. Caller owns it.
 GdkCursor* standard_cursor(int id);
+// The cursor theme's name for such an id ("default" for the arrow and unknown ids).
+const char* standard_cursor_name(int id);
 // A cursor from premultiplied pixels with its hot spot. Caller owns it; null for an empty image.
 GdkCursor* cursor_from_image(const win::detail::OwnedImage& image, POINT hot_spot);
 

@@ -199,26 +199,46 @@ TEST_F(GtkBackendTest, SyntheticXInputArrivesAsMouseMessages) {
   DestroyWindow(hwnd);
 }
 
-// Clicks pass a click-through layered window and reach the window below it.
-TEST_F(GtkBackendTest, ClickThroughLayeredWindowPassesClicksToTheWindowBelow) {
+// Clicks pass a click-through layered window, and the fully transparent pixels of any layered
+// window, and reach the window below; the X server and the window manager agree on where.
+TEST_F(GtkBackendTest, ClicksPassClickThroughWindowsAndTransparentPixels) {
+  struct Case {
+    const char* name;
+    DWORD ex_style;
+    std::uint32_t pixel;
+    bool reaches_below;
+  } cases[] = {
+      {"click-through window", WS_EX_LAYERED | WS_EX_TRANSPARENT, 0xFF00FF00u, true},
+      {"transparent pixels", WS_EX_LAYERED, 0x00000000u, true},
+      {"opaque layered window", WS_EX_LAYERED, 0xFF00FF00u, false},
+  };
   HWND below = make(0, RECT{300, 300, 500, 500});
   show_and_wait(below);
-  HWND above = make(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST, RECT{0, 0, 1, 1});
-  win::detail::OwnedImage image(100, 100);
-  std::fill(image.pixels.begin(), image.pixels.end(), 0xFF00FF00u);
-  POINT position{320, 320};
-  ASSERT_TRUE(win::detail::window_set_layered_image(above, &position, image, 255));
-  show_and_wait(above);
-  EXPECT_EQ(screen_pixel(350, 360), 0x00FF00u);  // the layered window is on top
-  fake_motion(350, 360);
-  fake_button(1, true);
-  fake_button(1, false);
-  ASSERT_TRUE(run_until([&] { return !messages_of(below, {WM_LBUTTONUP}).empty(); }, 3000));
-  auto downs = messages_of(below, {WM_LBUTTONDOWN});
-  ASSERT_EQ(downs.size(), 1u);
-  EXPECT_EQ(downs[0].lparam, MAKELPARAM(50, 60));
-  EXPECT_TRUE(messages_of(above, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
-  DestroyWindow(above);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_messages.clear();
+    HWND above = make(c.ex_style | WS_EX_TOPMOST, RECT{0, 0, 1, 1});
+    win::detail::OwnedImage image(100, 100);
+    std::fill(image.pixels.begin(), image.pixels.end(), c.pixel);
+    POINT position{320, 320};
+    ASSERT_TRUE(win::detail::window_set_layered_image(above, &position, image, 255));
+    show_and_wait(above);
+    if (c.pixel >> 24) {
+      EXPECT_EQ(screen_pixel(350, 360), 0x00FF00u);  // the layered window is on top
+    }
+    fake_motion(350, 360);
+    fake_button(1, true);
+    fake_button(1, false);
+    HWND expected = c.reaches_below ? below : above, other = c.reaches_below ? above : below;
+    ASSERT_TRUE(run_until([&] { return !messages_of(expected, {WM_LBUTTONUP}).empty(); }, 3000));
+    // A second click on the window below, at the same place, is a double click.
+    auto downs = messages_of(expected, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].lparam, c.reaches_below ? MAKELPARAM(50, 60) : MAKELPARAM(30, 40));
+    EXPECT_TRUE(messages_of(other, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP}).empty());
+    DestroyWindow(above);
+    run_for(50);
+  }
   DestroyWindow(below);
 }
 

@@ -175,6 +175,18 @@ TEST(GtkDesktopFilters, PairsOfNameAndPatternsEndAtTheEmptyPiece) {
   EXPECT_TRUE(parse_file_filter("Name\0\0").empty());
 }
 
+TEST(GtkDesktopCursors, StandardIdsNameTheThemeCursors) {
+  struct Case {
+    int id;
+    const char* name;
+  } cases[] = {
+      {32512, "default"}, {32513, "text"},     {3, "text"},         {32649, "pointer"},
+      {12, "pointer"},    {32644, "ew-resize"}, {9, "ew-resize"},   {32514, "wait"},
+      {32646, "move"},    {0, "default"},       {-1, "default"},    {40000, "default"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(standard_cursor_name(c.id), c.name) << c.id;
+}
+
 TEST_F(GtkDesktopTest, CursorsComeFromIdsAndFromPixels) {
   for (int id : {32512, 32513, 32649, 3, 12, 999}) {
     GdkCursor* cursor = standard_cursor(id);
