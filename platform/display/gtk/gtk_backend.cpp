@@ -191,6 +191,20 @@ void GtkBackend::window_destroyed(HWND hwnd) {
   m_states.erase(hwnd);
 }
 
+bool GtkBackend::set_clipboard_text(const std::string& ansi) { return display::set_clipboard_text(ansi); }
+
+std::optional<std::string> GtkBackend::clipboard_text() { return display::clipboard_text(); }
+
+void GtkBackend::set_caret(HWND hwnd, const RECT& caret) {
+  GtkTopWindow* window = top_window(hwnd);
+  if (!window || !window->gdk_window()) return;
+  // The input method's position is relative to its client window: the focused X window.
+  gtk_im_context_set_client_window(m_im, window->gdk_window());
+  GdkRectangle area{caret.left, caret.top, std::max<int>(1, caret.right - caret.left),
+                    std::max<int>(1, caret.bottom - caret.top)};
+  gtk_im_context_set_cursor_location(m_im, &area);
+}
+
 GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   auto key = std::make_pair(owner, id);
   auto it = m_tray_icons.find(key);

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -41,6 +43,15 @@ class GtkBackend final : public Backend {
 
   // The X window mirroring `hwnd`, null when it has none (for tests and the dialogs' parent).
   GtkTopWindow* top_window(HWND hwnd) const;
+
+  // The X clipboard's text in the ANSI code page (see gtk_desktop.h): what the window manager's
+  // clipboard calls need from a real display.
+  bool set_clipboard_text(const std::string& ansi);
+  std::optional<std::string> clipboard_text();
+
+  // Where the input method shows its candidates: the caret of the focused window, in that
+  // window's coordinates (for SetCaretPos and the composition-window calls).
+  void set_caret(HWND hwnd, const RECT& caret);
 
   // The notification-area icons, the back-end side of Shell_NotifyIconA: the icon of (owner, id),
   // made when `create` is set (its clicks are posted to the owner); deleting answers whether there

@@ -487,6 +487,18 @@ TEST_F(GtkBackendTest, WindowRegionShapesTheXWindow) {
   DestroyWindow(hwnd);
 }
 
+// Clipboard text through the back end: code page 936 inside, the same text read back, and the
+// caret position reaches the input method without complaint.
+TEST_F(GtkBackendTest, ClipboardTextAndCaretThroughTheBackEnd) {
+  ASSERT_TRUE(gtk().set_clipboard_text("频谱分析 — OK"));
+  EXPECT_EQ(gtk().clipboard_text().value_or("(none)"), "频谱分析 — OK");
+  HWND hwnd = make(0, RECT{100, 100, 300, 250});
+  show_and_wait(hwnd);
+  gtk().set_caret(hwnd, RECT{10, 20, 12, 36});
+  gtk().set_caret(999999, RECT{});  // no such window: nothing happens
+  DestroyWindow(hwnd);
+}
+
 // The screen is the X screen; without an X window manager to reserve panels the work area is
 // all of it.
 TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheXScreen) {
