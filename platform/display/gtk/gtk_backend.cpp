@@ -130,7 +130,7 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   window.set_topmost(state.topmost);
   window.set_click_through(state.click_through);
   window.set_owner(top_window(state.owner));
-  accept_dropped_files(window.widget(), (state.ex_style & kAcceptFiles) != 0);
+  window.set_accepts_files((state.ex_style & kAcceptFiles) != 0);
   window.set_title(state.title_utf8);
   window.set_shape(window_region(state.hwnd));
   window.place(state.rect);
@@ -139,11 +139,14 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   // Without an X window manager nothing would iconify the window: a minimized window is hidden.
   bool minimized = state.show_state == kShowMinimized;
   bool shown = state.visible && !(minimized && !has_window_manager());
+  bool was_shown = window.visible();
   window.set_visible(shown, !state.no_activate && !state.tool_window);
   if (shown) {
     window.set_minimized(minimized);
     window.set_maximized(state.show_state == kShowMaximized);
   }
+  // X maps a window on top of its siblings: put it back in the window manager's order.
+  if (shown && !was_shown) restack(m_order);
 }
 
 void GtkBackend::window_created(const WindowState& state) {
@@ -231,6 +234,7 @@ bool GtkBackend::has_window_manager() const {
 }
 
 void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
+  if (&top_to_bottom != &m_order) m_order = top_to_bottom;
   // From the bottom up, each window just above the one before; the lowest keeps its place among
   // the other programs' windows.
   GtkTopWindow* below = nullptr;

@@ -84,6 +84,7 @@ class GtkBackend final : public Backend {
 
   std::map<HWND, std::unique_ptr<GtkTopWindow>> m_windows;
   std::map<HWND, WindowState> m_states;
+  std::vector<HWND> m_order;  // the last stacking, top first
   std::map<std::pair<HWND, UINT>, std::unique_ptr<GtkTrayIcon>> m_tray_icons;
   GdkCursor* m_cursor = nullptr;
   GtkIMContext* m_im = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display/gtk/gtk_desktop.h"
+
 #include <gtk/gtk.h>
 
 namespace display {
@@ -115,6 +117,12 @@ void GtkTopWindow::set_title(const std::string& utf8) {
   if (utf8 == m_title) return;
   m_title = utf8;
   gtk_window_set_title(GTK_WINDOW(m_widget), utf8.c_str());
+}
+
+void GtkTopWindow::set_accepts_files(bool accepts) {
+  if (accepts == m_accepts_files) return;
+  m_accepts_files = accepts;
+  accept_dropped_files(m_widget, accepts);
 }
 
 void GtkTopWindow::set_minimized(bool minimized) {

@@ -65,6 +65,8 @@ class GtkTopWindow {
   void set_owner(GtkTopWindow* owner);
   GtkTopWindow* owner() const { return m_owner; }
   void set_title(const std::string& utf8);
+  // Whether dropped file lists are taken (the widget's "drag-data-received" gets them).
+  void set_accepts_files(bool accepts);
   void set_minimized(bool minimized);
   void set_maximized(bool maximized);
 
@@ -97,6 +99,7 @@ class GtkTopWindow {
   bool m_topmost = false;
   bool m_minimized = false;
   GtkTopWindow* m_owner = nullptr;
+  bool m_accepts_files = false;
   std::string m_title;
   bool m_maximized = false;
   BYTE m_constant_alpha = 255;

@@ -499,6 +499,33 @@ TEST_F(GtkBackendTest, ClipboardTextAndCaretThroughTheBackEnd) {
   DestroyWindow(hwnd);
 }
 
+// The X stacking follows the window manager's: a window brought to the top covers the other on
+// the X screen too, also after the X window of the one below was made anew.
+TEST_F(GtkBackendTest, StackingFollowsTheWindowManager) {
+  auto painted = [&](const RECT& r, std::uint32_t colour) {
+    HWND hwnd = make(0, r);
+    std::shared_ptr<win::detail::OwnedImage> paint = win::detail::window_paint_image(hwnd);
+    std::fill(paint->pixels.begin(), paint->pixels.end(), colour);
+    show_and_wait(hwnd);
+    win::detail::window_paint_image_changed(hwnd);
+    return hwnd;
+  };
+  HWND red = painted(RECT{100, 100, 300, 300}, 0xFFFF0000u);
+  HWND blue = painted(RECT{200, 200, 400, 400}, 0xFF0000FFu);
+  ASSERT_TRUE(run_until([&] { return screen_pixel(250, 250) == 0x0000FFu; }, 3000));
+  SetWindowPos(red, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(run_until([&] { return screen_pixel(250, 250) == 0xFF0000u; }, 3000));
+  // A hidden window shown again comes back at its place in the order, under the red one.
+  ShowWindow(blue, SW_HIDE);
+  run_for(50);
+  ShowWindow(blue, SW_SHOWNA);
+  run_for(150);
+  EXPECT_EQ(screen_pixel(250, 250), 0xFF0000u);
+  EXPECT_EQ(screen_pixel(350, 350), 0x0000FFu);
+  DestroyWindow(red);
+  DestroyWindow(blue);
+}
+
 // The screen is the X screen; without an X window manager to reserve panels the work area is
 // all of it.
 TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheXScreen) {
