@@ -29,7 +29,7 @@ start_xvfb() {
     return 0
   fi
   for ((i = 0; i < 100; i++)); do
-    if DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+    if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
       export DISPLAY=":$number"
       echo "xvfb.sh: Xvfb on $DISPLAY (pid $pid)" >&2
       return 0

@@ -67,6 +67,9 @@ std::unique_ptr<GtkBackend> GtkBackend::open() {
 
 GtkBackend::GtkBackend() {
   m_im = gtk_im_multicontext_new();
+  // The input method shows the text being composed in its own window near the caret, as the
+  // system's input methods do; the windows only get the result.
+  gtk_im_context_set_use_preedit(m_im, FALSE);
   g_signal_connect(m_im, "commit", G_CALLBACK(on_commit), this);
 }
 
