@@ -242,6 +242,8 @@ TEST_F(GtkBackendTest, ClicksPassClickThroughWindowsAndTransparentPixels) {
   DestroyWindow(below);
 }
 
+// Keys from the X keyboard: their virtual-key codes come from the unshifted key (Shift+1 is
+// still the key '1'), and TranslateMessage gives the characters of the shifted ones.
 TEST_F(GtkBackendTest, KeysArriveWithTheirCodesAndCharacters) {
   HWND hwnd = make(0, RECT{100, 100, 300, 250});
   show_and_wait(hwnd);
@@ -250,18 +252,42 @@ TEST_F(GtkBackendTest, KeysArriveWithTheirCodesAndCharacters) {
   fake_motion(150, 150);  // Xvfb's focus follows the pointer when no window manager runs
   run_for(50);
   Display* dpy = x_display();
-  KeyCode a = XKeysymToKeycode(dpy, XK_a);
-  XTestFakeKeyEvent(dpy, a, True, CurrentTime);
-  XTestFakeKeyEvent(dpy, a, False, CurrentTime);
-  XFlush(dpy);
-  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_KEYUP}).empty(); }, 3000));
-  auto keys = messages_of(hwnd, {WM_KEYDOWN, WM_CHAR, WM_KEYUP});
-  ASSERT_EQ(keys.size(), 3u);
-  EXPECT_EQ(keys[0].message, WM_KEYDOWN);
-  EXPECT_EQ(keys[0].wparam, WPARAM{'A'});
-  EXPECT_EQ(keys[1].message, WM_CHAR);
-  EXPECT_EQ(keys[1].wparam, WPARAM{'a'});
-  EXPECT_EQ(keys[2].message, WM_KEYUP);
+  struct Case {
+    KeySym key;
+    bool shifted;
+    WPARAM virtual_key;
+    WPARAM character;  // 0: none
+  } cases[] = {
+      {XK_a, false, 'A', 'a'},      {XK_a, true, 'A', 'A'},        {XK_1, true, '1', '!'},
+      {XK_Return, false, 0x0D, 13}, {XK_Left, false, 0x25, 0},     {XK_F5, false, 0x74, 0},
+      {XK_space, false, 0x20, ' '}, {XK_minus, false, 0xBD, '-'},
+  };
+  KeyCode shift = XKeysymToKeycode(dpy, XK_Shift_L);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(XKeysymToString(c.key) + std::string(c.shifted ? " with shift" : ""));
+    g_messages.clear();
+    KeyCode code = XKeysymToKeycode(dpy, c.key);
+    if (c.shifted) XTestFakeKeyEvent(dpy, shift, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    if (c.shifted) XTestFakeKeyEvent(dpy, shift, False, CurrentTime);
+    XFlush(dpy);
+    UINT last_up = c.shifted ? 0x10 : static_cast<UINT>(c.virtual_key);
+    ASSERT_TRUE(run_until([&] {
+      for (const Recorded& r : messages_of(hwnd, {WM_KEYUP})) {
+        if (r.wparam == last_up) return true;
+      }
+      return false;
+    }, 3000));
+    std::vector<WPARAM> downs, chars;
+    for (const Recorded& r : messages_of(hwnd, {WM_KEYDOWN})) downs.push_back(r.wparam);
+    for (const Recorded& r : messages_of(hwnd, {WM_CHAR})) chars.push_back(r.wparam);
+    std::vector<WPARAM> expected_downs;
+    if (c.shifted) expected_downs.push_back(0x10);
+    expected_downs.push_back(c.virtual_key);
+    EXPECT_EQ(downs, expected_downs);
+    EXPECT_EQ(chars, c.character ? std::vector<WPARAM>{c.character} : std::vector<WPARAM>{});
+  }
   DestroyWindow(hwnd);
 }
 
