@@ -277,6 +277,9 @@ bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
   }
   GdkWindowEdge gdk_edge{};
   if (edge != 0 && !edge_of(edge, &gdk_edge)) return false;
+  // The X window manager's drag follows a held button; a loop started otherwise (from the
+  // keyboard) stays the window manager's own.
+  if (!left_button_down()) return false;
   guint32 time = m_last_press_time ? m_last_press_time : GDK_CURRENT_TIME;
   if (edge == 0) {
     gtk_window_begin_move_drag(GTK_WINDOW(window->widget()), 1, screen_point.x, screen_point.y, time);
@@ -290,13 +293,17 @@ bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
   return true;
 }
 
-gboolean GtkBackend::on_loop_watch(gpointer self) {
-  auto* me = static_cast<GtkBackend*>(self);
+bool GtkBackend::left_button_down() {
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   GdkModifierType mask{};
   gdk_window_get_device_position(gdk_get_default_root_window(), gdk_seat_get_pointer(seat), nullptr,
                                  nullptr, &mask);
-  if (mask & GDK_BUTTON1_MASK) return G_SOURCE_CONTINUE;
+  return (mask & GDK_BUTTON1_MASK) != 0;
+}
+
+gboolean GtkBackend::on_loop_watch(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  if (left_button_down()) return G_SOURCE_CONTINUE;
   me->m_loop_watch = 0;
   me->end_system_loop();
   return G_SOURCE_REMOVE;

@@ -69,6 +69,7 @@ class GtkBackend final : public Backend {
   bool iterate(int timeout_ms, int wake_fd);
   void delivered() { m_delivered = true; }
   void end_system_loop();
+  static bool left_button_down();
   void tray_appeared();
   // Whether an X window manager runs (none under Xvfb): it decides activation then.
   bool has_window_manager() const;
