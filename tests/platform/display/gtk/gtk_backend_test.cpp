@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include <glib/gstdio.h>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/win/user.h"
 
 #include "tests/platform/display/gtk/fake_tray.h"
+#include "tests/platform/display/gtk/fake_window_manager.h"
 #include "tests/platform/display/gtk/x_screen.h"
 
 // Fontconfig keeps its caches to the end of the process: not leaks of ours.
@@ -69,7 +71,7 @@ LRESULT record(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 class GtkBackendTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     const char* x = std::getenv("DISPLAY");
     ASSERT_TRUE(x && *x) << velmora_test::no_display_reason();
@@ -335,33 +337,52 @@ TEST_F(GtkBackendTest, DroppedFilesArriveAsDropFilesMessage) {
   DestroyWindow(hwnd);
 }
 
-// A press on the caption runs the move loop from X's motion events (no X window manager under
-// Xvfb): the window follows the pointer, on the X screen too, and the loop ends with the release.
-TEST_F(GtkBackendTest, CaptionDragMovesTheWindowAndEndsTheLoop) {
-  HWND hwnd = make(0, RECT{200, 200, 360, 320});
-  show_and_wait(hwnd);
+// A caption drag of 40 x 15 pixels on a window at (200, 200): press on the caption strip, four
+// moves, release, all from a timer, since the move loop runs inside the press's dispatch. Answers
+// the window's rectangle once the loop ended.
+std::optional<RECT> drag_caption(GtkBackendTest& test, HWND hwnd) {
   fake_motion(220, 205);
-  run_for(50);
-  // The loop runs inside the dispatch of WM_NCLBUTTONDOWN: press, move and release from a timer.
+  test.run_for(50);
   static int step = 0;
   step = 0;
   UINT_PTR timer = SetTimer(0, 0, 30, +[](HWND, UINT, UINT_PTR, DWORD) {
     ++step;
     if (step == 1) fake_button(1, true);
-    if (step >= 2 && step <= 5) fake_motion(210 + step * 10, 200 + step * 5);
-    if (step >= 7) fake_button(1, false);
+    if (step >= 3 && step <= 6) fake_motion(220 + (step - 2) * 10, 205 + (step - 2) * 5);
+    if (step >= 9) fake_button(1, false);  // until the loop takes it
   });
-  ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_EXITSIZEMOVE}).empty(); }, 5000));
-  RECT rect;
-  GetWindowRect(hwnd, &rect);
+  bool ended = test.run_until([&] { return !test.messages_of(hwnd, {WM_EXITSIZEMOVE}).empty(); }, 5000);
   KillTimer(0, timer);
-  EXPECT_EQ(rect, (RECT{240, 220, 400, 340}));
+  RECT rect;
+  if (!ended || !GetWindowRect(hwnd, &rect)) return std::nullopt;
+  return rect;
+}
+
+// Without an X window manager (as under Xvfb) the window manager runs the move loop from X's
+// motion events: the window follows the pointer, on the X screen too.
+TEST_F(GtkBackendTest, CaptionDragMovesTheWindowAndEndsTheLoop) {
+  HWND hwnd = make(0, RECT{200, 200, 360, 320});
+  show_and_wait(hwnd);
+  EXPECT_EQ(drag_caption(*this, hwnd), (RECT{240, 220, 400, 340}));
   EXPECT_EQ(messages_of(hwnd, {WM_NCLBUTTONDOWN}).size(), 1u);
-  ASSERT_TRUE(run_until([&] {
+  EXPECT_TRUE(run_until([&] {
     int x = 0, y = 0;
     gdk_window_get_root_origin(gtk().top_window(hwnd)->gdk_window(), &x, &y);
     return x == 240 && y == 220;
   }, 3000));
+  DestroyWindow(hwnd);
+}
+
+// With an X window manager that moves windows, a caption drag is its move: the window manager
+// follows the moves the X side reports and ends the loop when the button comes up. (GDK looks for
+// an X window manager once in a while only: this test needs its own process, as CTest gives it.)
+TEST_F(GtkBackendTest, CaptionDragIsTheXWindowManagersMoveWhenThereIsOne) {
+  velmora_test::FakeWindowManager x_window_manager;
+  ASSERT_TRUE(x_window_manager.ready());
+  HWND hwnd = make(0, RECT{200, 200, 360, 320});
+  show_and_wait(hwnd);
+  EXPECT_EQ(drag_caption(*this, hwnd), (RECT{240, 220, 400, 340}));
+  EXPECT_EQ(x_window_manager.moves_run(), 1);
   DestroyWindow(hwnd);
 }
 
