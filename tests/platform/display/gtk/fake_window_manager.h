@@ -1,6 +1,7 @@
 // A minimal X window manager for tests: it maps and configures windows as asked, says it supports
 // _NET_WM_MOVERESIZE, and runs those moves itself (pointer grab, the window following the pointer
-// until the button is released), as a desktop's window manager does.
+// until the button is released), as a desktop's window manager does. Made `with_activation`, it
+// also says it manages the active window (_NET_ACTIVE_WINDOW); the test moves the focus itself.
 #pragma once
 // Include after the headers of the platform layer: Xlib defines macros our types name.
 
@@ -16,7 +17,8 @@ namespace velmora_test {
 
 class FakeWindowManager {
  public:
-  FakeWindowManager() : m_thread([this] { serve(); }) {
+  explicit FakeWindowManager(bool with_activation = false)
+      : m_with_activation(with_activation), m_thread([this] { serve(); }) {
     while (!m_ready && !m_failed) g_usleep(1000);
   }
   ~FakeWindowManager() {
@@ -41,9 +43,11 @@ class FakeWindowManager {
     Atom supporting = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
     Atom supported = XInternAtom(dpy, "_NET_SUPPORTED", False);
     Atom moveresize = XInternAtom(dpy, "_NET_WM_MOVERESIZE", False);
+    Atom hints[] = {moveresize, XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False)};
     XChangeProperty(dpy, root, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
     XChangeProperty(dpy, check, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
-    XChangeProperty(dpy, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&moveresize), 1);
+    XChangeProperty(dpy, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
+                    m_with_activation ? 2 : 1);
     XSelectInput(dpy, root, SubstructureRedirectMask | SubstructureNotifyMask);
     XSync(dpy, False);
     m_ready = true;
@@ -105,6 +109,7 @@ class FakeWindowManager {
     XCloseDisplay(dpy);
   }
 
+  const bool m_with_activation;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_ready{false};
   std::atomic<bool> m_failed{false};

@@ -386,6 +386,38 @@ TEST_F(GtkBackendTest, CaptionDragIsTheXWindowManagersMoveWhenThereIsOne) {
   DestroyWindow(hwnd);
 }
 
+// With an X window manager, activation also comes from it: the focus it gives one of our windows
+// activates that window, and the focus leaving all of them deactivates it.
+TEST_F(GtkBackendTest, ActivationFollowsTheXWindowManagersFocus) {
+  velmora_test::FakeWindowManager x_window_manager(true);
+  ASSERT_TRUE(x_window_manager.ready());
+  HWND first = make(0, RECT{100, 100, 200, 200});
+  HWND second = make(0, RECT{300, 100, 400, 200});
+  show_and_wait(first);
+  show_and_wait(second);
+  Display* dpy = x_display();
+  auto focus = [&](HWND hwnd) {
+    Window target = GDK_WINDOW_XID(gtk().top_window(hwnd)->gdk_window());
+    XSetInputFocus(dpy, target, RevertToPointerRoot, CurrentTime);
+    XFlush(dpy);
+  };
+  fake_motion(700, 700);  // the pointer away from both
+  focus(second);
+  EXPECT_TRUE(run_until([&] { return GetActiveWindow() == second; }, 3000));
+  focus(first);
+  EXPECT_TRUE(run_until([&] { return GetActiveWindow() == first; }, 3000));
+  Window elsewhere = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 600, 600, 50, 50, 0, 0, 0);
+  XMapWindow(dpy, elsewhere);
+  XSync(dpy, False);
+  run_for(50);
+  XSetInputFocus(dpy, elsewhere, RevertToPointerRoot, CurrentTime);
+  XFlush(dpy);
+  EXPECT_TRUE(run_until([&] { return GetActiveWindow() == 0; }, 3000));
+  XDestroyWindow(dpy, elsewhere);
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
 // The pointer leaving every window of the program ends a tracked hover with WM_MOUSELEAVE.
 TEST_F(GtkBackendTest, LeavingTheWindowsSendsMouseLeave) {
   HWND hwnd = make(0, RECT{100, 100, 200, 200});
