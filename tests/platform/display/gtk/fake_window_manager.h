@@ -1,7 +1,8 @@
 // A minimal X window manager for tests: it maps and configures windows as asked, says it supports
 // _NET_WM_MOVERESIZE, and runs those moves itself (pointer grab, the window following the pointer
-// until the button is released), as a desktop's window manager does. Made `with_activation`, it
-// also says it manages the active window (_NET_ACTIVE_WINDOW); the test moves the focus itself.
+// until the button is released), as a desktop's window manager does. Made `as_desktop`, it also
+// says it manages the active window (_NET_ACTIVE_WINDOW; the test moves the focus itself) and
+// keeps a panel of kPanel pixels at the bottom out of the work area (_NET_WORKAREA).
 #pragma once
 // Include after the headers of the platform layer: Xlib defines macros our types name.
 
@@ -17,8 +18,10 @@ namespace velmora_test {
 
 class FakeWindowManager {
  public:
-  explicit FakeWindowManager(bool with_activation = false)
-      : m_with_activation(with_activation), m_thread([this] { serve(); }) {
+  static constexpr int kPanel = 40;
+
+  explicit FakeWindowManager(bool as_desktop = false)
+      : m_as_desktop(as_desktop), m_thread([this] { serve(); }) {
     while (!m_ready && !m_failed) g_usleep(1000);
   }
   ~FakeWindowManager() {
@@ -43,11 +46,20 @@ class FakeWindowManager {
     Atom supporting = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
     Atom supported = XInternAtom(dpy, "_NET_SUPPORTED", False);
     Atom moveresize = XInternAtom(dpy, "_NET_WM_MOVERESIZE", False);
-    Atom hints[] = {moveresize, XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False)};
+    Atom hints[] = {moveresize, XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False),
+                    XInternAtom(dpy, "_NET_WORKAREA", False), XInternAtom(dpy, "_NET_CURRENT_DESKTOP", False)};
+    long desktop = 0;
+    long work_area[] = {0, 0, DisplayWidth(dpy, DefaultScreen(dpy)), DisplayHeight(dpy, DefaultScreen(dpy)) - kPanel};
+    if (m_as_desktop) {
+      XChangeProperty(dpy, root, XInternAtom(dpy, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<unsigned char*>(&desktop), 1);
+      XChangeProperty(dpy, root, XInternAtom(dpy, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<unsigned char*>(work_area), 4);
+    }
     XChangeProperty(dpy, root, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
     XChangeProperty(dpy, check, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
     XChangeProperty(dpy, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
-                    m_with_activation ? 2 : 1);
+                    m_as_desktop ? 4 : 1);
     XSelectInput(dpy, root, SubstructureRedirectMask | SubstructureNotifyMask);
     XSync(dpy, False);
     m_ready = true;
@@ -109,7 +121,7 @@ class FakeWindowManager {
     XCloseDisplay(dpy);
   }
 
-  const bool m_with_activation;
+  const bool m_as_desktop;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_ready{false};
   std::atomic<bool> m_failed{false};

@@ -387,10 +387,15 @@ TEST_F(GtkBackendTest, CaptionDragIsTheXWindowManagersMoveWhenThereIsOne) {
 }
 
 // With an X window manager, activation also comes from it: the focus it gives one of our windows
-// activates that window, and the focus leaving all of them deactivates it.
-TEST_F(GtkBackendTest, ActivationFollowsTheXWindowManagersFocus) {
+// activates that window, and the focus leaving all of them deactivates it. Its work area (the
+// screen less its panels) is the work area.
+TEST_F(GtkBackendTest, ActivationAndWorkAreaFollowTheXWindowManager) {
   velmora_test::FakeWindowManager x_window_manager(true);
   ASSERT_TRUE(x_window_manager.ready());
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(work, (RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                        GetSystemMetrics(SM_CYSCREEN) - velmora_test::FakeWindowManager::kPanel}));
   HWND first = make(0, RECT{100, 100, 200, 200});
   HWND second = make(0, RECT{300, 100, 400, 200});
   show_and_wait(first);
