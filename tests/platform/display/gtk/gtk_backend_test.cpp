@@ -423,6 +423,28 @@ TEST_F(GtkBackendTest, ActivationAndWorkAreaFollowTheXWindowManager) {
   DestroyWindow(second);
 }
 
+// A window the X window manager iconifies (a click on its taskbar button) is minimized through
+// SC_MINIMIZE, as on Windows; restoring it maps it again.
+TEST_F(GtkBackendTest, MinimizedByTheXWindowManager) {
+  velmora_test::FakeWindowManager x_window_manager(true);
+  ASSERT_TRUE(x_window_manager.ready());
+  HWND hwnd = make(0, RECT{100, 100, 200, 200});
+  show_and_wait(hwnd);
+  Display* dpy = x_display();
+  XUnmapWindow(dpy, GDK_WINDOW_XID(gtk().top_window(hwnd)->gdk_window()));  // as it iconifies
+  XFlush(dpy);
+  EXPECT_TRUE(run_until([&] { return IsIconic(hwnd) != 0; }, 3000));
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_TRUE(run_until([&] {
+    GdkWindow* window = gtk().top_window(hwnd)->gdk_window();
+    return !IsIconic(hwnd) && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED) &&
+           gdk_window_is_viewable(window);
+  }, 3000));
+  run_for(100);
+  EXPECT_FALSE(IsIconic(hwnd));  // no echo of the old state
+  DestroyWindow(hwnd);
+}
+
 // The pointer leaving every window of the program ends a tracked hover with WM_MOUSELEAVE.
 TEST_F(GtkBackendTest, LeavingTheWindowsSendsMouseLeave) {
   HWND hwnd = make(0, RECT{100, 100, 200, 200});
