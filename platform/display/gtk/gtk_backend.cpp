@@ -137,13 +137,13 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   window.set_title(state.title_utf8);
   window.set_shape(window_region(state.hwnd));
   window.place(state.rect);
-  // Showing never takes the focus for windows that must not be activated (SW_SHOWNA, tool
-  // windows and WS_EX_NOACTIVATE): the window manager decides activation, not the X server.
+  // Showing never takes the focus: the window manager decides activation (SW_SHOWNA shows
+  // without it), and the X focus follows its active window (sync_activation).
   // Without an X window manager nothing would iconify the window: a minimized window is hidden.
   bool minimized = state.show_state == kShowMinimized;
   bool shown = state.visible && !(minimized && !has_window_manager());
   bool was_shown = window.visible();
-  window.set_visible(shown, !state.no_activate && !state.tool_window);
+  window.set_visible(shown, false);
   if (shown) {
     window.set_minimized(minimized);
     window.set_maximized(state.show_state == kShowMaximized);
@@ -319,7 +319,19 @@ void GtkBackend::end_system_loop() {
   input::system_loop_ended(hwnd);
 }
 
+void GtkBackend::sync_activation() {
+  HWND active = win::GetActiveWindow();
+  if (active == m_x_active) return;
+  m_x_active = active;
+  GtkTopWindow* window = top_window(active);
+  // Without an X window manager the X focus follows the pointer; nothing to ask for.
+  if (!window || !window->gdk_window() || !window->visible() || !has_window_manager()) return;
+  gdk_window_focus(window->gdk_window(), m_last_input_time ? m_last_input_time : GDK_CURRENT_TIME);
+}
+
 WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
+  // The window manager may have activated another window since the last wait.
+  sync_activation();
   m_delivered = false;
   gint64 deadline = timeout_ms < 0 ? -1 : g_get_monotonic_time() + gint64{timeout_ms} * 1000;
   for (int round = 0;; ++round) {
@@ -385,6 +397,7 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       if (button < 1 || button > 3) return TRUE;
       bool down = event->type == GDK_BUTTON_PRESS;
       if (down) me->m_last_press_time = event->button.time;
+      me->m_last_input_time = event->button.time;
       if (!down && me->m_loop_window) me->end_system_loop();
       me->delivered();
       input::mouse_button(root_point(event->button.x_root, event->button.y_root), kButtons[button - 1], down);
@@ -431,6 +444,7 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       if (hwnd && me->has_window_manager()) {
         if (event->focus_change.in) {
           me->m_focus_left = 0;
+          me->m_x_active = hwnd;
           me->delivered();
           input::activated(hwnd, true);
         } else if (!me->m_focus_idle) {
@@ -490,6 +504,7 @@ gboolean GtkBackend::on_focus_idle(gpointer self) {
   HWND left = me->m_focus_left;
   me->m_focus_left = 0;
   if (left) {
+    me->m_x_active = 0;
     me->delivered();
     input::activated(left, false);
   }
@@ -498,6 +513,7 @@ gboolean GtkBackend::on_focus_idle(gpointer self) {
 
 void GtkBackend::on_key(GtkWidget*, GdkEventKey* event) {
   bool down = event->type == GDK_KEY_PRESS;
+  m_last_input_time = event->time;
   // The key's code comes from its unshifted symbol, so that Shift+1 is still the key '1'.
   guint base = event->keyval;
   gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()),

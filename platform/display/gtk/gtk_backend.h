@@ -71,6 +71,8 @@ class GtkBackend final : public Backend {
   void end_system_loop();
   static bool left_button_down();
   void tray_appeared();
+  // Gives the X focus to the window manager's active window when an X window manager runs.
+  void sync_activation();
   // Whether an X window manager runs (none under Xvfb): it decides activation then.
   bool has_window_manager() const;
 
@@ -108,6 +110,8 @@ class GtkBackend final : public Backend {
   HWND m_loop_window = 0;    // a move or size the X window manager runs
   unsigned m_loop_watch = 0; // the check that its button is still down
   std::uint32_t m_last_press_time = 0;
+  std::uint32_t m_last_input_time = 0;  // of the last X press or key, for focus requests
+  HWND m_x_active = 0;                  // the window the X focus was last given or came to
 };
 
 }  // namespace display

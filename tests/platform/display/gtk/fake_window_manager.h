@@ -1,7 +1,8 @@
 // A minimal X window manager for tests: it maps and configures windows as asked, says it supports
 // _NET_WM_MOVERESIZE, and runs those moves itself (pointer grab, the window following the pointer
 // until the button is released), as a desktop's window manager does. Made `as_desktop`, it also
-// says it manages the active window (_NET_ACTIVE_WINDOW; the test moves the focus itself) and
+// says it manages the active window (_NET_ACTIVE_WINDOW: it gives the focus to the window asked
+// for; a test may move the focus itself as well) and
 // keeps a panel of kPanel pixels at the bottom out of the work area (_NET_WORKAREA).
 #pragma once
 // Include after the headers of the platform layer: Xlib defines macros our types name.
@@ -46,7 +47,8 @@ class FakeWindowManager {
     Atom supporting = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
     Atom supported = XInternAtom(dpy, "_NET_SUPPORTED", False);
     Atom moveresize = XInternAtom(dpy, "_NET_WM_MOVERESIZE", False);
-    Atom hints[] = {moveresize, XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False),
+    Atom active = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
+    Atom hints[] = {moveresize, active,
                     XInternAtom(dpy, "_NET_WORKAREA", False), XInternAtom(dpy, "_NET_CURRENT_DESKTOP", False)};
     long desktop = 0;
     long work_area[] = {0, 0, DisplayWidth(dpy, DefaultScreen(dpy)), DisplayHeight(dpy, DefaultScreen(dpy)) - kPanel};
@@ -87,6 +89,9 @@ class FakeWindowManager {
             break;
           }
           case ClientMessage:
+            if (event.xclient.message_type == active && m_as_desktop) {
+              XSetInputFocus(dpy, event.xclient.window, RevertToPointerRoot, CurrentTime);
+            }
             if (event.xclient.message_type == moveresize && event.xclient.data.l[2] == 8 && !moving) {
               // _NET_WM_MOVERESIZE_MOVE: follow the pointer until the button comes up.
               moving = event.xclient.window;

@@ -419,6 +419,22 @@ TEST_F(GtkBackendTest, ActivationAndWorkAreaFollowTheXWindowManager) {
   XFlush(dpy);
   EXPECT_TRUE(run_until([&] { return GetActiveWindow() == 0; }, 3000));
   XDestroyWindow(dpy, elsewhere);
+  // The other way round: the window the window manager activates gets the X focus, and a window
+  // shown without activation (SW_SHOWNA) leaves it where it is.
+  SetActiveWindow(second);
+  auto x_focus = [&] {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focused, &revert);
+    return focused;
+  };
+  Window second_x = GDK_WINDOW_XID(gtk().top_window(second)->gdk_window());
+  EXPECT_TRUE(run_until([&] { return x_focus() == second_x; }, 3000));
+  HWND third = make(0, RECT{500, 100, 600, 200});
+  show_and_wait(third);
+  EXPECT_EQ(x_focus(), second_x);
+  EXPECT_EQ(GetActiveWindow(), second);
+  DestroyWindow(third);
   DestroyWindow(first);
   DestroyWindow(second);
 }
