@@ -54,11 +54,14 @@ function(velmora_tests name)
   endif()
   # Only the tests labelled xvfb see the real X display; the rest run on the virtual desktop.
   set(display VELMORA_DISPLAY=headless)
+  set(turns)
   if("xvfb" IN_LIST labels)
     set(display VELMORA_DISPLAY=gtk)
+    # One X server has one pointer, one clipboard and one screen: its tests take turns.
+    set(turns RESOURCE_LOCK xvfb)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${display}")
+    PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${display}" ${turns})
 endfunction()
 
 # velmora_benchmark(NAME SOURCES ... [LIBS ...])

@@ -1,9 +1,584 @@
-// The GTK 3 back end. Until it is built, asking for it answers null and the headless back end
-// takes its place.
-#include "platform/display/backend.h"
+#include "platform/display/gtk/gtk_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/display/gtk/gtk_desktop.h"
+#include "platform/display/gtk/gtk_keys.h"
+#include "platform/win/gdi_detail.h"
+#include "platform/win/user.h"
+#include "platform/win/window_manager.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+// Xlib names a query class so; ours is the cursor shape of backend.h.
+#undef CursorShape
 
 namespace display {
 
-std::unique_ptr<Backend> create_gtk_backend() { return nullptr; }
+namespace {
+
+constexpr int kShowMinimized = 2;
+constexpr int kShowMaximized = 3;
+constexpr DWORD kAcceptFiles = 0x00000010;  // WS_EX_ACCEPTFILES, set by DragAcceptFiles
+
+// Windows' WMSZ_ edges to GDK's.
+// The window's SetWindowRgn region in window coordinates; nullopt when it has none.
+std::optional<std::vector<RECT>> window_region(HWND hwnd) {
+  auto w = win::detail::WindowManager::instance().find(hwnd);
+  if (!w || !w->region) return std::nullopt;
+  return win::detail::region_rects(w->region);
+}
+
+bool edge_of(int wmsz, GdkWindowEdge* edge) {
+  static constexpr GdkWindowEdge kEdges[] = {
+      GDK_WINDOW_EDGE_WEST,       GDK_WINDOW_EDGE_EAST,       GDK_WINDOW_EDGE_NORTH,
+      GDK_WINDOW_EDGE_NORTH_WEST, GDK_WINDOW_EDGE_NORTH_EAST, GDK_WINDOW_EDGE_SOUTH,
+      GDK_WINDOW_EDGE_SOUTH_WEST, GDK_WINDOW_EDGE_SOUTH_EAST};
+  if (wmsz < 1 || wmsz > 8) return false;
+  *edge = kEdges[wmsz - 1];
+  return true;
+}
+
+POINT root_point(double x, double y) {
+  return POINT{static_cast<win::LONG>(x < 0 ? x - 0.5 : x + 0.5), static_cast<win::LONG>(y < 0 ? y - 0.5 : y + 0.5)};
+}
+
+// The first code point of UTF-8 text and whether it is all there is.
+char32_t single_code_point(const char* text) {
+  if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return 0;
+  gunichar c = g_utf8_get_char(text);
+  return *g_utf8_next_char(text) == '\0' ? static_cast<char32_t>(c) : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> create_gtk_backend() { return GtkBackend::open(); }
+
+std::unique_ptr<GtkBackend> GtkBackend::open() {
+  // Per-pixel alpha, input shapes and the rest are X11's: never another GDK back end.
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  GdkDisplay* gdk_display = gdk_display_get_default();
+  if (!gdk_display || !GDK_IS_X11_DISPLAY(gdk_display)) return nullptr;
+  return std::unique_ptr<GtkBackend>(new GtkBackend());
+}
+
+GtkBackend::GtkBackend() {
+  m_im = gtk_im_multicontext_new();
+  // The input method shows the text being composed in its own window near the caret, as the
+  // system's input methods do; the windows only get the result.
+  gtk_im_context_set_use_preedit(m_im, FALSE);
+  g_signal_connect(m_im, "commit", G_CALLBACK(on_commit), this);
+}
+
+GtkBackend::~GtkBackend() {
+  if (m_left_idle) g_source_remove(m_left_idle);
+  if (m_loop_watch) g_source_remove(m_loop_watch);
+  if (m_focus_idle) g_source_remove(m_focus_idle);
+  m_tray_icons.clear();
+  m_windows.clear();
+  g_signal_handlers_disconnect_by_data(m_im, this);
+  g_object_unref(m_im);
+  if (m_cursor) g_object_unref(m_cursor);
+  // What we put on the clipboard stays for other programs when a clipboard manager keeps it.
+  gtk_clipboard_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+}
+
+SIZE GtkBackend::screen_size() const {
+  GdkWindow* root = gdk_get_default_root_window();
+  return SIZE{gdk_window_get_width(root), gdk_window_get_height(root)};
+}
+
+RECT GtkBackend::work_area() const {
+  GdkDisplay* gdk_display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display);
+  if (!monitor) monitor = gdk_display_get_monitor(gdk_display, 0);
+  if (!monitor) {
+    SIZE size = screen_size();
+    return RECT{0, 0, size.cx, size.cy};
+  }
+  // The monitor's work area: _NET_WORKAREA of the X window manager, the whole monitor without one.
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return RECT{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+GtkTopWindow* GtkBackend::top_window(HWND hwnd) const {
+  auto it = m_windows.find(hwnd);
+  return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+GtkTopWindow& GtkBackend::make_window(const WindowState& state) {
+  auto window = std::make_unique<GtkTopWindow>(state.hwnd, state.layered);
+  GtkWidget* widget = window->widget();
+  static constexpr const char* kSignals[] = {
+      "motion-notify-event", "button-press-event", "button-release-event", "scroll-event",
+      "enter-notify-event",  "leave-notify-event", "key-press-event",      "key-release-event",
+      "focus-in-event",      "focus-out-event",    "delete-event",         "configure-event",
+      "window-state-event",
+  };
+  for (const char* signal : kSignals) g_signal_connect(widget, signal, G_CALLBACK(on_event), this);
+  g_signal_connect(widget, "drag-data-received", G_CALLBACK(on_drop), this);
+  if (m_cursor) window->set_cursor(m_cursor);
+  GtkTopWindow& made = *window;
+  m_windows[state.hwnd] = std::move(window);
+  return made;
+}
+
+void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
+  window.set_tool_window(state.tool_window);
+  window.set_no_activate(state.no_activate);
+  window.set_topmost(state.topmost);
+  window.set_click_through(state.click_through);
+  window.set_owner(top_window(state.owner));
+  window.set_accepts_files((state.ex_style & kAcceptFiles) != 0);
+  window.set_title(state.title_utf8);
+  window.set_shape(window_region(state.hwnd));
+  window.place(state.rect);
+  // Showing never takes the focus: the window manager decides activation (SW_SHOWNA shows
+  // without it), and the X focus follows its active window (sync_activation).
+  // Without an X window manager nothing would iconify the window: a minimized window is hidden.
+  bool minimized = state.show_state == kShowMinimized;
+  bool shown = state.visible && !(minimized && !has_window_manager());
+  bool was_shown = window.visible();
+  window.set_visible(shown, false);
+  if (shown) {
+    window.set_minimized(minimized);
+    window.set_maximized(state.show_state == kShowMaximized);
+  }
+  // X maps a window on top of its siblings: put it back in the window manager's order.
+  if (shown && !was_shown) restack(m_order);
+}
+
+void GtkBackend::window_created(const WindowState& state) {
+  m_states[state.hwnd] = state;
+  apply(make_window(state), state);
+}
+
+void GtkBackend::window_changed(const WindowState& state, std::uint32_t) {
+  auto old = m_states.find(state.hwnd);
+  GtkTopWindow* window = top_window(state.hwnd);
+  if (!window || old == m_states.end()) {
+    window_created(state);
+    return;
+  }
+  if (old->second.layered != state.layered) {
+    // The visual is chosen when an X window is made: a new one with the same pixels.
+    win::detail::OwnedImage image = window->image();
+    unlink_owned(window);
+    m_windows.erase(state.hwnd);
+    window = &make_window(state);
+    if (image.width > 0) window->present(image);
+    for (const auto& [owned, owned_state] : m_states) {
+      GtkTopWindow* other = top_window(owned);
+      if (other && owned_state.owner == state.hwnd) other->set_owner(window);
+    }
+  }
+  old->second = state;
+  apply(*window, state);
+}
+
+void GtkBackend::unlink_owned(GtkTopWindow* gone) {
+  if (!gone) return;
+  for (auto& [other, window] : m_windows) {
+    if (window->owner() == gone) window->set_owner(nullptr);
+  }
+}
+
+void GtkBackend::window_destroyed(HWND hwnd) {
+  if (m_loop_window == hwnd) end_system_loop();
+  unlink_owned(top_window(hwnd));
+  if (m_focus_left == hwnd) m_focus_left = 0;
+  // An icon goes with the window it reports to.
+  std::erase_if(m_tray_icons, [hwnd](const auto& entry) { return entry.first.first == hwnd; });
+  m_windows.erase(hwnd);
+  m_states.erase(hwnd);
+}
+
+bool GtkBackend::set_clipboard_text(const std::string& ansi) { return display::set_clipboard_text(ansi); }
+
+std::optional<std::string> GtkBackend::clipboard_text() { return display::clipboard_text(); }
+
+void GtkBackend::set_caret(HWND hwnd, const RECT& caret) {
+  GtkTopWindow* window = top_window(hwnd);
+  if (!window || !window->gdk_window()) return;
+  // The input method's position is relative to its client window: the focused X window.
+  gtk_im_context_set_client_window(m_im, window->gdk_window());
+  GdkRectangle area{caret.left, caret.top, std::max<int>(1, caret.right - caret.left),
+                    std::max<int>(1, caret.bottom - caret.top)};
+  gtk_im_context_set_cursor_location(m_im, &area);
+}
+
+GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
+  auto key = std::make_pair(owner, id);
+  auto it = m_tray_icons.find(key);
+  if (it != m_tray_icons.end()) return it->second.get();
+  if (!create) return nullptr;
+  auto post = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    win::PostMessageA(hwnd, message, wparam, lparam);
+  };
+  auto icon = std::make_unique<GtkTrayIcon>(owner, id, post, [this] { tray_appeared(); });
+  return (m_tray_icons[key] = std::move(icon)).get();
+}
+
+bool GtkBackend::delete_tray_icon(HWND owner, UINT id) { return m_tray_icons.erase(std::make_pair(owner, id)) > 0; }
+
+void GtkBackend::tray_appeared() {
+  // As a new taskbar tells every top-level window, so that programs put their icons back.
+  UINT message = win::RegisterWindowMessageA("TaskbarCreated");
+  for (const auto& [hwnd, state] : m_states) win::PostMessageA(hwnd, message, 0, 0);
+}
+
+bool GtkBackend::has_window_manager() const {
+  return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                             gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+}
+
+void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
+  if (&top_to_bottom != &m_order) m_order = top_to_bottom;
+  // From the bottom up, each window just above the one before; the lowest keeps its place among
+  // the other programs' windows.
+  GtkTopWindow* below = nullptr;
+  for (auto it = top_to_bottom.rbegin(); it != top_to_bottom.rend(); ++it) {
+    GtkTopWindow* window = top_window(*it);
+    if (!window || !window->gdk_window() || !gtk_widget_get_visible(window->widget())) continue;
+    if (below) window->restack_above(below);
+    below = window;
+  }
+}
+
+void GtkBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) {
+  GtkTopWindow* window = top_window(hwnd);
+  if (!window) return;
+  // SetWindowRgn repaints the window: its new region comes with the new pixels.
+  window->set_shape(window_region(hwnd));
+  window->present(image, constant_alpha);
+}
+
+void GtkBackend::set_cursor(const CursorImage& cursor) {
+  GdkCursor* made = cursor.image ? cursor_from_image(*cursor.image, cursor.hot_spot)
+                                 : standard_cursor(static_cast<int>(cursor.shape));
+  if (!made) made = standard_cursor(static_cast<int>(CursorShape::Arrow));
+  if (m_cursor) g_object_unref(m_cursor);
+  m_cursor = made;
+  for (auto& [hwnd, window] : m_windows) window->set_cursor(m_cursor);
+}
+
+bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
+  GtkTopWindow* window = top_window(hwnd);
+  if (!window || !window->gdk_window()) return false;
+  // Without an X window manager that moves windows for us (as under Xvfb), the window manager
+  // runs the loop itself from the mouse input, which the press's implicit grab keeps sending.
+  GdkScreen* screen = gtk_widget_get_screen(window->widget());
+  if (!gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_MOVERESIZE"))) {
+    return false;
+  }
+  GdkWindowEdge gdk_edge{};
+  if (edge != 0 && !edge_of(edge, &gdk_edge)) return false;
+  // The X window manager's drag follows a held button; a loop started otherwise (from the
+  // keyboard) stays the window manager's own.
+  if (!left_button_down()) return false;
+  guint32 time = m_last_press_time ? m_last_press_time : GDK_CURRENT_TIME;
+  if (edge == 0) {
+    gtk_window_begin_move_drag(GTK_WINDOW(window->widget()), 1, screen_point.x, screen_point.y, time);
+  } else {
+    gtk_window_begin_resize_drag(GTK_WINDOW(window->widget()), gdk_edge, 1, screen_point.x,
+                                 screen_point.y, time);
+  }
+  m_loop_window = hwnd;
+  // The X window manager's grab hides the release from us: watch the button as well.
+  m_loop_watch = g_timeout_add(50, on_loop_watch, this);
+  return true;
+}
+
+bool GtkBackend::left_button_down() {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkModifierType mask{};
+  gdk_window_get_device_position(gdk_get_default_root_window(), gdk_seat_get_pointer(seat), nullptr,
+                                 nullptr, &mask);
+  return (mask & GDK_BUTTON1_MASK) != 0;
+}
+
+gboolean GtkBackend::on_loop_watch(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  if (left_button_down()) return G_SOURCE_CONTINUE;
+  me->m_loop_watch = 0;
+  me->end_system_loop();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkBackend::end_system_loop() {
+  HWND hwnd = m_loop_window;
+  if (!hwnd) return;
+  m_loop_window = 0;
+  if (m_loop_watch) g_source_remove(m_loop_watch);
+  m_loop_watch = 0;
+  delivered();
+  input::system_loop_ended(hwnd);
+}
+
+void GtkBackend::sync_activation() {
+  HWND active = win::GetActiveWindow();
+  if (active == m_x_active) return;
+  m_x_active = active;
+  GtkTopWindow* window = top_window(active);
+  // Without an X window manager the X focus follows the pointer; nothing to ask for.
+  if (!window || !window->gdk_window() || !window->visible() || !has_window_manager()) return;
+  gdk_window_focus(window->gdk_window(), m_last_input_time ? m_last_input_time : GDK_CURRENT_TIME);
+}
+
+WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
+  // The window manager may have activated another window since the last wait.
+  sync_activation();
+  m_delivered = false;
+  gint64 deadline = timeout_ms < 0 ? -1 : g_get_monotonic_time() + gint64{timeout_ms} * 1000;
+  for (int round = 0;; ++round) {
+    int remaining = -1;
+    if (deadline >= 0) {
+      gint64 left = deadline - g_get_monotonic_time();
+      remaining = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+    }
+    bool woken = iterate(remaining, wake_fd);
+    if (m_delivered) return WaitResult::Input;
+    if (woken) return WaitResult::Woken;
+    // Redraws and other events that bring no input: go on waiting for the rest of the time.
+    if (remaining == 0 && (timeout_ms != 0 || round > 64 || !g_main_context_pending(nullptr))) {
+      return WaitResult::Timeout;
+    }
+  }
+}
+
+bool GtkBackend::iterate(int timeout_ms, int wake_fd) {
+  GMainContext* context = g_main_context_default();
+  if (!g_main_context_acquire(context)) {
+    // GLib's loop belongs to another thread: only the wake-up can end this wait.
+    GPollFD wake{wake_fd, G_IO_IN, 0};
+    return wake_fd >= 0 && g_poll(&wake, 1, timeout_ms) > 0 && (wake.revents & G_IO_IN);
+  }
+  gint priority = 0;
+  g_main_context_prepare(context, &priority);
+  gint glib_timeout = -1;
+  if (m_fds.size() < 16) m_fds.resize(16);
+  gint count = 0;
+  while ((count = g_main_context_query(context, priority, &glib_timeout, m_fds.data(),
+                                       static_cast<gint>(m_fds.size()))) > static_cast<gint>(m_fds.size())) {
+    m_fds.resize(static_cast<std::size_t>(count));
+  }
+  int timeout = glib_timeout;
+  if (timeout_ms >= 0 && (timeout < 0 || timeout_ms < timeout)) timeout = timeout_ms;
+  std::vector<GPollFD> polled(m_fds.begin(), m_fds.begin() + count);
+  if (wake_fd >= 0) polled.push_back(GPollFD{wake_fd, G_IO_IN, 0});
+  g_poll(polled.data(), static_cast<guint>(polled.size()), timeout);
+  bool woken = wake_fd >= 0 && (polled.back().revents & G_IO_IN);
+  std::copy(polled.begin(), polled.begin() + count, m_fds.begin());
+  if (g_main_context_check(context, priority, m_fds.data(), count)) g_main_context_dispatch(context);
+  g_main_context_release(context);
+  return woken;
+}
+
+gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  HWND hwnd = GtkTopWindow::hwnd_of(widget);
+  switch (event->type) {
+    case GDK_MOTION_NOTIFY: {
+      if (me->m_loop_window && !(event->motion.state & GDK_BUTTON1_MASK)) me->end_system_loop();
+      me->delivered();
+      input::mouse_move(root_point(event->motion.x_root, event->motion.y_root));
+      return TRUE;
+    }
+    case GDK_BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE: {
+      // Double clicks are the window manager's: GTK's own double presses are left out.
+      static constexpr input::Button kButtons[] = {input::Button::Left, input::Button::Middle,
+                                                   input::Button::Right};
+      guint button = event->button.button;
+      if (button < 1 || button > 3) return TRUE;
+      bool down = event->type == GDK_BUTTON_PRESS;
+      if (down) me->m_last_press_time = event->button.time;
+      me->m_last_input_time = event->button.time;
+      if (!down && me->m_loop_window) me->end_system_loop();
+      me->delivered();
+      input::mouse_button(root_point(event->button.x_root, event->button.y_root), kButtons[button - 1], down);
+      return TRUE;
+    }
+    case GDK_SCROLL: {
+      int delta = 0;
+      if (event->scroll.direction == GDK_SCROLL_UP) delta = 120;
+      if (event->scroll.direction == GDK_SCROLL_DOWN) delta = -120;
+      if (event->scroll.direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(-event->scroll.delta_y * 120.0);
+      if (delta == 0) return TRUE;
+      me->delivered();
+      input::mouse_wheel(root_point(event->scroll.x_root, event->scroll.y_root), delta);
+      return TRUE;
+    }
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY: {
+      const GdkEventCrossing& crossing = event->crossing;
+      if (crossing.mode == GDK_CROSSING_UNGRAB && me->m_loop_window) me->end_system_loop();
+      if (crossing.detail == GDK_NOTIFY_INFERIOR) return FALSE;
+      if (event->type == GDK_ENTER_NOTIFY) {
+        if (me->m_left_idle) g_source_remove(me->m_left_idle);
+        me->m_left_idle = 0;
+      } else if (crossing.mode == GDK_CROSSING_NORMAL && !me->m_left_idle) {
+        // Left this window: whether it went to another of ours shows once pending events are in.
+        me->m_left_idle = g_idle_add(on_left_idle, me);
+      }
+      return FALSE;
+    }
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+      me->on_key(widget, &event->key);
+      return TRUE;
+    case GDK_FOCUS_CHANGE:
+      if (event->focus_change.in) {
+        gtk_im_context_set_client_window(me->m_im, gtk_widget_get_window(widget));
+        gtk_im_context_focus_in(me->m_im);
+      } else {
+        gtk_im_context_focus_out(me->m_im);
+      }
+      // With an X window manager, the user activates windows through it too (a click on the
+      // taskbar, a key that switches windows). Without one the focus merely follows the pointer,
+      // and activation stays the window manager's own, as on the headless desktop.
+      if (hwnd && me->has_window_manager()) {
+        if (event->focus_change.in) {
+          me->m_focus_left = 0;
+          me->m_x_active = hwnd;
+          me->delivered();
+          input::activated(hwnd, true);
+        } else if (!me->m_focus_idle) {
+          // Whether the focus went to another of ours shows once pending events are in.
+          me->m_focus_left = hwnd;
+          me->m_focus_idle = g_idle_add(on_focus_idle, me);
+        }
+      }
+      return FALSE;
+    case GDK_DELETE:
+      me->delivered();
+      input::close_requested(hwnd);
+      return TRUE;  // the window manager decides whether it closes
+    case GDK_WINDOW_STATE: {
+      // The user minimized, maximized or restored the window through the X window manager: the
+      // window hears it as the system command it would get on Windows, and the window manager's
+      // answer comes back here as the mirrored state.
+      auto state = me->m_states.find(hwnd);
+      if (state == me->m_states.end() || !me->has_window_manager()) return FALSE;
+      GdkWindowState now = event->window_state.new_window_state;
+      int x_show = (now & GDK_WINDOW_STATE_ICONIFIED)   ? kShowMinimized
+                   : (now & GDK_WINDOW_STATE_MAXIMIZED) ? kShowMaximized
+                                                        : 1;
+      if (x_show == state->second.show_state || !state->second.visible) return FALSE;
+      WPARAM command = x_show == kShowMinimized   ? win::SC_MINIMIZE
+                       : x_show == kShowMaximized ? win::SC_MAXIMIZE
+                                                  : win::SC_RESTORE;
+      me->delivered();
+      win::PostMessageA(hwnd, win::WM_SYSCOMMAND, command, 0);
+      return FALSE;
+    }
+    case GDK_CONFIGURE:
+      // Only moves and sizes that the X window manager makes are news to our window manager.
+      if (hwnd && hwnd == me->m_loop_window) {
+        int x = 0, y = 0;
+        gdk_window_get_root_origin(gtk_widget_get_window(widget), &x, &y);
+        me->delivered();
+        input::window_moved(hwnd, RECT{x, y, x + event->configure.width, y + event->configure.height});
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+gboolean GtkBackend::on_left_idle(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  me->m_left_idle = 0;
+  me->delivered();
+  input::mouse_left_screen();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean GtkBackend::on_focus_idle(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  me->m_focus_idle = 0;
+  HWND left = me->m_focus_left;
+  me->m_focus_left = 0;
+  if (left) {
+    me->m_x_active = 0;
+    me->delivered();
+    input::activated(left, false);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void GtkBackend::on_key(GtkWidget*, GdkEventKey* event) {
+  bool down = event->type == GDK_KEY_PRESS;
+  m_last_input_time = event->time;
+  // The key's code comes from its unshifted symbol, so that Shift+1 is still the key '1'.
+  guint base = event->keyval;
+  gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                      event->hardware_keycode, static_cast<GdkModifierType>(0),
+                                      event->group, &base, nullptr, nullptr, nullptr);
+  UINT vk = virtual_key_from_keyval(base);
+  if (!vk) vk = virtual_key_from_keyval(event->keyval);
+  PendingKey pending;
+  if (down) {
+    pending.virtual_key = vk;
+    pending.repeat = !m_keys_down.insert(event->hardware_keycode).second;
+    pending.plain = static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval));
+  } else {
+    m_keys_down.erase(event->hardware_keycode);
+  }
+  m_pending_key = down ? &pending : nullptr;
+  bool taken = gtk_im_context_filter_keypress(m_im, event);
+  m_pending_key = nullptr;
+  if (!down) {
+    if (vk) {
+      delivered();
+      input::key(vk, false);
+    }
+    return;
+  }
+  // Keys the input method left alone are plain keys: their characters come from
+  // TranslateMessage. Keys it took are reported only through what it commits.
+  if (!taken && vk && !pending.reported) {
+    delivered();
+    input::key(vk, true, pending.repeat);
+  }
+}
+
+void GtkBackend::on_commit(GtkIMContext*, const char* text, gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  PendingKey* pending = me->m_pending_key;
+  if (pending && !pending->reported && pending->virtual_key && pending->plain < 0x80 &&
+      single_code_point(text) == pending->plain) {
+    // The input method only passed a plain key's own character on.
+    pending->reported = true;
+    me->delivered();
+    input::key(pending->virtual_key, true, pending->repeat);
+    return;
+  }
+  if (!text || !g_utf8_validate(text, -1, nullptr)) return;
+  for (const char* p = text; *p; p = g_utf8_next_char(p)) {
+    me->delivered();
+    input::character(static_cast<char32_t>(g_utf8_get_char(p)));
+  }
+}
+
+void GtkBackend::on_drop(GtkWidget* widget, GdkDragContext*, int x, int y, GtkSelectionData* data,
+                         unsigned, unsigned, gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  HWND hwnd = GtkTopWindow::hwnd_of(widget);
+  auto state = me->m_states.find(hwnd);
+  if (state == me->m_states.end() || !(state->second.ex_style & kAcceptFiles)) return;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  std::vector<std::string> paths = paths_from_uris(uris);
+  g_strfreev(uris);
+  if (paths.empty()) return;
+  int origin_x = 0, origin_y = 0;
+  if (GdkWindow* window = gtk_widget_get_window(widget)) gdk_window_get_origin(window, &origin_x, &origin_y);
+  me->delivered();
+  input::files_dropped(hwnd, POINT{origin_x + x, origin_y + y}, paths);
+}
 
 }  // namespace display

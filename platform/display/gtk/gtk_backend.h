@@ -1,0 +1,117 @@
+// The GTK 3 display back end: each visible top-level window of the window manager as an
+// undecorated X11 window, the real window system's input fed back through display::input, and the
+// user-interface thread's one blocking wait run as GLib main-context iterations.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <set>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/display/gtk/gtk_top_window.h"
+#include "platform/display/gtk/gtk_tray_icon.h"
+
+typedef struct _GtkIMContext GtkIMContext;
+typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GdkDragContext GdkDragContext;
+typedef struct _GtkSelectionData GtkSelectionData;
+typedef union _GdkEvent GdkEvent;
+typedef struct _GPollFD GPollFD;
+
+namespace display {
+
+class GtkBackend final : public Backend {
+ public:
+  // Opens the X display (GDK's X11 back end only); null when there is none.
+  static std::unique_ptr<GtkBackend> open();
+  ~GtkBackend() override;
+
+  const char* name() const override { return "gtk"; }
+  SIZE screen_size() const override;
+  RECT work_area() const override;
+  void window_created(const WindowState& state) override;
+  void window_changed(const WindowState& state, std::uint32_t changes) override;
+  void window_destroyed(HWND hwnd) override;
+  void restack(const std::vector<HWND>& top_to_bottom) override;
+  void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) override;
+  void set_cursor(const CursorImage& cursor) override;
+  bool begin_system_loop(HWND hwnd, POINT screen_point, int edge) override;
+  WaitResult wait(int timeout_ms, int wake_fd) override;
+
+  // The X window mirroring `hwnd`, null when it has none (for tests and the dialogs' parent).
+  GtkTopWindow* top_window(HWND hwnd) const;
+
+  // The X clipboard's text in the ANSI code page (see gtk_desktop.h): what the window manager's
+  // clipboard calls need from a real display.
+  bool set_clipboard_text(const std::string& ansi);
+  std::optional<std::string> clipboard_text();
+
+  // Where the input method shows its candidates: the caret of the focused window, in that
+  // window's coordinates (for SetCaretPos and the composition-window calls).
+  void set_caret(HWND hwnd, const RECT& caret);
+
+  // The notification-area icons, the back-end side of Shell_NotifyIconA: the icon of (owner, id),
+  // made when `create` is set (its clicks are posted to the owner); deleting answers whether there
+  // was one. Every top-level window gets "TaskbarCreated" when a notification area comes back.
+  GtkTrayIcon* tray_icon(HWND owner, UINT id, bool create);
+  bool delete_tray_icon(HWND owner, UINT id);
+
+ private:
+  GtkBackend();
+  GtkTopWindow& make_window(const WindowState& state);
+  void apply(GtkTopWindow& window, const WindowState& state);
+  // Windows owned by `gone` stop being transient for it.
+  void unlink_owned(GtkTopWindow* gone);
+  // One GLib main-context iteration that also watches `wake_fd`; true when it is readable.
+  bool iterate(int timeout_ms, int wake_fd);
+  void delivered() { m_delivered = true; }
+  void end_system_loop();
+  static bool left_button_down();
+  void tray_appeared();
+  // Gives the X focus to the window manager's active window when an X window manager runs.
+  void sync_activation();
+  // Whether an X window manager runs (none under Xvfb): it decides activation then.
+  bool has_window_manager() const;
+
+  static gboolean on_event(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void on_commit(GtkIMContext* context, const char* text, gpointer self);
+  static void on_drop(GtkWidget* widget, GdkDragContext* context, int x, int y,
+                      GtkSelectionData* data, unsigned info, unsigned time, gpointer self);
+  static gboolean on_left_idle(gpointer self);
+  static gboolean on_focus_idle(gpointer self);
+  static gboolean on_loop_watch(gpointer self);
+  void on_key(GtkWidget* widget, GdkEventKey* event);
+
+  std::map<HWND, std::unique_ptr<GtkTopWindow>> m_windows;
+  std::map<HWND, WindowState> m_states;
+  std::vector<HWND> m_order;  // the last stacking, top first
+  std::map<std::pair<HWND, UINT>, std::unique_ptr<GtkTrayIcon>> m_tray_icons;
+  GdkCursor* m_cursor = nullptr;
+  GtkIMContext* m_im = nullptr;
+  std::vector<GPollFD> m_fds;
+  bool m_delivered = false;
+
+  // The key being filtered through the input method, while its "commit" may come.
+  struct PendingKey {
+    UINT virtual_key = 0;
+    bool repeat = false;
+    char32_t plain = 0;
+    bool reported = false;
+  };
+  PendingKey* m_pending_key = nullptr;
+  std::set<unsigned> m_keys_down;  // hardware key codes, for auto-repeat
+
+  unsigned m_left_idle = 0;  // the check that the mouse left every window
+  unsigned m_focus_idle = 0; // the check that the focus left every window
+  HWND m_focus_left = 0;
+  HWND m_loop_window = 0;    // a move or size the X window manager runs
+  unsigned m_loop_watch = 0; // the check that its button is still down
+  std::uint32_t m_last_press_time = 0;
+  std::uint32_t m_last_input_time = 0;  // of the last X press or key, for focus requests
+  HWND m_x_active = 0;                  // the window the X focus was last given or came to
+};
+
+}  // namespace display

@@ -1,0 +1,76 @@
+#include "platform/display/gtk/gtk_keys.h"
+
+#include <gdk/gdk.h>
+#include <gdk/gdkkeysyms.h>
+
+namespace display {
+
+namespace {
+
+struct KeyPair {
+  unsigned keyval;
+  UINT vk;
+};
+
+// Keys whose code is not their character. Values are the documented virtual-key codes.
+constexpr KeyPair kKeys[] = {
+    {GDK_KEY_BackSpace, 0x08},    {GDK_KEY_Tab, 0x09},          {GDK_KEY_ISO_Left_Tab, 0x09},
+    {GDK_KEY_Clear, 0x0C},        {GDK_KEY_Return, 0x0D},       {GDK_KEY_KP_Enter, 0x0D},
+    {GDK_KEY_Shift_L, 0x10},      {GDK_KEY_Shift_R, 0x10},      {GDK_KEY_Control_L, 0x11},
+    {GDK_KEY_Control_R, 0x11},    {GDK_KEY_Alt_L, 0x12},        {GDK_KEY_Alt_R, 0x12},
+    {GDK_KEY_Meta_L, 0x12},       {GDK_KEY_Meta_R, 0x12},       {GDK_KEY_Pause, 0x13},
+    {GDK_KEY_Caps_Lock, 0x14},    {GDK_KEY_Escape, 0x1B},       {GDK_KEY_space, 0x20},
+    {GDK_KEY_Page_Up, 0x21},      {GDK_KEY_KP_Page_Up, 0x21},   {GDK_KEY_Page_Down, 0x22},
+    {GDK_KEY_KP_Page_Down, 0x22}, {GDK_KEY_End, 0x23},          {GDK_KEY_KP_End, 0x23},
+    {GDK_KEY_Home, 0x24},         {GDK_KEY_KP_Home, 0x24},      {GDK_KEY_Left, 0x25},
+    {GDK_KEY_KP_Left, 0x25},      {GDK_KEY_Up, 0x26},           {GDK_KEY_KP_Up, 0x26},
+    {GDK_KEY_Right, 0x27},        {GDK_KEY_KP_Right, 0x27},     {GDK_KEY_Down, 0x28},
+    {GDK_KEY_KP_Down, 0x28},      {GDK_KEY_Select, 0x29},       {GDK_KEY_Print, 0x2C},
+    {GDK_KEY_Insert, 0x2D},       {GDK_KEY_KP_Insert, 0x2D},    {GDK_KEY_Delete, 0x2E},
+    {GDK_KEY_KP_Delete, 0x2E},    {GDK_KEY_Help, 0x2F},         {GDK_KEY_Super_L, 0x5B},
+    {GDK_KEY_Super_R, 0x5C},      {GDK_KEY_Menu, 0x5D},         {GDK_KEY_KP_Multiply, 0x6A},
+    {GDK_KEY_KP_Add, 0x6B},       {GDK_KEY_KP_Separator, 0x6C}, {GDK_KEY_KP_Subtract, 0x6D},
+    {GDK_KEY_KP_Decimal, 0x6E},   {GDK_KEY_KP_Divide, 0x6F},    {GDK_KEY_Num_Lock, 0x90},
+    {GDK_KEY_Scroll_Lock, 0x91},  {GDK_KEY_semicolon, 0xBA},    {GDK_KEY_colon, 0xBA},
+    {GDK_KEY_equal, 0xBB},        {GDK_KEY_plus, 0xBB},         {GDK_KEY_comma, 0xBC},
+    {GDK_KEY_less, 0xBC},         {GDK_KEY_minus, 0xBD},        {GDK_KEY_underscore, 0xBD},
+    {GDK_KEY_period, 0xBE},       {GDK_KEY_greater, 0xBE},      {GDK_KEY_slash, 0xBF},
+    {GDK_KEY_question, 0xBF},     {GDK_KEY_grave, 0xC0},        {GDK_KEY_asciitilde, 0xC0},
+    {GDK_KEY_bracketleft, 0xDB},  {GDK_KEY_braceleft, 0xDB},    {GDK_KEY_backslash, 0xDC},
+    {GDK_KEY_bar, 0xDC},          {GDK_KEY_bracketright, 0xDD}, {GDK_KEY_braceright, 0xDD},
+    {GDK_KEY_apostrophe, 0xDE},   {GDK_KEY_quotedbl, 0xDE},
+};
+
+}  // namespace
+
+UINT virtual_key_from_keyval(unsigned keyval) {
+  if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return static_cast<UINT>(keyval - GDK_KEY_a + 'A');
+  if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return static_cast<UINT>(keyval - GDK_KEY_A + 'A');
+  if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return static_cast<UINT>(keyval - GDK_KEY_0 + '0');
+  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return static_cast<UINT>(keyval - GDK_KEY_KP_0 + 0x60);
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return static_cast<UINT>(keyval - GDK_KEY_F1 + 0x70);
+  // Shifted digits on a US layout keep their digit key.
+  static constexpr unsigned kShiftedDigits[] = {GDK_KEY_parenright, GDK_KEY_exclam, GDK_KEY_at,
+                                                GDK_KEY_numbersign, GDK_KEY_dollar, GDK_KEY_percent,
+                                                GDK_KEY_asciicircum, GDK_KEY_ampersand,
+                                                GDK_KEY_asterisk, GDK_KEY_parenleft};
+  for (unsigned i = 0; i < 10; ++i) {
+    if (kShiftedDigits[i] == keyval) return '0' + i;
+  }
+  for (const KeyPair& pair : kKeys) {
+    if (pair.keyval == keyval) return pair.vk;
+  }
+  return 0;
+}
+
+WPARAM mouse_key_flags(unsigned gdk_state) {
+  WPARAM flags = 0;
+  if (gdk_state & GDK_BUTTON1_MASK) flags |= 0x0001;  // MK_LBUTTON
+  if (gdk_state & GDK_BUTTON3_MASK) flags |= 0x0002;  // MK_RBUTTON
+  if (gdk_state & GDK_SHIFT_MASK) flags |= 0x0004;    // MK_SHIFT
+  if (gdk_state & GDK_CONTROL_MASK) flags |= 0x0008;  // MK_CONTROL
+  if (gdk_state & GDK_BUTTON2_MASK) flags |= 0x0010;  // MK_MBUTTON
+  return flags;
+}
+
+}  // namespace display

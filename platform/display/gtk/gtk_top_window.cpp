@@ -1,0 +1,282 @@
+#include "platform/display/gtk/gtk_top_window.h"
+
+#include <algorithm>
+
+#include "platform/display/gtk/gtk_desktop.h"
+
+#include <gtk/gtk.h>
+
+namespace display {
+
+namespace {
+
+constexpr char kHwndKey[] = "velmora-hwnd";
+
+int width_of(const RECT& r) { return r.right - r.left; }
+int height_of(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
+
+GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered) : m_hwnd(hwnd), m_layered(layered) {
+  m_widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  g_object_ref_sink(m_widget);
+  GtkWindow* window = GTK_WINDOW(m_widget);
+  gtk_window_set_decorated(window, FALSE);
+  gtk_window_set_resizable(window, TRUE);
+  gtk_widget_set_app_paintable(m_widget, TRUE);
+  if (layered) {
+    GdkScreen* screen = gtk_widget_get_screen(m_widget);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(m_widget, rgba);
+  }
+  gtk_widget_add_events(m_widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                      GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
+                                      GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
+                                      GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
+                                      GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                      GDK_STRUCTURE_MASK);
+  g_object_set_data(G_OBJECT(m_widget), kHwndKey, GUINT_TO_POINTER(hwnd));
+  g_signal_connect(m_widget, "draw", G_CALLBACK(on_draw), this);
+  g_signal_connect(m_widget, "realize", G_CALLBACK(on_realize), this);
+  gtk_window_set_default_size(window, 1, 1);
+}
+
+GtkTopWindow::~GtkTopWindow() {
+  g_signal_handlers_disconnect_by_data(m_widget, this);
+  g_object_set_data(G_OBJECT(m_widget), kHwndKey, nullptr);
+  gtk_widget_destroy(m_widget);
+  g_object_unref(m_widget);
+  if (m_cursor) g_object_unref(m_cursor);
+}
+
+GdkWindow* GtkTopWindow::gdk_window() const { return gtk_widget_get_window(m_widget); }
+
+HWND GtkTopWindow::hwnd_of(GtkWidget* widget) {
+  if (!widget) return 0;
+  return static_cast<HWND>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(widget), kHwndKey)));
+}
+
+void GtkTopWindow::place(const RECT& rect) {
+  m_rect = rect;
+  GtkWindow* window = GTK_WINDOW(m_widget);
+  gtk_window_move(window, rect.left, rect.top);
+  if (width_of(rect) > 0 && height_of(rect) > 0) {
+    gtk_window_resize(window, width_of(rect), height_of(rect));
+  }
+  update_mapping();
+}
+
+void GtkTopWindow::set_visible(bool visible, bool activate) {
+  m_visible = visible;
+  m_activate = activate;
+  update_mapping();
+}
+
+void GtkTopWindow::update_mapping() {
+  bool want = m_visible && width_of(m_rect) > 0 && height_of(m_rect) > 0;
+  bool mapped = gtk_widget_get_visible(m_widget);
+  if (want && !mapped) {
+    GtkWindow* window = GTK_WINDOW(m_widget);
+    gtk_window_set_focus_on_map(window, m_activate);
+    gtk_window_move(window, m_rect.left, m_rect.top);
+    gtk_window_resize(window, width_of(m_rect), height_of(m_rect));
+    gtk_widget_show(m_widget);
+    if (m_topmost) gtk_window_set_keep_above(window, TRUE);
+  } else if (!want && mapped) {
+    gtk_widget_hide(m_widget);
+  }
+}
+
+void GtkTopWindow::set_topmost(bool topmost) {
+  if (topmost == m_topmost) return;
+  m_topmost = topmost;
+  gtk_window_set_keep_above(GTK_WINDOW(m_widget), topmost);
+}
+
+void GtkTopWindow::set_tool_window(bool tool_window) {
+  GtkWindow* window = GTK_WINDOW(m_widget);
+  gtk_window_set_skip_taskbar_hint(window, tool_window);
+  gtk_window_set_skip_pager_hint(window, tool_window);
+  // The type hint only counts before the window is first shown.
+  if (!gtk_widget_get_realized(m_widget)) {
+    gtk_window_set_type_hint(window, tool_window ? GDK_WINDOW_TYPE_HINT_UTILITY
+                                                 : GDK_WINDOW_TYPE_HINT_NORMAL);
+  }
+}
+
+void GtkTopWindow::set_no_activate(bool no_activate) {
+  gtk_window_set_accept_focus(GTK_WINDOW(m_widget), !no_activate);
+}
+
+void GtkTopWindow::set_owner(GtkTopWindow* owner) {
+  if (owner == m_owner) return;
+  m_owner = owner;
+  gtk_window_set_transient_for(GTK_WINDOW(m_widget), owner ? GTK_WINDOW(owner->m_widget) : nullptr);
+}
+
+void GtkTopWindow::set_title(const std::string& utf8) {
+  if (utf8 == m_title) return;
+  m_title = utf8;
+  gtk_window_set_title(GTK_WINDOW(m_widget), utf8.c_str());
+}
+
+void GtkTopWindow::set_accepts_files(bool accepts) {
+  if (accepts == m_accepts_files) return;
+  m_accepts_files = accepts;
+  accept_dropped_files(m_widget, accepts);
+}
+
+void GtkTopWindow::set_minimized(bool minimized) {
+  // Only changes go to X: deiconifying a shown window would also raise it.
+  if (minimized == m_minimized) return;
+  m_minimized = minimized;
+  if (minimized) {
+    gtk_window_iconify(GTK_WINDOW(m_widget));
+  } else {
+    gtk_window_deiconify(GTK_WINDOW(m_widget));
+  }
+}
+
+void GtkTopWindow::set_maximized(bool maximized) {
+  if (maximized == m_maximized) return;
+  m_maximized = maximized;
+  if (maximized) {
+    gtk_window_maximize(GTK_WINDOW(m_widget));
+  } else {
+    gtk_window_unmaximize(GTK_WINDOW(m_widget));
+  }
+}
+
+void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_alpha) {
+  m_image = image;
+  m_constant_alpha = constant_alpha;
+  if (m_layered) apply_shapes();
+  gtk_widget_queue_draw(m_widget);
+}
+
+void GtkTopWindow::set_click_through(bool click_through) {
+  if (m_click_through == click_through) return;
+  m_click_through = click_through;
+  apply_shapes();
+}
+
+void GtkTopWindow::set_shape(std::optional<std::vector<RECT>> rects) {
+  if (rects == m_shape) return;
+  m_shape = std::move(rects);
+  apply_shapes();
+}
+
+void GtkTopWindow::restack_above(GtkTopWindow* below) {
+  GdkWindow* mine = gdk_window();
+  if (!mine) return;
+  if (below && below->gdk_window()) {
+    gdk_window_restack(mine, below->gdk_window(), TRUE);
+  } else {
+    gdk_window_lower(mine);
+  }
+}
+
+void GtkTopWindow::set_cursor(GdkCursor* cursor) {
+  if (cursor) g_object_ref(cursor);
+  if (m_cursor) g_object_unref(m_cursor);
+  m_cursor = cursor;
+  if (GdkWindow* window = gdk_window()) gdk_window_set_cursor(window, m_cursor);
+}
+
+void GtkTopWindow::on_realize(GtkWidget*, gpointer self) {
+  auto* me = static_cast<GtkTopWindow*>(self);
+  if (me->m_cursor) gdk_window_set_cursor(me->gdk_window(), me->m_cursor);
+}
+
+namespace {
+
+cairo_region_t* region_of(const std::vector<RECT>& rects) {
+  std::vector<cairo_rectangle_int_t> parts;
+  parts.reserve(rects.size());
+  for (const RECT& r : rects) {
+    if (r.right > r.left && r.bottom > r.top) parts.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+  }
+  return cairo_region_create_rectangles(parts.data(), static_cast<int>(parts.size()));
+}
+
+}  // namespace
+
+void GtkTopWindow::apply_shapes() {
+  // GTK keeps both regions on the widget and gives them to every X window it realizes for it.
+  if (m_shape != m_applied_shape) {
+    cairo_region_t* shape = m_shape ? region_of(*m_shape) : nullptr;
+    gtk_widget_shape_combine_region(m_widget, shape);
+    if (shape) cairo_region_destroy(shape);
+    m_applied_shape = m_shape;
+  }
+  // Clicks pass where a layered window is fully transparent, and everywhere when it says so.
+  std::optional<std::vector<RECT>> input;
+  if (m_click_through) {
+    input.emplace();
+  } else if (m_layered && m_image.width > 0) {
+    input = opaque_rects(m_image);
+  }
+  if (input != m_applied_input) {
+    cairo_region_t* region = input ? region_of(*input) : nullptr;
+    gtk_widget_input_shape_combine_region(m_widget, region);
+    if (region) cairo_region_destroy(region);
+    m_applied_input = std::move(input);
+  }
+}
+
+gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
+  auto* me = static_cast<GtkTopWindow*>(self);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (me->m_image.width <= 0 || me->m_image.height <= 0) {
+    cairo_set_source_rgba(cr, 0, 0, 0, me->m_layered ? 0 : 1);
+    cairo_paint(cr);
+    return TRUE;
+  }
+  // Our pixels are premultiplied 0xAARRGGBB words: cairo's ARGB32 exactly. Ordinary windows
+  // ignore alpha, as GDI drawing leaves it undefined.
+  cairo_format_t format = me->m_layered ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(me->m_image.pixels.data()), format, me->m_image.width,
+      me->m_image.height, me->m_image.width * 4);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  if (me->m_layered && me->m_constant_alpha != 255) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, me->m_constant_alpha / 255.0);
+  } else {
+    cairo_paint(cr);
+  }
+  cairo_surface_destroy(surface);
+  return TRUE;
+}
+
+std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image) {
+  std::vector<RECT> rects;
+  std::size_t band_start = 0;  // the rectangles of the previous row begin here
+  std::vector<RECT> row;
+  for (int y = 0; y < image.height; ++y) {
+    row.clear();
+    int x = 0;
+    while (x < image.width) {
+      while (x < image.width && (image.at(x, y) >> 24) == 0) ++x;
+      int start = x;
+      while (x < image.width && (image.at(x, y) >> 24) != 0) ++x;
+      if (x > start) row.push_back(RECT{start, y, x, y + 1});
+    }
+    // A row with the same runs as the row above makes that band one row taller.
+    bool same = y > 0 && row.size() == rects.size() - band_start &&
+                std::equal(row.begin(), row.end(), rects.begin() + static_cast<std::ptrdiff_t>(band_start),
+                           [y](const RECT& a, const RECT& b) {
+                             return a.left == b.left && a.right == b.right && b.bottom == y;
+                           });
+    if (same) {
+      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].bottom = y + 1;
+    } else {
+      band_start = rects.size();
+      rects.insert(rects.end(), row.begin(), row.end());
+    }
+  }
+  return rects;
+}
+
+}  // namespace display

@@ -1,0 +1,118 @@
+// One top-level window of the window manager shown as an undecorated X11 window.
+//
+// The window manager owns every state; this object only mirrors it onto GTK: place, visibility,
+// stacking hints, the owner link, the pixels to show, the window shape and the input shape.
+// Layered windows get an RGBA visual and show their image with per-pixel alpha; other windows
+// show their painted image opaque.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/surface.h"
+#include "platform/win/types.h"
+
+// GTK's headers define TRUE and FALSE as macros, which our types name too: headers of the back end
+// name GTK types by declaration only, and sources include GTK after every header of ours.
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkWindow GdkWindow;
+typedef struct _GdkCursor GdkCursor;
+typedef struct _cairo cairo_t;
+typedef void* gpointer;
+typedef int gboolean;
+
+namespace display {
+
+using win::BYTE;
+using win::COLORREF;
+using win::HWND;
+using win::LPARAM;
+using win::POINT;
+using win::RECT;
+using win::UINT;
+using win::WPARAM;
+
+class GtkTopWindow {
+ public:
+  GtkTopWindow(HWND hwnd, bool layered);
+  ~GtkTopWindow();
+  GtkTopWindow(const GtkTopWindow&) = delete;
+  GtkTopWindow& operator=(const GtkTopWindow&) = delete;
+
+  HWND hwnd() const { return m_hwnd; }
+  bool layered() const { return m_layered; }
+  GtkWidget* widget() const { return m_widget; }
+  // The GdkWindow once realized, else null.
+  GdkWindow* gdk_window() const;
+  // The HWND a GTK widget of this kind mirrors, 0 for any other widget.
+  static HWND hwnd_of(GtkWidget* widget);
+
+  // Screen rectangle. An empty rectangle keeps the X window unmapped (X has no empty windows).
+  void place(const RECT& rect);
+  const RECT& rect() const { return m_rect; }
+  // Shows or hides; `activate` false shows without taking the focus.
+  void set_visible(bool visible, bool activate);
+  bool visible() const { return m_visible; }
+  void set_topmost(bool topmost);
+  // Tool windows stay off the taskbar and the pager.
+  void set_tool_window(bool tool_window);
+  // Windows that never take the focus.
+  void set_no_activate(bool no_activate);
+  // The window this one stays above (transient for). The owner must outlive the link: the back
+  // end clears it before an owner goes.
+  void set_owner(GtkTopWindow* owner);
+  GtkTopWindow* owner() const { return m_owner; }
+  void set_title(const std::string& utf8);
+  // Whether dropped file lists are taken (the widget's "drag-data-received" gets them).
+  void set_accepts_files(bool accepts);
+  void set_minimized(bool minimized);
+  void set_maximized(bool maximized);
+
+  // The pixels to show (copied): a layered window's image with its constant alpha, or what an
+  // ordinary window painted (alpha ignored).
+  void present(const win::detail::OwnedImage& image, BYTE constant_alpha = 255);
+  const win::detail::OwnedImage& image() const { return m_image; }
+
+  // Whole window passes clicks (WS_EX_TRANSPARENT on a layered window).
+  void set_click_through(bool click_through);
+  // Window shape in window coordinates (SetWindowRgn); nullopt removes it.
+  void set_shape(std::optional<std::vector<RECT>> rects);
+  // Puts this window directly above `below` (null: at the bottom of our windows).
+  void restack_above(GtkTopWindow* below);
+  void set_cursor(GdkCursor* cursor);
+
+ private:
+  static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static void on_realize(GtkWidget* widget, gpointer self);
+  void apply_shapes();
+  void update_mapping();
+
+  HWND m_hwnd;
+  bool m_layered;
+  GtkWidget* m_widget = nullptr;
+  RECT m_rect{};
+  bool m_visible = false;
+  bool m_activate = true;
+  bool m_click_through = false;
+  bool m_topmost = false;
+  bool m_minimized = false;
+  GtkTopWindow* m_owner = nullptr;
+  bool m_accepts_files = false;
+  std::string m_title;
+  bool m_maximized = false;
+  BYTE m_constant_alpha = 255;
+  win::detail::OwnedImage m_image;
+  std::optional<std::vector<RECT>> m_shape;
+  // What the widget has, so that an unchanged shape is not sent again with every image.
+  std::optional<std::vector<RECT>> m_applied_shape;
+  std::optional<std::vector<RECT>> m_applied_input;
+  GdkCursor* m_cursor = nullptr;
+};
+
+// The input region of a premultiplied image: every pixel whose alpha is not zero, as runs of
+// rows, rows with the same runs joined into one band.
+std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image);
+
+}  // namespace display

@@ -1,0 +1,120 @@
+#include "platform/display/gtk/gtk_top_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/platform/display/gtk/x_screen.h"
+
+namespace display {
+namespace {
+
+using namespace velmora_test;
+
+class GtkTopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem = start_gtk();
+    ASSERT_EQ(problem, "");
+  }
+};
+
+constexpr std::uint32_t premultiplied(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return (a << 24) | (r * a / 255 << 16) | (g * a / 255 << 8) | (b * a / 255);
+}
+
+TEST_F(GtkTopWindowTest, LayeredImageReachesTheScreenAsPremultipliedOverBlack) {
+  win::detail::OwnedImage image(40, 30);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      image.at(x, y) = x < 20 ? premultiplied(255, 200, 40, 10) : premultiplied(128, 0, 0, 255);
+    }
+  }
+  image.at(0, 0) = 0;  // fully transparent
+  GtkTopWindow window(1, true);
+  window.place(RECT{100, 120, 140, 150});
+  window.present(image);
+  window.set_visible(true, false);
+  ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(window.widget()); }));
+  settle();
+  struct Probe {
+    int x, y;
+    std::uint32_t rgb;
+  } probes[] = {
+      {105, 125, 0xC8280A},         // opaque
+      {130, 140, 0x000080},         // half-transparent blue over black: its premultiplied value
+      {100, 120, 0x000000},         // transparent: black without a compositor
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(screen_pixel(p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
+  }
+}
+
+
+win::detail::OwnedImage filled(int w, int h, std::uint32_t pixel) {
+  win::detail::OwnedImage image(w, h);
+  std::fill(image.pixels.begin(), image.pixels.end(), pixel);
+  return image;
+}
+
+gboolean count_press(GtkWidget*, GdkEvent*, gpointer counter) {
+  ++*static_cast<int*>(counter);
+  return TRUE;
+}
+
+// Where a click lands with a layered window over an ordinary one.
+TEST_F(GtkTopWindowTest, ClicksPassThroughClickThroughWindowsAndTransparentPixels) {
+  struct Case {
+    const char* name;
+    bool click_through;
+    std::uint32_t top_pixel;
+    bool reaches_below;
+  } cases[] = {
+      {"opaque layered window takes the click", false, 0xFF00FF00u, false},
+      {"click-through window passes it", true, 0xFF00FF00u, true},
+      {"fully transparent pixels pass it", false, 0x00000000u, true},
+      {"nearly transparent pixels take it", false, 0x01010101u, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GtkTopWindow below(1, false);
+    below.place(RECT{200, 200, 300, 300});
+    below.present(filled(100, 100, 0xFFFF0000u));
+    below.set_visible(true, false);
+    GtkTopWindow above(2, true);
+    above.place(RECT{220, 220, 280, 280});
+    above.present(filled(60, 60, c.top_pixel));
+    above.set_click_through(c.click_through);
+    above.set_visible(true, false);
+    ASSERT_TRUE(pump_until([&] {
+      return gtk_widget_get_mapped(below.widget()) && gtk_widget_get_mapped(above.widget());
+    }));
+    above.restack_above(&below);
+    int below_presses = 0, above_presses = 0;
+    g_signal_connect(below.widget(), "button-press-event", G_CALLBACK(count_press), &below_presses);
+    g_signal_connect(above.widget(), "button-press-event", G_CALLBACK(count_press), &above_presses);
+    settle();
+    fake_click(250, 250);
+    ASSERT_TRUE(pump_until([&] { return below_presses + above_presses > 0; }, 3000));
+    EXPECT_EQ(below_presses, c.reaches_below ? 1 : 0);
+    EXPECT_EQ(above_presses, c.reaches_below ? 0 : 1);
+  }
+}
+
+TEST(GtkTopWindowInput, OpaquePixelsMakeBandsOfRuns) {
+  win::detail::OwnedImage image(6, 4);
+  // Rows 0-1: columns 1-2 and 4; row 2: nothing; row 3: column 0 (alpha 1 counts).
+  for (int y : {0, 1}) {
+    image.at(1, y) = image.at(2, y) = 0xFF000000u;
+    image.at(4, y) = 0x80000000u;
+  }
+  image.at(0, 3) = 0x01000000u;
+  image.at(5, 3) = 0x00FFFFFFu;  // colour without alpha is not opaque
+  std::vector<RECT> expected = {{1, 0, 3, 2}, {4, 0, 5, 2}, {0, 3, 1, 4}};
+  EXPECT_EQ(opaque_rects(image), expected);
+  EXPECT_TRUE(opaque_rects(win::detail::OwnedImage(3, 3)).empty());
+  EXPECT_EQ(opaque_rects(filled(3, 5, 0xFF000000u)), (std::vector<RECT>{{0, 0, 3, 5}}));
+}
+
+}  // namespace
+}  // namespace display
