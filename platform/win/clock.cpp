@@ -45,6 +45,7 @@ void Clock::set_virtual(bool on) {
       if (m_virtual_now > real) m_real_start -= m_virtual_now - real;
     }
     m_virtual = on;
+    ++m_generation;
   }
   m_changed.notify_all();
 }

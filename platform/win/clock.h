@@ -5,7 +5,9 @@
 // it, when the user-interface thread sleeps, or when the message loop is idle and the next
 // deadline (a timer, a wait's time-out) is due: the loop then jumps straight to it. A loop with no
 // deadline at all and no other thread that could wake it hands control back to the test instead
-// of blocking (GetMessageA answers as for WM_QUIT, waits time out).
+// of blocking (GetMessageA answers as for WM_QUIT, waits time out). A wait with a time-out on the
+// user-interface thread gives other threads only a moment of real time before the clock jumps to
+// its end: tests that wait for a thread wait without a time-out.
 #pragma once
 
 #include <condition_variable>  // std::chrono without <chrono>, whose unit names do not fit code page 936

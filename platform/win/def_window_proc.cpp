@@ -84,7 +84,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (cs && cs->lpszName) wm().set_text(*w, cs->lpszName);
       return TRUE;
     }
-    case WM_NCCALCSIZE: return 0;  // the client area the styles give
+    case WM_NCCALCSIZE: {
+      // The client area the styles give.
+      auto* r = reinterpret_cast<RECT*>(lparam);
+      if (!r) return 0;
+      RECT in = detail::frame_insets(w->style);
+      *r = RECT{r->left + in.left, r->top + in.top, std::max(r->left + in.left, r->right - in.right),
+                std::max(r->top + in.top, r->bottom - in.bottom)};
+      return 0;
+    }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: w.reset(); return sys_command(hwnd, wparam);
     case WM_NCLBUTTONDOWN: {

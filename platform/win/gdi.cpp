@@ -50,6 +50,15 @@ DcTarget dc_target(HDC dc) {
   return target;
 }
 
+DcTarget bitmap_target(HBITMAP bitmap) {
+  auto object = find_bitmap(bitmap);
+  if (!object || !object->buffer()) return DcTarget{};
+  DcTarget target;
+  target.buffer = object->buffer();
+  target.keep_alive = object;
+  return target;
+}
+
 void dc_pixels_changed(HDC dc) {
   if (auto context = find_dc(dc)) context->pixels_changed();
 }

@@ -137,7 +137,9 @@ int GetStretchBltMode(HDC dc);
 // Pixels. Only the destination's clip region limits what is written; source pixels outside the
 // source's surface leave the destination as it was (BitBlt, StretchBlt).
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, DWORD rop);
-// Nearest-pixel stretching; a negative width or height mirrors.
+// Stretches by the nearest pixel, or, in HALFTONE mode, by the average of the source pixels each
+// destination pixel covers. A negative width or height runs backwards from its start pixel
+// (x = 9, width -10 covers 0 to 9); opposite directions mirror.
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                 int src_width, int src_height, DWORD rop);
 // AC_SRC_OVER with constant alpha ca (SourceConstantAlpha), in whole numbers rounded to nearest:

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/win/gdi.h"
@@ -58,30 +60,88 @@ struct Axis {
   int src_length;
 };
 
-// For each destination pixel along the axis, the source buffer index it takes its pixel from, -1
-// when that lies outside the source's pixels. `origin` is where the source DC's 0 lies in its
-// buffer, `limit` the buffer's size along the axis. Also puts the destination start right.
-std::vector<int> map_axis(Axis& axis, int origin, int limit) {
-  const bool mirror = (axis.dst_length < 0) != (axis.src_length < 0);
+// An axis with both lengths made positive. A negative length runs from the start pixel
+// backwards (start 9, length -10 covers 0 to 9); the two running opposite ways mirrors.
+struct Span {
+  int src;
+  int src_length;
+  bool mirror;
+};
+
+Span normalize(Axis& axis) {
+  Span span{axis.src, axis.src_length, (axis.dst_length < 0) != (axis.src_length < 0)};
   if (axis.dst_length < 0) {
-    axis.dst += axis.dst_length;
+    axis.dst += axis.dst_length + 1;
     axis.dst_length = -axis.dst_length;
   }
-  int src = axis.src;
-  int src_length = axis.src_length;
-  if (src_length < 0) {
-    src += src_length;
-    src_length = -src_length;
+  if (span.src_length < 0) {
+    span.src += span.src_length + 1;
+    span.src_length = -span.src_length;
   }
+  return span;
+}
+
+// For each destination pixel along the axis, the source buffer index it takes its pixel from, -1
+// when that lies outside the source's pixels. `origin` is where the source DC's 0 lies in its
+// buffer, `limit` the buffer's size along the axis.
+std::vector<int> nearest_map(const Axis& axis, const Span& span, int origin, int limit) {
   std::vector<int> map(static_cast<std::size_t>(axis.dst_length), -1);
   for (int i = 0; i < axis.dst_length; ++i) {
     // The source pixel under the destination pixel's centre.
-    auto j = static_cast<int>((2 * std::int64_t{i} + 1) * src_length / (2 * std::int64_t{axis.dst_length}));
-    if (mirror) j = src_length - 1 - j;
-    const int index = src + j + origin;
+    auto j = static_cast<int>((2 * std::int64_t{i} + 1) * span.src_length / (2 * std::int64_t{axis.dst_length}));
+    if (span.mirror) j = span.src_length - 1 - j;
+    const int index = span.src + j + origin;
     if (index >= 0 && index < limit) map[static_cast<std::size_t>(i)] = index;
   }
   return map;
+}
+
+// For each destination pixel along the axis, the source buffer indices [first, last) its
+// footprint covers, cut to the source's pixels.
+std::vector<std::pair<int, int>> box_map(const Axis& axis, const Span& span, int origin, int limit) {
+  std::vector<std::pair<int, int>> map(static_cast<std::size_t>(axis.dst_length));
+  const std::int64_t n = axis.dst_length;
+  for (int i = 0; i < axis.dst_length; ++i) {
+    auto lo = static_cast<int>(i * std::int64_t{span.src_length} / n);
+    auto hi = static_cast<int>(((i + 1) * std::int64_t{span.src_length} + n - 1) / n);
+    hi = std::max(hi, lo + 1);
+    if (span.mirror) std::tie(lo, hi) = std::pair(span.src_length - hi, span.src_length - lo);
+    map[static_cast<std::size_t>(i)] = {std::max(0, span.src + lo + origin), std::min(limit, span.src + hi + origin)};
+  }
+  return map;
+}
+
+// The source averaged over each destination pixel's footprint (HALFTONE stretching), as an image
+// of the destination's size; `columns` and `rows` become the maps into it.
+OwnedImage average(const PixelBuffer& source, const Axis& x_axis, const Span& x_span, const Axis& y_axis,
+                   const Span& y_span, POINT origin, std::vector<int>& columns, std::vector<int>& rows) {
+  const auto xs = box_map(x_axis, x_span, origin.x, source.width);
+  const auto ys = box_map(y_axis, y_span, origin.y, source.height);
+  OwnedImage image(x_axis.dst_length, y_axis.dst_length);
+  columns.assign(xs.size(), -1);
+  rows.assign(ys.size(), -1);
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (xs[i].first < xs[i].second) columns[i] = static_cast<int>(i);
+  }
+  for (std::size_t j = 0; j < ys.size(); ++j) {
+    if (ys[j].first >= ys[j].second) continue;
+    rows[j] = static_cast<int>(j);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      if (columns[i] < 0) continue;
+      std::uint64_t sums[4] = {0, 0, 0, 0};
+      std::uint64_t count = 0;
+      for (int y = ys[j].first; y < ys[j].second; ++y) {
+        const std::uint32_t* row = source.row(y);
+        for (int x = xs[i].first; x < xs[i].second; ++x, ++count) {
+          for (int c = 0; c < 4; ++c) sums[c] += channel(row[x], 8 * c);
+        }
+      }
+      std::uint32_t pixel = 0;
+      for (int c = 0; c < 4; ++c) pixel |= static_cast<std::uint32_t>((sums[c] + count / 2) / count) << (8 * c);
+      image.at(static_cast<int>(i), static_cast<int>(j)) = pixel;
+    }
+  }
+  return image;
 }
 
 enum class Mode { Copy, BlendPerPixel, BlendConstant };
@@ -103,11 +163,21 @@ bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::
   const auto target_owner = dst->pixel_owner();
   const auto source_owner = src->pixel_owner();
 
-  const std::vector<int> columns = map_axis(x_axis, src->origin().x, source.width);
-  const std::vector<int> rows = map_axis(y_axis, src->origin().y, source.height);
+  const Span x_span = normalize(x_axis);
+  const Span y_span = normalize(y_axis);
+  std::vector<int> columns;
+  std::vector<int> rows;
+  OwnedImage copy;
+  const bool stretched = x_axis.dst_length != x_span.src_length || y_axis.dst_length != y_span.src_length;
+  if (mode == Mode::Copy && stretched && dst->stretch_mode() == HALFTONE) {
+    copy = average(source, x_axis, x_span, y_axis, y_span, src->origin(), columns, rows);
+    source = copy.buffer();
+  } else {
+    columns = nearest_map(x_axis, x_span, src->origin().x, source.width);
+    rows = nearest_map(y_axis, y_span, src->origin().y, source.height);
+  }
 
   // Reading and writing the same pixels: read from a copy.
-  OwnedImage copy;
   if (source.bits == target.bits) {
     copy = OwnedImage(source.width, source.height);
     for (int y = 0; y < source.height; ++y) std::copy_n(source.row(y), source.width, &copy.at(0, y));
@@ -116,7 +186,8 @@ bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::
 
   const RECT area{x_axis.dst, y_axis.dst, x_axis.dst + x_axis.dst_length, y_axis.dst + y_axis.dst_length};
   const POINT origin = dst->origin();
-  for (const RECT& r : dst->visible().intersected(area).rects()) {
+  const Region drawn = dst->visible().intersected(area);
+  for (const RECT& r : drawn.rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       const int sy = rows[static_cast<std::size_t>(y - area.top)];
       if (sy < 0) continue;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/win/surface.h"
 #include "platform/win/types.h"
 
 namespace win::detail {
@@ -15,6 +16,10 @@ namespace win::detail {
 HDC create_window_dc(HWND hwnd, bool whole_window);
 // Gives a window DC back: the window shows its paint image anew and the handle closes.
 void release_window_dc(HDC dc);
+
+// A bitmap's pixels by handle, for making other images from it: no origin, no clip; empty for a
+// bad handle or the stock bitmap.
+DcTarget bitmap_target(HBITMAP bitmap);
 
 // Regions by handle. A bad handle reads as an empty region; copy_region of a bad handle gives 0.
 bool region_contains(HRGN region, int x, int y);

@@ -281,7 +281,7 @@ void InputRouter::check_hover(std::uint64_t now) {
   HWND target = m_track_window;
   if (!m_track_flags) m_track_window = 0;
   auto w = wm().find(target);
-  if (!w) return;
+  if (!w || m_under_mouse != target) return;
   POINT origin = wm().client_origin_on_screen(*w);
   wm().post(target, WM_MOUSEHOVER, mouse_key_state(), MAKELPARAM(m_cursor_pos.x - origin.x, m_cursor_pos.y - origin.y));
 }

@@ -54,7 +54,7 @@ bool MessageQueue::take_quit(int* exit_code, bool remove) {
 
 bool MessageQueue::has_posted() const {
   std::lock_guard lock(m_mutex);
-  return !m_posted.empty() || m_quit;
+  return !m_posted.empty();
 }
 
 void MessageQueue::remove_window(HWND hwnd) {

@@ -26,7 +26,7 @@ class MessageQueue {
   bool find(MSG* out, const std::function<bool(HWND)>& window_matches, UINT min, UINT max, bool remove);
   // The quit flag: true with the exit code when PostQuitMessage was called; `remove` lowers it.
   bool take_quit(int* exit_code, bool remove);
-  bool has_posted() const;
+  bool has_posted() const;  // messages, not the quit flag
   // Drops the messages of a destroyed window.
   void remove_window(HWND hwnd);
 

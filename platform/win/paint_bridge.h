@@ -11,7 +11,7 @@ namespace win::detail {
 // none to give.
 HDC paint_bridge_begin(HWND hwnd, const RECT& paint_rect);
 void paint_bridge_end(HWND hwnd, HDC dc);
-// Whether a window region holds a point (window coordinates). A bad region holds every point.
+// Whether a window region holds a point (window coordinates).
 bool paint_bridge_region_contains(HRGN region, POINT point);
 // The window gives up a region it owned (SetWindowRgn replaced it, or the window went away).
 void paint_bridge_release_region(HRGN region);

@@ -1,8 +1,10 @@
 // Windows, window classes, messages, timers, painting and input state (the user32 calls), with
 // Windows' names and documented constant values.
 //
-// Windows belong to the thread that creates them; the messages of a window are sent and
-// dispatched on that thread. PostMessageA and PostThreadMessageA may be called from any thread.
+// Windows belong to the thread that creates them (the user-interface thread), and their state is
+// changed on that thread. SendMessageA calls the window procedure directly on the calling thread.
+// PostMessageA, PostThreadMessageA and ShowWindowAsync may be called from any thread: they queue
+// the work for the window's thread.
 #pragma once
 
 #include <string>

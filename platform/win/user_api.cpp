@@ -201,7 +201,12 @@ HWND WindowFromPoint(POINT point) {
 }
 
 BOOL ShowWindow(HWND hwnd, int command) { return wm().show(hwnd, command) ? TRUE : FALSE; }
-BOOL ShowWindowAsync(HWND hwnd, int command) { return ShowWindow(hwnd, command); }
+BOOL ShowWindowAsync(HWND hwnd, int command) {
+  auto w = window_or_error(hwnd);
+  if (!w) return FALSE;
+  if (w->thread_id == detail::current_thread_id()) return ShowWindow(hwnd, command);
+  return wm().post(hwnd, detail::kShowWindowAsyncMessage, static_cast<WPARAM>(command), 0) ? TRUE : FALSE;
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
   auto w = wm().find(hwnd);
@@ -349,7 +354,9 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
   if (rect) *rect = w->update_rect;
   if (erase && w->erase) {
     w->erase = false;
-    wm().send(hwnd, WM_ERASEBKGND, 0, 0);
+    HDC dc = detail::paint_bridge_begin(hwnd, w->update_rect);
+    wm().send(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0);
+    detail::paint_bridge_end(hwnd, dc);
   }
   return TRUE;
 }
@@ -371,8 +378,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   auto w = wm().find(hwnd);
   if (!w || !paint) return FALSE;
-  detail::paint_bridge_end(hwnd, paint->hdc);
-  wm().present(*w);
+  if (paint->hdc) {
+    detail::paint_bridge_end(hwnd, paint->hdc);  // giving the DC back shows the new pixels
+  } else {
+    wm().present(*w);
+  }
   return TRUE;
 }
 

@@ -27,6 +27,21 @@ struct WindowClass {
   int window_count = 0;
 };
 
+// The non-client frame that a window's styles give it, inset on each side (DefWindowProcA's
+// answer to WM_NCCALCSIZE).
+inline RECT frame_insets(DWORD style) {
+  int border = 0;
+  if (style & WS_THICKFRAME) {
+    border = 8;
+  } else if (style & WS_DLGFRAME) {
+    border = 3;
+  } else if (style & WS_BORDER) {
+    border = 1;
+  }
+  int caption = (style & WS_CAPTION) == WS_CAPTION ? 23 : 0;
+  return RECT{border, border + caption, border, border};
+}
+
 struct Window {
   HWND hwnd = 0;
   std::shared_ptr<WindowClass> window_class;

@@ -18,23 +18,8 @@ namespace win::detail {
 namespace {
 
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
-constexpr int kCaptionHeight = 23;
 
 bool is_topmost(const Window& w) { return (w.ex_style & WS_EX_TOPMOST) != 0; }
-
-// The non-client frame the styles ask for, before WM_NCCALCSIZE has its say.
-RECT frame_insets(DWORD style) {
-  int border = 0;
-  if (style & WS_THICKFRAME) {
-    border = 8;
-  } else if ((style & WS_DLGFRAME) != 0) {
-    border = 3;
-  } else if (style & WS_BORDER) {
-    border = 1;
-  }
-  int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
-  return RECT{border, border + caption, border, border};
-}
 
 bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -136,7 +121,6 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
   if (width == CW_USEDEFAULT) width = height = 0;
   w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
   w->restored_rect = w->rect;
-  w->client_insets = frame_insets(style);
   w->hwnd = handle_insert(HandleKind::Window, w);
   HWND hwnd = w->hwnd;
   cls->window_count++;
@@ -179,11 +163,8 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     destroy(hwnd);
     return 0;
   }
-  RECT client = w->rect;
-  send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+  calculate_client_area(*w);
   if (!find(hwnd)) return 0;
-  w->client_insets = RECT{client.left - w->rect.left, client.top - w->rect.top, w->rect.right - client.right,
-                          w->rect.bottom - client.bottom};
   if (send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     destroy(hwnd);
     return 0;
@@ -196,6 +177,14 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     send_size_move(*w);
   }
   return find(hwnd) ? hwnd : 0;
+}
+
+void WindowManager::calculate_client_area(Window& w) {
+  std::shared_ptr<Window> keep = find(w.hwnd);
+  RECT client = w.rect;
+  send(w.hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+  w.client_insets = RECT{client.left - w.rect.left, client.top - w.rect.top, w.rect.right - client.right,
+                         w.rect.bottom - client.bottom};
 }
 
 void WindowManager::send_size_move(Window& w) {
@@ -525,6 +514,11 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
     w->rect.bottom = w->rect.top + std::max(wp.cy, 0);
   }
   bool moved = w->rect.left != old_rect.left || w->rect.top != old_rect.top;
+  if (!(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED)) {
+    calculate_client_area(*w);
+    w = find(hwnd);
+    if (!w) return false;
+  }
   bool sized = w->width() != old_rect.right - old_rect.left || w->height() != old_rect.bottom - old_rect.top;
   bool was_visible = w->visible();
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
@@ -890,13 +884,13 @@ bool WindowManager::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }
-  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), m_input.cursor_pos()};
+  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), is_ui_thread() ? m_input.cursor_pos() : POINT{}};
   queue_of(w->thread_id).post(m);
   return true;
 }
 
 bool WindowManager::post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
-  MSG m{0, msg, wparam, lparam, GetTickCount(), m_input.cursor_pos()};
+  MSG m{0, msg, wparam, lparam, GetTickCount(), is_ui_thread() ? m_input.cursor_pos() : POINT{}};
   queue_of(thread_id).post(m);
   return true;
 }
@@ -1012,6 +1006,10 @@ LRESULT WindowManager::dispatch(const MSG& msg) {
     }
   }
   if (msg.hwnd == 0) return 0;
+  if (msg.message == kShowWindowAsyncMessage) {
+    show(msg.hwnd, static_cast<int>(msg.wParam));
+    return 0;
+  }
   return send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 

@@ -33,6 +33,10 @@ namespace win::detail {
 // The calling thread's id (GetCurrentThreadId).
 DWORD current_thread_id();
 
+// A ShowWindowAsync from another thread, carried out when its message is dispatched. Far above
+// the numbers programs use for their own messages.
+inline constexpr UINT kShowWindowAsyncMessage = 0x7FFF0001;
+
 // What one pass over the queue found.
 enum class PumpResult { Message, Quit, Idle };
 
@@ -124,6 +128,8 @@ class WindowManager {
   void remove_from_z_order(Window& w);
   void bring_owned_above(HWND owner);
   void send_size_move(Window& w);
+  // Asks WM_NCCALCSIZE where the client area lies in the window's rectangle.
+  void calculate_client_area(Window& w);
   void destroy_tree(HWND hwnd);
   std::function<bool(HWND)> window_filter(HWND filter) const;
   bool take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out);

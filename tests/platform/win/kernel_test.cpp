@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/win/clock.h"
+#include "platform/win/win.h"
+
+namespace win {
+namespace {
+
+class Kernel : public ::testing::Test {
+ protected:
+  void SetUp() override { use_virtual_clock(); }
+};
+
+TEST_F(Kernel, SleepOnTheUserInterfaceThreadMovesTheVirtualClock) {
+  DWORD start = GetTickCount();
+  Sleep(275);
+  EXPECT_EQ(GetTickCount() - start, 275u);
+  advance_clock(25);
+  EXPECT_EQ(GetTickCount() - start, 300u);
+}
+
+TEST_F(Kernel, EventsAutoAndManualReset) {
+  HANDLE manual = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE automatic = CreateEventA(nullptr, FALSE, TRUE, nullptr);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(automatic, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(automatic, 0), WAIT_TIMEOUT);  // the wait took the signal
+  SetEvent(manual);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+  ResetEvent(manual);
+  HANDLE both[] = {manual, automatic};
+  SetEvent(automatic);
+  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), WAIT_OBJECT_0 + 1);
+  // A wait with a time-out on the virtual clock ends at its time, not later.
+  DWORD start = GetTickCount();
+  EXPECT_EQ(WaitForSingleObject(manual, 40), WAIT_TIMEOUT);
+  EXPECT_EQ(GetTickCount() - start, 40u);
+  // Stale and wrong-kind handles fail.
+  EXPECT_TRUE(CloseHandle(manual));
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_FAILED);
+  EXPECT_FALSE(SetEvent(manual));
+  EXPECT_FALSE(CloseHandle(0x7777));
+  CloseHandle(automatic);
+}
+
+TEST_F(Kernel, WaitableTimerWithNegativeDueTimeAndPeriod) {
+  HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
+  std::int64_t due = -100 * 10000;  // 100 ms, relative
+  ASSERT_TRUE(SetWaitableTimer(timer, &due, 30, nullptr, nullptr, FALSE));
+  DWORD start = GetTickCount();
+  EXPECT_EQ(WaitForSingleObject(timer, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(GetTickCount() - start, 100u);
+  EXPECT_EQ(WaitForSingleObject(timer, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(GetTickCount() - start, 130u);
+  CancelWaitableTimer(timer);
+  EXPECT_EQ(WaitForSingleObject(timer, 0), WAIT_TIMEOUT);
+  CloseHandle(timer);
+}
+
+TEST_F(Kernel, ThreadsRunAndTerminateIsACooperativeStop) {
+  std::atomic<bool> saw_stop{false};
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  DWORD id = 0;
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([&](void* param) -> DWORD {
+                                 SetEvent(*static_cast<HANDLE*>(param));
+                                 while (!thread_stop_requested()) Sleep(1000000);
+                                 saw_stop = true;
+                                 return 1;
+                               }),
+                               &event, 0, &id);
+  ASSERT_NE(worker, 0u);
+  EXPECT_NE(id, GetCurrentThreadId());
+  EXPECT_EQ(WaitForSingleObject(event, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(worker, &code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+  EXPECT_TRUE(TerminateThread(worker, 259 + 1));
+  EXPECT_TRUE(saw_stop);
+  EXPECT_TRUE(GetExitCodeThread(worker, &code));
+  EXPECT_EQ(code, 260u);
+  EXPECT_EQ(WaitForSingleObject(worker, 0), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  CloseHandle(event);
+}
+
+}  // namespace
+}  // namespace win

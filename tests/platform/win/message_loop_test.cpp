@@ -1,0 +1,216 @@
+#include <atomic>
+#include <thread>
+
+#include "tests/platform/win/window_fixture.h"
+
+namespace win::test {
+namespace {
+
+using MessageLoop = WindowTest;
+
+TEST_F(MessageLoop, GeneratedPaintStaysUntilValidatedWhilePostedPaintKeepsItsLParam) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
+  pump();  // the first paint after showing
+  EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+
+  RECT part{5, 5, 10, 10};
+  InvalidateRect(h, &part, FALSE);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(h, &update, FALSE));
+  EXPECT_EQ(update, part);
+  MSG msg;
+  // Neither kind of peek takes a generated WM_PAINT away.
+  ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, WM_PAINT);
+  ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_PAINT);
+  ASSERT_TRUE(PeekMessageA(&msg, h, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_PAINT);
+  EXPECT_EQ(msg.lParam, 0);
+  // Painting it (DefWindowProcA runs BeginPaint and EndPaint) validates it.
+  DispatchMessageA(&msg);
+  EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+
+  // A posted WM_PAINT is an ordinary message: it keeps its lParam and goes once.
+  LPARAM seen = -1;
+  handlers[WM_PAINT] = [&](HWND, WPARAM, LPARAM l) -> LRESULT {
+    seen = l;
+    return 0;
+  };
+  PostMessageA(h, WM_PAINT, 0, 5);
+  ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+  DispatchMessageA(&msg);
+  EXPECT_EQ(seen, 5);
+  EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+
+  // UpdateWindow paints at once; an update on a hidden window waits for it to show.
+  InvalidateRect(h, nullptr, FALSE);
+  seen = -1;
+  UpdateWindow(h);
+  EXPECT_EQ(seen, 0);
+}
+
+TEST_F(MessageLoop, PostedMessagesComeBeforePaintAndTimers) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
+  pump();
+  SetTimer(h, 9, 10, nullptr);
+  advance_clock(10);
+  InvalidateRect(h, nullptr, FALSE);
+  PostMessageA(h, WM_USER, 1, 2);
+  std::vector<UINT> order;
+  MSG msg;
+  for (int i = 0; i < 3 && PeekMessageA(&msg, 0, 0, 0, PM_REMOVE); ++i) {
+    order.push_back(msg.message);
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+  // Filters: a window filter and a range.
+  PostMessageA(h, WM_USER + 2, 0, 0);
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 3, 0, 0);
+  EXPECT_TRUE(PeekMessageA(&msg, 0, WM_USER + 3, WM_USER + 3, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, 0u);
+  EXPECT_TRUE(PeekMessageA(&msg, h, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_USER + 2u);
+  KillTimer(h, 9);
+}
+
+TEST_F(MessageLoop, FiftyMillisecondTimerFiresTwentyTimesInAVirtualSecond) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  int ticks = 0;
+  handlers[WM_TIMER] = [&](HWND, WPARAM id, LPARAM) -> LRESULT {
+    EXPECT_EQ(id, 1u);
+    ++ticks;
+    return 0;
+  };
+  DWORD start = GetTickCount();
+  ASSERT_EQ(SetTimer(h, 1, 50, nullptr), 1u);
+  MSG msg;
+  while (GetTickCount() - start < 1000 && GetMessageA(&msg, 0, 0, 0)) DispatchMessageA(&msg);
+  EXPECT_EQ(ticks, 20);
+  EXPECT_EQ(GetTickCount() - start, 1000u);
+  EXPECT_TRUE(KillTimer(h, 1));
+  EXPECT_FALSE(KillTimer(h, 1));
+}
+
+TEST_F(MessageLoop, WindowlessTimersGetSystemIdsAndTheirRoutineIsCalledByDispatch) {
+  struct Call {
+    HWND hwnd;
+    UINT msg;
+    UINT_PTR id;
+  };
+  std::vector<Call> calls;
+  TIMERPROC routine = [&](HWND hwnd, UINT msg, UINT_PTR id, DWORD) { calls.push_back({hwnd, msg, id}); };
+  DWORD start = GetTickCount();
+  UINT_PTR first = SetTimer(0, 0, 100, routine);
+  UINT_PTR second = SetTimer(0, 0, 100, routine);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(SetTimer(0, first, 200, routine), first);  // its own id replaces the timer
+  KillTimer(0, second);
+  MSG msg;
+  ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.message, WM_TIMER);
+  DispatchMessageA(&msg);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].hwnd, 0u);
+  EXPECT_EQ(calls[0].msg, WM_TIMER);
+  EXPECT_EQ(calls[0].id, first);
+  EXPECT_EQ(GetTickCount() - start, 200u);
+  KillTimer(0, first);
+}
+
+TEST_F(MessageLoop, NestedLoopsEndOnQuitAndPeekLeavesQuitQueued) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  std::vector<std::string> events;
+  handlers[WM_USER] = [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
+    events.push_back("inner start");
+    PostMessageA(hwnd, WM_USER + 1, 0, 0);
+    MSG m;
+    while (GetMessageA(&m, 0, 0, 0)) DispatchMessageA(&m);
+    events.push_back("inner quit " + std::to_string(m.wParam));
+    PostQuitMessage(static_cast<int>(m.wParam));  // handed on to the outer loop
+    return 0;
+  };
+  handlers[WM_USER + 1] = [&](HWND, WPARAM, LPARAM) -> LRESULT {
+    events.push_back("inner message");
+    PostQuitMessage(3);
+    return 0;
+  };
+  PostMessageA(h, WM_USER, 0, 0);
+  MSG msg;
+  while (GetMessageA(&msg, 0, 0, 0)) DispatchMessageA(&msg);
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 3u);
+  EXPECT_EQ(events, (std::vector<std::string>{"inner start", "inner message", "inner quit 3"}));
+
+  // The pending-messages idiom: peeking without removing sees WM_QUIT and leaves it.
+  PostQuitMessage(4);
+  ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_FALSE(PeekMessageA(&msg, h, 0, 0, PM_REMOVE));  // a window filter never sees it
+  EXPECT_FALSE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.wParam, 4u);
+}
+
+TEST_F(MessageLoop, IdleLoopOnTheVirtualClockHandsControlBack) {
+  MSG msg;
+  DWORD before = GetTickCount();
+  EXPECT_FALSE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(GetTickCount(), before);
+  EXPECT_FALSE(WaitMessage());
+}
+
+TEST_F(MessageLoop, PostFromAnotherThreadWakesABlockedGetMessage) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  DWORD ui = GetCurrentThreadId();
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([h, ui](void*) -> DWORD {
+                                 PostMessageA(h, WM_USER + 5, 1, 0);
+                                 PostThreadMessageA(ui, WM_USER + 6, 2, 0);
+                                 return 9;
+                               }),
+                               nullptr, 0, nullptr);
+  ASSERT_NE(worker, 0u);
+  MSG msg;
+  ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.message, WM_USER + 5u);
+  ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.message, WM_USER + 6u);
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(worker, &code));
+  EXPECT_EQ(code, 9u);
+  EXPECT_TRUE(CloseHandle(worker));
+  EXPECT_FALSE(CloseHandle(worker));
+}
+
+TEST_F(MessageLoop, DelayPumpingWithAWaitableTimerRunsHandlersInside) {
+  // The pumping delay: a waitable timer, MsgWaitForMultipleObjects, and every pending message
+  // dispatched while waiting.
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  int ticks = 0;
+  handlers[WM_TIMER] = [&](HWND, WPARAM, LPARAM) -> LRESULT {
+    ++ticks;
+    return 0;
+  };
+  SetTimer(h, 1, 20, nullptr);
+  HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
+  std::int64_t due = -150 * 10000;
+  ASSERT_TRUE(SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE));
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD r = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, 0xFF);
+    if (r == WAIT_OBJECT_0) break;
+    ASSERT_EQ(r, WAIT_OBJECT_0 + 1);
+    MSG msg;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(GetTickCount() - start, 150u);
+  EXPECT_EQ(ticks, 7);  // at 20, 40, ... 140
+  CloseHandle(timer);
+}
+
+}  // namespace
+}  // namespace win::test

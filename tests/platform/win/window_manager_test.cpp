@@ -1,0 +1,410 @@
+#include <algorithm>
+#include <string>
+
+#include "tests/platform/win/window_fixture.h"
+
+namespace win::test {
+namespace {
+
+using Windows = WindowTest;
+
+TEST_F(Windows, CreateSendsItsMessagesInsideTheCallInOrder) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    std::vector<UINT> expected;
+  };
+  const Case cases[] = {
+      {"hidden", WS_POPUP, {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}},
+      {"visible",
+       WS_POPUP | WS_VISIBLE,
+       {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
+        WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}},
+      {"visible, never activated",
+       WS_POPUP | WS_VISIBLE | WS_DISABLED,
+       {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
+        WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    HWND h = make(0, c.style, RECT{10, 20, 110, 70});
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(messages(h), c.expected);
+    // WM_SIZE carries the client size, WM_MOVE the client origin.
+    for (const auto& l : log) {
+      if (l.msg == WM_SIZE) {
+        EXPECT_EQ(l.lparam, MAKELPARAM(100, 50));
+      }
+      if (l.msg == WM_MOVE) {
+        EXPECT_EQ(l.lparam, MAKELPARAM(10, 20));
+      }
+    }
+    DestroyWindow(h);
+  }
+}
+
+TEST_F(Windows, CreateFailsWhenCreateAnswersMinusOne) {
+  handlers[WM_CREATE] = [](HWND, WPARAM, LPARAM) -> LRESULT { return -1; };
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+  EXPECT_EQ(h, 0u);
+  EXPECT_EQ(count(WM_DESTROY), 1);
+  EXPECT_EQ(count(WM_NCDESTROY), 1);
+  EXPECT_EQ(count(WM_SHOWWINDOW), 0);
+}
+
+TEST_F(Windows, DestroyGoesToOwnedWindowsFirstAndChildrenInside) {
+  HWND owner = make(0, WS_POPUP, RECT{0, 0, 100, 100});
+  HWND owned = make(0, WS_POPUP, RECT{0, 0, 50, 50}, owner);
+  HWND child = make(0, WS_CHILD, RECT{0, 0, 20, 20}, owner);
+  ASSERT_EQ(GetParent(owned), owner);
+  ASSERT_EQ(GetAncestor(child, GA_PARENT), owner);
+  log.clear();
+  EXPECT_TRUE(DestroyWindow(owner));
+  std::vector<std::pair<HWND, UINT>> seen;
+  for (const auto& l : log) {
+    if (l.msg == WM_DESTROY || l.msg == WM_NCDESTROY) seen.emplace_back(l.hwnd, l.msg);
+  }
+  std::vector<std::pair<HWND, UINT>> expected = {{owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {owner, WM_DESTROY},
+                                                 {child, WM_DESTROY}, {child, WM_NCDESTROY}, {owner, WM_NCDESTROY}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_FALSE(IsWindow(owner));
+  EXPECT_FALSE(IsWindow(owned));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(DestroyWindow(owner));
+}
+
+TEST_F(Windows, CloseDestroysAndSysCommandCloseSendsClose) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+  log.clear();
+  SendMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindow(h));
+  auto order = messages(h);
+  auto close = std::find(order.begin(), order.end(), WM_CLOSE);
+  auto destroy = std::find(order.begin(), order.end(), WM_DESTROY);
+  ASSERT_NE(close, order.end());
+  EXPECT_LT(close, destroy);
+  EXPECT_EQ(order.back(), WM_NCDESTROY);
+}
+
+TEST_F(Windows, SendIsReentrant) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  int depth = 0;
+  int deepest = 0;
+  handlers[WM_USER + 1] = [&](HWND hwnd, WPARAM n, LPARAM) -> LRESULT {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    LRESULT r = n == 0 ? 0 : SendMessageA(hwnd, WM_USER + 1, n - 1, 0) + 1;
+    --depth;
+    return r;
+  };
+  EXPECT_EQ(SendMessageA(h, WM_USER + 1, 5, 0), 5);
+  EXPECT_EQ(deepest, 6);
+  // Private message numbers far above 0xFFFF pass unchanged.
+  handlers[97606] = [](HWND, WPARAM w, LPARAM l) -> LRESULT { return static_cast<LRESULT>(w) + l; };
+  EXPECT_EQ(SendMessageA(h, 97606, 40, 2), 42);
+  EXPECT_EQ(SendMessageA(0, 97606, 40, 2), 0);
+}
+
+LRESULT filter_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LONG g_previous = 0;
+// A procedure stored as a number must stay alive while the number is in use.
+const WNDPROC g_filter = &filter_proc;
+
+LRESULT filter_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_USER + 7) return 700;
+  return CallWindowProcA(static_cast<LONG_PTR>(g_previous), hwnd, msg, wparam, lparam);
+}
+
+TEST_F(Windows, SubclassingReturnsThePreviousProcedureAndChains) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  handlers[WM_USER + 8] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 800; };
+  LONG original = GetWindowLongA(h, GWL_WNDPROC);
+  ASSERT_NE(original, 0);
+  g_previous = SetWindowLongA(h, GWL_WNDPROC, static_cast<LONG>(g_filter.id()));
+  EXPECT_EQ(g_previous, original);
+  EXPECT_EQ(SendMessageA(h, WM_USER + 7, 0, 0), 700);
+  EXPECT_EQ(SendMessageA(h, WM_USER + 8, 0, 0), 800);  // reaches the class procedure
+  // Putting the old procedure back answers the filter's number.
+  LONG filter = SetWindowLongA(h, GWL_WNDPROC, original);
+  EXPECT_EQ(WNDPROC::from_id(filter), WNDPROC(&filter_proc));
+  EXPECT_EQ(SendMessageA(h, WM_USER + 7, 0, 0), 0);
+  // A number that is no live procedure is refused and changes nothing.
+  EXPECT_EQ(SetWindowLongA(h, GWL_WNDPROC, 12345), 0);
+  EXPECT_EQ(GetWindowLongA(h, GWL_WNDPROC), original);
+}
+
+TEST_F(Windows, WindowLongsStylesIdsAndUserData) {
+  HWND owner = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  HWND h = make(WS_EX_LAYERED, WS_POPUP, RECT{0, 0, 10, 10}, owner);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE)), WS_EX_LAYERED);
+  EXPECT_EQ(static_cast<DWORD>(SetWindowLongA(h, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_TRANSPARENT)), WS_EX_LAYERED);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE)), WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  EXPECT_EQ(static_cast<HWND>(GetWindowLongA(h, GWL_HWNDPARENT)), owner);
+  EXPECT_EQ(SetWindowLongA(h, GWL_HWNDPARENT, 0), static_cast<LONG>(owner));
+  EXPECT_EQ(GetParent(h), 0u);
+  SetWindowLongA(h, GWL_ID, 77);
+  SetWindowLongA(h, GWL_USERDATA, -5);
+  EXPECT_EQ(GetWindowLongA(h, GWL_ID), 77);
+  EXPECT_EQ(GetWindowLongA(h, GWL_USERDATA), -5);
+  EXPECT_EQ(GetWindowLongA(0x12345, GWL_STYLE), 0);
+}
+
+TEST_F(Windows, ClassesClashAsWindowsAnswers) {
+  WNDCLASSEXA wc;
+  wc.lpfnWndProc = &DefWindowProcA;
+  wc.lpszClassName = "testwindow";  // names ignore case
+  EXPECT_EQ(RegisterClassExA(&wc), 0);
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+  wc.lpszClassName = "Another";
+  wc.hCursor = LoadCursorA(0, IDC_HAND);
+  EXPECT_NE(RegisterClassExA(&wc), 0);
+  WNDCLASSEXA info;
+  EXPECT_TRUE(GetClassInfoExA(0, "ANOTHER", &info));
+  EXPECT_EQ(info.hCursor, LoadCursorA(0, IDC_HAND));
+  EXPECT_FALSE(GetClassInfoExA(0, "Missing", &info));
+  HWND h = CreateWindowExA(0, "Another", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+  EXPECT_FALSE(UnregisterClassA("Another", 0));  // a window of it still lives
+  EXPECT_EQ(GetClassLongA(h, GCL_HCURSOR), LoadCursorA(0, IDC_HAND));
+  EXPECT_EQ(SetClassLongA(h, GCL_HCURSOR, static_cast<LONG>(LoadCursorA(0, IDC_ARROW))), LoadCursorA(0, IDC_HAND));
+  EXPECT_EQ(GetClassLongA(h, GCL_HCURSOR), LoadCursorA(0, IDC_ARROW));
+  DestroyWindow(h);
+  EXPECT_TRUE(UnregisterClassA("Another", 0));
+  EXPECT_EQ(CreateWindowExA(0, "Another", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr), 0u);
+}
+
+TEST_F(Windows, PropertiesTextAndStandardCursors) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  EXPECT_EQ(GetPropA(h, "Qv_lbID"), 0u);
+  EXPECT_TRUE(SetPropA(h, "Qv_lbID", 3));
+  EXPECT_EQ(GetPropA(h, "qv_LBID"), 3u);
+  EXPECT_EQ(RemovePropA(h, "Qv_lbID"), 3u);
+  EXPECT_EQ(GetPropA(h, "Qv_lbID"), 0u);
+
+  EXPECT_TRUE(SetWindowTextA(h, "关闭"));
+  char buffer[16];
+  EXPECT_EQ(GetWindowTextA(h, buffer, sizeof buffer), 4);
+  EXPECT_EQ(std::string(buffer), "关闭");
+  EXPECT_EQ(GetWindowTextA(h, buffer, 3), 2);  // cut to the buffer, terminated
+  EXPECT_EQ(GetWindowTextLengthA(h), 4);
+
+  EXPECT_NE(LoadCursorA(0, IDC_IBEAM), LoadCursorA(0, IDC_ARROW));
+  EXPECT_EQ(LoadCursorA(0, 12345), LoadCursorA(0, IDC_ARROW));  // unknown ids give the arrow
+  HCURSOR hand = LoadCursorA(0, IDC_HAND);
+  SetCursor(hand);
+  EXPECT_EQ(GetCursor(), hand);
+  EXPECT_EQ(display::headless::cursor_shape(), display::CursorShape::Hand);
+}
+
+// The stacking of the top-level windows, top first, read through FindWindowExA.
+std::vector<HWND> stacking() {
+  std::vector<HWND> out;
+  for (HWND h = FindWindowExA(0, 0, nullptr, nullptr); h; h = FindWindowExA(0, h, nullptr, nullptr)) out.push_back(h);
+  return out;
+}
+
+TEST_F(Windows, ZOrderKeepsTheTopmostBandFirst) {
+  HWND a = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  HWND b = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  HWND c = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  EXPECT_EQ(stacking(), (std::vector<HWND>{c, b, a}));
+  struct Step {
+    HWND hwnd;
+    HWND after;
+    std::vector<HWND> expected;
+  };
+  const Step steps[] = {
+      {a, HWND_TOP, {a, c, b}},
+      {a, HWND_BOTTOM, {c, b, a}},
+      {b, HWND_TOPMOST, {b, c, a}},
+      {a, HWND_TOP, {b, a, c}},          // HWND_TOP stays below the topmost band
+      {c, HWND_TOPMOST, {c, b, a}},
+      {b, HWND_NOTOPMOST, {c, b, a}},    // first of the normal band
+      {c, HWND_BOTTOM, {b, a, c}},       // the bottom leaves the topmost band
+      {b, a, {a, b, c}},                 // after a given window
+  };
+  for (const Step& s : steps) {
+    SetWindowPos(s.hwnd, s.after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(stacking(), s.expected);
+  }
+  EXPECT_FALSE(GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  // A window created topmost starts in the topmost band, above the rest.
+  HWND d = make(WS_EX_TOPMOST, WS_POPUP, RECT{0, 0, 10, 10});
+  EXPECT_EQ(stacking().front(), d);
+  // Owned windows stay above their owner when it comes to the top.
+  HWND owned = make(0, WS_POPUP, RECT{0, 0, 10, 10}, c);
+  BringWindowToTop(c);
+  auto order = stacking();
+  EXPECT_LT(std::find(order.begin(), order.end(), owned), std::find(order.begin(), order.end(), c));
+}
+
+TEST_F(Windows, GeometryShowStateAndEnable) {
+  HWND h = make(0, WS_POPUP, RECT{100, 50, 300, 150});
+  HWND child = make(0, WS_CHILD | WS_VISIBLE, RECT{10, 5, 30, 25}, h);
+  RECT r;
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r, (RECT{110, 55, 130, 75}));
+  POINT p{1, 2};
+  ClientToScreen(child, &p);
+  EXPECT_EQ(p, (POINT{111, 57}));
+  ScreenToClient(h, &p);
+  EXPECT_EQ(p, (POINT{11, 7}));
+
+  log.clear();
+  EXPECT_TRUE(MoveWindow(h, 0, 0, 50, 40, TRUE));
+  EXPECT_EQ(messages(h), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
+  GetClientRect(h, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 50, 40}));
+  // WM_WINDOWPOSCHANGING may change the place.
+  handlers[WM_WINDOWPOSCHANGING] = [](HWND, WPARAM, LPARAM l) -> LRESULT {
+    reinterpret_cast<WINDOWPOS*>(l)->cx = 77;
+    return 0;
+  };
+  SetWindowPos(h, 0, 0, 0, 60, 60, SWP_NOZORDER | SWP_NOMOVE);
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.right - r.left, 77);
+  handlers.erase(WM_WINDOWPOSCHANGING);
+
+  EXPECT_FALSE(ShowWindow(h, SW_SHOWNA));  // was hidden
+  EXPECT_TRUE(ShowWindow(h, SW_SHOWNA));
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_TRUE(IsWindowVisible(child));
+  EXPECT_NE(GetActiveWindow(), h);  // SW_SHOWNA does not activate
+  EXPECT_TRUE(ShowWindow(h, SW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(child));
+  EXPECT_FALSE(ShowWindow(h, SW_HIDE));
+
+  ShowWindow(h, SW_SHOW);
+  SendMessageA(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(IsZoomed(h));
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 1920, 1040}));
+  SendMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(h));
+  // A restore asks WM_QUERYOPEN first, and a refusal keeps the window minimized.
+  handlers[WM_QUERYOPEN] = [](HWND, WPARAM, LPARAM) -> LRESULT { return FALSE; };
+  SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(IsIconic(h));
+  handlers.erase(WM_QUERYOPEN);
+  SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(h));
+  EXPECT_EQ(count(WM_QUERYOPEN, h), 2);
+
+  EXPECT_FALSE(EnableWindow(h, FALSE));  // was enabled
+  EXPECT_TRUE(EnableWindow(h, TRUE));    // was disabled
+  EXPECT_TRUE(IsWindowEnabled(h));
+
+  DWORD pid = 0;
+  EXPECT_EQ(GetWindowThreadProcessId(h, &pid), GetCurrentThreadId());
+  EXPECT_EQ(pid, GetCurrentProcessId());
+  SetParent(child, 0);
+  EXPECT_EQ(GetParent(child), 0u);
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r, (RECT{10, 5, 30, 25}));  // stays where it was on the screen
+}
+
+TEST_F(Windows, FramedWindowsHaveANonClientAreaAndHitTests) {
+  HWND h = make(0, WS_POPUP | WS_CAPTION | WS_THICKFRAME, RECT{100, 100, 300, 250});
+  RECT client;
+  GetClientRect(h, &client);
+  EXPECT_EQ(client, (RECT{0, 0, 200 - 16, 150 - 16 - 23}));
+  POINT p{0, 0};
+  ClientToScreen(h, &p);
+  EXPECT_EQ(p, (POINT{108, 131}));
+  struct Case {
+    POINT at;
+    LRESULT hit;
+  };
+  const Case cases[] = {{{150, 180}, HTCLIENT},  {{150, 115}, HTCAPTION}, {{101, 101}, HTTOPLEFT},
+                        {{299, 180}, HTRIGHT},   {{150, 249}, HTBOTTOM},  {{400, 400}, HTNOWHERE}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), c.hit);
+  }
+  // A style change takes effect on the frame with SWP_FRAMECHANGED.
+  SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(WS_POPUP));
+  SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  GetClientRect(h, &client);
+  EXPECT_EQ(client, (RECT{0, 0, 200, 150}));
+}
+
+TEST_F(Windows, DroppedFilesKeepLongNames) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  std::string long_name = "/tmp/" + std::string(300, 'a') + ".wav";
+  display::input::files_dropped(h, POINT{10, 20}, {"/tmp/one.mp3", long_name});
+  pump();
+  EXPECT_EQ(count(WM_DROPFILES), 0);  // the window does not accept files yet
+  DragAcceptFiles(h, TRUE);
+  display::input::files_dropped(h, POINT{10, 20}, {"/tmp/one.mp3", long_name});
+  HDROP drop = 0;
+  handlers[WM_DROPFILES] = [&](HWND, WPARAM w, LPARAM) -> LRESULT {
+    drop = static_cast<HDROP>(w);
+    return 0;
+  };
+  pump();
+  ASSERT_NE(drop, 0u);
+  EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+  UINT length = DragQueryFileA(drop, 1, nullptr, 0);
+  EXPECT_EQ(length, long_name.size());
+  std::string name(length + 1, '\0');
+  EXPECT_EQ(DragQueryFileA(drop, 1, name.data(), length + 1), length);
+  name.resize(length);
+  EXPECT_EQ(name, long_name);
+  POINT at;
+  EXPECT_TRUE(DragQueryPoint(drop, &at));
+  EXPECT_EQ(at, (POINT{10, 20}));
+  DragFinish(drop);
+  EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 0u);
+}
+
+TEST_F(Windows, ShowWindowAsyncFromAnotherThreadRunsOnTheWindowsThread) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([h](void*) -> DWORD {
+                                 return static_cast<DWORD>(ShowWindowAsync(h, SW_SHOWNA));
+                               }),
+                               nullptr, 0, nullptr);
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  EXPECT_FALSE(IsWindowVisible(h));
+  pump();
+  EXPECT_TRUE(IsWindowVisible(h));
+}
+
+TEST_F(Windows, FocusActivationAndCapture) {
+  HWND a = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+  HWND b = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(GetFocus(), b);
+  log.clear();
+  EXPECT_EQ(SetFocus(a), b);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(count(WM_KILLFOCUS, b), 1);
+  EXPECT_EQ(count(WM_SETFOCUS, a), 1);
+  EXPECT_EQ(SetCapture(a), 0u);
+  EXPECT_EQ(SetCapture(b), a);
+  EXPECT_EQ(count(WM_CAPTURECHANGED, a), 1);
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(GetCapture(), 0u);
+  EXPECT_EQ(count(WM_CAPTURECHANGED, b), 1);
+  DestroyWindow(a);
+  EXPECT_EQ(GetFocus(), 0u);
+}
+
+TEST_F(Windows, FindWindowAndRegisteredMessages) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  EXPECT_EQ(FindWindowA(kClass, "w"), h);
+  EXPECT_EQ(FindWindowA("Shell_TrayWnd", nullptr), 0u);
+  UINT m = RegisterWindowMessageA("TaskbarCreated");
+  EXPECT_GE(m, 0xC000u);
+  EXPECT_EQ(RegisterWindowMessageA("taskbarcreated"), m);
+  EXPECT_NE(RegisterWindowMessageA("Other"), m);
+  RECT work;
+  EXPECT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(work, (RECT{0, 0, 1920, 1040}));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
+  display::headless::set_screen(SIZE{800, 600}, RECT{0, 0, 800, 560});
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+}
+
+}  // namespace
+}  // namespace win::test
