@@ -21,7 +21,7 @@ Status GdipCreateFromHDC(win::HDC dc, GpGraphics** graphics) {
     return OutOfMemory;
   }
   auto* g = new (std::nothrow) GpGraphics(surface, b.bottom_up, target.origin, target.clipped, target.clip,
-                                          target.keep_alive, dc, nullptr);
+                                          target.keep_alive, dc);
   cairo_surface_destroy(surface);
   if (g == nullptr) return OutOfMemory;
   g->m_on_flush = [dc] { win::detail::dc_pixels_changed(dc); };

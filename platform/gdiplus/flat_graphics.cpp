@@ -28,7 +28,7 @@ void GdipFree(void* pointer) { std::free(pointer); }
 
 Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   if (image == nullptr || graphics == nullptr) return InvalidParameter;
-  *graphics = new (std::nothrow) GpGraphics(image->surface(), false, {}, false, {}, nullptr, 0, image);
+  *graphics = new (std::nothrow) GpGraphics(image->surface(), false, {}, false, {}, nullptr, 0);
   return *graphics != nullptr ? Ok : OutOfMemory;
 }
 

@@ -398,7 +398,6 @@ Status GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data) {
 
 Status GdipImageRotateFlip(GpImage* image, RotateFlipType type) {
   if (image == nullptr || type < RotateNoneFlipNone || type > Rotate270FlipX) return InvalidParameter;
-  if (image->m_graphics_count > 0) return ObjectBusy;
   int w = image->width(), h = image->height();
   int turns = type & 3;  // quarter turns clockwise
   bool flip = type >= RotateNoneFlipX;

@@ -63,6 +63,15 @@ FontSystem::FontSystem() {
 
 std::optional<std::string> FontSystem::resolve_family(const std::string& name) {
   if (name.empty()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto known = m_resolved.find(name);
+  if (known != m_resolved.end()) return known->second;
+  std::optional<std::string> found = look_up(name);
+  m_resolved.emplace(name, found);
+  return found;
+}
+
+std::optional<std::string> FontSystem::look_up(const std::string& name) const {
   FcConfig* config = FcConfigGetCurrent();
   // The families the name brings in itself (through aliases) are those before the tail that
   // any unknown name gets as well.

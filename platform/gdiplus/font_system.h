@@ -8,6 +8,8 @@
 
 #include <pango/pango.h>
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -26,7 +28,11 @@ class FontSystem {
 
  private:
   FontSystem();
+  std::optional<std::string> look_up(const std::string& name) const;
+
   PangoFontMap* m_font_map = nullptr;
+  std::mutex m_mutex;
+  std::map<std::string, std::optional<std::string>> m_resolved;  // answers so far, by name
   bool m_aliases_loaded = false;
 };
 

@@ -76,6 +76,7 @@ Status GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT heigh
 Status GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode);
 Status GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, CombineMode mode);
 Status GdipSetClipGraphics(GpGraphics* graphics, GpGraphics* source, CombineMode mode);
+Status GdipSetClipHrgn(GpGraphics* graphics, win::HRGN region, CombineMode mode);
 Status GdipResetClip(GpGraphics* graphics);
 Status GdipIsClipEmpty(GpGraphics* graphics, BOOL* empty);
 
@@ -216,6 +217,9 @@ Status GdipTranslateRegion(GpRegion* region, REAL dx, REAL dy);
 Status GdipGetRegionBounds(GpRegion* region, GpGraphics* graphics, GpRectF* bounds);
 Status GdipIsEmptyRegion(GpRegion* region, GpGraphics* graphics, BOOL* result);
 Status GdipIsInfiniteRegion(GpRegion* region, GpGraphics* graphics, BOOL* result);
+// A GDI region of the region's pixels (in device pixels when a graphics gives a transform); no
+// region (0) for an infinite region.
+Status GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, win::HRGN* out);
 Status GdipIsVisibleRegionPoint(GpRegion* region, REAL x, REAL y, GpGraphics* graphics, BOOL* result);
 
 // Drawing with pens.
@@ -279,6 +283,10 @@ Status GdipCreateBitmapFromStreamICM(win::IStream* stream, GpBitmap** bitmap);
 Status GdipCreateBitmapFromFile(const WCHAR* file, GpBitmap** bitmap);
 Status GdipCreateBitmapFromFileICM(const WCHAR* file, GpBitmap** bitmap);
 Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0, GpBitmap** bitmap);
+// A bitmap of a GDI bitmap's colours; its alpha is dropped (every pixel opaque).
+Status GdipCreateBitmapFromHBITMAP(win::HBITMAP bitmap, win::HANDLE palette, GpBitmap** out);
+// A top-down 32-bit DIB section of the bitmap over the background colour, premultiplied.
+Status GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, win::HBITMAP* out, ARGB background);
 Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* graphics, GpBitmap** bitmap);
 Status GdipCloneImage(GpImage* image, GpImage** clone);
 Status GdipCloneBitmapArea(REAL x, REAL y, REAL width, REAL height, PixelFormat format, GpBitmap* source, GpBitmap** clone);

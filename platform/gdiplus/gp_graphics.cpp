@@ -3,24 +3,21 @@
 #include <pango/pangocairo.h>
 
 #include "platform/gdiplus/font_system.h"
-#include "platform/gdiplus/gp_image.h"
 
 namespace gdip {
 
 GpGraphics::GpGraphics(cairo_surface_t* surface, bool bottom_up, win::POINT origin, bool dc_clipped,
-                       std::vector<win::RECT> dc_clip, std::shared_ptr<void> keep_alive, win::HDC dc, GpImage* image)
-    : m_dc(dc), m_image(image), m_surface(cairo_surface_reference(surface)), m_cr(cairo_create(surface)),
+                       std::vector<win::RECT> dc_clip, std::shared_ptr<void> keep_alive, win::HDC dc)
+    : m_dc(dc), m_surface(cairo_surface_reference(surface)), m_cr(cairo_create(surface)),
       m_width(cairo_image_surface_get_width(surface)), m_height(cairo_image_surface_get_height(surface)),
       m_origin(origin), m_dc_clipped(dc_clipped), m_dc_clip(std::move(dc_clip)), m_keep_alive(std::move(keep_alive)) {
   cairo_matrix_init_identity(&m_world);
   if (bottom_up) cairo_matrix_init(&m_to_memory, 1, 0, 0, -1, 0, m_height);
   else cairo_matrix_init_identity(&m_to_memory);
-  if (m_image != nullptr) ++m_image->m_graphics_count;
 }
 
 GpGraphics::~GpGraphics() {
   flush();
-  if (m_image != nullptr) --m_image->m_graphics_count;
   if (m_pango != nullptr) g_object_unref(m_pango);
   cairo_destroy(m_cr);
   cairo_surface_destroy(m_surface);
@@ -100,8 +97,12 @@ void GpGraphics::clear(ARGB colour) {
 void GpGraphics::combine_clip(const GpRegion& region, CombineMode mode) {
   GpRegion device = region;
   device.transform(m_world);
-  if (mode == CombineModeReplace) m_clip = device;
-  else m_clip.combine_region(device, mode);
+  combine_clip_device(device, mode);
+}
+
+void GpGraphics::combine_clip_device(const GpRegion& region, CombineMode mode) {
+  if (mode == CombineModeReplace) m_clip = region;
+  else m_clip.combine_region(region, mode);
   m_mask_valid = false;
 }
 

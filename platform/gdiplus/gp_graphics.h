@@ -22,8 +22,6 @@
 
 namespace gdip {
 
-class GpImage;
-
 class GpGraphics {
  public:
   enum class Layer { Shape, Image, Text };
@@ -31,7 +29,7 @@ class GpGraphics {
   // Draws on `surface` (a reference is taken). For a DC: its origin in the buffer, its clip
   // rectangles (buffer coordinates), whether its rows are bottom-up, and what keeps them alive.
   GpGraphics(cairo_surface_t* surface, bool bottom_up, win::POINT origin, bool dc_clipped,
-             std::vector<win::RECT> dc_clip, std::shared_ptr<void> keep_alive, win::HDC dc, GpImage* image);
+             std::vector<win::RECT> dc_clip, std::shared_ptr<void> keep_alive, win::HDC dc);
   ~GpGraphics();
   GpGraphics(const GpGraphics&) = delete;
   GpGraphics& operator=(const GpGraphics&) = delete;
@@ -47,6 +45,8 @@ class GpGraphics {
   double pixel_shift() const;
   // The clip in world coordinates combined with `region` (in world coordinates).
   void combine_clip(const GpRegion& region, CombineMode mode);
+  // The clip combined with a region in device coordinates.
+  void combine_clip_device(const GpRegion& region, CombineMode mode);
   void reset_clip();
   // The clip region in device coordinates (infinite when unclipped).
   const GpRegion& clip() const { return m_clip; }
@@ -64,7 +64,6 @@ class GpGraphics {
   TextRenderingHint m_text_hint = TextRenderingHintSystemDefault;
   win::HDC m_dc = 0;
   std::function<void()> m_on_flush;  // tells a DC's owner that its pixels changed
-  GpImage* m_image = nullptr;
 
  private:
   cairo_surface_t* clip_mask();

@@ -34,7 +34,6 @@ class GpImage {
   bool m_animated = false;                 // frames along the time dimension
   std::vector<std::uint32_t> m_delays;     // per frame, hundredths of a second
   std::uint16_t m_loop_count = 0;
-  int m_graphics_count = 0;                // graphics drawing on it (GDI+ refuses some changes then)
 };
 
 // The flat interface passes bitmaps where images are expected and the other way round.

@@ -16,14 +16,6 @@ MemoryStream::MemoryStream(const BYTE* initial, UINT size) {
   if (initial != nullptr && size > 0) m_bytes.assign(initial, initial + size);
 }
 
-ULONG MemoryStream::AddRef() { return ++m_references; }
-
-ULONG MemoryStream::Release() {
-  ULONG left = --m_references;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT MemoryStream::Read(void* buffer, ULONG size, ULONG* read) {
   if (buffer == nullptr && size > 0) return E_INVALIDARG;
   std::uint64_t available = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
@@ -49,21 +41,6 @@ HRESULT MemoryStream::Write(const void* data, ULONG size, ULONG* written) {
   return S_OK;
 }
 
-HRESULT MemoryStream::Seek(std::int64_t move, DWORD origin, std::uint64_t* new_position) {
-  std::int64_t base = 0;
-  switch (origin) {
-    case STREAM_SEEK_SET: base = 0; break;
-    case STREAM_SEEK_CUR: base = static_cast<std::int64_t>(m_position); break;
-    case STREAM_SEEK_END: base = static_cast<std::int64_t>(m_bytes.size()); break;
-    default: return STG_E_INVALIDFUNCTION;
-  }
-  std::int64_t target = base + move;
-  if (target < 0) return E_INVALIDARG;
-  m_position = static_cast<std::uint64_t>(target);
-  if (new_position != nullptr) *new_position = m_position;
-  return S_OK;
-}
-
 HRESULT MemoryStream::SetSize(std::uint64_t size) {
   try {
     m_bytes.resize(static_cast<std::size_t>(size));
@@ -73,11 +50,7 @@ HRESULT MemoryStream::SetSize(std::uint64_t size) {
   return S_OK;
 }
 
-HRESULT MemoryStream::Stat(STATSTG* stat, DWORD) {
-  if (stat == nullptr) return E_INVALIDARG;
-  stat->cbSize = m_bytes.size();
-  return S_OK;
-}
+std::uint64_t MemoryStream::stream_size() const { return m_bytes.size(); }
 
 }  // namespace detail
 }  // namespace win

@@ -47,4 +47,12 @@ class IStream {
 // it grows as it is written. Null when memory runs out.
 IStream* SHCreateMemStream(const BYTE* initial, UINT size);
 
+// A stream over a movable global block (global_memory.h), a new empty one when `block` is 0. The
+// stream's bytes are the block's: writing past the end resizes the block to the new end, so
+// GlobalSize always gives the stream's size. With `delete_on_release` the last Release frees the
+// block.
+HRESULT CreateStreamOnHGlobal(HGLOBAL block, BOOL delete_on_release, IStream** stream);
+// The block behind a stream made by CreateStreamOnHGlobal; E_INVALIDARG for any other stream.
+HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* block);
+
 }  // namespace win

@@ -273,7 +273,7 @@ TEST(DeviceBuffer, BottomUpRowsAreDrawnTheRightWayUp) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                    CAIRO_FORMAT_ARGB32, 16, 8, 64);
     {
-      GpGraphics g(surface, bottom_up, win::POINT{2, 1}, false, {}, nullptr, 0, nullptr);
+      GpGraphics g(surface, bottom_up, win::POINT{2, 1}, false, {}, nullptr, 0);
       GpSolidFill* brush = nullptr;
       ASSERT_EQ(GdipCreateSolidFill(0xFFFF0000, &brush), Ok);
       // Logical (0, 0) lies at buffer (2, 1): the rectangle covers buffer rows 1..2, columns 2..5.
@@ -295,7 +295,7 @@ TEST(DeviceBuffer, ClipRectanglesOfTheDeviceContextHold) {
   cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                  CAIRO_FORMAT_ARGB32, 16, 8, 64);
   {
-    GpGraphics g(surface, true, win::POINT{0, 0}, true, {win::RECT{0, 0, 8, 8}}, nullptr, 0, nullptr);
+    GpGraphics g(surface, true, win::POINT{0, 0}, true, {win::RECT{0, 0, 8, 8}}, nullptr, 0);
     ASSERT_EQ(GdipGraphicsClear(&g, 0xFF00FF00), Ok);
   }
   cairo_surface_destroy(surface);
