@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/win/types.h"
 #include "toolkit/core/live_registry.h"
 #include "toolkit/core/object_variable.h"
@@ -18,10 +19,30 @@
 
 namespace toolkit {
 
+class Canvas;
+
 inline constexpr int SKIN_STATE_NORMAL = 0;
 inline constexpr int SKIN_STATE_HOVER = 1;
 inline constexpr int SKIN_STATE_PRESSED = 2;
 inline constexpr int SKIN_STATE_DISABLED = 3;
+
+// Values of the window property "CK_yyzt" that override the state a painter paints.
+inline constexpr const char* PROP_SKIN_LOOK = "CK_yyzt";
+inline constexpr std::int32_t SKIN_LOOK_NORMAL = 110;
+inline constexpr std::int32_t SKIN_LOOK_HOVER = 111;
+inline constexpr std::int32_t SKIN_LOOK_DISABLED = 112;
+
+// What SkinState::get_settings reads back of state-record mode.
+struct SkinStateSettings {
+  std::int32_t border_width = 0;
+  std::int32_t radius = 0;
+  std::array<Bytes, 4> images;
+  std::int32_t corner_mode = 0;
+  std::int32_t target_window = 0;
+  std::int32_t target_control = 0;
+  Int4Record band_rect;
+  RectF target_rect;
+};
 
 class SkinState {
  public:
@@ -34,6 +55,55 @@ class SkinState {
   virtual void destroy();
   // A deep copy of the painter.
   virtual SkinState copy() const;
+
+  // Colour mode: the outline of a rounded rectangle on the bounds, stroked in the state's ARGB
+  // colour (a colour of 0 stands for the normal one) with the dash style and border width (at least
+  // 1). A normal colour of 0 refuses (0) and changes nothing.
+  virtual std::int32_t set_colours(std::uint32_t normal, std::optional<std::uint32_t> hover = std::nullopt,
+                                   std::optional<std::uint32_t> pressed = std::nullopt,
+                                   std::optional<std::uint32_t> disabled = std::nullopt,
+                                   std::optional<std::int32_t> dash_style = std::nullopt,
+                                   std::optional<std::int32_t> border_width = std::nullopt,
+                                   std::optional<float> radius = std::nullopt,
+                                   std::optional<win::HWND> state_window = std::nullopt);
+  // Image-buffer mode: one encoded image per state (the normal one where none is given), drawn
+  // whole or nine-sliced by the margins (left, top, right, bottom) from the canvas origin. An empty
+  // normal image refuses (0) and changes nothing.
+  virtual std::int32_t set_image_bytes(const Bytes& normal, const Bytes& hover = {}, const Bytes& pressed = {},
+                                       const Bytes& disabled = {},
+                                       std::optional<std::int32_t> border_width = std::nullopt,
+                                       std::optional<float> radius = std::nullopt, const Int4Record& margins = {},
+                                       std::optional<win::HWND> state_window = std::nullopt);
+  // State-record mode: each state's image with its band markers parsed into its record (a copy of
+  // the normal record where no image is given). Radius 10 and border width 3 when not given. An
+  // empty normal image refuses (0) and leaves the painter cleared.
+  virtual std::int32_t load_images(const Bytes& normal, const Bytes& hover = {}, const Bytes& pressed = {},
+                                   const Bytes& disabled = {}, std::optional<std::int32_t> radius = std::nullopt,
+                                   std::optional<std::int32_t> border_width = std::nullopt,
+                                   std::optional<std::int32_t> corner_mode = std::nullopt,
+                                   const Int4Record& band_rect = {}, const RectF& target_rect = {},
+                                   std::optional<std::int32_t> target_window = std::nullopt,
+                                   std::optional<std::int32_t> target_control = std::nullopt);
+  // Changes only what is given (non-zero, non-empty; a band or target rectangle only with both
+  // sizes set).
+  virtual void update_images(std::optional<std::int32_t> border_width = std::nullopt,
+                             std::optional<std::int32_t> radius = std::nullopt, const Bytes& normal = {},
+                             const Bytes& hover = {}, const Bytes& pressed = {}, const Bytes& disabled = {},
+                             std::optional<std::int32_t> corner_mode = std::nullopt,
+                             std::optional<std::int32_t> target_window = std::nullopt,
+                             std::optional<std::int32_t> target_control = std::nullopt,
+                             const Int4Record& band_rect = {}, const RectF& target_rect = {});
+  virtual void get_settings(SkinStateSettings& settings) const;
+  // Paints one state on the canvas: image-buffer mode, then colour mode (which ends the paint) or
+  // the given record. In the first two the state window's "CK_yyzt" may override the state.
+  virtual void paint(Canvas& canvas, SkinStateRecord& record, std::int32_t state);
+  virtual void paint_normal(Canvas& canvas);
+  virtual void paint_hover(Canvas& canvas);
+  virtual void paint_pressed(Canvas& canvas);
+  virtual void paint_disabled(Canvas& canvas);
+  // Stores the image in the record and reads its band markers into the nine source rectangles.
+  // Answers (height << 16) | width, 0 for an image that cannot be decoded.
+  virtual std::uint32_t parse_nine_slice(const Bytes& image, SkinStateRecord& record);
 
   // Decoded size {width, height} of each state's record image.
   virtual win::SIZE normal_image_size() const;
@@ -88,6 +158,12 @@ class SkinState {
  private:
   static int clamp_state(int state) { return state >= 0 && state <= 3 ? state : 0; }
   void init();
+  std::int32_t overridden_state(std::int32_t state) const;
+  void paint_colour_mode(Canvas& canvas, std::int32_t state);
+  void paint_image_buffer(Canvas& canvas, std::int32_t state);
+  void paint_record(Canvas& canvas, SkinStateRecord& record);
+  void paint_sliced(Canvas& canvas, const SkinStateRecord& record, gdip::GpImage* image);
+  void store_size(int state, std::uint32_t packed);
 
   std::int32_t m_ready = 0;
   std::int32_t m_radius = 0;
