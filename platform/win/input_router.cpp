@@ -104,12 +104,11 @@ HWND InputRouter::window_from_point(POINT screen, LRESULT* hit, bool ask_hit_tes
     if (w->ex_style & WS_EX_LAYERED) {
       // Click-through layered windows, and the fully transparent pixels of any layered window,
       // let the pointer reach what lies beneath.
+      // A layered window shows nothing until its first image is pushed.
       if (w->ex_style & WS_EX_TRANSPARENT) continue;
-      if (w->has_layered_image) {
-        const OwnedImage& img = w->layered_image;
-        if (w->layered_alpha == 0) continue;
-        if (local.x >= img.width || local.y >= img.height || (img.at(local.x, local.y) >> 24) == 0) continue;
-      }
+      if (!w->has_layered_image || w->layered_alpha == 0) continue;
+      const OwnedImage& img = w->layered_image;
+      if (local.x >= img.width || local.y >= img.height || (img.at(local.x, local.y) >> 24) == 0) continue;
     }
     if (w->region && !paint_bridge_region_contains(w->region, local)) continue;
     if (!w->enabled()) return 0;  // a disabled window takes the click and does nothing with it
@@ -274,16 +273,16 @@ std::optional<std::uint64_t> InputRouter::hover_deadline() const {
   return m_hover_start + m_hover_time;
 }
 
-void InputRouter::check_hover(std::uint64_t now) {
+bool InputRouter::check_hover(std::uint64_t now) {
   auto due = hover_deadline();
-  if (!due || now < *due) return;
+  if (!due || now < *due) return false;
   m_track_flags &= ~TME_HOVER;
   HWND target = m_track_window;
   if (!m_track_flags) m_track_window = 0;
   auto w = wm().find(target);
-  if (!w || m_under_mouse != target) return;
+  if (!w || m_under_mouse != target) return false;
   POINT origin = wm().client_origin_on_screen(*w);
-  wm().post(target, WM_MOUSEHOVER, mouse_key_state(), MAKELPARAM(m_cursor_pos.x - origin.x, m_cursor_pos.y - origin.y));
+  return wm().post(target, WM_MOUSEHOVER, mouse_key_state(), MAKELPARAM(m_cursor_pos.x - origin.x, m_cursor_pos.y - origin.y));
 }
 
 void InputRouter::forget_window(HWND hwnd) {

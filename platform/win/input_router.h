@@ -49,8 +49,8 @@ class InputRouter {
   bool track(const TRACKMOUSEEVENT& track);
   // The time a hover message becomes due, if one is tracked.
   std::optional<std::uint64_t> hover_deadline() const;
-  // Posts WM_MOUSEHOVER when its time has come.
-  void check_hover(std::uint64_t now);
+  // Posts WM_MOUSEHOVER when its time has come; true when it did.
+  bool check_hover(std::uint64_t now);
   // A window went away: forget it.
   void forget_window(HWND hwnd);
 

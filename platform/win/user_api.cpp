@@ -251,7 +251,8 @@ BOOL AttachThreadInput(DWORD, DWORD, BOOL) { return TRUE; }
 HWND GetParent(HWND hwnd) {
   auto w = wm().find(hwnd);
   if (!w) return 0;
-  return w->is_child() ? w->parent : w->owner;
+  if (w->is_child()) return w->parent;
+  return (w->style & WS_POPUP) ? w->owner : 0;  // an owner counts as the parent of pop-ups only
 }
 
 HWND SetParent(HWND child, HWND new_parent) { return wm().set_parent(child, new_parent); }

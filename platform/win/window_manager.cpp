@@ -943,8 +943,7 @@ PumpResult WindowManager::pump(MSG* out, HWND filter, UINT min, UINT max, bool r
     if (ui) {
       // Input from the back end becomes posted messages; look again when some came.
       if (backend()->wait(0, q.wake_fd()) == display::WaitResult::Input) continue;
-      m_input.check_hover(Clock::instance().now());
-      if (q.has_posted()) continue;
+      if (m_input.check_hover(Clock::instance().now())) continue;
     }
     if (message_in_range(WM_PAINT, min, max) && take_paint(thread, matches, out)) return PumpResult::Message;
     if (message_in_range(WM_TIMER, min, max) &&

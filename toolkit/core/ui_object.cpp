@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win/user.h"
 #include "toolkit/core/events.h"
+#include "toolkit/core/glow_bitmap.h"
+#include "toolkit/core/skin_shadow.h"
+#include "toolkit/core/window_services.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_table.h"
 
@@ -28,6 +32,10 @@ std::optional<std::int32_t> mouse_state_of_lookup(std::int32_t event) {
 }
 
 constexpr std::int32_t NO_EVENT = 7;
+
+bool is_layered_window(win::HWND window) {
+  return (static_cast<win::DWORD>(win::GetWindowLongA(window, win::GWL_EXSTYLE)) & win::WS_EX_LAYERED) != 0;
+}
 
 bool valid_event(std::int32_t event) { return event >= 0 && event <= EVENT_TIMER; }
 
@@ -290,10 +298,47 @@ std::int32_t UiObject::set_visible(std::int32_t flag) {
   return m_visible;
 }
 
-std::int32_t UiObject::apply_visible(std::optional<std::int32_t> flag, std::optional<std::int32_t>,
-                                     std::optional<std::int32_t>) {
+std::int32_t UiObject::apply_visible(std::optional<std::int32_t> flag, std::optional<std::int32_t> repaint,
+                                     std::optional<std::int32_t> inherited) {
   if (m_index == 0) return 0;
-  if (flag) m_visible = *flag;
+  if (!flag) return m_visible;
+  const std::int32_t value = *flag;
+  const std::int32_t w = window_index_of(m_host_window);
+  ControlRecord* record = nullptr;
+  if (WindowRecord* window = WindowTable::global().record(w)) record = window->control(m_index);
+  if (record == nullptr) return 0;
+  if (inherited.value_or(0) != 0) {
+    if (record->created_hidden != 0) {
+      // A control the program hid stays hidden when its parent is shown.
+      m_visible = 0;
+      record->visible = 0;
+      return 0;
+    }
+    m_visible = value;
+  } else {
+    m_visible = value;
+    record->created_hidden = 1 - (value & 1);
+  }
+  record->visible = value;
+  const std::vector<std::int32_t> children = m_children;
+  for (std::int32_t child : children) {
+    WindowRecord* window = WindowTable::global().record(w);
+    ControlRecord* child_record = window != nullptr ? window->control(child) : nullptr;
+    win::WPARAM shown = value != 0 ? 1 : 0;
+    if (child_record != nullptr && child_record->created_hidden != 0) {
+      child_record->visible = 0;
+      shown = 0;
+    }
+    send_control_message(child, m_host_window, win::WM_SHOWWINDOW, shown, 0x10000);
+  }
+  if (m_visible == 0 && send_window_message(m_host_window, MSG_GET_FOCUS_CONTROL) == m_index) {
+    send_window_message(m_host_window, MSG_SET_FOCUS_CONTROL, 0);
+  }
+  std::int32_t control_type = 0;
+  if (WindowRecord* window = WindowTable::global().record(w)) {
+    if (const ControlRecord* own = window->control(m_index)) control_type = own->control_type;
+  }
+  if (control_type != 9) paint(repaint.value_or(1) != 0 ? 9 : 0);
   return m_visible;
 }
 
@@ -335,7 +380,11 @@ void UiObject::set_geometry(const Geometry& v) {
 std::int32_t UiObject::get_parent_index() const { return m_parent_index; }
 void UiObject::set_parent_index(std::int32_t index) { m_parent_index = index; }
 
-std::int32_t UiObject::refresh_shadow(SkinState* painter, std::optional<std::int32_t>) {
+std::int32_t UiObject::refresh_shadow(SkinState* painter, std::optional<std::int32_t> recreate) {
+  if (recreate.value_or(0) == 1 && !is_layered_window(m_host_window) && m_key_text == "0") {
+    create_shadow_popup(m_host_window, m_shadow_skin, 1);
+    update_shadow_props(m_host_window, m_shadow_skin, 1);
+  }
   if (painter != nullptr) *painter = m_shadow_skin;
   return m_shadow_enabled;
 }
@@ -566,14 +615,44 @@ std::int32_t UiObject::set_state_effect(const StateEffect& v) {
   WindowRecord* record = WindowTable::global().record(m_window_index);
   if (record == nullptr) return 0;
   ControlRecord* control = record->control(m_index);
-  StateEffectStyle& style = m_index == 0 || control == nullptr ? record->state_effect : control->state_effect;
-  if (v.size) style.effect_size = *v.size;
+  const bool of_window = m_index < 1 || control == nullptr;
+  StateEffectStyle& style = of_window ? record->state_effect : control->state_effect;
   if (v.kind) style.effect_kind = *v.kind;
-  if (v.normal_colour) style.normal_colour = *v.normal_colour;
-  if (v.hover_colour) style.hover_colour = *v.hover_colour;
-  if (v.pressed_colour) style.pressed_colour = *v.pressed_colour;
-  if (v.disabled_colour) style.disabled_colour = *v.disabled_colour;
-  if (v.dash_style) style.dash_style = *v.dash_style;
+  if (v.size) style.effect_size = *v.size;
+  if (style.effect_kind == 0) {
+    if (v.normal_colour) style.normal_colour = *v.normal_colour;
+    if (v.hover_colour) style.hover_colour = *v.hover_colour;
+    if (v.pressed_colour) style.pressed_colour = *v.pressed_colour;
+    if (v.disabled_colour) style.disabled_colour = *v.disabled_colour;
+    if (v.dash_style) style.dash_style = *v.dash_style;
+  } else if (style.effect_kind == 1) {
+    const std::int32_t size = v.size.value_or(0);
+    const auto glow = [size](const std::optional<std::int32_t>& colour, Bytes& picture) {
+      // Built with the size of this call; stored only for a colour that was given.
+      Bytes made = build_glow_bitmap(nullptr, false, colour.value_or(0), size, static_cast<float>(size), 0.1f);
+      if (colour) picture = std::move(made);
+    };
+    glow(v.normal_colour, style.normal_glow);
+    glow(v.hover_colour, style.hover_glow);
+    glow(v.pressed_colour, style.pressed_glow);
+    glow(v.disabled_colour, style.disabled_glow);
+    const std::int32_t margin = style.effect_size + 1;
+    style.glow_margins = Int4Record{margin, margin, margin, margin};
+  }
+  if (of_window) {
+    m_shadow_enabled = 1;
+    WindowServices& services = window_services();
+    if (style.effect_kind == 0) {
+      services.set_skin_colours(m_shadow_skin,
+                                Int4Record{style.normal_colour, style.hover_colour, style.pressed_colour,
+                                           style.disabled_colour},
+                                style.dash_style, style.effect_size, style.effect_size, m_host_window);
+    } else if (style.effect_kind == 1) {
+      services.set_skin_image_bytes(m_shadow_skin, style.normal_glow, style.hover_glow, style.pressed_glow,
+                                    style.disabled_glow, style.effect_size, -1, style.glow_margins, m_host_window);
+    }
+  }
+  if (v.repaint.value_or(0) == 1) send_window_message(m_host_window, MSG_REFRESH_STATE, 1, 1);
   return 1;
 }
 

@@ -71,6 +71,11 @@ TEST_F(MessageLoop, PostedMessagesComeBeforePaintAndTimers) {
   EXPECT_EQ(msg.hwnd, 0u);
   EXPECT_TRUE(PeekMessageA(&msg, h, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, WM_USER + 2u);
+  // A message for no window stays out of a window-filtered look.
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 4, 0, 0);
+  EXPECT_FALSE(PeekMessageA(&msg, h, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_USER + 4u);
   KillTimer(h, 9);
 }
 

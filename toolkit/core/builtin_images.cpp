@@ -1,0 +1,12 @@
+#include "toolkit/core/builtin_images.h"
+
+namespace toolkit {
+
+BuiltinImages& builtin_images() {
+  static BuiltinImages images;
+  return images;
+}
+
+void load_builtin_images() {}
+
+}  // namespace toolkit

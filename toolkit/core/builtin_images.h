@@ -1,0 +1,26 @@
+// The toolkit's built-in pictures (arrows, marks, scroll-bar and progress-bar pieces, caption
+// button strips, the glow line), drawn at start-up and kept as PNG bytes.
+#pragma once
+
+#include "toolkit/core/value_records.h"
+
+namespace toolkit {
+
+struct BuiltinImages {
+  Bytes arrow_image;             // 7 x 5
+  Bytes check_box_mark_image;    // 13 x 12
+  Bytes dropdown_arrow_image;    // 10 x 10
+  Bytes menu_radio_image;        // 14 x 14
+  Bytes menu_check_image;        // 14 x 14
+  Bytes scroll_bar_image;        // 14 x 14
+  Bytes progress_images[3];      // 161 x 28, 90 x 24, 126 x 23
+  Bytes caption_sprites;         // 925 x 20, frames on the key colour 0x7F007F
+  Bytes caption_sprites_alt;     // 554 x 20
+  Bytes glow_line_image;         // 481 x 7
+};
+
+BuiltinImages& builtin_images();
+// Draws the pictures into builtin_images() (GDI+ must be running).
+void load_builtin_images();
+
+}  // namespace toolkit

@@ -1,0 +1,221 @@
+// SkinWindow: the toolkit's skinned top-level window. One object per window of the program, made
+// once with the program's global objects and turned into a real window by create() (or by adopting
+// a window that other code made: create_frame(), attach_as_child()). The window is a borderless
+// pop-up, layered by default, whose whole surface the toolkit draws; its window procedure routes
+// input to the windowless controls and answers the toolkit's private messages.
+//
+// The window's state beside its UiObject members is in fields(). The rendering, behaviour and
+// control layers are reached through window_services().
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/win/types.h"
+#include "support/invoke.h"
+#include "toolkit/core/skin_window_fields.h"
+#include "toolkit/core/ui_object.h"
+#include "toolkit/core/value_records.h"
+
+namespace toolkit {
+
+class SkinWindow : public UiObject {
+ public:
+  // The parameters of create(), each optional; a value left out takes the default noted.
+  struct CreateOptions {
+    std::optional<win::HWND> owner;                       // 0
+    std::optional<std::int32_t> x, y;                     // centred
+    std::optional<std::int32_t> width, height;            // 420, 300
+    std::optional<std::int32_t> visible;                  // 1 (a modal window is always visible)
+    std::optional<std::string> caption;
+    std::optional<Bytes> background_image;
+    std::optional<std::int32_t> background_mode;          // 0
+    std::optional<std::int32_t> background_colour;        // -1
+    std::optional<std::int32_t> opacity;                  // 255
+    std::optional<std::int32_t> resizable;                // 1
+    std::optional<std::int32_t> corner_grip;              // 0
+    std::optional<std::int32_t> click_through;            // 0
+    std::optional<std::int32_t> follow_owner;             // 0, kept only with an owner
+    std::optional<std::int32_t> layered;                  // 1
+    std::optional<std::int32_t> modal;                    // 0
+    support::Routine on_created;
+    std::optional<SkinState> shadow_skin;
+    std::optional<std::int32_t> rounded;                  // 0
+    std::optional<std::int32_t> border_colour;            // 0
+    std::optional<std::int32_t> border_option;            // 0
+    std::optional<std::int32_t> show_effect;              // 0
+    std::optional<std::int32_t> hide_effect;              // 0
+    std::optional<std::int32_t> show_title;               // 1
+    std::optional<Bytes> icon_image;
+    std::optional<std::int32_t> topmost;                  // 0
+    std::optional<std::int32_t> in_taskbar;               // 1
+    std::optional<std::int32_t> caption_buttons;          // 0
+    std::optional<std::int32_t> caption_button_style;     // 0
+    std::optional<std::int32_t> frame_option;             // 0
+    std::optional<std::int32_t> maximize_zone_height;     // -1 (0 too)
+    std::optional<std::int32_t> accept_files;             // 0; exactly 1 accepts dropped files
+    std::optional<std::int32_t> border_alpha;             // 255 (0 too)
+    std::optional<std::int32_t> frame_colour_2;           // 0
+    std::optional<std::int32_t> frame_alpha_2;            // 0
+    std::optional<std::int32_t> corner_radius;            // 0
+    std::optional<std::string> icon_name;                 // ""
+    std::optional<std::int32_t> icon_size;                // 32 (0 too)
+    std::optional<std::int32_t> icon_type;                // IMAGE_ICON
+    std::optional<Int4Record> caption_area;
+    std::optional<std::int32_t> frame_hit_margin;         // 3
+    std::optional<std::string> class_name;                // "": "tvqvWindow_" + the record index
+    std::optional<std::uint32_t> style;                   // 0: the computed style
+  };
+
+  // The parameters of create_frame(), each optional.
+  struct FrameOptions {
+    std::optional<win::HWND> owner;
+    Bytes background_image;
+    std::optional<std::int32_t> background_mode, background_colour, opacity, resizable, corner_grip, click_through,
+        follow_owner, layered;
+    SkinState shadow_skin;
+    std::optional<std::int32_t> rounded, border_colour, border_option, show_effect, hide_effect, show_title;
+    Bytes icon_image;
+    std::optional<std::int32_t> caption_buttons, caption_button_style, frame_option, maximize_zone_height,
+        accept_files, border_alpha, frame_colour_2, frame_alpha_2, corner_radius;
+    Int4Record caption_area;
+    std::optional<std::int32_t> frame_hit_margin;
+  };
+
+  // The parameters of attach_as_child(), each optional.
+  struct ChildOptions {
+    std::optional<win::HWND> new_parent;
+    Bytes background_image;
+    std::optional<std::int32_t> background_mode, background_colour, opacity, resizable, corner_grip;
+    SkinState shadow_skin;
+    std::optional<std::int32_t> rounded, border_colour, caption_buttons, caption_button_style, frame_option,
+        border_option, maximize_zone_height, accept_files, border_alpha, frame_colour_2, frame_alpha_2,
+        corner_radius, frame_hit_margin, show_title;
+  };
+
+  SkinWindow();
+  SkinWindow(const SkinWindow& other);
+  SkinWindow& operator=(const SkinWindow& other);
+  ~SkinWindow() override;
+
+  // Slots 0 and 1.
+  void release_members() override;
+  void copy_from(const UiObject& other) override;
+
+  // Slot 2: the window procedure.
+  win::LRESULT window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) override;
+
+  // Slots 11 to 16 and 26, the window forms.
+  std::int32_t set_left(std::int32_t value) override;
+  std::int32_t set_top(std::int32_t value) override;
+  std::int32_t width() override;
+  std::int32_t set_width(std::int32_t value) override;
+  std::int32_t height() override;
+  std::int32_t set_height(std::int32_t value) override;
+  std::int32_t disabled() override;
+  std::int32_t set_disabled(std::int32_t flag) override;
+  std::int32_t visible() override;
+  std::int32_t set_visible(std::int32_t flag) override;
+  std::string caption() override;
+  std::string set_caption(const std::string& text, std::optional<std::int32_t> tell_window = std::nullopt) override;
+
+  // Slot 83: what a click on caption button `button` does; false for an unmanaged window.
+  virtual bool run_caption_button(win::HWND host, std::int32_t bar_index, std::int32_t button);
+  // Slot 84: WM_SHOWWINDOW: hides or re-shows the embedded windows and finishes the first show.
+  virtual void on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM status);
+  // Slot 85: creates the window; its handle, or 0 (the window still exists, or creation failed).
+  // A modal window returns only once it is gone.
+  virtual win::HWND create(const CreateOptions& options = {});
+  // Slot 86: processes the window's own messages until it is gone.
+  virtual void pump_messages_while();
+  // Slot 87: binds a new handle on WM_CREATE.
+  virtual void attach_hwnd(win::HWND window);
+  // Slot 88: adopts an existing top-level window; its handle, or 0 when refused.
+  virtual win::HWND create_frame(win::HWND window, const FrameOptions& options = {});
+  // Slot 89: adopts an existing window as an embedded window; its handle, or 0 when refused.
+  virtual win::HWND attach_as_child(win::HWND window, const ChildOptions& options = {});
+
+  // The focused control (SkinWindow::focused_control).
+  std::int32_t focused_control() const { return m_fields.focus_control; }
+  // The five caption-button routines, in the order menu, skin, minimise, maximise, close.
+  void set_caption_button_handlers(const support::Routine& menu, const support::Routine& skin,
+                                   const support::Routine& minimize, const support::Routine& maximize,
+                                   const support::Routine& close);
+  void lock_caption_buttons(std::int32_t value) { m_fields.caption_locked = value; }
+  // A window's closed routine (slot 37) and the routines stored directly.
+  const support::Routine& closed_routine() const { return closed_handler(); }
+
+  SkinWindowFields& fields() { return m_fields; }
+  const SkinWindowFields& fields() const { return m_fields; }
+  win::HWND hwnd() const { return m_fields.hwnd; }
+
+  static const MethodTable& class_methods();
+
+ private:
+  // Parts of the window procedure.
+  win::LRESULT default_path(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+  win::LRESULT default_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+  void on_close_accepted(win::HWND window);
+  void on_destroy(win::HWND window);
+  void on_show_message(win::HWND window, win::WPARAM wparam, win::LPARAM lparam);
+  void on_erase_background(win::HWND window, win::WPARAM wparam);
+  void on_paint(win::HWND window, win::LPARAM lparam);
+  void on_window_pos_changing(win::HWND window, win::LPARAM lparam);
+  void on_window_pos_changed(win::HWND window, win::LPARAM lparam);
+  void on_move_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+  void on_size_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+  void on_min_max_info(win::LPARAM lparam);
+  bool on_system_command(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
+                         win::LRESULT& result);
+  void on_timer_message(win::HWND window, win::WPARAM wparam);
+  win::LRESULT on_drop_files(win::HWND window, win::WPARAM wparam, win::LPARAM lparam);
+  void on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM lparam);
+  void on_mouse_leave(win::HWND window, win::WPARAM wparam, win::LPARAM lparam);
+  void on_mouse_rest_tick(win::HWND window);
+  void stop_rest_timer(win::HWND window, win::UINT message);
+  void caption_double_click(win::LPARAM lparam);
+  bool on_key(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+  void on_frame_update(win::HWND window);
+  void place_caption_bar(std::int32_t client_width);
+  void save_layout_origin();
+  void anchor_control(win::HWND window, std::int32_t index);
+  void apply_layout(win::HWND window, std::int32_t new_width, std::int32_t new_height);
+
+  // Shared steps of creation and adoption.
+  void store_background(const Bytes& picture, std::optional<std::int32_t> mode);
+  void derive_background(std::optional<std::int32_t> side);
+  void set_rounded_properties(win::HWND window, std::int32_t corner_for_option, std::int32_t skin_radius);
+  std::int32_t take_record_for(win::HWND window);
+  void follow_owner_entry(win::HWND window, std::int32_t x, std::int32_t y);
+  void subclass(win::HWND window, std::int32_t record_index);
+  // Refuses a window that is managed already, or an object whose window still exists; otherwise
+  // gives up the object's class.
+  bool may_adopt(win::HWND window);
+  void accept_dropped_files(win::HWND window);
+  // The caption font every bound window starts with; the window's skin records and thunks emptied.
+  void reset_title_and_caches();
+  void store_adopted_geometry(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const SkinState& skin);
+
+  SkinWindowFields m_fields;
+};
+
+// Calls a message hook with (window, control index, message, wparam, lparam) when it is set and
+// its phase is the current one; 0 otherwise.
+win::LRESULT run_message_hook(const support::Routine& routine, std::int32_t phase, std::int32_t current_phase,
+                              win::HWND window, std::int32_t control_index, win::UINT message, win::WPARAM wparam,
+                              win::LPARAM lparam);
+
+// The icon resources a window's class and title bar use: the small and big application icons.
+void load_window_icon(win::HICON& small_icon, win::HICON& big_icon);
+// Every top-level window of the calling thread, first to last; answers how many it appended.
+std::int32_t list_thread_windows(std::vector<win::HWND>& out);
+// Lets the dropped-file and copy-data messages through to a window of a process with higher rights.
+void allow_drop_messages();
+// The desktop work area's width and height.
+std::int32_t work_area_width();
+std::int32_t work_area_height();
+
+}  // namespace toolkit

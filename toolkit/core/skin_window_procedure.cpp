@@ -1,0 +1,967 @@
+// SkinWindow's window procedure: the message hook, window management, input routing, the
+// toolkit's private messages and the default path; and the window's own message pump.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/win/gdi.h"
+#include "platform/win/user.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/owner_following.h"
+#include "toolkit/core/private_messages.h"
+#include "toolkit/core/skin_shadow.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/core/window_helpers.h"
+#include "toolkit/core/window_properties.h"
+#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_table.h"
+
+namespace toolkit {
+
+namespace {
+
+using support::Value;
+
+constexpr win::UINT WM_IME_COMPOSITION = 0x010F;
+constexpr win::UINT WM_HOTKEY = 0x0312;
+constexpr win::UINT SM_NCHITTEST = win::WM_NCHITTEST;
+
+std::int32_t signed_low(win::LPARAM value) { return static_cast<std::int16_t>(value & 0xFFFF); }
+std::int32_t signed_high(win::LPARAM value) { return static_cast<std::int16_t>((value >> 16) & 0xFFFF); }
+
+win::HWND prop_hwnd(win::HWND window, const char* name) { return static_cast<win::HWND>(get_prop(window, name)); }
+
+}  // namespace
+
+win::LRESULT run_message_hook(const support::Routine& routine, std::int32_t phase, std::int32_t current_phase,
+                              win::HWND window, std::int32_t control_index, win::UINT message, win::WPARAM wparam,
+                              win::LPARAM lparam) {
+  if (!routine || phase != current_phase) return 0;
+  return support::invoke_code_pointer(routine, static_cast<Value>(window), control_index, static_cast<Value>(message),
+                                      static_cast<Value>(wparam), lparam);
+}
+
+win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  WindowServices& services = window_services();
+  run_message_hook(message_hook(), message_hook_phase(), 0, window, f.hover_control, message, wparam, lparam);
+  if (message == win::WM_LBUTTONDBLCLK) {
+    caption_double_click(lparam);
+  } else if (message == MSG_HAS_CURSOR) {
+    return f.window_cursor != 0 ? 1 : 0;
+  } else if (message == MSG_GET_HOVER) {
+    return f.hover_control;
+  } else {
+    stop_rest_timer(window, message);
+  }
+
+  switch (message) {
+    // --- Window management ---
+    case win::WM_CREATE:
+      attach_hwnd(window);
+      if (f.on_created) support::invoke_with_args(f.on_created, {static_cast<Value>(window)});
+      break;
+    case win::WM_CLOSE:
+      if (services.hide_with_effect(*this, window, message, wparam, lparam) == 0) return 0;
+      on_close_accepted(window);
+      break;
+    case win::WM_DESTROY:
+      on_destroy(window);
+      break;
+    case win::WM_NCDESTROY:
+      if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
+        win::SendMessageA(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
+        win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 0);
+      }
+      services.release_on_destroy(*this);
+      if (f.hwnd == window) f.hwnd = 0;
+      break;
+    case win::WM_SHOWWINDOW:
+      on_show_message(window, wparam, lparam);
+      break;
+    case win::WM_ERASEBKGND:
+      on_erase_background(window, wparam);
+      return 1;
+    case win::WM_PAINT:
+      on_paint(window, lparam);
+      return 0;
+    case win::WM_SETTEXT:
+      services.draw_window_title(*this, 0);
+      break;
+    case win::WM_GETMINMAXINFO:
+      on_min_max_info(lparam);
+      break;
+    case win::WM_EXITSIZEMOVE:
+      f.drag_armed = 0;
+      break;
+    case win::WM_WINDOWPOSCHANGING:
+      on_window_pos_changing(window, lparam);
+      break;
+    case win::WM_WINDOWPOSCHANGED:
+      on_window_pos_changed(window, lparam);
+      break;
+    case win::WM_MOVE:
+      on_move_message(window, message, wparam, lparam);
+      break;
+    case win::WM_SIZE:
+      on_size_message(window, message, wparam, lparam);
+      break;
+    case win::WM_SYSCOMMAND: {
+      win::LRESULT result = 0;
+      if (on_system_command(window, message, wparam, lparam, result)) return result;
+      break;
+    }
+    case win::WM_QUERYOPEN:
+      f.is_minimized = 0;
+      f.maximized_shown = f.is_maximized;
+      if (f.is_embedded == 0) {
+        f.restored_from_minimize = 1;
+        if (WindowRecord* record = window_record_of(window)) {
+          const std::vector<win::HWND> hosted = record->hosted_windows;
+          for (win::HWND child : hosted) {
+            if (win::IsWindowVisible(child) != 0) win::PostMessageA(child, win::WM_PAINT, 0, 0);
+          }
+        }
+      }
+      sync_shadow_window(window, 1, 1);
+      break;
+    case win::WM_TIMER:
+      on_timer_message(window, wparam);
+      break;
+    case win::WM_COMMAND:
+      break;
+    case win::WM_DROPFILES:
+      if (f.on_drop_files) return on_drop_files(window, wparam, lparam);
+      break;
+    case win::WM_NCLBUTTONDOWN:
+      if (f.layered == 0 && f.maximized_shown == 1 && has_dialog_frame(window) == 1 &&
+          (wparam == static_cast<win::WPARAM>(win::HTLEFT) || wparam == static_cast<win::WPARAM>(win::HTRIGHT) ||
+           wparam == static_cast<win::WPARAM>(win::HTBOTTOM))) {
+        f.last_message = message;
+        return 0;
+      }
+      break;
+    case win::WM_MOVING:
+      break;
+    case win::WM_CAPTURECHANGED: {
+      const bool after_move = f.last_message == win::WM_MOVING;
+      const bool after_command = f.last_message == win::WM_SYSCOMMAND && f.drag_armed == 1 &&
+                                 is_key_down(win::VK_LBUTTON) == 0 && f.double_clicked == 0;
+      if (after_move || after_command) {
+        f.drag_armed = 0;
+        services.route_left_up(*this, window, message, wparam, lparam);
+      }
+      break;
+    }
+    case win::WM_NULL:
+      if (f.modal == 1 && f.close_posted == 0) win::PostMessageA(window, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+      break;
+
+    // --- Input ---
+    case win::WM_MOUSEACTIVATE:
+      if (menu_dismissed() != 0) {
+        menu_dismissed() = 0;
+        win::SetActiveWindow(static_cast<win::HWND>(wparam));
+      }
+      break;
+    case WM_IME_COMPOSITION:
+    case win::WM_CHAR:
+    case WM_HOTKEY:
+      if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);
+      break;
+    case win::WM_MOUSEMOVE:
+      on_mouse_move(window, wparam, lparam);
+      break;
+    case win::WM_MOUSEHOVER:
+      f.hover_tracked = 1;
+      if (f.window_cursor != 0 && f.window_cursor != win::GetClassLongA(window, win::GCL_HCURSOR)) {
+        win::SetClassLongA(window, win::GCL_HCURSOR, static_cast<win::LONG>(f.window_cursor));
+        win::SetCursor(f.window_cursor);
+      }
+      services.fire_mouse_enter(*this, window, message, wparam, lparam);
+      break;
+    case win::WM_MOUSELEAVE:
+      on_mouse_leave(window, wparam, lparam);
+      break;
+    case win::WM_LBUTTONDOWN:
+      f.hover_control = services.control_from_point(*this, signed_low(lparam), signed_high(lparam));
+      f.last_message = message;
+      f.double_clicked = 0;
+      if (services.route_left_down(*this, window, message, wparam, lparam) == 0) return 0;
+      break;
+    case win::WM_LBUTTONUP:
+      if (f.wndproc_thunk && get_prop(window, PROP_PREVIOUS_PROC) != f.wndproc_thunk.window_proc().id()) {
+        set_prop(window, PROP_PREVIOUS_PROC, f.wndproc_thunk.window_proc().id());
+      }
+      if (f.double_clicked == 0) {
+        f.drag_armed = 0;
+        f.last_message = message;
+        if (services.route_left_up(*this, window, message, wparam, lparam) == 0) return 0;
+      }
+      break;
+    case win::WM_LBUTTONDBLCLK:
+      f.last_message = message;
+      f.double_clicked = 1;
+      if (services.route_left_double_click(*this, window, message, wparam, lparam) == 0) return 0;
+      break;
+    case win::WM_RBUTTONDOWN:
+      f.last_message = message;
+      if (services.route_right_down(*this, window, message, wparam, lparam) == 0) return 0;
+      break;
+    case win::WM_RBUTTONUP:
+      f.last_message = message;
+      if (services.route_right_up(*this, window, message, wparam, lparam) == 0) return 0;
+      break;
+    case win::WM_RBUTTONDBLCLK:
+      f.last_message = message;
+      if (services.route_right_double_click(*this, window, message, wparam, lparam) == 0) return 0;
+      break;
+    case win::WM_SETCURSOR:
+      f.last_message = message;
+      if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);
+      break;
+    case win::WM_ACTIVATE:
+      f.last_message = message;
+      if ((wparam & 0xFFFF) == win::WA_INACTIVE) {
+        if (f.focus_control > 0) send_control_message(f.focus_control, window, win::WM_KILLFOCUS, wparam, lparam);
+        fire_event(*this, EVENT_FOCUS_LOST, window);
+      } else {
+        if (f.focus_control > 0) {
+          win::SetFocus(window);
+          send_control_message(f.focus_control, window, win::WM_SETFOCUS, wparam, lparam);
+        }
+        fire_event(*this, EVENT_FOCUS_GAINED, window);
+      }
+      break;
+    case win::WM_SETFOCUS:
+      f.last_message = message;
+      set_prop(window, PROP_ACTIVE_STATE, 110);
+      win::SetForegroundWindow(window);
+      if (win::GetFocus() != window) win::SetFocus(window);
+      if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);
+      if (has_state_effect(window_index_of(window), 0) == 1) services.redraw(*this, 1);
+      break;
+    case win::WM_KILLFOCUS:
+      set_prop(window, PROP_ACTIVE_STATE, 111);
+      if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);
+      if (has_state_effect(window_index_of(window), 0) == 1) services.redraw(*this, 1);
+      break;
+    case win::WM_IME_CHAR:
+      if (f.focus_control > 0) {
+        send_control_message(f.focus_control, window, message, wparam, lparam);
+        f.last_message = message;
+        return 1;
+      }
+      break;
+    case win::WM_KEYDOWN:
+    case win::WM_SYSKEYDOWN:
+    case win::WM_KEYUP:
+    case win::WM_SYSKEYUP:
+      if (!on_key(window, message, wparam, lparam)) return 0;
+      break;
+    case win::WM_MOUSEWHEEL:
+      services.route_mouse_wheel(*this, window, message, wparam, lparam);
+      break;
+
+    // --- Private messages ---
+    case MSG_MOVE_FOCUS:
+      f.last_message = message;
+      return services.focus_control(*this, static_cast<std::int32_t>(wparam));
+    case MSG_GET_WINDOW_BACKGROUND:
+      return f.background_colour;
+    case MSG_GET_WINDOW_OPACITY:
+      return f.opacity;
+    case MSG_QUERY_FOCUS_CONTROL:
+      return focused_control();
+    case MSG_WINDOW_REDRAW:
+      f.repaint_pending = 1;
+      f.last_message = message;
+      return 0;
+    case MSG_GET_HOVER_CONTROL:
+      return f.hover_control;
+    case MSG_GET_FOCUS_CONTROL:
+      return f.focus_control;
+    case MSG_SET_FOCUS_CONTROL:
+      f.focus_control = static_cast<std::int32_t>(wparam);
+      break;
+    case MSG_SET_HOVER_CONTROL:
+      f.hover_control = static_cast<std::int32_t>(wparam);
+      break;
+    case MSG_GET_STORED_TEXT:
+      return reinterpret_cast<win::LRESULT>(f.window_text.c_str());
+    case MSG_SET_STORED_TEXT:
+      f.window_text = wparam != 0 ? std::string(reinterpret_cast<const char*>(wparam)) : std::string();
+      break;
+    case MSG_REFRESH_STATE:
+      if (lparam == 1) services.set_bounds(*this, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+      services.redraw(*this, wparam == 1 ? 1 : 0);
+      break;
+    case MSG_FOCUS_CONTROL:
+      f.last_message = message;
+      if (services.focus_control(*this, static_cast<std::int32_t>(wparam)) == 0) return 0;
+      win::SetForegroundWindow(window);
+      win::SetFocus(window);
+      f.last_pressed_control = static_cast<std::int32_t>(wparam);
+      return 1;
+    case MSG_UPDATE_SHADOW:
+      on_frame_update(window);
+      break;
+    case MSG_CUSTOM_DRAW:
+      if (wparam == 0) return get_custom_draw(static_cast<std::int32_t>(lparam));
+      answer_custom_draw_message(window, wparam, lparam);
+      break;
+    case MSG_GET_SELF:
+    case MSG_GET_VARIABLE_POINTER:
+    case MSG_GET_OBJECT_POINTER:
+      return self()->id();
+    case MSG_SAVE_LAYOUT_ORIGIN:
+      save_layout_origin();
+      break;
+    case MSG_ANCHOR_CONTROL:
+      anchor_control(window, static_cast<std::int32_t>(wparam));
+      break;
+    case MSG_APPLY_LAYOUT:
+      apply_layout(window, static_cast<std::int32_t>(static_cast<std::intptr_t>(wparam)),
+                   static_cast<std::int32_t>(lparam));
+      break;
+    case MSG_SET_MOUSE_REST_HANDLER:
+      f.on_mouse_rest = support::Routine::from_id(static_cast<Value>(wparam));
+      break;
+    case MSG_APPLY_WINDOW_CURSOR:
+      win::SetClassLongA(window, win::GCL_HCURSOR, static_cast<win::LONG>(f.window_cursor));
+      break;
+    default:
+      break;
+  }
+  return default_path(window, message, wparam, lparam);
+}
+
+win::LRESULT SkinWindow::default_procedure(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                           win::LPARAM lparam) {
+  if (m_fields.class_name.empty()) {
+    return win::CallWindowProcA(static_cast<win::LONG_PTR>(get_prop(window, PROP_PREVIOUS_PROC)), window, message,
+                                wparam, lparam);
+  }
+  return win::DefWindowProcA(window, message, wparam, lparam);
+}
+
+win::LRESULT SkinWindow::default_path(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  run_message_hook(message_hook(), message_hook_phase(), 1, window, m_fields.hover_control, message, wparam, lparam);
+  m_fields.last_message = message;
+  window_services().forward_listed_message(*this, window, message, wparam, lparam);
+  return default_procedure(window, message, wparam, lparam);
+}
+
+// --- Closing and destroying ---------------------------------------------------------------------------
+
+void SkinWindow::on_close_accepted(win::HWND window) {
+  SkinWindowFields& f = m_fields;
+  if (f.class_name.empty() && f.previous_proc != 0) set_prop(window, PROP_PREVIOUS_PROC, f.previous_proc);
+  if (f.modal != 0 && f.modal_released == 0) {
+    f.modal_released = 1;
+    const std::vector<win::HWND> disabled = std::move(f.disabled_windows);
+    f.disabled_windows.clear();
+    for (win::HWND h : disabled) win::EnableWindow(h, 1);
+  }
+  if (const support::Routine& closed = closed_routine()) support::invoke_with_args(closed, {static_cast<Value>(window)});
+}
+
+void SkinWindow::on_destroy(win::HWND window) {
+  if (const support::Routine handler = get_event_handler(EVENT_DESTROYED)) {
+    support::invoke_with_args(handler, {static_cast<Value>(window)});
+  }
+  const std::int32_t index = window_index_of(window);
+  WindowRecord* record = WindowTable::global().record(index);
+  if (record == nullptr) return;
+  for (std::int32_t i = 1; i <= record->control_count(); ++i) {
+    record = WindowTable::global().record(index);
+    if (record == nullptr || i > record->control_count()) break;
+    const ControlRecord* control = record->control(i);
+    if (control->parent_index != 0 || control->index <= 0) continue;
+    const std::int32_t control_index = control->index;
+    send_control_message(control_index, window, win::WM_DESTROY, 0, 0);
+    record = WindowTable::global().record(index);
+    if (record == nullptr) break;
+    if (ControlRecord* c = record->control(i); c != nullptr && c->layer_dc != 0) {
+      delete_dc(c->layer_dc);
+      c->layer_dc = 0;
+    }
+  }
+}
+
+// --- Showing and painting -------------------------------------------------------------------------
+
+void SkinWindow::on_show_message(win::HWND window, win::WPARAM wparam, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  place_relative_to_owner(window, 1, 1, wparam != 0 ? 1 : 0);
+  on_show_window(window, wparam, lparam);
+  if (wparam != 0) {
+    if (get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) sync_shadow_window(window, 1, 1);
+  } else {
+    sync_shadow_window(window, 0, 1);
+  }
+  if (f.is_embedded == 0) return;
+  if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
+    if (get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
+      send_window_message(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
+      win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 5);
+    }
+  } else {
+    f.repaint_pending = 1;
+    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created != 0 ? 0 : 5);
+  }
+}
+
+void SkinWindow::on_erase_background(win::HWND window, win::WPARAM wparam) {
+  SkinWindowFields& f = m_fields;
+  const win::HDC dc = static_cast<win::HDC>(wparam);
+  win::SetBkMode(dc, win::TRANSPARENT);
+  if (get_prop(window, PROP_LAYERED) != 1 && f.restored_from_minimize != 0) {
+    get_dc_excluding_children(window, dc);
+    win::BitBlt(dc, 0, 0, f.window_width, f.window_height, prop_hwnd(window, PROP_COMPOSITION_DC), 0, 0, win::SRCCOPY);
+  }
+  f.last_message = win::WM_ERASEBKGND;
+}
+
+void SkinWindow::on_paint(win::HWND window, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  win::PAINTSTRUCT ps;
+  const win::HDC paint_dc = win::BeginPaint(window, &ps);
+  if (f.repaint_pending != 0) {
+    if (f.not_layered == 0) {
+      if (lparam == 5) {
+        window_services().present(*this, window);
+      } else {
+        window_services().repaint(*this, window, paint_dc, 1);
+      }
+    }
+    win::EndPaint(window, &ps);
+    f.repaint_pending = 0;
+  } else {
+    win::RECT client;
+    win::GetClientRect(window, &client);
+    const win::HDC dc = get_dc_excluding_children(window, paint_dc);
+    win::BitBlt(dc, 0, 0, client.right, client.bottom, prop_hwnd(window, PROP_COMPOSITION_DC), 0, 0, win::SRCCOPY);
+    win::EndPaint(window, &ps);
+  }
+  f.last_message = win::WM_PAINT;
+}
+
+// --- Geometry ------------------------------------------------------------------------------------------
+
+void SkinWindow::on_window_pos_changing(win::HWND window, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  auto* pos = reinterpret_cast<win::WINDOWPOS*>(lparam);
+  if (pos == nullptr) return;
+  win::WINDOWPOS local = *pos;
+  if (local.cx <= 0 || local.cy <= 0) return;
+  const bool changed = local.cx != f.window_width || local.cy != f.window_height;
+  f.size_grew = local.cx > f.window_width || local.cy > f.window_height ? 1 : 0;
+  if (local.y < 0 && f.clamp_negative_top != 0) {
+    win::RECT client;
+    win::GetClientRect(window, &client);
+    local.cy = client.bottom;
+    *pos = local;
+  }
+  f.window_width = local.cx;
+  f.window_height = local.cy;
+  WindowServices& services = window_services();
+  if (changed && win::IsWindowVisible(window) != 0) {
+    if (f.on_resizing) {
+      support::invoke_with_args(f.on_resizing, {static_cast<Value>(window), local.cx, local.cy});
+    }
+    if (f.is_embedded != 0) {
+      const bool foreign = get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0;
+      const bool unmanaged = get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) == 0 && window_index_of(f.owner_hwnd) == 0;
+      if (foreign || unmanaged) return;
+      if (win::IsWindowVisible(window) != 0) services.paint_window(*this, 0, 0);
+    } else {
+      services.paint_window(*this, 0, 0);
+    }
+  } else {
+    if (f.size_grew != 0) services.paint_window(*this, 0, 0);
+    if (f.on_moving) support::invoke_with_args(f.on_moving, {static_cast<Value>(window), local.x, local.y});
+  }
+}
+
+void SkinWindow::on_window_pos_changed(win::HWND window, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  const auto* pos = reinterpret_cast<const win::WINDOWPOS*>(lparam);
+  if (pos == nullptr) return;
+  win::RECT owner_rect{};
+  if (f.owner_hwnd != 0 && f.follow_owner != 0) {
+    win::GetWindowRect(f.owner_hwnd, &owner_rect);
+    if (get_prop(f.owner_hwnd, PROP_SKINNED) == 1 && window_index_of(f.owner_hwnd) > 0 && f.owner_embed_index > 0) {
+      WindowRecord* owner = window_record_of(f.owner_hwnd);
+      if (owner != nullptr && f.owner_embed_index <= static_cast<std::int32_t>(owner->embedded_windows.size())) {
+        EmbeddedWindow& entry = owner->embedded_windows[static_cast<std::size_t>(f.owner_embed_index - 1)];
+        entry.offset_x = pos->x - owner_rect.left;
+        entry.offset_y = pos->y - owner_rect.top;
+      }
+    } else if (get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0 && f.drag_armed != 0) {
+      const win::WPARAM packed = (static_cast<win::WPARAM>(pos->y - owner_rect.top) << 16) |
+                                 static_cast<win::WPARAM>((pos->x - owner_rect.left) & 0xFFFF);
+      win::SendMessageA(f.owner_hwnd, MSG_EMBEDDED_MOVED, packed, static_cast<win::LPARAM>(window));
+    }
+  }
+  set_geometry({.x = pos->x,
+                .y = pos->y,
+                .left = pos->x - owner_rect.left,
+                .top = pos->y - owner_rect.top,
+                .width = pos->cx,
+                .height = pos->cy});
+  if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0) f.repaint_pending = 1;
+  place_relative_to_owner(window);
+  sync_shadow_window(window);
+}
+
+void SkinWindow::on_move_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  WindowServices& services = window_services();
+  services.on_move(*this, window, message, wparam, lparam);
+  if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
+    if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
+      win::SendMessageA(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
+      win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 0);
+    } else {
+      f.repaint_pending = 1;
+      win::InvalidateRect(window, nullptr, 0);
+      redraw_embedded_windows(window);
+    }
+  } else if (f.layered == 0 && f.rounded == 0) {
+    if (services.pixel_at(*this, 0, 0) == 0x404040) services.redraw(*this, std::nullopt);
+  }
+}
+
+void SkinWindow::place_caption_bar(std::int32_t client_width) {
+  WindowServices& services = window_services();
+  if (!services.caption_bar_has_host_window(*this)) return;
+  const std::int32_t b = m_fields.border_width;
+  const std::int32_t w = services.caption_bar_width(*this);
+  const std::int32_t x = client_width - w - b + (b > 0 ? 2 : 0);
+  if (m_fields.caption_button_style == 0) {
+    services.caption_bar_set_bounds(*this, x, b - (b > 0 ? 2 : 0));
+  } else if (m_fields.caption_button_style == 1) {
+    services.caption_bar_set_bounds(*this, x, b - (b > 0 ? 3 : 1));
+  }
+}
+
+void SkinWindow::on_size_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  WindowServices& services = window_services();
+  services.layout_title_rect(*this);
+  services.apply_region(*this);
+  place_caption_bar(signed_low(lparam));
+  services.on_size(*this, window, message, wparam, lparam);
+  const bool visible = win::IsWindowVisible(window) != 0;
+  if (f.layered != 0 && visible) {
+    f.repaint_pending = 1;
+    win::PostMessageA(window, win::WM_PAINT, 0, 0);
+  } else if (visible && f.layered == 0 && f.is_embedded == 0) {
+    f.repaint_pending = 1;
+    if (WindowRecord* record = window_record_of(window)) {
+      const std::vector<win::HWND> hosted = record->hosted_windows;
+      for (win::HWND child : hosted) {
+        if (win::IsWindowVisible(child) == 0) continue;
+        if (f.restored_from_minimize != 0) {
+          if (win::GetParent(child) == window) activate_child_windows(child, 1);
+        } else {
+          win::SendMessageA(child, MSG_WINDOW_REDRAW, 0, 0);
+          win::InvalidateRect(child, nullptr, 0);
+        }
+      }
+    }
+    f.restored_from_minimize = 0;
+    if (f.not_layered != 0) {
+      f.not_layered = 0;
+      win::PostMessageA(window, win::WM_PAINT, 0, 0);
+    }
+  } else if (f.is_embedded != 0 && visible) {
+    f.repaint_pending = 1;
+    if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1 && get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
+      win::SendMessageA(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
+      win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 0);
+    }
+  }
+  if (f.layered == 1 && refresh_shadow() == 1) services.redraw(*this, std::nullopt);
+}
+
+void SkinWindow::on_min_max_info(win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  auto* info = reinterpret_cast<win::MINMAXINFO*>(lparam);
+  if (info == nullptr) return;
+  win::MINMAXINFO local = *info;
+  if (f.maximized_shown != 0) {
+    local.ptMaxSize = {work_area_width(), work_area_height()};
+    local.ptMaxTrackSize = local.ptMaxSize;
+    local.ptMinTrackSize = {f.min_width, f.min_height};
+    if (f.layered == 0 && has_dialog_frame(f.hwnd) == 1) local.ptMaxPosition = {0, 0};
+  } else if (f.size_limits_enabled != 0) {
+    local.ptMinTrackSize = {f.min_width, f.min_height};
+    local.ptMaxTrackSize = {f.max_width, f.max_height};
+    local.ptMaxSize = local.ptMaxTrackSize;
+  }
+  *info = local;
+}
+
+bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
+                                   win::LRESULT& result) {
+  SkinWindowFields& f = m_fields;
+  WindowServices& services = window_services();
+  const bool style0 = f.caption_button_style == 0;
+  switch (wparam & 0xFFF0) {
+    case win::SC_MAXIMIZE:
+      f.is_minimized = 0;
+      f.maximized_shown = 1;
+      if (services.caption_bar_has_host_window(*this)) {
+        CaptionButtonLook look = style0 ? CaptionButtonLook{23, 24, 25, 26, "还原", f.layered != 0 ? 1 : 0}
+                                        : CaptionButtonLook{7, 8, 9, std::nullopt, "还原", f.layered != 0 ? 1 : 0};
+        services.toolbar_set_button(*this, f.maximize_button_index, look);
+      }
+      sync_shadow_window(window, 0, 1);
+      return false;
+    case win::SC_RESTORE:
+      if (services.caption_bar_has_host_window(*this) && f.is_minimized == 0) {
+        CaptionButtonLook look = style0 ? CaptionButtonLook{19, 20, 21, 22, "最大化", f.layered != 0 ? 1 : 0}
+                                        : CaptionButtonLook{4, 5, 6, std::nullopt, "最大化", f.layered != 0 ? 1 : 0};
+        services.toolbar_set_button(*this, f.maximize_button_index, look);
+      }
+      f.is_minimized = 0;
+      f.maximized_shown = f.is_maximized;
+      sync_shadow_window(window, 1, 1);
+      f.last_message = message;
+      result = default_procedure(window, message, wparam, lparam);
+      return true;
+    case win::SC_MINIMIZE:
+      f.is_maximized = f.maximized_shown;
+      f.is_minimized = 1;
+      f.maximized_shown = 0;
+      sync_shadow_window(window, 0, 1);
+      return false;
+    case win::SC_CLOSE:
+      if (f.close_allowed == 0) {
+        f.last_message = message;
+        result = 1;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void SkinWindow::on_timer_message(win::HWND window, win::WPARAM wparam) {
+  SkinWindowFields& f = m_fields;
+  if (wparam == f.fade_timer_id) {
+    window_services().draw_fade_step(*this, f.fade_alpha);
+    if (f.fade_alpha == 250) {
+      set_prop(window, PROP_FADE_RUNNING, 0);
+      set_prop(window, PROP_FADE_LAYER, 0);
+      set_prop(window, PROP_FADE_ALPHA, 0);
+      win::KillTimer(window, f.fade_timer_id);
+      delete_dc(f.fade_dc);
+      f.fade_dc = 0;
+    }
+    f.fade_alpha += 25;
+  } else if (f.rest_timer_id != 0 && wparam == f.rest_timer_id) {
+    on_mouse_rest_tick(window);
+  }
+}
+
+win::LRESULT SkinWindow::on_drop_files(win::HWND window, win::WPARAM wparam, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  const win::HDROP drop = static_cast<win::HDROP>(wparam);
+  const win::UINT count = win::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  const win::POINT at = mouse_offset(get_x(), get_y());
+  f.hover_control = window_services().control_from_point(*this, at.x, at.y);
+  for (win::UINT i = 0; i < count; ++i) {
+    // The name is read at its full length, however long.
+    const win::UINT length = win::DragQueryFileA(drop, i, nullptr, 0);
+    std::string name(static_cast<std::size_t>(length) + 1, '\0');
+    const win::UINT copied = win::DragQueryFileA(drop, i, name.data(), length + 1);
+    name.resize(std::min(copied, length));
+    if (f.on_drop_files) {
+      support::invoke_with_args(f.on_drop_files, {static_cast<Value>(window), reinterpret_cast<Value>(name.c_str()),
+                                                  lparam, f.hover_control});
+    }
+    process_pending_messages();
+  }
+  win::DragFinish(drop);
+  f.last_message = win::WM_DROPFILES;
+  return 563;
+}
+
+// --- Input ---------------------------------------------------------------------------------------------
+
+void SkinWindow::caption_double_click(win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  if ((f.caption_buttons & CAPTION_MAXIMIZE) == 0 || param_high_word(lparam) > f.maximize_zone_height) return;
+  if (f.is_maximized == 0) {
+    f.is_maximized = 1;
+    window_services().maximize(*this);
+  } else {
+    f.is_maximized = 0;
+    window_services().restore(*this);
+  }
+}
+
+void SkinWindow::stop_rest_timer(win::HWND window, win::UINT message) {
+  SkinWindowFields& f = m_fields;
+  if (!f.on_mouse_rest || f.rest_timer_id == 0) return;
+  if (message == win::WM_TIMER || message >= 1000 || f.last_message == win::WM_TIMER || message == SM_NCHITTEST) return;
+  win::KillTimer(window, f.rest_timer_id);
+  f.rest_timer_id = 0;
+}
+
+void SkinWindow::on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  WindowServices& services = window_services();
+  if (f.hover_tracked == 0) {
+    win::TRACKMOUSEEVENT track;
+    track.dwFlags = win::TME_HOVER | win::TME_LEAVE;
+    track.hwndTrack = window;
+    track.dwHoverTime = 1;
+    win::TrackMouseEvent(&track);
+  }
+  WindowRecord* record = window_record_of(window);
+  const std::int32_t claimed = record != nullptr ? record->cursor_claimed : 0;
+  if (claimed == 0) {
+    const std::int32_t hit = services.control_from_point(*this, signed_low(lparam), signed_high(lparam));
+    if (hit != f.hover_control) f.hover_control = hit;
+    if (f.mouse_captured == 0 && f.drag_armed == 0) services.update_border_cursor(*this, window, lparam);
+  }
+  services.route_mouse_move(*this, window, lparam, wparam);
+  record = window_record_of(window);
+  if (record != nullptr && record->cursor_claimed == 0 && f.drag_armed != 0 && wparam == win::MK_LBUTTON) {
+    services.drag_or_resize(*this, window, lparam);
+  }
+  if (f.on_mouse_rest && wparam == 0) {
+    f.rest_elapsed = 0;
+    if (f.rest_timer_id == 0) {
+      f.rest_timer_id = win::SetTimer(window, static_cast<win::UINT_PTR>(f.on_mouse_rest.id()), 10, nullptr);
+    }
+  }
+  f.last_mouse_keys = wparam;
+  f.last_message = win::WM_MOUSEMOVE;
+}
+
+void SkinWindow::on_mouse_leave(win::HWND window, win::WPARAM wparam, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  WindowServices& services = window_services();
+  f.hover_tracked = 0;
+  f.drag_armed = 0;
+  if (WindowRecord* record = window_record_of(window); record != nullptr && record->cursor_claimed > 0) {
+    send_control_message(record->cursor_claimed, window, win::WM_MOUSELEAVE, wparam, lparam);
+    release_claimed_control(window);
+  }
+  services.fire_mouse_leave(*this, window, win::WM_MOUSELEAVE, wparam, lparam);
+  capture_mouse(0, 0, window);
+  f.hover_control = 0;
+  services.route_mouse_move(*this, window, lparam, wparam);
+}
+
+void SkinWindow::on_mouse_rest_tick(win::HWND window) {
+  SkinWindowFields& f = m_fields;
+  f.rest_elapsed += 10;
+  win::POINT at = cursor_pos_in_window(window);
+  if (f.hover_control > 0) {
+    const win::RECT r = query_control_rect(window, f.hover_control);
+    at.x -= r.left;
+    at.y -= r.top;
+  }
+  support::invoke_with_args(f.on_mouse_rest,
+                            {static_cast<Value>(window), f.hover_control, at.x, at.y, f.rest_elapsed - 10});
+}
+
+bool SkinWindow::on_key(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  SkinWindowFields& f = m_fields;
+  const bool down = message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN;
+  if (down) f.key_down_seen = 1;
+  if (f.focus_control > 0) {
+    if (send_control_message(f.focus_control, window, message, wparam, lparam) == 0) {
+      f.last_message = message;
+      return false;
+    }
+  } else if (down) {
+    if (const std::optional<Value> r = fire_event(*this, EVENT_KEY_DOWN, window, wparam, lparam, event_key_state());
+        r && *r == 0) {
+      f.last_message = message;
+      return false;
+    }
+  } else if (get_event_handler(EVENT_KEY_UP) && f.key_down_seen == 1) {
+    f.key_down_seen = 0;
+    if (const std::optional<Value> r = fire_event(*this, EVENT_KEY_UP, window, wparam, lparam, event_key_state());
+        r && *r == 0) {
+      f.last_message = message;
+      return false;
+    }
+  }
+  if (!down && wparam == static_cast<win::WPARAM>(win::VK_TAB)) window_services().focus_next_control(*this);
+  return true;
+}
+
+// --- Private messages ------------------------------------------------------------------------------------
+
+void SkinWindow::on_frame_update(win::HWND window) {
+  SkinWindowFields& f = m_fields;
+  SkinState skin;
+  if (refresh_shadow(&skin) != 1 || skin.is_ready() != 1 || f.maximized_shown != 0) return;
+  f.border_width = skin.border_width() - 1;
+  if (f.layered == 0) f.border_width = 0;
+  set_prop(window, PROP_CLIP_BORDER, f.border_width);
+  if (f.border_width > 0) {
+    if (f.rounded != 0) {
+      set_prop(window, PROP_CLIP_BORDER, f.border_width - 1);
+      if (f.border_option != 0) set_prop(window, PROP_CLIP_CORNER, f.corner_radius);
+    } else {
+      set_prop(window, PROP_CLIP_BORDER, f.border_width);
+      set_prop(window, PROP_CLIP_CORNER, skin.corner_radius());
+    }
+  }
+  if (f.layered == 0) refresh_shadow(nullptr, 1);
+  window_services().layout_title_rect(*this);
+  place_caption_bar(UiObject::width());
+}
+
+void SkinWindow::save_layout_origin() {
+  SkinWindowFields& f = m_fields;
+  if (f.layout_origin.left == 0 && f.layout_origin.top == 0 && f.layout_origin.right == 0) f.layout_origin = get_bounds();
+  f.anchored_controls.clear();
+}
+
+namespace {
+
+enum class AnchorMode { Proportional, PartlyProportional, Edge };
+
+AnchorMode anchor_mode(const AnchorRecord& a) {
+  if (a.anchor_x != 0 && a.anchor_y != 0 && a.anchor_width != 0 && a.anchor_height != 0) return AnchorMode::Proportional;
+  if ((a.anchor_x != 0 || a.anchor_y != 0) && (a.anchor_width == 0 || a.anchor_height == 0)) {
+    return AnchorMode::PartlyProportional;
+  }
+  return AnchorMode::Edge;
+}
+
+win::RECT client_rect(win::HWND window) {
+  win::RECT rc;
+  win::GetClientRect(window, &rc);
+  return rc;
+}
+
+}  // namespace
+
+void SkinWindow::anchor_control(win::HWND window, std::int32_t index) {
+  m_fields.anchored_controls.push_back(index);
+  WindowRecord* record = window_record_of(window);
+  if (record == nullptr) return;
+  ControlRecord* control = record->control(index);
+  if (control == nullptr || anchor_mode(control->anchor) == AnchorMode::Edge) return;
+  const win::RECT rc = client_rect(window);
+  // An empty client area gives no ratios; they are taken at the first layout pass instead.
+  if (rc.right <= 0 || rc.bottom <= 0) return;
+  const win::RECT cr = query_control_rect(window, index);
+  record = window_record_of(window);
+  control = record != nullptr ? record->control(index) : nullptr;
+  if (control == nullptr) return;
+  const auto w = static_cast<float>(rc.right);
+  const auto h = static_cast<float>(rc.bottom);
+  control->anchor.anchor_geometry = {static_cast<float>(cr.left) / w, static_cast<float>(cr.top) / h,
+                                     static_cast<float>(cr.right - cr.left) / w,
+                                     static_cast<float>(cr.bottom - cr.top) / h};
+}
+
+void SkinWindow::apply_layout(win::HWND window, std::int32_t new_width, std::int32_t new_height) {
+  const std::int32_t index = window_index_of(window);
+  if (WindowTable::global().record(index) == nullptr) return;
+  const win::RECT w = [&] {
+    win::RECT r;
+    win::GetWindowRect(window, &r);
+    return r;
+  }();
+  const win::RECT o = m_fields.layout_origin;
+  const std::vector<std::int32_t> anchored = m_fields.anchored_controls;
+  for (std::int32_t control_index : anchored) {
+    WindowRecord* record = WindowTable::global().record(index);
+    ControlRecord* control = record != nullptr ? record->control(control_index) : nullptr;
+    if (control == nullptr) continue;
+    const AnchorMode mode = anchor_mode(control->anchor);
+    RectF g = control->anchor.anchor_geometry;
+    if (!(g.width > 0.0000001f) || !(g.height > 0.0000001f)) {
+      const win::RECT cr = query_control_rect(window, control_index);
+      const win::RECT rc = client_rect(window);
+      if (mode != AnchorMode::Edge) {
+        // Ratios that could not be taken when the control was registered (an empty client area);
+        // while the client area is still empty the control stays where it is.
+        if (rc.right <= 0 || rc.bottom <= 0) continue;
+        const auto cw = static_cast<float>(rc.right);
+        const auto ch = static_cast<float>(rc.bottom);
+        g = {static_cast<float>(cr.left) / cw, static_cast<float>(cr.top) / ch,
+             static_cast<float>(cr.right - cr.left) / cw, static_cast<float>(cr.bottom - cr.top) / ch};
+      } else {
+        g = {static_cast<float>(cr.left), static_cast<float>(cr.top), static_cast<float>(cr.right - cr.left),
+             static_cast<float>(cr.bottom - cr.top)};
+      }
+      record = WindowTable::global().record(index);
+      control = record != nullptr ? record->control(control_index) : nullptr;
+      if (control == nullptr) continue;
+      control->anchor.anchor_geometry = g;
+    }
+    const AnchorRecord a = control->anchor;
+    auto send = [&](win::UINT message, double value) {
+      send_control_message(control_index, window, message, static_cast<win::WPARAM>(static_cast<std::int32_t>(value)),
+                           0);
+    };
+    if (mode != AnchorMode::Edge) {
+      const win::RECT rc = client_rect(window);
+      const bool all = mode == AnchorMode::Proportional;
+      if (all || a.anchor_x != 0) send(MSG_SET_LEFT, std::trunc(rc.right * static_cast<double>(g.x)));
+      if (all || a.anchor_y != 0) send(MSG_SET_TOP, std::trunc(rc.bottom * static_cast<double>(g.y)));
+      if (all || a.anchor_width != 0) send(MSG_SET_WIDTH, std::trunc(rc.right * static_cast<double>(g.width)));
+      if (all || a.anchor_height != 0) send(MSG_SET_HEIGHT, std::trunc(rc.bottom * static_cast<double>(g.height)));
+    } else {
+      if (a.anchor_x != 0) send(MSG_SET_LEFT, std::trunc(g.x + o.left + (new_width - o.right)));
+      if (a.anchor_y != 0) send(MSG_SET_TOP, std::trunc(g.y + o.top + (new_height - o.bottom)));
+      if (a.anchor_width != 0) send(MSG_SET_WIDTH, std::trunc(g.width + (w.right - w.left) - (o.right - o.left)));
+      if (a.anchor_height != 0) send(MSG_SET_HEIGHT, std::trunc(g.height + (w.bottom - w.top) - (o.bottom - o.top)));
+    }
+    process_pending_messages();
+  }
+  send_window_message(window, MSG_REFRESH_STATE, 0, 0);
+}
+
+// --- The window's own message pump ---------------------------------------------------------------------
+
+void SkinWindow::pump_messages_while() {
+  win::MSG msg;
+  for (;;) {
+    const win::HWND window = m_fields.hwnd;
+    if (window == 0) return;
+    if (win::PeekMessageA(&msg, window, 0, 0, win::PM_REMOVE) == 0) {
+      if (m_fields.hwnd == 0 || win::IsWindow(window) == 0) return;
+      // Nothing can come any more: the loop ends rather than waiting for ever.
+      if (win::WaitMessage() == 0) return;
+      // What woke the thread belongs to another window: it is carried out, so that the wait does
+      // not turn into a busy loop over a message this pump never takes.
+      if (win::PeekMessageA(&msg, window, 0, 0, win::PM_NOREMOVE) == 0 &&
+          win::PeekMessageA(&msg, 0, 0, 0, win::PM_REMOVE) != 0) {
+        if (msg.message == win::WM_QUIT) return;
+        win::TranslateMessage(&msg);
+        win::DispatchMessageA(&msg);
+      }
+      continue;
+    }
+    if (msg.message == win::WM_QUIT) return;
+    if (msg.hwnd != window) {
+      // A child window's painting is carried out, or it would come back at once.
+      if (msg.message == win::WM_PAINT) win::DispatchMessageA(&msg);
+      continue;
+    }
+    if (msg.message == win::WM_NULL) {
+      win::PostMessageA(window, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+      if (m_fields.hwnd == window) m_fields.close_posted = 1;
+    }
+    win::TranslateMessage(&msg);
+    win::DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace toolkit
