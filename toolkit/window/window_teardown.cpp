@@ -1,5 +1,6 @@
 #include "toolkit/window/window_teardown.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,10 @@ void on_nc_destroy(SkinWindow& window) {
   delete_dc(static_cast<win::HDC>(get_prop(hwnd, PROP_COMPOSITION_DC)));
   set_prop(hwnd, PROP_BACKGROUND_DC, 0);
   set_prop(hwnd, PROP_COMPOSITION_DC, 0);
-  const std::int32_t saved_proc = get_prop(hwnd, PROP_PREVIOUS_PROC);
-  if (saved_proc != 0) win::SetWindowLongA(hwnd, win::GWL_WNDPROC, saved_proc);
+  // An adopted window (no class of its own) gets back the procedure it had.
+  if (f.class_name.empty() && f.previous_proc != 0) {
+    win::SetWindowLongA(hwnd, win::GWL_WNDPROC, static_cast<win::LONG>(f.previous_proc));
+  }
 
   const std::int32_t index = window_index_of(hwnd);
   if (index > 0) {
@@ -79,7 +82,10 @@ void on_nc_destroy(SkinWindow& window) {
   retire_thunk(f.wndproc_thunk);
   for (CachedThunk& cached : f.thunk_cache) retire_thunk(cached.thunk);
   WindowExtras::forget(window);
+  // The rest of this message's handling still tells an adopted window from a created one.
+  const std::string class_name = f.class_name;
   f = SkinWindowFields{};
+  f.class_name = class_name;
   window.reset();
 }
 
