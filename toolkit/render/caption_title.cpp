@@ -48,7 +48,8 @@ gdip::GpBitmap* new_bitmap(std::int32_t width, std::int32_t height) {
 std::int32_t measure_text_width(const std::string& text, const std::string& face, std::int32_t size,
                                 std::int32_t style, gdip::GpStringFormat* format, std::int32_t* height,
                                 RectF* bounds) {
-  const win::HDC dc = win::CreateCompatibleDC(0);
+  // A one-pixel layer: measuring needs a surface, not its size.
+  const win::HDC dc = create_memory_dc(make_rect(0, 0, 1, 1));
   Canvas canvas;
   canvas.create_from_hdc(dc);
   gdip::GdipSetTextRenderingHint(canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
@@ -58,7 +59,7 @@ std::int32_t measure_text_width(const std::string& text, const std::string& face
   canvas.measure_string(text, font, &layout, format, &box);
   if (font != nullptr) gdip::GdipDeleteFont(font);
   canvas.release();
-  win::DeleteDC(dc);
+  delete_dc(dc);
   if (height != nullptr) *height = static_cast<std::int32_t>(std::floor(box.height)) + 1;
   if (bounds != nullptr) *bounds = box;
   return static_cast<std::int32_t>(std::floor(box.width)) + 1;

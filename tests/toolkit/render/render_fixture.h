@@ -20,6 +20,7 @@
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_window.h"
+#include "toolkit/core/toolkit_startup.h"
 #include "toolkit/core/window_properties.h"
 #include "toolkit/core/window_services.h"
 #include "toolkit/core/window_table.h"
@@ -148,6 +149,8 @@ class RenderTest : public ::testing::Test {
     WindowTable::global().clear();
     win::use_virtual_clock();
     display::headless::set_screen({1920, 1080}, {0, 0, 1920, 1040});
+    static const int started = ui_startup();
+    (void)started;
     install_window_services();
   }
   ~RenderTest() override {
