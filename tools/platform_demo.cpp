@@ -2,8 +2,11 @@
 // for three seconds, then a screenshot of the desktop.
 //
 // On the headless display it runs on the virtual clock (the three seconds pass at once) and saves
-// the composed screen as a PNG; on a real display it runs in real time and the windows show on
-// the screen. Either way it exits by itself.
+// the composed virtual desktop as a PNG; on a real display it runs in real time, the windows show
+// on the screen, and ImageMagick's `import` takes the screenshot. Either way it exits by itself.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,6 +66,20 @@ bool push_disc(HWND hwnd, POINT where, BYTE red, BYTE green, BYTE blue, BYTE alp
   return ok != FALSE;
 }
 
+// The real screen through ImageMagick's `import`, run without a shell.
+bool save_real_screenshot(const std::string& path) {
+  std::string program = "import";
+  std::string window = "-window";
+  std::string root = "root";
+  std::string target = path;
+  char* argv[] = {program.data(), window.data(), root.data(), target.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 LRESULT demo_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_TIMER:
@@ -120,14 +137,12 @@ int main() {
   GetWindowRect(moving, &r);
   std::printf("The moving window ended at (%d, %d) after %u ms.\n", static_cast<int>(r.left), static_cast<int>(r.top),
               static_cast<unsigned>(GetTickCount() - g_start));
-  if (headless) {
-    std::string path = (std::filesystem::temp_directory_path() / "velmora-platform-demo.png").string();
-    if (!display::headless::save_screenshot_png(path)) {
-      std::fprintf(stderr, "platform_demo: cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::printf("Screenshot of the virtual desktop: %s\n", path.c_str());
+  std::string path = (std::filesystem::temp_directory_path() / "velmora-platform-demo.png").string();
+  if (headless ? !display::headless::save_screenshot_png(path) : !save_real_screenshot(path)) {
+    std::fprintf(stderr, "platform_demo: cannot write the screenshot %s\n", path.c_str());
+    return 1;
   }
+  std::printf("Screenshot of the %s: %s\n", headless ? "virtual desktop" : "screen", path.c_str());
   DestroyWindow(moving);
   DestroyWindow(still);
   return 0;

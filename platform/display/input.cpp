@@ -29,7 +29,7 @@ void window_moved(HWND hwnd, const RECT& screen_rect) {
 void system_loop_ended(HWND hwnd) { win::detail::SizeMoveLoop::system_loop_ended(hwnd); }
 
 void close_requested(HWND hwnd) {
-  if (wm().find(hwnd)) wm().post(hwnd, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+  if (wm().find(hwnd)) wm().messages().post(hwnd, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
 }
 
 void activated(HWND hwnd, bool active) {

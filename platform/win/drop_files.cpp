@@ -35,7 +35,7 @@ bool post_dropped_files(HWND hwnd, POINT screen, std::vector<std::string> names)
   RECT client = w->client_rect();
   drop->in_client = drop->point.x >= 0 && drop->point.y >= 0 && drop->point.x < client.right && drop->point.y < client.bottom;
   HDROP h = handle_insert(HandleKind::Drop, drop);
-  return wm.post(target, WM_DROPFILES, h, 0);
+  return wm.messages().post(target, WM_DROPFILES, h, 0);
 }
 
 }  // namespace detail

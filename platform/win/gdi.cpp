@@ -41,7 +41,10 @@ DcTarget dc_target(HDC dc) {
   if (!target.buffer) return DcTarget{};
   target.origin = context->origin();
   target.keep_alive = context->pixel_owner();
-  if (context->clip()) {
+  // A DC that reaches only part of its buffer (a client DC) is clipped even without a clip region.
+  const RECT whole{-target.origin.x, -target.origin.y, target.buffer.width - target.origin.x,
+                   target.buffer.height - target.origin.y};
+  if (context->clip() || context->bounds() != whole) {
     target.clipped = true;
     Region visible = context->visible();
     visible.offset(target.origin.x, target.origin.y);

@@ -172,8 +172,9 @@ int GetRgnBox(HRGN region, RECT* box);
 int OffsetRgn(HRGN region, int dx, int dy);
 BOOL EqualRgn(HRGN a, HRGN b);
 
-// Clipping. A DC without a clip region draws on its whole surface; the calls that narrow or widen
-// the clip start from that surface. The results are the new clip's region type.
+// Clipping. A DC without a clip region draws on its whole surface. Narrowing no clip (an AND)
+// gives the region as it is; excluding and the other combinations start from the whole surface.
+// Drawing is always limited to the surface. The results are the new clip's region type.
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int SelectClipRgn(HDC dc, HRGN region);  // a copy of the region; 0 removes the clip

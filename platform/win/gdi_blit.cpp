@@ -212,13 +212,10 @@ bool is_copy(DWORD rop) { return (rop & ~(CAPTUREBLT | NOMIRRORBITMAP)) == SRCCO
 
 // The DC's pixel at (x, y), null outside its surface or its clip.
 std::uint32_t* pixel_at(const GdiDeviceContext& dc, int x, int y) {
-  const PixelBuffer buffer = dc.buffer();
-  const POINT origin = dc.origin();
-  const int bx = x + origin.x;
-  const int by = y + origin.y;
-  if (!buffer || bx < 0 || by < 0 || bx >= buffer.width || by >= buffer.height) return nullptr;
+  const RECT surface = dc.bounds();
+  if (x < surface.left || y < surface.top || x >= surface.right || y >= surface.bottom) return nullptr;
   if (dc.clip() && !dc.clip()->contains(x, y)) return nullptr;
-  return &buffer.at(bx, by);
+  return &dc.buffer().at(x + dc.origin().x, y + dc.origin().y);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/win/gdi_device_context.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace win::detail {
@@ -14,12 +15,14 @@ std::shared_ptr<GdiDeviceContext> GdiDeviceContext::memory(std::shared_ptr<GdiBi
 }
 
 std::shared_ptr<GdiDeviceContext> GdiDeviceContext::window(HWND hwnd, std::shared_ptr<OwnedImage> image,
-                                                           POINT origin, std::function<void()> changed) {
+                                                           POINT origin, RECT area,
+                                                           std::function<void()> changed) {
   std::shared_ptr<GdiDeviceContext> dc(new GdiDeviceContext());
   dc->m_kind = Kind::Window;
   dc->m_hwnd = hwnd;
   dc->m_window_image = std::move(image);
   dc->m_origin = origin;
+  dc->m_area = area;
   dc->m_changed = std::move(changed);
   return dc;
 }
@@ -44,7 +47,13 @@ PixelBuffer GdiDeviceContext::buffer() const {
 RECT GdiDeviceContext::bounds() const {
   PixelBuffer b = buffer();
   if (!b) return RECT{};
-  return RECT{-m_origin.x, -m_origin.y, b.width - m_origin.x, b.height - m_origin.y};
+  RECT r{-m_origin.x, -m_origin.y, b.width - m_origin.x, b.height - m_origin.y};
+  if (m_area) {
+    r = RECT{std::max(r.left, m_area->left), std::max(r.top, m_area->top), std::min(r.right, m_area->right),
+             std::min(r.bottom, m_area->bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) return RECT{};
+  }
+  return r;
 }
 
 std::shared_ptr<void> GdiDeviceContext::pixel_owner() const {

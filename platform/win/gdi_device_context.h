@@ -20,9 +20,10 @@ class GdiDeviceContext {
   enum class Kind { Memory, Window, Screen };
 
   static std::shared_ptr<GdiDeviceContext> memory(std::shared_ptr<GdiBitmap> bitmap, HBITMAP handle);
-  // `changed` is called when the DC's pixels are to be shown anew.
+  // `area` (DC coordinates) is the part of the image the DC may draw on, the client area for a
+  // client DC; `changed` is called when the DC's pixels are to be shown anew.
   static std::shared_ptr<GdiDeviceContext> window(HWND hwnd, std::shared_ptr<OwnedImage> image,
-                                                  POINT origin, std::function<void()> changed);
+                                                  POINT origin, RECT area, std::function<void()> changed);
   static std::shared_ptr<GdiDeviceContext> screen();
 
   Kind kind() const { return m_kind; }
@@ -67,6 +68,7 @@ class GdiDeviceContext {
   HBITMAP m_bitmap_handle = 0;
   std::shared_ptr<OwnedImage> m_window_image;
   POINT m_origin;
+  std::optional<RECT> m_area;
   std::function<void()> m_changed;
   std::optional<Region> m_clip;
   int m_bk_mode = 2;       // OPAQUE

@@ -33,7 +33,9 @@ std::optional<Region::Op> op_of_mode(int mode) {
 int combine_clip(HDC dc, const Region& region, Region::Op op) {
   auto context = find_dc(dc);
   if (!context) return ERROR;
-  Region clip = context->clip_or_bounds().combined(region, op);
+  // Narrowing no clip gives the region as it is; the surface still limits the drawing.
+  Region clip = (op == Region::Op::And && !context->clip()) ? region
+                                                            : context->clip_or_bounds().combined(region, op);
   const int type = region_type(clip);
   context->set_clip(std::move(clip));
   return type;

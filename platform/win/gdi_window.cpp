@@ -7,6 +7,7 @@
 #include "platform/win/gdi_detail.h"
 #include "platform/win/gdi_objects.h"
 #include "platform/win/surface.h"
+#include "platform/win/user.h"
 
 namespace win {
 
@@ -19,8 +20,11 @@ HDC create_window_dc(HWND hwnd, bool whole_window) {
   auto image = window_paint_image(hwnd);
   if (!image) return 0;
   const POINT origin = whole_window ? POINT{} : window_client_origin(hwnd);
+  // A client DC reaches the client area only; a window DC the whole image.
+  RECT area{0, 0, image->width, image->height};
+  if (!whole_window && !GetClientRect(hwnd, &area)) return 0;
   return handle_insert(HandleKind::DeviceContext,
-                       GdiDeviceContext::window(hwnd, std::move(image), origin,
+                       GdiDeviceContext::window(hwnd, std::move(image), origin, area,
                                                 [hwnd] { window_paint_image_changed(hwnd); }));
 }
 

@@ -149,9 +149,9 @@ void InputRouter::post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_
   if (!w) return;
   if (hit == HTCLIENT || wm().capture() == target) {
     POINT origin = wm().client_origin_on_screen(*w);
-    wm().post(target, client_msg, mouse_key_state() | extra, MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
+    wm().messages().post(target, client_msg, mouse_key_state() | extra, MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
   } else {
-    wm().post(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+    wm().messages().post(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
   }
 }
 
@@ -160,7 +160,7 @@ void InputRouter::update_tracking(HWND under) {
     HWND left = m_track_window;
     m_track_flags = 0;
     m_track_window = 0;
-    wm().post(left, WM_MOUSELEAVE, 0, 0);
+    wm().messages().post(left, WM_MOUSELEAVE, 0, 0);
   }
   m_under_mouse = under;
 }
@@ -236,7 +236,7 @@ void InputRouter::mouse_wheel(POINT screen, int delta) {
   if (!target) target = wm().focus();
   if (!target) return;
   WPARAM wparam = (mouse_key_state() & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<SHORT>(delta))) << 16);
-  wm().post(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y));
+  wm().messages().post(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y));
 }
 
 void InputRouter::mouse_left_screen() { update_tracking(0); }
@@ -254,7 +254,7 @@ bool InputRouter::track(const TRACKMOUSEEVENT& t) {
   m_track_window = t.hwndTrack;
   if ((t.dwFlags & TME_LEAVE) && under != t.hwndTrack) {
     // Not under the pointer: the leave comes at once.
-    wm().post(t.hwndTrack, WM_MOUSELEAVE, 0, 0);
+    wm().messages().post(t.hwndTrack, WM_MOUSELEAVE, 0, 0);
   } else {
     m_track_flags |= t.dwFlags & TME_LEAVE;
   }
@@ -282,7 +282,7 @@ bool InputRouter::check_hover(std::uint64_t now) {
   auto w = wm().find(target);
   if (!w || m_under_mouse != target) return false;
   POINT origin = wm().client_origin_on_screen(*w);
-  return wm().post(target, WM_MOUSEHOVER, mouse_key_state(), MAKELPARAM(m_cursor_pos.x - origin.x, m_cursor_pos.y - origin.y));
+  return wm().messages().post(target, WM_MOUSEHOVER, mouse_key_state(), MAKELPARAM(m_cursor_pos.x - origin.x, m_cursor_pos.y - origin.y));
 }
 
 void InputRouter::forget_window(HWND hwnd) {
@@ -308,7 +308,7 @@ void InputRouter::key(UINT virtual_key, bool down, bool repeat) {
   if (!down || (repeat && was_down)) lparam |= 1 << 30;
   if (!down) lparam |= static_cast<LPARAM>(1u << 31);
   UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  wm().post(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)));
+  wm().messages().post(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)));
 }
 
 void InputRouter::character(char32_t code_point) {
@@ -324,10 +324,10 @@ void InputRouter::character(char32_t code_point) {
   }
   std::string bytes = from_utf16(utf16);
   if (bytes.size() == 1) {
-    wm().post(target, WM_CHAR, static_cast<BYTE>(bytes[0]), 1);
+    wm().messages().post(target, WM_CHAR, static_cast<BYTE>(bytes[0]), 1);
   } else if (bytes.size() == 2) {
     WPARAM dbcs = (static_cast<WPARAM>(static_cast<BYTE>(bytes[0])) << 8) | static_cast<BYTE>(bytes[1]);
-    wm().post(target, WM_IME_CHAR, dbcs, 1);
+    wm().messages().post(target, WM_IME_CHAR, dbcs, 1);
   }
 }
 

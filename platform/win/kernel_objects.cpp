@@ -61,7 +61,7 @@ thread_local ThreadObject* t_current_thread = nullptr;
 
 void signal_changed() {
   Clock::instance().notify();
-  detail::WindowManager::instance().wake_all();
+  detail::WindowManager::instance().messages().wake_all();
 }
 
 // Whether a handle is signalled now; `consume` takes the signal of auto-reset objects. Handles
@@ -146,10 +146,7 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
   for (;;) {
     DWORD r = poll_handles(count, handles, wait_all);
     if (r != WAIT_TIMEOUT) return r;
-    if (message_mask != 0) {
-      MSG msg;
-      if (wm.pump(&msg, 0, 0, 0, false, false) != detail::PumpResult::Idle) return WAIT_OBJECT_0 + count;
-    }
+    if (message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0) return WAIT_OBJECT_0 + count;
     if (t_current_thread && t_current_thread->stop.load()) return WAIT_FAILED;
     std::uint64_t now = clock.now();
     if (deadline && now >= *deadline) return WAIT_TIMEOUT;
@@ -160,7 +157,7 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
     }
     if (ui && message_mask != 0) {
       auto due = wm.timers().next_due(detail::current_thread_id());
-      if (!wm.wait_once(earliest(next, due))) return WAIT_TIMEOUT;
+      if (!wm.messages().wait_once(earliest(next, due))) return WAIT_TIMEOUT;
     } else if (ui && clock.is_virtual()) {
       // Only the user-interface thread moves the virtual clock: give other threads a moment to
       // signal, then jump to the next deadline (none: nothing can end the wait).
@@ -168,7 +165,7 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
       if (poll_handles(count, handles, wait_all) != WAIT_TIMEOUT) continue;
       if (next) {
         clock.advance_to(*next);
-      } else if (!wm.has_live_threads()) {
+      } else if (!wm.messages().has_live_threads()) {
         return WAIT_TIMEOUT;
       }
     } else {
@@ -217,7 +214,7 @@ HANDLE CreateThread(void*, std::size_t, THREADPROC routine, void* parameter, DWO
   std::promise<DWORD> id_promise;
   auto id_future = id_promise.get_future();
   auto& wm = detail::WindowManager::instance();
-  wm.thread_started();
+  wm.messages().thread_started();
   // The thread holds its object too, so that closing the handle early leaves it valid.
   object->thread = std::thread([object_ref = object, raw = object.get(), routine, parameter, &id_promise]() mutable {
     t_current_thread = raw;
@@ -225,7 +222,7 @@ HANDLE CreateThread(void*, std::size_t, THREADPROC routine, void* parameter, DWO
     DWORD code = routine(parameter);
     if (raw->exit_code.load() == STILL_ACTIVE) raw->exit_code.store(code);
     raw->finished.store(true);
-    detail::WindowManager::instance().thread_ended();
+    detail::WindowManager::instance().messages().thread_ended();
     signal_changed();
     object_ref.reset();
   });

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "platform/win/kernel.h"
+#include "platform/win/user.h"
+
 namespace win::detail {
 
 MessageQueue::MessageQueue(DWORD thread_id)
@@ -55,6 +58,24 @@ bool MessageQueue::take_quit(int* exit_code, bool remove) {
 bool MessageQueue::has_posted() const {
   std::lock_guard lock(m_mutex);
   return !m_posted.empty();
+}
+
+DWORD MessageQueue::posted_kinds() const {
+  std::lock_guard lock(m_mutex);
+  DWORD kinds = m_quit ? QS_POSTMESSAGE : 0;
+  for (const MSG& m : m_posted) {
+    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+      kinds |= QS_MOUSEMOVE;
+    } else if ((m.message >= WM_LBUTTONDOWN && m.message <= WM_MOUSEWHEEL) ||
+               (m.message >= WM_NCLBUTTONDOWN && m.message <= WM_NCMBUTTONDBLCLK)) {
+      kinds |= QS_MOUSEBUTTON;
+    } else if (m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR) {
+      kinds |= QS_KEY;
+    } else {
+      kinds |= QS_POSTMESSAGE;
+    }
+  }
+  return kinds;
 }
 
 void MessageQueue::remove_window(HWND hwnd) {

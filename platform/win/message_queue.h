@@ -27,6 +27,8 @@ class MessageQueue {
   // The quit flag: true with the exit code when PostQuitMessage was called; `remove` lowers it.
   bool take_quit(int* exit_code, bool remove);
   bool has_posted() const;  // messages, not the quit flag
+  // The QS_ kinds of the posted messages (and the quit flag, as QS_POSTMESSAGE).
+  DWORD posted_kinds() const;
   // Drops the messages of a destroyed window.
   void remove_window(HWND hwnd);
 

@@ -52,14 +52,14 @@ void SizeMoveLoop::wait_for_back_end(HWND hwnd) {
   g_back_end_loop_ended = false;
   MSG msg;
   while (!g_back_end_loop_ended && wm().find(hwnd)) {
-    PumpResult r = wm().pump(&msg, 0, 0, 0, true, true);
+    PumpResult r = wm().messages().pump(&msg, 0, 0, 0, true, true);
     if (r == PumpResult::Quit) {
-      wm().post_quit(static_cast<int>(msg.wParam));
+      wm().messages().post_quit(static_cast<int>(msg.wParam));
       break;
     }
     if (r == PumpResult::Idle) break;
     TranslateMessage(&msg);
-    wm().dispatch(msg);
+    wm().messages().dispatch(msg);
   }
   g_back_end_loop = outer;
   g_back_end_loop_ended = outer_ended;
@@ -80,9 +80,9 @@ void SizeMoveLoop::follow_mouse(HWND hwnd, int edge) {
 
   MSG msg;
   while (wm().find(hwnd) && wm().capture() == hwnd) {
-    PumpResult r = wm().pump(&msg, 0, 0, 0, true, true);
+    PumpResult r = wm().messages().pump(&msg, 0, 0, 0, true, true);
     if (r == PumpResult::Quit) {
-      wm().post_quit(static_cast<int>(msg.wParam));
+      wm().messages().post_quit(static_cast<int>(msg.wParam));
       break;
     }
     if (r == PumpResult::Idle) break;
@@ -116,7 +116,7 @@ void SizeMoveLoop::follow_mouse(HWND hwnd, int edge) {
     }
     if (is_mouse_message(msg.message)) continue;  // the loop owns the mouse
     TranslateMessage(&msg);
-    wm().dispatch(msg);
+    wm().messages().dispatch(msg);
   }
 }
 

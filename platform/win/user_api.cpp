@@ -205,7 +205,7 @@ BOOL ShowWindowAsync(HWND hwnd, int command) {
   auto w = window_or_error(hwnd);
   if (!w) return FALSE;
   if (w->thread_id == detail::current_thread_id()) return ShowWindow(hwnd, command);
-  return wm().post(hwnd, detail::kShowWindowAsyncMessage, static_cast<WPARAM>(command), 0) ? TRUE : FALSE;
+  return wm().messages().post(hwnd, detail::kShowWindowAsyncMessage, static_cast<WPARAM>(command), 0) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
@@ -412,14 +412,14 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) { return
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) { return wm().send(hwnd, msg, wparam, lparam); }
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  return wm().post(hwnd, msg, wparam, lparam) ? TRUE : FALSE;
+  return wm().messages().post(hwnd, msg, wparam, lparam) ? TRUE : FALSE;
 }
 
 BOOL PostThreadMessageA(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
-  return wm().post_thread(thread_id, msg, wparam, lparam) ? TRUE : FALSE;
+  return wm().messages().post_thread(thread_id, msg, wparam, lparam) ? TRUE : FALSE;
 }
 
-void PostQuitMessage(int exit_code) { wm().post_quit(exit_code); }
+void PostQuitMessage(int exit_code) { wm().messages().post_quit(exit_code); }
 
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max) {
   if (!msg) return -1;
@@ -427,7 +427,7 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
-  auto r = wm().pump(msg, hwnd, filter_min, filter_max, true, true);
+  auto r = wm().messages().pump(msg, hwnd, filter_min, filter_max, true, true);
   if (r == detail::PumpResult::Message) return TRUE;
   if (r == detail::PumpResult::Idle) {
     // Nothing can ever come (the virtual clock with no deadline): the loop ends as for WM_QUIT.
@@ -438,7 +438,7 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max) {
 
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
   if (!msg) return FALSE;
-  auto r = wm().pump(msg, hwnd, filter_min, filter_max, (remove & PM_REMOVE) != 0, false);
+  auto r = wm().messages().pump(msg, hwnd, filter_min, filter_max, (remove & PM_REMOVE) != 0, false);
   return r == detail::PumpResult::Idle ? FALSE : TRUE;
 }
 
@@ -476,22 +476,22 @@ BOOL TranslateMessage(const MSG* msg) {
   }
   if (ch < 0) return FALSE;
   UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  wm().post(msg->hwnd, char_msg, static_cast<WPARAM>(ch), msg->lParam);
+  wm().messages().post(msg->hwnd, char_msg, static_cast<WPARAM>(ch), msg->lParam);
   return TRUE;
 }
 
-LRESULT DispatchMessageA(const MSG* msg) { return msg ? wm().dispatch(*msg) : 0; }
+LRESULT DispatchMessageA(const MSG* msg) { return msg ? wm().messages().dispatch(*msg) : 0; }
 
 BOOL WaitMessage() {
   MSG msg;
-  return wm().pump(&msg, 0, 0, 0, false, true) == detail::PumpResult::Idle ? FALSE : TRUE;
+  return wm().messages().pump(&msg, 0, 0, 0, false, true) == detail::PumpResult::Idle ? FALSE : TRUE;
 }
 
-DWORD GetMessageTime() { return wm().last_message_time(); }
+DWORD GetMessageTime() { return wm().messages().last_message_time(); }
 
-DWORD GetQueueStatus(UINT) {
-  MSG msg;
-  return wm().pump(&msg, 0, 0, 0, false, false) == detail::PumpResult::Idle ? 0 : 1;
+DWORD GetQueueStatus(UINT flags) {
+  DWORD status = wm().messages().queue_status();
+  return status & ((flags << 16) | flags);
 }
 
 // --- Timers ---------------------------------------------------------------------------------------------------
@@ -504,7 +504,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
     thread = w->thread_id;
   }
   UINT_PTR result = wm().timers().set(hwnd, id, elapse_ms, std::move(proc), thread, Clock::instance().now());
-  wm().queue_of(thread).wake();
+  wm().messages().queue_of(thread).wake();
   return result;
 }
 

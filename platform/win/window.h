@@ -46,6 +46,9 @@ struct Window {
   HWND hwnd = 0;
   std::shared_ptr<WindowClass> window_class;
   WNDPROC proc;
+  // Procedures replaced through GWL_WNDPROC, kept while the window lives so that the number
+  // SetWindowLongA answered still calls them (a subclass chains to it through CallWindowProcA).
+  std::vector<WNDPROC> replaced_procs;
   DWORD style = 0;
   DWORD ex_style = 0;
   HWND parent = 0;  // the parent of a child window, 0 for a top-level window

@@ -1,13 +1,11 @@
 #include "platform/win/window_manager.h"
 
-#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "platform/display/backend.h"
-#include "platform/win/clock.h"
 #include "platform/win/codepage.h"
 #include "platform/win/handles.h"
 #include "platform/win/kernel.h"
@@ -19,7 +17,6 @@ namespace {
 
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 
-bool is_topmost(const Window& w) { return (w.ex_style & WS_EX_TOPMOST) != 0; }
 
 bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -62,22 +59,6 @@ display::Backend* WindowManager::backend() {
   DWORD me = current_thread_id();
   if (!m_ui_thread.compare_exchange_strong(expected, me) && expected != me) return nullptr;
   return &display::backend();
-}
-
-// --- Queues --------------------------------------------------------------------------------------
-
-MessageQueue& WindowManager::queue_of(DWORD thread_id) {
-  std::lock_guard lock(m_queues_mutex);
-  auto& q = m_queues[thread_id];
-  if (!q) q = std::make_unique<MessageQueue>(thread_id);
-  return *q;
-}
-
-MessageQueue& WindowManager::current_queue() { return queue_of(current_thread_id()); }
-
-void WindowManager::wake_all() {
-  std::lock_guard lock(m_queues_mutex);
-  for (auto& [id, q] : m_queues) q->wake();
 }
 
 // --- Creation and destruction --------------------------------------------------------------------
@@ -124,7 +105,7 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
   w->hwnd = handle_insert(HandleKind::Window, w);
   HWND hwnd = w->hwnd;
   cls->window_count++;
-  insert_in_z_order(*w, HWND_TOP);
+  m_stacking.insert(*w, HWND_TOP);
   if (!w->is_child()) {
     if (auto* b = backend()) b->window_created(mirror_state(*w));
     mirror_stacking();
@@ -142,8 +123,11 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     if (!find(hwnd)) return 0;
     int cx = std::clamp<int>(w->width(), mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
     int cy = std::clamp<int>(w->height(), mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
-    w->rect.right = w->rect.left + cx;
-    w->rect.bottom = w->rect.top + cy;
+    if (cx != w->width() || cy != w->height()) {
+      w->rect.right = w->rect.left + cx;
+      w->rect.bottom = w->rect.top + cy;
+      mirror(*w, display::kChangePlace);
+    }
   }
 
   CREATESTRUCTA cs;
@@ -160,7 +144,8 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
   cs.lpszClass = class_name;
   cs.dwExStyle = ex_style;
   if (!send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    destroy(hwnd);
+    // Refused before it was created: only WM_NCDESTROY follows.
+    if (find(hwnd)) destroy_tree(hwnd, false);
     return 0;
   }
   calculate_client_area(*w);
@@ -210,7 +195,7 @@ bool WindowManager::destroy(HWND hwnd) {
                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // Owned windows go first, whole.
-  for (HWND owned : owned_windows(hwnd)) destroy(owned);
+  for (HWND owned : m_stacking.owned_windows(hwnd)) destroy(owned);
   if (m_active == hwnd || is_descendant(hwnd, m_focus)) {
     HWND next = w->owner;
     auto o = find(next);
@@ -223,19 +208,19 @@ bool WindowManager::destroy(HWND hwnd) {
 }
 
 // WM_DESTROY goes to a window before its children, WM_NCDESTROY after them.
-void WindowManager::destroy_tree(HWND hwnd) {
+void WindowManager::destroy_tree(HWND hwnd, bool send_destroy) {
   auto w = find(hwnd);
   if (!w) return;
   w->destroying = true;
-  send(hwnd, WM_DESTROY, 0, 0);
+  if (send_destroy) send(hwnd, WM_DESTROY, 0, 0);
   std::vector<HWND> children = w->children;
-  for (HWND child : children) destroy_tree(child);
+  for (HWND child : children) destroy_tree(child, send_destroy);
   send(hwnd, WM_NCDESTROY, 0, 0);
 
-  remove_from_z_order(*w);
+  m_stacking.remove(*w);
   m_timers.remove_window(hwnd);
   m_input.forget_window(hwnd);
-  queue_of(w->thread_id).remove_window(hwnd);
+  m_messages.queue_of(w->thread_id).remove_window(hwnd);
   if (m_focus == hwnd) m_focus = 0;
   if (m_active == hwnd) m_active = 0;
   if (m_capture == hwnd) m_capture = 0;
@@ -249,15 +234,6 @@ void WindowManager::destroy_tree(HWND hwnd) {
   } else if (auto parent = find(w->parent)) {
     present(*parent);
   }
-}
-
-std::vector<HWND> WindowManager::owned_windows(HWND owner) const {
-  std::vector<HWND> out;
-  for (HWND h : m_top_levels) {
-    auto w = find(h);
-    if (w && w->owner == owner) out.push_back(h);
-  }
-  return out;
 }
 
 bool WindowManager::is_descendant(HWND ancestor, HWND hwnd) const {
@@ -279,7 +255,7 @@ HWND WindowManager::set_parent(HWND child, HWND new_parent) {
   HWND old = w->is_child() ? w->parent : 0;
   POINT origin = client_origin_on_screen(*w);
   bool was_top = !w->is_child();
-  remove_from_z_order(*w);
+  m_stacking.remove(*w);
   if (was_top && p) {
     if (auto* b = backend()) b->window_destroyed(child);
   }
@@ -298,7 +274,7 @@ HWND WindowManager::set_parent(HWND child, HWND new_parent) {
     w->parent = 0;
   }
   w->rect = RECT{dx, dy, dx + width, dy + height};
-  insert_in_z_order(*w, HWND_TOP);
+  m_stacking.insert(*w, HWND_TOP);
   if (!w->is_child()) {
     if (auto* b = backend()) b->window_created(mirror_state(*w));
     mirror_stacking();
@@ -346,8 +322,8 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
       w->ex_style = static_cast<DWORD>(value);
       if (!w->is_child()) {
         if (topmost_changed) {
-          remove_from_z_order(*w);
-          insert_in_z_order(*w, HWND_TOP);
+          m_stacking.remove(*w);
+          m_stacking.insert(*w, HWND_TOP);
           mirror_stacking();
         }
         mirror(*w, display::kChangeFlags);
@@ -359,6 +335,9 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
       if (!proc && value != 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
+      }
+      if (w->proc && std::find(w->replaced_procs.begin(), w->replaced_procs.end(), w->proc) == w->replaced_procs.end()) {
+        w->replaced_procs.push_back(w->proc);
       }
       w->proc = proc;
       break;
@@ -385,72 +364,9 @@ void WindowManager::set_text(Window& w, const std::string& text) {
 
 // --- Stacking ----------------------------------------------------------------------------------------
 
-void WindowManager::remove_from_z_order(Window& w) {
-  if (w.is_child()) {
-    if (auto p = find(w.parent)) std::erase(p->children, w.hwnd);
-  } else {
-    std::erase(m_top_levels, w.hwnd);
-  }
-}
-
-void WindowManager::insert_in_z_order(Window& w, HWND insert_after) {
-  if (w.is_child()) {
-    auto p = find(w.parent);
-    if (!p) return;
-    auto& list = p->children;
-    std::erase(list, w.hwnd);
-    if (insert_after == HWND_BOTTOM) {
-      list.push_back(w.hwnd);
-    } else if (auto it = std::find(list.begin(), list.end(), insert_after);
-               insert_after != HWND_TOP && it != list.end()) {
-      list.insert(it + 1, w.hwnd);
-    } else {
-      list.insert(list.begin(), w.hwnd);
-    }
-    return;
-  }
-  std::erase(m_top_levels, w.hwnd);
-  if (insert_after == HWND_TOPMOST) w.ex_style |= WS_EX_TOPMOST;
-  if (insert_after == HWND_NOTOPMOST || insert_after == HWND_BOTTOM) w.ex_style &= ~WS_EX_TOPMOST;
-  bool topmost = is_topmost(w);
-  // The band of the window: topmost windows first, then the rest.
-  auto band_begin = m_top_levels.begin();
-  auto band_end = m_top_levels.begin();
-  while (band_end != m_top_levels.end()) {
-    auto other = find(*band_end);
-    bool other_top = other && is_topmost(*other);
-    if (topmost && !other_top) break;
-    if (!topmost && other_top) band_begin = band_end + 1;
-    ++band_end;
-  }
-  auto pos = band_begin;
-  if (insert_after == HWND_BOTTOM) {
-    pos = band_end;
-  } else if (insert_after != HWND_TOP && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
-    auto it = std::find(band_begin, band_end, insert_after);
-    if (it != band_end) pos = it + 1;
-  }
-  m_top_levels.insert(pos, w.hwnd);
-}
-
-// Owned windows stay above their owner, as Windows keeps them.
-void WindowManager::bring_owned_above(HWND owner) {
-  for (HWND owned : owned_windows(owner)) {
-    auto o = find(owned);
-    auto ow = find(owner);
-    if (!o || !ow) continue;
-    auto pos_owner = std::find(m_top_levels.begin(), m_top_levels.end(), owner);
-    auto pos_owned = std::find(m_top_levels.begin(), m_top_levels.end(), owned);
-    if (pos_owned > pos_owner && is_topmost(*o) == is_topmost(*ow)) {
-      insert_in_z_order(*o, HWND_TOP);
-      bring_owned_above(owned);
-    }
-  }
-}
-
 void WindowManager::mirror_stacking() {
   if (!is_ui_thread()) return;
-  if (auto* b = display::backend_if_created()) b->restack(m_top_levels);
+  if (auto* b = display::backend_if_created()) b->restack(m_stacking.top_levels());
 }
 
 // --- Geometry ----------------------------------------------------------------------------------------
@@ -525,9 +441,9 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   bool restacked = false;
   if (!(flags & SWP_NOZORDER) && wp.hwndInsertAfter != hwnd) {
-    remove_from_z_order(*w);
-    insert_in_z_order(*w, wp.hwndInsertAfter);
-    if (!w->is_child()) bring_owned_above(hwnd);
+    m_stacking.remove(*w);
+    m_stacking.insert(*w, wp.hwndInsertAfter);
+    if (!w->is_child()) m_stacking.bring_owned_above(hwnd);
     restacked = true;
   }
   if (!w->is_child()) {
@@ -559,9 +475,6 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
   if (!w) return true;
   if (w->is_child() && (moved || sized || was_visible != w->visible())) {
     if (auto parent = find(w->parent)) present(*parent);
-  }
-  if ((moved || sized || was_visible != w->visible()) && !w->is_child()) {
-    // The pointer may now be over another window.
   }
   return true;
 }
@@ -624,11 +537,19 @@ bool WindowManager::show(HWND hwnd, int command) {
       }
       return was_visible;
     }
+    SIZE before{w->width(), w->height()};
     set_window_pos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
                    SWP_SHOWWINDOW | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE) | SWP_FRAMECHANGED);
     if (auto alive = find(hwnd)) {
       if (!alive->is_child()) mirror(*alive, display::kChangeVisible);
-      if (!alive->size_move_sent) send_size_move(*alive);
+      if (!alive->size_move_sent) {
+        send_size_move(*alive);
+      } else if (before.cx == alive->width() && before.cy == alive->height()) {
+        // Back from minimized at the same size: the new state still comes as WM_SIZE.
+        RECT client = alive->client_rect();
+        send(hwnd, WM_SIZE, new_state == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED,
+             MAKELPARAM(client.right, client.bottom));
+      }
     }
     return was_visible;
   }
@@ -681,19 +602,19 @@ HWND WindowManager::set_active(HWND hwnd, bool by_mouse) {
   if (top == 0) {
     if (m_app_active) {
       m_app_active = false;
-      for (HWND h : std::vector<HWND>(m_top_levels)) send(h, WM_ACTIVATEAPP, FALSE, 0);
+      for (HWND h : std::vector<HWND>(m_stacking.top_levels())) send(h, WM_ACTIVATEAPP, FALSE, 0);
     }
     if (m_focus) set_focus(0);
     return old;
   }
   if (!m_app_active) {
     m_app_active = true;
-    for (HWND h : std::vector<HWND>(m_top_levels)) send(h, WM_ACTIVATEAPP, TRUE, 0);
+    for (HWND h : std::vector<HWND>(m_stacking.top_levels())) send(h, WM_ACTIVATEAPP, TRUE, 0);
   }
   if (auto w = find(top)) {
-    remove_from_z_order(*w);
-    insert_in_z_order(*w, HWND_TOP);
-    bring_owned_above(top);
+    m_stacking.remove(*w);
+    m_stacking.insert(*w, HWND_TOP);
+    m_stacking.bring_owned_above(top);
     mirror_stacking();
   }
   send(top, WM_NCACTIVATE, TRUE, 0);
@@ -749,7 +670,7 @@ void WindowManager::invalidate(Window& w, const RECT* rect, bool erase) {
   w.update_rect = w.invalid ? rect_union(w.update_rect, r) : r;
   w.invalid = true;
   w.erase = w.erase || erase;
-  if (w.thread_id != current_thread_id()) queue_of(w.thread_id).wake();
+  if (w.thread_id != current_thread_id()) m_messages.queue_of(w.thread_id).wake();
 }
 
 void WindowManager::validate(Window& w, const RECT* rect) {
@@ -875,141 +796,6 @@ LRESULT WindowManager::send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   w.reset();
   if (!proc) return DefWindowProcA(hwnd, msg, wparam, lparam);
   return proc(hwnd, msg, wparam, lparam);
-}
-
-bool WindowManager::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (hwnd == 0) return post_thread(current_thread_id(), msg, wparam, lparam);
-  auto w = find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-  }
-  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), is_ui_thread() ? m_input.cursor_pos() : POINT{}};
-  queue_of(w->thread_id).post(m);
-  return true;
-}
-
-bool WindowManager::post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
-  MSG m{0, msg, wparam, lparam, GetTickCount(), is_ui_thread() ? m_input.cursor_pos() : POINT{}};
-  queue_of(thread_id).post(m);
-  return true;
-}
-
-void WindowManager::post_quit(int exit_code) { current_queue().post_quit(exit_code); }
-
-std::function<bool(HWND)> WindowManager::window_filter(HWND filter) const {
-  if (filter == 0) return nullptr;
-  if (filter == static_cast<HWND>(-1)) return [](HWND h) { return h == 0; };
-  return [this, filter](HWND h) { return h != 0 && is_descendant(filter, h); };
-}
-
-bool WindowManager::take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out) {
-  // Parents before children, top of the stacking first.
-  std::vector<HWND> pending(m_top_levels.begin(), m_top_levels.end());
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    auto w = find(pending[i]);
-    if (!w || !w->visible() || w->show_state == SW_SHOWMINIMIZED) continue;
-    if (w->invalid && w->thread_id == thread_id && (!matches || matches(w->hwnd))) {
-      *out = MSG{w->hwnd, WM_PAINT, 0, 0, GetTickCount(), m_input.cursor_pos()};
-      return true;
-    }
-    pending.insert(pending.end(), w->children.begin(), w->children.end());
-  }
-  return false;
-}
-
-std::optional<std::uint64_t> WindowManager::next_deadline(DWORD thread_id) {
-  auto next = m_timers.next_due(thread_id);
-  if (thread_id == m_ui_thread.load()) {
-    auto hover = m_input.hover_deadline();
-    if (hover && (!next || *hover < *next)) next = hover;
-  }
-  return next;
-}
-
-PumpResult WindowManager::pump(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block) {
-  DWORD thread = current_thread_id();
-  MessageQueue& q = queue_of(thread);
-  auto matches = window_filter(filter);
-  bool ui = backend() != nullptr;
-  for (;;) {
-    q.drain_wake();
-    if (q.find(out, matches, min, max, remove)) return PumpResult::Message;
-    int code = 0;
-    if (filter == 0 && message_in_range(WM_QUIT, min, max) && q.take_quit(&code, remove)) {
-      *out = MSG{0, WM_QUIT, static_cast<WPARAM>(code), 0, GetTickCount(), m_input.cursor_pos()};
-      return PumpResult::Quit;
-    }
-    if (ui) {
-      // Input from the back end becomes posted messages; look again when some came.
-      if (backend()->wait(0, q.wake_fd()) == display::WaitResult::Input) continue;
-      if (m_input.check_hover(Clock::instance().now())) continue;
-    }
-    if (message_in_range(WM_PAINT, min, max) && take_paint(thread, matches, out)) return PumpResult::Message;
-    if (message_in_range(WM_TIMER, min, max) &&
-        m_timers.take_due(thread, Clock::instance().now(), matches, out, remove)) {
-      return PumpResult::Message;
-    }
-    if (!block) return PumpResult::Idle;
-    if (!wait_once(next_deadline(thread))) return PumpResult::Idle;
-  }
-}
-
-bool WindowManager::wait_once(std::optional<std::uint64_t> deadline) {
-  Clock& clock = Clock::instance();
-  MessageQueue& q = current_queue();
-  display::Backend* b = backend();
-  std::uint64_t now = clock.now();
-  if (deadline && *deadline <= now) return true;
-  auto poll_fd = [&](int timeout_ms) {
-    pollfd p{q.wake_fd(), POLLIN, 0};
-    return ::poll(&p, 1, timeout_ms) > 0;
-  };
-  if (clock.is_virtual()) {
-    if (b) {
-      if (b->wait(0, q.wake_fd()) != display::WaitResult::Timeout) return true;
-    } else if (poll_fd(0)) {
-      return true;
-    }
-    if (!b) {
-      // Only the user-interface thread moves the virtual clock; others look again shortly.
-      poll_fd(5);
-      return true;
-    }
-    if (deadline) {
-      clock.advance_to(*deadline);
-      return true;
-    }
-    if (has_live_threads()) {
-      b->wait(-1, q.wake_fd());
-      return true;
-    }
-    return false;
-  }
-  int timeout = -1;
-  if (deadline) timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, 0x7FFFFFFF));
-  if (b) {
-    b->wait(timeout, q.wake_fd());
-  } else {
-    poll_fd(timeout);
-  }
-  return true;
-}
-
-LRESULT WindowManager::dispatch(const MSG& msg) {
-  m_last_message_time = msg.time;
-  if (msg.message == WM_TIMER && msg.lParam != 0) {
-    if (TIMERPROC proc = TIMERPROC::from_id(msg.lParam)) {
-      proc(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
-      return 0;
-    }
-  }
-  if (msg.hwnd == 0) return 0;
-  if (msg.message == kShowWindowAsyncMessage) {
-    show(msg.hwnd, static_cast<int>(msg.wParam));
-    return 0;
-  }
-  return send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 // --- Mirroring --------------------------------------------------------------------------------------------

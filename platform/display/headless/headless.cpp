@@ -2,7 +2,10 @@
 
 #include "platform/display/headless/headless_backend.h"
 #include "platform/display/headless/png_writer.h"
+#include "platform/win/clock.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
+#include "platform/win/window_manager.h"
 
 namespace display::headless {
 
@@ -56,6 +59,23 @@ void pump_messages() {
     win::TranslateMessage(&msg);
     win::DispatchMessageA(&msg);
   }
+}
+
+void run_for(UINT ms) {
+  win::Clock& clock = win::Clock::instance();
+  if (!clock.is_virtual()) return;
+  auto& messages = win::detail::WindowManager::instance().messages();
+  const std::uint64_t end = clock.now() + ms;
+  for (;;) {
+    pump_messages();
+    win::MSG msg;
+    if (win::PeekMessageA(&msg, 0, win::WM_QUIT, win::WM_QUIT, win::PM_NOREMOVE)) return;
+    auto next = messages.next_deadline(win::GetCurrentThreadId());
+    if (!next || *next > end) break;
+    clock.advance_to(*next);
+  }
+  clock.advance_to(end);
+  pump_messages();
 }
 
 win::detail::OwnedImage screenshot() {

@@ -31,6 +31,10 @@ bool has_pending_input();
 // Peeks, translates and dispatches until the queue, the injected input and the due timers are
 // used up (WM_QUIT stays queued). The virtual clock does not move.
 void pump_messages();
+// Runs the message loop for `ms` of virtual time: the clock jumps from one deadline (timer, hover)
+// to the next, dispatching everything due on the way, and ends `ms` later. Stops early, leaving
+// it queued, at WM_QUIT. Needs the virtual clock.
+void run_for(UINT ms);
 
 // The composed screen: the visible top-level windows in z-order over an opaque black desktop,
 // premultiplied BGRA.

@@ -7,6 +7,22 @@
 
 namespace display {
 
+namespace {
+
+// libpng reports errors by a long jump back here; nothing in this frame changes after setjmp.
+bool write_rows(png_structp png, png_infop info, std::FILE* file, const win::detail::OwnedImage& image,
+                png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  return true;
+}
+
+}  // namespace
+
 bool write_png(const std::string& path, const win::detail::OwnedImage& image) {
   if (image.width <= 0 || image.height <= 0) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -34,15 +50,7 @@ bool write_png(const std::string& path, const win::detail::OwnedImage& image) {
   }
   std::vector<png_bytep> row_pointers(static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) row_pointers[y] = &rows[static_cast<std::size_t>(y) * image.width * 4];
-  bool ok = false;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_rows(png, info, row_pointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    ok = true;
-  }
+  bool ok = write_rows(png, info, file, image, row_pointers.data());
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0 && ok;
 }

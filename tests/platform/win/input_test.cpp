@@ -169,6 +169,45 @@ TEST_F(Input, DoubleClicksFollowTimeDistanceAndTheClassStyle) {
   EXPECT_EQ(count(WM_LBUTTONDBLCLK, plain), 0);
 }
 
+TEST_F(Input, ClickActivationCanEatThePressAndTheWheelGoesUnderThePointer) {
+  HWND a = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  HWND b = make(0, WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});
+  ASSERT_EQ(GetActiveWindow(), b);
+  handlers[WM_MOUSEACTIVATE] = [](HWND, WPARAM, LPARAM) -> LRESULT { return MA_ACTIVATEANDEAT; };
+  log.clear();
+  inject_mouse_button(POINT{10, 10}, Button::Left, true);
+  pump();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(count(WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(count(WM_ACTIVATE, a), 1);
+  for (const auto& l : log) {
+    if (l.msg == WM_ACTIVATE && l.hwnd == a) {
+      EXPECT_EQ(LOWORD(l.wparam), WA_CLICKACTIVE);
+    }
+  }
+  inject_mouse_button(POINT{10, 10}, Button::Left, false);
+  display::headless::inject_mouse_wheel(POINT{250, 50}, -WHEEL_DELTA);
+  log.clear();
+  pump();
+  ASSERT_EQ(count(WM_MOUSEWHEEL, b), 1);
+  for (const auto& l : log) {
+    if (l.msg == WM_MOUSEWHEEL) {
+      EXPECT_EQ(static_cast<SHORT>(HIWORD(l.wparam)), -WHEEL_DELTA);
+      EXPECT_EQ(l.lparam, MAKELPARAM(250, 50));  // screen coordinates
+    }
+  }
+}
+
+TEST_F(Input, AltF4ClosesThroughTheSystemKeys) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  inject_key(VK_MENU, true);
+  inject_key(0x73, true);  // F4
+  pump();
+  EXPECT_EQ(count(WM_SYSKEYDOWN, h), 2);
+  EXPECT_EQ(count(WM_CLOSE, h), 1);
+  EXPECT_FALSE(IsWindow(h));
+}
+
 TEST_F(Input, HoverAndLeaveAfterTrackMouseEvent) {
   HWND a = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
   HWND b = make(0, WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});

@@ -79,6 +79,25 @@ TEST_F(MessageLoop, PostedMessagesComeBeforePaintAndTimers) {
   KillTimer(h, 9);
 }
 
+TEST_F(MessageLoop, QueueStatusTellsWhatKindsWait) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
+  pump();
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+  display::headless::inject_click(POINT{5, 5});
+  EXPECT_EQ(GetQueueStatus(QS_MOUSEBUTTON) & 0xFFFF, QS_MOUSEBUTTON);
+  pump();
+  PostMessageA(h, WM_USER, 0, 0);
+  InvalidateRect(h, nullptr, FALSE);
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT) & 0xFFFF, QS_POSTMESSAGE | QS_PAINT);
+  EXPECT_EQ(GetQueueStatus(QS_KEY), 0u);
+  // A wait for messages of other kinds is not ended by them.
+  HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 30, QS_KEY), WAIT_TIMEOUT);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 30, QS_PAINT), WAIT_OBJECT_0 + 1);
+  CloseHandle(never);
+  pump();
+}
+
 TEST_F(MessageLoop, FiftyMillisecondTimerFiresTwentyTimesInAVirtualSecond) {
   HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
   int ticks = 0;
@@ -95,6 +114,25 @@ TEST_F(MessageLoop, FiftyMillisecondTimerFiresTwentyTimesInAVirtualSecond) {
   EXPECT_EQ(GetTickCount() - start, 1000u);
   EXPECT_TRUE(KillTimer(h, 1));
   EXPECT_FALSE(KillTimer(h, 1));
+}
+
+TEST_F(MessageLoop, RunForMovesTheClockThroughTheTimersDue) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  std::vector<DWORD> fired;
+  DWORD start = GetTickCount();
+  handlers[WM_TIMER] = [&](HWND hwnd, WPARAM id, LPARAM) -> LRESULT {
+    fired.push_back(GetTickCount() - start);
+    if (id == 2) KillTimer(hwnd, 2);  // a one-shot
+    return 0;
+  };
+  SetTimer(h, 1, 768, nullptr);
+  SetTimer(h, 2, 2000, nullptr);
+  display::headless::run_for(2500);
+  EXPECT_EQ(fired, (std::vector<DWORD>{768, 1536, 2000, 2304}));
+  EXPECT_EQ(GetTickCount() - start, 2500u);
+  PostQuitMessage(0);
+  display::headless::run_for(1000);
+  EXPECT_EQ(GetTickCount() - start, 2500u);  // WM_QUIT stops it at once
 }
 
 TEST_F(MessageLoop, WindowlessTimersGetSystemIdsAndTheirRoutineIsCalledByDispatch) {

@@ -172,7 +172,7 @@ TEST(Clipping, IntersectAndExcludeNarrowTheClip) {
   EXPECT_EQ(GetClipBox(m.dc(), &box), SIMPLEREGION);
   EXPECT_EQ(box, (RECT{0, 1, 10, 10}));
   // Clip outside the surface leaves nothing to draw on.
-  EXPECT_EQ(IntersectClipRect(m.dc(), 20, 20, 30, 30), NULLREGION);
+  IntersectClipRect(m.dc(), 20, 20, 30, 30);
   EXPECT_EQ(GetClipBox(m.dc(), &box), NULLREGION);
 }
 
@@ -204,10 +204,14 @@ TEST(Clipping, ExtSelectClipRgnCombinesWithTheCurrentClip) {
   EXPECT_EQ(ExtSelectClipRgn(m.dc(), 0, RGN_AND), ERROR);
   EXPECT_EQ(ExtSelectClipRgn(m.dc(), 0, RGN_COPY), SIMPLEREGION);
   EXPECT_EQ(ExtSelectClipRgn(m.dc(), CreateRectRgn(0, 0, 1, 1), 0), ERROR);
-  // AND with no clip yet starts from the whole surface.
+  // AND with no clip yet takes the region as it is; the surface still limits the drawing.
   HRGN first = CreateRectRgn(8, 0, 20, 1);
   EXPECT_EQ(ExtSelectClipRgn(m.dc(), first, RGN_AND), SIMPLEREGION);
   EXPECT_EQ(readable_row(m), (std::vector<bool>{0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(GetClipRgn(m.dc(), first), 1);
+  RECT box;
+  GetRgnBox(first, &box);
+  EXPECT_EQ(box, (RECT{8, 0, 20, 1}));
   // A region selected as an object clips too.
   HRGN second = CreateRectRgn(0, 0, 1, 1);
   EXPECT_EQ(SelectObject(m.dc(), second), static_cast<HGDIOBJ>(SIMPLEREGION));

@@ -44,13 +44,17 @@ TEST_F(Windows, CreateSendsItsMessagesInsideTheCallInOrder) {
   }
 }
 
-TEST_F(Windows, CreateFailsWhenCreateAnswersMinusOne) {
+TEST_F(Windows, CreateFailsWhenCreateOrNcCreateRefuses) {
   handlers[WM_CREATE] = [](HWND, WPARAM, LPARAM) -> LRESULT { return -1; };
-  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
-  EXPECT_EQ(h, 0u);
+  EXPECT_EQ(make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}), 0u);
   EXPECT_EQ(count(WM_DESTROY), 1);
   EXPECT_EQ(count(WM_NCDESTROY), 1);
   EXPECT_EQ(count(WM_SHOWWINDOW), 0);
+  log.clear();
+  handlers[WM_NCCREATE] = [](HWND, WPARAM, LPARAM) -> LRESULT { return FALSE; };
+  EXPECT_EQ(make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}), 0u);
+  EXPECT_EQ(messages(), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCDESTROY}));
+  EXPECT_EQ(FindWindowA(kClass, nullptr), 0u);
 }
 
 TEST_F(Windows, DestroyGoesToOwnedWindowsFirstAndChildrenInside) {
@@ -129,6 +133,17 @@ TEST_F(Windows, SubclassingReturnsThePreviousProcedureAndChains) {
   LONG filter = SetWindowLongA(h, GWL_WNDPROC, original);
   EXPECT_EQ(WNDPROC::from_id(filter), WNDPROC(&filter_proc));
   EXPECT_EQ(SendMessageA(h, WM_USER + 7, 0, 0), 0);
+  // A replaced procedure stays callable by its number while the window lives, even when its
+  // maker let it go.
+  LONG lambda_id = 0;
+  {
+    int answer = 55;
+    WNDPROC temporary = [answer](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return answer; };
+    lambda_id = static_cast<LONG>(temporary.id());
+    SetWindowLongA(h, GWL_WNDPROC, lambda_id);
+  }
+  EXPECT_EQ(SetWindowLongA(h, GWL_WNDPROC, original), lambda_id);
+  EXPECT_EQ(CallWindowProcA(static_cast<LONG_PTR>(lambda_id), h, WM_USER, 0, 0), 55);
   // A number that is no live procedure is refused and changes nothing.
   EXPECT_EQ(SetWindowLongA(h, GWL_WNDPROC, 12345), 0);
   EXPECT_EQ(GetWindowLongA(h, GWL_WNDPROC), original);
@@ -286,9 +301,16 @@ TEST_F(Windows, GeometryShowStateAndEnable) {
   SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(IsIconic(h));
   handlers.erase(WM_QUERYOPEN);
+  log.clear();
   SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_FALSE(IsIconic(h));
-  EXPECT_EQ(count(WM_QUERYOPEN, h), 2);
+  EXPECT_EQ(count(WM_QUERYOPEN, h), 1);
+  ASSERT_EQ(count(WM_SIZE, h), 1);
+  for (const auto& l : log) {
+    if (l.msg == WM_SIZE) {
+      EXPECT_EQ(l.wparam, SIZE_RESTORED);
+    }
+  }
 
   EXPECT_FALSE(EnableWindow(h, FALSE));  // was enabled
   EXPECT_TRUE(EnableWindow(h, TRUE));    // was disabled

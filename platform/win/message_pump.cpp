@@ -1,0 +1,185 @@
+#include "platform/win/message_pump.h"
+
+#include <poll.h>
+
+#include "platform/display/backend.h"
+#include "platform/win/clock.h"
+#include "platform/win/kernel.h"
+#include "platform/win/user.h"
+#include "platform/win/window_manager.h"
+
+namespace win::detail {
+
+namespace {
+WindowManager& wm() { return WindowManager::instance(); }
+}  // namespace
+
+// --- Queues --------------------------------------------------------------------------------------
+
+MessageQueue& MessagePump::queue_of(DWORD thread_id) {
+  std::lock_guard lock(m_queues_mutex);
+  auto& q = m_queues[thread_id];
+  if (!q) q = std::make_unique<MessageQueue>(thread_id);
+  return *q;
+}
+
+MessageQueue& MessagePump::current_queue() { return queue_of(current_thread_id()); }
+
+void MessagePump::wake_all() {
+  std::lock_guard lock(m_queues_mutex);
+  for (auto& [id, q] : m_queues) q->wake();
+}
+
+bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (hwnd == 0) return post_thread(current_thread_id(), msg, wparam, lparam);
+  auto w = wm().find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), wm().is_ui_thread() ? wm().input().cursor_pos() : POINT{}};
+  queue_of(w->thread_id).post(m);
+  return true;
+}
+
+bool MessagePump::post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
+  MSG m{0, msg, wparam, lparam, GetTickCount(), wm().is_ui_thread() ? wm().input().cursor_pos() : POINT{}};
+  queue_of(thread_id).post(m);
+  return true;
+}
+
+void MessagePump::post_quit(int exit_code) { current_queue().post_quit(exit_code); }
+
+std::function<bool(HWND)> MessagePump::window_filter(HWND filter) const {
+  if (filter == 0) return nullptr;
+  if (filter == static_cast<HWND>(-1)) return [](HWND h) { return h == 0; };
+  return [this, filter](HWND h) { return h != 0 && wm().is_descendant(filter, h); };
+}
+
+bool MessagePump::take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out) {
+  // Parents before children, top of the stacking first.
+  std::vector<HWND> pending = wm().top_levels();
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    auto w = wm().find(pending[i]);
+    if (!w || !w->visible() || w->show_state == SW_SHOWMINIMIZED) continue;
+    if (w->invalid && w->thread_id == thread_id && (!matches || matches(w->hwnd))) {
+      *out = MSG{w->hwnd, WM_PAINT, 0, 0, GetTickCount(), wm().input().cursor_pos()};
+      return true;
+    }
+    pending.insert(pending.end(), w->children.begin(), w->children.end());
+  }
+  return false;
+}
+
+std::optional<std::uint64_t> MessagePump::next_deadline(DWORD thread_id) {
+  auto next = wm().timers().next_due(thread_id);
+  if (wm().is_ui_thread() && thread_id == current_thread_id()) {
+    auto hover = wm().input().hover_deadline();
+    if (hover && (!next || *hover < *next)) next = hover;
+  }
+  return next;
+}
+
+PumpResult MessagePump::pump(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block) {
+  DWORD thread = current_thread_id();
+  MessageQueue& q = queue_of(thread);
+  auto matches = window_filter(filter);
+  display::Backend* backend = wm().backend();
+  bool ui = backend != nullptr;
+  for (;;) {
+    q.drain_wake();
+    if (q.find(out, matches, min, max, remove)) return PumpResult::Message;
+    int code = 0;
+    if (filter == 0 && message_in_range(WM_QUIT, min, max) && q.take_quit(&code, remove)) {
+      *out = MSG{0, WM_QUIT, static_cast<WPARAM>(code), 0, GetTickCount(), wm().input().cursor_pos()};
+      return PumpResult::Quit;
+    }
+    if (ui) {
+      // Input from the back end becomes posted messages; look again when some came.
+      if (backend->wait(0, q.wake_fd()) == display::WaitResult::Input) continue;
+      if (wm().input().check_hover(Clock::instance().now())) continue;
+    }
+    if (message_in_range(WM_PAINT, min, max) && take_paint(thread, matches, out)) return PumpResult::Message;
+    if (message_in_range(WM_TIMER, min, max) &&
+        wm().timers().take_due(thread, Clock::instance().now(), matches, out, remove)) {
+      return PumpResult::Message;
+    }
+    if (!block) return PumpResult::Idle;
+    if (!wait_once(next_deadline(thread))) return PumpResult::Idle;
+  }
+}
+
+bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
+  Clock& clock = Clock::instance();
+  MessageQueue& q = current_queue();
+  display::Backend* b = wm().backend();
+  std::uint64_t now = clock.now();
+  if (deadline && *deadline <= now) return true;
+  auto poll_fd = [&](int timeout_ms) {
+    pollfd p{q.wake_fd(), POLLIN, 0};
+    return ::poll(&p, 1, timeout_ms) > 0;
+  };
+  if (clock.is_virtual()) {
+    if (b) {
+      if (b->wait(0, q.wake_fd()) != display::WaitResult::Timeout) return true;
+    } else if (poll_fd(0)) {
+      return true;
+    }
+    if (!b) {
+      // Only the user-interface thread moves the virtual clock; others look again shortly.
+      poll_fd(5);
+      return true;
+    }
+    if (deadline) {
+      clock.advance_to(*deadline);
+      return true;
+    }
+    if (has_live_threads()) {
+      b->wait(-1, q.wake_fd());
+      return true;
+    }
+    return false;
+  }
+  int timeout = -1;
+  if (deadline) timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, 0x7FFFFFFF));
+  if (b) {
+    b->wait(timeout, q.wake_fd());
+  } else {
+    poll_fd(timeout);
+  }
+  return true;
+}
+
+DWORD MessagePump::queue_status() {
+  DWORD thread = current_thread_id();
+  MessageQueue& q = queue_of(thread);
+  q.drain_wake();  // what woke a wait is looked at now
+  if (display::Backend* backend = wm().backend()) {
+    // Input is taken one event at a time, and only when nothing waits before it.
+    if (!q.has_posted()) backend->wait(0, q.wake_fd());
+    wm().input().check_hover(Clock::instance().now());
+  }
+  DWORD kinds = q.posted_kinds();
+  MSG msg;
+  if (take_paint(thread, nullptr, &msg)) kinds |= QS_PAINT;
+  if (wm().timers().take_due(thread, Clock::instance().now(), nullptr, &msg, false)) kinds |= QS_TIMER;
+  return (kinds << 16) | kinds;
+}
+
+LRESULT MessagePump::dispatch(const MSG& msg) {
+  m_last_message_time = msg.time;
+  if (msg.message == WM_TIMER && msg.lParam != 0) {
+    if (TIMERPROC proc = TIMERPROC::from_id(msg.lParam)) {
+      proc(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
+      return 0;
+    }
+  }
+  if (msg.hwnd == 0) return 0;
+  if (msg.message == kShowWindowAsyncMessage) {
+    wm().show(msg.hwnd, static_cast<int>(msg.wParam));
+    return 0;
+  }
+  return wm().send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+}  // namespace win::detail

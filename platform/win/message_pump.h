@@ -1,0 +1,65 @@
+// The message loop's side of the window manager: one MessageQueue per thread, posting from any
+// thread, the look at the queue in Windows' order, the one blocking wait, and dispatching.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/win/message_queue.h"
+#include "platform/win/types.h"
+
+namespace win::detail {
+
+// What one look at the queue found.
+enum class PumpResult { Message, Quit, Idle };
+
+class MessagePump {
+ public:
+  MessageQueue& queue_of(DWORD thread_id);
+  MessageQueue& current_queue();
+  // Writes every queue's wake-up: a signalled event may be what a wait looks for.
+  void wake_all();
+
+  // hwnd 0 posts to the calling thread.
+  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  bool post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam);
+  void post_quit(int exit_code);
+
+  // One look at the current thread's queue in Windows' order: posted messages, WM_QUIT (without
+  // a window filter only), input from the back end, WM_PAINT, WM_TIMER. `block` waits until
+  // something comes, jumping the virtual clock to the next deadline when idle; Idle then means
+  // nothing can ever come.
+  PumpResult pump(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block);
+  // Blocks once until something may have changed (input, a post, a deadline, a signal); false
+  // when there is nothing to wait for (the virtual clock with no deadline and no other thread).
+  bool wait_once(std::optional<std::uint64_t> deadline);
+  LRESULT dispatch(const MSG& msg);
+  // The QS_ kinds of what the calling thread's queue holds now (input from the back end taken in
+  // first), each also counted as new: GetQueueStatus' answer.
+  DWORD queue_status();
+  // The earliest time something becomes due for the thread by itself (a timer, a hover).
+  std::optional<std::uint64_t> next_deadline(DWORD thread_id);
+  DWORD last_message_time() const { return m_last_message_time; }
+
+  // Threads started through CreateThread that are still running: while there are some, an idle
+  // loop on the virtual clock waits for them instead of handing control back.
+  void thread_started() { m_live_threads.fetch_add(1); }
+  void thread_ended() { m_live_threads.fetch_sub(1); }
+  bool has_live_threads() const { return m_live_threads.load() > 0; }
+
+ private:
+  std::function<bool(HWND)> window_filter(HWND filter) const;
+  bool take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out);
+
+  mutable std::mutex m_queues_mutex;
+  std::map<DWORD, std::unique_ptr<MessageQueue>> m_queues;
+  DWORD m_last_message_time = 0;
+  std::atomic<int> m_live_threads{0};
+};
+
+}  // namespace win::detail
