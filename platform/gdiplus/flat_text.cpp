@@ -18,6 +18,7 @@
 #include "platform/gdiplus/gp_region.h"
 #include "platform/gdiplus/gp_string_format.h"
 #include "platform/gdiplus/text_layout.h"
+#include "platform/win/codepage.h"
 
 namespace gdip {
 namespace {
@@ -49,7 +50,7 @@ Status GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection*, GpFont
   if (name == nullptr || family == nullptr) return InvalidParameter;
   *family = nullptr;
   std::u16string wide(name);
-  std::optional<std::string> resolved = detail::FontSystem::instance().resolve_family(utf16_to_utf8(wide, nullptr));
+  std::optional<std::string> resolved = detail::FontSystem::instance().resolve_family(win::from_utf16(wide, win::CP_UTF8));
   if (!resolved) return FontFamilyNotFound;
   *family = new (std::nothrow) GpFontFamily(wide, *resolved);
   return *family != nullptr ? Ok : OutOfMemory;

@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,9 +55,8 @@ FontSystem::FontSystem() {
       break;
     }
   }
+  // Made after the aliases are in: the font map works with fontconfig's current configuration.
   m_font_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  if (m_font_map != nullptr && PANGO_IS_FC_FONT_MAP(m_font_map))
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_font_map), config);
 }
 
 std::optional<std::string> FontSystem::resolve_family(const std::string& name) {

@@ -2,6 +2,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/gdiplus/font_system.h"
 
 namespace gdip {
@@ -38,11 +41,12 @@ double GpGraphics::pixel_shift() const {
   return 0.5 - 1.0 / 64;
 }
 
-cairo_surface_t* GpGraphics::clip_mask() {
-  if (m_mask_valid) return m_mask.get();
-  m_mask_valid = true;
+void GpGraphics::update_clip() {
+  if (m_clip_valid) return;
+  m_clip_valid = true;
   m_mask.reset();
-  if (m_clip.is_infinite() && !m_dc_clipped) return nullptr;
+  m_clipped = !m_clip.is_infinite() || m_dc_clipped;
+  if (!m_clipped) return;
   GpRegion combined = m_clip;
   cairo_matrix_t to_buffer;
   cairo_matrix_init_translate(&to_buffer, m_origin.x, m_origin.y);
@@ -56,30 +60,60 @@ cairo_surface_t* GpGraphics::clip_mask() {
                       CombineModeUnion);
     combined.combine_region(dc, CombineModeIntersect);
   }
+  // A rectangle on whole pixels clips directly; anything else goes through a coverage mask.
+  if (std::optional<GpRectF> r = combined.as_rectangle()) {
+    double x0 = std::clamp<double>(r->X, 0, m_width), y0 = std::clamp<double>(r->Y, 0, m_height);
+    double x1 = std::clamp<double>(r->X + r->Width, x0, m_width), y1 = std::clamp<double>(r->Y + r->Height, y0, m_height);
+    if (x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1)) {
+      m_clip_box = {static_cast<win::LONG>(x0), static_cast<win::LONG>(y0), static_cast<win::LONG>(x1), static_cast<win::LONG>(y1)};
+      return;
+    }
+  }
   cairo_matrix_t identity;
   cairo_matrix_init_identity(&identity);
   m_mask = combined.rasterize(m_width, m_height, identity, false);
-  return m_mask.get();
+  cairo_surface_flush(m_mask.get());
+  const unsigned char* data = cairo_image_surface_get_data(m_mask.get());
+  int stride = cairo_image_surface_get_stride(m_mask.get());
+  m_clip_box = {m_width, m_height, 0, 0};
+  for (int y = 0; y < m_height; ++y)
+    for (int x = 0; x < m_width; ++x)
+      if (data[static_cast<std::ptrdiff_t>(y) * stride + x] != 0) {
+        m_clip_box.left = std::min<win::LONG>(m_clip_box.left, x);
+        m_clip_box.top = std::min<win::LONG>(m_clip_box.top, y);
+        m_clip_box.right = std::max<win::LONG>(m_clip_box.right, x + 1);
+        m_clip_box.bottom = std::max<win::LONG>(m_clip_box.bottom, y + 1);
+      }
+  if (m_clip_box.left >= m_clip_box.right) m_clip_box = {};
 }
 
 void GpGraphics::draw(Layer layer, const std::function<void(cairo_t*)>& op) {
-  cairo_surface_t* mask = clip_mask();
+  update_clip();
+  if (m_clipped && (m_clip_box.left >= m_clip_box.right || m_clip_box.top >= m_clip_box.bottom)) return;
   cairo_save(m_cr);
   cairo_operator_t paint_operator =
       m_compositing_mode == CompositingModeSourceCopy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER;
-  if (mask != nullptr) cairo_push_group(m_cr);
+  if (m_clipped) {
+    // The box bounds the work (and the group below) to the pixels that can change.
+    cairo_set_matrix(m_cr, &m_to_memory);
+    cairo_rectangle(m_cr, m_clip_box.left, m_clip_box.top, m_clip_box.right - m_clip_box.left,
+                    m_clip_box.bottom - m_clip_box.top);
+    cairo_clip(m_cr);
+  }
+  bool masked = m_mask != nullptr;
+  if (masked) cairo_push_group(m_cr);
   cairo_matrix_t m = world_to_memory(layer);
   cairo_set_matrix(m_cr, &m);
   bool smooth = m_smoothing == SmoothingModeAntiAlias || m_smoothing == SmoothingModeAntiAlias8x8 ||
                 m_smoothing == SmoothingModeHighQuality;
   cairo_set_antialias(m_cr, smooth ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  cairo_set_operator(m_cr, mask != nullptr ? CAIRO_OPERATOR_OVER : paint_operator);
+  cairo_set_operator(m_cr, masked ? CAIRO_OPERATOR_OVER : paint_operator);
   op(m_cr);
-  if (mask != nullptr) {
+  if (masked) {
     cairo_pop_group_to_source(m_cr);
     cairo_set_matrix(m_cr, &m_to_memory);
     cairo_set_operator(m_cr, paint_operator);
-    cairo_mask_surface(m_cr, mask, 0, 0);
+    cairo_mask_surface(m_cr, m_mask.get(), 0, 0);
   }
   cairo_restore(m_cr);
 }
@@ -103,12 +137,12 @@ void GpGraphics::combine_clip(const GpRegion& region, CombineMode mode) {
 void GpGraphics::combine_clip_device(const GpRegion& region, CombineMode mode) {
   if (mode == CombineModeReplace) m_clip = region;
   else m_clip.combine_region(region, mode);
-  m_mask_valid = false;
+  m_clip_valid = false;
 }
 
 void GpGraphics::reset_clip() {
   m_clip.set_infinite();
-  m_mask_valid = false;
+  m_clip_valid = false;
 }
 
 void GpGraphics::flush() {

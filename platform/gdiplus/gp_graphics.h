@@ -66,7 +66,8 @@ class GpGraphics {
   std::function<void()> m_on_flush;  // tells a DC's owner that its pixels changed
 
  private:
-  cairo_surface_t* clip_mask();
+  // Brings the clip's box and mask up to date after a change.
+  void update_clip();
 
   cairo_surface_t* m_surface;
   cairo_t* m_cr;
@@ -78,8 +79,10 @@ class GpGraphics {
   std::vector<win::RECT> m_dc_clip;
   std::shared_ptr<void> m_keep_alive;
   GpRegion m_clip;
-  detail::SurfacePtr m_mask;
-  bool m_mask_valid = false;
+  bool m_clip_valid = false;
+  bool m_clipped = false;      // by the clip region or the DC's own clip
+  win::RECT m_clip_box{};      // buffer pixels that can be drawn on
+  detail::SurfacePtr m_mask;   // coverage within the box; none when the whole box is drawable
   PangoContext* m_pango = nullptr;
 };
 

@@ -71,6 +71,48 @@ void GpRegion::transform(const cairo_matrix_t& m) {
 
 bool GpRegion::is_infinite() const { return m_elements.size() == 1 && m_elements[0].kind == Kind::Infinite; }
 
+namespace {
+
+// An axis-aligned rectangle path as added by add_rectangle: four corners, closed.
+std::optional<GpRectF> rectangle_of(const GpPath& path) {
+  if (path.m_points.size() != 4 || (path.m_types.back() & PathPointTypeCloseSubpath) == 0) return std::nullopt;
+  const auto& p = path.m_points;
+  bool across = p[0].Y == p[1].Y && p[1].X == p[2].X && p[2].Y == p[3].Y && p[3].X == p[0].X;
+  bool down = p[0].X == p[1].X && p[1].Y == p[2].Y && p[2].X == p[3].X && p[3].Y == p[0].Y;
+  if (!across && !down) return std::nullopt;
+  REAL x0 = std::min({p[0].X, p[1].X, p[2].X}), x1 = std::max({p[0].X, p[1].X, p[2].X});
+  REAL y0 = std::min({p[0].Y, p[1].Y, p[2].Y}), y1 = std::max({p[0].Y, p[1].Y, p[2].Y});
+  return GpRectF{x0, y0, x1 - x0, y1 - y0};
+}
+
+GpRectF intersect(const GpRectF& a, const GpRectF& b) {
+  REAL x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
+  REAL x1 = std::min(a.X + a.Width, b.X + b.Width), y1 = std::min(a.Y + a.Height, b.Y + b.Height);
+  return {x0, y0, std::max<REAL>(0, x1 - x0), std::max<REAL>(0, y1 - y0)};
+}
+
+}  // namespace
+
+std::optional<GpRectF> GpRegion::as_rectangle() const {
+  const GpRectF everything{-kHuge, -kHuge, 2 * kHuge, 2 * kHuge};
+  std::optional<GpRectF> state;
+  for (const Element& e : m_elements) {
+    std::optional<GpRectF> shape;
+    switch (e.kind) {
+      case Kind::Infinite: shape = everything; break;
+      case Kind::Empty: shape = GpRectF{}; break;
+      case Kind::Path: shape = rectangle_of(e.path); break;
+      case Kind::Region: shape = e.region->as_rectangle(); break;
+    }
+    if (!shape) return std::nullopt;
+    bool nothing_yet = state && (state->Width <= 0 || state->Height <= 0);
+    if (e.mode == CombineModeReplace || (e.mode == CombineModeUnion && nothing_yet)) state = shape;
+    else if (e.mode == CombineModeIntersect && state) state = intersect(*state, *shape);
+    else return std::nullopt;
+  }
+  return state;
+}
+
 bool GpRegion::is_empty_shape() const { return m_elements.size() == 1 && m_elements[0].kind == Kind::Empty; }
 
 detail::SurfacePtr GpRegion::rasterize(int width, int height, const cairo_matrix_t& to_device, bool antialias) const {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gdiplus/cairo_support.h"
@@ -26,6 +27,9 @@ class GpRegion {
   void transform(const cairo_matrix_t& m);
 
   bool is_infinite() const;
+  // The region as one axis-aligned rectangle when it plainly is one (rectangles intersected,
+  // or one rectangle added to nothing); none otherwise. An empty result has no size.
+  std::optional<GpRectF> as_rectangle() const;
   bool is_empty_shape() const;
   // Coverage of a width x height device area, the shapes mapped by `to_device` (A8 surface).
   detail::SurfacePtr rasterize(int width, int height, const cairo_matrix_t& to_device, bool antialias) const;

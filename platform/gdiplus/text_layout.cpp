@@ -102,15 +102,16 @@ TextLayout::TextLayout(PangoContext* context, std::u16string_view text, const Gp
   double pad = f.m_typographic ? 0.0 : em / 6.0;
   double available = rect.Width - 2 * pad;
   bool wrap = rect.Width > 0 && (f.m_flags & StringFormatFlagsNoWrap) == 0;
-  bool ellipsis = rect.Width > 0 && f.m_trimming >= StringTrimmingEllipsisCharacter;
+  // Ellipses end the one line of unwrapped text, or the last line that fits the height; wrapped
+  // text of unlimited height never needs one.
+  bool ellipsis = rect.Width > 0 && f.m_trimming >= StringTrimmingEllipsisCharacter && (!wrap || rect.Height > 0);
   bool width_set = wrap || ellipsis;
   if (width_set) pango_layout_set_width(m_layout, static_cast<int>(std::max(available, 1.0) * PANGO_SCALE));
-  if (wrap) pango_layout_set_wrap(m_layout, f.m_trimming == StringTrimmingCharacter || f.m_trimming == StringTrimmingEllipsisCharacter
-                                                ? PANGO_WRAP_WORD_CHAR
-                                                : PANGO_WRAP_WORD);
+  // Lines break between words, and inside a word too long for a line.
+  if (wrap) pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
   if (ellipsis) {
     pango_layout_set_ellipsize(m_layout, f.m_trimming == StringTrimmingEllipsisPath ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
-    if (wrap && rect.Height > 0) pango_layout_set_height(m_layout, static_cast<int>(rect.Height * PANGO_SCALE));
+    if (wrap) pango_layout_set_height(m_layout, static_cast<int>(rect.Height * PANGO_SCALE));
   }
   pango_layout_set_alignment(m_layout, f.m_align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
                                        : f.m_align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT

@@ -11,6 +11,7 @@
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_helpers.h"
+#include "toolkit/graphics/image_size.h"
 #include "toolkit/graphics/nine_slice.h"
 
 namespace toolkit {
@@ -43,15 +44,14 @@ std::int32_t has_nine_slice_markers(const Bytes& picture) {
     image.dispose();
     return 0;
   }
-  gdip::UINT w = 0, h = 0;
-  gdip::GdipGetImageWidth(image.handle(), &w);
-  gdip::GdipGetImageHeight(image.handle(), &h);
+  const ImageSize size = image_size_of(image.handle());
+  const auto w = static_cast<std::int32_t>(size.width), h = static_cast<std::int32_t>(size.height);
   gdip::GpBitmap* bitmap = image.handle();
   // The probe at w - i + 1 reaches one past the last column on its first step; is_skin_marker
   // never reads outside the image.
   const bool found =
-      axis_has_marker(static_cast<std::int32_t>(w), [&](std::int32_t x) { return is_skin_marker(bitmap, x, 1); }) ||
-      axis_has_marker(static_cast<std::int32_t>(h), [&](std::int32_t y) { return is_skin_marker(bitmap, 1, y); });
+      axis_has_marker(w, [&](std::int32_t x) { return is_skin_marker(bitmap, x, 1); }) ||
+      axis_has_marker(h, [&](std::int32_t y) { return is_skin_marker(bitmap, 1, y); });
   image.dispose();
   return found ? 1 : 0;
 }
@@ -97,9 +97,8 @@ Bytes fade_picture_edges(const Bytes& picture, std::optional<std::int32_t> band_
   } else if (!picture.empty()) {
     source.load_from_stream(picture);
   }
-  gdip::UINT uw = 0, uh = 0;
-  gdip::GdipGetImageWidth(source.handle(), &uw);
-  gdip::GdipGetImageHeight(source.handle(), &uh);
+  const ImageSize size = image_size_of(source.handle());
+  const gdip::UINT uw = size.width, uh = size.height;
   const auto w = static_cast<float>(uw), h = static_cast<float>(uh);
   const auto b = static_cast<float>(band_width.value_or(static_cast<std::int32_t>(std::floor(w * 0.3))));
   gdip::GpBitmap* bitmap = nullptr;

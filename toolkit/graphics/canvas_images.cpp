@@ -4,6 +4,7 @@
 #include "toolkit/core/geometry_records.h"
 #include "toolkit/graphics/arrow_geometry.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/image_size.h"
 
 namespace toolkit {
 
@@ -11,19 +12,6 @@ namespace {
 
 using gdip::GpImage;
 using Value = support::Value;
-
-struct ImageSize {
-  gdip::UINT width = 0;
-  gdip::UINT height = 0;
-};
-
-// The image's size; the statuses of the two queries are not kept.
-ImageSize size_of(GpImage* image) {
-  ImageSize s;
-  gdip::GdipGetImageWidth(image, &s.width);
-  gdip::GdipGetImageHeight(image, &s.height);
-  return s;
-}
 
 gdip::GpUnit unit_of(std::optional<std::int32_t> unit) { return static_cast<gdip::GpUnit>(unit.value_or(gdip::UnitPixel)); }
 
@@ -41,7 +29,7 @@ void set_alpha_matrix(gdip::GpImageAttributes* attributes, std::int32_t opacity)
 }  // namespace
 
 bool Canvas::draw_image_at(GpImage* image, float x, float y, OptUnit unit, gdip::GpImageAttributes* attributes) {
-  const ImageSize s = size_of(image);
+  const ImageSize s = image_size_of(image);
   const RectF r = make_rectf(x, y, static_cast<float>(s.width), static_cast<float>(s.height));
   return draw_with(
       OP_DRAW_IMAGE_AT,
@@ -54,7 +42,7 @@ bool Canvas::draw_image_at(GpImage* image, float x, float y, OptUnit unit, gdip:
 
 bool Canvas::draw_image_at_i(GpImage* image, std::int32_t x, std::int32_t y, OptUnit unit,
                              gdip::GpImageAttributes* attributes) {
-  const ImageSize s = size_of(image);
+  const ImageSize s = image_size_of(image);
   const Int4Record r = make_int4_record(x, y, static_cast<std::int32_t>(s.width), static_cast<std::int32_t>(s.height));
   return draw_with(
       OP_DRAW_IMAGE_AT_I,
@@ -88,7 +76,7 @@ bool Canvas::draw_cached_bitmap(gdip::GpCachedBitmap* cached, float x, float y) 
 
 bool Canvas::draw_image_scaled(GpImage* image, float x, float y, OptF width, OptF height, OptUnit unit,
                                gdip::GpImageAttributes* attributes) {
-  const ImageSize s = size_of(image);
+  const ImageSize s = image_size_of(image);
   const RectF r = make_rectf(x, y, width.value_or(static_cast<float>(s.width)),
                              height.value_or(static_cast<float>(s.height)));
   return draw_with(
@@ -103,7 +91,7 @@ bool Canvas::draw_image_scaled(GpImage* image, float x, float y, OptF width, Opt
 
 bool Canvas::draw_image_scaled_i(GpImage* image, std::int32_t x, std::int32_t y, OptI width, OptI height,
                                  OptUnit unit, gdip::GpImageAttributes* attributes) {
-  const ImageSize s = size_of(image);
+  const ImageSize s = image_size_of(image);
   const auto w = static_cast<std::int32_t>(s.width);
   const auto h = static_cast<std::int32_t>(s.height);
   const Int4Record r = make_int4_record(x, y, width.value_or(w), height.value_or(h));
@@ -132,7 +120,7 @@ std::array<double, 2> sized_destination(const ImageSize& s, std::optional<double
 
 bool Canvas::draw_image_sized(GpImage* image, float x, float y, OptF width, OptF height, OptUnit unit,
                               gdip::GpImageAttributes* attributes) {
-  const ImageSize s = size_of(image);
+  const ImageSize s = image_size_of(image);
   const auto d = sized_destination(s, width, height);
   const RectF r = make_rectf(x, y, static_cast<float>(s.width), static_cast<float>(s.height));
   return draw_with(
@@ -147,7 +135,7 @@ bool Canvas::draw_image_sized(GpImage* image, float x, float y, OptF width, OptF
 
 bool Canvas::draw_image_sized_i(GpImage* image, std::int32_t x, std::int32_t y, OptI width, OptI height,
                                 OptUnit unit, gdip::GpImageAttributes* attributes) {
-  const ImageSize s = size_of(image);
+  const ImageSize s = image_size_of(image);
   const auto d = sized_destination(s, width, height);
   const Int4Record r = make_int4_record(x, y, static_cast<std::int32_t>(s.width), static_cast<std::int32_t>(s.height));
   return draw_with(
@@ -162,7 +150,7 @@ bool Canvas::draw_image_sized_i(GpImage* image, std::int32_t x, std::int32_t y, 
 
 bool Canvas::draw_image_points(GpImage* image, float x1, float y1, float x2, float y2, float x3, float y3,
                                OptUnit unit, gdip::GpImageAttributes* attributes) {
-  const ImageSize s = size_of(image);
+  const ImageSize s = image_size_of(image);
   const gdip::GpPointF points[3] = {{x1, y1}, {x2, y2}, {x3, y3}};
   return draw_with(
       OP_DRAW_IMAGE_POINTS,
@@ -176,7 +164,7 @@ bool Canvas::draw_image_points(GpImage* image, float x1, float y1, float x2, flo
 
 bool Canvas::draw_image_points_i(GpImage* image, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                                  std::int32_t x3, std::int32_t y3, OptUnit unit, gdip::GpImageAttributes* attributes) {
-  const ImageSize s = size_of(image);
+  const ImageSize s = image_size_of(image);
   const gdip::GpPoint points[3] = {{x1, y1}, {x2, y2}, {x3, y3}};
   return draw_with(
       OP_DRAW_IMAGE_POINTS_I,

@@ -11,23 +11,12 @@
 #include "toolkit/core/last_gdip_status.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
+#include "toolkit/graphics/image_size.h"
 #include "toolkit/graphics/memory_stream.h"
 
 namespace toolkit {
 
 namespace {
-
-struct Size {
-  gdip::UINT width = 0;
-  gdip::UINT height = 0;
-};
-
-Size size_of(gdip::GpImage* image) {
-  Size s;
-  gdip::GdipGetImageWidth(image, &s.width);
-  gdip::GdipGetImageHeight(image, &s.height);
-  return s;
-}
 
 std::string wide_text(const gdip::WCHAR* text, gdip::UINT code_page) {
   if (text == nullptr) return {};
@@ -194,7 +183,7 @@ Bytes image_to_png_thumbnail(const Bytes& bytes, std::optional<std::int32_t> wid
   source.create_from_bytes(bytes);
   gdip::GpImage* image = nullptr;
   if (gdip::GdipLoadImageFromStream(source.stream(), &image) == gdip::Ok) {
-    const Size s = size_of(image);
+    const ImageSize s = image_size_of(image);
     const auto w = width.value_or(0) < 1 ? s.width : static_cast<gdip::UINT>(*width);
     const auto h = height.value_or(0) < 1 ? s.height : static_cast<gdip::UINT>(*height);
     gdip::GpImage* thumbnail = nullptr;
@@ -213,7 +202,7 @@ Bytes image_to_png_thumbnail(const Bytes& bytes, std::optional<std::int32_t> wid
 Bytes make_round_image(const Bytes& bytes, std::optional<std::int32_t> width, std::optional<std::int32_t> height) {
   GdipImage source;
   source.load_from_stream(bytes);
-  const Size s = size_of(source.handle());
+  const ImageSize s = image_size_of(source.handle());
   const auto side = static_cast<std::int32_t>(std::min(s.width, s.height));
   const std::int32_t w = width.value_or(0) != 0 ? *width : side;
   const std::int32_t h = height.value_or(0) != 0 ? *height : side;

@@ -1,6 +1,7 @@
 #include "toolkit/graphics/nine_slice.h"
 
 #include "toolkit/graphics/gdip_image.h"
+#include "toolkit/graphics/image_size.h"
 
 namespace toolkit {
 
@@ -12,11 +13,8 @@ struct Size {
 };
 
 Size image_size(gdip::GpImage* image) {
-  gdip::UINT w = 0;
-  gdip::UINT h = 0;
-  gdip::GdipGetImageWidth(image, &w);
-  gdip::GdipGetImageHeight(image, &h);
-  return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+  const ImageSize s = image_size_of(image);
+  return {static_cast<std::int32_t>(s.width), static_cast<std::int32_t>(s.height)};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "toolkit/core/geometry_records.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
+#include "toolkit/graphics/image_size.h"
 #include "toolkit/graphics/nine_slice.h"
 #include "toolkit/graphics/skin_helpers.h"
 #include "toolkit/graphics/skin_state.h"
@@ -255,11 +256,9 @@ void SkinState::paint_record(Canvas& canvas, SkinStateRecord& record) {
   GdipImage image;
   image.load_from_stream(record.image);
   if (record.unsliced != 0) {
-    gdip::UINT w = 0, h = 0;
-    gdip::GdipGetImageWidth(image.handle(), &w);
-    gdip::GdipGetImageHeight(image.handle(), &h);
-    const auto width = static_cast<float>(m_bounds_width != 0 ? static_cast<gdip::UINT>(m_bounds_width) : w);
-    const auto height = static_cast<float>(m_bounds_height != 0 ? static_cast<gdip::UINT>(m_bounds_height) : h);
+    const ImageSize s = image_size_of(image.handle());
+    const auto width = static_cast<float>(m_bounds_width != 0 ? static_cast<gdip::UINT>(m_bounds_width) : s.width);
+    const auto height = static_cast<float>(m_bounds_height != 0 ? static_cast<gdip::UINT>(m_bounds_height) : s.height);
     const Int4Record& band = record.band_rect;
     if (band.a != 0 || band.b != 0) {
       draw_banded_image(canvas.graphics(), image.handle(), static_cast<float>(m_bounds_left),
@@ -315,12 +314,8 @@ std::uint32_t SkinState::parse_nine_slice(const Bytes& bytes, SkinStateRecord& r
   record.image = bytes;
   GdipImage image;
   image.load_from_stream(bytes);
-  gdip::UINT w = 0, h = 0;
-  if (image.handle() != nullptr) {
-    gdip::GdipGetImageWidth(image.handle(), &w);
-    gdip::GdipGetImageHeight(image.handle(), &h);
-  }
-  const auto W = static_cast<std::int32_t>(w), H = static_cast<std::int32_t>(h);
+  const ImageSize size = image.handle() != nullptr ? image_size_of(image.handle()) : ImageSize{};
+  const auto W = static_cast<std::int32_t>(size.width), H = static_cast<std::int32_t>(size.height);
   gdip::GpBitmap* bitmap = image.handle();
   const Band horizontal = scan_axis(W, [&](std::int32_t x) { return is_skin_marker(bitmap, x, 1); });
   const Band vertical = scan_axis(H, [&](std::int32_t y) { return is_skin_marker(bitmap, 1, y); });

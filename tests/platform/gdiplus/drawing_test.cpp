@@ -193,6 +193,21 @@ TEST_F(Drawing, ClippingByRectanglePathAndRegionWithExclude) {
 
   ASSERT_EQ(GdipResetClip(m_graphics), Ok);
   ASSERT_EQ(GdipGraphicsClear(m_graphics, 0), Ok);
+  ASSERT_EQ(GdipSetClipRectI(m_graphics, 10, 10, 20, 20, CombineModeReplace), Ok);
+  ASSERT_EQ(GdipSetClipRectI(m_graphics, 20, 0, 30, 64, CombineModeIntersect), Ok);
+  ASSERT_EQ(GdipGraphicsClear(m_graphics, 0xFFFFFF00), Ok);
+  EXPECT_PIXEL(20, 10, 0xFFFFFF00);
+  EXPECT_PIXEL(29, 29, 0xFFFFFF00);
+  EXPECT_PIXEL(19, 15, 0);
+  EXPECT_PIXEL(30, 15, 0);
+  EXPECT_PIXEL(25, 30, 0);
+  // A clip that leaves nothing draws nothing.
+  ASSERT_EQ(GdipSetClipRectI(m_graphics, 40, 40, 5, 5, CombineModeIntersect), Ok);
+  fill_rect(0xFF000000, 0, 0, 64, 64);
+  EXPECT_PIXEL(25, 15, 0xFFFFFF00);
+
+  ASSERT_EQ(GdipResetClip(m_graphics), Ok);
+  ASSERT_EQ(GdipGraphicsClear(m_graphics, 0), Ok);
   GpPath* path = nullptr;
   ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
   ASSERT_EQ(GdipAddPathEllipse(path, 0, 0, 64, 64), Ok);

@@ -138,7 +138,16 @@ std::vector<BYTE> two_frame_gif() {
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     EGifGCBToSavedExtension(&control, gif, frame);
   }
+  // Spewing closes the file but leaves the images and the colour map to their maker.
+  SavedImage* images = gif->SavedImages;
+  int count = gif->ImageCount;
   EGifSpew(gif);
+  for (int i = 0; i < count; ++i) {
+    free(images[i].RasterBits);
+    GifFreeExtensions(&images[i].ExtensionBlockCount, &images[i].ExtensionBlocks);
+  }
+  free(images);
+  GifFreeMapObject(map);
   return writer.bytes;
 }
 

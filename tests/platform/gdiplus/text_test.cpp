@@ -46,6 +46,12 @@ TEST_F(Text, ChineseFaceNamesResolveAndChineseTextHasInk) {
     EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, &family), Ok);
     GdipDeleteFontFamily(family);
   }
+  // The installed font answers to its own names too, in any case.
+  for (const char16_t* name : {u"WenQuanYi Micro Hei", u"wenquanyi micro hei", u"文泉驿微米黑"}) {
+    GpFontFamily* family = nullptr;
+    EXPECT_EQ(GdipCreateFontFamilyFromName(name, nullptr, &family), Ok);
+    GdipDeleteFontFamily(family);
+  }
   GpFontFamily* missing = nullptr;
   EXPECT_EQ(GdipCreateFontFamilyFromName(u"No Such Face Anywhere", nullptr, &missing), FontFamilyNotFound);
   EXPECT_EQ(missing, nullptr);
@@ -129,6 +135,15 @@ TEST_F(Text, EllipsisTrimmingShortensWhatIsDrawn) {
   // The last few columns of the layout hold the small dots, not a full letter.
   GpRectF box = measure(text, layout, format);
   EXPECT_LE(box.Width, 60.5f);
+  // Wrapped text keeps its lines: without a height limit nothing is trimmed, with one the lines
+  // that fit stay and the text is cut short.
+  ASSERT_EQ(GdipSetStringFormatFlags(format, 0), Ok);
+  INT fitted = 0, lines = 0;
+  measure(u"one two three four five", GpRectF{0, 0, 60, 0}, format, &fitted, &lines);
+  EXPECT_GE(lines, 3);
+  EXPECT_EQ(fitted, 23);
+  measure(u"one two three four five", GpRectF{0, 0, 60, 45}, format, &fitted, &lines);
+  EXPECT_EQ(lines, 2);
   GdipDeleteStringFormat(format);
 }
 

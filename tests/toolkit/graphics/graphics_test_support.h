@@ -105,8 +105,11 @@ class DrawRecorder {
       : m_routine([this](std::span<const support::Value> values) -> support::Value {
           Offered o;
           o.values.assign(values.begin(), values.end());
-          if (m_read_shape && values.size() > 4 && values[4] != 0)
-            std::memcpy(o.shape_bytes.data(), reinterpret_cast<const void*>(values[4]), o.shape_bytes.size());
+          if (m_read_shape && values.size() > 14 && values[4] != 0) {
+            // The arrows' shape is a point of two floats; every other record holds four values.
+            const bool point = values[14] == OP_DRAW_ARROW || values[14] == OP_FILL_ARROW;
+            std::memcpy(o.shape_bytes.data(), reinterpret_cast<const void*>(values[4]), point ? 8 : 16);
+          }
           m_calls.push_back(o);
           return m_answer;
         }) {}
