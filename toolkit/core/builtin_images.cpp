@@ -1,12 +1,240 @@
 #include "toolkit/core/builtin_images.h"
 
+#include <cstdint>
+#include <initializer_list>
+
+#include "platform/gdiplus/gdiplus.h"
+#include "toolkit/core/glow_bitmap.h"
+
 namespace toolkit {
+
+namespace {
+
+using gdip::ARGB;
+using gdip::GpPointF;
+
+constexpr ARGB WHITE = 0xFFFFFFFF;
+constexpr ARGB DARK = 0xFF404040;
+constexpr ARGB GREY = 0xFF9A9A9A;
+constexpr ARGB CAPTION_KEY = 0xFF7F007F;
+constexpr ARGB LIST_KEY = 0xFFFF00FF;
+
+// One picture being drawn: a transparent 32-bit bitmap with smoothed drawing.
+class Picture {
+ public:
+  Picture(int width, int height) {
+    gdip::GdipCreateBitmapFromScan0(width, height, 0, gdip::PixelFormat32bppARGB, nullptr, &m_bitmap);
+    if (m_bitmap != nullptr) gdip::GdipGetImageGraphicsContext(m_bitmap, &m_graphics);
+    if (m_graphics != nullptr) gdip::GdipSetSmoothingMode(m_graphics, gdip::SmoothingModeAntiAlias);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  ~Picture() {
+    if (m_graphics != nullptr) gdip::GdipDeleteGraphics(m_graphics);
+    if (m_bitmap != nullptr) gdip::GdipDisposeImage(m_bitmap);
+  }
+
+  void rect(float x, float y, float w, float h, ARGB colour) {
+    gdip::GpSolidFill* brush = nullptr;
+    gdip::GdipCreateSolidFill(colour, &brush);
+    // Rectangles cover whole pixels: no smoothing at their edges.
+    gdip::GdipSetSmoothingMode(m_graphics, gdip::SmoothingModeNone);
+    gdip::GdipFillRectangle(m_graphics, brush, x, y, w, h);
+    gdip::GdipSetSmoothingMode(m_graphics, gdip::SmoothingModeAntiAlias);
+    gdip::GdipDeleteBrush(brush);
+  }
+  void polygon(std::initializer_list<GpPointF> points, ARGB colour) {
+    gdip::GpSolidFill* brush = nullptr;
+    gdip::GdipCreateSolidFill(colour, &brush);
+    gdip::GdipFillPolygon(m_graphics, brush, points.begin(), static_cast<std::int32_t>(points.size()),
+                          gdip::FillModeAlternate);
+    gdip::GdipDeleteBrush(brush);
+  }
+  void ellipse(float x, float y, float w, float h, ARGB colour) {
+    gdip::GpSolidFill* brush = nullptr;
+    gdip::GdipCreateSolidFill(colour, &brush);
+    gdip::GdipFillEllipse(m_graphics, brush, x, y, w, h);
+    gdip::GdipDeleteBrush(brush);
+  }
+  void lines(std::initializer_list<GpPointF> points, ARGB colour, float width) {
+    gdip::GpPen* pen = nullptr;
+    gdip::GdipCreatePen1(colour, width, gdip::UnitPixel, &pen);
+    gdip::GdipDrawLines(m_graphics, pen, points.begin(), static_cast<std::int32_t>(points.size()));
+    gdip::GdipDeletePen(pen);
+  }
+  void outline(float x, float y, float w, float h, ARGB colour, float width) {
+    gdip::GpPen* pen = nullptr;
+    gdip::GdipCreatePen1(colour, width, gdip::UnitPixel, &pen);
+    gdip::GdipDrawRectangle(m_graphics, pen, x, y, w, h);
+    gdip::GdipDeletePen(pen);
+  }
+  void horizontal_gradient(float x, float y, float w, float h, ARGB from, ARGB to) {
+    const GpPointF a{x, y};
+    const GpPointF b{x + w, y};
+    gdip::GpLineGradient* brush = nullptr;
+    gdip::GdipCreateLineBrush(&a, &b, from, to, gdip::WrapModeTileFlipX, &brush);
+    gdip::GdipFillRectangle(m_graphics, brush, x, y, w, h);
+    gdip::GdipDeleteBrush(brush);
+  }
+  Bytes png() { return encode_png(m_bitmap); }
+
+ private:
+  gdip::GpBitmap* m_bitmap = nullptr;
+  gdip::GpGraphics* m_graphics = nullptr;
+};
+
+Bytes arrow() {
+  Picture p(7, 5);
+  p.polygon({{0, 0}, {7, 0}, {3.5f, 4.5f}}, DARK);
+  return p.png();
+}
+
+Bytes check_mark(int width, int height) {
+  Picture p(width, height);
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  p.lines({{w * 0.15f, h * 0.5f}, {w * 0.42f, h * 0.78f}, {w * 0.88f, h * 0.2f}}, DARK, 2);
+  return p.png();
+}
+
+Bytes dropdown_arrow() {
+  Picture p(10, 10);
+  p.polygon({{1, 3}, {9, 3}, {5, 8}}, DARK);
+  return p.png();
+}
+
+Bytes radio_mark() {
+  Picture p(14, 14);
+  p.ellipse(4, 4, 6, 6, DARK);
+  return p.png();
+}
+
+Bytes scroll_bar_piece() {
+  Picture p(14, 14);
+  p.rect(1, 1, 12, 12, 0xFFC8C8C8);
+  p.outline(1.5f, 1.5f, 11, 11, GREY, 1);
+  return p.png();
+}
+
+Bytes progress_piece(int width, int height) {
+  Picture p(width, height);
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  p.horizontal_gradient(0, h * 0.25f, w, h * 0.5f, 0x0030A0FF, 0xC030A0FF);
+  p.rect(0, h * 0.45f, w, h * 0.1f, 0xE0FFFFFF);
+  return p.png();
+}
+
+Bytes glow_line() {
+  Picture p(481, 7);
+  p.horizontal_gradient(0, 0, 481, 7, 0x00FFFFFF, 0xFFFFFFFF);
+  p.rect(0, 3, 481, 1, 0x80FFFFFF);
+  return p.png();
+}
+
+// Caption-button glyphs, drawn into a frame at (x, 0) of width w.
+enum class Glyph { Close, Maximize, Minimize, Menu, Skin, Restore };
+
+void glyph(Picture& p, Glyph g, float x, float w, ARGB colour) {
+  const float cx = x + w / 2;
+  constexpr float cy = 10;
+  switch (g) {
+    case Glyph::Close:
+      p.lines({{cx - 4, cy - 4}, {cx + 4, cy + 4}}, colour, 1.5f);
+      p.lines({{cx + 4, cy - 4}, {cx - 4, cy + 4}}, colour, 1.5f);
+      break;
+    case Glyph::Maximize:
+      p.outline(cx - 4.5f, cy - 4.5f, 9, 9, colour, 1.2f);
+      break;
+    case Glyph::Restore:
+      p.outline(cx - 4.5f, cy - 2.5f, 7, 7, colour, 1.2f);
+      p.lines({{cx - 2.5f, cy - 2.5f}, {cx - 2.5f, cy - 4.5f}, {cx + 4.5f, cy - 4.5f}, {cx + 4.5f, cy + 2.5f},
+               {cx + 2.5f, cy + 2.5f}},
+              colour, 1.2f);
+      break;
+    case Glyph::Minimize:
+      p.rect(cx - 4.5f, cy + 2, 9, 1.5f, colour);
+      break;
+    case Glyph::Menu:
+      for (float dy : {-3.5f, 0.0f, 3.5f}) p.rect(cx - 4.5f, cy + dy - 0.6f, 9, 1.2f, colour);
+      break;
+    case Glyph::Skin:
+      p.polygon({{cx, cy - 5}, {cx + 5, cy}, {cx, cy + 5}, {cx - 5, cy}}, colour);
+      break;
+  }
+}
+
+// One button's four looks, normal, hot, pressed and disabled, from `first` on.
+struct FrameRun {
+  Glyph glyph;
+  int frames;   // 3 or 4
+  int width;
+  bool danger;  // the close button turns red when hot
+};
+
+Bytes caption_sheet(int sheet_width, ARGB key, std::initializer_list<FrameRun> runs) {
+  Picture p(sheet_width, 20);
+  float x = 0;
+  for (const FrameRun& run : runs) {
+    for (int state = 0; state < run.frames; ++state) {
+      if (x > 0) {
+        // The one-pixel key-colour column between frames; the frames' own background stays
+        // transparent, never the key colour.
+        p.rect(x, 0, 1, 20, key);
+        x += 1;
+      }
+      const auto w = static_cast<float>(run.width);
+      ARGB ink = WHITE;
+      if (state == 1) p.rect(x, 0, w, 20, run.danger ? 0xFFE04343 : 0x40FFFFFF);
+      if (state == 2) p.rect(x, 0, w, 20, run.danger ? 0xFFB02A2A : 0x28000000);
+      if (state == 3) ink = 0x80FFFFFF;
+      glyph(p, run.glyph, x, w, ink);
+      x += w;
+    }
+  }
+  return p.png();
+}
+
+}  // namespace
 
 BuiltinImages& builtin_images() {
   static BuiltinImages images;
   return images;
 }
 
-void load_builtin_images() {}
+void load_builtin_images() {
+  BuiltinImages& b = builtin_images();
+  b.arrow_image = arrow();
+  b.check_box_mark_image = check_mark(13, 12);
+  b.dropdown_arrow_image = dropdown_arrow();
+  b.menu_radio_image = radio_mark();
+  b.menu_check_image = check_mark(14, 14);
+  b.scroll_bar_image = scroll_bar_piece();
+  b.progress_images[0] = progress_piece(161, 28);
+  b.progress_images[1] = progress_piece(90, 24);
+  b.progress_images[2] = progress_piece(126, 23);
+  b.glow_line_image = glow_line();
+  // Style 0: frames 1-5 spare, 6-9 skin, 10 spare, 11-14 menu, 15-18 minimise, 19-22 maximise,
+  // 23-26 restore (28 pixels wide), 27-30 close (42 pixels wide).
+  b.caption_sprites = caption_sheet(925, CAPTION_KEY,
+                                    {{Glyph::Menu, 4, 28, false},
+                                     {Glyph::Skin, 1, 28, false},
+                                     {Glyph::Skin, 4, 28, false},
+                                     {Glyph::Menu, 1, 28, false},
+                                     {Glyph::Menu, 4, 28, false},
+                                     {Glyph::Minimize, 4, 28, false},
+                                     {Glyph::Maximize, 4, 28, false},
+                                     {Glyph::Restore, 4, 28, false},
+                                     {Glyph::Close, 4, 42, true}});
+  // Style 1: close 1-3 (39 pixels wide), maximise 4-6, restore 7-9, minimise 10-12, menu 13-15,
+  // skin 16-18 (28 pixels wide); no disabled frames.
+  b.caption_sprites_alt = caption_sheet(554, LIST_KEY,
+                                        {{Glyph::Close, 3, 39, true},
+                                         {Glyph::Maximize, 3, 28, false},
+                                         {Glyph::Restore, 3, 28, false},
+                                         {Glyph::Minimize, 3, 28, false},
+                                         {Glyph::Menu, 3, 28, false},
+                                         {Glyph::Skin, 3, 28, false}});
+}
 
 }  // namespace toolkit

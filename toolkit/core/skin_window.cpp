@@ -29,7 +29,6 @@ constexpr win::WPARAM ICON_BIG = 1;
 MethodTable make_class_methods() {
   MethodTable t = UiObject::class_methods();
   auto window = [](UiVariable& self) -> SkinWindow& { return static_cast<SkinWindow&>(*self); };
-  t.set(1, [window](UiVariable& self, std::span<const Value>) -> Value { return window(self).id(); });
   t.set(83, [window](UiVariable& self, std::span<const Value> a) -> Value {
     const auto at = [&](std::size_t i) { return i < a.size() ? a[i] : 0; };
     return window(self).run_caption_button(static_cast<win::HWND>(at(0)), static_cast<std::int32_t>(at(1)),
@@ -52,6 +51,22 @@ MethodTable make_class_methods() {
     return 0;
   });
   return t;
+}
+
+// The frame and background settings that creating and adopting a frame take alike.
+template <class Options>
+void store_frame_options(SkinWindowFields& f, const Options& o) {
+  f.background_colour = o.background_colour.value_or(-1);
+  f.opacity = o.opacity.value_or(255);
+  f.resizable = o.resizable.value_or(1);
+  f.corner_grip = o.corner_grip.value_or(0);
+  f.border_colour = o.border_colour.value_or(0);
+  f.layered = o.layered.value_or(1);
+  f.hide_effect = o.hide_effect.value_or(0);
+  f.show_effect = o.show_effect.value_or(0);
+  f.rounded = o.rounded.value_or(0);
+  f.frame_option = o.frame_option.value_or(0);
+  f.caption_button_style = o.caption_button_style.value_or(0);
 }
 
 win::RECT window_rect(win::HWND window) {
@@ -381,22 +396,12 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
   set_key_text("0");
 
   store_background(o.background_image.value_or(Bytes{}), o.background_mode);
-  f.background_colour = o.background_colour.value_or(-1);
-  f.opacity = o.opacity.value_or(255);
-  f.resizable = o.resizable.value_or(1);
-  f.corner_grip = o.corner_grip.value_or(0);
-  f.border_colour = o.border_colour.value_or(0);
-  f.layered = o.layered.value_or(1);
+  store_frame_options(f, o);
   f.modal = o.modal.value_or(0);
   f.on_created = o.on_created;
-  f.hide_effect = o.hide_effect.value_or(0);
-  f.show_effect = o.show_effect.value_or(0);
-  f.rounded = o.rounded.value_or(0);
   f.border_option = o.border_option.value_or(0);
-  f.frame_option = o.frame_option.value_or(0);
   f.icon_image = o.icon_image.value_or(Bytes{});
   f.modal_released = 0;
-  f.caption_button_style = o.caption_button_style.value_or(0);
   if (f.layered == 0) f.not_layered = 1;
   if (f.layered == 0) derive_background(std::nullopt);
   services.cache_background_image(*this, f.background_image);
@@ -657,20 +662,10 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   set_key_text("0");
 
   store_background(o.background_image, o.background_mode);
-  f.background_colour = o.background_colour.value_or(-1);
-  f.opacity = o.opacity.value_or(255);
-  f.resizable = o.resizable.value_or(1);
-  f.corner_grip = o.corner_grip.value_or(0);
-  f.border_colour = o.border_colour.value_or(0);
-  f.layered = o.layered.value_or(1);
+  store_frame_options(f, o);
   if (f.layered == 1) strip_frame_style(window);
   f.owner_hwnd = o.owner.value_or(0);
-  f.hide_effect = o.hide_effect.value_or(0);
-  f.show_effect = o.show_effect.value_or(0);
-  f.rounded = o.rounded.value_or(0);
-  f.frame_option = o.frame_option.value_or(0);
   f.icon_image = o.icon_image;
-  f.caption_button_style = o.caption_button_style.value_or(0);
   if (f.layered == 0 && win::GetParent(window) == 0) f.not_layered = 1;
   if (f.layered == 0) derive_background(f.background_mode == 0 ? 1 : 0);
   services.cache_background_image(*this, f.background_image);
@@ -688,7 +683,11 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   }
   set_rounded_properties(window, f.corner_radius, o.shadow_skin.corner_radius());
   services.apply_region(*this);
-  if (f.layered == 0 && ready) create_shadow_popup(window, shadow_skin(), 0);
+  if (f.layered == 0 && ready) {
+    // The shadow borrows the object's own painter, which must hold the given skin already.
+    shadow_skin() = o.shadow_skin;
+    create_shadow_popup(window, shadow_skin(), 0);
+  }
   if (f.layered != 0) {
     set_layered_style(window, o.click_through.value_or(0) != 0 ? 1 : 0);
     set_prop(window, PROP_LAYERED, 1);

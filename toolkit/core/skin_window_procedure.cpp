@@ -190,8 +190,10 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       if (services.route_left_down(*this, window, message, wparam, lparam) == 0) return 0;
       break;
     case win::WM_LBUTTONUP:
-      if (f.wndproc_thunk && get_prop(window, PROP_PREVIOUS_PROC) != f.wndproc_thunk.window_proc().id()) {
-        set_prop(window, PROP_PREVIOUS_PROC, f.wndproc_thunk.window_proc().id());
+      // "Qv_hProc" keeps the window's procedure member (for an adopted window, its previous one).
+      if (const win::LONG_PTR own = f.wndproc_thunk ? f.wndproc_thunk.window_proc().id() : f.previous_proc;
+          own != 0 && get_prop(window, PROP_PREVIOUS_PROC) != own) {
+        set_prop(window, PROP_PREVIOUS_PROC, own);
       }
       if (f.double_clicked == 0) {
         f.drag_armed = 0;
@@ -396,7 +398,8 @@ void SkinWindow::on_show_message(win::HWND window, win::WPARAM wparam, win::LPAR
   place_relative_to_owner(window, 1, 1, wparam != 0 ? 1 : 0);
   on_show_window(window, wparam, lparam);
   if (wparam != 0) {
-    if (get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) sync_shadow_window(window, 1, 1);
+    // The shadow shows once the window it belongs to has been composed.
+    if (get_prop(window, PROP_FIRST_SHOWN) == 1) sync_shadow_window(window, 1, 1);
   } else {
     sync_shadow_window(window, 0, 1);
   }

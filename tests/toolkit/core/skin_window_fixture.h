@@ -35,6 +35,12 @@ class SkinWindowTest : public ::testing::Test {
   }
   ~SkinWindowTest() override {
     for (SkinWindow* window : {&m_window, &m_other}) {
+      // The routines of a test may hold its locals, which are gone by now.
+      window->reset();
+      window->set_closed_handler({});
+      SkinWindowFields& f = window->fields();
+      f.on_created = f.on_close_query = f.on_resizing = f.on_moving = f.on_skin_button = f.on_menu_button =
+          f.on_drop_files = f.on_minimize_button = f.on_maximize_button = f.on_close_button = f.on_mouse_rest = {};
       if (window->hwnd() != 0 && win::IsWindow(window->hwnd()) != 0) win::DestroyWindow(window->hwnd());
     }
     window_services() = m_saved;
