@@ -117,12 +117,12 @@ std::int32_t control_is_empty_at_cursor(win::HWND window, std::int32_t control_i
                 overlap.bottom - overlap.top);
     win::SelectClipRgn(dc, 0);
   }
+  // The cursor's pixel in the window-size image; outside the clamped control area it is not empty.
   const win::POINT at = cursor_in_control(window, control_index);
+  const std::int32_t px = c->bounds.left + at.x;
+  const std::int32_t py = c->bounds.top + at.y;
   std::int32_t empty = 0;
-  const std::int32_t px = r.left + at.x - (r.left - c->bounds.left);
-  const std::int32_t py = r.top + at.y - (r.top - c->bounds.top);
-  if (at.x >= 0 && at.y >= 0 && at.x < w && at.y < h && px >= 0 && py >= 0 && px < extent.right &&
-      py < extent.bottom) {
+  if (px >= r.left && py >= r.top && px < r.right && py < r.bottom) {
     std::uint32_t pixel = 0;
     std::memcpy(&pixel, static_cast<const std::uint8_t*>(bits) + (static_cast<std::size_t>(py) * extent.right + px) * 4,
                 sizeof pixel);

@@ -329,6 +329,36 @@ void switch_layered(SkinWindow& window, std::optional<std::int32_t> on) {
   refresh(window);
 }
 
+void set_resizing_handler(SkinWindow& window, const support::Routine& routine) { window.fields().on_resizing = routine; }
+void set_moving_handler(SkinWindow& window, const support::Routine& routine) { window.fields().on_moving = routine; }
+void set_close_query_handler(SkinWindow& window, const support::Routine& routine) {
+  window.fields().on_close_query = routine;
+}
+
+std::int32_t caption_dblclick_height(SkinWindow& window, std::int32_t value) {
+  if (value != 0) window.fields().maximize_zone_height = value;
+  return window.fields().maximize_zone_height;
+}
+
+std::int32_t brush_mode(SkinWindow& window, win::HWND hwnd, std::int32_t value, std::optional<std::int32_t> repaint) {
+  WindowRecord* record = window_record_of(hwnd != 0 ? hwnd : window.hwnd());
+  if (record == nullptr) return -1;
+  if (value == 0) return record->flat_brush_mode;
+  record->flat_brush_mode = value;
+  if (repaint.value_or(1) == 1) refresh(window, 1);
+  return value;
+}
+
+std::int32_t free_child_slot(win::HWND parent) {
+  if (get_prop(parent, PROP_SKINNED) != 1) return 0;
+  WindowRecord* record = window_record_of(parent);
+  if (record == nullptr) return 0;
+  for (std::size_t i = 0; i < record->embedded_windows.size(); ++i) {
+    if (record->embedded_windows[i].is_free != 0) return static_cast<std::int32_t>(i + 1);
+  }
+  return 0;
+}
+
 void close(SkinWindow& window) {
   const win::HWND hwnd = window.hwnd();
   if (hwnd == 0) return;

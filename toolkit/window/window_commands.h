@@ -50,6 +50,17 @@ void set_picture_mode(SkinWindow& window, std::optional<std::int32_t> mode, std:
 // the variable referred to before, or null when nothing changed.
 UiObject* attach_window(UiVariable& variable, win::HWND window, std::int64_t value);
 void switch_layered(SkinWindow& window, std::optional<std::int32_t> on);
+void set_resizing_handler(SkinWindow& window, const support::Routine& routine);
+void set_moving_handler(SkinWindow& window, const support::Routine& routine);
+void set_close_query_handler(SkinWindow& window, const support::Routine& routine);
+// The client y up to which a double click maximises; stored only when the value is non-zero.
+std::int32_t caption_dblclick_height(SkinWindow& window, std::int32_t value = 0);
+// The brush mode of the managed window `hwnd` (0: this window): value 0 reads it; another value
+// stores it and refreshes this window unless `repaint` is given other than 1. -1 when unmanaged.
+std::int32_t brush_mode(SkinWindow& window, win::HWND hwnd, std::int32_t value,
+                        std::optional<std::int32_t> repaint = std::nullopt);
+// The first reusable embedded-window slot (from 1) of a skinned parent; 0 when none.
+std::int32_t free_child_slot(win::HWND parent);
 // Closes the window through its close command (the close query can still keep it open).
 void close(SkinWindow& window);
 

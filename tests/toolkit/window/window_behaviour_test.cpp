@@ -171,6 +171,20 @@ TEST_F(WindowBehaviourTest, BoundsKeepTheMinimums) {
   EXPECT_EQ(r, (win::RECT{10, 20, 90, 50}));
 }
 
+TEST_F(WindowBehaviourTest, SmallProperties) {
+  EXPECT_EQ(caption_dblclick_height(m_window), -1);
+  EXPECT_EQ(caption_dblclick_height(m_window, 30), 30);
+  EXPECT_EQ(caption_dblclick_height(m_window, 0), 30);  // 0 only reads
+  EXPECT_EQ(brush_mode(m_window, 0, 0), 0);
+  EXPECT_EQ(brush_mode(m_window, 0, 2, 0), 2);
+  EXPECT_EQ(brush_mode(m_window, 0, 0), 2);
+  EXPECT_EQ(brush_mode(m_window, 0xFFFF0, 0), -1);
+  EXPECT_EQ(free_child_slot(m_hwnd), 0);
+  window_record_of(m_hwnd)->embedded_windows = {{1, 0, 0, 0}, {2, 1, 0, 0}};
+  EXPECT_EQ(free_child_slot(m_hwnd), 2);
+  EXPECT_EQ(inner_rect(m_window), (win::RECT{0, 0, 200, 120}));
+}
+
 TEST_F(WindowBehaviourTest, AttachWindowLooksObjectsUp) {
   UiVariable variable;
   EXPECT_EQ(attach_window(variable, 0, -1), nullptr);
