@@ -349,16 +349,6 @@ std::int32_t brush_mode(SkinWindow& window, win::HWND hwnd, std::int32_t value, 
   return value;
 }
 
-std::int32_t free_child_slot(win::HWND parent) {
-  if (get_prop(parent, PROP_SKINNED) != 1) return 0;
-  WindowRecord* record = window_record_of(parent);
-  if (record == nullptr) return 0;
-  for (std::size_t i = 0; i < record->embedded_windows.size(); ++i) {
-    if (record->embedded_windows[i].is_free != 0) return static_cast<std::int32_t>(i + 1);
-  }
-  return 0;
-}
-
 void close(SkinWindow& window) {
   const win::HWND hwnd = window.hwnd();
   if (hwnd == 0) return;

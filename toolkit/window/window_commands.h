@@ -59,8 +59,6 @@ std::int32_t caption_dblclick_height(SkinWindow& window, std::int32_t value = 0)
 // stores it and refreshes this window unless `repaint` is given other than 1. -1 when unmanaged.
 std::int32_t brush_mode(SkinWindow& window, win::HWND hwnd, std::int32_t value,
                         std::optional<std::int32_t> repaint = std::nullopt);
-// The first reusable embedded-window slot (from 1) of a skinned parent; 0 when none.
-std::int32_t free_child_slot(win::HWND parent);
 // Closes the window through its close command (the close query can still keep it open).
 void close(SkinWindow& window);
 

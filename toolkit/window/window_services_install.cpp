@@ -63,7 +63,6 @@ void install_window_services() {
                     std::optional<std::int32_t> width, std::optional<std::int32_t> height) {
     set_bounds(w, x, y, width, height);
   };
-  s.find_free_embedded_slot = [](SkinWindow&, win::HWND owner) { return free_child_slot(owner); };
   s.pixel_at = [](SkinWindow& w, std::int32_t x, std::int32_t y) -> std::int32_t {
     if (window_index_of(w.hwnd()) == 0) return -1;
     return static_cast<std::int32_t>(

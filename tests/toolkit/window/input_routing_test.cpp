@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "tests/toolkit/render/render_fixture.h"
+#include "toolkit/render/compositor.h"
+#include "toolkit/window/window_refresh.h"
 
 namespace toolkit::testing {
 namespace {
@@ -58,6 +60,23 @@ class InputRoutingTest : public RenderTest {
   TestControl m_a, m_b, m_picture;
   std::vector<std::string> m_log;  // "who event values", the window handle as -1
 };
+
+TEST_F(InputRoutingTest, WindowIsPresentedWithItsControls) {
+  refresh(m_window);
+  const win::detail::OwnedImage shown = display::headless::window_image(m_hwnd);
+  ASSERT_EQ(shown.width, 200);
+  EXPECT_EQ(shown.at(20, 20), 0xFFFF0000u);
+  EXPECT_EQ(shown.at(120, 20), 0xFFFF0000u);
+  EXPECT_EQ(shown.at(100, 100), 0xFF000000u);
+  // One control refreshed alone: the rest comes from the cached composition.
+  m_b.set_colour(0xFF0000FF);
+  const win::HDC composed = compose_window(m_hwnd, std::nullopt, std::nullopt, m_b.index());
+  update_layered_window(m_hwnd, composed);
+  delete_dc(composed);
+  const win::detail::OwnedImage after = display::headless::window_image(m_hwnd);
+  EXPECT_EQ(after.at(70, 20), 0xFF0000FFu);
+  EXPECT_EQ(after.at(20, 20), 0xFFFF0000u);
+}
 
 TEST_F(InputRoutingTest, BodyPressAndReleaseIsTheWindowsClick) {
   m_window.set_left_up_handler({});

@@ -179,9 +179,6 @@ TEST_F(WindowBehaviourTest, SmallProperties) {
   EXPECT_EQ(brush_mode(m_window, 0, 2, 0), 2);
   EXPECT_EQ(brush_mode(m_window, 0, 0), 2);
   EXPECT_EQ(brush_mode(m_window, 0xFFFF0, 0), -1);
-  EXPECT_EQ(free_child_slot(m_hwnd), 0);
-  window_record_of(m_hwnd)->embedded_windows = {{1, 0, 0, 0}, {2, 1, 0, 0}};
-  EXPECT_EQ(free_child_slot(m_hwnd), 2);
   EXPECT_EQ(inner_rect(m_window), (win::RECT{0, 0, 200, 120}));
 }
 
