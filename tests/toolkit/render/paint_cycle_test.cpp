@@ -73,6 +73,32 @@ TEST_F(PaintCycleTest, PicturePlacements) {
   EXPECT_NE(background_pixel(0, 0), 0xFF00FF00u);
 }
 
+TEST_F(PaintCycleTest, OverlaysFromADcAreCutOrStretched) {
+  m_hwnd = make_window(200, 120, -1, 0);
+  // A 300-pixel-wide source, green on its left 100 columns and red beyond.
+  const win::HDC wide = create_memory_dc({0, 0, 300, 20});
+  fill_layer(wide, 0xFFFF0000);
+  Canvas canvas;
+  canvas.create_from_hdc(wide);
+  gdip::GpSolidFill* green = nullptr;
+  gdip::GdipCreateSolidFill(0xFF00FF00, &green);
+  canvas.fill_rectangle(green, 0, 0, 100, 20);
+  gdip::GdipDeleteBrush(green);
+  canvas.release();
+  const win::HDC narrow = create_memory_dc({0, 0, 50, 20});
+  fill_layer(narrow, 0xFF0000FF);
+  EXPECT_EQ(add_overlay_dc(m_window, wide, 300, 20, 0, 0, 100, 20, std::nullopt, 0), 1);
+  EXPECT_EQ(add_overlay_dc(m_window, narrow, 50, 20, 0, 40, 100, 20, std::nullopt, 1), 2);
+  EXPECT_EQ(background_pixel(99, 10), 0xFF00FF00u);   // the source's left 100 columns, unscaled
+  EXPECT_EQ(background_pixel(100, 10) >> 24, 0u);
+  EXPECT_EQ(background_pixel(99, 50), 0xFF0000FFu);   // 50 columns stretched to 100
+  EXPECT_EQ(move_overlay(m_window, 2, 100, std::nullopt, std::nullopt, std::nullopt, std::nullopt), 1);
+  EXPECT_EQ(background_pixel(150, 50), 0xFF0000FFu);
+  EXPECT_EQ(move_overlay(m_window, 3, 0, 0, 0, 0, 0), 0);
+  delete_dc(wide);
+  delete_dc(narrow);
+}
+
 TEST_F(PaintCycleTest, TitleLayoutFollowsBorderAndIcon) {
   m_hwnd = make_window(400, 120);
   SkinWindowFields& f = m_window.fields();
