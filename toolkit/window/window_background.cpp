@@ -1,0 +1,168 @@
+#include "toolkit/window/window_background.h"
+
+#include "platform/win/gdi.h"
+#include "platform/win/user.h"
+#include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/private_messages.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/core/window_picture.h"
+#include "toolkit/core/window_properties.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/gdip_image.h"
+#include "toolkit/render/compositor.h"
+#include "toolkit/render/paint_cycle.h"
+#include "toolkit/render/window_extras.h"
+#include "toolkit/window/window_presentation.h"
+
+namespace toolkit {
+
+namespace {
+
+win::RECT client_of(win::HWND hwnd) {
+  win::RECT r{};
+  win::GetClientRect(hwnd, &r);
+  return r;
+}
+
+void redraw_embedded(win::HWND hwnd) {
+  WindowRecord* record = window_record_of(hwnd);
+  if (record == nullptr) return;
+  const std::vector<win::HWND> children = record->hosted_windows;
+  for (win::HWND child : children) {
+    win::SendMessageA(child, MSG_WINDOW_REDRAW, 0, 0);
+    win::InvalidateRect(child, nullptr, win::FALSE);
+  }
+}
+
+}  // namespace
+
+void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
+  SkinWindowFields& f = window.fields();
+  WindowExtras& x = WindowExtras::of(window);
+  const win::RECT client = client_of(f.hwnd);
+  if (s.colour) f.background_colour = *s.colour;
+  if (s.opacity) f.opacity = *s.opacity;
+  if (s.picture) {
+    f.background_nine_slice = has_nine_slice_markers(*s.picture);
+    if (f.background_nine_slice == 1) f.background_skin.load_images(*s.picture);
+    f.background_image = *s.picture;
+    delete_dc(x.picture_dc);
+    x.picture_dc = 0;
+    set_picture_layer(window, f.background_image);
+  }
+  if (s.mode) f.background_mode = *s.mode;
+  if (f.is_embedded != 0) {
+    f.repaint_pending = 1;
+    if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
+      win::PostMessageA(f.hwnd, win::WM_PAINT, 0, 0);
+    } else {
+      win::InvalidateRect(f.hwnd, nullptr, win::FALSE);
+    }
+  } else if (s.cross_fade != 0) {
+    // A fade that still runs gives up its outgoing layer: the new fade starts from what shows now.
+    if (f.fade_dc != 0) {
+      win::KillTimer(f.hwnd, f.fade_timer_id);
+      delete_dc(f.fade_dc);
+      f.fade_dc = 0;
+    }
+    f.fade_dc = create_memory_dc(client);
+    win::BitBlt(f.fade_dc, 0, 0, client.right, client.bottom, static_cast<win::HDC>(get_prop(f.hwnd, PROP_BACKGROUND_DC)),
+                0, 0, win::SRCCOPY);
+    paint_window(window, 0, 0);
+    start_background_fade(window, s.fade_interval.value_or(60));
+  } else {
+    paint_window(window, 1, 0);
+    if (get_prop(f.hwnd, PROP_LAYERED) != 1) redraw_embedded(f.hwnd);
+  }
+}
+
+void set_picture_layer(SkinWindow& window, const Bytes& picture) {
+  WindowExtras& x = WindowExtras::of(window);
+  if (picture.empty()) {
+    delete_dc(x.picture_dc);
+    x.picture_dc = 0;
+    return;
+  }
+  GdipImage image;
+  image.load_from_stream(picture);
+  gdip::UINT w = 0;
+  gdip::UINT h = 0;
+  if (image.handle() != nullptr) {
+    gdip::GdipGetImageWidth(image.handle(), &w);
+    gdip::GdipGetImageHeight(image.handle(), &h);
+  }
+  x.picture_width = static_cast<std::int32_t>(w);
+  x.picture_height = static_cast<std::int32_t>(h);
+  x.picture_dc = create_image_dc(x.picture_width, x.picture_height);
+  if (image.handle() != nullptr) {
+    Canvas canvas;
+    canvas.create_from_hdc(x.picture_dc);
+    canvas.draw_image_scaled(image.handle(), static_cast<float>(x.picture_x), static_cast<float>(x.picture_y),
+                             static_cast<float>(w), static_cast<float>(h));
+    canvas.release();
+  }
+  image.dispose();
+}
+
+void set_picture_offset(SkinWindow& window, std::int32_t px, std::int32_t py) {
+  WindowExtras& x = WindowExtras::of(window);
+  x.picture_x = px;
+  x.picture_y = py;
+}
+
+std::int32_t add_overlay_image(SkinWindow& window, const Bytes& image, std::int32_t ox, std::int32_t oy,
+                               std::optional<std::int32_t> width, std::optional<std::int32_t> height,
+                               std::optional<std::int32_t> alpha, std::int32_t repaint) {
+  WindowExtras& x = WindowExtras::of(window);
+  const win::RECT extent = window_extent(window.hwnd());
+  BackgroundOverlay o;
+  o.painter.load_images(image);
+  o.x = ox;
+  o.y = oy;
+  o.width = width.value_or(extent.right);
+  o.height = height.value_or(extent.bottom);
+  o.kind = 0;
+  o.alpha = alpha.value_or(255);
+  x.overlays.push_back(std::move(o));
+  if (repaint != 0) paint_window(window, 1, 0);
+  return static_cast<std::int32_t>(x.overlays.size());
+}
+
+std::int32_t add_overlay_dc(SkinWindow& window, win::HDC source, std::int32_t source_width,
+                            std::int32_t source_height, std::int32_t ox, std::int32_t oy,
+                            std::optional<std::int32_t> width, std::optional<std::int32_t> height,
+                            std::optional<std::int32_t> alpha, std::int32_t repaint) {
+  WindowExtras& x = WindowExtras::of(window);
+  const win::RECT extent = window_extent(window.hwnd());
+  BackgroundOverlay o;
+  o.x = ox;
+  o.y = oy;
+  o.width = width.value_or(extent.right);
+  o.height = height.value_or(extent.bottom);
+  o.kind = 1;
+  o.source_dc = source;
+  o.source_width = source_width;
+  o.source_height = source_height;
+  o.alpha = alpha.value_or(255);
+  x.overlays.push_back(std::move(o));
+  if (repaint != 0) paint_window(window, 1, 0);
+  return static_cast<std::int32_t>(x.overlays.size());
+}
+
+std::int32_t move_overlay(SkinWindow& window, std::optional<std::int32_t> index, std::optional<std::int32_t> ox,
+                          std::optional<std::int32_t> oy, std::optional<std::int32_t> width,
+                          std::optional<std::int32_t> height, std::optional<std::int32_t> repaint) {
+  WindowExtras& x = WindowExtras::of(window);
+  const std::int32_t i = index.value_or(1);
+  if (i < 1 || i > static_cast<std::int32_t>(x.overlays.size())) return 0;
+  BackgroundOverlay& o = x.overlays[static_cast<std::size_t>(i - 1)];
+  if (ox) o.x = *ox;
+  if (oy) o.y = *oy;
+  if (width) o.width = *width;
+  if (height) o.height = *height;
+  if (repaint.value_or(1) != 0) paint_window(window, 1, 0);
+  return 1;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,360 @@
+#include "toolkit/window/window_commands.h"
+
+#include "platform/win/user.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/fonts.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/core/window_helpers.h"
+#include "toolkit/core/window_properties.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/render/caption_title.h"
+#include "toolkit/render/window_extras.h"
+#include "toolkit/window/window_refresh.h"
+
+namespace toolkit {
+
+namespace {
+
+ControlRecord* control_of(win::HWND hwnd, std::int32_t index) {
+  WindowRecord* record = window_record_of(hwnd);
+  return record != nullptr ? record->control(index) : nullptr;
+}
+
+// Whether the window's maximise swaps its frame: a layered window with a ready shadow skin.
+bool swaps_frame(SkinWindow& window) {
+  if (window.fields().layered != 1) return false;
+  SkinState copy;
+  return window.refresh_shadow(&copy) == 1;
+}
+
+}  // namespace
+
+void post_close(SkinWindow& window) {
+  SkinWindowFields& f = window.fields();
+  WindowExtras::of(window).closing = 1;
+  f.close_allowed = 1;
+  if (f.modal == 1) {
+    win::PostMessageA(f.hwnd, win::WM_NULL, 0, 0);
+  } else {
+    win::PostMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+  }
+}
+
+win::LRESULT maximize(SkinWindow& window) {
+  SkinWindowFields& f = window.fields();
+  WindowExtras& x = WindowExtras::of(window);
+  if (swaps_frame(window)) {
+    x.saved_border_prop = get_prop(f.hwnd, PROP_CLIP_BORDER);
+    x.saved_border_width = f.border_width;
+    f.border_width = f.rounded == 0 ? 0 : f.frame_option != 0 ? 2 : 3;
+    set_prop(f.hwnd, PROP_CLIP_BORDER, f.border_width);
+    layout_title_rect(window);
+  }
+  const win::LRESULT result = win::SendMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_MAXIMIZE, 0);
+  f.is_maximized = 1;
+  return result;
+}
+
+win::LRESULT minimize(SkinWindow& window) {
+  SkinWindowFields& f = window.fields();
+  const win::LRESULT result = win::SendMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
+  f.is_minimized = 1;
+  return result;
+}
+
+win::LRESULT restore(SkinWindow& window) {
+  SkinWindowFields& f = window.fields();
+  WindowExtras& x = WindowExtras::of(window);
+  if (swaps_frame(window)) {
+    f.border_width = x.saved_border_width;
+    set_prop(f.hwnd, PROP_CLIP_BORDER, f.border_width);
+    layout_title_rect(window);
+  }
+  x.max_toggle = 0;
+  const win::LRESULT result = win::SendMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_RESTORE, 0);
+  if (f.is_minimized == 0) f.is_maximized = 0;
+  f.is_minimized = 0;
+  return result;
+}
+
+std::int32_t set_focus_control(SkinWindow& window, std::int32_t index) {
+  SkinWindowFields& f = window.fields();
+  const ControlRecord* c = control_of(f.hwnd, index);
+  if (c == nullptr || c->focusable == 0) return 0;
+  if (c->parent_index >= 1) {
+    const ControlRecord* parent = control_of(f.hwnd, c->parent_index);
+    if (parent != nullptr && parent->disabled != 0) return 0;
+  }
+  const win::HWND focus = win::GetFocus();
+  if (focus != f.hwnd && win::GetAncestor(focus, win::GA_ROOTOWNER) == f.hwnd) win::SetFocus(f.hwnd);
+  const std::int32_t old = f.focus_control;
+  f.focus_control = index;
+  if (old >= 1 && old != index) send_control_message(old, f.hwnd, win::WM_KILLFOCUS, 0, 0);
+  send_control_message(index, f.hwnd, win::WM_SETFOCUS, 0, 0);
+  return 1;
+}
+
+void focus_next_control(SkinWindow& window) {
+  SkinWindowFields& f = window.fields();
+  WindowRecord* record = window_record_of(f.hwnd);
+  if (record == nullptr) return;
+  std::int32_t first = 0;
+  for (std::int32_t i = 1; i <= record->control_count(); ++i) {
+    const ControlRecord* c = record->control(i);
+    if (c->focusable == 0 || c->disabled != 0 || c->visible != 1 || c->is_free != 0) continue;
+    if (first == 0) first = c->index;
+    if (c->index <= f.focus_control) continue;
+    const ControlRecord* parent = record->control(c->parent_index);
+    if (c->parent_index == 0 || parent == nullptr || parent->disabled == 0) {
+      set_focus_control(window, c->index);
+      return;
+    }
+  }
+  if (first != 0) set_focus_control(window, first);
+}
+
+std::int32_t topmost(SkinWindow& window, std::optional<std::int32_t> on) {
+  SkinWindowFields& f = window.fields();
+  if (f.is_embedded != 0) return 0;
+  const win::LONG ex = win::GetWindowLongA(f.hwnd, win::GWL_EXSTYLE);
+  if (!on) return (ex & win::WS_EX_TOPMOST) != 0 ? 1 : 0;
+  const win::UINT flags = win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_SHOWWINDOW;
+  if (*on != 0) {
+    win::SetWindowLongA(f.hwnd, win::GWL_EXSTYLE, ex | static_cast<win::LONG>(win::WS_EX_TOPMOST));
+    win::SetWindowPos(f.hwnd, win::HWND_TOPMOST, 0, 0, 0, 0, flags);
+  } else {
+    win::SetWindowLongA(f.hwnd, win::GWL_EXSTYLE, ex & ~static_cast<win::LONG>(win::WS_EX_TOPMOST));
+    win::SetWindowPos(f.hwnd, win::HWND_BOTTOM, 0, 0, 0, 0, flags);
+  }
+  win::ShowWindowAsync(f.hwnd, win::SW_SHOWNA);
+  win::SetForegroundWindow(f.hwnd);
+  return *on;
+}
+
+win::BOOL bring_to_front(SkinWindow& window, std::int32_t on) {
+  const win::HWND hwnd = window.hwnd();
+  if (on == 1) {
+    win::SetForegroundWindow(hwnd);
+    return win::SetWindowPos(hwnd, win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+  }
+  return win::SetWindowPos(hwnd, win::HWND_NOTOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+}
+
+void set_track_limits(SkinWindow& window, std::optional<std::int32_t> min_width, std::optional<std::int32_t> min_height,
+                      std::optional<std::int32_t> max_width, std::optional<std::int32_t> max_height,
+                      std::optional<std::int32_t> enable) {
+  SkinWindowFields& f = window.fields();
+  f.size_limits_enabled = enable.value_or(1);
+  if (min_width) f.min_width = *min_width;
+  if (min_height) f.min_height = *min_height;
+  win::RECT work{};
+  win::SystemParametersInfoA(win::SPI_GETWORKAREA, 0, &work, 0);
+  f.max_width = max_width.value_or(work.right - work.left);
+  f.max_height = max_height.value_or(work.bottom - work.top);
+}
+
+std::int32_t drag_to_move(SkinWindow& window, std::optional<std::int32_t> value) {
+  WindowExtras& x = WindowExtras::of(window);
+  if (value) x.drag_to_move = *value;
+  return x.drag_to_move;
+}
+
+win::HWND begin_capture(SkinWindow& window) {
+  SkinWindowFields& f = window.fields();
+  WindowExtras& x = WindowExtras::of(window);
+  if (x.drag_to_move != 0) {
+    x.capture_mode = 2;
+    x.drag_to_move = 0;
+  } else {
+    x.capture_mode = 1;
+  }
+  capture_mouse(f.hwnd);
+  f.mouse_captured = 1;
+  return win::GetCapture();
+}
+
+void end_capture(SkinWindow& window) {
+  WindowExtras& x = WindowExtras::of(window);
+  if (x.capture_mode == 0) return;
+  x.drag_to_move = x.capture_mode == 2 ? 1 : 0;
+  win::ReleaseCapture();
+  window.fields().mouse_captured = 0;
+}
+
+win::RECT inner_rect(SkinWindow& window) {
+  win::RECT client{};
+  win::GetClientRect(window.hwnd(), &client);
+  const std::int32_t b = window.fields().border_width;
+  return win::RECT{b, b, client.right - b, client.bottom - b};
+}
+
+std::int32_t mouse_x(SkinWindow& window) {
+  win::POINT p{};
+  win::GetCursorPos(&p);
+  win::RECT r{};
+  win::GetWindowRect(window.hwnd(), &r);
+  return p.x - r.left;
+}
+
+std::int32_t mouse_y(SkinWindow& window) {
+  win::POINT p{};
+  win::GetCursorPos(&p);
+  win::RECT r{};
+  win::GetWindowRect(window.hwnd(), &r);
+  return p.y - r.top;
+}
+
+std::int32_t count_modal_windows() {
+  WindowTable& table = WindowTable::global();
+  std::int32_t count = 0;
+  for (std::int32_t i = 1; i <= table.count(); ++i) {
+    const WindowRecord* r = table.record(i);
+    if (r->is_free == 0 && r->is_modal != 0) ++count;
+  }
+  return count == 0 ? -1 : count;
+}
+
+std::int32_t set_bounds(SkinWindow& window, std::optional<std::int32_t> x, std::optional<std::int32_t> y,
+                        std::optional<std::int32_t> width, std::optional<std::int32_t> height) {
+  SkinWindowFields& f = window.fields();
+  if (win::IsWindow(f.hwnd) == 0) return 0;
+  win::RECT current = window.get_local_bounds();
+  if (win::GetParent(f.hwnd) != 0) current = window_rect_in_parent(f.hwnd);
+  std::int32_t nx = x.value_or(current.left);
+  std::int32_t ny = y.value_or(current.top);
+  std::int32_t nw = width.value_or(current.right - current.left);
+  std::int32_t nh = height.value_or(current.bottom - current.top);
+  if (nw <= f.min_width) nw = f.min_width;
+  if (nh <= 30) nh = 30;
+  UiObject::Geometry g;
+  g.x = current.left;
+  g.y = current.top;
+  g.left = nx;
+  g.top = ny;
+  g.width = nw;
+  g.height = nh;
+  window.set_geometry(g);
+  if (get_prop(f.hwnd, PROP_LAYERED) == 0) f.repaint_pending = 1;
+  if (f.owner_hwnd != 0 && f.follow_owner != 0) {
+    if (get_prop(f.owner_hwnd, PROP_SKINNED) == 1 && f.owner_embed_index >= 1) {
+      if (WindowRecord* owner = window_record_of(f.owner_hwnd)) {
+        if (f.owner_embed_index <= static_cast<std::int32_t>(owner->embedded_windows.size())) {
+          EmbeddedWindow& slot = owner->embedded_windows[static_cast<std::size_t>(f.owner_embed_index - 1)];
+          slot.offset_x = nx;
+          slot.offset_y = ny;
+        }
+      }
+    }
+    win::RECT parent{};
+    win::GetWindowRect(f.owner_hwnd, &parent);
+    nx += parent.left;
+    ny += parent.top;
+  }
+  return win::MoveWindow(f.hwnd, nx, ny, nw, nh, win::TRUE) != 0 ? 1 : 0;
+}
+
+void set_title_font(SkinWindow& window, const TitleFont& font) {
+  WindowExtras& x = WindowExtras::of(window);
+  x.title_font_face = default_face();
+  if (font.colour) x.title_colour = *font.colour;
+  if (font.size) x.title_size = *font.size;
+  if (font.style) x.title_style = *font.style;
+  if (font.glow) x.title_glow = *font.glow;
+  if (font.glow_colour) x.title_glow_colour = *font.glow_colour;
+  if (font.extra) x.title_glow_radius = *font.extra;
+  if (x.title_size <= 0) x.title_size = 14;
+  if (font.redraw.value_or(0) != 0 && window_index_of(window.hwnd()) != 0) {
+    Canvas canvas;
+    draw_window_title(window, canvas, false);
+    canvas.release();
+  }
+}
+
+void set_picture_mode(SkinWindow& window, std::optional<std::int32_t> mode, std::optional<std::int32_t> refresh_now) {
+  window.fields().background_mode = mode.value_or(0);
+  if (refresh_now.value_or(0) != 0) refresh(window, 1);
+}
+
+UiObject* attach_window(UiVariable& variable, win::HWND window, std::int64_t value) {
+  UiObject* before = variable.get();
+  WindowTable& table = WindowTable::global();
+  auto owner_of = [&](std::int32_t index) -> UiObject* {
+    const WindowRecord* r = table.record(index);
+    return r != nullptr ? UiObject::from_id(r->owner_object) : nullptr;
+  };
+  if (UiObject* object = owner_of(window_index_of(window))) {
+    variable.rebind(object);
+    return before;
+  }
+  if (value >= 1 && value <= table.count()) {
+    if (UiObject* object = owner_of(static_cast<std::int32_t>(value))) {
+      variable.rebind(object);
+      return before;
+    }
+    return nullptr;
+  }
+  // Any other value is an object's number: only a live object is bound.
+  if (UiObject* object = UiObject::from_id(value)) {
+    variable.rebind(object);
+    return before;
+  }
+  return nullptr;
+}
+
+void switch_layered(SkinWindow& window, std::optional<std::int32_t> on) {
+  SkinWindowFields& f = window.fields();
+  if (on.value_or(0) != 0) {
+    set_layered_style(f.hwnd);
+    set_prop(f.hwnd, PROP_LAYERED, 1);
+    f.layered = 1;
+  } else {
+    const win::LONG ex = win::GetWindowLongA(f.hwnd, win::GWL_EXSTYLE);
+    win::SetWindowLongA(f.hwnd, win::GWL_EXSTYLE, ex & ~static_cast<win::LONG>(win::WS_EX_LAYERED));
+    set_prop(f.hwnd, PROP_LAYERED, 0);
+    f.layered = 0;
+  }
+  layout_title_rect(window);
+  WindowServices& services = window_services();
+  services.apply_region(window);
+  if (services.caption_bar_has_host_window(window)) {
+    win::RECT r{};
+    win::GetWindowRect(f.hwnd, &r);
+    const std::int32_t bar = services.caption_bar_width(window);
+    const std::int32_t b = f.border_width;
+    const std::int32_t bx = (r.right - r.left) - bar - b + (b > 0 ? 2 : 0);
+    if (f.caption_button_style == 0) services.caption_bar_set_bounds(window, bx, b > 0 ? b - 2 : 0);
+    if (f.caption_button_style == 1) services.caption_bar_set_bounds(window, bx, b > 0 ? b - 3 : -1);
+  }
+  refresh(window);
+}
+
+void set_resizing_handler(SkinWindow& window, const support::Routine& routine) { window.fields().on_resizing = routine; }
+void set_moving_handler(SkinWindow& window, const support::Routine& routine) { window.fields().on_moving = routine; }
+void set_close_query_handler(SkinWindow& window, const support::Routine& routine) {
+  window.fields().on_close_query = routine;
+}
+
+std::int32_t caption_dblclick_height(SkinWindow& window, std::int32_t value) {
+  if (value != 0) window.fields().maximize_zone_height = value;
+  return window.fields().maximize_zone_height;
+}
+
+std::int32_t brush_mode(SkinWindow& window, win::HWND hwnd, std::int32_t value, std::optional<std::int32_t> repaint) {
+  WindowRecord* record = window_record_of(hwnd != 0 ? hwnd : window.hwnd());
+  if (record == nullptr) return -1;
+  if (value == 0) return record->flat_brush_mode;
+  record->flat_brush_mode = value;
+  if (repaint.value_or(1) == 1) refresh(window, 1);
+  return value;
+}
+
+void close(SkinWindow& window) {
+  const win::HWND hwnd = window.hwnd();
+  if (hwnd == 0) return;
+  WindowExtras::of(window).closing = 1;
+  win::DragAcceptFiles(hwnd, win::FALSE);
+  window_services().post_close(window);
+}
+
+}  // namespace toolkit

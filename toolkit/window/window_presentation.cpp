@@ -1,0 +1,190 @@
+#include "toolkit/window/window_presentation.h"
+
+#include "platform/win/gdi.h"
+#include "platform/win/user.h"
+#include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/private_messages.h"
+#include "toolkit/core/skin_shadow.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/core/window_helpers.h"
+#include "toolkit/core/window_properties.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/render/compositor.h"
+#include "toolkit/render/paint_cycle.h"
+#include "toolkit/render/window_extras.h"
+#include "toolkit/window/window_refresh.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr const char* PROP_EFFECT_STARTED = "Ck_Txyzr";
+
+win::HDC prop_dc(win::HWND window, const char* name) { return static_cast<win::HDC>(get_prop(window, name)); }
+
+// Composes a window whole with its own running fade.
+win::HDC compose_fading(win::HWND hwnd) {
+  if (get_prop(hwnd, PROP_FADE_RUNNING) == 1) {
+    const std::int32_t alpha = get_prop(hwnd, PROP_FADE_ALPHA);
+    return compose_window(hwnd, prop_dc(hwnd, PROP_FADE_LAYER), alpha == 0 ? 255 : alpha);
+  }
+  return compose_window(hwnd);
+}
+
+void copy_to_window(win::HWND hwnd, win::HDC composed, std::int32_t width, std::int32_t height) {
+  const win::HDC dc = window_dc_without_children(hwnd);
+  win::BitBlt(dc, 0, 0, width, height, composed, 0, 0, win::SRCCOPY);
+  win::ReleaseDC(hwnd, dc);
+}
+
+// Whether the embedded window's parent is presented directly.
+bool parent_presented_directly(win::HWND parent) {
+  const std::int32_t foreign = get_prop(parent, PROP_FOREIGN_INDEX);
+  return foreign > 0 || (foreign == 0 && window_index_of(parent) == 0);
+}
+
+void end_fade(SkinWindow& window) {
+  SkinWindowFields& f = window.fields();
+  set_prop(f.hwnd, PROP_FADE_RUNNING, 0);
+  set_prop(f.hwnd, PROP_FADE_LAYER, 0);
+  set_prop(f.hwnd, PROP_FADE_ALPHA, 0);
+  delete_dc(f.fade_dc);
+  f.fade_dc = 0;
+}
+
+}  // namespace
+
+void start_background_fade(SkinWindow& window, std::int32_t interval) {
+  SkinWindowFields& f = window.fields();
+  set_prop(f.hwnd, PROP_FADE_RUNNING, 1);
+  set_prop(f.hwnd, PROP_FADE_LAYER, f.fade_dc);
+  f.fade_alpha = 25;
+  set_prop(f.hwnd, PROP_FADE_ALPHA, 25);
+  const win::UINT_PTR timer = win::SetTimer(f.hwnd, FADE_TIMER_ID, static_cast<win::UINT>(interval), nullptr);
+  if (timer == 0) {
+    // Without a timer the fade could never advance: show the new background at full strength.
+    background_fade_step(window, 250);
+    end_fade(window);
+    f.fade_alpha = 0;
+    return;
+  }
+  f.fade_timer_id = timer;
+}
+
+void background_fade_step(SkinWindow& window, std::int32_t alpha) {
+  SkinWindowFields& f = window.fields();
+  const win::HWND hwnd = f.hwnd;
+  win::RECT client{};
+  win::GetClientRect(hwnd, &client);
+  win::HDC composed = 0;
+  if (alpha == 250) {
+    set_prop(hwnd, PROP_FADE_RUNNING, 0);
+    composed = compose_window(hwnd);
+  } else {
+    set_prop(hwnd, PROP_FADE_ALPHA, alpha);
+    composed = compose_window(hwnd, f.fade_dc, alpha);
+  }
+  const bool layered = get_prop(hwnd, PROP_LAYERED) == 1;
+  if (layered) {
+    update_layered_window(hwnd, composed);
+  } else {
+    copy_to_window(hwnd, composed, client.right, client.bottom);
+  }
+  delete_dc(composed);
+  if (!layered) {
+    if (WindowRecord* record = window_record_of(hwnd)) {
+      const std::vector<win::HWND> children = record->hosted_windows;
+      for (win::HWND child : children) {
+        win::SendMessageA(child, MSG_WINDOW_REDRAW, 0, 0);
+        win::InvalidateRect(child, nullptr, win::FALSE);
+      }
+    }
+  }
+}
+
+void present(SkinWindow& window, win::HWND hwnd) {
+  SkinWindowFields& f = window.fields();
+  win::HDC composed = 0;
+  if (f.is_embedded != 0) {
+    const win::HWND parent = f.owner_hwnd;
+    if (get_prop(parent, PROP_LAYERED) == 1) {
+      const win::HDC parent_composed = compose_fading(parent);
+      update_layered_window(parent, parent_composed);
+      delete_dc(parent_composed);
+      return;
+    }
+    composed = compose_fading(hwnd);
+  } else {
+    if (get_prop(hwnd, PROP_FIRST_SHOWN) == 0) return;
+    composed = compose_fading(hwnd);
+    if (get_prop(hwnd, PROP_LAYERED) == 1) {
+      update_layered_window(hwnd, composed);
+      delete_dc(composed);
+      return;
+    }
+  }
+  copy_to_window(hwnd, composed, f.window_width, f.window_height);
+  delete_dc(composed);
+}
+
+void present_first(SkinWindow& window, win::HWND hwnd) {
+  SkinWindowFields& f = window.fields();
+  WindowExtras& x = WindowExtras::of(window);
+  const win::HWND parent = f.owner_hwnd;
+  if (x.first_show_pending == 1) {
+    if (f.is_embedded != 0) {
+      paint_window(window, parent_presented_directly(parent) ? 1 : 0, 1);
+    } else {
+      if (f.show_effect >= 1 && get_prop(hwnd, PROP_EFFECT_STARTED) == 0) {
+        set_prop(hwnd, PROP_EFFECT_STARTED, 1);
+        paint_window(window, 0, 1);
+        // The show effect: until the effects are built, the window simply appears.
+        const win::HDC composed = compose_fading(hwnd);
+        if (get_prop(hwnd, PROP_LAYERED) == 1) {
+          update_layered_window(hwnd, composed);
+        } else {
+          copy_to_window(hwnd, composed, f.window_width, f.window_height);
+        }
+        delete_dc(composed);
+      } else {
+        paint_window(window, 1, 1);
+      }
+      sync_shadow_window(hwnd, 1, 1);
+    }
+    x.first_show_pending = 0;
+    set_prop(hwnd, PROP_FIRST_SHOWN, 1);
+    return;
+  }
+  if (f.is_embedded != 0) {
+    if (parent_presented_directly(parent)) {
+      paint_window(window, 1, 0);
+      return;
+    }
+    if (get_prop(parent, PROP_FIRST_SHOWN) == 0) return;
+  }
+  const win::HDC composed = compose_fading(hwnd);
+  if (get_prop(hwnd, PROP_LAYERED) == 1) {
+    update_layered_window(hwnd, composed);
+  } else if (has_dialog_frame(hwnd) != 0) {
+    refresh(window);
+  } else {
+    copy_to_window(hwnd, composed, f.window_width, f.window_height);
+  }
+  delete_dc(composed);
+}
+
+win::HDC window_dc_without_children(win::HWND hwnd) {
+  const win::HDC dc = win::GetWindowDC(hwnd);
+  win::RECT outer{};
+  win::GetWindowRect(hwnd, &outer);
+  for (win::HWND child = win::FindWindowExA(hwnd, 0, nullptr, nullptr); child != 0;
+       child = win::FindWindowExA(hwnd, child, nullptr, nullptr)) {
+    if (win::IsWindowVisible(child) == 0) continue;
+    win::RECT r{};
+    win::GetWindowRect(child, &r);
+    win::ExcludeClipRect(dc, r.left - outer.left, r.top - outer.top, r.right - outer.left, r.bottom - outer.top);
+  }
+  return dc;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,29 @@
+// Putting a composed window on the screen, honouring a running background cross-fade: the fade's
+// start and steps (window timer 768, ten ticks, the new background blended over the old one at
+// rising alpha), and the presentations the window procedure asks for on WM_PAINT.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+namespace toolkit {
+
+class SkinWindow;
+
+inline constexpr win::UINT_PTR FADE_TIMER_ID = 768;
+
+// Starts the cross-fade over the outgoing layer already in the window's fade layer. When the timer
+// cannot be set the fade ends at once with the new background at full strength.
+void start_background_fade(SkinWindow& window, std::int32_t interval);
+// Composes and presents one fade frame at `alpha`; 250 presents the plain new background.
+void background_fade_step(SkinWindow& window, std::int32_t alpha);
+// Recomposes and presents the window (for an embedded window of a layered parent, the parent);
+// nothing for a top-level window not yet presented once.
+void present(SkinWindow& window, win::HWND hwnd);
+// The WM_PAINT presentation: the first one (with the show effect), or a later one.
+void present_first(SkinWindow& window, win::HWND hwnd);
+// GetWindowDC with every visible child window cut out of its clip region; the caller releases it.
+win::HDC window_dc_without_children(win::HWND hwnd);
+
+}  // namespace toolkit
