@@ -162,7 +162,8 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
       // Only the user-interface thread moves the virtual clock: give other threads a moment to
       // signal, then jump to the next deadline (none: nothing can end the wait).
       clock.wait_for_change(2);
-      if (poll_handles(count, handles, wait_all) != WAIT_TIMEOUT) continue;
+      // This look consumes what it finds (an auto-reset event), so its answer is the wait's.
+      if (DWORD again = poll_handles(count, handles, wait_all); again != WAIT_TIMEOUT) return again;
       if (next) {
         clock.advance_to(*next);
       } else if (!wm.messages().has_live_threads()) {

@@ -50,7 +50,7 @@ bool write_png(const std::string& path, const win::detail::OwnedImage& image) {
   }
   std::vector<png_bytep> row_pointers(static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) row_pointers[y] = &rows[static_cast<std::size_t>(y) * image.width * 4];
-  bool ok = write_rows(png, info, file, image, row_pointers.data());
+  const bool ok = write_rows(png, info, file, image, row_pointers.data());
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0 && ok;
 }

@@ -86,5 +86,24 @@ TEST_F(Kernel, ThreadsRunAndTerminateIsACooperativeStop) {
   CloseHandle(event);
 }
 
+TEST_F(Kernel, UserInterfaceThreadWaitTakesAnAutoResetEventSignalledByAWorker) {
+  // Whenever the worker's signal lands, the wait that sees it must return it, and only once.
+  for (int round = 0; round < 20; ++round) {
+    HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HANDLE worker = CreateThread(nullptr, 0, THREADPROC([](void* param) -> DWORD {
+                                   Sleep(1);
+                                   SetEvent(*static_cast<HANDLE*>(param));
+                                   return 0;
+                                 }),
+                                 &event, 0, nullptr);
+    ASSERT_NE(worker, 0u);
+    EXPECT_EQ(WaitForSingleObject(event, INFINITE), WAIT_OBJECT_0) << "round " << round;
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT) << "round " << round;
+    EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(worker);
+    CloseHandle(event);
+  }
+}
+
 }  // namespace
 }  // namespace win
