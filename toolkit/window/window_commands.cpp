@@ -72,8 +72,11 @@ win::LRESULT restore(SkinWindow& window) {
     layout_title_rect(window);
   }
   x.max_toggle = 0;
+  // The window procedure clears the minimised flag while it restores, so read it first: a window
+  // restored from the task bar stays maximised when it was maximised before.
+  const bool was_minimized = f.is_minimized != 0;
   const win::LRESULT result = win::SendMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_RESTORE, 0);
-  if (f.is_minimized == 0) f.is_maximized = 0;
+  if (!was_minimized) f.is_maximized = 0;
   f.is_minimized = 0;
   return result;
 }

@@ -152,6 +152,7 @@ TEST_F(WindowBehaviourTest, TopmostMaximiseRestoreAndCapture) {
   EXPECT_EQ(m_window.fields().is_minimized, 1);
   restore(m_window);
   EXPECT_EQ(m_window.fields().is_minimized, 0);
+  EXPECT_EQ(m_window.fields().is_maximized, 1);  // back from the task bar, still maximised
   restore(m_window);
   EXPECT_EQ(m_window.fields().is_maximized, 0);
   // Two captures then one release leave drag-to-move off (the second capture saw it off).
