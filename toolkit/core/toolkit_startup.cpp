@@ -7,6 +7,7 @@
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/skin_shadow.h"
 #include "toolkit/core/window_services.h"
+#include "toolkit/window/window_services_install.h"
 
 namespace toolkit {
 
@@ -46,6 +47,8 @@ bool start_gdiplus() {
 
 int ui_startup() {
   start_gdiplus();
+  // Windows paint, take input and keep timers through the rendering and behaviour layers.
+  install_window_services();
   // The program carries no icon resources on this platform: the classes get no icon.
   app_icon() = 0;
   hand_cursor() = win::LoadCursorA(0, win::IDC_HAND);
