@@ -18,6 +18,7 @@ void mouse_wheel(POINT screen, int delta) { wm().input().mouse_wheel(screen, del
 void mouse_left_screen() { wm().input().mouse_left_screen(); }
 void key(UINT virtual_key, bool down, bool repeat) { wm().input().key(virtual_key, down, repeat); }
 void character(char32_t code_point) { wm().input().character(code_point); }
+void composition_result(const std::string& utf8) { wm().input().composition_result(utf8); }
 
 void window_moved(HWND hwnd, const RECT& screen_rect) {
   auto w = wm().find(hwnd);
@@ -38,6 +39,11 @@ void activated(HWND hwnd, bool active) {
   } else if (wm().active() == hwnd) {
     wm().set_active(0, false);
   }
+}
+
+void tray_appeared() {
+  UINT message = win::RegisterWindowMessageA("TaskbarCreated");
+  for (HWND hwnd : std::vector<HWND>(wm().top_levels())) wm().messages().post(hwnd, message, 0, 0);
 }
 
 void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8) {
