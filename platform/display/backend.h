@@ -216,6 +216,10 @@ Backend& backend();
 // The back end if one was created, else null (for code that must not create one).
 Backend* backend_if_created();
 
+// How many times a notification area appeared again (input::tray_appeared): icons added before
+// belong to an older one, and may be added again.
+unsigned tray_generation();
+
 // Back-end factories. A factory that cannot open its display returns null, and the headless back
 // end is used instead.
 std::unique_ptr<Backend> create_headless_backend();

@@ -6,11 +6,16 @@
 #include "platform/win/user.h"
 #include "platform/win/window_manager.h"
 
-namespace display::input {
+namespace display {
 
 namespace {
 win::detail::WindowManager& wm() { return win::detail::WindowManager::instance(); }
+unsigned g_tray_generation = 0;
 }  // namespace
+
+unsigned tray_generation() { return g_tray_generation; }
+
+namespace input {
 
 void mouse_move(POINT screen) { wm().input().mouse_move(screen); }
 void mouse_button(POINT screen, Button button, bool down) { wm().input().mouse_button(screen, button, down); }
@@ -42,6 +47,7 @@ void activated(HWND hwnd, bool active) {
 }
 
 void tray_appeared() {
+  ++g_tray_generation;
   UINT message = win::RegisterWindowMessageA("TaskbarCreated");
   for (HWND hwnd : std::vector<HWND>(wm().top_levels())) wm().messages().post(hwnd, message, 0, 0);
 }
@@ -53,4 +59,6 @@ void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& path
   win::detail::post_dropped_files(hwnd, screen, std::move(names));
 }
 
-}  // namespace display::input
+}  // namespace input
+
+}  // namespace display
