@@ -439,6 +439,12 @@ TEST_F(GtkBackendTest, ActivationAndWorkAreaFollowTheXWindowManager) {
   show_and_wait(third);
   EXPECT_EQ(x_focus(), second_x);
   EXPECT_EQ(GetActiveWindow(), second);
+  // Shown with activation, it gets the X focus as soon as it is mapped.
+  ShowWindow(third, SW_HIDE);
+  run_for(50);
+  ShowWindow(third, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), third);
+  EXPECT_TRUE(run_until([&] { return x_focus() == GDK_WINDOW_XID(gtk().top_window(third)->gdk_window()); }, 3000));
   DestroyWindow(third);
   DestroyWindow(first);
   DestroyWindow(second);
