@@ -44,6 +44,8 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
   if (!data || data->cbSize < kNotifyIconDataV1Size) return FALSE;
   auto* b = detail::WindowManager::instance().backend();
   if (!b) return FALSE;
+  // Icons go with their windows (the back end drops them): forget those of windows gone.
+  std::erase_if(added(), [](const auto& entry) { return !IsWindow(entry.first.first); });
   auto key = std::make_pair(data->hWnd, data->uID);
   auto found = added().find(key);
   unsigned generation = display::tray_generation();
