@@ -41,4 +41,44 @@ Backend& backend() {
 
 Backend* backend_if_created() { return slot().get(); }
 
+std::vector<FileFilter> parse_file_filter(const char* pieces) {
+  std::vector<FileFilter> filters;
+  if (!pieces) return filters;
+  while (*pieces) {
+    FileFilter filter;
+    filter.name = pieces;
+    pieces += filter.name.size() + 1;
+    if (!*pieces) break;  // a name without patterns ends the list
+    std::string patterns = pieces;
+    pieces += patterns.size() + 1;
+    std::size_t start = 0;
+    while (start <= patterns.size()) {
+      std::size_t end = patterns.find(';', start);
+      if (end == std::string::npos) end = patterns.size();
+      if (end > start) filter.patterns.push_back(patterns.substr(start, end - start));
+      start = end + 1;
+    }
+    filters.push_back(std::move(filter));
+  }
+  return filters;
+}
+
+bool is_openable_link(std::string_view url) {
+  auto starts_with = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  if (!starts_with("http://") && !starts_with("https://")) return false;
+  for (char c : url) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
 }  // namespace display

@@ -11,9 +11,12 @@
 // post messages or signal events, which wake the blocking wait through the wake-up descriptor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/surface.h"
@@ -22,6 +25,7 @@
 namespace display {
 
 using win::BYTE;
+using win::COLORREF;
 using win::DWORD;
 using win::HCURSOR;
 using win::HWND;
@@ -43,10 +47,17 @@ struct WindowState {
   bool click_through = false; // WS_EX_LAYERED together with WS_EX_TRANSPARENT: input passes through
   bool tool_window = false;   // WS_EX_TOOLWINDOW: no taskbar button
   bool no_activate = false;   // WS_EX_NOACTIVATE
+  // False when the window was last shown without activation (SW_SHOWNA, SW_SHOWNOACTIVATE,
+  // SW_SHOWMINNOACTIVE, SWP_SHOWWINDOW with SWP_NOACTIVATE): the window system must not give it
+  // the focus for being shown.
+  bool activate_on_show = true;
   bool enabled = true;        // WS_DISABLED clear
   DWORD style = 0;            // the full styles, for back ends that want more
   DWORD ex_style = 0;
   std::string title_utf8;     // the window text, as UTF-8
+  // The SetWindowRgn shape in window coordinates as rectangles; nullopt when it has none (the
+  // whole rectangle). An empty list is an empty shape.
+  std::optional<std::vector<RECT>> region;
 };
 
 // Which parts of a WindowState changed in an update.
@@ -56,7 +67,52 @@ enum Change : std::uint32_t {
   kChangeFlags = 1u << 2,    // topmost, layered, click_through, tool_window, no_activate, enabled, styles
   kChangeOwner = 1u << 3,
   kChangeTitle = 1u << 4,
+  kChangeRegion = 1u << 5,   // region
 };
+
+// A notification-area icon as Shell_NotifyIconA keeps it. Texts are ANSI.
+struct TrayIcon {
+  HWND owner = 0;                 // the window that gets the callback message
+  UINT id = 0;
+  UINT callback_message = 0;      // 0: no messages
+  const win::detail::OwnedImage* image = nullptr;  // null: no image
+  std::string tip;
+  std::string balloon_title;
+  std::string balloon_text;       // empty: no balloon (a shown one goes away)
+  UINT balloon_timeout_ms = 0;
+  DWORD balloon_kind = 0;         // 0 none, 1 information, 2 warning, 3 error
+};
+
+// Which parts of a TrayIcon an add or change sets.
+enum TrayChange : std::uint32_t {
+  kTrayMessage = 1u << 0,
+  kTrayImage = 1u << 1,
+  kTrayTip = 1u << 2,
+  kTrayBalloon = 1u << 3,
+};
+
+// One entry of an open-file dialog's filter: its name and its patterns ("*.png").
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+  friend bool operator==(const FileFilter&, const FileFilter&) = default;
+};
+
+// The filter of an open-file dialog: pairs of (name, patterns separated by ';') from a text of
+// NUL-terminated pieces ending with an empty piece.
+std::vector<FileFilter> parse_file_filter(const char* pieces);
+
+// What an open-file dialog asks. Texts are ANSI; empty for the defaults.
+struct OpenFileRequest {
+  HWND owner = 0;
+  std::string title;
+  std::vector<FileFilter> filters;
+  int filter_index = 1;   // counts from 1
+  std::string folder;     // the folder shown first
+};
+
+// Whether a link may be opened: http or https, no spaces or control characters.
+bool is_openable_link(std::string_view url);
 
 // What ended a wait.
 enum class WaitResult {
@@ -121,6 +177,37 @@ class Backend {
   // the window manager drains it. A back end built on an event library runs that library's loop
   // iteration here, with `wake_fd` added to the descriptors it watches.
   virtual WaitResult wait(int timeout_ms, int wake_fd) = 0;
+
+  // The window manager's active top-level window changed (0: none of ours is active). A back end
+  // whose window system has a focus gives it to that window.
+  virtual void activation_changed(HWND active) = 0;
+
+  // The clipboard's text in the ANSI code page; setting replaces what it held. nullopt when it
+  // holds no text.
+  virtual bool set_clipboard_text(const std::string& ansi) = 0;
+  virtual std::optional<std::string> clipboard_text() = 0;
+
+  // Where the text caret or the input method's composition lies, in the coordinates of the
+  // top-level window `hwnd`: the input method shows its candidates there.
+  virtual void set_caret(HWND hwnd, const RECT& caret) = 0;
+
+  // Notification-area icons, by (owner, id). set_tray_icon adds the icon when the back end does
+  // not hold it and applies the `changes` (TrayChange bits) of `icon`; false when the icon cannot
+  // be shown. A click on it posts icon.callback_message to the owner (wParam the id, lParam the
+  // mouse message). Every top-level window gets the registered "TaskbarCreated" message when a
+  // notification area appears again.
+  virtual bool set_tray_icon(const TrayIcon& icon, std::uint32_t changes) = 0;
+  virtual bool delete_tray_icon(HWND owner, UINT id) = 0;
+
+  // The system's dialogs, modal to `owner` while messages go on being dispatched: the chosen file
+  // (ANSI path) or colour, nullopt when cancelled. `custom` holds the colour dialog's custom
+  // colours, which it may change.
+  virtual std::optional<std::string> choose_file_to_open(const OpenFileRequest& request) = 0;
+  virtual std::optional<COLORREF> choose_colour(HWND owner, COLORREF initial,
+                                                std::array<COLORREF, 16>& custom) = 0;
+
+  // Opens an http or https link (is_openable_link) in the user's browser, without a shell.
+  virtual bool open_link(const std::string& ansi_url) = 0;
 };
 
 // The back end in use, created on first use: VELMORA_DISPLAY=headless|gtk, by default gtk when
@@ -128,6 +215,10 @@ class Backend {
 Backend& backend();
 // The back end if one was created, else null (for code that must not create one).
 Backend* backend_if_created();
+
+// How many times a notification area appeared again (input::tray_appeared): icons added before
+// belong to an older one, and may be added again.
+unsigned tray_generation();
 
 // Back-end factories. A factory that cannot open its display returns null, and the headless back
 // end is used instead.
@@ -162,6 +253,13 @@ void system_loop_ended(HWND hwnd);
 void close_requested(HWND hwnd);
 // The window system activated (true) or deactivated (false) a window.
 void activated(HWND hwnd, bool active);
+// An input method's result, committed as a whole: it reaches the focused window as
+// WM_IME_COMPOSITION with GCS_RESULTSTR (the text readable through ImmGetCompositionStringA in
+// code page 936), which DefWindowProcA turns into WM_IME_CHAR messages.
+void composition_result(const std::string& utf8);
+// A notification area appeared (again): every top-level window gets the registered
+// "TaskbarCreated" message, so that programs put their icons back.
+void tray_appeared();
 // Files dropped on a window at a screen point (UTF-8 paths).
 void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8);
 

@@ -6,11 +6,16 @@
 #include "platform/win/user.h"
 #include "platform/win/window_manager.h"
 
-namespace display::input {
+namespace display {
 
 namespace {
 win::detail::WindowManager& wm() { return win::detail::WindowManager::instance(); }
+unsigned g_tray_generation = 0;
 }  // namespace
+
+unsigned tray_generation() { return g_tray_generation; }
+
+namespace input {
 
 void mouse_move(POINT screen) { wm().input().mouse_move(screen); }
 void mouse_button(POINT screen, Button button, bool down) { wm().input().mouse_button(screen, button, down); }
@@ -18,6 +23,7 @@ void mouse_wheel(POINT screen, int delta) { wm().input().mouse_wheel(screen, del
 void mouse_left_screen() { wm().input().mouse_left_screen(); }
 void key(UINT virtual_key, bool down, bool repeat) { wm().input().key(virtual_key, down, repeat); }
 void character(char32_t code_point) { wm().input().character(code_point); }
+void composition_result(const std::string& utf8) { wm().input().composition_result(utf8); }
 
 void window_moved(HWND hwnd, const RECT& screen_rect) {
   auto w = wm().find(hwnd);
@@ -40,6 +46,12 @@ void activated(HWND hwnd, bool active) {
   }
 }
 
+void tray_appeared() {
+  ++g_tray_generation;
+  UINT message = win::RegisterWindowMessageA("TaskbarCreated");
+  for (HWND hwnd : std::vector<HWND>(wm().top_levels())) wm().messages().post(hwnd, message, 0, 0);
+}
+
 void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8) {
   std::vector<std::string> names;
   names.reserve(paths_utf8.size());
@@ -47,4 +59,6 @@ void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& path
   win::detail::post_dropped_files(hwnd, screen, std::move(names));
 }
 
-}  // namespace display::input
+}  // namespace input
+
+}  // namespace display

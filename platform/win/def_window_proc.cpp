@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/win/codepage.h"
+#include "platform/win/imm.h"
 #include "platform/win/size_move_loop.h"
 #include "platform/win/user.h"
 #include "platform/win/window_manager.h"
@@ -194,6 +195,22 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_SYSCHAR: MessageBeep(0); return 0;
+    case WM_IME_COMPOSITION: {
+      // An unhandled result comes back as its characters, a double-byte one lead byte first in
+      // one WM_IME_CHAR.
+      if (!(lparam & GCS_RESULTSTR)) return 0;
+      w.reset();
+      std::string result = detail::composition_result();
+      for (std::size_t i = 0; i < result.size(); ++i) {
+        auto lead = static_cast<BYTE>(result[i]);
+        WPARAM code = lead;
+        if (lead >= 0x81 && lead <= 0xFE && i + 1 < result.size()) {
+          code = (WPARAM{lead} << 8) | static_cast<BYTE>(result[++i]);
+        }
+        PostMessageA(hwnd, WM_IME_CHAR, code, 1);
+      }
+      return 0;
+    }
     case WM_IME_CHAR: {
       // A double-byte character reaches ANSI windows as its two bytes, lead byte first.
       w.reset();

@@ -5,6 +5,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/codepage.h"
 #include "platform/win/handles.h"
+#include "platform/win/imm.h"
 #include "platform/win/paint_bridge.h"
 #include "platform/win/window_manager.h"
 
@@ -329,6 +330,11 @@ void InputRouter::character(char32_t code_point) {
     WPARAM dbcs = (static_cast<WPARAM>(static_cast<BYTE>(bytes[0])) << 8) | static_cast<BYTE>(bytes[1]);
     wm().messages().post(target, WM_IME_CHAR, dbcs, 1);
   }
+}
+
+void InputRouter::composition_result(const std::string& utf8) {
+  HWND target = wm().focus() ? wm().focus() : wm().active();
+  if (target) post_composition_result(target, utf8_to_ansi(utf8));
 }
 
 }  // namespace win::detail

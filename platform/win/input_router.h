@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/display/backend.h"
 #include "platform/win/types.h"
@@ -33,6 +34,8 @@ class InputRouter {
   void mouse_left_screen();
   void key(UINT virtual_key, bool down, bool repeat);
   void character(char32_t code_point);
+  // An input method's committed text (UTF-8), to the focus as WM_IME_COMPOSITION.
+  void composition_result(const std::string& utf8);
 
   // The window that gets mouse input at a screen point, with its hit-test code; 0 when none (or
   // a disabled window takes the input without answering).

@@ -392,6 +392,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
   if (!w) return 0;
   if (w->region && w->region != region) detail::paint_bridge_release_region(w->region);
   w->region = region;
+  if (!w->is_child()) wm().mirror(*w, display::kChangeRegion);
   if (redraw) wm().invalidate(*w, nullptr, true);
   return 1;
 }

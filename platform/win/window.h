@@ -64,6 +64,7 @@ struct Window {
                        // parent's client coordinates for a child
   RECT client_insets;  // how far the client area lies inside the window on each side
   int show_state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+  bool activate_on_show = true;    // false after a show without activation (SW_SHOWNA and kin)
   RECT restored_rect;  // where a minimized or maximized window goes back to
   bool size_move_sent = false;  // WM_SIZE and WM_MOVE went out once
   bool destroying = false;

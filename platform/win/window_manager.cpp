@@ -7,6 +7,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/win/codepage.h"
+#include "platform/win/gdi_detail.h"
 #include "platform/win/handles.h"
 #include "platform/win/kernel.h"
 #include "platform/win/paint_bridge.h"
@@ -437,7 +438,10 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
   }
   bool sized = w->width() != old_rect.right - old_rect.left || w->height() != old_rect.bottom - old_rect.top;
   bool was_visible = w->visible();
-  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if ((flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
+    w->style |= WS_VISIBLE;
+    w->activate_on_show = !(flags & SWP_NOACTIVATE);
+  }
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   bool restacked = false;
   if (!(flags & SWP_NOZORDER) && wp.hwndInsertAfter != hwnd) {
@@ -600,6 +604,7 @@ HWND WindowManager::set_active(HWND hwnd, bool by_mouse) {
   }
   m_active = top;
   if (top == 0) {
+    if (auto* b = display::backend_if_created(); b && is_ui_thread()) b->activation_changed(0);
     if (m_app_active) {
       m_app_active = false;
       for (HWND h : std::vector<HWND>(m_stacking.top_levels())) send(h, WM_ACTIVATEAPP, FALSE, 0);
@@ -619,9 +624,7 @@ HWND WindowManager::set_active(HWND hwnd, bool by_mouse) {
   }
   send(top, WM_NCACTIVATE, TRUE, 0);
   send(top, WM_ACTIVATE, by_mouse ? WA_CLICKACTIVE : WA_ACTIVE, static_cast<LPARAM>(old));
-  if (auto* b = display::backend_if_created(); b && is_ui_thread()) {
-    (void)b;  // the back end learns of activation through stacking; nothing more to mirror
-  }
+  if (auto* b = display::backend_if_created(); b && is_ui_thread() && m_active == top) b->activation_changed(top);
   return old;
 }
 
@@ -816,6 +819,8 @@ display::WindowState WindowManager::mirror_state(const Window& w) const {
   s.style = w.style;
   s.ex_style = w.ex_style;
   s.title_utf8 = ansi_to_utf8(w.text);
+  s.activate_on_show = w.activate_on_show;
+  if (w.region) s.region = region_rects(w.region);
   return s;
 }
 

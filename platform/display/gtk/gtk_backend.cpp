@@ -24,13 +24,6 @@ constexpr int kShowMaximized = 3;
 constexpr DWORD kAcceptFiles = 0x00000010;  // WS_EX_ACCEPTFILES, set by DragAcceptFiles
 
 // Windows' WMSZ_ edges to GDK's.
-// The window's SetWindowRgn region in window coordinates; nullopt when it has none.
-std::optional<std::vector<RECT>> window_region(HWND hwnd) {
-  auto w = win::detail::WindowManager::instance().find(hwnd);
-  if (!w || !w->region) return std::nullopt;
-  return win::detail::region_rects(w->region);
-}
-
 bool edge_of(int wmsz, GdkWindowEdge* edge) {
   static constexpr GdkWindowEdge kEdges[] = {
       GDK_WINDOW_EDGE_WEST,       GDK_WINDOW_EDGE_EAST,       GDK_WINDOW_EDGE_NORTH,
@@ -135,21 +128,28 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   window.set_owner(top_window(state.owner));
   window.set_accepts_files((state.ex_style & kAcceptFiles) != 0);
   window.set_title(state.title_utf8);
-  window.set_shape(window_region(state.hwnd));
+  window.set_shape(state.region);
   window.place(state.rect);
-  // Showing never takes the focus: the window manager decides activation (SW_SHOWNA shows
-  // without it), and the X focus follows its active window (sync_activation).
+  // The window manager decides activation: a window it showed without activation (SW_SHOWNA)
+  // must not take the focus by being mapped; the others get it through sync_activation.
   // Without an X window manager nothing would iconify the window: a minimized window is hidden.
   bool minimized = state.show_state == kShowMinimized;
   bool shown = state.visible && !(minimized && !has_window_manager());
   bool was_shown = window.visible();
-  window.set_visible(shown, false);
+  window.set_visible(shown, state.activate_on_show && !state.no_activate && state.hwnd == m_active);
   if (shown) {
     window.set_minimized(minimized);
     window.set_maximized(state.show_state == kShowMaximized);
   }
   // X maps a window on top of its siblings: put it back in the window manager's order.
-  if (shown && !was_shown) restack(m_order);
+  if (shown && !was_shown) {
+    restack(m_order);
+    // Activated before it was mapped: the focus can come now.
+    if (state.hwnd == m_active) {
+      m_x_active = 0;
+      sync_activation();
+    }
+  }
 }
 
 void GtkBackend::window_created(const WindowState& state) {
@@ -211,6 +211,29 @@ void GtkBackend::set_caret(HWND hwnd, const RECT& caret) {
   gtk_im_context_set_cursor_location(m_im, &area);
 }
 
+bool GtkBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
+  GtkTrayIcon* tray = tray_icon(icon.owner, icon.id, true);
+  if (changes & kTrayMessage) tray->set_callback_message(icon.callback_message);
+  if ((changes & kTrayImage) && icon.image) tray->set_image(*icon.image);
+  if (changes & kTrayTip) tray->set_tip(icon.tip);
+  if (changes & kTrayBalloon) tray->show_balloon(icon.balloon_title, icon.balloon_text, icon.balloon_timeout_ms);
+  return true;
+}
+
+std::optional<std::string> GtkBackend::choose_file_to_open(const OpenFileRequest& request) {
+  std::string chosen = display::choose_file_to_open(request.owner, request.title, request.filters,
+                                                    request.filter_index, request.folder);
+  if (chosen.empty()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<COLORREF> GtkBackend::choose_colour(HWND owner, COLORREF initial, std::array<COLORREF, 16>&) {
+  // GTK's chooser keeps its own custom colours.
+  return display::choose_colour(owner, initial);
+}
+
+bool GtkBackend::open_link(const std::string& ansi_url) { return display::open_link(ansi_url); }
+
 GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   auto key = std::make_pair(owner, id);
   auto it = m_tray_icons.find(key);
@@ -219,17 +242,14 @@ GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   auto post = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     win::PostMessageA(hwnd, message, wparam, lparam);
   };
-  auto icon = std::make_unique<GtkTrayIcon>(owner, id, post, [this] { tray_appeared(); });
+  auto icon = std::make_unique<GtkTrayIcon>(owner, id, post, [this] {
+    delivered();
+    input::tray_appeared();
+  });
   return (m_tray_icons[key] = std::move(icon)).get();
 }
 
 bool GtkBackend::delete_tray_icon(HWND owner, UINT id) { return m_tray_icons.erase(std::make_pair(owner, id)) > 0; }
-
-void GtkBackend::tray_appeared() {
-  // As a new taskbar tells every top-level window, so that programs put their icons back.
-  UINT message = win::RegisterWindowMessageA("TaskbarCreated");
-  for (const auto& [hwnd, state] : m_states) win::PostMessageA(hwnd, message, 0, 0);
-}
 
 bool GtkBackend::has_window_manager() const {
   return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
@@ -252,8 +272,6 @@ void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
 void GtkBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) {
   GtkTopWindow* window = top_window(hwnd);
   if (!window) return;
-  // SetWindowRgn repaints the window: its new region comes with the new pixels.
-  window->set_shape(window_region(hwnd));
   window->present(image, constant_alpha);
 }
 
@@ -319,8 +337,13 @@ void GtkBackend::end_system_loop() {
   input::system_loop_ended(hwnd);
 }
 
+void GtkBackend::activation_changed(HWND active) {
+  m_active = active;
+  sync_activation();
+}
+
 void GtkBackend::sync_activation() {
-  HWND active = win::GetActiveWindow();
+  HWND active = m_active;
   if (active == m_x_active) return;
   m_x_active = active;
   GtkTopWindow* window = top_window(active);
@@ -330,8 +353,6 @@ void GtkBackend::sync_activation() {
 }
 
 WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
-  // The window manager may have activated another window since the last wait.
-  sync_activation();
   m_delivered = false;
   gint64 deadline = timeout_ms < 0 ? -1 : g_get_monotonic_time() + gint64{timeout_ms} * 1000;
   for (int round = 0;; ++round) {
@@ -558,11 +579,15 @@ void GtkBackend::on_commit(GtkIMContext*, const char* text, gpointer self) {
     input::key(pending->virtual_key, true, pending->repeat);
     return;
   }
-  if (!text || !g_utf8_validate(text, -1, nullptr)) return;
-  for (const char* p = text; *p; p = g_utf8_next_char(p)) {
-    me->delivered();
-    input::character(static_cast<char32_t>(g_utf8_get_char(p)));
+  if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return;
+  me->delivered();
+  if (pending && pending->plain && single_code_point(text) == pending->plain) {
+    // The key's own character that no plain key message gives (a keyboard layout's letter).
+    input::character(pending->plain);
+    return;
   }
+  // What the input method composed, as one result.
+  input::composition_result(text);
 }
 
 void GtkBackend::on_drop(GtkWidget* widget, GdkDragContext*, int x, int y, GtkSelectionData* data,

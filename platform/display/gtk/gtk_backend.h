@@ -40,24 +40,30 @@ class GtkBackend final : public Backend {
   void set_cursor(const CursorImage& cursor) override;
   bool begin_system_loop(HWND hwnd, POINT screen_point, int edge) override;
   WaitResult wait(int timeout_ms, int wake_fd) override;
+  void activation_changed(HWND active) override;
 
   // The X window mirroring `hwnd`, null when it has none (for tests and the dialogs' parent).
   GtkTopWindow* top_window(HWND hwnd) const;
 
-  // The X clipboard's text in the ANSI code page (see gtk_desktop.h): what the window manager's
-  // clipboard calls need from a real display.
-  bool set_clipboard_text(const std::string& ansi);
-  std::optional<std::string> clipboard_text();
+  // The X clipboard's text in the ANSI code page (see gtk_desktop.h).
+  bool set_clipboard_text(const std::string& ansi) override;
+  std::optional<std::string> clipboard_text() override;
 
   // Where the input method shows its candidates: the caret of the focused window, in that
-  // window's coordinates (for SetCaretPos and the composition-window calls).
-  void set_caret(HWND hwnd, const RECT& caret);
+  // window's coordinates.
+  void set_caret(HWND hwnd, const RECT& caret) override;
 
-  // The notification-area icons, the back-end side of Shell_NotifyIconA: the icon of (owner, id),
-  // made when `create` is set (its clicks are posted to the owner); deleting answers whether there
-  // was one. Every top-level window gets "TaskbarCreated" when a notification area comes back.
+  // The notification-area icons through GTK status icons (see backend.h).
+  bool set_tray_icon(const TrayIcon& icon, std::uint32_t changes) override;
+  bool delete_tray_icon(HWND owner, UINT id) override;
+  // The status icon of (owner, id), made when `create` is set (its clicks are posted to the
+  // owner); null when there is none.
   GtkTrayIcon* tray_icon(HWND owner, UINT id, bool create);
-  bool delete_tray_icon(HWND owner, UINT id);
+
+  // The dialogs and links of gtk_desktop.h.
+  std::optional<std::string> choose_file_to_open(const OpenFileRequest& request) override;
+  std::optional<COLORREF> choose_colour(HWND owner, COLORREF initial, std::array<COLORREF, 16>& custom) override;
+  bool open_link(const std::string& ansi_url) override;
 
  private:
   GtkBackend();
@@ -70,7 +76,6 @@ class GtkBackend final : public Backend {
   void delivered() { m_delivered = true; }
   void end_system_loop();
   static bool left_button_down();
-  void tray_appeared();
   // Gives the X focus to the window manager's active window when an X window manager runs.
   void sync_activation();
   // Whether an X window manager runs (none under Xvfb): it decides activation then.
@@ -112,6 +117,7 @@ class GtkBackend final : public Backend {
   std::uint32_t m_last_press_time = 0;
   std::uint32_t m_last_input_time = 0;  // of the last X press or key, for focus requests
   HWND m_x_active = 0;                  // the window the X focus was last given or came to
+  HWND m_active = 0;                    // the window manager's active window
 };
 
 }  // namespace display

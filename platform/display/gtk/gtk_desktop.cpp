@@ -145,18 +145,6 @@ void accept_dropped_files(GtkWidget* widget, bool accept) {
   gtk_drag_dest_set(widget, GTK_DEST_DEFAULT_ALL, &uri_list, 1, GDK_ACTION_COPY);
 }
 
-bool is_openable_link(std::string_view url) {
-  auto starts_with = [&](std::string_view prefix) {
-    return url.size() > prefix.size() && g_ascii_strncasecmp(url.data(), prefix.data(), prefix.size()) == 0;
-  };
-  if (!starts_with("http://") && !starts_with("https://")) return false;
-  for (char c : url) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F) return false;
-  }
-  return true;
-}
-
 bool open_link(std::string_view ansi_url) {
   if (!is_openable_link(ansi_url)) return false;
   std::string utf8 = win::ansi_to_utf8(ansi_url);
@@ -165,28 +153,6 @@ bool open_link(std::string_view ansi_url) {
   gboolean ok = g_app_info_launch_default_for_uri(utf8.c_str(), nullptr, &error);
   if (error) g_error_free(error);
   return ok;
-}
-
-std::vector<FileFilter> parse_file_filter(const char* pieces) {
-  std::vector<FileFilter> filters;
-  if (!pieces) return filters;
-  while (*pieces) {
-    FileFilter filter;
-    filter.name = pieces;
-    pieces += filter.name.size() + 1;
-    if (!*pieces) break;  // a name without patterns ends the list
-    std::string patterns = pieces;
-    pieces += patterns.size() + 1;
-    std::size_t start = 0;
-    while (start <= patterns.size()) {
-      std::size_t end = patterns.find(';', start);
-      if (end == std::string::npos) end = patterns.size();
-      if (end > start) filter.patterns.push_back(patterns.substr(start, end - start));
-      start = end + 1;
-    }
-    filters.push_back(std::move(filter));
-  }
-  return filters;
 }
 
 std::string choose_file_to_open(HWND owner, const std::string& title,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/backend.h"
 #include "platform/win/surface.h"
 #include "platform/win/types.h"
 
@@ -45,17 +46,9 @@ std::vector<std::string> paths_from_uris(const char* const* uris);
 void accept_dropped_files(GtkWidget* widget, bool accept);
 
 // Opens an http or https link in the user's browser without a shell; false for any other
-// scheme, a link with spaces or control characters, or when nothing can open it.
+// scheme, a link with spaces or control characters (is_openable_link, backend.h), or when nothing
+// can open it.
 bool open_link(std::string_view ansi_url);
-bool is_openable_link(std::string_view url);
-
-// The filter of an open-file dialog: pairs of (name, patterns separated by ';') from a text of
-// NUL-terminated pieces ending with an empty piece.
-struct FileFilter {
-  std::string name;
-  std::vector<std::string> patterns;
-};
-std::vector<FileFilter> parse_file_filter(const char* pieces);
 
 // The dialogs run as the system's own modal dialogs do: above their owner, which is disabled
 // meanwhile, while the message loop goes on (timers, painting, other windows). A WM_QUIT that

@@ -46,6 +46,13 @@ void inject_character(char32_t code_point) {
   inject({Kind::Character, POINT{}, input::Button::Left, false, static_cast<int>(code_point)});
 }
 
+void inject_composition(const std::string& utf8) {
+  HeadlessBackend::InputEvent e;
+  e.kind = Kind::Composition;
+  e.text = utf8;
+  inject(e);
+}
+
 bool has_pending_input() {
   auto* d = desktop();
   return d && d->has_pending_input();
@@ -94,6 +101,79 @@ bool save_window_png(HWND hwnd, const std::string& path) { return write_png(path
 CursorShape cursor_shape() {
   auto* d = desktop();
   return d ? d->cursor_shape() : CursorShape::Arrow;
+}
+
+std::optional<WindowState> window_state(HWND hwnd) {
+  auto* d = desktop();
+  return d ? d->window_state(hwnd) : std::nullopt;
+}
+
+HWND active_window() {
+  auto* d = desktop();
+  return d ? d->active_window() : 0;
+}
+
+std::pair<HWND, RECT> caret() {
+  auto* d = desktop();
+  return d ? d->caret() : std::pair<HWND, RECT>{};
+}
+
+std::optional<std::string> clipboard() {
+  auto* d = desktop();
+  return d ? d->clipboard_text() : std::nullopt;
+}
+
+void set_clipboard(const std::string& ansi) {
+  if (auto* d = desktop()) d->set_clipboard_text(ansi);
+}
+
+std::vector<TrayIconHeld> tray_icons() {
+  auto* d = desktop();
+  return d ? d->tray_icons() : std::vector<TrayIconHeld>{};
+}
+
+bool click_tray_icon(HWND owner, UINT id, UINT mouse_message) {
+  for (const auto& icon : tray_icons()) {
+    if (icon.owner != owner || icon.id != id) continue;
+    if (icon.callback_message) win::PostMessageA(owner, icon.callback_message, id, static_cast<win::LPARAM>(mouse_message));
+    return true;
+  }
+  return false;
+}
+
+void recreate_tray() {
+  auto* d = desktop();
+  if (!d) return;
+  auto icons = d->tray_icons();
+  for (const auto& icon : icons) d->delete_tray_icon(icon.owner, icon.id);
+  input::tray_appeared();
+}
+
+void answer_file_dialog(std::optional<std::string> ansi_path) {
+  if (auto* d = desktop()) d->dialogs().files.push_back(std::move(ansi_path));
+}
+
+void answer_colour_dialog(std::optional<COLORREF> colour) {
+  if (auto* d = desktop()) d->dialogs().colours.push_back(colour);
+}
+
+std::vector<OpenFileRequest> file_dialog_requests() {
+  auto* d = desktop();
+  return d ? d->dialogs().file_requests : std::vector<OpenFileRequest>{};
+}
+
+std::vector<HeadlessBackend::ColourRequest> colour_dialog_requests() {
+  auto* d = desktop();
+  return d ? d->dialogs().colour_requests : std::vector<HeadlessBackend::ColourRequest>{};
+}
+
+std::vector<std::string> opened_links() {
+  auto* d = desktop();
+  return d ? d->dialogs().links : std::vector<std::string>{};
+}
+
+void reset_dialogs() {
+  if (auto* d = desktop()) d->dialogs() = HeadlessBackend::DialogAnswers{};
 }
 
 }  // namespace display::headless

@@ -8,9 +8,12 @@
 // when another back end is in use.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/headless/headless_backend.h"
 #include "platform/win/surface.h"
 
 namespace display::headless {
@@ -26,6 +29,8 @@ void inject_click(POINT screen);
 void inject_mouse_wheel(POINT screen, int delta);
 void inject_key(UINT virtual_key, bool down);
 void inject_character(char32_t code_point);
+// An input method's committed text (UTF-8).
+void inject_composition(const std::string& utf8);
 bool has_pending_input();
 
 // Peeks, translates and dispatches until the queue, the injected input and the due timers are
@@ -45,5 +50,38 @@ bool save_screenshot_png(const std::string& path);
 bool save_window_png(HWND hwnd, const std::string& path);
 // The cursor shape last set.
 CursorShape cursor_shape();
+
+// What the desktop mirrors of a window (null when it holds none), and the active window it was
+// last told of.
+std::optional<WindowState> window_state(HWND hwnd);
+HWND active_window();
+// The caret the input method was last told of: the top-level window and the rectangle in it.
+std::pair<HWND, RECT> caret();
+
+// The clipboard's text (ANSI), as another program would see or set it.
+std::optional<std::string> clipboard();
+void set_clipboard(const std::string& ansi);
+
+// The notification-area icons the desktop shows, in the order they were added.
+using TrayIconHeld = HeadlessBackend::HeldTrayIcon;
+std::vector<TrayIconHeld> tray_icons();
+// The user clicks an icon: its owner gets its callback message (wParam the id, lParam
+// `mouse_message`, WM_LBUTTONUP for example). False when no such icon is shown.
+bool click_tray_icon(HWND owner, UINT id, UINT mouse_message);
+// The notification area is made again (its program restarted): it shows no icons, and every
+// top-level window gets the registered "TaskbarCreated" message.
+void recreate_tray();
+
+// The next file or colour dialogs answer these, in order (nullopt: the user cancels); a dialog
+// with no answer queued is cancelled.
+void answer_file_dialog(std::optional<std::string> ansi_path);
+void answer_colour_dialog(std::optional<COLORREF> colour);
+// What the dialogs were asked, oldest first.
+std::vector<OpenFileRequest> file_dialog_requests();
+std::vector<HeadlessBackend::ColourRequest> colour_dialog_requests();
+// The links the desktop was asked to open, oldest first.
+std::vector<std::string> opened_links();
+// Forgets queued answers, requests and opened links.
+void reset_dialogs();
 
 }  // namespace display::headless

@@ -27,6 +27,8 @@ void HeadlessBackend::window_changed(const WindowState& state, std::uint32_t) {
 
 void HeadlessBackend::window_destroyed(HWND hwnd) {
   m_windows.erase(hwnd);
+  // An icon goes with the window it reports to.
+  std::erase_if(m_tray_icons, [hwnd](const HeldTrayIcon& held) { return held.owner == hwnd; });
   std::erase(m_order, hwnd);
 }
 
@@ -56,6 +58,7 @@ WaitResult HeadlessBackend::wait(int timeout_ms, int wake_fd) {
       case InputEvent::Kind::Wheel: input::mouse_wheel(e.point, e.value); break;
       case InputEvent::Kind::Key: input::key(static_cast<UINT>(e.value), e.down); break;
       case InputEvent::Kind::Character: input::character(static_cast<char32_t>(e.value)); break;
+      case InputEvent::Kind::Composition: input::composition_result(e.text); break;
     }
     return WaitResult::Input;
   }
@@ -89,12 +92,19 @@ win::detail::OwnedImage HeadlessBackend::compose() const {
     const Mirror& m = m_windows.at(*it);
     const WindowState& s = m.state;
     if (!s.visible || s.show_state == 2 /* SW_SHOWMINIMIZED */ || m.image.width == 0) continue;
+    // A window's region cuts away what lies outside it.
+    auto in_shape = [&s](int x, int y) {
+      if (!s.region) return true;
+      return std::any_of(s.region->begin(), s.region->end(), [x, y](const RECT& r) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+      });
+    };
     for (int y = 0; y < m.image.height; ++y) {
       int sy = s.rect.top + y;
       if (sy < 0 || sy >= screen.height) continue;
       for (int x = 0; x < m.image.width; ++x) {
         int sx = s.rect.left + x;
-        if (sx < 0 || sx >= screen.width) continue;
+        if (sx < 0 || sx >= screen.width || !in_shape(x, y)) continue;
         std::uint32_t src = m.image.at(x, y);
         // Windows that are not layered are opaque, whatever their alpha bytes say.
         if (!s.layered) src |= 0xFF000000u;
@@ -108,6 +118,68 @@ win::detail::OwnedImage HeadlessBackend::compose() const {
 win::detail::OwnedImage HeadlessBackend::window_image(HWND hwnd) const {
   auto it = m_windows.find(hwnd);
   return it == m_windows.end() ? win::detail::OwnedImage() : it->second.image;
+}
+
+std::optional<WindowState> HeadlessBackend::window_state(HWND hwnd) const {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) return std::nullopt;
+  return it->second.state;
+}
+
+bool HeadlessBackend::set_clipboard_text(const std::string& ansi) {
+  m_clipboard = ansi;
+  return true;
+}
+
+void HeadlessBackend::set_caret(HWND hwnd, const RECT& caret) {
+  m_caret_window = hwnd;
+  m_caret = caret;
+}
+
+bool HeadlessBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
+  auto it = std::find_if(m_tray_icons.begin(), m_tray_icons.end(),
+                         [&](const HeldTrayIcon& held) { return held.owner == icon.owner && held.id == icon.id; });
+  if (it == m_tray_icons.end()) {
+    m_tray_icons.push_back(HeldTrayIcon{icon.owner, icon.id});
+    it = m_tray_icons.end() - 1;
+  }
+  if (changes & kTrayMessage) it->callback_message = icon.callback_message;
+  if (changes & kTrayImage) it->image = icon.image ? *icon.image : win::detail::OwnedImage();
+  if (changes & kTrayTip) it->tip = icon.tip;
+  if (changes & kTrayBalloon) {
+    it->balloon_title = icon.balloon_title;
+    it->balloon_text = icon.balloon_text;
+    it->balloon_timeout_ms = icon.balloon_timeout_ms;
+    it->balloon_kind = icon.balloon_kind;
+    if (!icon.balloon_text.empty()) ++it->balloons_shown;
+  }
+  return true;
+}
+
+bool HeadlessBackend::delete_tray_icon(HWND owner, UINT id) {
+  return std::erase_if(m_tray_icons, [&](const HeldTrayIcon& held) { return held.owner == owner && held.id == id; }) > 0;
+}
+
+std::optional<std::string> HeadlessBackend::choose_file_to_open(const OpenFileRequest& request) {
+  m_dialogs.file_requests.push_back(request);
+  if (m_dialogs.files.empty()) return std::nullopt;  // nothing scripted: the user cancels
+  auto answer = m_dialogs.files.front();
+  m_dialogs.files.pop_front();
+  return answer;
+}
+
+std::optional<COLORREF> HeadlessBackend::choose_colour(HWND owner, COLORREF initial, std::array<COLORREF, 16>& custom) {
+  m_dialogs.colour_requests.push_back(ColourRequest{owner, initial, custom});
+  if (m_dialogs.colours.empty()) return std::nullopt;
+  auto answer = m_dialogs.colours.front();
+  m_dialogs.colours.pop_front();
+  return answer;
+}
+
+bool HeadlessBackend::open_link(const std::string& ansi_url) {
+  if (!is_openable_link(ansi_url)) return false;
+  m_dialogs.links.push_back(ansi_url);
+  return true;
 }
 
 }  // namespace display

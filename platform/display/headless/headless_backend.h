@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/display/backend.h"
@@ -26,15 +28,55 @@ class HeadlessBackend : public Backend {
   void set_cursor(const CursorImage& cursor) override;
   bool begin_system_loop(HWND, POINT, int) override { return false; }
   WaitResult wait(int timeout_ms, int wake_fd) override;
+  void activation_changed(HWND active) override { m_active = active; }
+  bool set_clipboard_text(const std::string& ansi) override;
+  std::optional<std::string> clipboard_text() override { return m_clipboard; }
+  void set_caret(HWND hwnd, const RECT& caret) override;
+  bool set_tray_icon(const TrayIcon& icon, std::uint32_t changes) override;
+  bool delete_tray_icon(HWND owner, UINT id) override;
+  std::optional<std::string> choose_file_to_open(const OpenFileRequest& request) override;
+  std::optional<COLORREF> choose_colour(HWND owner, COLORREF initial, std::array<COLORREF, 16>& custom) override;
+  bool open_link(const std::string& ansi_url) override;
 
   // Test controls (headless.h).
   struct InputEvent {
-    enum class Kind { Move, Button, Wheel, Key, Character } kind = Kind::Move;
+    enum class Kind { Move, Button, Wheel, Key, Character, Composition } kind = Kind::Move;
     POINT point;
     input::Button button = input::Button::Left;
     bool down = false;
     int value = 0;  // wheel delta, virtual key or code point
+    std::string text;  // a composition's UTF-8 result
   };
+  // A notification-area icon as the desktop holds it.
+  struct HeldTrayIcon {
+    HWND owner = 0;
+    UINT id = 0;
+    UINT callback_message = 0;
+    win::detail::OwnedImage image;  // empty when it has none
+    std::string tip;
+    std::string balloon_title;
+    std::string balloon_text;
+    UINT balloon_timeout_ms = 0;
+    DWORD balloon_kind = 0;
+    int balloons_shown = 0;  // how many times a balloon was shown
+  };
+  struct ColourRequest {
+    HWND owner = 0;
+    COLORREF initial = 0;
+    std::array<COLORREF, 16> custom{};
+  };
+  struct DialogAnswers {
+    std::deque<std::optional<std::string>> files;
+    std::deque<std::optional<COLORREF>> colours;
+    std::vector<OpenFileRequest> file_requests;
+    std::vector<ColourRequest> colour_requests;
+    std::vector<std::string> links;
+  };
+  const std::vector<HeldTrayIcon>& tray_icons() const { return m_tray_icons; }
+  DialogAnswers& dialogs() { return m_dialogs; }
+  HWND active_window() const { return m_active; }
+  std::pair<HWND, RECT> caret() const { return {m_caret_window, m_caret}; }
+  std::optional<WindowState> window_state(HWND hwnd) const;
   void set_screen(SIZE screen, RECT work_area);
   void inject(const InputEvent& event) { m_input.push_back(event); }
   bool has_pending_input() const { return !m_input.empty(); }
@@ -54,6 +96,12 @@ class HeadlessBackend : public Backend {
   std::vector<HWND> m_order;  // top first
   std::deque<InputEvent> m_input;
   CursorShape m_cursor = CursorShape::Arrow;
+  HWND m_active = 0;
+  std::optional<std::string> m_clipboard;
+  HWND m_caret_window = 0;
+  RECT m_caret;
+  std::vector<HeldTrayIcon> m_tray_icons;
+  DialogAnswers m_dialogs;
 };
 
 }  // namespace display

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include <glib/gstdio.h>
@@ -10,7 +11,11 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/gtk/gtk_desktop.h"
+#include "platform/shell/notify_icon.h"
+#include "platform/win/caret.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/codepage.h"
+#include "platform/win/global_memory.h"
 #include "platform/win/gdi.h"
 #include "platform/win/surface.h"
 #include "platform/win/user.h"
@@ -434,6 +439,12 @@ TEST_F(GtkBackendTest, ActivationAndWorkAreaFollowTheXWindowManager) {
   show_and_wait(third);
   EXPECT_EQ(x_focus(), second_x);
   EXPECT_EQ(GetActiveWindow(), second);
+  // Shown with activation, it gets the X focus as soon as it is mapped.
+  ShowWindow(third, SW_HIDE);
+  run_for(50);
+  ShowWindow(third, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), third);
+  EXPECT_TRUE(run_until([&] { return x_focus() == GDK_WINDOW_XID(gtk().top_window(third)->gdk_window()); }, 3000));
   DestroyWindow(third);
   DestroyWindow(first);
   DestroyWindow(second);
@@ -609,15 +620,36 @@ TEST_F(GtkBackendTest, WindowRegionShapesTheXWindow) {
   DestroyWindow(hwnd);
 }
 
-// Clipboard text through the back end: code page 936 inside, the same text read back, and the
-// caret position reaches the input method without complaint.
-TEST_F(GtkBackendTest, ClipboardTextAndCaretThroughTheBackEnd) {
-  ASSERT_TRUE(gtk().set_clipboard_text("频谱分析 — OK"));
-  EXPECT_EQ(gtk().clipboard_text().value_or("(none)"), "频谱分析 — OK");
+// Clipboard text through the clipboard calls: code page 936 inside, UTF-8 for other X clients,
+// and the same text read back; the caret position reaches the input method without complaint.
+TEST_F(GtkBackendTest, ClipboardCallsRoundTripChineseTextThroughX) {
   HWND hwnd = make(0, RECT{100, 100, 300, 250});
+  const std::string ansi = "频谱分析 — OK";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
+  std::memcpy(GlobalLock(block), ansi.c_str(), ansi.size() + 1);
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(hwnd));
+  ASSERT_TRUE(EmptyClipboard());
+  ASSERT_EQ(SetClipboardData(CF_TEXT, block), block);
+  ASSERT_TRUE(CloseClipboard());
+
+  velmora_test::OtherClient other;
+  ASSERT_NE(other.display, nullptr);
+  EXPECT_EQ(other.read_clipboard().value_or("(none)"), reinterpret_cast<const char*>(u8"频谱分析 — OK"));
+
+  ASSERT_TRUE(OpenClipboard(hwnd));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  HANDLE data = GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, 0u);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), ansi);
+  GlobalUnlock(data);
+  CloseClipboard();
+
   show_and_wait(hwnd);
-  gtk().set_caret(hwnd, RECT{10, 20, 12, 36});
+  ASSERT_TRUE(CreateCaret(hwnd, 0, 2, 16));
+  EXPECT_TRUE(SetCaretPos(10, 20));
   gtk().set_caret(999999, RECT{});  // no such window: nothing happens
+  DestroyCaret();
   DestroyWindow(hwnd);
 }
 
@@ -690,6 +722,38 @@ TEST_F(GtkBackendTest, TrayIconClicksAndTheReturnOfTheTray) {
   EXPECT_TRUE(icon->embedded());
   EXPECT_TRUE(gtk().delete_tray_icon(owner, 7));
   EXPECT_FALSE(gtk().delete_tray_icon(owner, 7));
+  DestroyWindow(owner);
+}
+
+// Shell_NotifyIconA through the back end: the icon docks in a tray with its tip, a click comes as
+// the callback message, and after the tray comes back adding the icon again succeeds.
+TEST_F(GtkBackendTest, NotifyIconCallsDockAndDeliverClicks) {
+  HWND owner = make(0, RECT{10, 10, 50, 50});
+  NOTIFYICONDATAA data;
+  data.cbSize = sizeof data;
+  data.hWnd = owner;
+  data.uID = 1;
+  data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_INFO;
+  data.uCallbackMessage = kTrayMessage;
+  std::strcpy(data.szTip, "频谱");
+  UINT taskbar_created = RegisterWindowMessageA("TaskbarCreated");
+  {
+    velmora_test::FakeTray tray;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    display::GtkTrayIcon* icon = gtk().tray_icon(owner, 1, false);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->tip(), "频谱");
+    ASSERT_TRUE(run_until([&] { return icon->embedded(); }, 5000)) << "the icon never docked";
+    run_for(150);
+    velmora_test::fake_click(velmora_test::FakeTray::kX + 10, velmora_test::FakeTray::kY + 10);
+    ASSERT_TRUE(run_until([&] { return messages_of(owner, {kTrayMessage}).size() >= 2; }, 3000));
+    EXPECT_EQ(messages_of(owner, {kTrayMessage})[1].lparam, LPARAM{WM_LBUTTONUP});
+  }
+  velmora_test::FakeTray again;
+  ASSERT_TRUE(run_until([&] { return !messages_of(owner, {taskbar_created}).empty(); }, 5000));
+  EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+  EXPECT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
+  EXPECT_EQ(gtk().tray_icon(owner, 1, false), nullptr);
   DestroyWindow(owner);
 }
 

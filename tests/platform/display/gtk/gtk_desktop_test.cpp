@@ -23,40 +23,12 @@ const std::string kChineseAnsi = "频谱 Spectrum 关闭";
 const std::string kForeignUtf8 = reinterpret_cast<const char*>(u8"录音设备 from another client");
 const std::string kForeignAnsi = "录音设备 from another client";
 
-// A second connection to the X server, as another program would have, with a window of its own.
-struct OtherClient {
-  Display* display = XOpenDisplay(nullptr);
-  Window window = display ? XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0) : 0;
-  Atom clipboard = display ? XInternAtom(display, "CLIPBOARD", False) : 0;
-  Atom utf8 = display ? XInternAtom(display, "UTF8_STRING", False) : 0;
-  ~OtherClient() {
-    if (display) XCloseDisplay(display);
-  }
-};
-
 // Another X client asks for the clipboard as UTF-8 while our side serves it.
 TEST_F(GtkDesktopTest, ClipboardTextReachesOtherClientsAsUtf8) {
   ASSERT_TRUE(set_clipboard_text(kChineseAnsi));
   OtherClient client;
   ASSERT_NE(client.display, nullptr);
-  Display* other = client.display;
-  Window requestor = client.window;
-  Atom property = XInternAtom(other, "VELMORA_TEST", False);
-  XConvertSelection(other, client.clipboard, client.utf8, property, requestor, CurrentTime);
-  XFlush(other);
-  XEvent event{};
-  bool answered = pump_until([&] { return XCheckTypedWindowEvent(other, requestor, SelectionNotify, &event) == True; });
-  ASSERT_TRUE(answered);
-  ASSERT_EQ(event.xselection.property, property);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(other, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
-                     &count, &after, &data);
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), kChineseUtf8);
-  XFree(data);
+  EXPECT_EQ(client.read_clipboard().value_or("(none)"), kChineseUtf8);
 }
 
 // Another X client owns the clipboard and serves UTF-8; we read it as ANSI.

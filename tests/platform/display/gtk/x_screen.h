@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gdk/gdkx.h>
@@ -122,5 +123,38 @@ inline void drag_uris(int from_x, int from_y, int to_x, int to_y, const char* co
   settle(200);
   gtk_widget_destroy(source);
 }
+
+// A second connection to the X server, as another program would have, with a window of its own.
+struct OtherClient {
+  Display* display = XOpenDisplay(nullptr);
+  Window window = display ? XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0) : 0;
+  Atom clipboard = display ? XInternAtom(display, "CLIPBOARD", False) : 0;
+  Atom utf8 = display ? XInternAtom(display, "UTF8_STRING", False) : 0;
+  ~OtherClient() {
+    if (display) XCloseDisplay(display);
+  }
+
+  // The clipboard's text as this client reads it (UTF-8), while GTK's main context serves our
+  // side; nullopt when no text came.
+  std::optional<std::string> read_clipboard() {
+    if (!display) return std::nullopt;
+    Atom property = XInternAtom(display, "VELMORA_TEST", False);
+    XConvertSelection(display, clipboard, utf8, property, window, CurrentTime);
+    XFlush(display);
+    XEvent event{};
+    bool answered = pump_until([&] { return XCheckTypedWindowEvent(display, window, SelectionNotify, &event) == True; });
+    if (!answered || event.xselection.property != property) return std::nullopt;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+                       &after, &data);
+    if (!data) return std::nullopt;
+    std::string text(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return text;
+  }
+};
 
 }  // namespace velmora_test

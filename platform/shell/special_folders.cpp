@@ -1,0 +1,115 @@
+#include "platform/shell/special_folders.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
+
+namespace win {
+
+namespace {
+
+bool is_directory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes `path` and its missing parents (UTF-8, '/' separators).
+bool make_directories(const std::string& path) {
+  if (path.empty() || is_directory(path)) return !path.empty();
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    std::string part = path.substr(0, at);
+    if (!is_directory(part) && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && is_directory(path);
+}
+
+// The folder of an XDG variable, or the home folder with `fallback` appended.
+std::string xdg_folder(const char* variable, const char* fallback) {
+  const char* set = variable ? std::getenv(variable) : nullptr;
+  if (set && set[0] == '/') return set;
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return {};
+  return std::string(home) + fallback;
+}
+
+std::string folder_of(int csidl) {
+  switch (csidl) {
+    case CSIDL_PERSONAL: return xdg_folder(nullptr, "");
+    case CSIDL_APPDATA: return xdg_folder("XDG_CONFIG_HOME", "/.config");
+    case CSIDL_LOCAL_APPDATA: return xdg_folder("XDG_DATA_HOME", "/.local/share");
+    default: return {};
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string file_system_path(const char* ansi) {
+  if (!ansi) return {};
+  std::string path = ansi;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    auto byte = static_cast<unsigned char>(path[i]);
+    if (byte >= 0x81 && byte <= 0xFE && i + 1 < path.size()) {
+      ++i;  // a double-byte character; its second byte may be 0x5C
+    } else if (path[i] == '\\') {
+      path[i] = '/';
+    }
+  }
+  return ansi_to_utf8(path);
+}
+
+}  // namespace detail
+
+BOOL SHGetSpecialFolderPathA(HWND, char* path, int csidl, BOOL create) {
+  if (!path) return FALSE;
+  if (csidl & CSIDL_FLAG_CREATE) create = TRUE;
+  std::string folder = folder_of(csidl & ~CSIDL_FLAG_CREATE);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) return FALSE;
+  if (create && !make_directories(folder)) return FALSE;
+  std::string ansi = utf8_to_ansi(folder);
+  if (ansi.size() + 1 > static_cast<std::size_t>(MAX_PATH)) return FALSE;
+  std::memcpy(path, ansi.c_str(), ansi.size() + 1);
+  return TRUE;
+}
+
+BOOL PathIsDirectoryA(const char* path) {
+  std::string p = detail::file_system_path(path);
+  return !p.empty() && is_directory(p) ? static_cast<BOOL>(FILE_ATTRIBUTE_DIRECTORY) : FALSE;
+}
+
+BOOL PathFileExistsA(const char* path) {
+  std::string p = detail::file_system_path(path);
+  struct stat info {};
+  return !p.empty() && ::stat(p.c_str(), &info) == 0 ? TRUE : FALSE;
+}
+
+BOOL MakeSureDirectoryPathExists(const char* path) {
+  std::string p = detail::file_system_path(path);
+  std::size_t last = p.rfind('/');
+  if (last == std::string::npos) return TRUE;  // a bare name: nothing to make
+  std::string folder = p.substr(0, last);
+  if (folder.empty()) return TRUE;  // the root
+  return make_directories(folder) ? TRUE : FALSE;
+}
+
+BOOL CreateDirectoryA(const char* path, void*) {
+  std::string p = detail::file_system_path(path);
+  if (p.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (::mkdir(p.c_str(), 0700) != 0) {
+    SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace win

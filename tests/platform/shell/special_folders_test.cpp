@@ -1,0 +1,84 @@
+#include "platform/shell/special_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/win/codepage.h"
+
+namespace win {
+namespace {
+
+class SpecialFoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() / ("velmora-folders-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "home");
+    setenv("HOME", (root / "home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+
+  std::filesystem::path root;
+};
+
+TEST_F(SpecialFoldersTest, FoldersAnswerTheXdgLocations) {
+  char path[MAX_PATH];
+  struct Case {
+    int csidl;
+    std::string expected;
+  };
+  std::string home = (root / "home").string();
+  const Case defaults[] = {
+      {CSIDL_APPDATA, home + "/.config"},
+      {CSIDL_LOCAL_APPDATA, home + "/.local/share"},
+      {CSIDL_PERSONAL, home},
+  };
+  for (const Case& c : defaults) {
+    SCOPED_TRACE(c.csidl);
+    ASSERT_TRUE(SHGetSpecialFolderPathA(0, path, c.csidl, FALSE));
+    EXPECT_EQ(std::string(path), c.expected);
+  }
+  setenv("XDG_CONFIG_HOME", (root / u8"配置").c_str(), 1);  // UTF-8 in the file system
+  ASSERT_TRUE(SHGetSpecialFolderPathA(0, path, CSIDL_APPDATA, FALSE));
+  EXPECT_EQ(std::string(path), utf8_to_ansi((root / u8"配置").string()));
+  EXPECT_FALSE(std::filesystem::exists(root / u8"配置"));
+  ASSERT_TRUE(SHGetSpecialFolderPathA(0, path, CSIDL_APPDATA | CSIDL_FLAG_CREATE, FALSE));
+  EXPECT_TRUE(std::filesystem::is_directory(root / u8"配置"));
+  // A relative XDG variable is not a location: the default stands.
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  ASSERT_TRUE(SHGetSpecialFolderPathA(0, path, CSIDL_APPDATA, FALSE));
+  EXPECT_EQ(std::string(path), home + "/.config");
+  EXPECT_FALSE(SHGetSpecialFolderPathA(0, path, 0x0027 /* CSIDL_MYPICTURES */, FALSE));
+}
+
+// The program adds '\' to the folder and its own names in code page 936, where the second byte
+// of a character may be 0x5C.
+TEST_F(SpecialFoldersTest, PathsWithBackslashesAndDoubleByteNamesReachTheFileSystem) {
+  std::string base = utf8_to_ansi(root.string());
+  std::string tricky = "\xB1\x5C";  // one character whose second byte is '\'
+  ASSERT_EQ(ansi_to_utf8(tricky).size(), 3u);
+  std::string file = base + "\\" + "频谱\\" + tricky + "\\settings.ini";
+  EXPECT_TRUE(MakeSureDirectoryPathExists(file.c_str()));
+  auto made = root / u8"频谱" / ansi_to_utf8(tricky);
+  EXPECT_TRUE(std::filesystem::is_directory(made));
+  EXPECT_FALSE(std::filesystem::exists(made / "settings.ini"));
+  EXPECT_EQ(PathIsDirectoryA((base + "\\频谱\\" + tricky).c_str()), static_cast<BOOL>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_TRUE(PathFileExistsA((base + "\\频谱").c_str()));
+  EXPECT_FALSE(PathFileExistsA(file.c_str()));
+  EXPECT_FALSE(PathIsDirectoryA(file.c_str()));
+
+  std::string one = base + "\\one";
+  EXPECT_TRUE(CreateDirectoryA(one.c_str(), nullptr));
+  EXPECT_FALSE(CreateDirectoryA(one.c_str(), nullptr));
+  EXPECT_FALSE(CreateDirectoryA((base + "\\missing\\two").c_str(), nullptr));
+  EXPECT_TRUE(MakeSureDirectoryPathExists((base + "\\a\\b\\").c_str()));
+  EXPECT_TRUE(std::filesystem::is_directory(root / "a" / "b"));
+}
+
+}  // namespace
+}  // namespace win
