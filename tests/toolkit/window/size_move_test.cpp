@@ -30,16 +30,17 @@ class SizeMoveTest : public RenderTest {
     return r;
   }
   // Presses the left button at a client point, drags it by (dx, dy) and lets go. The first move
-  // with the button held goes one pixel right and starts the loop, which measures from there.
+  // with the button held goes one pixel down and starts the loop, which measures from there.
   void drag(int x, int y, int dx, int dy) {
+    win::advance_clock(1000);  // never a double click with the press before
     const win::POINT at = screen(m_hwnd, x, y);
     headless::inject_mouse_move(at);
     headless::pump_messages();
     headless::inject_mouse_button(at, Button::Left, true);
-    headless::inject_mouse_move({at.x + 1, at.y});
-    headless::inject_mouse_move({at.x + 1 + dx / 2, at.y + dy / 2});
-    headless::inject_mouse_move({at.x + 1 + dx, at.y + dy});
-    headless::inject_mouse_button({at.x + 1 + dx, at.y + dy}, Button::Left, false);
+    headless::inject_mouse_move({at.x, at.y + 1});
+    headless::inject_mouse_move({at.x + dx / 2, at.y + 1 + dy / 2});
+    headless::inject_mouse_move({at.x + dx, at.y + 1 + dy});
+    headless::inject_mouse_button({at.x + dx, at.y + 1 + dy}, Button::Left, false);
     headless::pump_messages();
   }
 
@@ -116,6 +117,51 @@ TEST_F(SizeMoveTest, OnlyTheFirstMoveStartsALoopAndEdgeCursorsComeBackAfterIt) {
   headless::inject_key(win::VK_ESCAPE, false);
   headless::pump_messages();
   EXPECT_EQ(rect(), (win::RECT{130, 120, 330, 240}));
+}
+
+TEST_F(SizeMoveTest, LayeredWindowWithAShadowSkinHasNoInset) {
+  // Its frame is the shadow's: with a grip of 3 the left zone is x 0 to 3 whatever the border
+  // (x 0 to 2 lie outside the rounded border and let clicks through).
+  win::DestroyWindow(m_hwnd);
+  SkinState skin;
+  skin.set_radius_width(4, 6);
+  SkinWindow::CreateOptions o;
+  o.x = 100;
+  o.y = 100;
+  o.width = 200;
+  o.height = 120;
+  o.caption = "";
+  o.background_colour = 0x000000;
+  o.shadow_skin = skin;
+  m_hwnd = m_window.create(o);
+  headless::pump_messages();
+  ASSERT_EQ(m_window.refresh_shadow(), 1);
+  ASSERT_GT(m_window.fields().border_width, 0);
+  m_window.fields().resizable = 1;
+  drag(3, 60, 30, 20);
+  EXPECT_EQ(rect(), (win::RECT{130, 100, 300, 220}));
+  win::MoveWindow(m_hwnd, 100, 100, 200, 120, 1);
+  headless::pump_messages();
+  drag(4, 60, 30, 20);
+  EXPECT_EQ(rect(), (win::RECT{130, 120, 330, 240}));
+}
+
+TEST_F(SizeMoveTest, NothingStartsWithoutTheButtonOrAfterTheFirstHeldMove) {
+  const win::LPARAM centre = (60 << 16) | 100;
+  m_window.fields().drag_armed = 1;
+  start_move_or_resize(m_window, m_hwnd, centre);  // the button is up: the drag is dropped
+  EXPECT_EQ(m_window.fields().drag_armed, 0);
+  EXPECT_EQ(rect(), (win::RECT{100, 100, 300, 220}));
+  // A move that follows a move with the button held starts nothing, not even with it down.
+  headless::inject_mouse_button(screen(m_hwnd, 100, 60), Button::Left, true);
+  headless::inject_mouse_move(screen(m_hwnd, 130, 80));
+  headless::inject_mouse_button(screen(m_hwnd, 130, 80), Button::Left, false);
+  m_window.fields().drag_armed = 1;
+  m_window.fields().last_mouse_keys = win::MK_LBUTTON;
+  start_move_or_resize(m_window, m_hwnd, centre);
+  EXPECT_EQ(WindowExtras::of(m_window).moving, 0);
+  EXPECT_TRUE(headless::has_pending_input());
+  headless::pump_messages();
 }
 
 TEST_F(SizeMoveTest, ResizeByEdgeName) {
