@@ -11,6 +11,7 @@
 #include "toolkit/render/paint_cycle.h"
 #include "toolkit/render/window_extras.h"
 #include "toolkit/window/input_routing.h"
+#include "toolkit/window/message_forwarding.h"
 #include "toolkit/window/timer_thread.h"
 #include "toolkit/window/window_commands.h"
 #include "toolkit/window/window_presentation.h"
@@ -63,6 +64,7 @@ void install_window_services() {
                     std::optional<std::int32_t> width, std::optional<std::int32_t> height) {
     set_bounds(w, x, y, width, height);
   };
+  s.forward_listed_message = forward_message;
   s.pixel_at = [](SkinWindow& w, std::int32_t x, std::int32_t y) -> std::int32_t {
     if (window_index_of(w.hwnd()) == 0) return -1;
     return static_cast<std::int32_t>(

@@ -5,12 +5,6 @@
 namespace toolkit::testing {
 namespace {
 
-constexpr std::uint32_t RED = 0xFFFF0000;
-constexpr std::uint32_t GREEN = 0xFF00FF00;
-constexpr std::uint32_t BLUE = 0xFF0000FF;
-constexpr std::uint32_t WHITE = 0xFFFFFFFF;
-constexpr std::uint32_t BLACK = 0xFF000000;
-
 class CompositorTest : public RenderTest {
  protected:
   void SetUp() override { m_hwnd = make_window(200, 120, 0x000000); }

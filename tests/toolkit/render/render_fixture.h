@@ -32,6 +32,13 @@
 
 namespace toolkit::testing {
 
+// Opaque colours of test layers (premultiplied 0xAARRGGBB).
+inline constexpr std::uint32_t RED = 0xFFFF0000;
+inline constexpr std::uint32_t GREEN = 0xFF00FF00;
+inline constexpr std::uint32_t BLUE = 0xFF0000FF;
+inline constexpr std::uint32_t WHITE = 0xFFFFFFFF;
+inline constexpr std::uint32_t BLACK = 0xFF000000;
+
 // The pixel (premultiplied 0xAARRGGBB) of a layer.
 inline std::uint32_t pixel_of(win::HDC dc, int x, int y) {
   auto context = win::detail::find_dc(dc);
