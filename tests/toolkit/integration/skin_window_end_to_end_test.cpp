@@ -1,0 +1,331 @@
+// Skinned windows started as the program starts them (toolkit start-up on the headless desktop,
+// virtual clock), driven by injected input and checked on the composed screen.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/toolkit/render/render_fixture.h"
+#include "toolkit/window/input_routing.h"
+#include "toolkit/window/window_background.h"
+#include "toolkit/window/window_commands.h"
+#include "toolkit/window/window_refresh.h"
+
+namespace toolkit::testing {
+namespace {
+
+using support::Value;
+using display::input::Button;
+
+constexpr win::RECT kWorkArea{0, 0, 1920, 1040};
+
+// Whether two premultiplied pixels agree channel by channel within `tolerance`.
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 3) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF);
+    const int cb = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(ca - cb) > tolerance) return false;
+  }
+  return true;
+}
+
+// The opaque screen pixel (0xFFRRGGBB) of a COLORREF.
+constexpr std::uint32_t opaque(std::uint32_t colorref) { return color_to_argb(colorref, 255); }
+
+class SkinWindowEndToEndTest : public ::testing::Test {
+ protected:
+  SkinWindowEndToEndTest() {
+    WindowTable::global().clear();
+    win::use_virtual_clock();
+    display::headless::set_screen({1920, 1080}, kWorkArea);
+    EXPECT_EQ(ui_startup(), 0);
+  }
+  ~SkinWindowEndToEndTest() override {
+    if (m_window.hwnd() != 0 && win::IsWindow(m_window.hwnd()) != 0) win::DestroyWindow(m_window.hwnd());
+    display::headless::pump_messages();
+    free_retired_thunks();
+    WindowTable::global().clear();
+  }
+
+  win::HWND create(const SkinWindow::CreateOptions& options = {}) {
+    const win::HWND hwnd = m_window.create(options);
+    display::headless::pump_messages();
+    return hwnd;
+  }
+
+  static std::uint32_t screen_pixel(int x, int y) { return display::headless::screenshot().at(x, y); }
+  static win::RECT window_rect(win::HWND hwnd) {
+    win::RECT r{};
+    win::GetWindowRect(hwnd, &r);
+    return r;
+  }
+
+  // Mouse input at screen points, carried out at once.
+  static void mouse_to(win::POINT p) {
+    display::headless::inject_mouse_move(p);
+    display::headless::pump_messages();
+  }
+  static void button(win::POINT p, bool down) {
+    display::headless::inject_mouse_button(p, Button::Left, down);
+    display::headless::pump_messages();
+  }
+  // Presses at `from`, moves in steps to `to` and releases there. As with a real mouse, the first
+  // move is one pixel: the window starts its move or resize at that move, from where the cursor
+  // is then, so the window follows the rest of the way, `to` - `from` less that pixel.
+  static void drag(win::POINT from, win::POINT to) {
+    mouse_to(from);
+    display::headless::inject_mouse_button(from, Button::Left, true);
+    const win::POINT first{from.x + (to.x > from.x) - (to.x < from.x), from.y + (to.y > from.y) - (to.y < from.y)};
+    display::headless::inject_mouse_move(first);
+    for (int step = 1; step <= 4; ++step) {
+      display::headless::inject_mouse_move(
+          {first.x + (to.x - first.x) * step / 4, first.y + (to.y - first.y) * step / 4});
+    }
+    display::headless::inject_mouse_button(to, Button::Left, false);
+    display::headless::pump_messages();
+  }
+
+  // A routine that logs its values, the window handle as -1.
+  support::Routine logger(const std::string& who) {
+    return support::Routine([this, who](std::span<const Value> values) -> Value {
+      std::string line = who;
+      for (Value v : values) line += " " + std::to_string(v == static_cast<Value>(m_window.hwnd()) ? -1 : v);
+      m_log.push_back(line);
+      return 1;
+    });
+  }
+
+  SkinWindow m_window;
+  std::vector<std::string> m_log;
+};
+
+TEST_F(SkinWindowEndToEndTest, DefaultWindowAppearsCentredOnTheWorkArea) {
+  const win::HWND hwnd = create();
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{750, 370, 1170, 670}));
+  const std::optional<display::WindowState> state = display::headless::window_state(hwnd);
+  ASSERT_TRUE(state.has_value());
+  EXPECT_TRUE(state->visible);
+  EXPECT_TRUE(state->layered);
+  const win::detail::OwnedImage shown = display::headless::window_image(hwnd);
+  EXPECT_EQ(shown.width, 420);
+  EXPECT_EQ(shown.height, 300);
+  EXPECT_EQ(get_prop(hwnd, PROP_FIRST_SHOWN), 1);
+}
+
+struct AppearanceCase {
+  const char* name;
+  std::int32_t layered;
+  std::int32_t colour;  // COLORREF
+  const char* caption;
+};
+
+class AppearanceTest : public SkinWindowEndToEndTest, public ::testing::WithParamInterface<AppearanceCase> {};
+
+TEST_P(AppearanceTest, BackgroundAndTitleShowWhereTheWindowIs) {
+  const AppearanceCase& c = GetParam();
+  SkinWindow::CreateOptions o;
+  o.x = 300;
+  o.y = 200;
+  o.width = 320;
+  o.height = 200;
+  o.layered = c.layered;
+  o.background_colour = c.colour;
+  o.caption = c.caption;
+  const win::HWND hwnd = create(o);
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));
+  // The background inside, the black desktop just outside.
+  for (const win::POINT p : {win::POINT{460, 300}, win::POINT{610, 390}, win::POINT{310, 380}}) {
+    EXPECT_TRUE(near(screen_pixel(p.x, p.y), opaque(static_cast<std::uint32_t>(c.colour))))
+        << std::hex << screen_pixel(p.x, p.y) << " at " << std::dec << p.x << "," << p.y;
+  }
+  EXPECT_EQ(screen_pixel(299, 300), 0xFF000000u);
+  EXPECT_EQ(screen_pixel(620, 300), 0xFF000000u);
+  // The title: white text in its rectangle near the top left corner, none below it.
+  const win::RECT t = m_window.fields().title_rect;
+  ASSERT_GT(t.right - t.left, 10);
+  const win::detail::OwnedImage screen = display::headless::screenshot();
+  int bright = 0;
+  for (int y = t.top; y < t.bottom; ++y) {
+    for (int x = t.left; x < t.right; ++x) {
+      const std::uint32_t p = screen.at(300 + x, 200 + y);
+      if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200) ++bright;
+    }
+  }
+  EXPECT_GT(bright, 10) << "no title pixels in " << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AppearanceTest,
+                         ::testing::Values(AppearanceCase{"LayeredBlue", 1, 0x00CC6633, "测试窗口"},
+                                           AppearanceCase{"PlainGreen", 0, 0x00208040, "Velmora"}),
+                         [](const ::testing::TestParamInfo<AppearanceCase>& p) { return p.param.name; });
+
+TEST_F(SkinWindowEndToEndTest, DraggingTheBodyMovesTheWindow) {
+  SkinWindow::CreateOptions o;
+  o.x = 300;
+  o.y = 200;
+  o.width = 320;
+  o.height = 200;
+  o.background_colour = 0x0000C000;
+  o.caption = "Drag";
+  const win::HWND hwnd = create(o);
+  m_window.set_moved_handler(logger("moved"));
+  drag({400, 210}, {461, 251});
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{360, 240, 680, 440}));
+  EXPECT_EQ(win::GetCapture(), 0u);
+  // What shows follows: the desktop where it was, the window where it is.
+  EXPECT_EQ(screen_pixel(320, 220), 0xFF000000u);
+  EXPECT_TRUE(near(screen_pixel(660, 420), opaque(0x0000C000)));
+  EXPECT_FALSE(m_log.empty());
+}
+
+TEST_F(SkinWindowEndToEndTest, DraggingTheRightEdgeResizesAndTheCompositionFollows) {
+  SkinWindow::CreateOptions o;
+  o.x = 300;
+  o.y = 200;
+  o.width = 320;
+  o.height = 200;
+  o.background_colour = 0x000000C0;
+  const win::HWND hwnd = create(o);
+  drag({617, 300}, {678, 300});
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 680, 400}));
+  const win::detail::OwnedImage shown = display::headless::window_image(hwnd);
+  EXPECT_EQ(shown.width, 380);
+  EXPECT_EQ(shown.height, 200);
+  EXPECT_TRUE(near(screen_pixel(670, 300), opaque(0x000000C0))) << std::hex << screen_pixel(670, 300);
+  // The bottom edge.
+  drag({450, 398}, {450, 357});
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 680, 360}));
+  EXPECT_EQ(screen_pixel(450, 380), 0xFF000000u);
+}
+
+TEST_F(SkinWindowEndToEndTest, ClickOnAControlFiresItsClickEvent) {
+  SkinWindow::CreateOptions o;
+  o.x = 300;
+  o.y = 200;
+  o.width = 320;
+  o.height = 200;
+  o.background_colour = 0x00404040;
+  const win::HWND hwnd = create(o);
+  TestControl control(0xFF0000FF);
+  const std::int32_t index = control.attach(m_window, {40, 60, 120, 100});
+  control.set_click_handler(logger("click"));
+  m_window.set_click_handler(logger("window-click"));
+  refresh(m_window);
+  EXPECT_EQ(screen_pixel(380, 280), 0xFF0000FFu);
+  display::headless::inject_click({380, 280});
+  display::headless::pump_messages();
+  EXPECT_EQ(m_log, (std::vector<std::string>{"click -1 " + std::to_string(index)}));
+  EXPECT_TRUE(control.got(MSG_CONTROL_CLICK));
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));  // a click moves nothing
+}
+
+TEST_F(SkinWindowEndToEndTest, BackgroundCrossFadeRunsTenFramesOnItsTimer) {
+  SkinWindow::CreateOptions o;
+  o.x = 300;
+  o.y = 200;
+  o.width = 320;
+  o.height = 200;
+  o.background_colour = 0x00000000;
+  const win::HWND hwnd = create(o);
+  BackgroundSettings s;
+  s.colour = 0x00FFFFFF;
+  s.cross_fade = 1;
+  set_background_image(m_window, s);
+  std::vector<int> greys;
+  for (int frame = 0; frame < 12; ++frame) {
+    display::headless::run_for(60);
+    greys.push_back(static_cast<int>(screen_pixel(460, 300) & 0xFF));
+  }
+  // Lighter at every frame until it stays white.
+  for (std::size_t i = 1; i < greys.size(); ++i) EXPECT_GE(greys[i], greys[i - 1]) << i;
+  EXPECT_GT(greys[3], 40);
+  EXPECT_LT(greys[3], 215);
+  EXPECT_EQ(greys.back(), 255);
+  EXPECT_EQ(get_prop(hwnd, PROP_FADE_RUNNING), 0);
+  EXPECT_EQ(m_window.fields().fade_dc, 0u);
+}
+
+TEST_F(SkinWindowEndToEndTest, CaptionDoubleClickMaximisesAndRestores) {
+  SkinWindow::CreateOptions o;
+  o.x = 300;
+  o.y = 200;
+  o.width = 320;
+  o.height = 200;
+  o.background_colour = 0x00806040;
+  o.caption_buttons = CAPTION_CLOSE | CAPTION_MAXIMIZE | CAPTION_MINIMIZE;
+  o.maximize_zone_height = 30;
+  const win::HWND hwnd = create(o);
+  display::headless::inject_click({400, 210});
+  display::headless::inject_click({400, 210});
+  display::headless::pump_messages();
+  EXPECT_EQ(window_rect(hwnd), kWorkArea);
+  EXPECT_EQ(m_window.fields().is_maximized, 1);
+  EXPECT_TRUE(near(screen_pixel(1900, 1020), opaque(0x00806040)));
+  const win::detail::OwnedImage shown = display::headless::window_image(hwnd);
+  EXPECT_EQ(shown.width, 1920);
+  display::headless::run_for(600);
+  display::headless::inject_click({400, 10});
+  display::headless::inject_click({400, 10});
+  display::headless::pump_messages();
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));
+  EXPECT_EQ(m_window.fields().is_maximized, 0);
+  EXPECT_EQ(screen_pixel(1900, 1020), 0xFF000000u);
+}
+
+TEST_F(SkinWindowEndToEndTest, CommandsMaximiseRestoreAndClose) {
+  SkinWindow::CreateOptions o;
+  o.x = 300;
+  o.y = 200;
+  o.width = 320;
+  o.height = 200;
+  o.background_colour = 0x00806040;
+  const win::HWND hwnd = create(o);
+  maximize(m_window);
+  display::headless::pump_messages();
+  EXPECT_EQ(window_rect(hwnd), kWorkArea);
+  EXPECT_TRUE(near(screen_pixel(1900, 1020), opaque(0x00806040)));
+  restore(m_window);
+  display::headless::pump_messages();
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));
+  EXPECT_EQ(screen_pixel(1900, 1020), 0xFF000000u);
+
+  m_window.set_closed_handler(logger("closed"));
+  close(m_window);
+  display::headless::pump_messages();
+  EXPECT_EQ(win::IsWindow(hwnd), 0);
+  EXPECT_EQ(m_window.hwnd(), 0u);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"closed -1"}));
+  EXPECT_EQ(screen_pixel(460, 300), 0xFF000000u);
+}
+
+TEST_F(SkinWindowEndToEndTest, DestroyedWindowComesBackWhenCreatedAgain) {
+  SkinWindow::CreateOptions o;
+  o.x = 300;
+  o.y = 200;
+  o.width = 320;
+  o.height = 200;
+  o.background_colour = 0x00C0C0C0;
+  o.caption = "Again";
+  const win::HWND first = create(o);
+  const std::int32_t index = window_index_of(first);
+  win::DestroyWindow(first);
+  display::headless::pump_messages();
+  EXPECT_EQ(screen_pixel(460, 300), 0xFF000000u);
+  EXPECT_EQ(WindowTable::global().record(index)->is_free, 1);
+
+  o.x = 500;
+  o.background_colour = 0x00C08000;
+  const win::HWND second = create(o);
+  ASSERT_NE(second, 0u);
+  EXPECT_EQ(window_index_of(second), index);
+  EXPECT_EQ(window_rect(second), (win::RECT{500, 200, 820, 400}));
+  EXPECT_TRUE(near(screen_pixel(660, 300), opaque(0x00C08000)));
+  EXPECT_EQ(screen_pixel(400, 300), 0xFF000000u);
+  // Input reaches the new window.
+  drag({700, 210}, {721, 231});
+  EXPECT_EQ(window_rect(second), (win::RECT{520, 220, 840, 420}));
+}
+
+}  // namespace
+}  // namespace toolkit::testing
