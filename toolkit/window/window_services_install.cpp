@@ -12,6 +12,7 @@
 #include "toolkit/render/window_extras.h"
 #include "toolkit/window/input_routing.h"
 #include "toolkit/window/timer_thread.h"
+#include "toolkit/window/window_background.h"
 #include "toolkit/window/window_commands.h"
 #include "toolkit/window/window_presentation.h"
 #include "toolkit/window/window_refresh.h"
@@ -63,6 +64,7 @@ void install_window_services() {
                     std::optional<std::int32_t> width, std::optional<std::int32_t> height) {
     set_bounds(w, x, y, width, height);
   };
+  s.cache_background_image = set_picture_layer;
   s.pixel_at = [](SkinWindow& w, std::int32_t x, std::int32_t y) -> std::int32_t {
     if (window_index_of(w.hwnd()) == 0) return -1;
     return static_cast<std::int32_t>(

@@ -53,6 +53,28 @@ class SkinWindowEndToEndTest : public ::testing::Test {
   }
 
   static std::uint32_t screen_pixel(int x, int y) { return display::headless::screenshot().at(x, y); }
+  // How many nearly white pixels the screen shows in a rectangle.
+  static int bright_pixels(int left, int top, int right, int bottom) {
+    const win::detail::OwnedImage screen = display::headless::screenshot();
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const std::uint32_t p = screen.at(x, y);
+        if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200) ++count;
+      }
+    }
+    return count;
+  }
+  // A shown window of 320 x 200 at (300, 200) in a background colour (COLORREF).
+  static SkinWindow::CreateOptions options(std::int32_t colour) {
+    SkinWindow::CreateOptions o;
+    o.x = 300;
+    o.y = 200;
+    o.width = 320;
+    o.height = 200;
+    o.background_colour = colour;
+    return o;
+  }
   static win::RECT window_rect(win::HWND hwnd) {
     win::RECT r{};
     win::GetWindowRect(hwnd, &r);
@@ -159,6 +181,32 @@ INSTANTIATE_TEST_SUITE_P(Options, AppearanceTest,
                          ::testing::Values(AppearanceCase{"LayeredBlue", 1, 0x00CC6633, "测试窗口"},
                                            AppearanceCase{"PlainGreen", 0, 0x00208040, "Velmora"}),
                          [](const ::testing::TestParamInfo<AppearanceCase>& p) { return p.param.name; });
+
+TEST_F(SkinWindowEndToEndTest, PictureAndOpacityGivenAtCreationShow) {
+  SkinWindow::CreateOptions o = options(0x00FF0000);
+  o.background_image = solid_png(60, 40, 0xFF00FF00);
+  o.opacity = 128;
+  o.show_title = 0;
+  const win::HWND hwnd = create(o);
+  ASSERT_NE(hwnd, 0u);
+  // The picture at the top left blended over the colour, both at half strength, over the black
+  // desktop.
+  EXPECT_TRUE(near(screen_pixel(310, 210), 0xFF008040u, 4)) << std::hex << screen_pixel(310, 210);
+  EXPECT_TRUE(near(screen_pixel(500, 300), 0xFF000080u, 4)) << std::hex << screen_pixel(500, 300);
+}
+
+TEST_F(SkinWindowEndToEndTest, NewCaptionIsDrawnOverTheTitleAtOnce) {
+  SkinWindow::CreateOptions o = options(0x00402000);
+  o.caption = "A";
+  create(o);
+  const win::RECT t = m_window.fields().title_rect;
+  const int before = bright_pixels(300 + t.left, 200 + t.top, 300 + t.left + 200, 200 + t.bottom);
+  m_window.set_caption("一个更长的窗口标题");
+  const int after = bright_pixels(300 + t.left, 200 + t.top, 300 + t.left + 200, 200 + t.bottom);
+  EXPECT_GT(after, before + 20) << before << " -> " << after;
+  // The rest of the window is left as it was.
+  EXPECT_TRUE(near(screen_pixel(460, 350), opaque(0x00402000)));
+}
 
 TEST_F(SkinWindowEndToEndTest, DraggingTheBodyMovesTheWindow) {
   SkinWindow::CreateOptions o;
