@@ -208,35 +208,34 @@ TEST_F(SkinWindowEndToEndTest, NewCaptionIsDrawnOverTheTitleAtOnce) {
   EXPECT_TRUE(near(screen_pixel(460, 350), opaque(0x00402000)));
 }
 
-TEST_F(SkinWindowEndToEndTest, DraggingTheBodyMovesTheWindow) {
-  SkinWindow::CreateOptions o;
-  o.x = 300;
-  o.y = 200;
-  o.width = 320;
-  o.height = 200;
-  o.background_colour = 0x0000C000;
+// Moving and sizing with the mouse, for a layered window and for one that is not.
+class MouseGeometryTest : public SkinWindowEndToEndTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(MouseGeometryTest, DraggingTheBodyMovesTheWindow) {
+  SkinWindow::CreateOptions o = options(0x0000C000);
+  o.layered = GetParam();
   o.caption = "Drag";
   const win::HWND hwnd = create(o);
   m_window.set_moved_handler(logger("moved"));
   drag({400, 210}, {461, 251});
   EXPECT_EQ(window_rect(hwnd), (win::RECT{360, 240, 680, 440}));
   EXPECT_EQ(win::GetCapture(), 0u);
+  ASSERT_FALSE(m_log.empty());
+  EXPECT_EQ(m_log.back(), "moved -1 360 240");
   // What shows follows: the desktop where it was, the window where it is.
   EXPECT_EQ(screen_pixel(320, 220), 0xFF000000u);
-  EXPECT_TRUE(near(screen_pixel(660, 420), opaque(0x0000C000)));
-  EXPECT_FALSE(m_log.empty());
+  EXPECT_TRUE(near(screen_pixel(660, 420), opaque(0x0000C000))) << std::hex << screen_pixel(660, 420);
 }
 
-TEST_F(SkinWindowEndToEndTest, DraggingTheRightEdgeResizesAndTheCompositionFollows) {
-  SkinWindow::CreateOptions o;
-  o.x = 300;
-  o.y = 200;
-  o.width = 320;
-  o.height = 200;
-  o.background_colour = 0x000000C0;
+TEST_P(MouseGeometryTest, DraggingEdgesResizesAndTheCompositionFollows) {
+  SkinWindow::CreateOptions o = options(0x000000C0);
+  o.layered = GetParam();
   const win::HWND hwnd = create(o);
+  m_window.set_resized_handler(logger("resized"));
   drag({617, 300}, {678, 300});
   EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 680, 400}));
+  ASSERT_FALSE(m_log.empty());
+  EXPECT_EQ(m_log.back(), "resized -1 380 200");
   const win::detail::OwnedImage shown = display::headless::window_image(hwnd);
   EXPECT_EQ(shown.width, 380);
   EXPECT_EQ(shown.height, 200);
@@ -244,16 +243,18 @@ TEST_F(SkinWindowEndToEndTest, DraggingTheRightEdgeResizesAndTheCompositionFollo
   // The bottom edge.
   drag({450, 398}, {450, 357});
   EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 680, 360}));
+  EXPECT_EQ(m_log.back(), "resized -1 380 160");
   EXPECT_EQ(screen_pixel(450, 380), 0xFF000000u);
+  EXPECT_TRUE(near(screen_pixel(670, 350), opaque(0x000000C0))) << std::hex << screen_pixel(670, 350);
 }
 
+INSTANTIATE_TEST_SUITE_P(Windows, MouseGeometryTest, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<std::int32_t>& p) {
+                           return std::string(p.param != 0 ? "Layered" : "Plain");
+                         });
+
 TEST_F(SkinWindowEndToEndTest, ClickOnAControlFiresItsClickEvent) {
-  SkinWindow::CreateOptions o;
-  o.x = 300;
-  o.y = 200;
-  o.width = 320;
-  o.height = 200;
-  o.background_colour = 0x00404040;
+  SkinWindow::CreateOptions o = options(0x00404040);
   const win::HWND hwnd = create(o);
   TestControl control(0xFF0000FF);
   const std::int32_t index = control.attach(m_window, {40, 60, 120, 100});
@@ -269,12 +270,7 @@ TEST_F(SkinWindowEndToEndTest, ClickOnAControlFiresItsClickEvent) {
 }
 
 TEST_F(SkinWindowEndToEndTest, BackgroundCrossFadeRunsTenFramesOnItsTimer) {
-  SkinWindow::CreateOptions o;
-  o.x = 300;
-  o.y = 200;
-  o.width = 320;
-  o.height = 200;
-  o.background_colour = 0x00000000;
+  SkinWindow::CreateOptions o = options(0x00000000);
   const win::HWND hwnd = create(o);
   BackgroundSettings s;
   s.colour = 0x00FFFFFF;
@@ -295,12 +291,7 @@ TEST_F(SkinWindowEndToEndTest, BackgroundCrossFadeRunsTenFramesOnItsTimer) {
 }
 
 TEST_F(SkinWindowEndToEndTest, CaptionDoubleClickMaximisesAndRestores) {
-  SkinWindow::CreateOptions o;
-  o.x = 300;
-  o.y = 200;
-  o.width = 320;
-  o.height = 200;
-  o.background_colour = 0x00806040;
+  SkinWindow::CreateOptions o = options(0x00806040);
   o.caption_buttons = CAPTION_CLOSE | CAPTION_MAXIMIZE | CAPTION_MINIMIZE;
   o.maximize_zone_height = 30;
   const win::HWND hwnd = create(o);
@@ -322,12 +313,7 @@ TEST_F(SkinWindowEndToEndTest, CaptionDoubleClickMaximisesAndRestores) {
 }
 
 TEST_F(SkinWindowEndToEndTest, CommandsMaximiseRestoreAndClose) {
-  SkinWindow::CreateOptions o;
-  o.x = 300;
-  o.y = 200;
-  o.width = 320;
-  o.height = 200;
-  o.background_colour = 0x00806040;
+  SkinWindow::CreateOptions o = options(0x00806040);
   const win::HWND hwnd = create(o);
   maximize(m_window);
   display::headless::pump_messages();
@@ -338,6 +324,25 @@ TEST_F(SkinWindowEndToEndTest, CommandsMaximiseRestoreAndClose) {
   EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));
   EXPECT_EQ(screen_pixel(1900, 1020), 0xFF000000u);
 
+  // Minimised, the window leaves the screen; restored, it comes back where it was.
+  minimize(m_window);
+  display::headless::pump_messages();
+  EXPECT_EQ(display::headless::window_state(hwnd)->show_state, win::SW_SHOWMINIMIZED);
+  EXPECT_EQ(screen_pixel(460, 300), 0xFF000000u);
+  restore(m_window);
+  display::headless::pump_messages();
+  EXPECT_EQ(display::headless::window_state(hwnd)->show_state, win::SW_SHOWNORMAL);
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));
+  EXPECT_TRUE(near(screen_pixel(460, 300), opaque(0x00806040)));
+
+  // A close the close-query routine refuses leaves the window; the next one closes it.
+  std::int32_t allow = 0;
+  set_close_query_handler(m_window, support::Routine([&allow](std::span<const Value>) -> Value { return allow; }));
+  close(m_window);
+  display::headless::pump_messages();
+  EXPECT_EQ(win::IsWindow(hwnd), 1);
+  EXPECT_TRUE(near(screen_pixel(460, 300), opaque(0x00806040)));
+  allow = 1;
   m_window.set_closed_handler(logger("closed"));
   close(m_window);
   display::headless::pump_messages();
@@ -348,12 +353,7 @@ TEST_F(SkinWindowEndToEndTest, CommandsMaximiseRestoreAndClose) {
 }
 
 TEST_F(SkinWindowEndToEndTest, DestroyedWindowComesBackWhenCreatedAgain) {
-  SkinWindow::CreateOptions o;
-  o.x = 300;
-  o.y = 200;
-  o.width = 320;
-  o.height = 200;
-  o.background_colour = 0x00C0C0C0;
+  SkinWindow::CreateOptions o = options(0x00C0C0C0);
   o.caption = "Again";
   const win::HWND first = create(o);
   const std::int32_t index = window_index_of(first);
