@@ -217,11 +217,15 @@ TEST_P(MouseGeometryTest, DraggingTheBodyMovesTheWindow) {
   o.caption = "Drag";
   const win::HWND hwnd = create(o);
   m_window.set_moved_handler(logger("moved"));
+  m_window.set_left_up_handler(logger("up"));
   drag({400, 210}, {461, 251});
   EXPECT_EQ(window_rect(hwnd), (win::RECT{360, 240, 680, 440}));
   EXPECT_EQ(win::GetCapture(), 0u);
-  ASSERT_FALSE(m_log.empty());
-  EXPECT_EQ(m_log.back(), "moved -1 360 240");
+  // The end of the move is the release of the press that began it, where the cursor is.
+  ASSERT_GE(m_log.size(), 2u);
+  EXPECT_EQ(m_log[m_log.size() - 2], "moved -1 360 240");
+  EXPECT_EQ(m_log.back(), "up -1 -1 101 11 0");
+  EXPECT_EQ(m_window.fields().drag_armed, 0);
   // What shows follows: the desktop where it was, the window where it is.
   EXPECT_EQ(screen_pixel(320, 220), 0xFF000000u);
   EXPECT_TRUE(near(screen_pixel(660, 420), opaque(0x0000C000))) << std::hex << screen_pixel(660, 420);
