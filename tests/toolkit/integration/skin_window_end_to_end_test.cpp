@@ -285,11 +285,11 @@ TEST_F(SkinWindowEndToEndTest, BackgroundCrossFadeRunsTenFramesOnItsTimer) {
     display::headless::run_for(60);
     greys.push_back(static_cast<int>(screen_pixel(460, 300) & 0xFF));
   }
-  // Lighter at every frame until it stays white.
-  for (std::size_t i = 1; i < greys.size(); ++i) EXPECT_GE(greys[i], greys[i - 1]) << i;
-  EXPECT_GT(greys[3], 40);
-  EXPECT_LT(greys[3], 215);
-  EXPECT_EQ(greys.back(), 255);
+  // Ten frames, one per tick: the new white over the old black at 25, 50, ..., 225, then the plain
+  // new background (250 ends the fade), which stays.
+  const std::vector<int> expected{25, 50, 75, 100, 125, 150, 175, 200, 225, 255, 255, 255};
+  ASSERT_EQ(greys.size(), expected.size());
+  for (std::size_t i = 0; i < greys.size(); ++i) EXPECT_NEAR(greys[i], expected[i], 1) << "frame " << i;
   EXPECT_EQ(get_prop(hwnd, PROP_FADE_RUNNING), 0);
   EXPECT_EQ(m_window.fields().fade_dc, 0u);
 }
