@@ -24,9 +24,11 @@ void install_window_services() {
   TimerThread::install();
   WindowServices& s = window_services();
   s.control_from_point = control_from_point;
-  // (compose and present, repaint every control first)
+  // (compose and present, repaint every control first). The window procedure passes 0 where it
+  // only wants the background rebuilt (a WM_PAINT it posts presents the window); the binding of a
+  // new or adopted window leaves the flags out to compose and show the window once.
   s.paint_window = [](SkinWindow& w, std::optional<std::int32_t> compose, std::optional<std::int32_t> controls) {
-    paint_window(w, compose.value_or(0), controls.value_or(0));
+    paint_window(w, compose.value_or(1), controls.value_or(0));
   };
   s.layout_title_rect = layout_title_rect;
   s.draw_window_title = [](SkinWindow& w, std::int32_t flag) {

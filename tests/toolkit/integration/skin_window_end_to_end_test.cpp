@@ -236,6 +236,13 @@ TEST_P(MouseGeometryTest, DraggingEdgesResizesAndTheCompositionFollows) {
   o.layered = GetParam();
   const win::HWND hwnd = create(o);
   m_window.set_resized_handler(logger("resized"));
+  // The cursor tells the edges: a sizing arrow over them, none over the body.
+  mouse_to({460, 300});
+  EXPECT_NE(display::headless::cursor_shape(), display::CursorShape::SizeWE);
+  mouse_to({618, 300});
+  EXPECT_EQ(display::headless::cursor_shape(), display::CursorShape::SizeWE);
+  mouse_to({618, 398});
+  EXPECT_EQ(display::headless::cursor_shape(), display::CursorShape::SizeNWSE);
   drag({617, 300}, {678, 300});
   EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 680, 400}));
   ASSERT_FALSE(m_log.empty());
@@ -377,6 +384,31 @@ TEST_F(SkinWindowEndToEndTest, DestroyedWindowComesBackWhenCreatedAgain) {
   // Input reaches the new window.
   drag({700, 210}, {721, 231});
   EXPECT_EQ(window_rect(second), (win::RECT{520, 220, 840, 420}));
+}
+
+TEST_F(SkinWindowEndToEndTest, AdoptedVisibleWindowShowsItsSkinAtOnce) {
+  static const win::ATOM atom = [] {
+    win::WNDCLASSEXA wc;
+    wc.lpfnWndProc = +[](win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+      return win::DefWindowProcA(h, m, w, l);
+    };
+    wc.lpszClassName = "plain_frame";
+    return win::RegisterClassExA(&wc);
+  }();
+  ASSERT_NE(atom, 0);
+  const win::HWND frame = win::CreateWindowExA(0, "plain_frame", "Frame", win::WS_POPUP | win::WS_VISIBLE, 300, 200,
+                                               320, 200, 0, 0, 0, nullptr);
+  display::headless::pump_messages();
+  SkinWindow::FrameOptions o;
+  o.background_colour = 0x00308050;
+  o.layered = 1;
+  ASSERT_EQ(m_window.create_frame(frame, o), frame);
+  display::headless::pump_messages();
+  EXPECT_TRUE(near(screen_pixel(460, 300), opaque(0x00308050))) << std::hex << screen_pixel(460, 300);
+  // And it moves as a skinned window does.
+  drag({400, 300}, {421, 321});
+  EXPECT_EQ(window_rect(frame).left, 320);
+  EXPECT_TRUE(near(screen_pixel(630, 410), opaque(0x00308050))) << std::hex << screen_pixel(630, 410);
 }
 
 }  // namespace
