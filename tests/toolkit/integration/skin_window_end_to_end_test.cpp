@@ -93,14 +93,14 @@ class SkinWindowEndToEndTest : public ::testing::Test {
   // Presses at `from`, moves in steps to `to` and releases there. As with a real mouse, the first
   // move is one pixel: the window starts its move or resize at that move, from where the cursor
   // is then, so the window follows the rest of the way, `to` - `from` less that pixel.
-  static void drag(win::POINT from, win::POINT to) {
+  static void drag(win::POINT from, win::POINT to, int steps = 4) {
     mouse_to(from);
     display::headless::inject_mouse_button(from, Button::Left, true);
     const win::POINT first{from.x + (to.x > from.x) - (to.x < from.x), from.y + (to.y > from.y) - (to.y < from.y)};
     display::headless::inject_mouse_move(first);
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= steps; ++step) {
       display::headless::inject_mouse_move(
-          {first.x + (to.x - first.x) * step / 4, first.y + (to.y - first.y) * step / 4});
+          {first.x + (to.x - first.x) * step / steps, first.y + (to.y - first.y) * step / steps});
     }
     display::headless::inject_mouse_button(to, Button::Left, false);
     display::headless::pump_messages();
@@ -409,6 +409,62 @@ TEST_F(SkinWindowEndToEndTest, AdoptedVisibleWindowShowsItsSkinAtOnce) {
   drag({400, 300}, {421, 321});
   EXPECT_EQ(window_rect(frame).left, 320);
   EXPECT_TRUE(near(screen_pixel(630, 410), opaque(0x00308050))) << std::hex << screen_pixel(630, 410);
+}
+
+TEST_F(SkinWindowEndToEndTest, FollowingWindowMovesWithItsOwner) {
+  const win::HWND owner = create(options(0x00202020));
+  SkinWindow follower;
+  SkinWindow::CreateOptions o = options(0x0000A0A0);
+  o.owner = owner;
+  o.follow_owner = 1;
+  o.x = 340;  // from the owner's corner
+  o.y = 20;
+  o.width = 100;
+  o.height = 80;
+  const win::HWND hwnd = follower.create(o);
+  display::headless::pump_messages();
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{640, 220, 740, 300}));
+  EXPECT_TRUE(near(screen_pixel(690, 260), opaque(0x0000A0A0)));
+  // One step: placing the following windows dispatches pending messages, which would hand the
+  // move loop's queued input to the window instead (the desktop here queues the whole gesture).
+  drag({400, 300}, {431, 341}, 1);
+  EXPECT_EQ(window_rect(owner), (win::RECT{330, 240, 650, 440}));
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{670, 260, 770, 340}));
+  EXPECT_TRUE(near(screen_pixel(720, 300), opaque(0x0000A0A0))) << std::hex << screen_pixel(720, 300);
+  EXPECT_EQ(screen_pixel(645, 225), 0xFF000000u);
+  win::DestroyWindow(hwnd);
+}
+
+TEST_F(SkinWindowEndToEndTest, ModalWindowKeepsItsOwnerDisabledUntilClosed) {
+  const win::HWND owner = create(options(0x00202020));
+  static SkinWindow* dialog = nullptr;
+  SkinWindow modal;
+  dialog = &modal;
+  static bool owner_was_disabled = false;
+  static std::uint32_t shown = 0;
+  // While the modal loop runs, the dialog is looked at and closed through its own command.
+  win::SetTimer(0, 0, 100, +[](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+    win::KillTimer(0, id);
+    owner_was_disabled = win::IsWindowEnabled(static_cast<win::HWND>(get_prop(dialog->hwnd(), "Qv_Fjb"))) == 0;
+    shown = display::headless::screenshot().at(460, 300);
+    close(*dialog);
+  });
+  SkinWindow::CreateOptions o = options(0x00C0C000);
+  o.owner = owner;
+  o.modal = 1;
+  o.x = 400;
+  o.y = 250;
+  o.width = 120;
+  o.height = 100;
+  modal.create(o);
+  // The loop has ended on the close request; the close itself is carried out by the loop around.
+  EXPECT_TRUE(near(shown, opaque(0x00C0C000))) << std::hex << shown;
+  EXPECT_TRUE(owner_was_disabled);
+  display::headless::pump_messages();
+  EXPECT_EQ(modal.hwnd(), 0u);
+  EXPECT_EQ(win::IsWindowEnabled(owner), 1);
+  EXPECT_TRUE(near(screen_pixel(460, 300), opaque(0x00202020)));
 }
 
 }  // namespace
