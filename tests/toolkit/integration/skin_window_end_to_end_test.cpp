@@ -280,6 +280,33 @@ TEST_F(SkinWindowEndToEndTest, ClickOnAControlFiresItsClickEvent) {
   EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));  // a click moves nothing
 }
 
+TEST_F(SkinWindowEndToEndTest, TabMovesTheFocusAndTypingReachesTheFocusedControl) {
+  create(options(0x00404040));
+  TestControl first(0xFF00FF00);
+  TestControl second(0xFF0000FF);
+  first.attach(m_window, {20, 40, 80, 70});
+  second.attach(m_window, {100, 40, 160, 70});
+  refresh(m_window);
+  // A click on the window activates it; Tab then walks the controls that take input.
+  display::headless::inject_click({460, 350});
+  display::headless::inject_key(win::VK_TAB, true);
+  display::headless::inject_key(win::VK_TAB, false);
+  display::headless::pump_messages();
+  EXPECT_EQ(m_window.focused_control(), first.index());
+  EXPECT_TRUE(first.got(win::WM_SETFOCUS));
+  display::headless::inject_key(win::VK_TAB, true);
+  display::headless::inject_key(win::VK_TAB, false);
+  display::headless::pump_messages();
+  EXPECT_EQ(m_window.focused_control(), second.index());
+  EXPECT_TRUE(first.got(win::WM_KILLFOCUS));
+  first.forget();
+  second.forget();
+  display::headless::inject_character(U'a');
+  display::headless::pump_messages();
+  EXPECT_TRUE(second.got(win::WM_CHAR));
+  EXPECT_FALSE(first.got(win::WM_CHAR));
+}
+
 TEST_F(SkinWindowEndToEndTest, BackgroundCrossFadeRunsTenFramesOnItsTimer) {
   SkinWindow::CreateOptions o = options(0x00000000);
   const win::HWND hwnd = create(o);
