@@ -307,6 +307,53 @@ TEST_F(SkinWindowEndToEndTest, TabMovesTheFocusAndTypingReachesTheFocusedControl
   EXPECT_FALSE(first.got(win::WM_CHAR));
 }
 
+TEST_F(SkinWindowEndToEndTest, HiddenWindowShownAndPlacedByTheProgram) {
+  SkinWindow::CreateOptions o = options(0x00A05020);
+  o.visible = 0;
+  const win::HWND hwnd = create(o);
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_EQ(screen_pixel(460, 300), 0xFF000000u);
+  m_window.set_visible(1);
+  display::headless::pump_messages();
+  EXPECT_TRUE(near(screen_pixel(460, 300), opaque(0x00A05020))) << std::hex << screen_pixel(460, 300);
+  EXPECT_EQ(get_prop(hwnd, PROP_FIRST_SHOWN), 1);
+  // Moved and sized through the window's properties.
+  m_window.set_left(500);
+  m_window.set_top(100);
+  m_window.set_width(200);
+  m_window.set_height(150);
+  display::headless::pump_messages();
+  EXPECT_EQ(window_rect(hwnd), (win::RECT{500, 100, 700, 250}));
+  EXPECT_EQ(screen_pixel(460, 300), 0xFF000000u);
+  EXPECT_TRUE(near(screen_pixel(690, 240), opaque(0x00A05020))) << std::hex << screen_pixel(690, 240);
+  EXPECT_EQ(display::headless::window_image(hwnd).width, 200);
+  m_window.set_visible(0);
+  display::headless::pump_messages();
+  EXPECT_EQ(screen_pixel(600, 200), 0xFF000000u);
+}
+
+TEST_F(SkinWindowEndToEndTest, BorderedWindowShowsItsFrame) {
+  SkinWindow::CreateOptions o = options(0x00404040);
+  o.rounded = 1;
+  o.border_colour = 0x000000FF;
+  create(o);
+  // Two pixels of the border colour on every side, the background inside, the desktop outside.
+  const win::detail::OwnedImage screen = display::headless::screenshot();
+  struct Probe {
+    int x, y;
+    std::uint32_t colour;
+  };
+  const Probe probes[] = {{299, 300, 0xFF000000}, {300, 300, 0xFFFF0000}, {301, 300, 0xFFFF0000},
+                          {303, 300, 0xFF404040}, {616, 300, 0xFF404040}, {618, 300, 0xFFFF0000},
+                          {619, 300, 0xFFFF0000}, {620, 300, 0xFF000000}, {460, 200, 0xFFFF0000},
+                          {460, 201, 0xFFFF0000}, {460, 203, 0xFF404040}, {460, 396, 0xFF404040},
+                          {460, 398, 0xFFFF0000}, {460, 399, 0xFFFF0000}, {460, 400, 0xFF000000}};
+  for (const Probe& p : probes) {
+    EXPECT_TRUE(near(screen.at(p.x, p.y), p.colour, 6)) << std::hex << screen.at(p.x, p.y) << std::dec << " at " << p.x
+                                                        << "," << p.y;
+  }
+}
+
 TEST_F(SkinWindowEndToEndTest, BackgroundCrossFadeRunsTenFramesOnItsTimer) {
   SkinWindow::CreateOptions o = options(0x00000000);
   const win::HWND hwnd = create(o);
