@@ -388,6 +388,11 @@ TEST_F(SkinWindowEndToEndTest, CaptionDoubleClickMaximisesAndRestores) {
   EXPECT_TRUE(near(screen_pixel(1900, 1020), opaque(0x00806040)));
   const win::detail::OwnedImage shown = display::headless::window_image(hwnd);
   EXPECT_EQ(shown.width, 1920);
+  // A maximised window neither moves nor resizes.
+  display::headless::run_for(600);
+  drag({800, 500}, {851, 541});
+  drag({1918, 500}, {1800, 500});
+  EXPECT_EQ(window_rect(hwnd), kWorkArea);
   display::headless::run_for(600);
   display::headless::inject_click({400, 10});
   display::headless::inject_click({400, 10});
