@@ -86,10 +86,6 @@ class SkinWindowEndToEndTest : public ::testing::Test {
     display::headless::inject_mouse_move(p);
     display::headless::pump_messages();
   }
-  static void button(win::POINT p, bool down) {
-    display::headless::inject_mouse_button(p, Button::Left, down);
-    display::headless::pump_messages();
-  }
   // Presses at `from`, moves in steps to `to` and releases there. As with a real mouse, the first
   // move is one pixel: the window starts its move or resize at that move, from where the cursor
   // is then, so the window follows the rest of the way, `to` - `from` less that pixel.
@@ -145,13 +141,8 @@ class AppearanceTest : public SkinWindowEndToEndTest, public ::testing::WithPara
 
 TEST_P(AppearanceTest, BackgroundAndTitleShowWhereTheWindowIs) {
   const AppearanceCase& c = GetParam();
-  SkinWindow::CreateOptions o;
-  o.x = 300;
-  o.y = 200;
-  o.width = 320;
-  o.height = 200;
+  SkinWindow::CreateOptions o = options(c.colour);
   o.layered = c.layered;
-  o.background_colour = c.colour;
   o.caption = c.caption;
   const win::HWND hwnd = create(o);
   ASSERT_NE(hwnd, 0u);
@@ -163,18 +154,14 @@ TEST_P(AppearanceTest, BackgroundAndTitleShowWhereTheWindowIs) {
   }
   EXPECT_EQ(screen_pixel(299, 300), 0xFF000000u);
   EXPECT_EQ(screen_pixel(620, 300), 0xFF000000u);
-  // The title: white text in its rectangle near the top left corner, none below it.
+  // The title: white text in its rectangle near the top left corner, none in a band of the same
+  // size below it.
   const win::RECT t = m_window.fields().title_rect;
   ASSERT_GT(t.right - t.left, 10);
-  const win::detail::OwnedImage screen = display::headless::screenshot();
-  int bright = 0;
-  for (int y = t.top; y < t.bottom; ++y) {
-    for (int x = t.left; x < t.right; ++x) {
-      const std::uint32_t p = screen.at(300 + x, 200 + y);
-      if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200) ++bright;
-    }
-  }
-  EXPECT_GT(bright, 10) << "no title pixels in " << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+  const int h = t.bottom - t.top;
+  EXPECT_GT(bright_pixels(300 + t.left, 200 + t.top, 300 + t.right, 200 + t.bottom), 10)
+      << "no title pixels in " << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+  EXPECT_EQ(bright_pixels(300 + t.left, 200 + t.bottom + h, 300 + t.right, 200 + t.bottom + 2 * h), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, AppearanceTest,
