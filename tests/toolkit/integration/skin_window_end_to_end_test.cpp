@@ -135,6 +135,7 @@ struct AppearanceCase {
   std::int32_t layered;
   std::int32_t colour;  // COLORREF
   const char* caption;
+  const char8_t* caption_utf8;  // as the desktop shows it
 };
 
 class AppearanceTest : public SkinWindowEndToEndTest, public ::testing::WithParamInterface<AppearanceCase> {};
@@ -147,6 +148,7 @@ TEST_P(AppearanceTest, BackgroundAndTitleShowWhereTheWindowIs) {
   const win::HWND hwnd = create(o);
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));
+  EXPECT_EQ(display::headless::window_state(hwnd)->title_utf8, reinterpret_cast<const char*>(c.caption_utf8));
   // The background inside, the black desktop just outside.
   for (const win::POINT p : {win::POINT{460, 300}, win::POINT{610, 390}, win::POINT{310, 380}}) {
     EXPECT_TRUE(near(screen_pixel(p.x, p.y), opaque(static_cast<std::uint32_t>(c.colour))))
@@ -165,8 +167,8 @@ TEST_P(AppearanceTest, BackgroundAndTitleShowWhereTheWindowIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, AppearanceTest,
-                         ::testing::Values(AppearanceCase{"LayeredBlue", 1, 0x00CC6633, "测试窗口"},
-                                           AppearanceCase{"PlainGreen", 0, 0x00208040, "Velmora"}),
+                         ::testing::Values(AppearanceCase{"LayeredBlue", 1, 0x00CC6633, "测试窗口", u8"测试窗口"},
+                                           AppearanceCase{"PlainGreen", 0, 0x00208040, "Velmora", u8"Velmora"}),
                          [](const ::testing::TestParamInfo<AppearanceCase>& p) { return p.param.name; });
 
 TEST_F(SkinWindowEndToEndTest, PictureAndOpacityGivenAtCreationShow) {
@@ -191,6 +193,8 @@ TEST_F(SkinWindowEndToEndTest, NewCaptionIsDrawnOverTheTitleAtOnce) {
   m_window.set_caption("一个更长的窗口标题");
   const int after = bright_pixels(300 + t.left, 200 + t.top, 300 + t.left + 200, 200 + t.bottom);
   EXPECT_GT(after, before + 20) << before << " -> " << after;
+  EXPECT_EQ(display::headless::window_state(m_window.hwnd())->title_utf8,
+            reinterpret_cast<const char*>(u8"一个更长的窗口标题"));
   // The rest of the window is left as it was.
   EXPECT_TRUE(near(screen_pixel(460, 350), opaque(0x00402000)));
 }
