@@ -184,6 +184,19 @@ TEST_F(SkinWindowEndToEndTest, PictureAndOpacityGivenAtCreationShow) {
   EXPECT_TRUE(near(screen_pixel(500, 300), 0xFF000080u, 4)) << std::hex << screen_pixel(500, 300);
 }
 
+TEST_F(SkinWindowEndToEndTest, IconShowsAtTheTopLeftAndTheTitleMakesRoomForIt) {
+  SkinWindow::CreateOptions o = options(0x00402000);
+  o.icon_image = solid_png(16, 16, 0xFFFF0000);
+  o.caption = "Icon";
+  create(o);
+  // A 17 x 17 icon at (3, 3), the title starting right of it.
+  EXPECT_TRUE(near(screen_pixel(311, 211), 0xFFFF0000u, 8)) << std::hex << screen_pixel(311, 211);
+  EXPECT_TRUE(near(screen_pixel(301, 211), opaque(0x00402000))) << std::hex << screen_pixel(301, 211);
+  const win::RECT t = m_window.fields().title_rect;
+  EXPECT_GE(t.left, 20);
+  EXPECT_GT(bright_pixels(300 + t.left, 200 + t.top, 300 + t.right, 200 + t.bottom), 10);
+}
+
 TEST_F(SkinWindowEndToEndTest, NewCaptionIsDrawnOverTheTitleAtOnce) {
   SkinWindow::CreateOptions o = options(0x00402000);
   o.caption = "A";
