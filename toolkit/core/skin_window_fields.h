@@ -95,6 +95,9 @@ struct SkinWindowFields {
   std::int32_t restored_from_minimize = 0;
   std::int32_t modal_released = 0;
   std::int32_t drag_armed = 0;
+  // 1 from a WM_MOVING of the system move loop until the loop gives up the capture: the loop
+  // moves the window after each WM_MOVING, so the last message is rarely WM_MOVING itself.
+  std::int32_t loop_moved = 0;
   std::int32_t caption_button_style = 0;
   std::vector<win::HWND> disabled_windows;
   std::int32_t not_layered = 0;

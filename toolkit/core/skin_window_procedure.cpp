@@ -93,6 +93,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       break;
     case win::WM_EXITSIZEMOVE:
       f.drag_armed = 0;
+      f.loop_moved = 0;
       break;
     case win::WM_WINDOWPOSCHANGING:
       on_window_pos_changing(window, lparam);
@@ -142,9 +143,12 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       }
       break;
     case win::WM_MOVING:
+      f.loop_moved = 1;
       break;
     case win::WM_CAPTURECHANGED: {
-      const bool after_move = f.last_message == win::WM_MOVING;
+      // The end of a move loop: its last WM_MOVING is followed by the move it asked for.
+      const bool after_move = f.last_message == win::WM_MOVING || f.loop_moved != 0;
+      f.loop_moved = 0;
       const bool after_command = f.last_message == win::WM_SYSCOMMAND && f.drag_armed == 1 &&
                                  is_key_down(win::VK_LBUTTON) == 0 && f.double_clicked == 0;
       if (after_move || after_command) {

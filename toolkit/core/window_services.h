@@ -49,8 +49,9 @@ struct WindowServices {
   // The topmost visible control under a client point (top layer first, then the drawing order
   // from the top); 0 for the window itself. Default: 0.
   std::function<std::int32_t(SkinWindow&, std::int32_t x, std::int32_t y)> control_from_point;
-  // Composes the whole window and puts it on screen; the first flag blends a running background
-  // cross-fade, the second first repaints every visible control. Default: nothing.
+  // Rebuilds the window's background layer; the first flag (left out: 1) then composes the whole
+  // window, a running background cross-fade blended in, and puts it on screen (0: the background
+  // only); the second first repaints every visible control. Default: nothing.
   std::function<void(SkinWindow&, std::optional<std::int32_t> blend_fade, std::optional<std::int32_t> repaint_controls)>
       paint_window;
   // Recomputes the caption text rectangle. Default: nothing.

@@ -13,6 +13,7 @@
 #include "toolkit/window/input_routing.h"
 #include "toolkit/window/message_forwarding.h"
 #include "toolkit/window/timer_thread.h"
+#include "toolkit/window/window_background.h"
 #include "toolkit/window/window_commands.h"
 #include "toolkit/window/window_presentation.h"
 #include "toolkit/window/window_refresh.h"
@@ -24,9 +25,11 @@ void install_window_services() {
   TimerThread::install();
   WindowServices& s = window_services();
   s.control_from_point = control_from_point;
-  // (compose and present, repaint every control first)
+  // (compose and present, repaint every control first). The window procedure passes 0 where it
+  // only wants the background rebuilt (a WM_PAINT it posts presents the window); the binding of a
+  // new or adopted window leaves the flags out to compose and show the window once.
   s.paint_window = [](SkinWindow& w, std::optional<std::int32_t> compose, std::optional<std::int32_t> controls) {
-    paint_window(w, compose.value_or(0), controls.value_or(0));
+    paint_window(w, compose.value_or(1), controls.value_or(0));
   };
   s.layout_title_rect = layout_title_rect;
   s.draw_window_title = [](SkinWindow& w, std::int32_t flag) {
@@ -65,6 +68,7 @@ void install_window_services() {
     set_bounds(w, x, y, width, height);
   };
   s.forward_listed_message = forward_message;
+  s.cache_background_image = set_picture_layer;
   s.pixel_at = [](SkinWindow& w, std::int32_t x, std::int32_t y) -> std::int32_t {
     if (window_index_of(w.hwnd()) == 0) return -1;
     return static_cast<std::int32_t>(
