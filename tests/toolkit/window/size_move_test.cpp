@@ -91,9 +91,12 @@ TEST_F(SizeMoveTest, OnlyTheFirstMoveStartsALoopAndEdgeCursorsComeBackAfterIt) {
   drag(100, 80, 30, 20);
   ASSERT_EQ(rect(), (win::RECT{130, 120, 330, 240}));
   EXPECT_EQ(WindowExtras::of(m_window).moving, 1);
-  // The loop took the release: the window hears of none, so none with a window handle for its
-  // position either.
-  EXPECT_TRUE(m_left_ups.empty()) << m_left_ups.front();
+  // The end of the loop reaches the window as one release where the cursor is, never with a
+  // window handle for its position.
+  win::POINT cursor{};
+  win::GetCursorPos(&cursor);
+  win::ScreenToClient(m_hwnd, &cursor);
+  EXPECT_EQ(m_left_ups, (std::vector<std::string>{std::to_string(cursor.x) + "," + std::to_string(cursor.y)}));
   // Plain moves over the right edge show the sizing arrow again (from the second one on: the
   // window still remembers the held button of the move that started the loop).
   headless::inject_mouse_move(screen(m_hwnd, 198, 60));
