@@ -144,9 +144,13 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
   if (timeout_ms != INFINITE) deadline = clock.now() + timeout_ms;
   bool ui = wm.is_ui_thread();
   for (;;) {
+    // The look at the queue reads its wake-up empty, so it comes before the look at the
+    // handles: a signal after that look writes the wake-up again and the block below ends at
+    // once. The other way round, a signal between the two looks would be read away unseen.
+    bool message = message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0;
     DWORD r = poll_handles(count, handles, wait_all);
     if (r != WAIT_TIMEOUT) return r;
-    if (message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0) return WAIT_OBJECT_0 + count;
+    if (message) return WAIT_OBJECT_0 + count;
     if (t_current_thread && t_current_thread->stop.load()) return WAIT_FAILED;
     std::uint64_t now = clock.now();
     if (deadline && now >= *deadline) return WAIT_TIMEOUT;
