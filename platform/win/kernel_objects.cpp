@@ -160,7 +160,8 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
       next = earliest(deadline, next_timer_due(count, handles));
     }
     if (ui && message_mask != 0) {
-      auto due = wm.timers().next_due(detail::current_thread_id());
+      // Whatever becomes due for the thread by itself (a timer, a hover) ends the block too.
+      auto due = wm.messages().next_deadline(detail::current_thread_id());
       if (!wm.messages().wait_once(earliest(next, due))) return WAIT_TIMEOUT;
     } else if (ui && clock.is_virtual()) {
       // Only the user-interface thread moves the virtual clock: give other threads a moment to
