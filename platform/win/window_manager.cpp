@@ -347,6 +347,13 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
     case GWL_HWNDPARENT:
       if (!w->is_child()) {
         HWND owner = static_cast<HWND>(value);
+        // An owner that is the window itself or one of the windows it owns would close a loop
+        // that no walk up the owners ever leaves: it is refused.
+        for (HWND h = owner; h != 0;) {
+          if (h == hwnd) return old;
+          auto o = find(h);
+          h = o ? o->owner : 0;
+        }
         w->owner = find(owner) ? owner : 0;
         mirror(*w, display::kChangeOwner);
       }

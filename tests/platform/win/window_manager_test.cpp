@@ -165,6 +165,28 @@ TEST_F(Windows, WindowLongsStylesIdsAndUserData) {
   EXPECT_EQ(GetWindowLongA(0x12345, GWL_STYLE), 0);
 }
 
+// An owner that would close a loop (the window itself, or a window it owns) is refused: every walk
+// up the owners (GA_ROOTOWNER, keeping owned windows above their owner) has to end.
+TEST_F(Windows, OwnersNeverFormALoop) {
+  HWND a = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+  HWND b = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}, a);
+  HWND c = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}, b);
+  SetWindowLongA(a, GWL_HWNDPARENT, static_cast<LONG>(a));
+  SetWindowLongA(a, GWL_HWNDPARENT, static_cast<LONG>(c));
+  EXPECT_EQ(static_cast<HWND>(GetWindowLongA(a, GWL_HWNDPARENT)), 0u);
+  EXPECT_EQ(GetAncestor(c, GA_ROOTOWNER), a);
+  EXPECT_TRUE(SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  std::vector<HWND> order;
+  for (HWND h = FindWindowExA(0, 0, nullptr, nullptr); h; h = FindWindowExA(0, h, nullptr, nullptr)) order.push_back(h);
+  EXPECT_EQ(order, (std::vector<HWND>{c, b, a}));  // owned windows above their owners
+  // A window may still change to another owner outside its own tree.
+  HWND d = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+  SetWindowLongA(a, GWL_HWNDPARENT, static_cast<LONG>(d));
+  EXPECT_EQ(GetAncestor(c, GA_ROOTOWNER), d);
+  DestroyWindow(d);
+  EXPECT_FALSE(IsWindow(c));
+}
+
 TEST_F(Windows, ClassesClashAsWindowsAnswers) {
   WNDCLASSEXA wc;
   wc.lpfnWndProc = &DefWindowProcA;
