@@ -318,7 +318,8 @@ BOOL SetWaitableTimer(HANDLE timer, const std::int64_t* due_time, LONG period_ms
     std::uint64_t now = Clock::instance().now();
     // Negative: relative, in 100-ns units. Positive (an absolute system time) is not used by
     // the callers; it counts as due at once.
-    std::uint64_t delay = *due_time < 0 ? static_cast<std::uint64_t>(-*due_time) / 10000 : 0;
+    // The magnitude is taken unsigned: the most negative value has no positive counterpart.
+    std::uint64_t delay = *due_time < 0 ? (0 - static_cast<std::uint64_t>(*due_time)) / 10000 : 0;
     t->due = now + delay;
     t->period = period_ms > 0 ? period_ms : 0;
     t->armed = true;
