@@ -144,6 +144,8 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
   if (timeout_ms != INFINITE) deadline = clock.now() + timeout_ms;
   bool ui = wm.is_ui_thread();
   for (;;) {
+    // Read before the looks below: a signal after them ends the block on the clock at once.
+    std::uint64_t seen = clock.changes();
     // The look at the queue reads its wake-up empty, so it comes before the look at the
     // handles: a signal after that look writes the wake-up again and the block below ends at
     // once. The other way round, a signal between the two looks would be read away unseen.
@@ -177,7 +179,7 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
     } else {
       int slice = 50;
       if (next && !clock.is_virtual()) slice = static_cast<int>(std::min<std::uint64_t>(*next - std::min(*next, now), 50));
-      clock.wait_for_change(std::max(slice, 1));
+      clock.wait_for_change(std::max(slice, 1), seen);
     }
   }
 }
@@ -198,14 +200,16 @@ void Sleep(DWORD ms) {
   }
   std::uint64_t deadline = clock.now() + ms;
   auto real_start = std::chrono::steady_clock::now();
-  while (clock.now() < deadline) {
+  for (;;) {
+    std::uint64_t seen = clock.changes();  // before the looks, as in a wait
+    if (clock.now() >= deadline) return;
     if (t_current_thread && t_current_thread->stop.load()) return;
     // On the virtual clock a thread also stops sleeping once the real time has passed, so that it
     // never waits for a clock that nobody moves.
     auto real_elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - real_start).count();
     if (clock.is_virtual() && real_elapsed >= static_cast<long long>(ms)) return;
     std::uint64_t left = deadline - std::min(deadline, clock.now());
-    clock.wait_for_change(static_cast<int>(std::clamp<std::uint64_t>(left, 1, 50)));
+    clock.wait_for_change(static_cast<int>(std::clamp<std::uint64_t>(left, 1, 50)), seen);
   }
 }
 

@@ -12,7 +12,10 @@ namespace {
 
 class KernelRaces : public ::testing::Test {
  protected:
-  void SetUp() override { use_virtual_clock(); }
+  void SetUp() override {
+    use_virtual_clock();
+    GetQueueStatus(QS_ALLINPUT);  // the test's thread looks at messages: it is the user-interface thread
+  }
 };
 
 // A worker sets an event at a slightly different moment each round while the user-interface
@@ -74,6 +77,53 @@ TEST_F(KernelRaces, MessageWaitNeverLosesASignalFromAnotherThread) {
   }
   CloseHandle(worker);
   CloseHandle(event);
+}
+
+// A worker waits for an event again and again, and the user-interface thread sets it as soon as
+// the worker has taken the last one, so that the signal often lands while the worker's wait is
+// between its look at the event and its block. Each signal must end the wait at once; a lost one
+// would leave the worker asleep until its next look, a whole wait slice later. The worker counts
+// the waits whose block ran out its slice instead of being woken.
+TEST_F(KernelRaces, WorkerWaitWakesForASignalThatLandsBeforeItBlocks) {
+  struct Shared {
+    HANDLE event = 0;
+    std::atomic<int> taken{0};
+    std::atomic<int> slow{0};
+  } shared;
+  constexpr int kRounds = 200;
+  shared.event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([](void* param) -> DWORD {
+                                 auto* s = static_cast<Shared*>(param);
+                                 for (int i = 0; i < kRounds; ++i) {
+                                   auto start = std::chrono::steady_clock::now();
+                                   if (WaitForSingleObject(s->event, INFINITE) != WAIT_OBJECT_0) return 1;
+                                   if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(45)) {
+                                     s->slow.fetch_add(1);
+                                   }
+                                   s->taken.store(i + 1);
+                                 }
+                                 return 0;
+                               }),
+                               &shared, 0, nullptr);
+  ASSERT_NE(worker, 0u);
+  for (int i = 0; i < kRounds; ++i) {
+    // A delay that sweeps across the worker's way into its wait.
+    std::atomic<int> spin{0};
+    while (spin.fetch_add(1) < (i % 50) * 20) {
+    }
+    SetEvent(shared.event);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (shared.taken.load() <= i && std::chrono::steady_clock::now() < give_up) {
+    }
+  }
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(worker, &code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(shared.taken.load(), kRounds);
+  EXPECT_EQ(shared.slow.load(), 0);
+  CloseHandle(worker);
+  CloseHandle(shared.event);
 }
 
 }  // namespace
