@@ -230,6 +230,11 @@ HANDLE CreateThread(void*, std::size_t, THREADPROC routine, void* parameter, DWO
     t_current_thread = raw;
     id_promise.set_value(detail::current_thread_id());
     DWORD code = routine(parameter);
+    // What the thread had of the message machinery goes with it: nobody pumps its queue or its
+    // window-less timers any more, and a later thread may be given the same id.
+    auto& manager = detail::WindowManager::instance();
+    manager.messages().forget_thread(detail::current_thread_id());
+    manager.timers().remove_thread(detail::current_thread_id());
     if (raw->exit_code.load() == STILL_ACTIVE) raw->exit_code.store(code);
     raw->finished.store(true);
     detail::WindowManager::instance().messages().thread_ended();

@@ -221,7 +221,7 @@ void WindowManager::destroy_tree(HWND hwnd, bool send_destroy) {
   m_stacking.remove(*w);
   m_timers.remove_window(hwnd);
   m_input.forget_window(hwnd);
-  m_messages.queue_of(w->thread_id).remove_window(hwnd);
+  m_messages.queue_of(w->thread_id)->remove_window(hwnd);
   if (m_focus == hwnd) m_focus = 0;
   if (m_active == hwnd) m_active = 0;
   if (m_capture == hwnd) m_capture = 0;
@@ -680,7 +680,7 @@ void WindowManager::invalidate(Window& w, const RECT* rect, bool erase) {
   w.update_rect = w.invalid ? rect_union(w.update_rect, r) : r;
   w.invalid = true;
   w.erase = w.erase || erase;
-  if (w.thread_id != current_thread_id()) m_messages.queue_of(w.thread_id).wake();
+  if (w.thread_id != current_thread_id()) m_messages.queue_of(w.thread_id)->wake();
 }
 
 void WindowManager::validate(Window& w, const RECT* rect) {

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/win/clock.h"
 #include "platform/win/win.h"
+#include "platform/win/window_manager.h"
 
 namespace win {
 namespace {
@@ -124,6 +127,42 @@ TEST_F(KernelRaces, WorkerWaitWakesForASignalThatLandsBeforeItBlocks) {
   EXPECT_EQ(shared.slow.load(), 0);
   CloseHandle(worker);
   CloseHandle(shared.event);
+}
+
+// The open file descriptors of the process.
+int open_descriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// A thread that looked at its own messages (a message wait, as timer runners do) and ended
+// leaves nothing behind: neither its queue, nor its wake-up descriptor, nor its window-less timers.
+TEST_F(KernelRaces, AnEndedThreadLeavesNoQueueBehind) {
+  std::vector<DWORD> ids;
+  auto run_one = [&ids] {
+    DWORD id = 0;
+    HANDLE t = CreateThread(nullptr, 0, THREADPROC([](void*) -> DWORD {
+                              SetTimer(0, 0, 1000, TIMERPROC([](HWND, UINT, UINT_PTR, DWORD) {}));
+                              HANDLE e = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+                              DWORD r = MsgWaitForMultipleObjects(1, &e, FALSE, INFINITE, 0);
+                              CloseHandle(e);
+                              return r;
+                            }),
+                            nullptr, 0, &id);
+    ids.push_back(id);
+    EXPECT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeThread(t, &code);
+    EXPECT_EQ(code, WAIT_OBJECT_0);
+    CloseHandle(t);
+  };
+  run_one();  // whatever the first one sets up for good
+  int before = open_descriptors();
+  for (int i = 0; i < 20; ++i) run_one();
+  EXPECT_EQ(open_descriptors(), before);
+  // The ended threads' timers are gone too: none can fall due for a thread that is no more.
+  for (DWORD id : ids) EXPECT_FALSE(detail::WindowManager::instance().timers().next_due(id).has_value());
 }
 
 }  // namespace
