@@ -146,12 +146,16 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
   for (;;) {
     // Read before the looks below: a signal after them ends the block on the clock at once.
     std::uint64_t seen = clock.changes();
-    // The look at the queue reads its wake-up empty, so it comes before the look at the
-    // handles: a signal after that look writes the wake-up again and the block below ends at
-    // once. The other way round, a signal between the two looks would be read away unseen.
-    bool message = message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0;
     DWORD r = poll_handles(count, handles, wait_all);
     if (r != WAIT_TIMEOUT) return r;
+    bool message = message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0;
+    if (message_mask != 0) {
+      // The look at the queue read its wake-up empty: a signal that landed since the look at
+      // the handles would be lost to the block below, so they are looked at once more. A signal
+      // after this look writes the wake-up again.
+      r = poll_handles(count, handles, wait_all);
+      if (r != WAIT_TIMEOUT) return r;
+    }
     if (message) return WAIT_OBJECT_0 + count;
     if (t_current_thread && t_current_thread->stop.load()) return WAIT_FAILED;
     std::uint64_t now = clock.now();
