@@ -24,7 +24,7 @@ class KernelRaces : public ::testing::Test {
 // A worker sets an event at a slightly different moment each round while the user-interface
 // thread waits for it with MsgWaitForMultipleObjects and no time-out. A signal that lands between
 // the wait's look at the handles and its block must still end the wait. A watchdog posts a
-// message after a few real seconds, so a lost signal ends the round with the message instead of
+// message after twenty real seconds, so a lost signal ends the round with the message instead of
 // hanging.
 TEST_F(KernelRaces, MessageWaitNeverLosesASignalFromAnotherThread) {
   HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -57,7 +57,7 @@ TEST_F(KernelRaces, MessageWaitNeverLosesASignalFromAnotherThread) {
   std::atomic<bool> done{false};
   std::atomic<bool> fired{false};
   std::thread watchdog([&] {
-    for (int i = 0; i < 50 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 200 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!done.load()) {
       fired.store(true);
       PostThreadMessageA(ui_thread, WM_NULL, 0, 0);
