@@ -279,6 +279,8 @@ DWORD GetCurrentThreadId() { return detail::current_thread_id(); }
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 bool thread_stop_requested() { return t_current_thread && t_current_thread->stop.load(); }
 
+bool detail::started_by_create_thread() { return t_current_thread != nullptr; }
+
 // --- Events and timers ---------------------------------------------------------------------------------
 
 HANDLE CreateEventA(void*, BOOL manual_reset, BOOL initial_state, const char*) {

@@ -55,9 +55,12 @@ bool WindowManager::is_ui_thread() const {
   return ui == 0 || ui == current_thread_id();
 }
 
-display::Backend* WindowManager::backend() {
+display::Backend* WindowManager::backend(bool creating_window) {
   DWORD expected = 0;
   DWORD me = current_thread_id();
+  // A worker that looks at its messages before any window exists (a timer runner's message
+  // wait) would otherwise take the display from the thread that goes on to make the windows.
+  if (!creating_window && m_ui_thread.load() == 0 && started_by_create_thread()) return nullptr;
   if (!m_ui_thread.compare_exchange_strong(expected, me) && expected != me) return nullptr;
   return &display::backend();
 }
@@ -77,7 +80,7 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  backend();  // the creating thread is the user-interface thread
+  backend(true);  // the creating thread is the user-interface thread
 
   auto w = std::make_shared<Window>();
   w->window_class = cls;

@@ -187,6 +187,27 @@ TEST_F(Windows, OwnersNeverFormALoop) {
   EXPECT_FALSE(IsWindow(c));
 }
 
+// The display belongs to the thread that creates the first window. A worker that looks at its
+// own messages before that (a timer runner's message wait) must not take it: the windows made
+// afterwards would never be shown nor get input.
+TEST_F(Windows, AWorkerThatLooksAtMessagesFirstLeavesTheDisplayToTheWindowsThread) {
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([](void*) -> DWORD {
+                                 MSG msg;
+                                 PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+                                 return MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+                               }),
+                               nullptr, 0, nullptr);
+  ASSERT_NE(worker, 0u);
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  EXPECT_TRUE(display::headless::window_state(h).has_value());
+  display::headless::inject_click(POINT{10, 10});
+  pump();
+  EXPECT_EQ(count(WM_LBUTTONDOWN, h), 1);
+  DestroyWindow(h);
+}
+
 TEST_F(Windows, ClassesClashAsWindowsAnswers) {
   WNDCLASSEXA wc;
   wc.lpfnWndProc = &DefWindowProcA;
