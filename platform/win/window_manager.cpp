@@ -52,7 +52,10 @@ std::shared_ptr<Window> WindowManager::find(HWND hwnd) const {
 
 bool WindowManager::is_ui_thread() const {
   DWORD ui = m_ui_thread.load();
-  return ui == 0 || ui == current_thread_id();
+  // Before the first window any thread may become it, but a thread started by CreateThread only
+  // by making a window (see backend()).
+  if (ui == 0) return !started_by_create_thread();
+  return ui == current_thread_id();
 }
 
 display::Backend* WindowManager::backend(bool creating_window) {
@@ -60,7 +63,7 @@ display::Backend* WindowManager::backend(bool creating_window) {
   DWORD me = current_thread_id();
   // A worker that looks at its messages before any window exists (a timer runner's message
   // wait) would otherwise take the display from the thread that goes on to make the windows.
-  if (!creating_window && m_ui_thread.load() == 0 && started_by_create_thread()) return nullptr;
+  if (!creating_window && !is_ui_thread()) return nullptr;
   if (!m_ui_thread.compare_exchange_strong(expected, me) && expected != me) return nullptr;
   return &display::backend();
 }
