@@ -61,6 +61,21 @@ TEST_F(Kernel, WaitableTimerWithNegativeDueTimeAndPeriod) {
   CloseHandle(timer);
 }
 
+// Only the user-interface thread moves the virtual clock, also before it has made its first
+// window: a worker's sleep takes a moment of real time and leaves the clock alone.
+TEST_F(Kernel, AWorkersSleepDoesNotMoveTheVirtualClock) {
+  DWORD start = GetTickCount();
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([](void*) -> DWORD {
+                                 Sleep(100);
+                                 return 0;
+                               }),
+                               nullptr, 0, nullptr);
+  ASSERT_NE(worker, 0u);
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(GetTickCount() - start, 0u);
+  CloseHandle(worker);
+}
+
 TEST_F(Kernel, WaitableTimerDueTimesAtTheEndsOfTheRange) {
   HANDLE timer = CreateWaitableTimerA(nullptr, TRUE, nullptr);
   struct Case {
