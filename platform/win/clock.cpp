@@ -78,9 +78,15 @@ void Clock::notify() {
   m_changed.notify_all();
 }
 
-void Clock::wait_for_change(int max_real_ms) {
+void Clock::wait_for_change(int max_real_ms) { wait_for_change(max_real_ms, changes()); }
+
+std::uint64_t Clock::changes() const {
+  std::lock_guard lock(m_mutex);
+  return m_generation;
+}
+
+void Clock::wait_for_change(int max_real_ms, std::uint64_t seen) {
   std::unique_lock lock(m_mutex);
-  std::uint64_t seen = m_generation;
   m_changed.wait_for(lock, std::chrono::milliseconds(max_real_ms), [&] { return m_generation != seen; });
 }
 

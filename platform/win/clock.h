@@ -34,6 +34,10 @@ class Clock {
   // Blocks the calling thread until the clock moves, notify() is called or `max_real_ms` of real
   // time pass.
   void wait_for_change(int max_real_ms);
+  // The same from an earlier moment: a count of moves and notifications read before the caller
+  // looked at its conditions (changes()), so that a change after that look ends the block at once.
+  std::uint64_t changes() const;
+  void wait_for_change(int max_real_ms, std::uint64_t seen);
   // Wakes threads in wait_for_change so that they look at their conditions again.
   void notify();
 

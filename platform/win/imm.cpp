@@ -96,6 +96,16 @@ namespace detail {
 
 void post_composition_result(HWND target, std::string ansi) {
   if (!target || ansi.empty()) return;
+  // There is one result to read. While the window has yet to hear of the last one, a new one
+  // joins it under the same message, so that neither is lost nor read twice.
+  if (auto w = wm().find(target)) {
+    MSG waiting;
+    auto same_window = [target](HWND h) { return h == target; };
+    if (wm().messages().queue_of(w->thread_id)->find(&waiting, same_window, WM_IME_COMPOSITION, WM_IME_COMPOSITION, false)) {
+      slot().context->result += ansi;
+      return;
+    }
+  }
   slot().context->result = std::move(ansi);
   // An ANSI window hears of a result wider than one byte as '?' in wParam; the text itself is
   // read with ImmGetCompositionStringA.

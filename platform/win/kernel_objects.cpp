@@ -144,9 +144,19 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
   if (timeout_ms != INFINITE) deadline = clock.now() + timeout_ms;
   bool ui = wm.is_ui_thread();
   for (;;) {
+    // Read before the looks below: a signal after them ends the block on the clock at once.
+    std::uint64_t seen = clock.changes();
     DWORD r = poll_handles(count, handles, wait_all);
     if (r != WAIT_TIMEOUT) return r;
-    if (message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0) return WAIT_OBJECT_0 + count;
+    bool message = message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0;
+    if (message_mask != 0) {
+      // The look at the queue read its wake-up empty: a signal that landed since the look at
+      // the handles would be lost to the block below, so they are looked at once more. A signal
+      // after this look writes the wake-up again.
+      r = poll_handles(count, handles, wait_all);
+      if (r != WAIT_TIMEOUT) return r;
+    }
+    if (message) return WAIT_OBJECT_0 + count;
     if (t_current_thread && t_current_thread->stop.load()) return WAIT_FAILED;
     std::uint64_t now = clock.now();
     if (deadline && now >= *deadline) return WAIT_TIMEOUT;
@@ -156,7 +166,8 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
       next = earliest(deadline, next_timer_due(count, handles));
     }
     if (ui && message_mask != 0) {
-      auto due = wm.timers().next_due(detail::current_thread_id());
+      // Whatever becomes due for the thread by itself (a timer, a hover) ends the block too.
+      auto due = wm.messages().next_deadline(detail::current_thread_id());
       if (!wm.messages().wait_once(earliest(next, due))) return WAIT_TIMEOUT;
     } else if (ui && clock.is_virtual()) {
       // Only the user-interface thread moves the virtual clock: give other threads a moment to
@@ -172,7 +183,7 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
     } else {
       int slice = 50;
       if (next && !clock.is_virtual()) slice = static_cast<int>(std::min<std::uint64_t>(*next - std::min(*next, now), 50));
-      clock.wait_for_change(std::max(slice, 1));
+      clock.wait_for_change(std::max(slice, 1), seen);
     }
   }
 }
@@ -193,14 +204,16 @@ void Sleep(DWORD ms) {
   }
   std::uint64_t deadline = clock.now() + ms;
   auto real_start = std::chrono::steady_clock::now();
-  while (clock.now() < deadline) {
+  for (;;) {
+    std::uint64_t seen = clock.changes();  // before the looks, as in a wait
+    if (clock.now() >= deadline) return;
     if (t_current_thread && t_current_thread->stop.load()) return;
     // On the virtual clock a thread also stops sleeping once the real time has passed, so that it
     // never waits for a clock that nobody moves.
     auto real_elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - real_start).count();
     if (clock.is_virtual() && real_elapsed >= static_cast<long long>(ms)) return;
     std::uint64_t left = deadline - std::min(deadline, clock.now());
-    clock.wait_for_change(static_cast<int>(std::clamp<std::uint64_t>(left, 1, 50)));
+    clock.wait_for_change(static_cast<int>(std::clamp<std::uint64_t>(left, 1, 50)), seen);
   }
 }
 
@@ -221,6 +234,11 @@ HANDLE CreateThread(void*, std::size_t, THREADPROC routine, void* parameter, DWO
     t_current_thread = raw;
     id_promise.set_value(detail::current_thread_id());
     DWORD code = routine(parameter);
+    // What the thread had of the message machinery goes with it: nobody pumps its queue or its
+    // window-less timers any more, and a later thread may be given the same id.
+    auto& manager = detail::WindowManager::instance();
+    manager.messages().forget_thread(detail::current_thread_id());
+    manager.timers().remove_thread(detail::current_thread_id());
     if (raw->exit_code.load() == STILL_ACTIVE) raw->exit_code.store(code);
     raw->finished.store(true);
     detail::WindowManager::instance().messages().thread_ended();
@@ -260,6 +278,8 @@ BOOL TerminateThread(HANDLE thread, DWORD exit_code) {
 DWORD GetCurrentThreadId() { return detail::current_thread_id(); }
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 bool thread_stop_requested() { return t_current_thread && t_current_thread->stop.load(); }
+
+bool detail::started_by_create_thread() { return t_current_thread != nullptr; }
 
 // --- Events and timers ---------------------------------------------------------------------------------
 
@@ -313,7 +333,8 @@ BOOL SetWaitableTimer(HANDLE timer, const std::int64_t* due_time, LONG period_ms
     std::uint64_t now = Clock::instance().now();
     // Negative: relative, in 100-ns units. Positive (an absolute system time) is not used by
     // the callers; it counts as due at once.
-    std::uint64_t delay = *due_time < 0 ? static_cast<std::uint64_t>(-*due_time) / 10000 : 0;
+    // The magnitude is taken unsigned: the most negative value has no positive counterpart.
+    std::uint64_t delay = *due_time < 0 ? (0 - static_cast<std::uint64_t>(*due_time)) / 10000 : 0;
     t->due = now + delay;
     t->period = period_ms > 0 ? period_ms : 0;
     t->armed = true;

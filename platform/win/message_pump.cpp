@@ -16,14 +16,23 @@ WindowManager& wm() { return WindowManager::instance(); }
 
 // --- Queues --------------------------------------------------------------------------------------
 
-MessageQueue& MessagePump::queue_of(DWORD thread_id) {
+std::shared_ptr<MessageQueue> MessagePump::queue_of(DWORD thread_id) {
   std::lock_guard lock(m_queues_mutex);
   auto& q = m_queues[thread_id];
-  if (!q) q = std::make_unique<MessageQueue>(thread_id);
-  return *q;
+  if (!q) q = std::make_shared<MessageQueue>(thread_id);
+  return q;
 }
 
-MessageQueue& MessagePump::current_queue() { return queue_of(current_thread_id()); }
+std::shared_ptr<MessageQueue> MessagePump::current_queue() { return queue_of(current_thread_id()); }
+
+void MessagePump::forget_thread(DWORD thread_id) {
+  std::shared_ptr<MessageQueue> dropped;  // closed outside the lock
+  std::lock_guard lock(m_queues_mutex);
+  if (auto it = m_queues.find(thread_id); it != m_queues.end()) {
+    dropped = std::move(it->second);
+    m_queues.erase(it);
+  }
+}
 
 void MessagePump::wake_all() {
   std::lock_guard lock(m_queues_mutex);
@@ -38,17 +47,17 @@ bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return false;
   }
   MSG m{hwnd, msg, wparam, lparam, GetTickCount(), wm().is_ui_thread() ? wm().input().cursor_pos() : POINT{}};
-  queue_of(w->thread_id).post(m);
+  queue_of(w->thread_id)->post(m);
   return true;
 }
 
 bool MessagePump::post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
   MSG m{0, msg, wparam, lparam, GetTickCount(), wm().is_ui_thread() ? wm().input().cursor_pos() : POINT{}};
-  queue_of(thread_id).post(m);
+  queue_of(thread_id)->post(m);
   return true;
 }
 
-void MessagePump::post_quit(int exit_code) { current_queue().post_quit(exit_code); }
+void MessagePump::post_quit(int exit_code) { current_queue()->post_quit(exit_code); }
 
 std::function<bool(HWND)> MessagePump::window_filter(HWND filter) const {
   if (filter == 0) return nullptr;
@@ -82,7 +91,8 @@ std::optional<std::uint64_t> MessagePump::next_deadline(DWORD thread_id) {
 
 PumpResult MessagePump::pump(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block) {
   DWORD thread = current_thread_id();
-  MessageQueue& q = queue_of(thread);
+  std::shared_ptr<MessageQueue> queue = queue_of(thread);
+  MessageQueue& q = *queue;
   auto matches = window_filter(filter);
   display::Backend* backend = wm().backend();
   bool ui = backend != nullptr;
@@ -111,7 +121,8 @@ PumpResult MessagePump::pump(MSG* out, HWND filter, UINT min, UINT max, bool rem
 
 bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
   Clock& clock = Clock::instance();
-  MessageQueue& q = current_queue();
+  std::shared_ptr<MessageQueue> queue = current_queue();
+  MessageQueue& q = *queue;
   display::Backend* b = wm().backend();
   std::uint64_t now = clock.now();
   if (deadline && *deadline <= now) return true;
@@ -152,7 +163,8 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
 
 DWORD MessagePump::queue_status() {
   DWORD thread = current_thread_id();
-  MessageQueue& q = queue_of(thread);
+  std::shared_ptr<MessageQueue> queue = queue_of(thread);
+  MessageQueue& q = *queue;
   q.drain_wake();  // what woke a wait is looked at now
   if (display::Backend* backend = wm().backend()) {
     // Input is taken one event at a time, and only when nothing waits before it.

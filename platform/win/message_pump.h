@@ -20,8 +20,11 @@ enum class PumpResult { Message, Quit, Idle };
 
 class MessagePump {
  public:
-  MessageQueue& queue_of(DWORD thread_id);
-  MessageQueue& current_queue();
+  // Shared, so that a post from another thread keeps the queue while a thread's end drops it.
+  std::shared_ptr<MessageQueue> queue_of(DWORD thread_id);
+  std::shared_ptr<MessageQueue> current_queue();
+  // Drops the queue of a thread that has ended, with what was posted to it.
+  void forget_thread(DWORD thread_id);
   // Writes every queue's wake-up: a signalled event may be what a wait looks for.
   void wake_all();
 
@@ -57,7 +60,7 @@ class MessagePump {
   bool take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out);
 
   mutable std::mutex m_queues_mutex;
-  std::map<DWORD, std::unique_ptr<MessageQueue>> m_queues;
+  std::map<DWORD, std::shared_ptr<MessageQueue>> m_queues;
   DWORD m_last_message_time = 0;
   std::atomic<int> m_live_threads{0};
 };

@@ -57,6 +57,11 @@ void TimerList::remove_window(HWND hwnd) {
   std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
 }
 
+void TimerList::remove_thread(DWORD thread_id) {
+  std::lock_guard lock(m_mutex);
+  std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == 0 && t.thread_id == thread_id; });
+}
+
 bool TimerList::take_due(DWORD thread_id, std::uint64_t now, const std::function<bool(HWND)>& window_matches,
                          MSG* out, bool remove) {
   std::lock_guard lock(m_mutex);

@@ -19,6 +19,8 @@ class TimerList {
   UINT_PTR set(HWND hwnd, UINT_PTR id, UINT interval_ms, TIMERPROC proc, DWORD thread_id, std::uint64_t now);
   bool kill(HWND hwnd, UINT_PTR id);
   void remove_window(HWND hwnd);
+  // Drops the window-less timers of a thread that has ended.
+  void remove_thread(DWORD thread_id);
 
   // A WM_TIMER for the first timer of the thread that is due and passes the window filter. A
   // removed message starts the timer's next period.

@@ -505,7 +505,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
     thread = w->thread_id;
   }
   UINT_PTR result = wm().timers().set(hwnd, id, elapse_ms, std::move(proc), thread, Clock::instance().now());
-  wm().messages().queue_of(thread).wake();
+  wm().messages().queue_of(thread)->wake();
   return result;
 }
 

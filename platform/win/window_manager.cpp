@@ -52,12 +52,18 @@ std::shared_ptr<Window> WindowManager::find(HWND hwnd) const {
 
 bool WindowManager::is_ui_thread() const {
   DWORD ui = m_ui_thread.load();
-  return ui == 0 || ui == current_thread_id();
+  // Before the first window any thread may become it, but a thread started by CreateThread only
+  // by making a window (see backend()).
+  if (ui == 0) return !started_by_create_thread();
+  return ui == current_thread_id();
 }
 
-display::Backend* WindowManager::backend() {
+display::Backend* WindowManager::backend(bool creating_window) {
   DWORD expected = 0;
   DWORD me = current_thread_id();
+  // A worker that looks at its messages before any window exists (a timer runner's message
+  // wait) would otherwise take the display from the thread that goes on to make the windows.
+  if (!creating_window && !is_ui_thread()) return nullptr;
   if (!m_ui_thread.compare_exchange_strong(expected, me) && expected != me) return nullptr;
   return &display::backend();
 }
@@ -77,7 +83,7 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  backend();  // the creating thread is the user-interface thread
+  backend(true);  // the creating thread is the user-interface thread
 
   auto w = std::make_shared<Window>();
   w->window_class = cls;
@@ -221,7 +227,7 @@ void WindowManager::destroy_tree(HWND hwnd, bool send_destroy) {
   m_stacking.remove(*w);
   m_timers.remove_window(hwnd);
   m_input.forget_window(hwnd);
-  m_messages.queue_of(w->thread_id).remove_window(hwnd);
+  m_messages.queue_of(w->thread_id)->remove_window(hwnd);
   if (m_focus == hwnd) m_focus = 0;
   if (m_active == hwnd) m_active = 0;
   if (m_capture == hwnd) m_capture = 0;
@@ -347,6 +353,13 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
     case GWL_HWNDPARENT:
       if (!w->is_child()) {
         HWND owner = static_cast<HWND>(value);
+        // An owner that is the window itself or one of the windows it owns would close a loop
+        // that no walk up the owners ever leaves: it is refused.
+        for (HWND h = owner; h != 0;) {
+          if (h == hwnd) return old;
+          auto o = find(h);
+          h = o ? o->owner : 0;
+        }
         w->owner = find(owner) ? owner : 0;
         mirror(*w, display::kChangeOwner);
       }
@@ -673,7 +686,7 @@ void WindowManager::invalidate(Window& w, const RECT* rect, bool erase) {
   w.update_rect = w.invalid ? rect_union(w.update_rect, r) : r;
   w.invalid = true;
   w.erase = w.erase || erase;
-  if (w.thread_id != current_thread_id()) m_messages.queue_of(w.thread_id).wake();
+  if (w.thread_id != current_thread_id()) m_messages.queue_of(w.thread_id)->wake();
 }
 
 void WindowManager::validate(Window& w, const RECT* rect) {

@@ -35,6 +35,8 @@ namespace win::detail {
 
 // The calling thread's id (GetCurrentThreadId).
 DWORD current_thread_id();
+// Whether the calling thread was started by CreateThread.
+bool started_by_create_thread();
 
 // A ShowWindowAsync from another thread, carried out when its message is dispatched. Far above
 // the numbers programs use for their own messages.
@@ -94,7 +96,9 @@ class WindowManager {
 
   // --- The display -----------------------------------------------------------------------------
   bool is_ui_thread() const;
-  display::Backend* backend();  // null on threads other than the user-interface thread
+  // Null on threads other than the user-interface thread. The first thread to ask becomes it,
+  // except that a thread started by CreateThread only becomes it by creating a window.
+  display::Backend* backend(bool creating_window = false);
   display::WindowState mirror_state(const Window& w) const;
   void mirror(const Window& w, std::uint32_t changes);
   void mirror_stacking();

@@ -57,6 +57,30 @@ TEST_F(InputMethodTest, ResultArrivesAsCompositionAndTheDefaultProcedureMakesIme
   EXPECT_EQ(bytes, "频谱 a");
 }
 
+// Two results committed before the window hears of the first (a look at the queue for other
+// messages takes in all waiting input) both arrive, in order, each once.
+TEST_F(InputMethodTest, ResultsCommittedBeforeTheFirstIsReadAreAllKept) {
+  HWND hwnd = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  SetFocus(hwnd);
+  std::string read;
+  handlers[WM_IME_COMPOSITION] = [&](HWND h, WPARAM, LPARAM) {
+    HIMC himc = ImmGetContext(h);
+    LONG size = ImmGetCompositionStringA(himc, GCS_RESULTSTR, nullptr, 0);
+    std::string part(static_cast<std::size_t>(size), '\0');
+    ImmGetCompositionStringA(himc, GCS_RESULTSTR, part.data(), static_cast<DWORD>(size));
+    ImmReleaseContext(h, himc);
+    read += part;
+    return 0;
+  };
+  display::headless::inject_composition(utf8(u8"频谱"));
+  display::headless::inject_composition(utf8(u8"分析"));
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  EXPECT_FALSE(display::headless::has_pending_input());
+  pump();
+  EXPECT_EQ(read, "频谱分析");
+}
+
 TEST_F(InputMethodTest, WindowThatTakesTheResultGetsNoCharacters) {
   HWND hwnd = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
   SetFocus(hwnd);

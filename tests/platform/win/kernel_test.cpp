@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "platform/win/clock.h"
 #include "platform/win/win.h"
@@ -57,6 +58,41 @@ TEST_F(Kernel, WaitableTimerWithNegativeDueTimeAndPeriod) {
   EXPECT_EQ(GetTickCount() - start, 130u);
   CancelWaitableTimer(timer);
   EXPECT_EQ(WaitForSingleObject(timer, 0), WAIT_TIMEOUT);
+  CloseHandle(timer);
+}
+
+// Only the user-interface thread moves the virtual clock, also before it has made its first
+// window: a worker's sleep takes a moment of real time and leaves the clock alone.
+TEST_F(Kernel, AWorkersSleepDoesNotMoveTheVirtualClock) {
+  DWORD start = GetTickCount();
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([](void*) -> DWORD {
+                                 Sleep(100);
+                                 return 0;
+                               }),
+                               nullptr, 0, nullptr);
+  ASSERT_NE(worker, 0u);
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(GetTickCount() - start, 0u);
+  CloseHandle(worker);
+}
+
+TEST_F(Kernel, WaitableTimerDueTimesAtTheEndsOfTheRange) {
+  HANDLE timer = CreateWaitableTimerA(nullptr, TRUE, nullptr);
+  struct Case {
+    std::int64_t due;
+    DWORD wait_ms;
+    DWORD expected;
+  };
+  const Case cases[] = {
+      {INT64_MIN, 1000, WAIT_TIMEOUT},        // the farthest relative time: not in this wait
+      {-(INT64_MAX / 2), 1000, WAIT_TIMEOUT},  // far off too
+      {-1, 0, WAIT_OBJECT_0},                  // less than a millisecond: due at once
+      {0, 0, WAIT_OBJECT_0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetWaitableTimer(timer, &c.due, 0, nullptr, nullptr, FALSE));
+    EXPECT_EQ(WaitForSingleObject(timer, c.wait_ms), c.expected) << c.due;
+  }
   CloseHandle(timer);
 }
 

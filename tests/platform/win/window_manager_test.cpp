@@ -165,6 +165,49 @@ TEST_F(Windows, WindowLongsStylesIdsAndUserData) {
   EXPECT_EQ(GetWindowLongA(0x12345, GWL_STYLE), 0);
 }
 
+// An owner that would close a loop (the window itself, or a window it owns) is refused: every walk
+// up the owners (GA_ROOTOWNER, keeping owned windows above their owner) has to end.
+TEST_F(Windows, OwnersNeverFormALoop) {
+  HWND a = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+  HWND b = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}, a);
+  HWND c = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}, b);
+  SetWindowLongA(a, GWL_HWNDPARENT, static_cast<LONG>(a));
+  SetWindowLongA(a, GWL_HWNDPARENT, static_cast<LONG>(c));
+  EXPECT_EQ(static_cast<HWND>(GetWindowLongA(a, GWL_HWNDPARENT)), 0u);
+  EXPECT_EQ(GetAncestor(c, GA_ROOTOWNER), a);
+  EXPECT_TRUE(SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  std::vector<HWND> order;
+  for (HWND h = FindWindowExA(0, 0, nullptr, nullptr); h; h = FindWindowExA(0, h, nullptr, nullptr)) order.push_back(h);
+  EXPECT_EQ(order, (std::vector<HWND>{c, b, a}));  // owned windows above their owners
+  // A window may still change to another owner outside its own tree.
+  HWND d = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+  SetWindowLongA(a, GWL_HWNDPARENT, static_cast<LONG>(d));
+  EXPECT_EQ(GetAncestor(c, GA_ROOTOWNER), d);
+  DestroyWindow(d);
+  EXPECT_FALSE(IsWindow(c));
+}
+
+// The display belongs to the thread that creates the first window. A worker that looks at its
+// own messages before that (a timer runner's message wait) must not take it: the windows made
+// afterwards would never be shown nor get input.
+TEST_F(Windows, AWorkerThatLooksAtMessagesFirstLeavesTheDisplayToTheWindowsThread) {
+  HANDLE worker = CreateThread(nullptr, 0, THREADPROC([](void*) -> DWORD {
+                                 MSG msg;
+                                 PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+                                 return MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+                               }),
+                               nullptr, 0, nullptr);
+  ASSERT_NE(worker, 0u);
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  EXPECT_TRUE(display::headless::window_state(h).has_value());
+  display::headless::inject_click(POINT{10, 10});
+  pump();
+  EXPECT_EQ(count(WM_LBUTTONDOWN, h), 1);
+  DestroyWindow(h);
+}
+
 TEST_F(Windows, ClassesClashAsWindowsAnswers) {
   WNDCLASSEXA wc;
   wc.lpfnWndProc = &DefWindowProcA;
