@@ -168,7 +168,9 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
     if (ui && message_mask != 0) {
       // Whatever becomes due for the thread by itself (a timer, a hover) ends the block too.
       auto due = wm.messages().next_deadline(detail::current_thread_id());
-      if (!wm.messages().wait_once(earliest(next, due))) return WAIT_TIMEOUT;
+      // Nothing can ever happen: but a thread that ended since the look at the handles has
+      // signalled its handle on the way out, so they are looked at once more.
+      if (!wm.messages().wait_once(earliest(next, due))) return poll_handles(count, handles, wait_all);
     } else if (ui && clock.is_virtual()) {
       // Only the user-interface thread moves the virtual clock: give other threads a moment to
       // signal, then jump to the next deadline (none: nothing can end the wait).
@@ -178,7 +180,8 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
       if (next) {
         clock.advance_to(*next);
       } else if (!wm.messages().has_live_threads()) {
-        return WAIT_TIMEOUT;
+        // As above: the last thread may have ended, signalling its handle, since the look.
+        return poll_handles(count, handles, wait_all);
       }
     } else {
       int slice = 50;

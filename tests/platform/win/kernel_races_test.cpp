@@ -166,5 +166,27 @@ TEST_F(KernelRaces, AnEndedThreadLeavesNoQueueBehind) {
   for (DWORD id : ids) EXPECT_FALSE(detail::WindowManager::instance().timers().next_due(id).has_value());
 }
 
+// A thread that ends between the wait's look at its handle and the wait's finding that nothing
+// else can ever happen has signalled its handle on the way out: the wait returns it, never a
+// time-out, with or without messages in the wait.
+TEST_F(KernelRaces, WaitForAThreadThatEndsAsTheWaitLooksReturnsTheThread) {
+  for (int round = 0; round < 300; ++round) {
+    HANDLE worker = CreateThread(nullptr, 0, THREADPROC([](void* param) -> DWORD {
+                                   std::atomic<int> spin{0};
+                                   const int spins = static_cast<int>(reinterpret_cast<std::intptr_t>(param));
+                                   while (spin.fetch_add(1) < spins) {
+                                   }
+                                   return 0;
+                                 }),
+                                 reinterpret_cast<void*>(static_cast<std::intptr_t>((round % 50) * 40)), 0, nullptr);
+    ASSERT_NE(worker, 0u);
+    const DWORD r = (round % 2 == 0) ? WaitForSingleObject(worker, INFINITE)
+                                     : MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT);
+    EXPECT_EQ(r, WAIT_OBJECT_0) << "round " << round;
+    CloseHandle(worker);
+    if (r != WAIT_OBJECT_0) break;
+  }
+}
+
 }  // namespace
 }  // namespace win
