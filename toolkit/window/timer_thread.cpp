@@ -69,6 +69,8 @@ std::int32_t TimerThread::start(support::Value user_value, std::int32_t interval
   m_user_value = user_value;
   m_tag = tag == 0 ? 1 : tag;
 
+  // Running before the worker starts: its first routine may already stop this runner.
+  m_running = 1;
   std::int32_t result = 0;
   if (thread_mode == 0 && wait_mode == 0) {
     const support::Routine r = m_routine;
@@ -82,17 +84,16 @@ std::int32_t TimerThread::start(support::Value user_value, std::int32_t interval
     m_thunk = win::TIMERPROC([this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { on_timer(); });
     result = set_timer(m_interval, m_thunk);
   }
-  if (result == 1) {
-    m_running = 1;
-  } else {
+  if (result != 1) {
+    m_running = 0;
     clear_fields();
   }
   return result;
 }
 
 std::int32_t TimerThread::stop_runner() {
-  if (m_running == 0) return 0;
-  m_running = 0;
+  // One caller wins the stop, whichever thread it runs on.
+  if (m_running.exchange(0) == 0) return 0;
   ++m_generation;
   const std::int32_t result = m_thread_mode == 1 ? stop_thread() : kill_timer();
   clear_fields();

@@ -55,7 +55,7 @@ class TimerThread final : public ObjectTimer {
   // Asks the worker to end, wakes it and waits for it; 1.
   std::int32_t stop_thread();
 
-  std::int32_t running() const { return m_running; }
+  std::int32_t running() const { return m_running.load(); }
   std::int32_t tag() const { return m_tag; }
   std::int32_t thread_mode() const { return m_thread_mode; }
   std::int32_t wait_mode() const { return m_wait_mode; }
@@ -83,7 +83,7 @@ class TimerThread final : public ObjectTimer {
   void clear_fields();
 
   win::UINT_PTR m_timer_id = 0;
-  std::int32_t m_running = 0;
+  std::atomic<std::int32_t> m_running{0};  // read and cleared by the worker too
   std::int32_t m_thread_mode = 0;
   std::int32_t m_wait_mode = 0;
   support::Routine m_routine;
@@ -95,7 +95,7 @@ class TimerThread final : public ObjectTimer {
   std::int32_t m_tag = 0;
   support::Value m_user_value = 0;
   // Counts starts and stops, so that a call that outlived its runner sets no new timer.
-  std::uint64_t m_generation = 0;
+  std::atomic<std::uint64_t> m_generation{0};
 };
 
 }  // namespace toolkit
