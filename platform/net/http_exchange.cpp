@@ -81,11 +81,32 @@ bool is_connect_failure(CURLcode code) {
   }
 }
 
+// A CR or LF (or another control byte but tab) in a text that goes onto the request line or a
+// header line would end that line early and let the rest be read as lines of the caller's own.
+bool safe_on_the_wire(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char ch) {
+    const auto u = static_cast<unsigned char>(ch);
+    return (u < 0x20 && ch != '\t') || u == 0x7F;
+  });
+}
+
+bool request_is_safe(const HttpExchangeRequest& request) {
+  if (!safe_on_the_wire(request.url) || !safe_on_the_wire(request.verb)) return false;
+  if (request.verb.find_first_of(" \t") != std::string::npos) return false;
+  return std::all_of(request.headers.begin(), request.headers.end(),
+                     [](const std::string& h) { return safe_on_the_wire(h); });
+}
+
 }  // namespace
 
 HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   global_init();
   HttpExchangeResponse response;
+  if (!request_is_safe(request)) {
+    response.failure = HttpExchangeFailure::Send;
+    response.error = "line break or control character in the request";
+    return response;
+  }
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) {
     response.failure = HttpExchangeFailure::Send;
