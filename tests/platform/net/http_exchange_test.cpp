@@ -46,3 +46,37 @@ TEST(HttpExchange, RefusesLineBreaksInWhatGoesOnTheWire) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caller's cookies and server credentials belong to the host the request names: a redirect
+// to another host does not carry them along.
+TEST(HttpExchange, KeepsTheCallersCookiesAndCredentialsOffOtherHosts) {
+  RawHttpServer other([](const std::string& request) { return RawHttpServer::Reply{echo_reply(request).bytes, 0}; });
+  RawHttpServer origin([&](const std::string& request) {
+    if (request.rfind("GET /same ", 0) == 0) return RawHttpServer::Reply{echo_reply(request).bytes, 0};
+    const std::string to = request.rfind("GET /away ", 0) == 0 ? "http://localhost:" + std::to_string(other.port()) + "/there" : "/same";
+    return RawHttpServer::Reply{"HTTP/1.1 302 Found\r\nLocation: " + to + "\r\nContent-Length: 0\r\n\r\n", 0};
+  });
+  for (const bool engine : {true, false}) {
+    HttpExchangeRequest request;
+    request.cookie_engine = engine;
+    request.headers = {"Cookie: secret=1"};
+    request.user = "name";
+    request.password = "word";
+
+    request.url = origin.url("/here");
+    const HttpExchangeResponse same = perform_http_exchange(request);
+    EXPECT_NE(same.body.find("secret=1"), std::string::npos) << engine << same.body;
+    EXPECT_NE(same.body.find("Authorization: Basic"), std::string::npos) << engine << same.body;
+
+    request.url = origin.url("/away");
+    const HttpExchangeResponse away = perform_http_exchange(request);
+    ASSERT_EQ(away.status, 200) << engine << away.error;
+    EXPECT_NE(away.body.find("GET /there "), std::string::npos) << away.body;
+    EXPECT_EQ(away.body.find("secret=1"), std::string::npos) << engine << away.body;
+    EXPECT_EQ(away.body.find("Authorization"), std::string::npos) << engine << away.body;
+  }
+}
+
+}  // namespace
