@@ -1,5 +1,6 @@
 #include "support/json_object.h"
 
+#include "platform/win/codepage.h"
 #include "support/com_apartment.h"
 
 namespace support {
@@ -44,6 +45,14 @@ function json__stringify(v) {
 }
 )js";
 
+// Whether the two bytes at `i` read as one double-byte character when the script text is
+// decoded; otherwise the second byte is a character of its own (and may be a quote).
+bool double_byte_at(const std::string& text, std::size_t i) {
+  if (static_cast<unsigned char>(text[i]) < 0x81 || i + 1 >= text.size()) return false;
+  const std::u16string wide = win::to_utf16(std::string_view(text).substr(i, 2), win::CP_ACP);
+  return wide.size() == 1 && wide[0] != u'\uFFFD';
+}
+
 }  // namespace
 
 std::string escape_script_text(const std::string& text) {
@@ -52,9 +61,15 @@ std::string escape_script_text(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     // The second byte of a double-byte character is never a quote or backslash of its own.
-    if (static_cast<unsigned char>(c) >= 0x81 && i + 1 < text.size()) {
+    if (double_byte_at(text, i)) {
       out += c;
       out += text[++i];
+      continue;
+    }
+    // A high byte that begins no character would pair with the byte written after it (an
+    // escaping backslash among them): it goes in as the '?' it would read back as anyway.
+    if (static_cast<unsigned char>(c) >= 0x81) {
+      out += '?';
       continue;
     }
     switch (c) {

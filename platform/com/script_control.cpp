@@ -68,6 +68,20 @@ Variant take_variant(duk_context* ctx, duk_idx_t index) {
   }
 }
 
+// Getters run script code, and script code can throw: these lookups run protected, so that a
+// throw there is a failure of the call and not a fatal error of the engine.
+duk_ret_t get_message(duk_context* ctx, void*) {
+  duk_get_prop_string(ctx, -1, "message");
+  return 1;
+}
+
+duk_ret_t get_global(duk_context* ctx, void*) {
+  duk_push_global_object(ctx);
+  duk_dup(ctx, -2);
+  duk_get_prop(ctx, -2);
+  return 1;
+}
+
 }  // namespace
 
 ScriptControl::ScriptControl() = default;
@@ -115,7 +129,8 @@ bool ScriptControl::take_error(bool failed) {
   bool syntax = false;
   if (duk_is_error(ctx, -1)) {
     syntax = duk_get_error_code(ctx, -1) == DUK_ERR_SYNTAX_ERROR;
-    duk_get_prop_string(ctx, -1, "message");
+    duk_dup(ctx, -1);
+    duk_safe_call(ctx, &get_message, nullptr, 1, 1);
     m_error_description = take_text(ctx, -1);
     duk_pop(ctx);
   } else {
@@ -152,9 +167,12 @@ Variant ScriptControl::run(const std::string& name, const std::vector<Variant>& 
   if (!ensure_engine()) return {};
   duk_context* ctx = ctx_of(m_heap);
   const std::string utf8 = win::ansi_to_utf8(name);
-  duk_push_global_object(ctx);
-  duk_get_prop_lstring(ctx, -1, utf8.data(), utf8.size());
-  duk_remove(ctx, -2);
+  duk_push_lstring(ctx, utf8.data(), utf8.size());
+  if (duk_safe_call(ctx, &get_global, nullptr, 1, 1) != DUK_EXEC_SUCCESS) {
+    take_error(true);
+    duk_pop(ctx);
+    return {};
+  }
   if (!duk_is_callable(ctx, -1)) {
     duk_pop(ctx);
     m_last_error = E_NOT_FUNCTION;

@@ -81,11 +81,59 @@ bool is_connect_failure(CURLcode code) {
   }
 }
 
+// A CR or LF (or another control byte but tab) in a text that goes onto the request line or a
+// header line would end that line early and let the rest be read as lines of the caller's own.
+bool safe_on_the_wire(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char ch) {
+    const auto u = static_cast<unsigned char>(ch);
+    return (u < 0x20 && ch != '\t') || u == 0x7F;
+  });
+}
+
+bool request_is_safe(const HttpExchangeRequest& request) {
+  if (!safe_on_the_wire(request.url) || !safe_on_the_wire(request.verb)) return false;
+  if (request.verb.find_first_of(" \t") != std::string::npos) return false;
+  return std::all_of(request.headers.begin(), request.headers.end(),
+                     [](const std::string& h) { return safe_on_the_wire(h); });
+}
+
+// The caller's cookies go into the cookie engine as cookies of the host the request names (that
+// host only, every path), so that they go out with the kept ones in one Cookie header and a
+// redirect to another host does not carry them along.
+void keep_caller_cookies(CURL* c, const std::string& url, std::string_view cookies) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+  char* host = nullptr;
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+    return;
+  const std::string host_name(host);
+  curl_free(host);
+  while (!cookies.empty()) {
+    std::size_t end = cookies.find(';');
+    std::string_view item = cookies.substr(0, end);
+    cookies = end == std::string_view::npos ? std::string_view() : cookies.substr(end + 1);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (item.empty() || item.find('\t') != std::string_view::npos) continue;
+    const std::size_t eq = item.find('=');
+    const std::string_view name = item.substr(0, eq);
+    const std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
+    // Netscape form: host, host only, path, not secure only, session cookie, name, value.
+    const std::string line = host_name + "\tFALSE\t/\tFALSE\t0\t" + std::string(name) + "\t" + std::string(value);
+    curl_easy_setopt(c, CURLOPT_COOKIELIST, line.c_str());
+  }
+}
+
 }  // namespace
 
 HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   global_init();
   HttpExchangeResponse response;
+  if (!request_is_safe(request)) {
+    response.failure = HttpExchangeFailure::Send;
+    response.error = "line break or control character in the request";
+    return response;
+  }
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) {
     response.failure = HttpExchangeFailure::Send;
@@ -168,7 +216,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
     }
     list = curl_slist_append(list, h.c_str());
   }
-  if (!caller_cookies.empty()) curl_easy_setopt(c, CURLOPT_COOKIE, caller_cookies.c_str());
+  if (!caller_cookies.empty()) keep_caller_cookies(c, request.url, caller_cookies);
   for (const char* name : {"Accept", "Expect", "Content-Type"}) {
     if (!has_header(request.headers, name)) list = curl_slist_append(list, (std::string(name) + ":").c_str());
   }

@@ -111,7 +111,11 @@ TEST(HttpRequestWinHttp, ReturnsHeadersCookiesAndLocation) {
   a.url = server.url("/set");
   a.cookies = "b=old; c=3";
   EXPECT_EQ(http_request_winhttp(a), "ok");
-  EXPECT_NE(a.returned_headers.find("X-Seen-Cookie: b=old; c=3\r\n"), std::string::npos) << a.returned_headers;
+  // The caller's cookies go out in one header (in the cookie engine's order).
+  const std::string& seen = a.returned_headers;
+  EXPECT_TRUE(seen.find("X-Seen-Cookie: b=old; c=3\r\n") != std::string::npos ||
+              seen.find("X-Seen-Cookie: c=3; b=old\r\n") != std::string::npos)
+      << seen;
   EXPECT_EQ(a.returned_cookies, "a=1; b=2; c=3");
   EXPECT_EQ(a.cookies, "a=1; b=2; c=3");
 

@@ -126,6 +126,20 @@ TEST(JsonObject, AppendAndSetItemStoreTextsThatNeverRunAsCode) {
   EXPECT_EQ(json.item_text(1, "list"), "21");
 }
 
+TEST(JsonObject, AHighByteBeforeAQuoteDoesNotLetTheTextOut) {
+  // A byte that can begin a double-byte character, followed by a byte that cannot end one: the
+  // quote or backslash after it is still a character of its own and must stay escaped.
+  const std::string attacks[] = {"\x81'; da.hacked = 1; //", "\xFF'; da.hacked = 1; //",
+                                 "\xFE\\'; da.hacked = 1; //", "x\x90"};
+  for (const std::string& attack : attacks) {
+    JsonObject json;
+    support::json_object_init(json);
+    json.set("a", attack);
+    json.append(attack, "list");
+    EXPECT_EQ(json.type_of("hacked"), 0) << attack;
+  }
+}
+
 TEST(JsonObject, ChangesValuesByPath) {
   JsonObject json = parsed(R"({"list":[1,2,3],"obj":{"a":"x","n":{"m":1}}})");
   json.remove_item(1, "list");

@@ -61,6 +61,23 @@ TEST(ScriptControl, KeepsErrorsAndStartsAfreshOnReset) {
   EXPECT_EQ(script.language(), "JavaScript");
 }
 
+// Script code can make reading its error, or looking up a routine, throw again: that is one more
+// failure to report, never the end of the process.
+TEST(ScriptControl, ThrowingGettersAreFailuresNotFatal) {
+  ScriptControl script;
+  const char* rethrow = "throw Object.defineProperty(new Error('x'), 'message', {get: function () { throw 1; }})";
+  EXPECT_FALSE(script.execute_statement(rethrow));
+  EXPECT_NE(script.last_error(), 0);
+  EXPECT_TRUE(script.eval(rethrow).is_empty());
+  EXPECT_NE(script.last_error(), 0);
+  EXPECT_TRUE(script.execute_statement("Object.defineProperty(this, 'f', {get: function () { throw new Error('g'); }})"));
+  EXPECT_TRUE(script.run("f").is_empty());
+  EXPECT_NE(script.last_error(), 0);
+  EXPECT_NE(script.error_description().find("g"), std::string::npos);
+  EXPECT_TRUE(script.execute_statement("var y = 2"));
+  EXPECT_EQ(script.eval("y").to_text(), "2");
+}
+
 TEST(Variant, ConvertsLikeTheScriptEngines) {
   EXPECT_EQ(Variant(" 12 ").to_number(), 12);
   EXPECT_TRUE(std::isnan(Variant("12a").to_number()));

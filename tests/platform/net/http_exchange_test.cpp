@@ -1,0 +1,82 @@
+#include "platform/net/http_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/net/test_http_server.h"
+
+namespace {
+
+using namespace win;
+
+// Line breaks in a header, the verb or the address would let the caller's text write header
+// lines (or a second request) of its own: such a request never reaches the wire.
+TEST(HttpExchange, RefusesLineBreaksInWhatGoesOnTheWire) {
+  RawHttpServer server([](const std::string& request) { return RawHttpServer::Reply{echo_reply(request).bytes, 0}; });
+  struct Case {
+    const char* what;
+    std::string verb;
+    std::string path;
+    std::vector<std::string> headers;
+  };
+  const Case cases[] = {
+      {"bare LF in a header value", "GET", "/", {"X-Name: a\nInjected: 1"}},
+      {"bare CR in a header value", "GET", "/", {"X-Name: a\rInjected: 1"}},
+      {"CR LF in a header value", "GET", "/", {"X-Name: a\r\nInjected: 1"}},
+      {"CR LF in the verb", "GET / HTTP/1.1\r\nInjected: 1\r\nX:", "/", {}},
+      {"CR LF in the path", "GET", "/a\r\nInjected: 1", {}},
+  };
+  for (const Case& c : cases) {
+    HttpExchangeRequest request;
+    request.verb = c.verb;
+    request.url = server.url(c.path);
+    request.headers = c.headers;
+    const HttpExchangeResponse response = perform_http_exchange(request);
+    EXPECT_EQ(response.failure, HttpExchangeFailure::Send) << c.what;
+    EXPECT_EQ(response.status, 0) << c.what;
+  }
+  for (const std::string& seen : server.requests()) EXPECT_EQ(seen.find("Injected"), std::string::npos) << seen;
+
+  // An ordinary header still goes out as given.
+  HttpExchangeRequest plain;
+  plain.url = server.url("/");
+  plain.headers = {"X-Name: a\tb"};
+  const HttpExchangeResponse ok = perform_http_exchange(plain);
+  EXPECT_EQ(ok.failure, HttpExchangeFailure::None);
+  EXPECT_NE(ok.body.find("X-Name: a\tb\r\n"), std::string::npos) << ok.body;
+}
+
+}  // namespace
+
+namespace {
+
+// The caller's cookies and server credentials belong to the host the request names: a redirect
+// to another host does not carry them along.
+TEST(HttpExchange, KeepsTheCallersCookiesAndCredentialsOffOtherHosts) {
+  RawHttpServer other([](const std::string& request) { return RawHttpServer::Reply{echo_reply(request).bytes, 0}; });
+  RawHttpServer origin([&](const std::string& request) {
+    if (request.rfind("GET /same ", 0) == 0) return RawHttpServer::Reply{echo_reply(request).bytes, 0};
+    const std::string to = request.rfind("GET /away ", 0) == 0 ? "http://localhost:" + std::to_string(other.port()) + "/there" : "/same";
+    return RawHttpServer::Reply{"HTTP/1.1 302 Found\r\nLocation: " + to + "\r\nContent-Length: 0\r\n\r\n", 0};
+  });
+  for (const bool engine : {true, false}) {
+    HttpExchangeRequest request;
+    request.cookie_engine = engine;
+    request.headers = {"Cookie: secret=1"};
+    request.user = "name";
+    request.password = "word";
+
+    request.url = origin.url("/here");
+    const HttpExchangeResponse same = perform_http_exchange(request);
+    EXPECT_NE(same.body.find("secret=1"), std::string::npos) << engine << same.body;
+    EXPECT_NE(same.body.find("Authorization: Basic"), std::string::npos) << engine << same.body;
+
+    request.url = origin.url("/away");
+    const HttpExchangeResponse away = perform_http_exchange(request);
+    ASSERT_EQ(away.status, 200) << engine << away.error;
+    EXPECT_NE(away.body.find("GET /there "), std::string::npos) << away.body;
+    EXPECT_EQ(away.body.find("secret=1"), std::string::npos) << engine << away.body;
+    EXPECT_EQ(away.body.find("Authorization"), std::string::npos) << engine << away.body;
+  }
+}
+
+}  // namespace
