@@ -79,7 +79,8 @@ win::RECT window_rect_in_parent(win::HWND window) {
 }
 
 win::HDC get_dc_excluding_children(win::HWND window, std::optional<win::HDC> dc) {
-  const win::HDC target = dc.value_or(win::GetDC(window));
+  // The window's own DC is taken only when no DC was given.
+  const win::HDC target = dc ? *dc : win::GetDC(window);
   for (win::HWND child : child_windows(window)) {
     if (!win::IsWindowVisible(child)) continue;
     win::RECT r = child_rect_in_parent(child);

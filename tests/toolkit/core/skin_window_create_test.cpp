@@ -68,6 +68,8 @@ TEST_F(SkinWindowCreateTest, ClassNameTakenByALiveWindowFallsBackAndTheWindowUse
   win::WNDCLASSEXA wc;
   wc.lpfnWndProc = &win::DefWindowProcA;
   wc.lpszClassName = "tvqvWindow_1";
+  // A window of an earlier test may have left the class registered; none of its windows is left.
+  win::UnregisterClassA("tvqvWindow_1", 0);
   ASSERT_NE(win::RegisterClassExA(&wc), 0);
   const win::HWND squatter = win::CreateWindowExA(0, "tvqvWindow_1", "", win::WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
   ASSERT_NE(squatter, 0u);
@@ -81,6 +83,7 @@ TEST_F(SkinWindowCreateTest, ClassNameTakenByALiveWindowFallsBackAndTheWindowUse
   EXPECT_EQ(window_index_of(h), 1);
   EXPECT_EQ(get_prop(h, PROP_SKINNED), 1);
   win::DestroyWindow(squatter);
+  win::UnregisterClassA("tvqvWindow_1", 0);
 }
 
 TEST_F(SkinWindowCreateTest, FailedCreationGivesItsRecordBack) {

@@ -74,9 +74,10 @@ TEST_F(SkinWindowLifecycleTest, CreateShowMoveModalAndDestroyOnTheRealLoop) {
       },
   });
   run_message_loop(1);
-  // The loop ended because the last window went, and left a quit for any loop around it.
+  // The loop ended because the last window went, and left a quit for any loop around it (taken
+  // here, so that the tests after this one find an empty queue).
   win::MSG msg;
-  EXPECT_NE(win::PeekMessageA(&msg, 0, win::WM_QUIT, win::WM_QUIT, win::PM_NOREMOVE), 0);
+  EXPECT_NE(win::PeekMessageA(&msg, 0, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE), 0);
   EXPECT_NE(modal, 0u);
   EXPECT_EQ(win::IsWindow(h), 0);
   EXPECT_EQ(m_window.hwnd(), 0u);

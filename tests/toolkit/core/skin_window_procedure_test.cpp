@@ -1,5 +1,6 @@
 #include "platform/win/drop_files.h"
 #include "platform/win/gdi.h"
+#include "platform/win/handles.h"
 #include "tests/toolkit/core/skin_window_fixture.h"
 #include "toolkit/core/window_properties.h"
 
@@ -44,6 +45,21 @@ TEST_F(SkinWindowProcedureTest, EraseAnswersOneAndPaintAnswersZeroOnEveryPath) {
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_PAINT, 0, 0), 0);
   EXPECT_EQ(repaints, 1);
   EXPECT_EQ(m_window.fields().last_message, win::WM_PAINT);
+}
+
+TEST_F(SkinWindowProcedureTest, CopyingTheCachedPictureLeavesNoDeviceContextBehind) {
+  make({.layered = 0});
+  const win::HDC dc = win::GetDC(m_hwnd);
+  const std::size_t before = win::handles_of_kind(win::HandleKind::DeviceContext).size();
+  // The erase after a restore and a plain WM_PAINT both clip the children out of the DC they got.
+  m_window.fields().restored_from_minimize = 1;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0), 1);
+    m_window.fields().repaint_pending = 0;
+    EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_PAINT, 0, 0), 0);
+  }
+  EXPECT_EQ(win::handles_of_kind(win::HandleKind::DeviceContext).size(), before);
+  win::ReleaseDC(m_hwnd, dc);
 }
 
 TEST_F(SkinWindowProcedureTest, ThreeDroppedFilesReachTheHandlerInOrderUncutAndTheDropAnswers563) {

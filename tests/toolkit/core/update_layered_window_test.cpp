@@ -36,6 +36,7 @@ class UpdateLayeredWindowTest : public ::testing::Test {
   void TearDown() override {
     delete_dc(m_dc);
     win::DestroyWindow(m_window);
+    win::UnregisterClassA("LayeredTest", 0);
   }
 
   win::RECT window_rect() const {
