@@ -179,6 +179,8 @@ TEST(MalformedImages, SizesBeyondIntRangeAreRefused) {
     GpBitmap* part = nullptr;
     EXPECT_EQ(GdipCloneBitmapAreaI(r.X, r.Y, r.Width, r.Height, PixelFormat32bppARGB, bitmap, &part), InvalidParameter);
     EXPECT_EQ(part, nullptr);
+    GpTexture* texture = nullptr;
+    EXPECT_EQ(GdipCreateTexture2I(bitmap, WrapModeTile, r.X, r.Y, r.Width, r.Height, &texture), OutOfMemory);
   }
   GdipDisposeImage(bitmap);
 
