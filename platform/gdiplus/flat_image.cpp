@@ -717,7 +717,11 @@ Status GdipBitmapApplyEffect(GpBitmap* bitmap, GpEffect* effect, win::RECT* area
   if (area == nullptr) {
     effect->apply(*bitmap, nullptr);
   } else {
-    GpRect r{area->left, area->top, area->right - area->left, area->bottom - area->top};
+    // Kept within the bitmap first, so that no side's distance overflows.
+    int left = std::clamp<int>(area->left, 0, bitmap->width()), top = std::clamp<int>(area->top, 0, bitmap->height());
+    int right = std::clamp<int>(area->right, left, bitmap->width());
+    int bottom = std::clamp<int>(area->bottom, top, bitmap->height());
+    GpRect r{left, top, right - left, bottom - top};
     effect->apply(*bitmap, &r);
   }
   return Ok;

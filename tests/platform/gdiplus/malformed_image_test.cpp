@@ -184,6 +184,21 @@ TEST(MalformedImages, SizesBeyondIntRangeAreRefused) {
   }
   GdipDisposeImage(bitmap);
 
+  // An effect's area reaching past INT on both sides covers the whole bitmap.
+  ASSERT_EQ(GdipCreateBitmapFromScan0(4, 4, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
+  ASSERT_EQ(GdipBitmapSetPixel(bitmap, 3, 3, 0xFFFF0000), Ok);
+  GpEffect* effect = nullptr;
+  ASSERT_EQ(GdipCreateEffect(HueSaturationLightnessEffectGuid, &effect), Ok);
+  HueSaturationLightnessParams params{0, 0, -100};
+  ASSERT_EQ(GdipSetEffectParameters(effect, &params, sizeof params), Ok);
+  win::RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  EXPECT_EQ(GdipBitmapApplyEffect(bitmap, effect, &everything, 0, nullptr, nullptr), Ok);
+  ARGB colour = 0;
+  EXPECT_EQ(GdipBitmapGetPixel(bitmap, 3, 3, &colour), Ok);
+  EXPECT_EQ(colour, 0xFF000000u);
+  GdipDeleteEffect(effect);
+  GdipDisposeImage(bitmap);
+
   BYTE scan[16] = {};
   bitmap = nullptr;
   EXPECT_EQ(GdipCreateBitmapFromScan0(INT_MAX / 2, 1, 4, PixelFormat32bppARGB, scan, &bitmap), InvalidParameter);
