@@ -13,6 +13,10 @@ SurfacePtr make_surface(int width, int height) {
   return s;
 }
 
+bool surface_size_fits(std::int64_t width, std::int64_t height) {
+  return width > 0 && height > 0 && width <= 32767 && height <= 32767;
+}
+
 SurfacePtr copy_surface_area(cairo_surface_t* source, int x, int y, int width, int height) {
   SurfacePtr copy = make_surface(width, height);
   if (!copy || source == nullptr) return nullptr;

@@ -23,6 +23,9 @@ using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternRelease>;
 
 // A new transparent ARGB32 image surface; null when the size is not positive or memory runs out.
 SurfacePtr make_surface(int width, int height);
+// Whether an image of this size can be held by a surface at all (Cairo's limit on each side):
+// decoders ask before they allocate anything for what a file claims.
+bool surface_size_fits(std::int64_t width, std::int64_t height);
 // A deep copy of an image surface (ARGB32), or of a part of it.
 SurfacePtr copy_surface(cairo_surface_t* source);
 SurfacePtr copy_surface_area(cairo_surface_t* source, int x, int y, int width, int height);

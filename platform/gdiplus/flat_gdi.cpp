@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gp_graphics.h"
@@ -84,6 +86,19 @@ Status GdipGetRegionHRgn(GpRegion* region, GpGraphics* g, win::HRGN* out) {
   if (g != nullptr) device.transform(g->m_world);
   if (device.is_infinite()) return Ok;  // GDI+ answers no region for an infinite one
   GpRectF box = device.bounds();
+  // Beyond the reach of pixel coordinates, or of a mask to scan, there is no answer.
+  constexpr double far = 1 << 30;
+  if (!(std::fabs(box.X) < far && std::fabs(box.Y) < far && box.Width < far && box.Height < far)) return ValueOverflow;
+  std::optional<GpRectF> r = device.as_rectangle();
+  if (r && r->X == std::floor(r->X) && r->Y == std::floor(r->Y) && r->Width == std::floor(r->Width) &&
+      r->Height == std::floor(r->Height)) {
+    std::vector<win::RECT> one;
+    if (r->Width > 0 && r->Height > 0)
+      one.push_back({static_cast<win::LONG>(r->X), static_cast<win::LONG>(r->Y), static_cast<win::LONG>(r->X + r->Width),
+                     static_cast<win::LONG>(r->Y + r->Height)});
+    *out = win::detail::create_region(one);
+    return *out != 0 ? Ok : OutOfMemory;
+  }
   int x0 = static_cast<int>(std::floor(box.X)), y0 = static_cast<int>(std::floor(box.Y));
   int w = static_cast<int>(std::ceil(box.X + box.Width)) - x0, h = static_cast<int>(std::ceil(box.Y + box.Height)) - y0;
   std::vector<win::RECT> rects;
@@ -91,6 +106,7 @@ Status GdipGetRegionHRgn(GpRegion* region, GpGraphics* g, win::HRGN* out) {
     cairo_matrix_t shift;
     cairo_matrix_init_translate(&shift, -x0, -y0);
     detail::SurfacePtr mask = device.rasterize(w, h, shift, false);
+    if (!mask) return ValueOverflow;
     const unsigned char* data = cairo_image_surface_get_data(mask.get());
     int stride = cairo_image_surface_get_stride(mask.get());
     for (int y = 0; y < h; ++y) {

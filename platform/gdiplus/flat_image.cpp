@@ -203,7 +203,8 @@ Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat 
       format != PixelFormat24bppRGB)
     return InvalidParameter;
   int bytes_per_pixel = format == PixelFormat24bppRGB ? 3 : 4;
-  if (scan0 != nullptr && (stride == 0 || std::abs(stride) < width * bytes_per_pixel)) return InvalidParameter;
+  if (scan0 != nullptr && (stride == 0 || std::abs(static_cast<std::int64_t>(stride)) < std::int64_t{width} * bytes_per_pixel))
+    return InvalidParameter;
   detail::SurfacePtr surface = detail::make_surface(width, height);
   if (!surface) return OutOfMemory;
   if (scan0 != nullptr) {
@@ -252,7 +253,7 @@ Status GdipCloneImage(GpImage* image, GpImage** clone) {
 Status GdipCloneBitmapAreaI(INT x, INT y, INT width, INT height, PixelFormat format, GpBitmap* source, GpBitmap** clone) {
   if (source == nullptr || clone == nullptr) return InvalidParameter;
   *clone = nullptr;
-  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > source->width() || y + height > source->height())
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || width > source->width() - x || height > source->height() - y)
     return InvalidParameter;
   detail::SurfacePtr part = detail::copy_surface_area(source->surface(), x, y, width, height);
   if (!part) return OutOfMemory;
@@ -351,8 +352,8 @@ Status GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pixe
   if (format != PixelFormat32bppARGB && format != PixelFormat32bppPARGB && format != PixelFormat32bppRGB)
     return InvalidParameter;
   GpRect r = rect != nullptr ? *rect : GpRect{0, 0, bitmap->width(), bitmap->height()};
-  if (r.X < 0 || r.Y < 0 || r.Width <= 0 || r.Height <= 0 || r.X + r.Width > bitmap->width() ||
-      r.Y + r.Height > bitmap->height())
+  if (r.X < 0 || r.Y < 0 || r.Width <= 0 || r.Height <= 0 || r.Width > bitmap->width() - r.X ||
+      r.Height > bitmap->height() - r.Y)
     return InvalidParameter;
   auto* state = new (std::nothrow) LockState{r, flags, format, {}};
   if (state == nullptr) return OutOfMemory;
@@ -716,7 +717,11 @@ Status GdipBitmapApplyEffect(GpBitmap* bitmap, GpEffect* effect, win::RECT* area
   if (area == nullptr) {
     effect->apply(*bitmap, nullptr);
   } else {
-    GpRect r{area->left, area->top, area->right - area->left, area->bottom - area->top};
+    // Kept within the bitmap first, so that no side's distance overflows.
+    int left = std::clamp<int>(area->left, 0, bitmap->width()), top = std::clamp<int>(area->top, 0, bitmap->height());
+    int right = std::clamp<int>(area->right, left, bitmap->width());
+    int bottom = std::clamp<int>(area->bottom, top, bitmap->height());
+    GpRect r{left, top, right - left, bottom - top};
     effect->apply(*bitmap, &r);
   }
   return Ok;

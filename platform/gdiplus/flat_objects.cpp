@@ -176,7 +176,7 @@ Status GdipCreateTexture2(GpImage* image, GpWrapMode wrap, REAL x, REAL y, REAL 
 }
 Status GdipCreateTexture2I(GpImage* image, GpWrapMode wrap, INT x, INT y, INT width, INT height, GpTexture** brush) {
   if (image == nullptr || brush == nullptr || wrap < WrapModeTile || wrap > WrapModeClamp) return InvalidParameter;
-  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > image->width() || y + height > image->height())
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || width > image->width() - x || height > image->height() - y)
     return OutOfMemory;  // what GDI+ answers for a rectangle outside the image
   detail::SurfacePtr part = detail::copy_surface_area(image->surface(), x, y, width, height);
   if (!part) return OutOfMemory;

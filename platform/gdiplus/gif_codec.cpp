@@ -47,7 +47,7 @@ std::optional<DecodedImage> decode_gif(const std::uint8_t* data, std::size_t siz
   int error = 0;
   GifFileType* gif = DGifOpen(&reader, read_bytes, &error);
   if (gif == nullptr) return std::nullopt;
-  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0) {
+  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || !surface_size_fits(gif->SWidth, gif->SHeight)) {
     DGifCloseFile(gif, &error);
     return std::nullopt;
   }

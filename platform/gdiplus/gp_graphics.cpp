@@ -101,13 +101,23 @@ void GpGraphics::draw(Layer layer, const std::function<void(cairo_t*)>& op) {
     cairo_clip(m_cr);
   }
   bool masked = m_mask != nullptr;
-  if (masked) cairo_push_group(m_cr);
+  if (masked) {
+    cairo_push_group(m_cr);
+    if (paint_operator == CAIRO_OPERATOR_SOURCE) {
+      // The whole group is copied through the mask: it starts as the pixels themselves, so
+      // that what the shape does not cover stays as it was.
+      cairo_identity_matrix(m_cr);
+      cairo_set_source_surface(m_cr, m_surface, 0, 0);
+      cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(m_cr);
+    }
+  }
   cairo_matrix_t m = world_to_memory(layer);
   cairo_set_matrix(m_cr, &m);
   bool smooth = m_smoothing == SmoothingModeAntiAlias || m_smoothing == SmoothingModeAntiAlias8x8 ||
                 m_smoothing == SmoothingModeHighQuality;
   cairo_set_antialias(m_cr, smooth ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  cairo_set_operator(m_cr, masked ? CAIRO_OPERATOR_OVER : paint_operator);
+  cairo_set_operator(m_cr, paint_operator);
   op(m_cr);
   if (masked) {
     cairo_pop_group_to_source(m_cr);

@@ -116,7 +116,7 @@ std::optional<GpRectF> GpRegion::as_rectangle() const {
 bool GpRegion::is_empty_shape() const { return m_elements.size() == 1 && m_elements[0].kind == Kind::Empty; }
 
 detail::SurfacePtr GpRegion::rasterize(int width, int height, const cairo_matrix_t& to_device, bool antialias) const {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!detail::surface_size_fits(width, height)) return nullptr;
   std::size_t n = static_cast<std::size_t>(width) * height;
   std::vector<std::uint8_t> result(n, 0);
   for (const Element& e : m_elements) {

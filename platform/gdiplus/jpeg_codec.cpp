@@ -33,6 +33,10 @@ bool read_jpeg(const std::uint8_t* data, std::size_t size, std::vector<std::uint
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  if (!surface_size_fits(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
   width = static_cast<int>(info.output_width);

@@ -113,6 +113,35 @@ TEST(DeviceContext, GdiRegionsClipAndComeBack) {
   GdipDisposeImage(bitmap);
 }
 
+// Regions wider than any pixel mask: a rectangle comes back whole, a shape too large to scan
+// is refused; neither reads outside a mask.
+TEST(RegionToGdi, RegionsBeyondMaskSizes) {
+  GpRegion* region = nullptr;
+  GpRect wide{-5, 1, 40000, 3};
+  ASSERT_EQ(GdipCreateRegionRectI(&wide, &region), Ok);
+  win::HRGN back = 0;
+  ASSERT_EQ(GdipGetRegionHRgn(region, nullptr, &back), Ok);
+  win::RECT box{};
+  win::GetRgnBox(back, &box);
+  EXPECT_EQ(box, (win::RECT{-5, 1, 39995, 4}));
+  win::DeleteObject(back);
+
+  GpPath* path = nullptr;
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+  ASSERT_EQ(GdipAddPathEllipse(path, 0, 0, 50000, 50000), Ok);
+  GpRegion* round = nullptr;
+  ASSERT_EQ(GdipCreateRegionPath(path, &round), Ok);
+  back = 0;
+  EXPECT_NE(GdipGetRegionHRgn(round, nullptr, &back), Ok);
+  EXPECT_EQ(back, 0);
+  GpRectF far{0, 0, 1e12f, 1e12f};
+  ASSERT_EQ(GdipCombineRegionRect(round, &far, CombineModeXor), Ok);
+  EXPECT_NE(GdipGetRegionHRgn(round, nullptr, &back), Ok);
+  GdipDeleteRegion(round);
+  GdipDeletePath(path);
+  GdipDeleteRegion(region);
+}
+
 TEST(GlobalBlockStream, SavedImageFillsTheBlockExactly) {
   GpBitmap* bitmap = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromScan0(8, 8, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);

@@ -230,6 +230,30 @@ TEST_F(Drawing, ClippingByRectanglePathAndRegionWithExclude) {
   GdipDeletePath(path);
 }
 
+// Copying a shape in replaces the pixels the shape covers inside the clip, whatever the clip's
+// form; the rest of the clip keeps what it had.
+TEST_F(Drawing, SourceCopyReplacesOnlyTheShapeUnderEveryClip) {
+  GpPath* ellipse = nullptr;
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &ellipse), Ok);
+  ASSERT_EQ(GdipAddPathEllipse(ellipse, 0, 0, 64, 64), Ok);
+  for (int clip = 0; clip < 3; ++clip) {
+    SCOPED_TRACE(clip);
+    ASSERT_EQ(GdipResetClip(m_graphics), Ok);
+    ASSERT_EQ(GdipSetCompositingMode(m_graphics, CompositingModeSourceOver), Ok);
+    ASSERT_EQ(GdipGraphicsClear(m_graphics, 0xFFFF0000), Ok);
+    Status set = clip == 0   ? GdipSetClipRectI(m_graphics, 8, 8, 40, 40, CombineModeReplace)
+                 : clip == 1 ? GdipSetClipRect(m_graphics, 8.5f, 8.5f, 40, 40, CombineModeReplace)
+                             : GdipSetClipPath(m_graphics, ellipse, CombineModeReplace);
+    ASSERT_EQ(set, Ok);
+    ASSERT_EQ(GdipSetCompositingMode(m_graphics, CompositingModeSourceCopy), Ok);
+    fill_rect(0x800000FF, 20, 20, 8, 8);
+    EXPECT_PIXEL(24, 24, 0x800000FF);
+    EXPECT_PIXEL(36, 36, 0xFFFF0000);
+    EXPECT_PIXEL(2, 2, 0xFFFF0000);
+  }
+  GdipDeletePath(ellipse);
+}
+
 TEST_F(Drawing, WorldTransformMovesAndRotatesDrawing) {
   ASSERT_EQ(GdipTranslateWorldTransform(m_graphics, 30, 0, MatrixOrderPrepend), Ok);
   fill_rect(0xFFFF0000, 0, 0, 10, 10);
