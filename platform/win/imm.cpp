@@ -87,7 +87,14 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD len
   if (index != GCS_RESULTSTR) return 0;
   auto size = static_cast<LONG>(c->result.size());
   if (!buffer || length == 0) return size;
-  auto copied = std::min<DWORD>(length, static_cast<DWORD>(size));
+  // A short buffer gets whole characters only: a lead byte without its second byte is not text.
+  DWORD copied = 0;
+  while (copied < static_cast<DWORD>(size)) {
+    auto byte = static_cast<unsigned char>(c->result[copied]);
+    DWORD width = byte >= 0x81 && byte <= 0xFE && copied + 1 < static_cast<DWORD>(size) ? 2 : 1;
+    if (copied + width > length) break;
+    copied += width;
+  }
   std::memcpy(buffer, c->result.data(), copied);
   return static_cast<LONG>(copied);
 }

@@ -120,9 +120,12 @@ TEST_F(InputMethodTest, ContextCallsRefuseBadHandlesAndShortBuffersGetAPart) {
   display::headless::inject_composition(utf8(u8"频谱"));
   pump();
   HIMC himc = ImmGetContext(hwnd);
+  // A short buffer gets whole double-byte characters, never a lead byte alone.
   char buffer[8] = {};
-  EXPECT_EQ(ImmGetCompositionStringA(himc, GCS_RESULTSTR, buffer, 3), 3);
-  EXPECT_EQ(std::string(buffer, 3), std::string("频谱").substr(0, 3));
+  EXPECT_EQ(ImmGetCompositionStringA(himc, GCS_RESULTSTR, buffer, 3), 2);
+  EXPECT_EQ(std::string(buffer, 2), std::string("频谱").substr(0, 2));
+  EXPECT_EQ(buffer[2], '\0');
+  EXPECT_EQ(ImmGetCompositionStringA(himc, GCS_RESULTSTR, buffer, 1), 0);
 }
 
 // The composition window follows what the control sets: in the client coordinates of the
