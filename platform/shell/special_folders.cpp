@@ -28,12 +28,26 @@ bool make_directories(const std::string& path) {
   return (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && is_directory(path);
 }
 
+// An absolute path with no "." or ".." piece: one that names the folder it seems to.
+bool is_plain_absolute(const char* path) {
+  if (!path || path[0] != '/') return false;
+  std::string p = path;
+  for (std::size_t start = 1; start <= p.size();) {
+    std::size_t end = p.find('/', start);
+    if (end == std::string::npos) end = p.size();
+    std::string piece = p.substr(start, end - start);
+    if (piece == "." || piece == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // The folder of an XDG variable, or the home folder with `fallback` appended.
 std::string xdg_folder(const char* variable, const char* fallback) {
   const char* set = variable ? std::getenv(variable) : nullptr;
-  if (set && set[0] == '/') return set;
+  if (is_plain_absolute(set)) return set;
   const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') return {};
+  if (!is_plain_absolute(home)) return {};
   return std::string(home) + fallback;
 }
 

@@ -56,6 +56,27 @@ TEST_F(SpecialFoldersTest, FoldersAnswerTheXdgLocations) {
   EXPECT_FALSE(SHGetSpecialFolderPathA(0, path, 0x0027 /* CSIDL_MYPICTURES */, FALSE));
 }
 
+// A location from the environment that climbs out with ".." (or names "." pieces) is not taken:
+// an XDG variable falls back to the home folder, a home folder like that gives no folder at all.
+TEST_F(SpecialFoldersTest, LocationsWithDotPiecesAreNotTaken) {
+  char path[MAX_PATH];
+  std::string home = (root / "home").string();
+  for (std::string bad : {home + "/../elsewhere", home + "/..", home + "/./config", std::string("/..")}) {
+    SCOPED_TRACE(bad);
+    setenv("XDG_CONFIG_HOME", bad.c_str(), 1);
+    ASSERT_TRUE(SHGetSpecialFolderPathA(0, path, CSIDL_APPDATA | CSIDL_FLAG_CREATE, FALSE));
+    EXPECT_EQ(std::string(path), home + "/.config");
+  }
+  EXPECT_FALSE(std::filesystem::exists(root / "elsewhere"));
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", (root / "home" / ".." / "other").c_str(), 1);
+  for (int csidl : {CSIDL_APPDATA, CSIDL_LOCAL_APPDATA, CSIDL_PERSONAL}) {
+    SCOPED_TRACE(csidl);
+    EXPECT_FALSE(SHGetSpecialFolderPathA(0, path, csidl | CSIDL_FLAG_CREATE, FALSE));
+  }
+  EXPECT_FALSE(std::filesystem::exists(root / "other"));
+}
+
 // The program adds '\' to the folder and its own names in code page 936, where the second byte
 // of a character may be 0x5C.
 TEST_F(SpecialFoldersTest, PathsWithBackslashesAndDoubleByteNamesReachTheFileSystem) {
