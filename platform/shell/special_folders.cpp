@@ -1,6 +1,7 @@
 #include "platform/shell/special_folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,14 +19,29 @@ bool is_directory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Makes `path` and its missing parents (UTF-8, '/' separators).
+// Whether `part` sits in a folder all may write in with only owners deleting (like /tmp), and is
+// a symbolic link or not ours there: another user may have put it there to lead our folder away.
+bool planted_in_shared_folder(const std::string& part) {
+  std::size_t slash = part.rfind('/');
+  std::string parent = slash == 0 ? "/" : part.substr(0, slash);
+  struct stat folder {};
+  struct stat info {};
+  if (::stat(parent.c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX) || !(folder.st_mode & S_IWOTH)) return false;
+  if (::lstat(part.c_str(), &info) != 0) return false;
+  return S_ISLNK(info.st_mode) || info.st_uid != ::geteuid();
+}
+
+// Makes `path` and its missing parents (UTF-8, '/' separators). Each piece is checked once it
+// exists, when no one else can replace it any more.
 bool make_directories(const std::string& path) {
-  if (path.empty() || is_directory(path)) return !path.empty();
-  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+  if (path.empty()) return false;
+  for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
     std::string part = path.substr(0, at);
     if (!is_directory(part) && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (planted_in_shared_folder(part)) return false;
+    if (at == std::string::npos) break;
   }
-  return (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && is_directory(path);
+  return is_directory(path);
 }
 
 // An absolute path with no "." or ".." piece: one that names the folder it seems to.

@@ -77,6 +77,24 @@ TEST_F(SpecialFoldersTest, LocationsWithDotPiecesAreNotTaken) {
   EXPECT_FALSE(std::filesystem::exists(root / "other"));
 }
 
+// In a folder all may write in (like /tmp), a link someone put there does not lead the folders
+// made for us elsewhere; folders we make there ourselves are fine.
+TEST_F(SpecialFoldersTest, FoldersAreNotMadeThroughLinksInASharedFolder) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root / "shared");
+  fs::create_directories(root / "target");
+  fs::permissions(root / "shared", fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory_symlink(root / "target", root / "shared" / "link");
+  char path[MAX_PATH];
+  setenv("XDG_CONFIG_HOME", (root / "shared" / "link" / "conf").c_str(), 1);
+  EXPECT_FALSE(SHGetSpecialFolderPathA(0, path, CSIDL_APPDATA | CSIDL_FLAG_CREATE, FALSE));
+  EXPECT_FALSE(MakeSureDirectoryPathExists((root / "shared" / "link" / "x" / "settings.ini").c_str()));
+  EXPECT_TRUE(fs::is_empty(root / "target"));
+  setenv("XDG_CONFIG_HOME", (root / "shared" / "mine" / "conf").c_str(), 1);
+  EXPECT_TRUE(SHGetSpecialFolderPathA(0, path, CSIDL_APPDATA | CSIDL_FLAG_CREATE, FALSE));
+  EXPECT_TRUE(fs::is_directory(root / "shared" / "mine" / "conf"));
+}
+
 // The program adds '\' to the folder and its own names in code page 936, where the second byte
 // of a character may be 0x5C.
 TEST_F(SpecialFoldersTest, PathsWithBackslashesAndDoubleByteNamesReachTheFileSystem) {
