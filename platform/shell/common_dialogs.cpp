@@ -43,6 +43,21 @@ std::size_t name_offset(const std::string& path) {
   return start;
 }
 
+// Copies as many whole characters of `text` as fit, with a NUL, into a buffer of `size` bytes:
+// a short buffer gets the start of the text, never a lead byte without its second byte.
+void copy_whole_characters(const std::string& text, char* buffer, DWORD size) {
+  if (!buffer || size == 0) return;
+  std::size_t end = 0;
+  while (end < text.size()) {
+    auto byte = static_cast<unsigned char>(text[end]);
+    std::size_t width = byte >= 0x81 && byte <= 0xFE && end + 1 < text.size() ? 2 : 1;
+    if (end + width + 1 > size) break;
+    end += width;
+  }
+  std::memcpy(buffer, text.data(), end);
+  buffer[end] = '\0';
+}
+
 }  // namespace
 
 BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
@@ -68,7 +83,7 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
   std::size_t dot = name.rfind('.');
   request->nFileOffset = static_cast<WORD>(offset);
   request->nFileExtension = dot == std::string::npos ? 0 : static_cast<WORD>(offset + dot + 1);
-  if (request->lpstrFileTitle) copy_out(name, request->lpstrFileTitle, request->nMaxFileTitle);
+  copy_whole_characters(name, request->lpstrFileTitle, request->nMaxFileTitle);
   if (!(request->Flags & OFN_NOCHANGEDIR) && offset > 0) {
     // As the system's dialog leaves it: the current directory is the chosen file's folder.
     std::string folder = ansi_to_utf8(chosen->substr(0, offset > 1 ? offset - 1 : offset));

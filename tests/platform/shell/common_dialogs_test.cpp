@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <filesystem>
@@ -79,6 +80,26 @@ TEST_F(CommonDialogsTest, CancelTooSmallBufferAndBadRecordFail) {
     EXPECT_FALSE(GetOpenFileNameA(&request));
     EXPECT_EQ(CommDlgExtendedError(), c.error);
     EXPECT_EQ(file[0], '\0');
+  }
+}
+
+// A title buffer too short for the name gets its start in whole characters, never what it held.
+TEST_F(CommonDialogsTest, ShortTitleBufferGetsTheNameStartInWholeCharacters) {
+  struct Case {
+    DWORD max_title;
+    std::string expected;
+  };
+  const std::string name = "封面.png";
+  const Case cases[] = {{1, ""}, {2, ""}, {3, "封"}, {4, "封"}, {5, "封面"}, {7, "封面.p"}, {9, "封面.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.max_title);
+    display::headless::answer_file_dialog("/tmp/" + name);
+    std::string stale = "前一个文件.png";
+    std::copy(stale.begin(), stale.end() + 1, title);
+    request.Flags = OFN_NOCHANGEDIR;
+    request.nMaxFileTitle = c.max_title;
+    ASSERT_TRUE(GetOpenFileNameA(&request));
+    EXPECT_EQ(std::string(title), c.expected);
   }
 }
 
