@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display/backend.h"
 #include "platform/win/codepage.h"
@@ -18,7 +19,9 @@ struct ClipboardState {
   bool open = false;
   HWND owner = 0;
   DWORD thread = 0;
-  HGLOBAL handed_out = 0;  // the last block GetClipboardData answered
+  // The blocks GetClipboardData answered while open: each stays valid (a program may still hold
+  // one locked) until the clipboard changes or is opened again.
+  std::vector<HGLOBAL> handed_out;
 };
 
 ClipboardState& state() {
@@ -34,8 +37,8 @@ display::Backend* open_backend() {
 
 void drop_handed_out() {
   ClipboardState& s = state();
-  if (s.handed_out) GlobalFree(s.handed_out);
-  s.handed_out = 0;
+  for (HGLOBAL block : s.handed_out) GlobalFree(block);
+  s.handed_out.clear();
 }
 
 // The text of a block: bytes (or UTF-16 units) up to the first NUL or the block's end.
@@ -87,6 +90,7 @@ BOOL OpenClipboard(HWND owner) {
   s.open = true;
   s.owner = owner;
   s.thread = GetCurrentThreadId();
+  drop_handed_out();
   return TRUE;
 }
 
@@ -125,9 +129,9 @@ HANDLE GetClipboardData(UINT format) {
   if (!b || !is_text(format)) return 0;
   auto text = b->clipboard_text();
   if (!text) return 0;
-  drop_handed_out();
-  state().handed_out = block_of_text(format, *text);
-  return state().handed_out;
+  HGLOBAL block = block_of_text(format, *text);
+  if (block) state().handed_out.push_back(block);
+  return block;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {

@@ -20,7 +20,7 @@ BOOL EmptyClipboard();
 // use or free it afterwards. Answers the block, 0 on failure (other formats, no text, not open).
 HANDLE SetClipboardData(UINT format, HANDLE data);
 // The clipboard's text as a block the clipboard owns (valid until the clipboard next changes or
-// is read again); 0 when it holds no text or is not open.
+// is opened again); 0 when it holds no text or is not open.
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 // The window that opened the clipboard, 0 when none did.

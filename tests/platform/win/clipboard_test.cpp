@@ -74,6 +74,27 @@ TEST_F(ClipboardTest, TextWithoutItsNulEndsWithTheBlock) {
   EXPECT_EQ(display::headless::clipboard(), "abc");
 }
 
+// A block read from the clipboard stays valid, even locked, while the program reads the clipboard
+// again in the same or the other text format.
+TEST_F(ClipboardTest, ABlockReadStaysValidWhileTheClipboardIsReadAgain) {
+  display::headless::set_clipboard("频谱");
+  ASSERT_TRUE(OpenClipboard(0));
+  HANDLE first = GetClipboardData(CF_TEXT);
+  const char* text = static_cast<const char*>(GlobalLock(first));
+  ASSERT_NE(text, nullptr);
+  for (UINT format : {CF_UNICODETEXT, CF_TEXT}) {
+    SCOPED_TRACE(format);
+    HANDLE again = GetClipboardData(format);
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(GlobalSize(first), 0u);
+    EXPECT_EQ(GlobalLock(first), text);
+    GlobalUnlock(first);
+  }
+  EXPECT_EQ(std::string(text), "频谱");
+  GlobalUnlock(first);
+  CloseClipboard();
+}
+
 TEST_F(ClipboardTest, CallsNeedTheClipboardOpenByThisThreadAndTextFormats) {
   display::headless::set_clipboard("kept");
   HGLOBAL block = block_with("new", 4);
