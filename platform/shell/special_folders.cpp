@@ -23,7 +23,7 @@ bool is_directory(const std::string& path) {
 // a symbolic link or not ours there: another user may have put it there to lead our folder away.
 bool planted_in_shared_folder(const std::string& part) {
   std::size_t slash = part.rfind('/');
-  std::string parent = slash == 0 ? "/" : part.substr(0, slash);
+  std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : part.substr(0, slash);
   struct stat folder {};
   struct stat info {};
   if (::stat(parent.c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX) || !(folder.st_mode & S_IWOTH)) return false;

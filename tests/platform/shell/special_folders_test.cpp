@@ -93,6 +93,14 @@ TEST_F(SpecialFoldersTest, FoldersAreNotMadeThroughLinksInASharedFolder) {
   setenv("XDG_CONFIG_HOME", (root / "shared" / "mine" / "conf").c_str(), 1);
   EXPECT_TRUE(SHGetSpecialFolderPathA(0, path, CSIDL_APPDATA | CSIDL_FLAG_CREATE, FALSE));
   EXPECT_TRUE(fs::is_directory(root / "shared" / "mine" / "conf"));
+  // The same for a path relative to a shared current folder.
+  auto before = fs::current_path();
+  fs::current_path(root / "shared");
+  EXPECT_FALSE(MakeSureDirectoryPathExists("link\\y\\settings.ini"));
+  EXPECT_TRUE(MakeSureDirectoryPathExists("mine\\y\\settings.ini"));
+  fs::current_path(before);
+  EXPECT_TRUE(fs::is_empty(root / "target"));
+  EXPECT_TRUE(fs::is_directory(root / "shared" / "mine" / "y"));
 }
 
 // The program adds '\' to the folder and its own names in code page 936, where the second byte
