@@ -52,19 +52,19 @@ std::uint32_t blend_constant(std::uint32_t dst, std::uint32_t src, std::uint32_t
 }
 
 // One axis of a transfer: destination start and length, source start and length (either length
-// negative to mirror).
+// negative to mirror). Wider than int so that ends and mirrored starts cannot overflow.
 struct Axis {
-  int dst;
-  int dst_length;
-  int src;
-  int src_length;
+  std::int64_t dst;
+  std::int64_t dst_length;
+  std::int64_t src;
+  std::int64_t src_length;
 };
 
 // An axis with both lengths made positive. A negative length runs from the start pixel
 // backwards (start 9, length -10 covers 0 to 9); the two running opposite ways mirrors.
 struct Span {
-  int src;
-  int src_length;
+  std::int64_t src;
+  std::int64_t src_length;
   bool mirror;
 };
 
@@ -81,43 +81,59 @@ Span normalize(Axis& axis) {
   return span;
 }
 
-// For each destination pixel along the axis, the source buffer index it takes its pixel from, -1
-// when that lies outside the source's pixels. `origin` is where the source DC's 0 lies in its
-// buffer, `limit` the buffer's size along the axis.
-std::vector<int> nearest_map(const Axis& axis, const Span& span, int origin, int limit) {
-  std::vector<int> map(static_cast<std::size_t>(axis.dst_length), -1);
-  for (int i = 0; i < axis.dst_length; ++i) {
+// The destination pixels [first, last) along an axis that drawing can reach: the axis cut to the
+// destination's visible extent [low, high).
+struct Reach {
+  std::int64_t first;
+  std::int64_t last;
+};
+
+Reach reach(const Axis& axis, LONG low, LONG high) {
+  return Reach{std::max<std::int64_t>(axis.dst, low), std::min<std::int64_t>(axis.dst + axis.dst_length, high)};
+}
+
+// For each reachable destination pixel along the axis, the source buffer index it takes its pixel
+// from, -1 when that lies outside the source's pixels. `origin` is where the source DC's 0 lies in
+// its buffer, `limit` the buffer's size along the axis.
+std::vector<int> nearest_map(const Axis& axis, const Span& span, const Reach& reach, int origin, int limit) {
+  std::vector<int> map(static_cast<std::size_t>(reach.last - reach.first), -1);
+  for (std::int64_t d = reach.first; d < reach.last; ++d) {
+    const std::int64_t i = d - axis.dst;
     // The source pixel under the destination pixel's centre.
-    auto j = static_cast<int>((2 * std::int64_t{i} + 1) * span.src_length / (2 * std::int64_t{axis.dst_length}));
+    std::int64_t j = (2 * i + 1) * span.src_length / (2 * axis.dst_length);
     if (span.mirror) j = span.src_length - 1 - j;
-    const int index = span.src + j + origin;
-    if (index >= 0 && index < limit) map[static_cast<std::size_t>(i)] = index;
+    const std::int64_t index = span.src + j + origin;
+    if (index >= 0 && index < limit) map[static_cast<std::size_t>(d - reach.first)] = static_cast<int>(index);
   }
   return map;
 }
 
-// For each destination pixel along the axis, the source buffer indices [first, last) its
-// footprint covers, cut to the source's pixels.
-std::vector<std::pair<int, int>> box_map(const Axis& axis, const Span& span, int origin, int limit) {
-  std::vector<std::pair<int, int>> map(static_cast<std::size_t>(axis.dst_length));
+// For each reachable destination pixel along the axis, the source buffer indices [first, last)
+// its footprint covers, cut to the source's pixels.
+std::vector<std::pair<int, int>> box_map(const Axis& axis, const Span& span, const Reach& reach, int origin,
+                                         int limit) {
+  std::vector<std::pair<int, int>> map(static_cast<std::size_t>(reach.last - reach.first));
   const std::int64_t n = axis.dst_length;
-  for (int i = 0; i < axis.dst_length; ++i) {
-    auto lo = static_cast<int>(i * std::int64_t{span.src_length} / n);
-    auto hi = static_cast<int>(((i + 1) * std::int64_t{span.src_length} + n - 1) / n);
+  const auto cut = [limit](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit)); };
+  for (std::int64_t d = reach.first; d < reach.last; ++d) {
+    const std::int64_t i = d - axis.dst;
+    std::int64_t lo = i * span.src_length / n;
+    std::int64_t hi = ((i + 1) * span.src_length + n - 1) / n;
     hi = std::max(hi, lo + 1);
     if (span.mirror) std::tie(lo, hi) = std::pair(span.src_length - hi, span.src_length - lo);
-    map[static_cast<std::size_t>(i)] = {std::max(0, span.src + lo + origin), std::min(limit, span.src + hi + origin)};
+    map[static_cast<std::size_t>(d - reach.first)] = {cut(span.src + lo + origin), cut(span.src + hi + origin)};
   }
   return map;
 }
 
 // The source averaged over each destination pixel's footprint (HALFTONE stretching), as an image
 // of the destination's size; `columns` and `rows` become the maps into it.
-OwnedImage average(const PixelBuffer& source, const Axis& x_axis, const Span& x_span, const Axis& y_axis,
-                   const Span& y_span, POINT origin, std::vector<int>& columns, std::vector<int>& rows) {
-  const auto xs = box_map(x_axis, x_span, origin.x, source.width);
-  const auto ys = box_map(y_axis, y_span, origin.y, source.height);
-  OwnedImage image(x_axis.dst_length, y_axis.dst_length);
+OwnedImage average(const PixelBuffer& source, const Axis& x_axis, const Span& x_span, const Reach& x_reach,
+                   const Axis& y_axis, const Span& y_span, const Reach& y_reach, POINT origin,
+                   std::vector<int>& columns, std::vector<int>& rows) {
+  const auto xs = box_map(x_axis, x_span, x_reach, origin.x, source.width);
+  const auto ys = box_map(y_axis, y_span, y_reach, origin.y, source.height);
+  OwnedImage image(static_cast<int>(xs.size()), static_cast<int>(ys.size()));
   columns.assign(xs.size(), -1);
   rows.assign(ys.size(), -1);
   for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -165,16 +181,22 @@ bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::
 
   const Span x_span = normalize(x_axis);
   const Span y_span = normalize(y_axis);
+  // Only the pixels the destination can show are mapped, however large the rectangle.
+  const Region visible = dst->visible();
+  const RECT extent = visible.box();
+  const Reach x_reach = reach(x_axis, extent.left, extent.right);
+  const Reach y_reach = reach(y_axis, extent.top, extent.bottom);
+  if (x_reach.first >= x_reach.last || y_reach.first >= y_reach.last) return true;
   std::vector<int> columns;
   std::vector<int> rows;
   OwnedImage copy;
   const bool stretched = x_axis.dst_length != x_span.src_length || y_axis.dst_length != y_span.src_length;
   if (mode == Mode::Copy && stretched && dst->stretch_mode() == HALFTONE) {
-    copy = average(source, x_axis, x_span, y_axis, y_span, src->origin(), columns, rows);
+    copy = average(source, x_axis, x_span, x_reach, y_axis, y_span, y_reach, src->origin(), columns, rows);
     source = copy.buffer();
   } else {
-    columns = nearest_map(x_axis, x_span, src->origin().x, source.width);
-    rows = nearest_map(y_axis, y_span, src->origin().y, source.height);
+    columns = nearest_map(x_axis, x_span, x_reach, src->origin().x, source.width);
+    rows = nearest_map(y_axis, y_span, y_reach, src->origin().y, source.height);
   }
 
   // Reading and writing the same pixels: read from a copy.
@@ -184,9 +206,10 @@ bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::
     source = copy.buffer();
   }
 
-  const RECT area{x_axis.dst, y_axis.dst, x_axis.dst + x_axis.dst_length, y_axis.dst + y_axis.dst_length};
+  const RECT area{static_cast<LONG>(x_reach.first), static_cast<LONG>(y_reach.first),
+                  static_cast<LONG>(x_reach.last), static_cast<LONG>(y_reach.last)};
   const POINT origin = dst->origin();
-  const Region drawn = dst->visible().intersected(area);
+  const Region drawn = visible.intersected(area);
   for (const RECT& r : drawn.rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       const int sy = rows[static_cast<std::size_t>(y - area.top)];
@@ -242,8 +265,8 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x
   auto source = find_dc(src);
   if (!source || !find_dc(dst)) return FALSE;
   const RECT surface = source->bounds();
-  if (src_x < surface.left || src_y < surface.top || src_x + src_width > surface.right ||
-      src_y + src_height > surface.bottom) {
+  if (src_x < surface.left || src_y < surface.top || std::int64_t{src_x} + src_width > surface.right ||
+      std::int64_t{src_y} + src_height > surface.bottom) {
     return FALSE;
   }
   const Mode mode = (blend.AlphaFormat & AC_SRC_ALPHA) ? Mode::BlendPerPixel : Mode::BlendConstant;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <new>
 
 namespace win {
@@ -31,7 +32,7 @@ HRESULT MemoryStream::Write(const void* data, ULONG size, ULONG* written) {
   std::uint64_t end = m_position + size;
   try {
     if (end > m_bytes.size()) m_bytes.resize(static_cast<std::size_t>(end));
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // bad_alloc, or length_error past max_size()
     if (written != nullptr) *written = 0;
     return E_OUTOFMEMORY;
   }
@@ -44,7 +45,7 @@ HRESULT MemoryStream::Write(const void* data, ULONG size, ULONG* written) {
 HRESULT MemoryStream::SetSize(std::uint64_t size) {
   try {
     m_bytes.resize(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // bad_alloc, or length_error past max_size()
     return E_OUTOFMEMORY;
   }
   return S_OK;

@@ -1,5 +1,7 @@
 #include "platform/win/stream_base.h"
 
+#include <limits>
+
 namespace win::detail {
 
 ULONG StreamBase::AddRef() { return ++m_references; }
@@ -18,7 +20,8 @@ HRESULT StreamBase::Seek(std::int64_t move, DWORD origin, std::uint64_t* new_pos
     case STREAM_SEEK_END: base = static_cast<std::int64_t>(stream_size()); break;
     default: return STG_E_INVALIDFUNCTION;
   }
-  if (base + move < 0) return E_INVALIDARG;
+  // base is never negative, so only a forward move can overflow.
+  if (move > std::numeric_limits<std::int64_t>::max() - base || base + move < 0) return E_INVALIDARG;
   m_position = static_cast<std::uint64_t>(base + move);
   if (new_position != nullptr) *new_position = m_position;
   return S_OK;

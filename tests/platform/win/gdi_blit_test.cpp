@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/win/gdi.h"
@@ -194,6 +195,54 @@ TEST(AlphaBlend, RefusesASourceOutsideItsSurfaceAndBadArguments) {
   EXPECT_TRUE(AlphaBlend(dst.dc(), 1, 1, 2, 2, src.dc(), 0, 0, 2, 2, over));
   EXPECT_EQ(dst.at(1, 1), 0xFFFFFFFFu);
   EXPECT_EQ(dst.at(0, 0), 0u);
+}
+
+// Rectangles at the ends of int: every transfer must finish without overflow or a huge allocation,
+// and change no pixel when its destination lies wholly off the surface.
+TEST(Transfers, SurviveRectanglesAtTheEndsOfInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int x, y, width, height, src_x, src_y, src_width, src_height;
+    bool off_surface;
+  };
+  const Case cases[] = {
+      {kMax - 1, 0, 4, 4, 0, 0, 4, 4, true},
+      {0, kMax - 1, 4, 4, 0, 0, 4, 4, true},
+      {kMin, 0, 4, 4, 0, 0, 4, 4, true},
+      {0, 0, kMax, kMax, 0, 0, 4, 4, false},
+      {-2, -2, kMax, kMax, 0, 0, 4, 4, false},
+      {0, 0, 4, 4, kMax - 1, kMax - 1, 4, 4, false},
+      {0, 0, 4, 4, kMin, kMin, kMax, kMax, false},
+      {0, 0, 4, 4, 0, 0, kMin, kMin, false},
+      {3, 3, kMin, kMin, 0, 0, 4, 4, false},
+      {kMin, kMin, kMin, kMin, kMin, kMin, kMin, kMin, true},
+      {kMax, kMax, kMax, kMax, kMax, kMax, kMax, kMax, true},
+      {kMin, 0, kMax, 4, kMax, 0, kMin, 4, true},
+  };
+  MemoryDc src(4, 4);
+  paint_markers(src);
+  const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  for (const int mode : {COLORONCOLOR, HALFTONE}) {
+    for (const Case& c : cases) {
+      MemoryDc dst(4, 4);
+      dst.fill(0x11111111u);
+      SetStretchBltMode(dst.dc(), mode);
+      const std::string where = std::to_string(c.x) + "," + std::to_string(c.y) + " " +
+                                std::to_string(c.width) + "x" + std::to_string(c.height) + " from " +
+                                std::to_string(c.src_x) + "," + std::to_string(c.src_y) + " " +
+                                std::to_string(c.src_width) + "x" + std::to_string(c.src_height);
+      BitBlt(dst.dc(), c.x, c.y, c.width, c.height, src.dc(), c.src_x, c.src_y, SRCCOPY);
+      StretchBlt(dst.dc(), c.x, c.y, c.width, c.height, src.dc(), c.src_x, c.src_y, c.src_width,
+                 c.src_height, SRCCOPY);
+      AlphaBlend(dst.dc(), c.x, c.y, c.width, c.height, src.dc(), c.src_x, c.src_y, c.src_width,
+                 c.src_height, over);
+      if (!c.off_surface) continue;
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, y), 0x11111111u) << where;
+      }
+    }
+  }
 }
 
 }  // namespace
