@@ -1,4 +1,5 @@
-// FontSpec: the font of a text: face, em size in pixels, style bits, colour and glow.
+// FontSpec, the font record of every text-drawing control: face, em size in pixels, style bits,
+// colour and glow.
 #pragma once
 
 #include <cstdint>

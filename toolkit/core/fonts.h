@@ -14,7 +14,7 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/types.h"
-#include "toolkit/core/font_spec.h"
+#include "toolkit/core/font_record.h"
 #include "toolkit/core/ini_store.h"
 
 namespace toolkit {

@@ -11,7 +11,7 @@
 #include "toolkit/core/control_record.h"
 #include "toolkit/core/custom_draw_args.h"
 #include "toolkit/core/embedded_window.h"
-#include "toolkit/core/font_spec.h"
+#include "toolkit/core/font_record.h"
 #include "toolkit/core/method_thunk.h"
 #include "toolkit/core/state_effect_style.h"
 
