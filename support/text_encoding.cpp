@@ -32,7 +32,9 @@ std::u16string gbk_to_utf16(std::string_view text, bool drop_terminator) {
   return wide;
 }
 
-std::string utf16_to_gbk(std::u16string_view wide) { return utf16_to_multibyte(wide, win::CP_GBK); }
+std::string utf16_to_gbk(std::u16string_view wide) {
+  return win::from_utf16(until_zero(wide), win::CP_GBK, win::WC_COMPOSITECHECK);
+}
 
 std::string ansi_to_gbk(std::string_view text) {
   return utf16_to_multibyte(multibyte_to_utf16(text, win::CP_ACP), win::CP_GBK);

@@ -19,7 +19,8 @@ std::u16string ansi_to_utf16(std::string_view text);
 // text gives an empty result either way.
 std::u16string gbk_to_utf16(std::string_view text, bool drop_terminator = false);
 
-// UTF-16 to GBK text, up to the first zero unit.
+// UTF-16 to GBK text, up to the first zero unit; a letter followed by combining marks becomes the
+// precomposed character where GBK has it ("u" U+0308 U+0301 gives "ǘ").
 std::string utf16_to_gbk(std::u16string_view wide);
 
 // Multi-byte text of the given code page to UTF-16, with the terminator.

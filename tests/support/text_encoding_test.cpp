@@ -36,6 +36,14 @@ TEST(TextEncoding, MultiByteResultsStopAtTheFirstZeroUnit) {
   EXPECT_EQ(utf16_to_multibyte(u"关闭", win::CP_UTF8), kCloseUtf8);
 }
 
+// A letter followed by combining accents is written as the precomposed letter GBK has; other
+// conversions keep the accent as a character of its own.
+TEST(TextEncoding, Utf16ToGbkComposesAccentedLetters) {
+  EXPECT_EQ(utf16_to_gbk(u"e\u0301u\u0308\u0301"), "\xA8\xA6\xA8\xB6");  // "éǘ"
+  EXPECT_EQ(utf16_to_gbk(u"x\u0301"), "x?");
+  EXPECT_EQ(utf16_to_multibyte(u"e\u0301", win::CP_GBK), "e?");
+}
+
 TEST(TextEncoding, TextRoundTripsBetweenGbkAndUtf8) {
   const std::string texts[] = {"", "abc", kClose, "混合 mixed 文本\r\n"};
   for (const std::string& text : texts) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "platform/display/headless/headless.h"
+#include "platform/win/clock.h"
+#include "platform/win/kernel.h"
+#include "platform/win/win.h"
+
 namespace win {
 namespace {
 
@@ -39,6 +46,95 @@ TEST(CodePage, InvalidInputIsReplacedNotFatal) {
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a\u0E01", 2, narrow, 8, nullptr, &used), 2);
   EXPECT_EQ(std::string(narrow, 2), "a?");  // a Thai letter is not in code page 936
   EXPECT_TRUE(used);
+}
+
+// One character beyond U+FFFF is one character in every direction: a surrogate pair in UTF-16,
+// four bytes in UTF-8 and a single '?' where code page 936 lacks it.
+TEST(CodePage, CharactersBeyondTheBasicPlaneAreOneCharacter) {
+  const std::u16string grin = u"a\U0001F600b";
+  const std::string grin_utf8 = "a\xF0\x9F\x98\x80" "b";
+  EXPECT_EQ(to_utf16(grin_utf8, CP_UTF8), grin);
+  EXPECT_EQ(from_utf16(grin, CP_UTF8), grin_utf8);
+  EXPECT_EQ(from_utf16(grin, CP_GBK), "a?b");
+  EXPECT_EQ(utf8_to_ansi(grin_utf8), "a?b");
+  // Surrogates encoded on their own, overlong forms and cut-off sequences are not characters.
+  EXPECT_EQ(to_utf16("\xED\xA0\xBD", CP_UTF8), u"\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(to_utf16("\xC0\xAF", CP_UTF8), u"\uFFFD\uFFFD");
+  EXPECT_EQ(to_utf16("x\xE5\x85", CP_UTF8), u"x\uFFFD\uFFFD");
+  EXPECT_EQ(from_utf16(u"\xD800x", CP_UTF8), "?x");
+}
+
+TEST(CodePage, CompositeCheckWritesPrecomposedCharacters) {
+  struct Case {
+    const char* name;
+    std::u16string wide;
+    DWORD flags;
+    std::string narrow;
+  } cases[] = {
+      {"acute accent", u"e\u0301", WC_COMPOSITECHECK, "\xA8\xA6"},                 // é
+      {"two marks in turn", u"u\u0308\u0301x", WC_COMPOSITECHECK, "\xA8\xB6" "x"},  // ǘ
+      {"caron", u"a\u030C", WC_COMPOSITECHECK, "\xA8\xA3"},                       // ǎ
+      {"without the flag", u"e\u0301", 0, "e?"},
+      {"no precomposed form in the code page", u"x\u0301", WC_COMPOSITECHECK, "x?"},
+      {"separate characters", u"x\u0301", WC_COMPOSITECHECK | WC_SEPCHARS, "x?"},
+      {"marks discarded", u"x\u0301", WC_COMPOSITECHECK | WC_DISCARDNS, "x"},
+      {"precomposed already", u"\u00E9", WC_COMPOSITECHECK, "\xA8\xA6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char narrow[16] = {};
+    const int n = WideCharToMultiByte(CP_GBK, c.flags, c.wide.data(), static_cast<int>(c.wide.size()), narrow,
+                                      sizeof narrow, nullptr, nullptr);
+    EXPECT_EQ(std::string(narrow, static_cast<std::size_t>(n > 0 ? n : 0)), c.narrow);
+    EXPECT_EQ(from_utf16(c.wide, CP_GBK, c.flags), c.narrow);
+  }
+}
+
+TEST(CodePage, DefaultCharacterAndRefusedFlags) {
+  char narrow[8] = {};
+  BOOL used = FALSE;
+  EXPECT_EQ(WideCharToMultiByte(CP_GBK, 0, u"a\u0E01", 2, narrow, 8, "*", &used), 2);
+  EXPECT_EQ(std::string(narrow, 2), "a*");
+  EXPECT_TRUE(used);
+  // UTF-8 has every character: it takes neither flags nor a default character.
+  SetLastError(0);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_COMPOSITECHECK, u"e", 1, narrow, 8, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"e", 1, narrow, 8, "*", nullptr), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(WideCharToMultiByte(CP_GBK, 0x8000, u"e", 1, narrow, 8, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
+}
+
+// A window that a static object destroys while the process ends: its title goes through the
+// code-page conversions after the thread's own objects have been destroyed.
+struct WindowKeptToTheEnd {
+  HWND hwnd = 0;
+  WindowKeptToTheEnd() {
+    WNDCLASSEXA wc;
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "KeptToTheEnd";
+    RegisterClassExA(&wc);
+    hwnd = CreateWindowExA(0, "KeptToTheEnd", "关闭", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, 0, 0, 0,
+                           nullptr);
+  }
+  ~WindowKeptToTheEnd() {
+    SetWindowTextA(hwnd, "窗口");
+    DestroyWindow(hwnd);
+  }
+};
+
+TEST(CodePageAtExit, AWindowAliveAtExitEndsTheProcessCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("VELMORA_DISPLAY", "headless", 1);
+        use_virtual_clock();
+        static WindowKeptToTheEnd kept;
+        if (!IsWindow(kept.hwnd)) std::exit(2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
