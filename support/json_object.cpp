@@ -1,5 +1,7 @@
 #include "support/json_object.h"
 
+#include <cstdlib>
+
 #include "platform/win/codepage.h"
 #include "support/com_apartment.h"
 
@@ -41,7 +43,10 @@ function json__text(v) {
 }
 function json__stringify(v) {
   var s = JSON.stringify(v);
-  return s === undefined ? '' : s.replace(str_reg, '\\\\');
+  if (s === undefined) return '';
+  return s.replace(str_reg, '\\\\').replace(/[\u0080-\uffff]/g, function (c) {
+    return '\\u' + ('000' + c.charCodeAt(0).toString(16)).slice(-4);
+  });
 }
 )js";
 
@@ -51,6 +56,39 @@ bool double_byte_at(const std::string& text, std::size_t i) {
   if (static_cast<unsigned char>(text[i]) < 0x81 || i + 1 >= text.size()) return false;
   const std::u16string wide = win::to_utf16(std::string_view(text).substr(i, 2), win::CP_ACP);
   return wide.size() == 1 && wide[0] != u'\uFFFD';
+}
+
+// JSON text from json__stringify, where every character beyond ASCII is a \uXXXX escape: those
+// the code page has are written as themselves, the others stay escaped, so that the text parses
+// back to the same value.
+std::string json_in_code_page(const std::string& ascii) {
+  std::string out;
+  out.reserve(ascii.size());
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
+    if (ascii[i] != '\\' || i + 1 >= ascii.size()) {
+      out += ascii[i];
+      continue;
+    }
+    if (ascii[i + 1] == 'u' && i + 6 <= ascii.size()) {
+      const std::string hex = ascii.substr(i + 2, 4);
+      char* end = nullptr;
+      const unsigned long unit = std::strtoul(hex.c_str(), &end, 16);
+      if (end == hex.c_str() + 4 && unit >= 0x80) {
+        const char16_t wide[1] = {static_cast<char16_t>(unit)};
+        char narrow[4];
+        win::BOOL used = win::FALSE;
+        const int n = win::WideCharToMultiByte(win::CP_ACP, 0, wide, 1, narrow, sizeof narrow, nullptr, &used);
+        if (n > 0 && !used) {
+          out.append(narrow, static_cast<std::size_t>(n));
+          i += 5;
+          continue;
+        }
+      }
+    }
+    out += ascii[i];  // an escape of its own: both characters are copied
+    out += ascii[++i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -124,8 +162,8 @@ void JsonObject::create() {
   m_script = std::move(script);
   eval("var " + m_variable_name + " = {}, str_Code = String.fromCharCode(9216), str_reg = new RegExp(str_Code, 'g')");
   // The parser entry: the text reaches JSON.parse as a value, never as code.
-  m_script->add_code("function json__load(t) { try { " + m_variable_name + " = JSON.parse(t); } catch (e) { " +
-                     m_variable_name + " = null; } }");
+  m_script->add_code("function json__load(t) { try { " + m_variable_name + " = JSON.parse(t); return true; } catch (e) { " +
+                     m_variable_name + " = null; return false; } }");
 }
 
 com::Variant JsonObject::eval(const std::string& expression) {
@@ -136,13 +174,17 @@ bool JsonObject::parse(const std::string& text) {
   create();
   if (!m_script) return false;
   eval("var " + m_variable_name + " = null");
-  m_script->run("json__load", {com::Variant(text)});
-  return eval(m_variable_name + " != null").to_bool();
+  // Any JSON text counts, "null" and other values that are not objects included.
+  return m_script->run("json__load", {com::Variant(text)}).to_bool();
 }
 
 com::Variant JsonObject::clear() { return eval(m_variable_name + " = {}"); }
 
-std::string JsonObject::to_text() { return eval("json__stringify(" + m_variable_name + ")").to_text(); }
+std::string JsonObject::json_text(const std::string& path) {
+  return json_in_code_page(eval("json__stringify(" + path + ")").to_text());
+}
+
+std::string JsonObject::to_text() { return json_text(m_variable_name); }
 
 bool JsonObject::exists(std::string& path) {
   const bool own = !m_variable_name.empty() && path.compare(0, m_variable_name.size(), m_variable_name) == 0;
@@ -188,7 +230,7 @@ int JsonObject::type_of(std::string path) {
 
 std::string JsonObject::get_text(std::string path, bool as_json) {
   exists(path);
-  return eval((as_json ? "json__stringify(" : "json__text(") + path + ")").to_text();
+  return as_json ? json_text(path) : eval("json__text(" + path + ")").to_text();
 }
 
 int JsonObject::member_names(std::vector<std::string>& names, std::string path) {
@@ -215,7 +257,7 @@ JsonObject JsonObject::get_value(std::string path) {
   exists(path);
   JsonObject value;
   json_object_init(value);
-  value.parse(eval("json__stringify(" + path + ")").to_text());
+  value.parse(json_text(path));
   return value;
 }
 
@@ -235,7 +277,7 @@ JsonObject JsonObject::item(int index, std::string path) {
 std::string JsonObject::item_text(int index, std::string path, bool as_json) {
   exists(path);
   const std::string element = path + "[" + std::to_string(index) + "]";
-  return eval((as_json ? "json__stringify(" : "json__text(") + element + ")").to_text();
+  return as_json ? json_text(element) : eval("json__text(" + element + ")").to_text();
 }
 
 void JsonObject::set_item(int index, std::string path, const std::string& value, bool raw) {
@@ -266,7 +308,7 @@ double JsonObject::eval_raw(std::string path) {
 
 std::string JsonObject::stringify_member(std::string path) {
   exists(path);
-  return eval("json__stringify(" + path + ")").to_text();
+  return json_text(path);
 }
 
 }  // namespace support

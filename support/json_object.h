@@ -1,7 +1,9 @@
 // JsonObject: one JSON value, read and changed by path, kept in a script engine's variable (the
 // script control). Paths are script paths below the value: "msg['app_bb']", "[0]", "" for the
 // whole value. Texts stored by set, append and set_item keep each backslash as U+2400 inside the
-// engine; every text read back turns it into a backslash again (escaped, in JSON text).
+// engine; every text read back turns it into a backslash again (escaped, in JSON text). JSON text
+// read back writes a character that code page 936 lacks as a \uXXXX escape (a surrogate pair for
+// one beyond U+FFFF), so it parses back to the same value; plain text writes it as one '?'.
 //
 // Failures are quiet: a script error or a missing engine gives the empty text, 0 or false.
 // Objects are used on the thread that made them.
@@ -26,8 +28,9 @@ class JsonObject {
 
   // Starts a fresh engine with the helper script and an empty object in the variable.
   void create();
-  // Parses JSON text as data (never as code) into the variable on a fresh engine; false when the
-  // text is not JSON (the value is then null).
+  // Parses JSON text as data (never as code) into the variable on a fresh engine: true for any
+  // JSON text ("null", a number or a text too), false when the text is not JSON (the value is
+  // then null).
   bool parse(const std::string& text);
   com::Variant clear();
   std::string to_text();
@@ -58,6 +61,9 @@ class JsonObject {
 
  private:
   com::Variant eval(const std::string& expression);
+  // The value at the (normalised) path as JSON text; characters the code page lacks stay
+  // \uXXXX escapes.
+  std::string json_text(const std::string& path);
   void release();
 
   std::string m_variable_name;

@@ -24,6 +24,10 @@ void on_fatal(void*, const char* message) {
   std::abort();
 }
 
+// The engine keeps strings as UTF-16 code units written like UTF-8 (CESU-8): a character beyond
+// U+FFFF is a surrogate pair there, two 3-byte sequences.
+std::string engine_text(const std::string& ansi) { return win::utf16_to_cesu8(win::to_utf16(ansi, win::CP_ACP)); }
+
 void push_variant(duk_context* ctx, const Variant& v) {
   switch (v.type()) {
     case Variant::Type::Empty:
@@ -39,8 +43,8 @@ void push_variant(duk_context* ctx, const Variant& v) {
       duk_push_number(ctx, v.to_number());
       break;
     case Variant::Type::String: {
-      const std::string utf8 = win::ansi_to_utf8(v.to_text());
-      duk_push_lstring(ctx, utf8.data(), utf8.size());
+      const std::string text = engine_text(v.to_text());
+      duk_push_lstring(ctx, text.data(), text.size());
       break;
     }
   }
@@ -49,7 +53,7 @@ void push_variant(duk_context* ctx, const Variant& v) {
 std::string take_text(duk_context* ctx, duk_idx_t index) {
   duk_size_t length = 0;
   const char* s = duk_safe_to_lstring(ctx, index, &length);
-  return win::utf8_to_ansi(std::string_view(s ? s : "", s ? length : 0));
+  return win::from_utf16(win::cesu8_to_utf16(std::string_view(s ? s : "", s ? length : 0)), win::CP_ACP);
 }
 
 Variant take_variant(duk_context* ctx, duk_idx_t index) {
@@ -145,8 +149,8 @@ bool ScriptControl::add_code(const std::string& code) { return execute_statement
 bool ScriptControl::execute_statement(const std::string& statement) {
   if (!ensure_engine()) return false;
   duk_context* ctx = ctx_of(m_heap);
-  const std::string utf8 = win::ansi_to_utf8(statement);
-  const bool failed = duk_peval_lstring(ctx, utf8.data(), utf8.size()) != 0;
+  const std::string code = engine_text(statement);
+  const bool failed = duk_peval_lstring(ctx, code.data(), code.size()) != 0;
   const bool ok = take_error(failed);
   duk_pop(ctx);
   return ok;
@@ -155,8 +159,8 @@ bool ScriptControl::execute_statement(const std::string& statement) {
 Variant ScriptControl::eval(const std::string& expression) {
   if (!ensure_engine()) return {};
   duk_context* ctx = ctx_of(m_heap);
-  const std::string utf8 = win::ansi_to_utf8(expression);
-  const bool failed = duk_peval_lstring(ctx, utf8.data(), utf8.size()) != 0;
+  const std::string code = engine_text(expression);
+  const bool failed = duk_peval_lstring(ctx, code.data(), code.size()) != 0;
   Variant result;
   if (take_error(failed)) result = take_variant(ctx, -1);
   duk_pop(ctx);
@@ -166,8 +170,8 @@ Variant ScriptControl::eval(const std::string& expression) {
 Variant ScriptControl::run(const std::string& name, const std::vector<Variant>& args) {
   if (!ensure_engine()) return {};
   duk_context* ctx = ctx_of(m_heap);
-  const std::string utf8 = win::ansi_to_utf8(name);
-  duk_push_lstring(ctx, utf8.data(), utf8.size());
+  const std::string routine = engine_text(name);
+  duk_push_lstring(ctx, routine.data(), routine.size());
   if (duk_safe_call(ctx, &get_global, nullptr, 1, 1) != DUK_EXEC_SUCCESS) {
     take_error(true);
     duk_pop(ctx);

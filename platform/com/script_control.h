@@ -1,5 +1,7 @@
 // The script control automation object as a C++ class: a JScript engine (on Duktape) in the
-// program. Code and values cross into the engine as UTF-8 and come back as code-page-936 text.
+// program. Code and values cross into the engine in its own form of UTF-8 (CESU-8, UTF-16 units
+// written one by one) and come back as code-page-936 text: a character beyond U+FFFF that the
+// code page lacks comes back as one '?'.
 // A failed call leaves its error (last_error, error_description) and has no other effect.
 // Only JScript is available; another language is refused.
 #pragma once

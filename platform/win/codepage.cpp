@@ -125,7 +125,8 @@ void decode_gbk(std::string_view in, std::u16string& out) {
   }
 }
 
-void decode_utf8(std::string_view in, std::u16string& out) {
+// `units`: surrogates written as 3-byte sequences are UTF-16 units of their own (CESU-8).
+void decode_utf8(std::string_view in, std::u16string& out, bool units = false) {
   std::size_t i = 0;
   while (i < in.size()) {
     const auto b = static_cast<std::uint8_t>(in[i]);
@@ -149,7 +150,7 @@ void decode_utf8(std::string_view in, std::u16string& out) {
       if ((t & 0xC0) != 0x80) ok = false;
       c = c << 6 | (t & 0x3F);
     }
-    ok = ok && c >= minimum && c <= 0x10FFFF && !is_high_surrogate(c) && !is_low_surrogate(c);
+    ok = ok && c >= minimum && c <= 0x10FFFF && (units || (!is_high_surrogate(c) && !is_low_surrogate(c)));
     if (!ok) {
       // An invalid or cut-off sequence: one replacement character for its first byte.
       out.push_back(kReplacement);
@@ -227,13 +228,14 @@ void encode_gbk(std::u16string_view in, std::string& out, const EncodeOptions& o
   }
 }
 
-void encode_utf8(std::u16string_view in, std::string& out, const EncodeOptions& options) {
+// `units`: every UTF-16 unit on its own, surrogates included (CESU-8).
+void encode_utf8(std::u16string_view in, std::string& out, const EncodeOptions& options, bool units = false) {
   std::size_t i = 0;
   while (i < in.size()) {
-    std::size_t units = 1;
-    const char32_t c = character_at(in, i, units);
-    i += units;
-    if (is_high_surrogate(c) || is_low_surrogate(c)) {
+    std::size_t taken = 1;
+    const char32_t c = units ? char32_t{in[i]} : character_at(in, i, taken);
+    i += taken;
+    if (!units && (is_high_surrogate(c) || is_low_surrogate(c))) {
       // A lone surrogate has no UTF-8 form.
       out.push_back(options.default_char);
       if (options.used_default) *options.used_default = true;
@@ -336,6 +338,20 @@ std::string from_utf16(std::u16string_view text, UINT code_page, DWORD flags) {
   options.compose = (flags & WC_COMPOSITECHECK) != 0 && is_gbk(code_page);
   options.discard_marks = (flags & WC_DISCARDNS) != 0;
   encode(code_page, text, out, options);
+  return out;
+}
+
+std::u16string cesu8_to_utf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  decode_utf8(text, out, true);
+  return out;
+}
+
+std::string utf16_to_cesu8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  encode_utf8(text, out, EncodeOptions{}, true);
   return out;
 }
 

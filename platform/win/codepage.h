@@ -46,6 +46,11 @@ std::string from_utf16(std::u16string_view text, UINT code_page = CP_ACP, DWORD 
 std::string ansi_to_utf8(std::string_view ansi);
 std::string utf8_to_ansi(std::string_view utf8);
 
+// CESU-8, the script engine's own text: UTF-16 units written one by one as UTF-8 would write
+// them, so a character beyond U+FFFF is two 3-byte sequences (a 4-byte sequence reads too).
+std::u16string cesu8_to_utf16(std::string_view text);
+std::string utf16_to_cesu8(std::u16string_view text);
+
 // Appends a code point as one UTF-16 unit or a surrogate pair.
 void append_code_point(std::u16string& out, char32_t c);
 

@@ -85,6 +85,39 @@ TEST(JsonObject, ParsesDataOnlyAndStartsAFreshEngineEachTime) {
   EXPECT_EQ(json.get_text("a"), "2");
 }
 
+TEST(JsonObject, EveryJsonValueParses) {
+  JsonObject json;
+  support::json_object_init(json);
+  const std::pair<const char*, const char*> cases[] = {
+      {"null", "null"}, {"0", "0"}, {"false", "false"}, {" \"x\" ", "\"x\""}, {"[]", "[]"}, {"[null]", "[null]"}};
+  for (const auto& [text, json_text] : cases) {
+    EXPECT_TRUE(json.parse(text)) << text;
+    EXPECT_EQ(json.to_text(), json_text) << text;
+  }
+  EXPECT_FALSE(json.parse("nul"));
+  EXPECT_FALSE(json.parse("null x"));
+}
+
+// Characters that code page 936 lacks, beyond U+FFFF too, stay \uXXXX escapes in JSON text, so
+// parse, serialise and parse give the same value; as plain text each is one '?'.
+TEST(JsonObject, CharactersOutsideTheCodePageSurviveJsonRoundTrips) {
+  const std::string text = R"({"t":"\u0e01\ud83d\ude00关\u00e9","k\u0e01":["\ud83d\ude00"]})";
+  const std::string serialised = R"({"t":"\u0e01\ud83d\ude00关é","k\u0e01":["\ud83d\ude00"]})";
+  JsonObject json = parsed(text);
+  EXPECT_EQ(json.to_text(), serialised);
+  EXPECT_EQ(json.get_text("t"), "??关é");
+  EXPECT_EQ(json.get_text("t", true), R"("\u0e01\ud83d\ude00关é")");
+  EXPECT_EQ(json.stringify_member("['k\\u0e01']"), R"(["\ud83d\ude00"])");
+  EXPECT_EQ(json.item_text(0, "['k\\u0e01']", true), R"("\ud83d\ude00")");
+  EXPECT_EQ(json.get_value("['k\\u0e01']").to_text(), R"(["\ud83d\ude00"])");
+  JsonObject again = parsed(json.to_text());
+  EXPECT_EQ(again.to_text(), serialised);
+  EXPECT_DOUBLE_EQ(again.eval_raw("t.length"), 5);
+  EXPECT_DOUBLE_EQ(again.eval_raw("t.charCodeAt(1)"), 0xD83D);
+  // Escapes the text itself holds are not characters: a backslash before "u" stays as it is.
+  EXPECT_EQ(parsed(R"({"a":"\\u00e9"})").to_text(), R"({"a":"\\u00e9"})");
+}
+
 TEST(JsonObject, TellsTypes) {
   JsonObject json = parsed(R"({"n":null,"a":[],"t":true,"s":"x","o":{},"d":1.5})");
   const std::pair<const char*, int> cases[] = {{"n", 0}, {"a", 5}, {"t", 1}, {"s", 6}, {"o", 4}, {"d", 2}, {"none", 0}, {"none.deeper", 0}};

@@ -27,6 +27,20 @@ TEST(ScriptHost, EvaluatesExecutesAndRunsRoutines) {
   EXPECT_EQ(host.eval("'中文'.length"), "2");
 }
 
+// The engine's strings hold a character beyond U+FFFF as a surrogate pair: it comes back as one
+// character, a single '?' where code page 936 lacks it, in results and in error messages alike.
+TEST(ScriptHost, CharactersBeyondTheBasicPlaneComeBackAsOneCharacter) {
+  ScriptHost host;
+  EXPECT_EQ(host.eval("'a' + String.fromCharCode(0xD83D, 0xDE00) + '关'"), "a?关");
+  EXPECT_EQ(host.eval("'\\ud83d\\ude00'.length"), "2");
+  EXPECT_EQ(host.eval("'\\u00e9\\u0e01'"), "é?");
+  EXPECT_EQ(host.eval("'关'.charCodeAt(0)"), "20851");
+  host.add_code("function echo(t) { return t + '\\ud83d\\ude00'; }");
+  EXPECT_EQ(host.run("echo", {com::Variant("关")}), "关?");
+  EXPECT_FALSE(host.execute_statement("throw new Error('x\\ud83d\\ude00y')"));
+  EXPECT_NE(host.error_text().find("x?y"), std::string::npos) << host.error_text();
+}
+
 TEST(ScriptHost, ReportsErrorsAndKeepsProperties) {
   ScriptHost host;
   EXPECT_FALSE(host.execute_statement("this is not script"));
