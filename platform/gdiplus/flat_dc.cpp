@@ -2,6 +2,7 @@
 // buffer), and the DC's owner hears of the change when the graphics is flushed or deleted.
 #include <new>
 
+#include "platform/gdiplus/cairo_support.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gp_graphics.h"
 #include "platform/win/surface.h"
@@ -12,7 +13,17 @@ Status GdipCreateFromHDC(win::HDC dc, GpGraphics** graphics) {
   if (graphics == nullptr) return InvalidParameter;
   *graphics = nullptr;
   win::detail::DcTarget target = win::detail::dc_target(dc);
-  if (!target) return OutOfMemory;
+  if (!target) {
+    if (!win::detail::is_dc(dc)) return OutOfMemory;
+    // A new memory DC still holds its stock bitmap of one pixel: the graphics draws on one
+    // pixel of its own, as drawing on that bitmap would.
+    detail::SurfacePtr pixel = detail::make_surface(1, 1);
+    if (!pixel) return OutOfMemory;
+    auto* g = new (std::nothrow) GpGraphics(pixel.get(), false, win::POINT{0, 0}, false, {}, nullptr, dc);
+    if (g == nullptr) return OutOfMemory;
+    *graphics = g;
+    return Ok;
+  }
   const win::detail::PixelBuffer& b = target.buffer;
   if (b.stride < b.width * 4 || b.stride % 4 != 0) return InvalidParameter;
   cairo_surface_t* surface = cairo_image_surface_create_for_data(b.bits, CAIRO_FORMAT_ARGB32, b.width, b.height, b.stride);

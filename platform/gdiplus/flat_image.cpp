@@ -96,7 +96,8 @@ Status codec_size(UINT* count, UINT* size) {
 Status codec_list(UINT count, UINT size, ImageCodecInfo* out, DWORD flags) {
   UINT need_count = 0, need_size = 0;
   codec_size(&need_count, &need_size);
-  if (out == nullptr || count != need_count || size < need_size) return InvalidParameter;
+  if (out == nullptr) return InvalidParameter;
+  if (count != need_count || size != need_size) return GenericError;
   const auto& list = detail::encoders();
   auto* cursor = reinterpret_cast<std::uint8_t*>(out + list.size());
   auto put_text = [&](const char16_t* t) {
@@ -337,12 +338,17 @@ Status GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB colour) {
 
 namespace {
 
-// Locked areas: a copy in the requested format, written back on unlock when writing.
+// Locked areas: a copy in the requested format (in the caller's buffer with
+// ImageLockModeUserInputBuf), written back on unlock when writing.
 struct LockState {
   GpRect rect;
   UINT flags;
   PixelFormat format;
   std::vector<std::uint32_t> pixels;
+  std::uint8_t* scan0;
+  INT stride;
+
+  std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(scan0 + static_cast<std::ptrdiff_t>(y) * stride); }
 };
 
 }  // namespace
@@ -355,23 +361,40 @@ Status GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pixe
   if (r.X < 0 || r.Y < 0 || r.Width <= 0 || r.Height <= 0 || r.Width > bitmap->width() - r.X ||
       r.Height > bitmap->height() - r.Y)
     return InvalidParameter;
-  auto* state = new (std::nothrow) LockState{r, flags, format, {}};
+  if (bitmap->m_locked) return WrongState;
+  const bool user_buffer = (flags & ImageLockModeUserInputBuf) != 0;
+  if (user_buffer && (data->Scan0 == nullptr || data->Stride < 0 || data->Stride / 4 < r.Width))
+    return InvalidParameter;
+  auto* state = new (std::nothrow) LockState{r, flags, format, {}, nullptr, 0};
   if (state == nullptr) return OutOfMemory;
-  state->pixels.resize(static_cast<std::size_t>(r.Width) * r.Height);
+  if (user_buffer) {
+    state->scan0 = static_cast<std::uint8_t*>(data->Scan0);
+    state->stride = data->Stride;
+  } else {
+    try {
+      state->pixels.resize(static_cast<std::size_t>(r.Width) * r.Height);
+    } catch (const std::bad_alloc&) {
+      delete state;
+      return OutOfMemory;
+    }
+    state->scan0 = reinterpret_cast<std::uint8_t*>(state->pixels.data());
+    state->stride = r.Width * 4;
+  }
   cairo_surface_flush(bitmap->surface());
   for (int y = 0; y < r.Height; ++y) {
     const std::uint32_t* in = detail::surface_row(bitmap->surface(), r.Y + y) + r.X;
-    std::uint32_t* out = state->pixels.data() + static_cast<std::size_t>(y) * r.Width;
+    std::uint32_t* out = state->row(y);
     for (int x = 0; x < r.Width; ++x)
       out[x] = format == PixelFormat32bppPARGB ? in[x]
                : format == PixelFormat32bppRGB ? (detail::unpremultiply(in[x]) | 0xFF000000u)
                                                : detail::unpremultiply(in[x]);
   }
+  bitmap->m_locked = true;
   data->Width = static_cast<UINT>(r.Width);
   data->Height = static_cast<UINT>(r.Height);
-  data->Stride = r.Width * 4;
+  data->Stride = state->stride;
   data->PixelFormat = format;
-  data->Scan0 = state->pixels.data();
+  data->Scan0 = state->scan0;
   data->Reserved = reinterpret_cast<std::uintptr_t>(state);
   return Ok;
 }
@@ -383,7 +406,7 @@ Status GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data) {
     const GpRect& r = state->rect;
     for (int y = 0; y < r.Height; ++y) {
       std::uint32_t* out = detail::surface_row(bitmap->surface(), r.Y + y) + r.X;
-      const std::uint32_t* in = state->pixels.data() + static_cast<std::size_t>(y) * r.Width;
+      const std::uint32_t* in = state->row(y);
       for (int x = 0; x < r.Width; ++x)
         out[x] = state->format == PixelFormat32bppPARGB ? in[x]
                  : state->format == PixelFormat32bppRGB ? (in[x] | 0xFF000000u)
@@ -392,6 +415,7 @@ Status GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data) {
     cairo_surface_mark_dirty(bitmap->surface());
   }
   delete state;
+  bitmap->m_locked = false;
   data->Reserved = 0;
   data->Scan0 = nullptr;
   return Ok;

@@ -34,6 +34,7 @@ class GpImage {
   bool m_animated = false;                 // frames along the time dimension
   std::vector<std::uint32_t> m_delays;     // per frame, hundredths of a second
   std::uint16_t m_loop_count = 0;
+  bool m_locked = false;                   // LockBits holds its pixels until UnlockBits
 };
 
 // The flat interface passes bitmaps where images are expected and the other way round.

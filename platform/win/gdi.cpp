@@ -53,6 +53,8 @@ DcTarget dc_target(HDC dc) {
   return target;
 }
 
+bool is_dc(HDC dc) { return find_dc(dc) != nullptr; }
+
 DcTarget bitmap_target(HBITMAP bitmap) {
   auto object = find_bitmap(bitmap);
   if (!object || !object->buffer()) return DcTarget{};

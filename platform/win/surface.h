@@ -65,6 +65,8 @@ struct DcTarget {
 // Implemented by GDI (gdi.cpp): the target of a live DC, empty for a bad handle or a DC with
 // nothing to draw on.
 DcTarget dc_target(HDC dc);
+// Whether the handle is a live DC, whether or not it has anything to draw on.
+bool is_dc(HDC dc);
 
 // Tells the owner of a DC's pixels that drawing through the GDI+ layer changed them (a window DC
 // then presents the window again).

@@ -164,6 +164,44 @@ TEST(Decoders, ScanLinesOfEveryFormatAndLockedBits) {
             InvalidParameter);  // a stride shorter than a row
 }
 
+// A locked bitmap cannot be locked again until it is unlocked; with ImageLockModeUserInputBuf
+// the pixels go to and come from the caller's buffer, at the caller's stride.
+TEST(Decoders, LockStatesAndTheCallersBuffer) {
+  std::uint32_t pixels[4] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 8, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels), &bitmap), Ok);
+  BitmapData first{}, second{};
+  ASSERT_EQ(GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &first), Ok);
+  EXPECT_EQ(GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &second), WrongState);
+  ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &first), Ok);
+
+  std::uint32_t buffer[2][3] = {};  // rows of three pixels for an area two wide
+  BitmapData data{};
+  data.Scan0 = buffer;
+  data.Stride = sizeof buffer[0];
+  const GpRect all{0, 0, 2, 2};
+  ASSERT_EQ(GdipBitmapLockBits(bitmap, &all, ImageLockModeRead | ImageLockModeWrite | ImageLockModeUserInputBuf,
+                               PixelFormat32bppARGB, &data),
+            Ok);
+  EXPECT_EQ(data.Scan0, static_cast<void*>(buffer));
+  EXPECT_EQ(data.Stride, static_cast<INT>(sizeof buffer[0]));
+  EXPECT_EQ(buffer[0][1], 0xFF405060u);
+  EXPECT_EQ(buffer[1][0], 0xFF708090u);
+  EXPECT_EQ(buffer[0][2], 0u);  // past the area: untouched
+  buffer[1][1] = 0xFF00FF00;
+  ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+  EXPECT_EQ(at(bitmap, 1, 1), 0xFF00FF00u);
+  EXPECT_EQ(at(bitmap, 0, 0), 0xFF102030u);
+
+  BitmapData narrow{};
+  narrow.Scan0 = buffer;
+  narrow.Stride = 4;  // shorter than a row
+  EXPECT_EQ(GdipBitmapLockBits(bitmap, &all, ImageLockModeRead | ImageLockModeUserInputBuf, PixelFormat32bppARGB,
+                               &narrow),
+            InvalidParameter);
+  GdipDisposeImage(bitmap);
+}
+
 TEST(Startup, OnlyKnownVersionsStart) {
   GdiplusStartupInput input;
   win::ULONG_PTR token = 0;

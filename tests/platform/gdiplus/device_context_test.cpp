@@ -33,6 +33,22 @@ TEST(DeviceContext, DrawsIntoTheDibSectionOfBothRowOrders) {
   }
 }
 
+// A new memory DC holds only its stock bitmap of one pixel: a graphics on it draws on one pixel.
+TEST(DeviceContext, ANewMemoryDcGivesAGraphicsOfOnePixel) {
+  const win::HDC dc = win::CreateCompatibleDC(0);
+  ASSERT_NE(dc, win::HDC{});
+  GpGraphics* g = nullptr;
+  ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(fill(g, 0xFFFF0000, 0, 0, 4, 4), Ok);
+  EXPECT_EQ(GdipDeleteGraphics(g), Ok);
+  win::DeleteDC(dc);
+  // A handle that is no DC still gives no graphics.
+  g = nullptr;
+  EXPECT_EQ(GdipCreateFromHDC(dc, &g), OutOfMemory);
+  EXPECT_EQ(g, nullptr);
+}
+
 TEST(DeviceContext, HonoursTheClipOfTheDeviceContextAndSeesEarlierPixels) {
   win::test::MemoryDc dc(16, 16);
   dc.fill(0xFF0000FF);

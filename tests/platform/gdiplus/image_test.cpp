@@ -92,7 +92,12 @@ TEST(ImageCodecs, EncoderListNamesEachEncoderOnce) {
       EXPECT_EQ(list[i].SigPattern[0], 0x89);
     }
   EXPECT_TRUE(png);
-  EXPECT_EQ(GdipGetImageEncoders(count, size - 1, list), InvalidParameter);
+  // A count or size other than the one asked for is a generic error; no list at all is a bad
+  // parameter.
+  EXPECT_EQ(GdipGetImageEncoders(count, size - 1, list), GenericError);
+  EXPECT_EQ(GdipGetImageEncoders(count, size + 1, list), GenericError);
+  EXPECT_EQ(GdipGetImageEncoders(count - 1, size, list), GenericError);
+  EXPECT_EQ(GdipGetImageEncoders(count, size, nullptr), InvalidParameter);
 }
 
 TEST(ImageCodecs, UndecodableBytesAreRefused) {
