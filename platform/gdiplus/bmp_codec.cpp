@@ -85,6 +85,7 @@ std::optional<DecodedImage> decode_dib(const std::uint8_t* data, std::size_t siz
   std::size_t mask_stride = ((static_cast<std::size_t>(w) + 31) / 32) * 4;
   bool has_mask = icon && pixel_offset + stride * h + mask_stride * h <= size;
 
+  if (!image_fits_budget(w, h)) return std::nullopt;
   std::vector<ARGB> pixels(static_cast<std::size_t>(w) * h);
   bool any_alpha = false;
   for (int row = 0; row < h; ++row) {

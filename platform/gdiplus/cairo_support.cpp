@@ -17,6 +17,11 @@ bool surface_size_fits(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= 32767 && height <= 32767;
 }
 
+bool image_fits_budget(std::int64_t width, std::int64_t height, std::int64_t frames) {
+  return surface_size_fits(width, height) && frames > 0 && frames <= kMaxImagePixels &&
+         width * height <= kMaxImagePixels / frames;
+}
+
 SurfacePtr copy_surface_area(cairo_surface_t* source, int x, int y, int width, int height) {
   SurfacePtr copy = make_surface(width, height);
   if (!copy || source == nullptr) return nullptr;

@@ -26,6 +26,12 @@ SurfacePtr make_surface(int width, int height);
 // Whether an image of this size can be held by a surface at all (Cairo's limit on each side):
 // decoders ask before they allocate anything for what a file claims.
 bool surface_size_fits(std::int64_t width, std::int64_t height);
+// The decoders' budget: an image file may claim at most this many pixels in all its frames
+// together (64 Mi pixels, 256 MiB of ARGB32: an 8K picture fits with room to spare). A decoder
+// asks before it allocates anything for what the file claims, so a small hostile file costs
+// little memory and time.
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
+bool image_fits_budget(std::int64_t width, std::int64_t height, std::int64_t frames = 1);
 // A deep copy of an image surface (ARGB32), or of a part of it.
 SurfacePtr copy_surface(cairo_surface_t* source);
 SurfacePtr copy_surface_area(cairo_surface_t* source, int x, int y, int width, int height);

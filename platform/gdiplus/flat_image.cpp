@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "platform/gdiplus/flat_support.h"
@@ -20,22 +21,25 @@
 namespace gdip {
 namespace {
 
-Status image_from_bytes(const std::vector<std::uint8_t>& bytes, GpImage** image) {
+// Decoding runs with the budget of kMaxImagePixels; memory that still cannot be had ends the call
+// with OutOfMemory, never with an exception out of the flat interface.
+Status image_from_bytes(const std::vector<std::uint8_t>& bytes, GpImage** image) try {
   if (image == nullptr) return InvalidParameter;
   *image = nullptr;
   std::optional<detail::DecodedImage> decoded = detail::decode_image(bytes.data(), bytes.size());
   if (!decoded) return bytes.empty() ? InvalidParameter : UnknownImageFormat;
-  auto* out = new (std::nothrow) GpImage(std::move(decoded->frames[0]), decoded->pixel_format, decoded->format);
-  if (out == nullptr) return OutOfMemory;
+  auto out = std::make_unique<GpImage>(std::move(decoded->frames[0]), decoded->pixel_format, decoded->format);
   for (std::size_t i = 1; i < decoded->frames.size(); ++i) out->m_frames.push_back(std::move(decoded->frames[i]));
   out->m_animated = decoded->animated;
   out->m_delays = std::move(decoded->delays);
   out->m_loop_count = decoded->loop_count;
-  *image = out;
+  *image = out.release();
   return Ok;
+} catch (const std::bad_alloc&) {
+  return OutOfMemory;
 }
 
-Status image_from_stream(win::IStream* stream, GpImage** image) {
+Status image_from_stream(win::IStream* stream, GpImage** image) try {
   if (stream == nullptr || image == nullptr) return InvalidParameter;
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
@@ -47,15 +51,19 @@ Status image_from_stream(win::IStream* stream, GpImage** image) {
     if (got < sizeof buffer) break;
   }
   return image_from_bytes(bytes, image);
+} catch (const std::bad_alloc&) {
+  return OutOfMemory;
 }
 
-Status image_from_file(const WCHAR* file, GpImage** image) {
+Status image_from_file(const WCHAR* file, GpImage** image) try {
   if (file == nullptr || image == nullptr) return InvalidParameter;
   std::u16string_view name(file);
   std::ifstream in(win::from_utf16(name, win::CP_UTF8), std::ios::binary);
   if (!in) return FileNotFound;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return image_from_bytes(bytes, image);
+} catch (const std::bad_alloc&) {
+  return OutOfMemory;
 }
 
 Status encode(GpImage* image, const CLSID* encoder, const EncoderParameters* params, detail::Bytes& out) {

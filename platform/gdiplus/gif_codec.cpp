@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/gdiplus/image_codec.h"
 
@@ -40,17 +41,25 @@ std::uint16_t loop_count_of(const GifFileType* gif) {
   return 0;
 }
 
+struct GifClose {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+
 }  // namespace
 
 std::optional<DecodedImage> decode_gif(const std::uint8_t* data, std::size_t size) {
   Reader reader{data, size, 0};
   int error = 0;
-  GifFileType* gif = DGifOpen(&reader, read_bytes, &error);
+  // The library's state is closed on every way out, an exception for memory included.
+  std::unique_ptr<GifFileType, GifClose> file(DGifOpen(&reader, read_bytes, &error));
+  GifFileType* gif = file.get();
   if (gif == nullptr) return std::nullopt;
-  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || !surface_size_fits(gif->SWidth, gif->SHeight)) {
-    DGifCloseFile(gif, &error);
+  // Every frame is kept as a whole screen: the frames together must fit the budget.
+  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || !image_fits_budget(gif->SWidth, gif->SHeight, gif->ImageCount))
     return std::nullopt;
-  }
   int w = gif->SWidth, h = gif->SHeight;
   std::vector<std::uint32_t> canvas(static_cast<std::size_t>(w) * h, 0);
   DecodedImage out;
@@ -91,7 +100,6 @@ std::optional<DecodedImage> decode_gif(const std::uint8_t* data, std::size_t siz
   }
   out.loop_count = loop_count_of(gif);
   out.animated = out.frames.size() > 1;
-  DGifCloseFile(gif, &error);
   if (out.frames.empty()) return std::nullopt;
   return out;
 }

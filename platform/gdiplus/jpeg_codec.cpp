@@ -2,9 +2,11 @@
 // functions keep no objects with destructors alive across it.
 #include "platform/gdiplus/image_codec.h"  // before the library, which defines TRUE and FALSE
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include <jpeglib.h>
 
@@ -18,6 +20,17 @@ struct ErrorManager {
 
 void on_error(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 void on_message(j_common_ptr) {}
+
+// Makes room for `size` bytes without letting an exception cross the library's frames.
+bool grow(std::vector<std::uint8_t>& pixels, std::size_t size) noexcept {
+  try {
+    if (pixels.capacity() < size) pixels.reserve(std::max(size, pixels.capacity() * 2));
+    pixels.resize(size);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 // Decodes into `pixels` (BGRA, 4 bytes each); false on failure.
 bool read_jpeg(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& pixels, int& width, int& height) {
@@ -33,7 +46,7 @@ bool read_jpeg(const std::uint8_t* data, std::size_t size, std::vector<std::uint
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  if (!surface_size_fits(info.image_width, info.image_height)) {
+  if (!image_fits_budget(info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -41,9 +54,15 @@ bool read_jpeg(const std::uint8_t* data, std::size_t size, std::vector<std::uint
   jpeg_start_decompress(&info);
   width = static_cast<int>(info.output_width);
   height = static_cast<int>(info.output_height);
-  pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  // The buffer grows with the rows decoded, not with the size the header claims.
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels.data() + static_cast<std::size_t>(info.output_scanline) * width * 4;
+    const std::size_t at = static_cast<std::size_t>(info.output_scanline) * row_bytes;
+    if (!grow(pixels, at + row_bytes)) {
+      jpeg_destroy_decompress(&info);
+      return false;
+    }
+    JSAMPROW row = pixels.data() + at;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);

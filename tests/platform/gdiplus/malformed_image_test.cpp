@@ -2,7 +2,11 @@
 // out-of-bounds read or a giant allocation.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,19 +72,36 @@ Bytes ico(unsigned count, unsigned length, unsigned offset, const Bytes& image) 
   return b;
 }
 
-// A GIF of one 1 x 1 image (colour 0) on a logical screen of w x h.
-Bytes gif(unsigned w, unsigned h) {
+// A GIF of `frames` 1 x 1 images (colour 0) on a logical screen of w x h.
+Bytes gif(unsigned w, unsigned h, int frames = 1) {
   Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
   put16(b, w);
   put16(b, h);
   b.insert(b.end(), {0x80, 0, 0, 255, 0, 0, 0, 0, 255});  // two-colour global table
-  b.push_back(0x2C);
-  put16(b, 0);
-  put16(b, 0);
-  put16(b, 1);
-  put16(b, 1);
-  b.insert(b.end(), {0, 2, 2, 0x44, 0x01, 0, 0x3B});  // clear, 0, end of information
+  for (int i = 0; i < frames; ++i) {
+    b.insert(b.end(), {0x21, 0xF9, 4, 0, 10, 0, 0, 0});  // graphic control: a delay of 0.1 s
+    b.push_back(0x2C);
+    put16(b, static_cast<unsigned>(i));
+    put16(b, 0);
+    put16(b, 1);
+    put16(b, 1);
+    b.insert(b.end(), {0, 2, 2, 0x44, 0x01, 0});  // clear, 0, end of information
+  }
+  b.push_back(0x3B);
   return b;
+}
+
+std::uint32_t crc32(const BYTE* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+void put32_big_endian(BYTE* at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<BYTE>(v >> (24 - 8 * i));
 }
 
 Bytes encoded(const CLSID& encoder) {
@@ -116,14 +137,36 @@ Bytes jpeg_claiming(unsigned w, unsigned h) {
   return b;
 }
 
+// A PNG whose header claims w x h (with a correct checksum) over the data of a small picture.
+Bytes png_claiming(unsigned w, unsigned h) {
+  Bytes b = encoded(EncoderClsidPNG);
+  put32_big_endian(&b[16], w);  // IHDR: length, type, width, height, ...
+  put32_big_endian(&b[20], h);
+  put32_big_endian(&b[29], crc32(&b[12], 17));
+  return b;
+}
+
+struct MalformedCase {
+  const char* name;
+  Bytes bytes;
+};
+
+// Small files that claim huge pictures: each must be refused before anything of that size is
+// allocated (the budget is documented with the decoders).
+std::vector<MalformedCase> huge_claims() {
+  return {
+      {"gif screen of 26368 x 14595", gif(26368, 14595)},
+      {"jpeg claiming 30000 x 30000", jpeg_claiming(30000, 30000)},
+      {"png claiming 20000 x 20000", png_claiming(20000, 20000)},
+      {"gif of 40 one-pixel frames on a 4000 x 4000 screen", gif(4000, 4000, 40)},
+  };
+}
+
 TEST(MalformedImages, AreRefusedWithAStatus) {
   Bytes png = encoded(EncoderClsidPNG);
   Bytes jpg = encoded(EncoderClsidJPEG);
   Bytes small_gif = gif(1, 1);
-  struct Case {
-    const char* name;
-    Bytes bytes;
-  } cases[] = {
+  std::vector<MalformedCase> cases = {
       {"empty", {}},
       {"png signature only", Bytes(png.begin(), png.begin() + 8)},
       {"png cut in its header", Bytes(png.begin(), png.begin() + 20)},
@@ -158,13 +201,57 @@ TEST(MalformedImages, AreRefusedWithAStatus) {
       {"ico of a cut png", ico(1, 20, 22, Bytes(png.begin(), png.begin() + 20))},
       {"ico of a dib header lying about its size", ico(1, 16, 22, {0xFF, 0xFF, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 32, 0})},
   };
-  for (const Case& c : cases) {
+  for (MalformedCase& c : huge_claims()) cases.push_back(std::move(c));
+  for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.name);
     GpBitmap* image = nullptr;
     EXPECT_NE(decode(c.bytes, &image), Ok);
     EXPECT_EQ(image, nullptr);
     if (image != nullptr) GdipDisposeImage(image);
   }
+}
+
+// In a child process: caps the address space at what the process uses plus 128 MiB, decodes each
+// case and exits with 0 when every one was refused.
+[[noreturn]] void decode_with_capped_memory(const std::vector<MalformedCase>& cases) {
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  const rlim_t cap = static_cast<rlim_t>(pages) * 4096 + (rlim_t{128} << 20);
+  rlimit limit{};
+  limit.rlim_cur = cap;
+  limit.rlim_max = cap;
+  if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+  for (const MalformedCase& c : cases) {
+    GpBitmap* bitmap = nullptr;
+    if (decode(c.bytes, &bitmap) == Ok || bitmap != nullptr) {
+      std::fprintf(stderr, "decoded: %s\n", c.name);
+      std::exit(1);
+    }
+  }
+  std::exit(0);
+}
+
+// The same small files as in a damaged download: what they claim would not fit, yet each is
+// refused with a status, not an exception. The child process caps its own address space at
+// what it uses plus 128 MiB, far below any of the claimed pictures.
+TEST(MalformedImages, HugeClaimsCostLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
+#else
+  // The good images these files are made from, and a small real animation, still decode.
+  const std::vector<MalformedCase> cases = huge_claims();
+  GpBitmap* image = nullptr;
+  ASSERT_EQ(decode(gif(64, 64, 3), &image), Ok);
+  UINT count = 0;
+  ASSERT_EQ(GdipImageGetFrameCount(image, &FrameDimensionTime, &count), Ok);
+  EXPECT_EQ(count, 3u);
+  GdipDisposeImage(image);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(decode_with_capped_memory(cases), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 // Rectangles and widths whose sums or products do not fit an INT are refused, not wrapped.
