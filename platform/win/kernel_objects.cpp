@@ -159,7 +159,7 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
       if (r != WAIT_TIMEOUT) return r;
     }
     if (message) {
-      wm.messages().queue_status(message_mask);  // what ended the wait is no longer new
+      wm.messages().looked_at(message_mask);  // what ended the wait is no longer new
       return WAIT_OBJECT_0 + count;
     }
     if (t_current_thread && t_current_thread->stop.load()) return WAIT_FAILED;

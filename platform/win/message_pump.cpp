@@ -92,14 +92,14 @@ std::optional<std::uint64_t> MessagePump::next_deadline(DWORD thread_id) {
 
 PumpResult MessagePump::pump(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block) {
   PumpResult result = look_once(out, filter, min, max, remove, block);
-  looked_at_queue();
+  looked_at(~DWORD{0});
   return result;
 }
 
-void MessagePump::looked_at_queue() {
+void MessagePump::looked_at(DWORD kinds) {
   std::shared_ptr<MessageQueue> queue = current_queue();
-  queue->arrived_kinds(~DWORD{0});
-  queue->set_timers_looked_at(Clock::instance().now());
+  queue->arrived_kinds(kinds);
+  if (kinds & QS_TIMER) queue->set_timers_looked_at(Clock::instance().now());
 }
 
 PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block) {
@@ -190,9 +190,9 @@ DWORD MessagePump::queue_status(DWORD look) {
   MSG msg;
   if (take_paint(thread, nullptr, &msg)) kinds |= QS_PAINT;
   if (wm().timers().take_due(thread, now, nullptr, &msg, false)) kinds |= QS_TIMER;
-  DWORD arrived = q.arrived_kinds(look);
+  DWORD arrived = q.arrived_kinds(0);
   if (auto due = wm().timers().next_due(thread, q.timers_looked_at()); due && *due <= now) arrived |= QS_TIMER;
-  if (look & QS_TIMER) q.set_timers_looked_at(now);
+  looked_at(look);
   return (kinds << 16) | (kinds & arrived);
 }
 

@@ -48,8 +48,9 @@ class MessagePump {
   // arrived since the thread last looked (a posted message, a window starting to need paint, a
   // timer falling due). The kinds in `look` count as looked at from now on.
   DWORD queue_status(DWORD look);
-  // Every kind counts as looked at: what PeekMessageA and GetMessageA do whatever they find.
-  void looked_at_queue();
+  // The kinds given count as looked at, without taking in more input: what a wait that they
+  // ended does, and (every kind) what PeekMessageA and GetMessageA do whatever they find.
+  void looked_at(DWORD kinds);
   // The earliest time after now that something becomes due for the thread by itself (a timer,
   // a hover).
   std::optional<std::uint64_t> next_deadline(DWORD thread_id);
