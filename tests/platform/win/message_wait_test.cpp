@@ -53,8 +53,7 @@ TEST_F(MessageWait, APeekThenAWaitSleepsUntilSomethingNewComes) {
   EXPECT_EQ(GetTickCount() - start, 50u);
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT), WAIT_TIMEOUT);
   EXPECT_EQ(GetTickCount() - start, 100u);
-  // Real input is new as well.
-  pump();
+  // Real input is new as well, also while seen messages still wait in the queue.
   inject_click(POINT{10, 10});
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_MOUSEBUTTON), WAIT_OBJECT_0);
   EXPECT_EQ(GetTickCount() - start, 100u);
