@@ -64,6 +64,8 @@ LRESULT sys_command(HWND hwnd, WPARAM wparam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE:
+      // A disabled window stays as it is.
+      if (!IsWindowEnabled(hwnd)) break;
       if (IsIconic(hwnd) && !SendMessageA(hwnd, WM_QUERYOPEN, 0, 0)) break;
       ShowWindow(hwnd, SW_RESTORE);
       break;
@@ -129,27 +131,42 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_ERASEBKGND: return 0;
+    case WM_WINDOWPOSCHANGING: {
+      // The track sizes limit every new size of the windows the system asks for them.
+      auto* wp = reinterpret_cast<WINDOWPOS*>(lparam);
+      if (!wp || (wp->flags & SWP_NOSIZE) || !detail::WindowManager::asks_min_max(w->style)) return 0;
+      const bool minimized = w->show_state() == SW_SHOWMINIMIZED;
+      w.reset();
+      MINMAXINFO mmi = wm().min_max_info(hwnd);
+      wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);
+      wp->cy = std::min<int>(wp->cy, mmi.ptMaxTrackSize.y);
+      if (!minimized) {
+        wp->cx = std::max<int>(wp->cx, mmi.ptMinTrackSize.x);
+        wp->cy = std::max<int>(wp->cy, mmi.ptMinTrackSize.y);
+      }
+      return 0;
+    }
     case WM_WINDOWPOSCHANGED: {
       auto* wp = reinterpret_cast<const WINDOWPOS*>(lparam);
       if (!wp) return 0;
       bool size = !(wp->flags & SWP_NOSIZE);
       bool move = !(wp->flags & SWP_NOMOVE);
       if (size || move) {
-        // WM_SIZE and WM_MOVE go out from here, as they do on Windows.
+        // WM_MOVE, then WM_SIZE.
         RECT client = w->client_rect();
-        WPARAM kind = w->show_state == SW_SHOWMAXIMIZED   ? SIZE_MAXIMIZED
-                      : w->show_state == SW_SHOWMINIMIZED ? SIZE_MINIMIZED
-                                                           : SIZE_RESTORED;
+        WPARAM kind = w->show_state() == SW_SHOWMAXIMIZED   ? SIZE_MAXIMIZED
+                      : w->show_state() == SW_SHOWMINIMIZED ? SIZE_MINIMIZED
+                                                             : SIZE_RESTORED;
         w->size_move_sent = true;
         LPARAM origin = MAKELPARAM(w->rect.left + w->client_insets.left, w->rect.top + w->client_insets.top);
         w.reset();
-        if (size) SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
         if (move) SendMessageA(hwnd, WM_MOVE, 0, origin);
+        if (size && IsWindow(hwnd)) SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
       }
       return 0;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wparam) != WA_INACTIVE && w->show_state != SW_SHOWMINIMIZED) {
+      if (LOWORD(wparam) != WA_INACTIVE && w->show_state() != SW_SHOWMINIMIZED) {
         w.reset();
         if (wm().active() == hwnd && !wm().is_descendant(hwnd, wm().focus())) wm().set_focus(hwnd);
       }

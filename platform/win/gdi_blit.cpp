@@ -8,6 +8,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_objects.h"
+#include "platform/win/kernel.h"
 
 namespace win {
 
@@ -267,6 +268,13 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x
   const RECT surface = source->bounds();
   if (src_x < surface.left || src_y < surface.top || std::int64_t{src_x} + src_width > surface.right ||
       std::int64_t{src_y} + src_height > surface.bottom) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // Within one DC the source and destination may not overlap.
+  if (src == dst && std::int64_t{x} < std::int64_t{src_x} + src_width && std::int64_t{src_x} < std::int64_t{x} + width &&
+      std::int64_t{y} < std::int64_t{src_y} + src_height && std::int64_t{src_y} < std::int64_t{y} + height) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   const Mode mode = (blend.AlphaFormat & AC_SRC_ALPHA) ? Mode::BlendPerPixel : Mode::BlendConstant;

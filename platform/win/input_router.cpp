@@ -100,7 +100,7 @@ HWND InputRouter::window_from_point(POINT screen, LRESULT* hit, bool ask_hit_tes
   std::vector<HWND> order = wm().top_levels();
   for (HWND top : order) {
     auto w = wm().find(top);
-    if (!w || !w->visible() || w->show_state == SW_SHOWMINIMIZED || !in_rect(w->rect, screen)) continue;
+    if (!w || !w->visible() || w->show_state() == SW_SHOWMINIMIZED || !in_rect(w->rect, screen)) continue;
     POINT local{screen.x - w->rect.left, screen.y - w->rect.top};
     if (w->ex_style & WS_EX_LAYERED) {
       // Click-through layered windows, and the fully transparent pixels of any layered window,

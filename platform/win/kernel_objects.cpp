@@ -148,7 +148,9 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
     std::uint64_t seen = clock.changes();
     DWORD r = poll_handles(count, handles, wait_all);
     if (r != WAIT_TIMEOUT) return r;
-    bool message = message_mask != 0 && (wm.messages().queue_status() & message_mask) != 0;
+    // Only input new since the thread last looked at its queue ends the wait: a loop that
+    // peeks and then waits sleeps until something more comes.
+    bool message = message_mask != 0 && (wm.messages().queue_status(0) & message_mask) != 0;
     if (message_mask != 0) {
       // The look at the queue read its wake-up empty: a signal that landed since the look at
       // the handles would be lost to the block below, so they are looked at once more. A signal
@@ -156,7 +158,10 @@ DWORD wait(DWORD count, const HANDLE* handles, bool wait_all, DWORD timeout_ms, 
       r = poll_handles(count, handles, wait_all);
       if (r != WAIT_TIMEOUT) return r;
     }
-    if (message) return WAIT_OBJECT_0 + count;
+    if (message) {
+      wm.messages().looked_at(message_mask);  // what ended the wait is no longer new
+      return WAIT_OBJECT_0 + count;
+    }
     if (t_current_thread && t_current_thread->stop.load()) return WAIT_FAILED;
     std::uint64_t now = clock.now();
     if (deadline && now >= *deadline) return WAIT_TIMEOUT;

@@ -70,7 +70,7 @@ bool MessagePump::take_paint(DWORD thread_id, const std::function<bool(HWND)>& m
   std::vector<HWND> pending = wm().top_levels();
   for (std::size_t i = 0; i < pending.size(); ++i) {
     auto w = wm().find(pending[i]);
-    if (!w || !w->visible() || w->show_state == SW_SHOWMINIMIZED) continue;
+    if (!w || !w->visible() || w->show_state() == SW_SHOWMINIMIZED) continue;
     if (w->invalid && w->thread_id == thread_id && (!matches || matches(w->hwnd))) {
       *out = MSG{w->hwnd, WM_PAINT, 0, 0, GetTickCount(), wm().input().cursor_pos()};
       return true;
@@ -81,7 +81,8 @@ bool MessagePump::take_paint(DWORD thread_id, const std::function<bool(HWND)>& m
 }
 
 std::optional<std::uint64_t> MessagePump::next_deadline(DWORD thread_id) {
-  auto next = wm().timers().next_due(thread_id);
+  // A timer already due is no deadline: it waits in the queue, seen or not.
+  auto next = wm().timers().next_due(thread_id, Clock::instance().now());
   if (wm().is_ui_thread() && thread_id == current_thread_id()) {
     auto hover = wm().input().hover_deadline();
     if (hover && (!next || *hover < *next)) next = hover;
@@ -90,6 +91,18 @@ std::optional<std::uint64_t> MessagePump::next_deadline(DWORD thread_id) {
 }
 
 PumpResult MessagePump::pump(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block) {
+  PumpResult result = look_once(out, filter, min, max, remove, block);
+  looked_at(~DWORD{0});
+  return result;
+}
+
+void MessagePump::looked_at(DWORD kinds) {
+  std::shared_ptr<MessageQueue> queue = current_queue();
+  queue->arrived_kinds(kinds);
+  if (kinds & QS_TIMER) queue->set_timers_looked_at(Clock::instance().now());
+}
+
+PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block) {
   DWORD thread = current_thread_id();
   std::shared_ptr<MessageQueue> queue = queue_of(thread);
   MessageQueue& q = *queue;
@@ -98,7 +111,8 @@ PumpResult MessagePump::pump(MSG* out, HWND filter, UINT min, UINT max, bool rem
   bool ui = backend != nullptr;
   for (;;) {
     q.drain_wake();
-    if (q.find(out, matches, min, max, remove)) return PumpResult::Message;
+    // A posted WM_QUIT ends a loop as PostQuitMessage's does.
+    if (q.find(out, matches, min, max, remove)) return out->message == WM_QUIT ? PumpResult::Quit : PumpResult::Message;
     int code = 0;
     if (filter == 0 && message_in_range(WM_QUIT, min, max) && q.take_quit(&code, remove)) {
       *out = MSG{0, WM_QUIT, static_cast<WPARAM>(code), 0, GetTickCount(), wm().input().cursor_pos()};
@@ -161,7 +175,7 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
   return true;
 }
 
-DWORD MessagePump::queue_status() {
+DWORD MessagePump::queue_status(DWORD look) {
   DWORD thread = current_thread_id();
   std::shared_ptr<MessageQueue> queue = queue_of(thread);
   MessageQueue& q = *queue;
@@ -171,11 +185,15 @@ DWORD MessagePump::queue_status() {
     if (!q.has_posted()) backend->wait(0, q.wake_fd());
     wm().input().check_hover(Clock::instance().now());
   }
+  const std::uint64_t now = Clock::instance().now();
   DWORD kinds = q.posted_kinds();
   MSG msg;
   if (take_paint(thread, nullptr, &msg)) kinds |= QS_PAINT;
-  if (wm().timers().take_due(thread, Clock::instance().now(), nullptr, &msg, false)) kinds |= QS_TIMER;
-  return (kinds << 16) | kinds;
+  if (wm().timers().take_due(thread, now, nullptr, &msg, false)) kinds |= QS_TIMER;
+  DWORD arrived = q.arrived_kinds(0);
+  if (auto due = wm().timers().next_due(thread, q.timers_looked_at()); due && *due <= now) arrived |= QS_TIMER;
+  looked_at(look);
+  return (kinds << 16) | (kinds & arrived);
 }
 
 LRESULT MessagePump::dispatch(const MSG& msg) {

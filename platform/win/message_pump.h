@@ -36,16 +36,23 @@ class MessagePump {
   // One look at the current thread's queue in Windows' order: posted messages, WM_QUIT (without
   // a window filter only), input from the back end, WM_PAINT, WM_TIMER. `block` waits until
   // something comes, jumping the virtual clock to the next deadline when idle; Idle then means
-  // nothing can ever come.
+  // nothing can ever come. Quit also for a WM_QUIT posted as a message. Every kind in the queue
+  // counts as looked at afterwards.
   PumpResult pump(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block);
   // Blocks once until something may have changed (input, a post, a deadline, a signal); false
   // when there is nothing to wait for (the virtual clock with no deadline and no other thread).
   bool wait_once(std::optional<std::uint64_t> deadline);
   LRESULT dispatch(const MSG& msg);
-  // The QS_ kinds of what the calling thread's queue holds now (input from the back end taken in
-  // first), each also counted as new: GetQueueStatus' answer.
-  DWORD queue_status();
-  // The earliest time something becomes due for the thread by itself (a timer, a hover).
+  // GetQueueStatus' answer for the calling thread: the QS_ kinds its queue holds now (input from
+  // the back end taken in first) in the high word, and in the low word those of them that
+  // arrived since the thread last looked (a posted message, a window starting to need paint, a
+  // timer falling due). The kinds in `look` count as looked at from now on.
+  DWORD queue_status(DWORD look);
+  // The kinds given count as looked at, without taking in more input: what a wait that they
+  // ended does, and (every kind) what PeekMessageA and GetMessageA do whatever they find.
+  void looked_at(DWORD kinds);
+  // The earliest time after now that something becomes due for the thread by itself (a timer,
+  // a hover).
   std::optional<std::uint64_t> next_deadline(DWORD thread_id);
   DWORD last_message_time() const { return m_last_message_time; }
 
@@ -56,6 +63,7 @@ class MessagePump {
   bool has_live_threads() const { return m_live_threads.load() > 0; }
 
  private:
+  PumpResult look_once(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block);
   std::function<bool(HWND)> window_filter(HWND filter) const;
   bool take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out);
 

@@ -17,10 +17,25 @@ MessageQueue::~MessageQueue() {
   if (m_wake_fd >= 0) close(m_wake_fd);
 }
 
+namespace {
+
+DWORD kind_of(UINT message) {
+  if (message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE) return QS_MOUSEMOVE;
+  if ((message >= WM_LBUTTONDOWN && message <= WM_MOUSEWHEEL) ||
+      (message >= WM_NCLBUTTONDOWN && message <= WM_NCMBUTTONDBLCLK)) {
+    return QS_MOUSEBUTTON;
+  }
+  if (message >= WM_KEYDOWN && message <= WM_SYSCHAR) return QS_KEY;
+  return QS_POSTMESSAGE;
+}
+
+}  // namespace
+
 void MessageQueue::post(const MSG& msg) {
   {
     std::lock_guard lock(m_mutex);
     m_posted.push_back(msg);
+    m_arrived |= kind_of(msg.message);
   }
   wake();
 }
@@ -30,6 +45,7 @@ void MessageQueue::post_quit(int exit_code) {
     std::lock_guard lock(m_mutex);
     m_quit = true;
     m_quit_code = exit_code;
+    m_arrived |= QS_POSTMESSAGE;
   }
   wake();
 }
@@ -63,19 +79,20 @@ bool MessageQueue::has_posted() const {
 DWORD MessageQueue::posted_kinds() const {
   std::lock_guard lock(m_mutex);
   DWORD kinds = m_quit ? QS_POSTMESSAGE : 0;
-  for (const MSG& m : m_posted) {
-    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
-      kinds |= QS_MOUSEMOVE;
-    } else if ((m.message >= WM_LBUTTONDOWN && m.message <= WM_MOUSEWHEEL) ||
-               (m.message >= WM_NCLBUTTONDOWN && m.message <= WM_NCMBUTTONDBLCLK)) {
-      kinds |= QS_MOUSEBUTTON;
-    } else if (m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR) {
-      kinds |= QS_KEY;
-    } else {
-      kinds |= QS_POSTMESSAGE;
-    }
-  }
+  for (const MSG& m : m_posted) kinds |= kind_of(m.message);
   return kinds;
+}
+
+void MessageQueue::note_arrival(DWORD kinds) {
+  std::lock_guard lock(m_mutex);
+  m_arrived |= kinds;
+}
+
+DWORD MessageQueue::arrived_kinds(DWORD clear) {
+  std::lock_guard lock(m_mutex);
+  DWORD arrived = m_arrived;
+  m_arrived &= ~clear;
+  return arrived;
 }
 
 void MessageQueue::remove_window(HWND hwnd) {

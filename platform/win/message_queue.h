@@ -2,6 +2,7 @@
 // post writes so that a blocked wait wakes. Safe to post to from any thread.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -29,6 +30,15 @@ class MessageQueue {
   bool has_posted() const;  // messages, not the quit flag
   // The QS_ kinds of the posted messages (and the quit flag, as QS_POSTMESSAGE).
   DWORD posted_kinds() const;
+  // The QS_ kinds that arrived since the thread last looked at its queue (posts, the quit flag,
+  // and what note_arrival was told: a window starting to need paint); `clear` forgets the kinds
+  // given, as a look at the queue does.
+  void note_arrival(DWORD kinds);
+  DWORD arrived_kinds(DWORD clear);
+  // When the thread last looked at its due timers: a timer due later than that is new. Used by
+  // the owning thread only.
+  std::uint64_t timers_looked_at() const { return m_timers_looked_at; }
+  void set_timers_looked_at(std::uint64_t now) { m_timers_looked_at = now; }
   // Drops the messages of a destroyed window.
   void remove_window(HWND hwnd);
 
@@ -42,6 +52,8 @@ class MessageQueue {
   DWORD m_thread_id;
   mutable std::mutex m_mutex;
   std::deque<MSG> m_posted;
+  DWORD m_arrived = 0;
+  std::uint64_t m_timers_looked_at = 0;
   bool m_quit = false;
   int m_quit_code = 0;
   int m_wake_fd = -1;

@@ -69,13 +69,16 @@ void SizeMoveLoop::follow_mouse(HWND hwnd, int edge) {
   auto w = wm().find(hwnd);
   const RECT start_rect = w->rect;
   const POINT start = wm().input().cursor_pos();
-  MINMAXINFO mmi;
-  SIZE screen = display::backend().screen_size();
-  mmi.ptMaxSize = POINT{screen.cx, screen.cy};
-  mmi.ptMinTrackSize = POINT{1, 1};
-  mmi.ptMaxTrackSize = POINT{screen.cx + 12, screen.cy + 12};
-  if (edge != 0) wm().send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
   w.reset();
+  // Sizing keeps to the track sizes, and to one pixel at least.
+  POINT min_track{1, 1};
+  POINT max_track{1 << 20, 1 << 20};  // moving only: no limit used
+  if (edge != 0) {
+    MINMAXINFO mmi = wm().min_max_info(hwnd);
+    if (!wm().find(hwnd)) return;
+    min_track = POINT{std::max<LONG>(mmi.ptMinTrackSize.x, 1), std::max<LONG>(mmi.ptMinTrackSize.y, 1)};
+    max_track = POINT{std::max(mmi.ptMaxTrackSize.x, min_track.x), std::max(mmi.ptMaxTrackSize.y, min_track.y)};
+  }
   wm().set_capture(hwnd);
 
   MSG msg;
@@ -104,10 +107,10 @@ void SizeMoveLoop::follow_mouse(HWND hwnd, int edge) {
         bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
         bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
         bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
-        if (left) rect.left = std::min(rect.left + dx, rect.right - mmi.ptMinTrackSize.x);
-        if (right) rect.right = std::max(rect.right + dx, rect.left + mmi.ptMinTrackSize.x);
-        if (top) rect.top = std::min(rect.top + dy, rect.bottom - mmi.ptMinTrackSize.y);
-        if (bottom) rect.bottom = std::max(rect.bottom + dy, rect.top + mmi.ptMinTrackSize.y);
+        if (left) rect.left = std::clamp(rect.left + dx, rect.right - max_track.x, rect.right - min_track.x);
+        if (right) rect.right = std::clamp(rect.right + dx, rect.left + min_track.x, rect.left + max_track.x);
+        if (top) rect.top = std::clamp(rect.top + dy, rect.bottom - max_track.y, rect.bottom - min_track.y);
+        if (bottom) rect.bottom = std::clamp(rect.bottom + dy, rect.top + min_track.y, rect.top + max_track.y);
         wm().send(hwnd, WM_SIZING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&rect));
       }
       wm().set_window_pos(hwnd, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,

@@ -84,11 +84,11 @@ bool TimerList::take_due(DWORD thread_id, std::uint64_t now, const std::function
   return true;
 }
 
-std::optional<std::uint64_t> TimerList::next_due(DWORD thread_id) const {
+std::optional<std::uint64_t> TimerList::next_due(DWORD thread_id, std::optional<std::uint64_t> after) const {
   std::lock_guard lock(m_mutex);
   std::optional<std::uint64_t> next;
   for (const auto& t : m_timers) {
-    if (t.thread_id != thread_id) continue;
+    if (t.thread_id != thread_id || (after && t.due <= *after)) continue;
     if (!next || t.due < *next) next = t.due;
   }
   return next;

@@ -26,8 +26,8 @@ class TimerList {
   // removed message starts the timer's next period.
   bool take_due(DWORD thread_id, std::uint64_t now, const std::function<bool(HWND)>& window_matches,
                 MSG* out, bool remove);
-  // The earliest due time of the thread's timers.
-  std::optional<std::uint64_t> next_due(DWORD thread_id) const;
+  // The earliest due time of the thread's timers; with `after`, the earliest later than it.
+  std::optional<std::uint64_t> next_due(DWORD thread_id, std::optional<std::uint64_t> after = std::nullopt) const;
 
  private:
   struct Timer {

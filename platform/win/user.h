@@ -220,6 +220,13 @@ struct WINDOWPOS {
   UINT flags = 0;
 };
 
+// WM_NCCALCSIZE with wParam TRUE: rgrc[0] is the new window rectangle on the way in and the new
+// client rectangle on the way out; rgrc[1] and rgrc[2] are the old window and client rectangles.
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  WINDOWPOS* lppos = nullptr;
+};
+
 struct MINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;

@@ -215,12 +215,12 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL IsZoomed(HWND hwnd) {
   auto w = wm().find(hwnd);
-  return w && w->show_state == SW_SHOWMAXIMIZED ? TRUE : FALSE;
+  return w && w->show_state() == SW_SHOWMAXIMIZED ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd) {
   auto w = wm().find(hwnd);
-  return w && w->show_state == SW_SHOWMINIMIZED ? TRUE : FALSE;
+  return w && w->show_state() == SW_SHOWMINIMIZED ? TRUE : FALSE;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) { return wm().enable(hwnd, enable != FALSE) ? TRUE : FALSE; }
@@ -340,7 +340,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-  if (!wm().find(hwnd)) return FALSE;
+  if (!window_or_error(hwnd)) return FALSE;
   wm().update_now(hwnd);
   return TRUE;
 }
@@ -491,7 +491,7 @@ BOOL WaitMessage() {
 DWORD GetMessageTime() { return wm().messages().last_message_time(); }
 
 DWORD GetQueueStatus(UINT flags) {
-  DWORD status = wm().messages().queue_status();
+  DWORD status = wm().messages().queue_status(flags);
   return status & ((flags << 16) | flags);
 }
 

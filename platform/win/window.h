@@ -63,10 +63,10 @@ struct Window {
   RECT rect;           // the whole window: screen coordinates for a top-level window, the
                        // parent's client coordinates for a child
   RECT client_insets;  // how far the client area lies inside the window on each side
-  int show_state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
   bool activate_on_show = true;    // false after a show without activation (SW_SHOWNA and kin)
   RECT restored_rect;  // where a minimized or maximized window goes back to
-  bool size_move_sent = false;  // WM_SIZE and WM_MOVE went out once
+  bool size_move_sent = false;  // WM_SIZE and WM_MOVE went out once (an overlapped window
+                                // created hidden gets them when it is first shown)
   bool destroying = false;
   bool created = false;  // WM_CREATE answered
 
@@ -91,7 +91,21 @@ struct Window {
   bool visible() const { return (style & WS_VISIBLE) != 0; }
   bool enabled() const { return (style & WS_DISABLED) == 0; }
   bool is_child() const { return (style & WS_CHILD) != 0 && parent != 0; }
+  // The show state lives in the style, as WS_MINIMIZE and WS_MAXIMIZE: SW_SHOWNORMAL,
+  // SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED.
+  int show_state() const {
+    if (style & WS_MINIMIZE) return SW_SHOWMINIMIZED;
+    if (style & WS_MAXIMIZE) return SW_SHOWMAXIMIZED;
+    return SW_SHOWNORMAL;
+  }
+  void set_show_state(int state) {
+    style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (state == SW_SHOWMINIMIZED) style |= WS_MINIMIZE;
+    if (state == SW_SHOWMAXIMIZED) style |= WS_MAXIMIZE;
+  }
+  // A minimized window has no client area.
   RECT client_rect() const {
+    if (style & WS_MINIMIZE) return RECT{};
     RECT r{0, 0, width() - client_insets.left - client_insets.right,
            height() - client_insets.top - client_insets.bottom};
     if (r.right < 0) r.right = 0;

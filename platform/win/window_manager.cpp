@@ -28,6 +28,19 @@ RECT rect_union(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
+bool is_long_index(int index) {
+  switch (index) {
+    case GWL_STYLE:
+    case GWL_EXSTYLE:
+    case GWL_WNDPROC:
+    case GWL_HINSTANCE:
+    case GWL_HWNDPARENT:
+    case GWL_ID:
+    case GWL_USERDATA: return true;
+    default: return false;
+  }
+}
+
 RECT rect_intersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
          std::min(a.bottom, b.bottom)};
@@ -89,7 +102,8 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
   w->window_class = cls;
   w->proc = cls->proc;
   w->ex_style = ex_style;
-  w->style = style & ~WS_VISIBLE;  // shown at the end, as ShowWindow would
+  // Shown at the end, as ShowWindow would; minimized or maximized after WM_CREATE.
+  w->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
   w->instance = instance;
   w->thread_id = current_thread_id();
   w->text = title ? title : "";
@@ -118,21 +132,16 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     mirror_stacking();
   }
 
-  // The size limits first.
-  if (!w->is_child()) {
-    MINMAXINFO mmi;
-    SIZE screen = display::backend().screen_size();
-    mmi.ptMaxSize = POINT{screen.cx, screen.cy};
-    mmi.ptMaxPosition = POINT{0, 0};
-    mmi.ptMinTrackSize = POINT{0, 0};
-    mmi.ptMaxTrackSize = POINT{screen.cx + 12, screen.cy + 12};
-    send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  // The size limits first, for the windows the system asks.
+  if (asks_min_max(style)) {
+    MINMAXINFO mmi = min_max_info(hwnd);
     if (!find(hwnd)) return 0;
-    int cx = std::clamp<int>(w->width(), mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
-    int cy = std::clamp<int>(w->height(), mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+    int cx = std::clamp<int>(w->width(), mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x);
+    int cy = std::clamp<int>(w->height(), mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y);
     if (cx != w->width() || cy != w->height()) {
       w->rect.right = w->rect.left + cx;
       w->rect.bottom = w->rect.top + cy;
+      w->restored_rect = w->rect;
       mirror(*w, display::kChangePlace);
     }
   }
@@ -163,12 +172,62 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
   }
   if (!find(hwnd)) return 0;
   w->created = true;
-  if (style & WS_VISIBLE) {
-    show(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
-  } else {
+  // Pop-up and child windows learn their size and place at once; an overlapped window when it
+  // is first shown.
+  if (style & (WS_POPUP | WS_CHILD)) {
     send_size_move(*w);
+    if (!find(hwnd)) return 0;
   }
+  if (style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+    int state = (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOWMAXIMIZED;
+    RECT target = w->rect;
+    if (state == SW_SHOWMAXIMIZED) {
+      auto maximized = maximized_rect(hwnd);
+      if (!maximized) return 0;
+      target = *maximized;
+    }
+    w->restored_rect = w->rect;
+    w->set_show_state(state);
+    set_window_pos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (!find(hwnd)) return 0;
+  }
+  if (style & WS_VISIBLE) show(hwnd, (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
   return find(hwnd) ? hwnd : 0;
+}
+
+MINMAXINFO WindowManager::min_max_info(HWND hwnd) {
+  MINMAXINFO mmi{};
+  auto w = find(hwnd);
+  if (!w) return mmi;
+  RECT area = display::backend().work_area();
+  if (w->is_child()) {
+    if (auto parent = find(w->parent)) area = parent->client_rect();
+  }
+  const int border = frame_insets(w->style).left;
+  SIZE screen = display::backend().screen_size();
+  mmi.ptMaxSize = POINT{area.right - area.left + 2 * border, area.bottom - area.top + 2 * border};
+  mmi.ptMaxPosition = POINT{area.left - border, area.top - border};
+  mmi.ptMinTrackSize = POINT{0, 0};
+  mmi.ptMaxTrackSize = POINT{screen.cx + 12, screen.cy + 12};
+  w.reset();
+  send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  // A maximum below the minimum gives way to it.
+  mmi.ptMaxTrackSize.x = std::max(mmi.ptMaxTrackSize.x, mmi.ptMinTrackSize.x);
+  mmi.ptMaxTrackSize.y = std::max(mmi.ptMaxTrackSize.y, mmi.ptMinTrackSize.y);
+  return mmi;
+}
+
+std::optional<RECT> WindowManager::maximized_rect(HWND hwnd) {
+  MINMAXINFO mmi = min_max_info(hwnd);
+  if (!find(hwnd)) return std::nullopt;
+  return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+              mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+}
+
+HWND WindowManager::activation_successor(const Window& w) {
+  auto owner = find(w.owner);
+  return owner && owner->visible() && owner->enabled() && !owner->destroying ? w.owner : 0;
 }
 
 void WindowManager::calculate_client_area(Window& w) {
@@ -179,13 +238,27 @@ void WindowManager::calculate_client_area(Window& w) {
                          w.rect.bottom - client.bottom};
 }
 
+void WindowManager::calculate_client_area(Window& w, const RECT& old_rect, WINDOWPOS* pos) {
+  std::shared_ptr<Window> keep = find(w.hwnd);
+  NCCALCSIZE_PARAMS params;
+  params.rgrc[0] = w.rect;
+  params.rgrc[1] = old_rect;
+  params.rgrc[2] = RECT{old_rect.left + w.client_insets.left, old_rect.top + w.client_insets.top,
+                        old_rect.right - w.client_insets.right, old_rect.bottom - w.client_insets.bottom};
+  params.lppos = pos;
+  send(w.hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+  const RECT& client = params.rgrc[0];
+  w.client_insets = RECT{client.left - w.rect.left, client.top - w.rect.top, w.rect.right - client.right,
+                         w.rect.bottom - client.bottom};
+}
+
 void WindowManager::send_size_move(Window& w) {
   w.size_move_sent = true;
   HWND hwnd = w.hwnd;
   RECT client = w.client_rect();
-  WPARAM kind = w.show_state == SW_SHOWMAXIMIZED   ? SIZE_MAXIMIZED
-                : w.show_state == SW_SHOWMINIMIZED ? SIZE_MINIMIZED
-                                                    : SIZE_RESTORED;
+  WPARAM kind = w.show_state() == SW_SHOWMAXIMIZED   ? SIZE_MAXIMIZED
+                : w.show_state() == SW_SHOWMINIMIZED ? SIZE_MINIMIZED
+                                                      : SIZE_RESTORED;
   send(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
   auto alive = find(hwnd);
   if (!alive) return;
@@ -196,19 +269,24 @@ bool WindowManager::destroy(HWND hwnd) {
   auto w = find(hwnd);
   if (!w || w->destroying) return false;
   w->destroying = true;
-  // Hide it first, and let activation move on.
+  const bool child = w->is_child();
+  const HWND parent = child ? w->parent : 0;
+  // Hidden first: a child as ShowWindow hides it (WM_SHOWWINDOW, the focus back to its parent),
+  // a top-level window without WM_SHOWWINDOW and without activating anything.
   if (w->visible()) {
-    set_window_pos(hwnd, 0, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (child) {
+      show(hwnd, SW_HIDE);
+    } else {
+      set_window_pos(hwnd, 0, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    w = find(hwnd);
+    if (!w) return true;
   }
   // Owned windows go first, whole.
   for (HWND owned : m_stacking.owned_windows(hwnd)) destroy(owned);
-  if (m_active == hwnd || is_descendant(hwnd, m_focus)) {
-    HWND next = w->owner;
-    auto o = find(next);
-    set_active(o && o->visible() && o->enabled() && !o->destroying ? next : 0, false);
-    if (is_descendant(hwnd, m_focus)) set_focus(0);
-  }
+  if (m_active == hwnd) set_active(activation_successor(*w), false);
+  if (is_descendant(hwnd, m_focus)) set_focus(parent != 0 && find(parent) ? parent : 0);
   if (is_descendant(hwnd, m_capture)) release_capture();
   destroy_tree(hwnd);
   return true;
@@ -306,7 +384,7 @@ LONG WindowManager::get_long(HWND hwnd, int index) {
     case GWL_HWNDPARENT: return static_cast<LONG>(w->is_child() ? w->parent : w->owner);
     case GWL_ID: return w->id;
     case GWL_USERDATA: return w->user_data;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
   }
 }
 
@@ -314,6 +392,10 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
   auto w = find(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (!is_long_index(index)) {
+    SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
   LONG old = get_long(hwnd, index);
@@ -338,8 +420,9 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
       break;
     }
     case GWL_WNDPROC: {
+      // No procedure at all is refused as well: the window keeps the one it has.
       WNDPROC proc = WNDPROC::from_id(value);
-      if (!proc && value != 0) {
+      if (!proc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
       }
@@ -366,7 +449,7 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
       break;
     case GWL_ID: w->id = value; break;
     case GWL_USERDATA: w->user_data = value; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
   }
   return old;
 }
@@ -444,12 +527,12 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
     w->rect.bottom = w->rect.top + std::max(wp.cy, 0);
   }
   bool moved = w->rect.left != old_rect.left || w->rect.top != old_rect.top;
-  if (!(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED)) {
-    calculate_client_area(*w);
+  bool sized = w->width() != old_rect.right - old_rect.left || w->height() != old_rect.bottom - old_rect.top;
+  if (sized || (flags & SWP_FRAMECHANGED)) {
+    calculate_client_area(*w, old_rect, &wp);
     w = find(hwnd);
     if (!w) return false;
   }
-  bool sized = w->width() != old_rect.right - old_rect.left || w->height() != old_rect.bottom - old_rect.top;
   bool was_visible = w->visible();
   if ((flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
     w->style |= WS_VISIBLE;
@@ -457,7 +540,9 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
   }
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   bool restacked = false;
-  if (!(flags & SWP_NOZORDER) && wp.hwndInsertAfter != hwnd) {
+  // Hiding leaves the window where it is in the stacking unless a place is asked for.
+  bool keeps_place = (flags & SWP_HIDEWINDOW) && wp.hwndInsertAfter == HWND_TOP;
+  if (!(flags & SWP_NOZORDER) && wp.hwndInsertAfter != hwnd && !keeps_place) {
     m_stacking.remove(*w);
     m_stacking.insert(*w, wp.hwndInsertAfter);
     if (!w->is_child()) m_stacking.bring_owned_above(hwnd);
@@ -476,8 +561,13 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
     invalidate(*w, nullptr, true);
   }
   if ((flags & SWP_SHOWWINDOW) && !was_visible) invalidate(*w, nullptr, true);
-  if (!(flags & SWP_NOACTIVATE) && !w->is_child() && w->visible() && !(flags & SWP_HIDEWINDOW)) {
-    set_active(hwnd, false);
+  if (!(flags & SWP_NOACTIVATE) && !w->is_child()) {
+    if (w->visible() && !(flags & SWP_HIDEWINDOW)) {
+      set_active(hwnd, false);
+    } else if (was_visible && !w->visible() && m_active == hwnd) {
+      // Hiding the active window passes activation on.
+      set_active(activation_successor(*w), false);
+    }
     w = find(hwnd);
     if (!w) return false;
   }
@@ -501,7 +591,7 @@ bool WindowManager::show(HWND hwnd, int command) {
   if (!w) return false;
   bool was_visible = w->visible();
   bool activate = true;
-  int new_state = w->show_state;
+  int new_state = w->show_state();
   bool make_visible = true;
   switch (command) {
     case SW_HIDE: make_visible = false; break;
@@ -519,38 +609,48 @@ bool WindowManager::show(HWND hwnd, int command) {
     case SW_SHOWDEFAULT: new_state = SW_SHOWNORMAL; break;
     default: break;
   }
-  if (w->is_child() || (w->ex_style & WS_EX_NOACTIVATE) || !w->enabled()) activate = false;
+  const bool child = w->is_child();
+  if (child || (w->ex_style & WS_EX_NOACTIVATE) || !w->enabled()) activate = false;
 
   if (!make_visible) {
     if (!was_visible) return false;
     send(hwnd, WM_SHOWWINDOW, FALSE, 0);
-    set_window_pos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_active == hwnd) {
-      auto owner = find(w->owner);
-      set_active(owner && owner->visible() && owner->enabled() ? w->owner : 0, false);
+    w = find(hwnd);
+    if (!w) return true;
+    // A top-level window is hidden with the flags alone, and activation moves on from it; a
+    // child neither activates nor moves in the stacking.
+    set_window_pos(hwnd, 0, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | (child ? SWP_NOACTIVATE | SWP_NOZORDER : 0));
+    w = find(hwnd);
+    if (w && is_descendant(hwnd, m_focus)) {
+      // The focus goes back to the parent.
+      set_focus(child && find(w->parent) ? w->parent : 0);
     }
-    if (is_descendant(hwnd, m_focus)) set_focus(0);
     return true;
   }
 
-  if (new_state != w->show_state) {
-    int old_state = w->show_state;
+  if (new_state != w->show_state()) {
+    int old_state = w->show_state();
     if (old_state == SW_SHOWNORMAL) w->restored_rect = w->rect;
-    w->show_state = new_state;
+    RECT target = w->restored_rect;
+    if (new_state == SW_SHOWMAXIMIZED) {
+      // Asked before anything else: the answer decides the maximized place.
+      auto maximized = maximized_rect(hwnd);
+      w = find(hwnd);
+      if (!maximized || !w) return false;
+      target = *maximized;
+    }
+    w->set_show_state(new_state);
     if (!was_visible) {
       send(hwnd, WM_SHOWWINDOW, TRUE, 0);
       if (!find(hwnd)) return false;
-    }
-    RECT target = w->restored_rect;
-    if (new_state == SW_SHOWMAXIMIZED) {
-      target = display::backend().work_area();
     }
     if (new_state == SW_SHOWMINIMIZED) {
       if (m_active == hwnd) set_active(0, false);
       set_window_pos(hwnd, 0, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       if (auto alive = find(hwnd)) {
         send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-        if (!w->is_child()) mirror(*alive, display::kChangeVisible);
+        if (!alive->is_child()) mirror(*alive, display::kChangeVisible);
       }
       return was_visible;
     }
@@ -683,9 +783,12 @@ void WindowManager::invalidate(Window& w, const RECT* rect, bool erase) {
   RECT client = w.client_rect();
   RECT r = rect ? rect_intersect(*rect, client) : client;
   if (rect_empty(r)) return;
+  const bool was_invalid = w.invalid;
   w.update_rect = w.invalid ? rect_union(w.update_rect, r) : r;
   w.invalid = true;
   w.erase = w.erase || erase;
+  // A window that starts needing paint is new to the queue's status.
+  if (!was_invalid) m_messages.queue_of(w.thread_id)->note_arrival(QS_PAINT);
   if (w.thread_id != current_thread_id()) m_messages.queue_of(w.thread_id)->wake();
 }
 
@@ -822,7 +925,7 @@ display::WindowState WindowManager::mirror_state(const Window& w) const {
   s.owner = w.owner;
   s.rect = w.rect;
   s.visible = w.visible();
-  s.show_state = w.show_state;
+  s.show_state = w.show_state();
   s.topmost = (w.ex_style & WS_EX_TOPMOST) != 0;
   s.layered = (w.ex_style & WS_EX_LAYERED) != 0;
   s.click_through = s.layered && (w.ex_style & WS_EX_TRANSPARENT) != 0;

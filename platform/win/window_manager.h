@@ -71,6 +71,14 @@ class WindowManager {
   POINT client_origin_on_screen(const Window& w) const;
   RECT screen_rect(const Window& w) const;
   bool show(HWND hwnd, int command);
+  // Whether the system asks a window of this style WM_GETMINMAXINFO when it is created and when
+  // DefWindowProcA limits a new size (a sizing frame, or an overlapped window).
+  static bool asks_min_max(DWORD style) {
+    return (style & WS_THICKFRAME) != 0 || (style & (WS_POPUP | WS_CHILD)) == 0;
+  }
+  // The window's answer to WM_GETMINMAXINFO, asked with the defaults: maximized over the work
+  // area (a child: over its parent's client area) with the frame's border outside it.
+  MINMAXINFO min_max_info(HWND hwnd);
   bool enable(HWND hwnd, bool on);
   bool is_visible_on_screen(const Window& w) const;
 
@@ -107,8 +115,15 @@ class WindowManager {
   WindowManager() = default;
 
   void send_size_move(Window& w);
-  // Asks WM_NCCALCSIZE where the client area lies in the window's rectangle.
+  // Asks WM_NCCALCSIZE where the client area lies in the window's rectangle: with wParam FALSE
+  // and the rectangle at creation, with wParam TRUE and the old and new places (`old_rect`,
+  // `pos`) when the window is resized or its frame changes.
   void calculate_client_area(Window& w);
+  void calculate_client_area(Window& w, const RECT& old_rect, WINDOWPOS* pos);
+  // Where the window goes when maximized (asks WM_GETMINMAXINFO); nothing when it went away.
+  std::optional<RECT> maximized_rect(HWND hwnd);
+  // The window activation goes to when `w` stops being active: its owner, if that can take it.
+  HWND activation_successor(const Window& w);
   void destroy_tree(HWND hwnd, bool send_destroy = true);
 
   WindowClassRegistry m_classes;

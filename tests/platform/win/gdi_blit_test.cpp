@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win/gdi.h"
+#include "platform/win/kernel.h"
 #include "tests/platform/win/gdi_test_support.h"
 
 namespace win {
@@ -186,8 +187,30 @@ TEST(AlphaBlend, RefusesASourceOutsideItsSurfaceAndBadArguments) {
   MemoryDc dst(2, 2);
   src.fill(0xFFFFFFFFu);
   const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  EXPECT_FALSE(AlphaBlend(dst.dc(), 0, 0, 2, 2, src.dc(), 1, 0, 2, 2, over));
-  EXPECT_FALSE(AlphaBlend(dst.dc(), 0, 0, 2, 2, src.dc(), 0, -1, 2, 2, over));
+  // A source rectangle outside the source, or one that overlaps the destination in the same DC,
+  // is refused with ERROR_INVALID_PARAMETER.
+  MemoryDc both(4, 4);
+  struct Refused {
+    const char* name;
+    HDC dst;
+    int x, y;
+    HDC src;
+    int src_x, src_y;
+  };
+  const Refused refused[] = {
+      {"past the right edge", dst.dc(), 0, 0, src.dc(), 1, 0},
+      {"above the top", dst.dc(), 0, 0, src.dc(), 0, -1},
+      {"overlapping in one DC", both.dc(), 1, 1, both.dc(), 0, 0},
+      {"the same place in one DC", both.dc(), 2, 2, both.dc(), 2, 2},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.name);
+    SetLastError(0);
+    EXPECT_FALSE(AlphaBlend(c.dst, c.x, c.y, 2, 2, c.src, c.src_x, c.src_y, 2, 2, over));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
+  // Side by side in one DC is fine.
+  EXPECT_TRUE(AlphaBlend(both.dc(), 2, 0, 2, 2, both.dc(), 0, 0, 2, 2, over));
   EXPECT_FALSE(AlphaBlend(dst.dc(), 0, 0, -2, 2, src.dc(), 0, 0, 2, 2, over));
   EXPECT_FALSE(AlphaBlend(dst.dc(), 0, 0, 2, 2, src.dc(), 0, 0, 2, 2, BLENDFUNCTION{1, 0, 255, 1}));
   EXPECT_EQ(dst.at(0, 0), 0u);

@@ -283,18 +283,32 @@ TEST_F(Input, CaptionDragRunsTheMoveLoopEndingWithCaptureChangedAndExitSizeMove)
   EXPECT_EQ(seq.back(), WM_EXITSIZEMOVE);
   EXPECT_EQ(GetCapture(), 0u);
 
-  // A size loop from the bottom-right edge, kept to the minimum size the window asks for.
-  handlers[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM l) -> LRESULT {
-    reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = POINT{150, 60};
-    return 0;
+  // Size loops from the bottom-right edge, kept to the track sizes the window asks for.
+  struct Sizing {
+    const char* name;
+    POINT min_track, max_track;
+    POINT from, to;
+    RECT expected;
   };
-  SetCursorPos(399, 229);
-  inject_mouse_move(POINT{300, 180});
-  inject_mouse_button(POINT{300, 180}, Button::Left, false);
-  SendMessageA(h, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, 0);
-  GetWindowRect(h, &r);
-  EXPECT_EQ(r, (RECT{200, 130, 350, 190}));
-  EXPECT_EQ(messages(h).back(), WM_EXITSIZEMOVE);
+  const Sizing sizings[] = {
+      {"the minimum", {150, 60}, {4000, 4000}, {399, 229}, {300, 180}, {200, 130, 350, 190}},
+      {"the maximum", {0, 0}, {250, 100}, {349, 189}, {700, 500}, {200, 130, 450, 230}},
+  };
+  for (const Sizing& c : sizings) {
+    SCOPED_TRACE(c.name);
+    handlers[WM_GETMINMAXINFO] = [c](HWND, WPARAM, LPARAM l) -> LRESULT {
+      reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = c.min_track;
+      reinterpret_cast<MINMAXINFO*>(l)->ptMaxTrackSize = c.max_track;
+      return 0;
+    };
+    SetCursorPos(c.from.x, c.from.y);
+    inject_mouse_move(c.to);
+    inject_mouse_button(c.to, Button::Left, false);
+    SendMessageA(h, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, 0);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r, c.expected);
+    EXPECT_EQ(messages(h).back(), WM_EXITSIZEMOVE);
+  }
 }
 
 }  // namespace

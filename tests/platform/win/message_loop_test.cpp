@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "tests/platform/win/window_fixture.h"
@@ -88,14 +89,73 @@ TEST_F(MessageLoop, QueueStatusTellsWhatKindsWait) {
   pump();
   PostMessageA(h, WM_USER, 0, 0);
   InvalidateRect(h, nullptr, FALSE);
-  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT) & 0xFFFF, QS_POSTMESSAGE | QS_PAINT);
-  EXPECT_EQ(GetQueueStatus(QS_KEY), 0u);
   // A wait for messages of other kinds is not ended by them.
   HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 30, QS_KEY), WAIT_TIMEOUT);
   EXPECT_EQ(MsgWaitForMultipleObjects(1, &never, FALSE, 30, QS_PAINT), WAIT_OBJECT_0 + 1);
   CloseHandle(never);
+  // The high word tells what waits, the low word what is new since the last look: the wait
+  // looked at the paint.
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), ((QS_POSTMESSAGE | QS_PAINT) << 16) | QS_POSTMESSAGE);
+  EXPECT_EQ(GetQueueStatus(QS_KEY), 0u);
   pump();
+}
+
+// GetQueueStatus' low word holds what arrived since the thread last looked at its queue: a
+// post, a timer falling due, a window starting to need paint. GetQueueStatus, PeekMessageA (even
+// one that leaves the message) and GetMessageA are looks.
+TEST_F(MessageLoop, QueueStatusTellsWhatIsNewSinceTheLastLook) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
+  pump();
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+  PostMessageA(h, WM_USER, 0, 0);
+  EXPECT_EQ(GetQueueStatus(QS_POSTMESSAGE), (QS_POSTMESSAGE << 16) | QS_POSTMESSAGE);
+  EXPECT_EQ(GetQueueStatus(QS_POSTMESSAGE), QS_POSTMESSAGE << 16);
+  SetTimer(h, 1, 10, nullptr);
+  advance_clock(10);
+  EXPECT_EQ(GetQueueStatus(QS_TIMER), (QS_TIMER << 16) | QS_TIMER);
+  EXPECT_EQ(GetQueueStatus(QS_TIMER), QS_TIMER << 16);
+  InvalidateRect(h, nullptr, FALSE);
+  PostMessageA(h, WM_USER + 1, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), (QS_POSTMESSAGE | QS_TIMER | QS_PAINT) << 16);
+  // The timer's next period is new again once the message was taken.
+  pump();
+  advance_clock(10);
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), (QS_TIMER << 16) | QS_TIMER);
+  KillTimer(h, 1);
+}
+
+// GetMessageA returns 0 for every WM_QUIT it takes, however it was posted.
+TEST_F(MessageLoop, EveryQuitMessageEndsGetMessage) {
+  HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  struct Case {
+    const char* name;
+    std::function<void()> post;
+    WPARAM code;
+  };
+  const Case cases[] = {
+      {"PostQuitMessage", [] { PostQuitMessage(7); }, 7},
+      {"PostMessageA", [h] { PostMessageA(h, WM_QUIT, 5, 0); }, 5},
+      {"PostThreadMessageA", [] { PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 6, 0); }, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PostMessageA(h, WM_USER, 0, 0);
+    c.post();
+    int dispatched = 0;
+    MSG msg;
+    BOOL r;
+    while ((r = GetMessageA(&msg, 0, 0, 0)) > 0) {
+      ++dispatched;
+      DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(r, FALSE);
+    EXPECT_EQ(dispatched, 1);
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, c.code);
+  }
 }
 
 TEST_F(MessageLoop, FiftyMillisecondTimerFiresTwentyTimesInAVirtualSecond) {

@@ -4,6 +4,7 @@
 namespace win::test {
 namespace {
 
+using display::headless::inject_click;
 using display::headless::inject_mouse_move;
 
 class MessageWait : public WindowTest {};
@@ -33,6 +34,32 @@ TEST_F(MessageWait, AHoverDueBeforeTheWaitedTimerEndsTheWaitAtItsTime) {
   EXPECT_EQ(GetTickCount() - start, 100u);
   CloseHandle(timer);
   DestroyWindow(h);
+}
+
+// A loop that peeks (leaving what it saw) and then waits sleeps until something new comes, as
+// the system's queue-status bits make it: the wait would otherwise end at once, again and again.
+TEST_F(MessageWait, APeekThenAWaitSleepsUntilSomethingNewComes) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  pump();
+  PostMessageA(h, WM_USER, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE));
+  DWORD start = GetTickCount();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT), WAIT_TIMEOUT);
+  EXPECT_EQ(GetTickCount() - start, 50u);
+  // A new post ends the next wait at once, and that wait counts as a look too.
+  PostMessageA(h, WM_USER + 1, 0, 0);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT), WAIT_OBJECT_0);
+  EXPECT_EQ(GetTickCount() - start, 50u);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT), WAIT_TIMEOUT);
+  EXPECT_EQ(GetTickCount() - start, 100u);
+  // Real input is new as well, also while seen messages still wait in the queue.
+  inject_click(POINT{10, 10});
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_MOUSEBUTTON), WAIT_OBJECT_0);
+  EXPECT_EQ(GetTickCount() - start, 100u);
+  pump();
+  EXPECT_EQ(count(WM_LBUTTONDOWN, h), 1);
+  EXPECT_EQ(count(WM_LBUTTONUP, h), 1);
 }
 
 }  // namespace

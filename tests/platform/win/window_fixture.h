@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/display/headless/headless.h"
@@ -57,6 +59,58 @@ class WindowTest : public ::testing::Test {
       if (hwnd && l.hwnd != hwnd) continue;
       if (drop_noise && (l.msg == WM_SETCURSOR || l.msg == WM_NCHITTEST)) continue;
       out.push_back(l.msg);
+    }
+    return out;
+  }
+
+  // The logged messages of one window (all windows for 0) as names separated by spaces, with the
+  // wParam of the messages whose wParam tells their kind: "WM_SHOWWINDOW(0) WM_DESTROY".
+  std::string trace(HWND hwnd = 0) const {
+    struct Name {
+      UINT msg;
+      const char* name;
+      bool with_wparam;
+    };
+    static const Name names[] = {
+        {WM_CREATE, "WM_CREATE", false},
+        {WM_DESTROY, "WM_DESTROY", false},
+        {WM_MOVE, "WM_MOVE", false},
+        {WM_SIZE, "WM_SIZE", false},
+        {WM_ACTIVATE, "WM_ACTIVATE", true},
+        {WM_SETFOCUS, "WM_SETFOCUS", false},
+        {WM_KILLFOCUS, "WM_KILLFOCUS", false},
+        {WM_ENABLE, "WM_ENABLE", true},
+        {WM_SHOWWINDOW, "WM_SHOWWINDOW", true},
+        {WM_ACTIVATEAPP, "WM_ACTIVATEAPP", true},
+        {WM_GETMINMAXINFO, "WM_GETMINMAXINFO", false},
+        {WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING", false},
+        {WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED", false},
+        {WM_NCCREATE, "WM_NCCREATE", false},
+        {WM_NCDESTROY, "WM_NCDESTROY", false},
+        {WM_NCCALCSIZE, "WM_NCCALCSIZE", true},
+        {WM_NCACTIVATE, "WM_NCACTIVATE", true},
+        {WM_SYSCOMMAND, "WM_SYSCOMMAND", false},
+        {WM_QUERYOPEN, "WM_QUERYOPEN", false},
+        {WM_CAPTURECHANGED, "WM_CAPTURECHANGED", false},
+    };
+    std::string out;
+    for (const auto& l : log) {
+      if ((hwnd && l.hwnd != hwnd) || l.msg == WM_SETCURSOR || l.msg == WM_NCHITTEST) continue;
+      if (!out.empty()) out += ' ';
+      const Name* found = nullptr;
+      for (const Name& n : names) {
+        if (n.msg == l.msg) found = &n;
+      }
+      if (!found) {
+        out += "0x" + [](UINT v) {
+          char buffer[16];
+          std::snprintf(buffer, sizeof buffer, "%04X", v);
+          return std::string(buffer);
+        }(l.msg);
+        continue;
+      }
+      out += found->name;
+      if (found->with_wparam) out += "(" + std::to_string(l.wparam) + ")";
     }
     return out;
   }

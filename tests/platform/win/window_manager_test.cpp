@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "tests/platform/win/window_fixture.h"
@@ -8,40 +9,168 @@ namespace {
 
 using Windows = WindowTest;
 
+// The system's creation order: pop-up and child windows learn their size and place right after
+// WM_CREATE, before anything shows or activates; an overlapped window created hidden only when it
+// is first shown. WM_GETMINMAXINFO goes to overlapped windows and to windows with a sizing frame.
 TEST_F(Windows, CreateSendsItsMessagesInsideTheCallInOrder) {
+  const std::string activation = "WM_ACTIVATEAPP(1) WM_NCACTIVATE(1) WM_ACTIVATE(1) WM_SETFOCUS";
   struct Case {
     const char* name;
     DWORD style;
-    std::vector<UINT> expected;
+    bool child;
+    std::string expected;
   };
   const Case cases[] = {
-      {"hidden", WS_POPUP, {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}},
-      {"visible",
-       WS_POPUP | WS_VISIBLE,
-       {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
-        WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}},
-      {"visible, never activated",
-       WS_POPUP | WS_VISIBLE | WS_DISABLED,
-       {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
-        WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}},
+      {"pop-up, hidden", WS_POPUP, false, "WM_NCCREATE WM_NCCALCSIZE(0) WM_CREATE WM_SIZE WM_MOVE"},
+      {"pop-up, visible", WS_POPUP | WS_VISIBLE, false,
+       "WM_NCCREATE WM_NCCALCSIZE(0) WM_CREATE WM_SIZE WM_MOVE WM_SHOWWINDOW(1) WM_WINDOWPOSCHANGING " + activation +
+           " WM_WINDOWPOSCHANGED"},
+      {"pop-up, visible, never activated", WS_POPUP | WS_VISIBLE | WS_DISABLED, false,
+       "WM_NCCREATE WM_NCCALCSIZE(0) WM_CREATE WM_SIZE WM_MOVE WM_SHOWWINDOW(1) WM_WINDOWPOSCHANGING "
+       "WM_WINDOWPOSCHANGED"},
+      {"pop-up with a sizing frame", WS_POPUP | WS_THICKFRAME, false,
+       "WM_GETMINMAXINFO WM_NCCREATE WM_NCCALCSIZE(0) WM_CREATE WM_SIZE WM_MOVE"},
+      {"overlapped, hidden", WS_OVERLAPPED, false, "WM_GETMINMAXINFO WM_NCCREATE WM_NCCALCSIZE(0) WM_CREATE"},
+      {"overlapped, visible", WS_OVERLAPPED | WS_VISIBLE, false,
+       "WM_GETMINMAXINFO WM_NCCREATE WM_NCCALCSIZE(0) WM_CREATE WM_SHOWWINDOW(1) WM_WINDOWPOSCHANGING " +
+           activation + " WM_WINDOWPOSCHANGED WM_SIZE WM_MOVE"},
+      {"child, visible", WS_CHILD | WS_VISIBLE, true,
+       "WM_NCCREATE WM_NCCALCSIZE(0) WM_CREATE WM_SIZE WM_MOVE WM_SHOWWINDOW(1) WM_WINDOWPOSCHANGING "
+       "WM_WINDOWPOSCHANGED"},
   };
+  HWND parent = make(0, WS_POPUP, RECT{0, 0, 300, 300});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
-    HWND h = make(0, c.style, RECT{10, 20, 110, 70});
+    HWND h = make(0, c.style, RECT{10, 20, 110, 70}, c.child ? parent : 0);
     ASSERT_NE(h, 0u);
-    EXPECT_EQ(messages(h), c.expected);
+    EXPECT_EQ(trace(h), c.expected);
     // WM_SIZE carries the client size, WM_MOVE the client origin.
     for (const auto& l : log) {
-      if (l.msg == WM_SIZE) {
+      if (l.msg == WM_SIZE && !(c.style & WS_THICKFRAME)) {
         EXPECT_EQ(l.lparam, MAKELPARAM(100, 50));
       }
-      if (l.msg == WM_MOVE) {
+      if (l.msg == WM_MOVE && !(c.style & WS_THICKFRAME)) {
         EXPECT_EQ(l.lparam, MAKELPARAM(10, 20));
       }
     }
     DestroyWindow(h);
   }
+}
+
+TEST_F(Windows, AnOverlappedWindowCreatedHiddenLearnsItsSizeWhenFirstShown) {
+  HWND h = make(0, WS_OVERLAPPED, RECT{10, 20, 110, 70});
+  log.clear();
+  ShowWindow(h, SW_SHOWNA);
+  EXPECT_EQ(trace(h), "WM_SHOWWINDOW(1) WM_WINDOWPOSCHANGING WM_WINDOWPOSCHANGED WM_SIZE WM_MOVE");
+  log.clear();
+  ShowWindow(h, SW_HIDE);
+  ShowWindow(h, SW_SHOWNA);
+  EXPECT_EQ(count(WM_SIZE, h), 0);  // once only
+}
+
+// A resize asks WM_NCCALCSIZE with wParam TRUE between the two position messages, and
+// DefWindowProcA answers WM_WINDOWPOSCHANGED with WM_MOVE before WM_SIZE.
+TEST_F(Windows, ResizesAndMovesSendThePositionMessagesInTheSystemsOrder) {
+  HWND h = make(0, WS_POPUP, RECT{100, 50, 300, 150});
+  RECT old_rect{};
+  RECT old_client{};
+  bool had_position = false;
+  handlers[WM_NCCALCSIZE] = [&](HWND hwnd, WPARAM w, LPARAM l) -> LRESULT {
+    if (w) {
+      auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(l);
+      old_rect = params->rgrc[1];
+      old_client = params->rgrc[2];
+      had_position = params->lppos != nullptr && params->lppos->hwnd == hwnd;
+    }
+    return DefWindowProcA(hwnd, WM_NCCALCSIZE, w, l);
+  };
+  struct Case {
+    const char* name;
+    int x, y, cx, cy;
+    UINT flags;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"move and size", 0, 0, 50, 40, 0,
+       "WM_WINDOWPOSCHANGING WM_NCCALCSIZE(1) WM_WINDOWPOSCHANGED WM_MOVE WM_SIZE"},
+      {"move only", 5, 6, 0, 0, SWP_NOSIZE, "WM_WINDOWPOSCHANGING WM_WINDOWPOSCHANGED WM_MOVE"},
+      {"size only", 0, 0, 70, 30, SWP_NOMOVE, "WM_WINDOWPOSCHANGING WM_NCCALCSIZE(1) WM_WINDOWPOSCHANGED WM_SIZE"},
+      {"the same size again", 0, 0, 70, 30, SWP_NOMOVE, "WM_WINDOWPOSCHANGING WM_WINDOWPOSCHANGED"},
+      {"the frame changed", 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED,
+       "WM_WINDOWPOSCHANGING WM_NCCALCSIZE(1) WM_WINDOWPOSCHANGED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    EXPECT_TRUE(SetWindowPos(h, 0, c.x, c.y, c.cx, c.cy, c.flags | SWP_NOZORDER | SWP_NOACTIVATE));
+    EXPECT_EQ(trace(h), c.expected);
+  }
+  // The old place came with the last WM_NCCALCSIZE.
+  EXPECT_EQ(old_rect, (RECT{5, 6, 75, 36}));
+  EXPECT_EQ(old_client, (RECT{5, 6, 75, 36}));
+  EXPECT_TRUE(had_position);
+  RECT client;
+  GetClientRect(h, &client);
+  EXPECT_EQ(client, (RECT{0, 0, 70, 30}));
+}
+
+// Destroying the focused child leaves its top-level window active and gives the focus to the
+// parent, so that keys still have somewhere to go.
+TEST_F(Windows, DestroyingTheFocusedChildGivesTheFocusToItsParent) {
+  HWND top = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND child = make(0, WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, top);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  log.clear();
+  EXPECT_TRUE(DestroyWindow(child));
+  EXPECT_EQ(trace(child),
+            "WM_SHOWWINDOW(0) WM_WINDOWPOSCHANGING WM_WINDOWPOSCHANGED WM_KILLFOCUS WM_DESTROY WM_NCDESTROY");
+  EXPECT_EQ(trace(top), "WM_SETFOCUS");
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetFocus(), top);
+  display::headless::inject_key(VK_RETURN, true);
+  pump();
+  EXPECT_EQ(count(WM_KEYDOWN, top), 1);
+}
+
+// Hiding sends the flags the system sends: a top-level window is hidden without SWP_NOACTIVATE
+// (activation moves on from it), a child with it and without a change of stacking; destroying a
+// visible top-level window hides it with SWP_NOACTIVATE and no WM_SHOWWINDOW.
+TEST_F(Windows, HidingAndDestroyingSendTheSystemsFlags) {
+  std::vector<UINT> changing;
+  handlers[WM_WINDOWPOSCHANGING] = [&](HWND hwnd, WPARAM w, LPARAM l) -> LRESULT {
+    changing.push_back(reinterpret_cast<WINDOWPOS*>(l)->flags);
+    return DefWindowProcA(hwnd, WM_WINDOWPOSCHANGING, w, l);
+  };
+  HWND owner = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND top = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, owner);
+  HWND child = make(0, WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, top);
+  ASSERT_EQ(GetActiveWindow(), top);
+  struct Case {
+    const char* name;
+    HWND hwnd;
+    UINT flags;
+  };
+  const Case cases[] = {
+      {"child", child, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER},
+      {"top-level", top, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    changing.clear();
+    log.clear();
+    EXPECT_TRUE(ShowWindow(c.hwnd, SW_HIDE));
+    EXPECT_EQ(changing, std::vector<UINT>{c.flags});
+    EXPECT_EQ(messages(c.hwnd).front(), WM_SHOWWINDOW);
+  }
+  EXPECT_EQ(GetActiveWindow(), owner);  // passed on to the owner
+  changing.clear();
+  log.clear();
+  EXPECT_TRUE(DestroyWindow(owner));
+  EXPECT_EQ(changing, std::vector<UINT>{SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE});
+  EXPECT_EQ(trace(owner), "WM_WINDOWPOSCHANGING WM_WINDOWPOSCHANGED WM_NCACTIVATE(0) WM_ACTIVATE(0) "
+                          "WM_ACTIVATEAPP(0) WM_KILLFOCUS WM_DESTROY WM_NCDESTROY");
 }
 
 TEST_F(Windows, CreateFailsWhenCreateOrNcCreateRefuses) {
@@ -53,7 +182,7 @@ TEST_F(Windows, CreateFailsWhenCreateOrNcCreateRefuses) {
   log.clear();
   handlers[WM_NCCREATE] = [](HWND, WPARAM, LPARAM) -> LRESULT { return FALSE; };
   EXPECT_EQ(make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}), 0u);
-  EXPECT_EQ(messages(), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCDESTROY}));
+  EXPECT_EQ(trace(), "WM_NCCREATE WM_NCDESTROY");
   EXPECT_EQ(FindWindowA(kClass, nullptr), 0u);
 }
 
@@ -310,7 +439,7 @@ TEST_F(Windows, GeometryShowStateAndEnable) {
 
   log.clear();
   EXPECT_TRUE(MoveWindow(h, 0, 0, 50, 40, TRUE));
-  EXPECT_EQ(messages(h), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(trace(h), "WM_WINDOWPOSCHANGING WM_NCCALCSIZE(1) WM_WINDOWPOSCHANGED WM_MOVE WM_SIZE");
   GetClientRect(h, &r);
   EXPECT_EQ(r, (RECT{0, 0, 50, 40}));
   // WM_WINDOWPOSCHANGING may change the place.
@@ -366,6 +495,144 @@ TEST_F(Windows, GeometryShowStateAndEnable) {
   EXPECT_EQ(GetParent(child), 0u);
   GetWindowRect(child, &r);
   EXPECT_EQ(r, (RECT{10, 5, 30, 25}));  // stays where it was on the screen
+}
+
+// A WM_GETMINMAXINFO answer that maximizes the window to the given place.
+std::function<LRESULT(HWND, WPARAM, LPARAM)> maximized_at(POINT position, POINT size) {
+  return [position, size](HWND, WPARAM, LPARAM l) -> LRESULT {
+    auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
+    mmi->ptMaxPosition = position;
+    mmi->ptMaxSize = size;
+    return 0;
+  };
+}
+
+// Before a window is maximized it is asked WM_GETMINMAXINFO, and its answer decides where the
+// maximized window goes; the show state shows in the style, and a minimized window has no
+// client area.
+TEST_F(Windows, MaximizingAsksTheWindowAndTheStateShowsInTheStyle) {
+  handlers[WM_GETMINMAXINFO] = maximized_at(POINT{30, 40}, POINT{700, 500});
+  HWND h = make(0, WS_POPUP, RECT{100, 50, 300, 150});
+  log.clear();
+  ShowWindow(h, SW_SHOWMAXIMIZED);
+  std::string order = trace(h);
+  EXPECT_EQ(order.rfind("WM_GETMINMAXINFO WM_SHOWWINDOW(1) WM_WINDOWPOSCHANGING", 0), 0u) << order;
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r, (RECT{30, 40, 730, 540}));
+  auto style = [h] { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & (WS_MINIMIZE | WS_MAXIMIZE); };
+  EXPECT_EQ(style(), WS_MAXIMIZE);
+  EXPECT_TRUE(IsZoomed(h));
+
+  ShowWindow(h, SW_MINIMIZE);
+  EXPECT_EQ(style(), WS_MINIMIZE);
+  EXPECT_TRUE(IsIconic(h));
+  GetClientRect(h, &r);
+  EXPECT_EQ(r, RECT{});
+
+  ShowWindow(h, SW_RESTORE);
+  EXPECT_EQ(style(), 0u);
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r, (RECT{100, 50, 300, 150}));
+  GetClientRect(h, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 200, 100}));
+}
+
+// WS_MAXIMIZE at creation maximizes the window with its own answer, visible or not; a window
+// created hidden shows maximized.
+TEST_F(Windows, AWindowCreatedMaximizedIsMaximizedVisibleOrNot) {
+  handlers[WM_GETMINMAXINFO] = maximized_at(POINT{0, 0}, POINT{800, 600});
+  for (DWORD visible : {DWORD{0}, WS_VISIBLE}) {
+    SCOPED_TRACE(visible ? "visible" : "hidden");
+    HWND h = make(0, WS_POPUP | WS_MAXIMIZE | visible, RECT{10, 10, 110, 60});
+    EXPECT_EQ(count(WM_GETMINMAXINFO, h), 1);
+    EXPECT_TRUE(IsZoomed(h));
+    EXPECT_EQ(IsWindowVisible(h) != FALSE, visible != 0);
+    ShowWindow(h, SW_SHOW);
+    EXPECT_TRUE(IsZoomed(h));
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r, (RECT{0, 0, 800, 600}));
+    // The last WM_SIZE told the maximized size.
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+      if (it->hwnd == h && it->msg == WM_SIZE) {
+        EXPECT_EQ(it->wparam, SIZE_MAXIMIZED);
+        EXPECT_EQ(it->lparam, MAKELPARAM(800, 600));
+        break;
+      }
+    }
+    ShowWindow(h, SW_RESTORE);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r, (RECT{10, 10, 110, 60}));
+    DestroyWindow(h);
+  }
+}
+
+// The track sizes a window answers limit every new size of the windows the system asks: at
+// creation, in SetWindowPos (DefWindowProcA's WM_WINDOWPOSCHANGING) and when maximized. A plain
+// pop-up is never asked.
+TEST_F(Windows, TrackSizesLimitEveryResize) {
+  handlers[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM l) -> LRESULT {
+    auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
+    mmi->ptMinTrackSize = POINT{150, 60};
+    mmi->ptMaxTrackSize = POINT{400, 300};
+    return 0;
+  };
+  HWND framed = make(0, WS_POPUP | WS_THICKFRAME, RECT{0, 0, 100, 50});
+  HWND plain = make(0, WS_POPUP, RECT{0, 0, 100, 50});
+  auto size_of = [](HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  };
+  EXPECT_EQ(size_of(framed), (SIZE{150, 60}));
+  EXPECT_EQ(size_of(plain), (SIZE{100, 50}));
+  struct Case {
+    int cx, cy;
+    SIZE framed;
+  };
+  const Case cases[] = {{1000, 1000, {400, 300}}, {10, 10, {150, 60}}, {200, 100, {200, 100}}};
+  for (const Case& c : cases) {
+    MoveWindow(framed, 0, 0, c.cx, c.cy, TRUE);
+    MoveWindow(plain, 0, 0, c.cx, c.cy, TRUE);
+    EXPECT_EQ(size_of(framed), c.framed);
+    EXPECT_EQ(size_of(plain), (SIZE{c.cx, c.cy}));
+  }
+  EXPECT_EQ(count(WM_GETMINMAXINFO, plain), 0);
+  ShowWindow(framed, SW_MAXIMIZE);
+  EXPECT_EQ(size_of(framed), (SIZE{400, 300}));
+}
+
+// What the system refuses, with the error it sets.
+TEST_F(Windows, RefusalsKeepTheWindowAsItWasAndSayWhy) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  SetLastError(0);
+  EXPECT_EQ(SetWindowLongA(h, 12345, 1), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+  SetLastError(0);
+  EXPECT_EQ(GetWindowLongA(h, 12345), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+
+  LONG proc = GetWindowLongA(h, GWL_WNDPROC);
+  EXPECT_EQ(SetWindowLongA(h, GWL_WNDPROC, 0), 0);
+  EXPECT_EQ(GetWindowLongA(h, GWL_WNDPROC), proc);
+  log.clear();
+  SendMessageA(h, WM_USER, 0, 0);
+  EXPECT_EQ(count(WM_USER, h), 1);  // the procedure still answers
+
+  SetLastError(0);
+  EXPECT_FALSE(UpdateWindow(0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+
+  ShowWindow(h, SW_MINIMIZE);
+  EnableWindow(h, FALSE);
+  log.clear();
+  SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(IsIconic(h));
+  EXPECT_EQ(count(WM_QUERYOPEN, h), 0);
+  EnableWindow(h, TRUE);
+  SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(h));
 }
 
 TEST_F(Windows, FramedWindowsHaveANonClientAreaAndHitTests) {

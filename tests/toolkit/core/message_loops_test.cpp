@@ -157,6 +157,9 @@ TEST_F(MessageLoopTest, MainFormLoopEndsWithTheLastWindowAndPrunesDestroyedRecor
   ASSERT_EQ(WindowTable::global().count(), 3);
   win::DestroyWindow(b);
   win::DestroyWindow(c);
+  // One message for each trailing record before the last window goes.
+  win::PostMessageA(a, win::WM_NULL, 0, 0);
+  win::PostMessageA(a, win::WM_NULL, 0, 0);
   later([a] { win::DestroyWindow(a); });
   run_message_loop(1);
   // The trailing records went one per message; record 1 is the last one.
