@@ -10,12 +10,13 @@
 #include "toolkit/core/message_loops.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_shadow.h"
-#include "toolkit/core/toolkit_startup.h"
+#include "toolkit/core/window_classes.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_picture.h"
 #include "toolkit/core/window_properties.h"
 #include "toolkit/core/window_services.h"
 #include "toolkit/core/window_table.h"
+#include "toolkit/graphics/gdiplus_startup.h"
 
 namespace toolkit {
 

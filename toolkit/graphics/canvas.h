@@ -32,8 +32,8 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/types.h"
 #include "support/invoke.h"
-#include "toolkit/core/last_gdip_status.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/last_gdip_status.h"
+#include "toolkit/base/value_records.h"
 #include "toolkit/graphics/draw_op.h"
 
 namespace toolkit {

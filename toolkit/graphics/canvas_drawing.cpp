@@ -3,7 +3,7 @@
 
 #include "platform/win/user.h"
 #include "support/text_encoding.h"
-#include "toolkit/core/geometry_records.h"
+#include "toolkit/base/geometry_records.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/canvas.h"
 

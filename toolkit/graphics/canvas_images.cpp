@@ -1,7 +1,7 @@
 // Canvas: images and arrows.
 #include <array>
 
-#include "toolkit/core/geometry_records.h"
+#include "toolkit/base/geometry_records.h"
 #include "toolkit/graphics/arrow_geometry.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/image_size.h"

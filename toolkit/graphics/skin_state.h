@@ -12,9 +12,9 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/types.h"
-#include "toolkit/core/live_registry.h"
-#include "toolkit/core/object_variable.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/live_registry.h"
+#include "toolkit/base/object_variable.h"
+#include "toolkit/base/value_records.h"
 #include "toolkit/graphics/skin_state_record.h"
 
 namespace toolkit {

@@ -4,7 +4,7 @@
 
 #include "platform/win/user.h"
 #include "toolkit/core/events.h"
-#include "toolkit/core/geometry_records.h"
+#include "toolkit/base/geometry_records.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_size.h"
