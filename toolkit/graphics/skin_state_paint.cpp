@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/win/user.h"
-#include "toolkit/core/events.h"
 #include "toolkit/base/geometry_records.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/draw_host.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_size.h"
 #include "toolkit/graphics/nine_slice.h"
@@ -244,7 +244,7 @@ void SkinState::paint_record(Canvas& canvas, SkinStateRecord& record) {
         if (win::GetWindowRect(window, &r))
           record.target_rect = make_rectf(0, 0, static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top));
       } else {
-        const win::RECT r = query_control_rect(window, record.target_control);
+        const win::RECT r = draw_host().control_rect(window, record.target_control);
         record.target_rect = make_rectf(0, 0, static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top));
       }
     }

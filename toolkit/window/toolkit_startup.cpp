@@ -6,6 +6,7 @@
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/skin_shadow.h"
+#include "toolkit/core/window_draw_host.h"
 #include "toolkit/core/window_services.h"
 #include "toolkit/window/window_services_install.h"
 
@@ -30,6 +31,8 @@ int ui_startup() {
   start_gdiplus();
   // Windows paint, take input and keep timers through the rendering and behaviour layers.
   install_window_services();
+  // Canvases find their windows' custom-draw routines in the window table.
+  install_window_draw_host();
   // The program carries no icon resources on this platform: the classes get no icon.
   app_icon() = 0;
   hand_cursor() = win::LoadCursorA(0, win::IDC_HAND);
