@@ -178,7 +178,7 @@ std::int32_t SkinWindow::set_disabled(std::int32_t flag) {
   if (m_fields.hwnd == 0) return 0;
   store_disabled(flag);
   if (has_state_effect(window_index_of(m_fields.hwnd), 0) == 1) {
-    set_prop(m_fields.hwnd, PROP_ACTIVE_STATE, flag == 1 ? 112 : 110);
+    set_prop(m_fields.hwnd, PROP_SKIN_LOOK, flag == 1 ? SKIN_LOOK_DISABLED : SKIN_LOOK_NORMAL);
   }
   win::EnableWindow(m_fields.hwnd, flag == 0 ? 1 : 0);
   return flag;

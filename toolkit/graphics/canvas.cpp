@@ -104,7 +104,7 @@ bool Canvas::find_draw_hook(support::Routine* routine) const {
     return true;
   }
   const std::optional<DrawHook> hook = draw_host().draw_hook(m_hook.window_index, m_hook.control_index);
-  if (!hook || !hook->routine || hook->enabled != 1) return false;
+  if (!hook || !hook->routine || !hook->enabled) return false;
   if (routine != nullptr) *routine = hook->routine;
   return true;
 }

@@ -26,8 +26,8 @@ namespace toolkit {
 struct DrawHook {
   // The routine, empty when none is registered.
   support::Routine routine;
-  // The stored enabled state: 1 enabled, 0 disabled (other values are kept as stored).
-  std::int32_t enabled = 0;
+  // Whether the routine is switched on.
+  bool enabled = false;
   // The labels handed to the routine: the control's when the index is one of the window's
   // controls, the window's for an index of 0 or below, else none (null).
   const CustomDrawArgs* args = nullptr;
