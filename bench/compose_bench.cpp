@@ -11,7 +11,7 @@
 #include "platform/win/user.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/skin_window.h"
-#include "toolkit/core/toolkit_startup.h"
+#include "toolkit/window/toolkit_startup.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/render/compositor.h"

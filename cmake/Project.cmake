@@ -70,3 +70,13 @@ function(velmora_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# velmora_layer_check(LIBRARY): links every object of the library, wanted or not, with only the
+# libraries it declares, into a program that is built with the rest. A call from the library
+# into a layer above it, which a normal link may hide by pulling the callee in for someone else,
+# is then an undefined reference and fails the build.
+function(velmora_layer_check library)
+  set(check ${library}_layer_check)
+  add_executable(${check} ${PROJECT_SOURCE_DIR}/cmake/layer_check.cpp)
+  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+endfunction()

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -2,7 +2,7 @@
 // button strips, the glow line), drawn at start-up and kept as PNG bytes.
 #pragma once
 
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -4,7 +4,7 @@
 
 #include "support/text_encoding.h"
 #include "toolkit/core/events.h"
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_table.h"
 

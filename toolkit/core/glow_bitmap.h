@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/gdiplus/gdiplus.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

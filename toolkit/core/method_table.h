@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/invoke.h"
-#include "toolkit/core/object_variable.h"
+#include "toolkit/base/object_variable.h"
 
 namespace toolkit {
 

@@ -10,12 +10,13 @@
 #include "toolkit/core/message_loops.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_shadow.h"
-#include "toolkit/core/toolkit_startup.h"
+#include "toolkit/core/window_classes.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_picture.h"
 #include "toolkit/core/window_properties.h"
 #include "toolkit/core/window_services.h"
 #include "toolkit/core/window_table.h"
+#include "toolkit/graphics/gdiplus_startup.h"
 
 namespace toolkit {
 
@@ -177,7 +178,7 @@ std::int32_t SkinWindow::set_disabled(std::int32_t flag) {
   if (m_fields.hwnd == 0) return 0;
   store_disabled(flag);
   if (has_state_effect(window_index_of(m_fields.hwnd), 0) == 1) {
-    set_prop(m_fields.hwnd, PROP_ACTIVE_STATE, flag == 1 ? 112 : 110);
+    set_prop(m_fields.hwnd, PROP_SKIN_LOOK, flag == 1 ? SKIN_LOOK_DISABLED : SKIN_LOOK_NORMAL);
   }
   win::EnableWindow(m_fields.hwnd, flag == 0 ? 1 : 0);
   return flag;

@@ -18,7 +18,7 @@
 #include "support/invoke.h"
 #include "toolkit/core/skin_window_fields.h"
 #include "toolkit/core/ui_object.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -11,7 +11,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/core/method_thunk.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 #include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {

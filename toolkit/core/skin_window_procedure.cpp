@@ -5,6 +5,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
+#include "toolkit/base/skin_look.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/owner_following.h"
@@ -241,14 +242,14 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       break;
     case win::WM_SETFOCUS:
       f.last_message = message;
-      set_prop(window, PROP_ACTIVE_STATE, 110);
+      set_prop(window, PROP_SKIN_LOOK, SKIN_LOOK_NORMAL);
       win::SetForegroundWindow(window);
       if (win::GetFocus() != window) win::SetFocus(window);
       if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);
       if (has_state_effect(window_index_of(window), 0) == 1) services.redraw(*this, 1);
       break;
     case win::WM_KILLFOCUS:
-      set_prop(window, PROP_ACTIVE_STATE, 111);
+      set_prop(window, PROP_SKIN_LOOK, SKIN_LOOK_HOVER);
       if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);
       if (has_state_effect(window_index_of(window), 0) == 1) services.redraw(*this, 1);
       break;

@@ -21,11 +21,11 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
-#include "toolkit/core/live_registry.h"
+#include "toolkit/base/live_registry.h"
 #include "toolkit/core/method_table.h"
 #include "toolkit/core/method_thunk.h"
 #include "toolkit/core/object_timer.h"
-#include "toolkit/core/object_variable.h"
+#include "toolkit/base/object_variable.h"
 #include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {

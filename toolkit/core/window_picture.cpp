@@ -6,8 +6,8 @@
 
 #include "platform/win/codepage.h"
 #include "support/text_encoding.h"
-#include "toolkit/core/color.h"
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/last_gdip_status.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_helpers.h"

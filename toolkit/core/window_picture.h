@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/gdiplus/gdiplus.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -28,8 +28,7 @@ inline constexpr const char* PROP_FIRST_SHOWN = "Qv_Ckscxswc";
 inline constexpr const char* PROP_FADE_RUNNING = "Qv_Bjjbz";
 inline constexpr const char* PROP_FADE_LAYER = "Qv_Jbcj";
 inline constexpr const char* PROP_FADE_ALPHA = "Qv_Jbtmd";
-// 110 active, 111 inactive, 112 disabled.
-inline constexpr const char* PROP_ACTIVE_STATE = "CK_yyzt";
+// The look of the window's skin painters, "CK_yyzt": PROP_SKIN_LOOK in toolkit/base/skin_look.h.
 // Top-level window and mark of an embedded window.
 inline constexpr const char* PROP_EMBED_TOP = "Qv_Fjb";
 inline constexpr const char* PROP_EMBEDDED = "Qv_Cjwzj";

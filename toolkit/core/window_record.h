@@ -9,7 +9,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/core/control_record.h"
-#include "toolkit/core/custom_draw_args.h"
+#include "toolkit/base/custom_draw_args.h"
 #include "toolkit/core/embedded_window.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/core/method_thunk.h"

@@ -3,9 +3,9 @@
 
 #include "platform/win/user.h"
 #include "support/text_encoding.h"
-#include "toolkit/core/geometry_records.h"
-#include "toolkit/core/window_table.h"
+#include "toolkit/base/geometry_records.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/draw_host.h"
 
 namespace toolkit {
 
@@ -70,22 +70,22 @@ bool Canvas::fill_with(std::int32_t op, gdip::GpBrush* brush, Details details, F
 // --- Pen operations ---
 
 bool Canvas::draw_point(GpPen* pen, float x, float y) {
-  const bool found = find_draw_hook(m_hook_window_index, m_hook_control_index);
+  const bool found = find_draw_hook();
   const auto w = static_cast<std::int32_t>(pen_width(pen));
   const gdip::ARGB colour = pen_colour(pen);
   gdip::GpSolidFill* dot = nullptr;
   gdip::GdipCreateSolidFill(colour, &dot);
   const RectF r = make_rectf(x, y, static_cast<float>(w + 0.4), static_cast<float>(w + 0.4));
   bool result = false;
-  if (!(found && fire_draw_hook(m_hook_window, m_hook_window_index, m_hook_control_index, m_hook_dc, as_pointer(&r),
-                                as_pointer(dot), w, static_cast<Value>(colour), 0, OP_DRAW_POINT)))
+  if (!(found && fire_draw_hook(Offer{as_pointer(&r),
+                                as_pointer(dot), w, static_cast<Value>(colour), 0}, OP_DRAW_POINT)))
     result = fill_ellipse(dot, r.x, r.y, r.width, r.height);
   gdip::GdipDeleteBrush(dot);
   return result;
 }
 
 bool Canvas::draw_point_i(GpPen* pen, std::int32_t x, std::int32_t y) {
-  const bool found = find_draw_hook(m_hook_window_index, m_hook_control_index);
+  const bool found = find_draw_hook();
   const auto w = static_cast<std::int32_t>(pen_width(pen));
   const gdip::ARGB colour = pen_colour(pen);
   gdip::GpSolidFill* dot = nullptr;
@@ -93,8 +93,8 @@ bool Canvas::draw_point_i(GpPen* pen, std::int32_t x, std::int32_t y) {
   const auto size = static_cast<std::int32_t>(w + 0.4);
   const Int4Record r = make_int4_record(x, y, size, size);
   bool result = false;
-  if (!(found && fire_draw_hook(m_hook_window, m_hook_window_index, m_hook_control_index, m_hook_dc, as_pointer(&r),
-                                as_pointer(dot), w, static_cast<Value>(colour), 0, OP_DRAW_POINT_I)))
+  if (!(found && fire_draw_hook(Offer{as_pointer(&r),
+                                as_pointer(dot), w, static_cast<Value>(colour), 0}, OP_DRAW_POINT_I)))
     result = fill_ellipse(dot, static_cast<float>(r.a), static_cast<float>(r.b), static_cast<float>(r.c),
                           static_cast<float>(r.d));
   gdip::GdipDeleteBrush(dot);
@@ -104,23 +104,23 @@ bool Canvas::draw_point_i(GpPen* pen, std::int32_t x, std::int32_t y) {
 bool Canvas::draw_line(GpPen* pen, float x1, float y1, float x2, float y2) {
   const RectF r = make_rectf(x1, y1, x2, y2);
   return draw_with(OP_DRAW_LINE, [&] { return pen_offer(as_pointer(&r), pen); },
-                   [&] { return gdip::GdipDrawLine(m_draw_graphics, pen, r.x, r.y, r.width, r.height); });
+                   [&] { return gdip::GdipDrawLine(graphics(), pen, r.x, r.y, r.width, r.height); });
 }
 
 bool Canvas::draw_line_i(GpPen* pen, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   const Int4Record r = make_int4_record(x1, y1, x2, y2);
   return draw_with(OP_DRAW_LINE_I, [&] { return pen_offer(as_pointer(&r), pen); },
-                   [&] { return gdip::GdipDrawLineI(m_draw_graphics, pen, r.a, r.b, r.c, r.d); });
+                   [&] { return gdip::GdipDrawLineI(graphics(), pen, r.a, r.b, r.c, r.d); });
 }
 
 bool Canvas::draw_lines(GpPen* pen, PointsF points) {
   return draw_with(OP_DRAW_LINES, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawLines(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawLines(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_lines_i(GpPen* pen, Points points) {
   return draw_with(OP_DRAW_LINES_I, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawLinesI(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawLinesI(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_arc(GpPen* pen, float x, float y, float width, float height, float start, float sweep) {
@@ -128,7 +128,7 @@ bool Canvas::draw_arc(GpPen* pen, float x, float y, float width, float height, f
   return draw_with(
       OP_DRAW_ARC,
       [&] { return arc_offer(as_pointer(&r), start, sweep, pen); },
-      [&] { return gdip::GdipDrawArc(m_draw_graphics, pen, r.x, r.y, r.width, r.height, start, sweep); });
+      [&] { return gdip::GdipDrawArc(graphics(), pen, r.x, r.y, r.width, r.height, start, sweep); });
 }
 
 bool Canvas::draw_arc_i(GpPen* pen, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -137,7 +137,7 @@ bool Canvas::draw_arc_i(GpPen* pen, std::int32_t x, std::int32_t y, std::int32_t
   return draw_with(
       OP_DRAW_ARC_I,
       [&] { return arc_offer(as_pointer(&r), start, sweep, pen); },
-      [&] { return gdip::GdipDrawArcI(m_draw_graphics, pen, r.a, r.b, r.c, r.d, start, sweep); });
+      [&] { return gdip::GdipDrawArcI(graphics(), pen, r.a, r.b, r.c, r.d, start, sweep); });
 }
 
 bool Canvas::draw_bezier(GpPen* pen, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
@@ -150,7 +150,7 @@ bool Canvas::draw_bezier(GpPen* pen, float x1, float y1, float x2, float y2, flo
                      pen_colour(pen)};
       },
       [&] {
-        return gdip::GdipDrawBezier(m_draw_graphics, pen, first.x, first.y, first.width, first.height, second.x,
+        return gdip::GdipDrawBezier(graphics(), pen, first.x, first.y, first.width, first.height, second.x,
                                     second.y, second.width, second.height);
       });
 }
@@ -166,41 +166,41 @@ bool Canvas::draw_bezier_i(GpPen* pen, std::int32_t x1, std::int32_t y1, std::in
                      pen_colour(pen)};
       },
       [&] {
-        return gdip::GdipDrawBezierI(m_draw_graphics, pen, first.a, first.b, first.c, first.d, second.a, second.b,
+        return gdip::GdipDrawBezierI(graphics(), pen, first.a, first.b, first.c, first.d, second.a, second.b,
                                      second.c, second.d);
       });
 }
 
 bool Canvas::draw_beziers(GpPen* pen, PointsF points) {
   return draw_with(OP_DRAW_BEZIERS, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawBeziers(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawBeziers(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_beziers_i(GpPen* pen, Points points) {
   return draw_with(OP_DRAW_BEZIERS_I, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawBeziersI(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawBeziersI(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_rectangle(GpPen* pen, float x, float y, float width, float height) {
   const RectF r = make_rectf(x, y, width, height);
   return draw_with(OP_DRAW_RECTANGLE, [&] { return pen_offer(as_pointer(&r), pen); },
-                   [&] { return gdip::GdipDrawRectangle(m_draw_graphics, pen, r.x, r.y, r.width, r.height); });
+                   [&] { return gdip::GdipDrawRectangle(graphics(), pen, r.x, r.y, r.width, r.height); });
 }
 
 bool Canvas::draw_rectangle_i(GpPen* pen, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
   const Int4Record r = make_int4_record(x, y, width, height);
   return draw_with(OP_DRAW_RECTANGLE_I, [&] { return pen_offer(as_pointer(&r), pen); },
-                   [&] { return gdip::GdipDrawRectangleI(m_draw_graphics, pen, r.a, r.b, r.c, r.d); });
+                   [&] { return gdip::GdipDrawRectangleI(graphics(), pen, r.a, r.b, r.c, r.d); });
 }
 
 bool Canvas::draw_rectangles(GpPen* pen, std::span<const gdip::GpRectF> rects) {
   return draw_with(OP_DRAW_RECTANGLES, [&] { return pen_offer(as_pointer(rects.data()), pen, count_of(rects)); },
-                   [&] { return gdip::GdipDrawRectangles(m_draw_graphics, pen, rects.data(), int_count(rects)); });
+                   [&] { return gdip::GdipDrawRectangles(graphics(), pen, rects.data(), int_count(rects)); });
 }
 
 bool Canvas::draw_rectangles_i(GpPen* pen, std::span<const gdip::GpRect> rects) {
   return draw_with(OP_DRAW_RECTANGLES_I, [&] { return pen_offer(as_pointer(rects.data()), pen, count_of(rects)); },
-                   [&] { return gdip::GdipDrawRectanglesI(m_draw_graphics, pen, rects.data(), int_count(rects)); });
+                   [&] { return gdip::GdipDrawRectanglesI(graphics(), pen, rects.data(), int_count(rects)); });
 }
 
 bool Canvas::draw_circle(GpPen* pen, float x, float y, float size) { return draw_ellipse(pen, x, y, size, size); }
@@ -213,13 +213,13 @@ bool Canvas::draw_circle_i(GpPen* pen, std::int32_t x, std::int32_t y, float siz
 bool Canvas::draw_ellipse(GpPen* pen, float x, float y, float width, float height) {
   const RectF r = make_rectf(x, y, width, height);
   return draw_with(OP_DRAW_ELLIPSE, [&] { return pen_offer(as_pointer(&r), pen); },
-                   [&] { return gdip::GdipDrawEllipse(m_draw_graphics, pen, r.x, r.y, r.width, r.height); });
+                   [&] { return gdip::GdipDrawEllipse(graphics(), pen, r.x, r.y, r.width, r.height); });
 }
 
 bool Canvas::draw_ellipse_i(GpPen* pen, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
   const Int4Record r = make_int4_record(x, y, width, height);
   return draw_with(OP_DRAW_ELLIPSE_I, [&] { return pen_offer(as_pointer(&r), pen); },
-                   [&] { return gdip::GdipDrawEllipseI(m_draw_graphics, pen, r.a, r.b, r.c, r.d); });
+                   [&] { return gdip::GdipDrawEllipseI(graphics(), pen, r.a, r.b, r.c, r.d); });
 }
 
 bool Canvas::draw_pie(GpPen* pen, float x, float y, float width, float height, float start, float sweep) {
@@ -227,7 +227,7 @@ bool Canvas::draw_pie(GpPen* pen, float x, float y, float width, float height, f
   return draw_with(
       OP_DRAW_PIE,
       [&] { return arc_offer(as_pointer(&r), start, sweep, pen); },
-      [&] { return gdip::GdipDrawPie(m_draw_graphics, pen, r.x, r.y, r.width, r.height, start, sweep); });
+      [&] { return gdip::GdipDrawPie(graphics(), pen, r.x, r.y, r.width, r.height, start, sweep); });
 }
 
 bool Canvas::draw_pie_i(GpPen* pen, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -236,44 +236,44 @@ bool Canvas::draw_pie_i(GpPen* pen, std::int32_t x, std::int32_t y, std::int32_t
   return draw_with(
       OP_DRAW_PIE_I,
       [&] { return arc_offer(as_pointer(&r), start, sweep, pen); },
-      [&] { return gdip::GdipDrawPieI(m_draw_graphics, pen, r.a, r.b, r.c, r.d, start, sweep); });
+      [&] { return gdip::GdipDrawPieI(graphics(), pen, r.a, r.b, r.c, r.d, start, sweep); });
 }
 
 bool Canvas::draw_polygon(GpPen* pen, PointsF points) {
   return draw_with(OP_DRAW_POLYGON, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawPolygon(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawPolygon(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_polygon_i(GpPen* pen, Points points) {
   return draw_with(OP_DRAW_POLYGON_I, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawPolygonI(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawPolygonI(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_path(GpPen* pen, gdip::GpPath* path) {
   return draw_with(OP_DRAW_PATH, [&] { return pen_offer(as_pointer(path), pen); },
-                   [&] { return gdip::GdipDrawPath(m_draw_graphics, pen, path); });
+                   [&] { return gdip::GdipDrawPath(graphics(), pen, path); });
 }
 
 bool Canvas::draw_curve(GpPen* pen, PointsF points) {
   return draw_with(OP_DRAW_CURVE, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawCurve(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawCurve(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_curve_i(GpPen* pen, Points points) {
   return draw_with(OP_DRAW_CURVE_I, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawCurveI(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawCurveI(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_curve2(GpPen* pen, PointsF points, float tension) {
   return draw_with(
       OP_DRAW_CURVE2, [&] { return pen_offer(as_pointer(points.data()), pen, trunc_value(tension)); },
-      [&] { return gdip::GdipDrawCurve2(m_draw_graphics, pen, points.data(), int_count(points), tension); });
+      [&] { return gdip::GdipDrawCurve2(graphics(), pen, points.data(), int_count(points), tension); });
 }
 
 bool Canvas::draw_curve2_i(GpPen* pen, Points points, float tension) {
   return draw_with(
       OP_DRAW_CURVE2_I, [&] { return pen_offer(as_pointer(points.data()), pen, trunc_value(tension)); },
-      [&] { return gdip::GdipDrawCurve2I(m_draw_graphics, pen, points.data(), int_count(points), tension); });
+      [&] { return gdip::GdipDrawCurve2I(graphics(), pen, points.data(), int_count(points), tension); });
 }
 
 bool Canvas::draw_curve3(GpPen* pen, PointsF points, std::int32_t offset, std::int32_t segments, float tension) {
@@ -283,7 +283,7 @@ bool Canvas::draw_curve3(GpPen* pen, PointsF points, std::int32_t offset, std::i
         return Offer{as_pointer(points.data()), segments, trunc_value(tension), as_pointer(pen), pen_colour(pen)};
       },
       [&] {
-        return gdip::GdipDrawCurve3(m_draw_graphics, pen, points.data(), int_count(points), offset, segments, tension);
+        return gdip::GdipDrawCurve3(graphics(), pen, points.data(), int_count(points), offset, segments, tension);
       });
 }
 
@@ -294,45 +294,45 @@ bool Canvas::draw_curve3_i(GpPen* pen, Points points, std::int32_t offset, std::
         return Offer{as_pointer(points.data()), segments, trunc_value(tension), as_pointer(pen), pen_colour(pen)};
       },
       [&] {
-        return gdip::GdipDrawCurve3I(m_draw_graphics, pen, points.data(), int_count(points), offset, segments,
+        return gdip::GdipDrawCurve3I(graphics(), pen, points.data(), int_count(points), offset, segments,
                                      tension);
       });
 }
 
 bool Canvas::draw_closed_curve(GpPen* pen, PointsF points) {
   return draw_with(OP_DRAW_CLOSED_CURVE, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-                   [&] { return gdip::GdipDrawClosedCurve(m_draw_graphics, pen, points.data(), int_count(points)); });
+                   [&] { return gdip::GdipDrawClosedCurve(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_closed_curve_i(GpPen* pen, Points points) {
   return draw_with(
       OP_DRAW_CLOSED_CURVE_I, [&] { return pen_offer(as_pointer(points.data()), pen, count_of(points)); },
-      [&] { return gdip::GdipDrawClosedCurveI(m_draw_graphics, pen, points.data(), int_count(points)); });
+      [&] { return gdip::GdipDrawClosedCurveI(graphics(), pen, points.data(), int_count(points)); });
 }
 
 bool Canvas::draw_closed_curve2(GpPen* pen, PointsF points, float tension) {
   return draw_with(
       OP_DRAW_CLOSED_CURVE2, [&] { return pen_offer(as_pointer(points.data()), pen, trunc_value(tension)); },
-      [&] { return gdip::GdipDrawClosedCurve2(m_draw_graphics, pen, points.data(), int_count(points), tension); });
+      [&] { return gdip::GdipDrawClosedCurve2(graphics(), pen, points.data(), int_count(points), tension); });
 }
 
 bool Canvas::draw_closed_curve2_i(GpPen* pen, Points points, float tension) {
   return draw_with(
       OP_DRAW_CLOSED_CURVE2_I, [&] { return pen_offer(as_pointer(points.data()), pen, trunc_value(tension)); },
-      [&] { return gdip::GdipDrawClosedCurve2I(m_draw_graphics, pen, points.data(), int_count(points), tension); });
+      [&] { return gdip::GdipDrawClosedCurve2I(graphics(), pen, points.data(), int_count(points), tension); });
 }
 
 // --- Brush operations ---
 
-gdip::GpBrush* Canvas::resolve_brush(gdip::GpBrush* brush, bool* made, std::int32_t* type) {
+gdip::GpBrush* Canvas::resolve_brush(gdip::GpBrush* brush, bool* made, std::int32_t* type) const {
   gdip::GpBrushType t = gdip::BrushTypeSolidColor;
   gdip::GdipGetBrushType(brush, &t);
   *type = t;
   *made = false;
-  if (t == gdip::BrushTypeSolidColor || !win::IsWindow(m_hook_window)) return brush;
-  const WindowRecord* record = WindowTable::global().record(m_hook_window_index);
-  if (record == nullptr || record->flat_brush_mode == 0) return brush;
-  if (record->flat_brush_mode == 1) return nullptr;
+  if (t == gdip::BrushTypeSolidColor || !win::IsWindow(m_hook.window)) return brush;
+  const std::int32_t mode = draw_host().flat_brush_mode(m_hook.window_index);
+  if (mode == FLAT_BRUSHES_OFF) return brush;
+  if (mode == FLAT_BRUSHES_SKIPPED) return nullptr;
   gdip::ARGB colour = 0;
   switch (t) {
     case gdip::BrushTypePathGradient: {
@@ -374,7 +374,7 @@ bool Canvas::fill_rectangle(gdip::GpBrush* brush, float x, float y, float width,
   const RectF r = make_rectf(x, y, width, height);
   return fill_with(
       OP_FILL_RECTANGLE, brush, [&](gdip::GpBrush* b, Value type) { return Offer{as_pointer(&r), as_pointer(b), type}; },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillRectangle(m_draw_graphics, b, r.x, r.y, r.width, r.height); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillRectangle(graphics(), b, r.x, r.y, r.width, r.height); });
 }
 
 bool Canvas::fill_rectangle_i(gdip::GpBrush* brush, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -383,21 +383,21 @@ bool Canvas::fill_rectangle_i(gdip::GpBrush* brush, std::int32_t x, std::int32_t
   return fill_with(
       OP_FILL_RECTANGLE_I, brush,
       [&](gdip::GpBrush* b, Value type) { return Offer{as_pointer(&r), as_pointer(b), type}; },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillRectangleI(m_draw_graphics, b, r.a, r.b, r.c, r.d); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillRectangleI(graphics(), b, r.a, r.b, r.c, r.d); });
 }
 
 bool Canvas::fill_rectangles(gdip::GpBrush* brush, std::span<const gdip::GpRectF> rects) {
   return fill_with(
       OP_FILL_RECTANGLES, brush,
       [&](gdip::GpBrush* b, Value type) { return Offer{as_pointer(rects.data()), as_pointer(b), type, count_of(rects)}; },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillRectangles(m_draw_graphics, b, rects.data(), int_count(rects)); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillRectangles(graphics(), b, rects.data(), int_count(rects)); });
 }
 
 bool Canvas::fill_rectangles_i(gdip::GpBrush* brush, std::span<const gdip::GpRect> rects) {
   return fill_with(
       OP_FILL_RECTANGLES_I, brush,
       [&](gdip::GpBrush* b, Value type) { return Offer{as_pointer(rects.data()), as_pointer(b), type, count_of(rects)}; },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillRectanglesI(m_draw_graphics, b, rects.data(), int_count(rects)); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillRectanglesI(graphics(), b, rects.data(), int_count(rects)); });
 }
 
 bool Canvas::fill_polygon(gdip::GpBrush* brush, PointsF points, std::optional<std::int32_t> fill_mode) {
@@ -408,7 +408,7 @@ bool Canvas::fill_polygon(gdip::GpBrush* brush, PointsF points, std::optional<st
         return Offer{as_pointer(points.data()), as_pointer(b), type, count_of(points), mode};
       },
       [&](gdip::GpBrush* b) {
-        return gdip::GdipFillPolygon(m_draw_graphics, b, points.data(), int_count(points),
+        return gdip::GdipFillPolygon(graphics(), b, points.data(), int_count(points),
                                      static_cast<gdip::FillMode>(mode));
       });
 }
@@ -421,7 +421,7 @@ bool Canvas::fill_polygon_i(gdip::GpBrush* brush, Points points, std::optional<s
         return Offer{as_pointer(points.data()), as_pointer(b), type, count_of(points), mode};
       },
       [&](gdip::GpBrush* b) {
-        return gdip::GdipFillPolygonI(m_draw_graphics, b, points.data(), int_count(points),
+        return gdip::GdipFillPolygonI(graphics(), b, points.data(), int_count(points),
                                       static_cast<gdip::FillMode>(mode));
       });
 }
@@ -439,7 +439,7 @@ bool Canvas::fill_ellipse(gdip::GpBrush* brush, float x, float y, float width, f
   const RectF r = make_rectf(x, y, width, height);
   return fill_with(
       OP_FILL_ELLIPSE, brush, [&](gdip::GpBrush* b, Value type) { return Offer{as_pointer(&r), as_pointer(b), type}; },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillEllipse(m_draw_graphics, b, r.x, r.y, r.width, r.height); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillEllipse(graphics(), b, r.x, r.y, r.width, r.height); });
 }
 
 bool Canvas::fill_ellipse_i(gdip::GpBrush* brush, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -447,7 +447,7 @@ bool Canvas::fill_ellipse_i(gdip::GpBrush* brush, std::int32_t x, std::int32_t y
   const Int4Record r = make_int4_record(x, y, width, height);
   return fill_with(
       OP_FILL_ELLIPSE_I, brush, [&](gdip::GpBrush* b, Value type) { return Offer{as_pointer(&r), as_pointer(b), type}; },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillEllipseI(m_draw_graphics, b, r.a, r.b, r.c, r.d); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillEllipseI(graphics(), b, r.a, r.b, r.c, r.d); });
 }
 
 bool Canvas::fill_pie(gdip::GpBrush* brush, float x, float y, float width, float height, float start, float sweep) {
@@ -458,7 +458,7 @@ bool Canvas::fill_pie(gdip::GpBrush* brush, float x, float y, float width, float
         return Offer{as_pointer(&r), trunc_value(start), trunc_value(sweep), as_pointer(b), type};
       },
       [&](gdip::GpBrush* b) {
-        return gdip::GdipFillPie(m_draw_graphics, b, r.x, r.y, r.width, r.height, start, sweep);
+        return gdip::GdipFillPie(graphics(), b, r.x, r.y, r.width, r.height, start, sweep);
       });
 }
 
@@ -470,13 +470,13 @@ bool Canvas::fill_pie_i(gdip::GpBrush* brush, std::int32_t x, std::int32_t y, st
       [&](gdip::GpBrush* b, Value type) {
         return Offer{as_pointer(&r), trunc_value(start), trunc_value(sweep), as_pointer(b), type};
       },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillPieI(m_draw_graphics, b, r.a, r.b, r.c, r.d, start, sweep); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillPieI(graphics(), b, r.a, r.b, r.c, r.d, start, sweep); });
 }
 
 bool Canvas::fill_path(gdip::GpBrush* brush, gdip::GpPath* path) {
   return fill_with(
       OP_FILL_PATH, brush, [&](gdip::GpBrush* b, Value type) { return Offer{as_pointer(path), as_pointer(b), type}; },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillPath(m_draw_graphics, b, path); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillPath(graphics(), b, path); });
 }
 
 bool Canvas::fill_closed_curve(gdip::GpBrush* brush, PointsF points) {
@@ -485,7 +485,7 @@ bool Canvas::fill_closed_curve(gdip::GpBrush* brush, PointsF points) {
       [&](gdip::GpBrush* b, Value type) {
         return Offer{as_pointer(points.data()), as_pointer(b), type, count_of(points)};
       },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillClosedCurve(m_draw_graphics, b, points.data(), int_count(points)); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillClosedCurve(graphics(), b, points.data(), int_count(points)); });
 }
 
 bool Canvas::fill_closed_curve_i(gdip::GpBrush* brush, Points points) {
@@ -495,7 +495,7 @@ bool Canvas::fill_closed_curve_i(gdip::GpBrush* brush, Points points) {
         return Offer{as_pointer(points.data()), as_pointer(b), type, count_of(points)};
       },
       [&](gdip::GpBrush* b) {
-        return gdip::GdipFillClosedCurveI(m_draw_graphics, b, points.data(), int_count(points));
+        return gdip::GdipFillClosedCurveI(graphics(), b, points.data(), int_count(points));
       });
 }
 
@@ -508,7 +508,7 @@ bool Canvas::fill_closed_curve2(gdip::GpBrush* brush, PointsF points, float tens
         return Offer{as_pointer(points.data()), as_pointer(b), trunc_value(tension), mode, count_of(points)};
       },
       [&](gdip::GpBrush* b) {
-        return gdip::GdipFillClosedCurve2(m_draw_graphics, b, points.data(), int_count(points), tension,
+        return gdip::GdipFillClosedCurve2(graphics(), b, points.data(), int_count(points), tension,
                                           static_cast<gdip::FillMode>(mode));
       });
 }
@@ -522,7 +522,7 @@ bool Canvas::fill_closed_curve2_i(gdip::GpBrush* brush, Points points, float ten
         return Offer{as_pointer(points.data()), as_pointer(b), trunc_value(tension), mode, count_of(points)};
       },
       [&](gdip::GpBrush* b) {
-        return gdip::GdipFillClosedCurve2I(m_draw_graphics, b, points.data(), int_count(points), tension,
+        return gdip::GdipFillClosedCurve2I(graphics(), b, points.data(), int_count(points), tension,
                                            static_cast<gdip::FillMode>(mode));
       });
 }
@@ -530,7 +530,7 @@ bool Canvas::fill_closed_curve2_i(gdip::GpBrush* brush, Points points, float ten
 bool Canvas::fill_region(gdip::GpBrush* brush, gdip::GpRegion* region) {
   return fill_with(
       OP_FILL_REGION, brush, [&](gdip::GpBrush* b, Value type) { return Offer{as_pointer(region), as_pointer(b), type}; },
-      [&](gdip::GpBrush* b) { return gdip::GdipFillRegion(m_draw_graphics, b, region); });
+      [&](gdip::GpBrush* b) { return gdip::GdipFillRegion(graphics(), b, region); });
 }
 
 // --- Text ---
@@ -543,7 +543,7 @@ bool Canvas::draw_string_common(std::u16string_view text, Value caller_text, gdi
       op, [&] { return Offer{as_pointer(rect), caller_text, as_pointer(brush), as_pointer(font), as_pointer(format)}; },
       [&] {
         const std::u16string_view t = until_nul(text);
-        return gdip::GdipDrawString(m_draw_graphics, reinterpret_cast<const gdip::WCHAR*>(t.data()),
+        return gdip::GdipDrawString(graphics(), reinterpret_cast<const gdip::WCHAR*>(t.data()),
                                     static_cast<gdip::INT>(t.size()), font, as_gp(rect), format, brush);
       });
 }
@@ -569,7 +569,7 @@ bool Canvas::measure_string_w(std::u16string_view text, gdip::GpFont* font, cons
   const RectF unbounded{};
   const std::u16string_view t = until_nul(text);
   last_gdip_status = gdip::GdipMeasureString(
-      m_draw_graphics, reinterpret_cast<const gdip::WCHAR*>(t.data()), static_cast<gdip::INT>(t.size()), font,
+      graphics(), reinterpret_cast<const gdip::WCHAR*>(t.data()), static_cast<gdip::INT>(t.size()), font,
       as_gp(layout != nullptr ? layout : &unbounded), format, reinterpret_cast<gdip::GpRectF*>(bounds), nullptr,
       nullptr);
   return status_ok();
@@ -588,7 +588,7 @@ bool Canvas::measure_ranges_common(std::u16string_view text, gdip::GpFont* font,
     if (!status_ok()) return false;
   }
   const std::u16string_view t = until_nul(text);
-  last_gdip_status = gdip::GdipMeasureCharacterRanges(m_draw_graphics, reinterpret_cast<const gdip::WCHAR*>(t.data()),
+  last_gdip_status = gdip::GdipMeasureCharacterRanges(graphics(), reinterpret_cast<const gdip::WCHAR*>(t.data()),
                                                       static_cast<gdip::INT>(t.size()), font, as_gp(&layout), format, n,
                                                       regions.data());
   return status_ok();
@@ -616,7 +616,7 @@ bool Canvas::driver_string_common(std::u16string_view text, Value caller_text, g
       },
       [&] {
         const std::u16string_view t = until_nul(text);
-        return gdip::GdipDrawDriverString(m_draw_graphics, reinterpret_cast<const gdip::WCHAR*>(t.data()),
+        return gdip::GdipDrawDriverString(graphics(), reinterpret_cast<const gdip::WCHAR*>(t.data()),
                                           static_cast<gdip::INT>(t.size()), font, brush, positions.data(),
                                           flags.value_or(1), matrix);
       });

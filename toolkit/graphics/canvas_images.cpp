@@ -1,7 +1,7 @@
 // Canvas: images and arrows.
 #include <array>
 
-#include "toolkit/core/geometry_records.h"
+#include "toolkit/base/geometry_records.h"
 #include "toolkit/graphics/arrow_geometry.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/image_size.h"
@@ -35,7 +35,7 @@ bool Canvas::draw_image_at(GpImage* image, float x, float y, OptUnit unit, gdip:
       OP_DRAW_IMAGE_AT,
       [&] { return Offer{as_pointer(&r), as_pointer(image), unit_of(unit), as_pointer(attributes)}; },
       [&] {
-        return gdip::GdipDrawImageRectRect(m_draw_graphics, image, r.x, r.y, r.width, r.height, 0, 0, r.width,
+        return gdip::GdipDrawImageRectRect(graphics(), image, r.x, r.y, r.width, r.height, 0, 0, r.width,
                                            r.height, unit_of(unit), attributes, nullptr, nullptr);
       });
 }
@@ -48,7 +48,7 @@ bool Canvas::draw_image_at_i(GpImage* image, std::int32_t x, std::int32_t y, Opt
       OP_DRAW_IMAGE_AT_I,
       [&] { return Offer{as_pointer(&r), as_pointer(image), unit_of(unit), as_pointer(attributes)}; },
       [&] {
-        return gdip::GdipDrawImageRectRectI(m_draw_graphics, image, r.a, r.b, r.c, r.d, 0, 0, r.c, r.d, unit_of(unit),
+        return gdip::GdipDrawImageRectRectI(graphics(), image, r.a, r.b, r.c, r.d, 0, 0, r.c, r.d, unit_of(unit),
                                             attributes, nullptr, nullptr);
       });
 }
@@ -56,20 +56,20 @@ bool Canvas::draw_image_at_i(GpImage* image, std::int32_t x, std::int32_t y, Opt
 bool Canvas::draw_image(GpImage* image, float x, float y) {
   return draw_with(
       OP_DRAW_IMAGE, [&] { return Offer{trunc_value(x), trunc_value(y), as_pointer(image)}; },
-      [&] { return gdip::GdipDrawImage(m_draw_graphics, image, x, y); });
+      [&] { return gdip::GdipDrawImage(graphics(), image, x, y); });
 }
 
 bool Canvas::draw_image_i(GpImage* image, std::int32_t x, std::int32_t y) {
   return draw_with(
       OP_DRAW_IMAGE_I, [&] { return Offer{x, y, as_pointer(image)}; },
-      [&] { return gdip::GdipDrawImageI(m_draw_graphics, image, x, y); });
+      [&] { return gdip::GdipDrawImageI(graphics(), image, x, y); });
 }
 
 bool Canvas::draw_cached_bitmap(gdip::GpCachedBitmap* cached, float x, float y) {
   return draw_with(
       OP_DRAW_CACHED_BITMAP, [&] { return Offer{trunc_value(x), trunc_value(y), as_pointer(cached)}; },
       [&] {
-        return gdip::GdipDrawCachedBitmap(m_draw_graphics, cached, static_cast<std::int32_t>(x),
+        return gdip::GdipDrawCachedBitmap(graphics(), cached, static_cast<std::int32_t>(x),
                                           static_cast<std::int32_t>(y));
       });
 }
@@ -83,7 +83,7 @@ bool Canvas::draw_image_scaled(GpImage* image, float x, float y, OptF width, Opt
       OP_DRAW_IMAGE_SCALED,
       [&] { return Offer{as_pointer(&r), as_pointer(image), unit_of(unit), as_pointer(attributes)}; },
       [&] {
-        return gdip::GdipDrawImageRectRect(m_draw_graphics, image, r.x, r.y, r.width, r.height, 0, 0,
+        return gdip::GdipDrawImageRectRect(graphics(), image, r.x, r.y, r.width, r.height, 0, 0,
                                            static_cast<float>(s.width), static_cast<float>(s.height), unit_of(unit),
                                            attributes, nullptr, nullptr);
       });
@@ -99,7 +99,7 @@ bool Canvas::draw_image_scaled_i(GpImage* image, std::int32_t x, std::int32_t y,
       OP_DRAW_IMAGE_SCALED_I,
       [&] { return Offer{as_pointer(&r), as_pointer(image), unit_of(unit), as_pointer(attributes)}; },
       [&] {
-        return gdip::GdipDrawImageRectRectI(m_draw_graphics, image, r.a, r.b, r.c, r.d, 0, 0, w, h, unit_of(unit),
+        return gdip::GdipDrawImageRectRectI(graphics(), image, r.a, r.b, r.c, r.d, 0, 0, w, h, unit_of(unit),
                                             attributes, nullptr, nullptr);
       });
 }
@@ -127,7 +127,7 @@ bool Canvas::draw_image_sized(GpImage* image, float x, float y, OptF width, OptF
       OP_DRAW_IMAGE_SIZED,
       [&] { return Offer{as_pointer(&r), as_pointer(image), unit_of(unit), as_pointer(attributes)}; },
       [&] {
-        return gdip::GdipDrawImageRectRect(m_draw_graphics, image, x, y, static_cast<float>(d[0]),
+        return gdip::GdipDrawImageRectRect(graphics(), image, x, y, static_cast<float>(d[0]),
                                            static_cast<float>(d[1]), 0, 0, r.width, r.height, unit_of(unit),
                                            attributes, nullptr, nullptr);
       });
@@ -142,7 +142,7 @@ bool Canvas::draw_image_sized_i(GpImage* image, std::int32_t x, std::int32_t y, 
       OP_DRAW_IMAGE_SIZED_I,
       [&] { return Offer{as_pointer(&r), as_pointer(image), unit_of(unit), as_pointer(attributes)}; },
       [&] {
-        return gdip::GdipDrawImageRectRectI(m_draw_graphics, image, x, y, static_cast<std::int32_t>(d[0]),
+        return gdip::GdipDrawImageRectRectI(graphics(), image, x, y, static_cast<std::int32_t>(d[0]),
                                             static_cast<std::int32_t>(d[1]), 0, 0, r.c, r.d, unit_of(unit),
                                             attributes, nullptr, nullptr);
       });
@@ -156,7 +156,7 @@ bool Canvas::draw_image_points(GpImage* image, float x1, float y1, float x2, flo
       OP_DRAW_IMAGE_POINTS,
       [&] { return Offer{as_pointer(points), as_pointer(image), unit_of(unit), as_pointer(attributes)}; },
       [&] {
-        return gdip::GdipDrawImagePointsRect(m_draw_graphics, image, points, 3, 0, 0, static_cast<float>(s.width),
+        return gdip::GdipDrawImagePointsRect(graphics(), image, points, 3, 0, 0, static_cast<float>(s.width),
                                              static_cast<float>(s.height), unit_of(unit), attributes, nullptr,
                                              nullptr);
       });
@@ -170,7 +170,7 @@ bool Canvas::draw_image_points_i(GpImage* image, std::int32_t x1, std::int32_t y
       OP_DRAW_IMAGE_POINTS_I,
       [&] { return Offer{as_pointer(points), as_pointer(image), unit_of(unit), as_pointer(attributes)}; },
       [&] {
-        return gdip::GdipDrawImagePointsRectI(m_draw_graphics, image, points, 3, 0, 0,
+        return gdip::GdipDrawImagePointsRectI(graphics(), image, points, 3, 0, 0,
                                               static_cast<std::int32_t>(s.width), static_cast<std::int32_t>(s.height),
                                               unit_of(unit), attributes, nullptr, nullptr);
       });
@@ -182,7 +182,7 @@ bool Canvas::draw_image_part_at(GpImage* image, float x, float y, float sx, floa
   return draw_with(
       OP_DRAW_IMAGE_PART_AT,
       [&] { return Offer{as_pointer(&source), as_pointer(image), unit_of(unit), trunc_value(x), trunc_value(y)}; },
-      [&] { return gdip::GdipDrawImagePointRect(m_draw_graphics, image, x, y, sx, sy, sw, sh, unit_of(unit)); });
+      [&] { return gdip::GdipDrawImagePointRect(graphics(), image, x, y, sx, sy, sw, sh, unit_of(unit)); });
 }
 
 bool Canvas::draw_image_part_at_i(GpImage* image, std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
@@ -190,7 +190,7 @@ bool Canvas::draw_image_part_at_i(GpImage* image, std::int32_t x, std::int32_t y
   const Int4Record source = make_int4_record(sx, sy, sw, sh);
   return draw_with(
       OP_DRAW_IMAGE_PART_AT_I, [&] { return Offer{as_pointer(&source), as_pointer(image), unit_of(unit), x, y}; },
-      [&] { return gdip::GdipDrawImagePointRectI(m_draw_graphics, image, x, y, sx, sy, sw, sh, unit_of(unit)); });
+      [&] { return gdip::GdipDrawImagePointRectI(graphics(), image, x, y, sx, sy, sw, sh, unit_of(unit)); });
 }
 
 bool Canvas::draw_image_part(GpImage* image, float x, float y, float sx, float sy, float sw, float sh, OptUnit unit,
@@ -203,7 +203,7 @@ bool Canvas::draw_image_part(GpImage* image, float x, float y, float sx, float s
                      pack_words(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))};
       },
       [&] {
-        return gdip::GdipDrawImageRectRect(m_draw_graphics, image, x, y, sw, sh, sx, sy, sw, sh, unit_of(unit),
+        return gdip::GdipDrawImageRectRect(graphics(), image, x, y, sw, sh, sx, sy, sw, sh, unit_of(unit),
                                            attributes, nullptr, nullptr);
       });
 }
@@ -217,7 +217,7 @@ bool Canvas::draw_image_part_i(GpImage* image, std::int32_t x, std::int32_t y, s
         return Offer{as_pointer(&source), as_pointer(image), unit_of(unit), as_pointer(attributes), pack_words(x, y)};
       },
       [&] {
-        return gdip::GdipDrawImageRectRectI(m_draw_graphics, image, x, y, sw, sh, sx, sy, sw, sh, unit_of(unit),
+        return gdip::GdipDrawImageRectRectI(graphics(), image, x, y, sw, sh, sx, sy, sw, sh, unit_of(unit),
                                             attributes, nullptr, nullptr);
       });
 }
@@ -233,7 +233,7 @@ bool Canvas::draw_image_part_scaled(GpImage* image, float dx, float dy, float dw
                      as_pointer(attributes)};
       },
       [&] {
-        return gdip::GdipDrawImageRectRect(m_draw_graphics, image, dx, dy, dw, dh, sx, sy, sw, sh, unit_of(unit),
+        return gdip::GdipDrawImageRectRect(graphics(), image, dx, dy, dw, dh, sx, sy, sw, sh, unit_of(unit),
                                            attributes, nullptr, nullptr);
       });
 }
@@ -250,7 +250,7 @@ bool Canvas::draw_image_part_scaled_i(GpImage* image, std::int32_t dx, std::int3
                      as_pointer(attributes)};
       },
       [&] {
-        return gdip::GdipDrawImageRectRectI(m_draw_graphics, image, dx, dy, dw, dh, sx, sy, sw, sh, unit_of(unit),
+        return gdip::GdipDrawImageRectRectI(graphics(), image, dx, dy, dw, dh, sx, sy, sw, sh, unit_of(unit),
                                             attributes, nullptr, nullptr);
       });
 }
@@ -266,7 +266,7 @@ bool Canvas::draw_image_part_points(GpImage* image, float x1, float y1, float x2
         return Offer{as_pointer(points), as_pointer(&source), as_pointer(image), unit_of(unit), as_pointer(attributes)};
       },
       [&] {
-        return gdip::GdipDrawImagePointsRect(m_draw_graphics, image, points, 3, sx, sy, sw, sh, unit_of(unit),
+        return gdip::GdipDrawImagePointsRect(graphics(), image, points, 3, sx, sy, sw, sh, unit_of(unit),
                                              attributes, nullptr, nullptr);
       });
 }
@@ -283,7 +283,7 @@ bool Canvas::draw_image_part_points_i(GpImage* image, std::int32_t x1, std::int3
         return Offer{as_pointer(points), as_pointer(&source), as_pointer(image), unit_of(unit), as_pointer(attributes)};
       },
       [&] {
-        return gdip::GdipDrawImagePointsRectI(m_draw_graphics, image, points, 3, sx, sy, sw, sh, unit_of(unit),
+        return gdip::GdipDrawImagePointsRectI(graphics(), image, points, 3, sx, sy, sw, sh, unit_of(unit),
                                               attributes, nullptr, nullptr);
       });
 }
@@ -291,17 +291,17 @@ bool Canvas::draw_image_part_points_i(GpImage* image, std::int32_t x1, std::int3
 void Canvas::draw_image_alpha(GpImage* image, float dx, float dy, float dw, float dh, float sx, float sy, float sw,
                               float sh, OptF opacity) {
   const auto alpha = static_cast<std::int32_t>(opacity.value_or(0));
-  if (find_draw_hook(m_hook_window_index, m_hook_control_index)) {
+  if (find_draw_hook()) {
     const RectF destination = make_rectf(dx, dy, dw, dh);
     const RectF source = make_rectf(sx, sy, sw, sh);
-    if (fire_draw_hook(m_hook_window, m_hook_window_index, m_hook_control_index, m_hook_dc, as_pointer(&destination),
-                       as_pointer(&source), as_pointer(image), alpha, 0, OP_DRAW_IMAGE_ALPHA))
+    if (fire_draw_hook(Offer{as_pointer(&destination),
+                       as_pointer(&source), as_pointer(image), alpha, 0}, OP_DRAW_IMAGE_ALPHA))
       return;
   }
   gdip::GpImageAttributes* attributes = nullptr;
   gdip::GdipCreateImageAttributes(&attributes);
   set_alpha_matrix(attributes, alpha);
-  gdip::GdipDrawImageRectRect(m_draw_graphics, image, dx, dy, dw, dh, sx, sy, sw, sh, gdip::UnitPixel, attributes,
+  gdip::GdipDrawImageRectRect(graphics(), image, dx, dy, dw, dh, sx, sy, sw, sh, gdip::UnitPixel, attributes,
                               nullptr, nullptr);
   gdip::GdipDisposeImageAttributes(attributes);
 }

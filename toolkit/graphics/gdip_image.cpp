@@ -1,6 +1,6 @@
 #include "toolkit/graphics/gdip_image.h"
 
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 
 namespace toolkit {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/gdiplus/gdiplus.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 #include "toolkit/graphics/memory_stream.h"
 
 namespace toolkit {

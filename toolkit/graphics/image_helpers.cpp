@@ -8,7 +8,7 @@
 
 #include "platform/win/codepage.h"
 #include "platform/win/global_memory.h"
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_size.h"

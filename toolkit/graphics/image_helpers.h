@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -10,7 +10,7 @@
 
 #include "platform/win/stream.h"
 #include "platform/win/types.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

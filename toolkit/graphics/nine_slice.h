@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
-#include "toolkit/core/color.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/value_records.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace toolkit {

@@ -43,7 +43,7 @@ SkinState& SkinState::operator=(const SkinState& other) {
 
 SkinState::~SkinState() = default;
 
-void SkinState::init() { m_ready = 0; }
+void SkinState::init() { m_ready = false; }
 
 void SkinState::destroy() {
   for (SkinStateRecord& r : m_records) r = SkinStateRecord{};
@@ -52,14 +52,12 @@ void SkinState::destroy() {
   m_buffer_margins = Int4Record{};
 }
 
-SkinState SkinState::copy() const { return SkinState(*this); }
-
 win::SIZE SkinState::normal_image_size() const { return m_image_sizes[SKIN_STATE_NORMAL]; }
 win::SIZE SkinState::hover_image_size() const { return m_image_sizes[SKIN_STATE_HOVER]; }
 win::SIZE SkinState::pressed_image_size() const { return m_image_sizes[SKIN_STATE_PRESSED]; }
 win::SIZE SkinState::disabled_image_size() const { return m_image_sizes[SKIN_STATE_DISABLED]; }
 
-std::int32_t SkinState::is_ready() const { return m_ready; }
+bool SkinState::is_ready() const { return m_ready; }
 std::int32_t SkinState::border_width() const { return m_border_width; }
 std::int32_t SkinState::corner_radius() const { return m_radius; }
 
@@ -71,7 +69,7 @@ void SkinState::set_bounds(std::int32_t left, std::int32_t top, std::int32_t wid
 }
 
 void SkinState::clear() {
-  m_ready = 0;
+  m_ready = false;
   m_radius = 0;
   m_border_width = 0;
   set_bounds(0, 0, 0, 0);
@@ -79,7 +77,7 @@ void SkinState::clear() {
   for (SkinStateRecord& r : m_records) {
     r.image.clear();
     r.source_rects.clear();
-    r.unsliced = 0;
+    r.unsliced = false;
   }
 }
 
@@ -119,7 +117,7 @@ std::string SkinState::set_text(const std::string& text) {
 }
 
 void SkinState::set_radius_width(std::optional<std::int32_t> border_width, std::optional<std::int32_t> radius) {
-  m_ready = 1;
+  m_ready = true;
   if (border_width) m_border_width = *border_width;
   if (radius) m_radius = *radius;
 }

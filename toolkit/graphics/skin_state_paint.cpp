@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/win/user.h"
-#include "toolkit/core/events.h"
-#include "toolkit/core/geometry_records.h"
+#include "toolkit/base/geometry_records.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/draw_host.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_size.h"
 #include "toolkit/graphics/nine_slice.h"
@@ -72,9 +72,9 @@ std::int32_t SkinState::set_colours(std::uint32_t normal, std::optional<std::uin
                                     std::optional<std::int32_t> dash_style, std::optional<std::int32_t> border_width,
                                     std::optional<float> radius, std::optional<win::HWND> state_window) {
   if (normal == 0) return 0;
-  m_colour_mode = 1;
-  m_ready = 1;
-  m_buffer_mode = 0;
+  m_colour_mode = true;
+  m_ready = true;
+  m_buffer_mode = false;
   m_state_window = state_window.value_or(0);
   auto colour = [normal](std::optional<std::uint32_t> c) {
     return static_cast<std::int32_t>(c.value_or(0) != 0 ? *c : normal);
@@ -91,9 +91,9 @@ std::int32_t SkinState::set_image_bytes(const Bytes& normal, const Bytes& hover,
                                         std::optional<float> radius, const Int4Record& margins,
                                         std::optional<win::HWND> state_window) {
   if (normal.empty()) return 0;
-  m_colour_mode = 0;
-  m_buffer_mode = 1;
-  m_ready = 1;
+  m_colour_mode = false;
+  m_buffer_mode = true;
+  m_ready = true;
   m_radius = static_cast<std::int32_t>(radius.value_or(0));
   m_buffer_images = {normal, hover, pressed, disabled};
   m_state_window = state_window.value_or(0);
@@ -114,8 +114,8 @@ std::int32_t SkinState::load_images(const Bytes& normal, const Bytes& hover, con
                                     const Int4Record& band_rect, const RectF& target_rect,
                                     std::optional<std::int32_t> target_window,
                                     std::optional<std::int32_t> target_control) {
-  m_ready = 0;
-  m_colour_mode = 0;
+  m_ready = false;
+  m_colour_mode = false;
   m_radius = 0;
   m_border_width = 0;
   set_bounds(0, 0, 0, 0);
@@ -123,7 +123,7 @@ std::int32_t SkinState::load_images(const Bytes& normal, const Bytes& hover, con
   for (SkinStateRecord& r : m_records) {
     r.source_rects.clear();
     r.image.clear();
-    r.unsliced = 0;
+    r.unsliced = false;
     r.corner_mode = corner_mode.value_or(0);
     r.target_window = target_window.value_or(0);
     r.target_control = target_control.value_or(0);
@@ -143,7 +143,7 @@ std::int32_t SkinState::load_images(const Bytes& normal, const Bytes& hover, con
       m_image_sizes[state] = m_image_sizes[0];
     }
   }
-  m_ready = 1;
+  m_ready = true;
   return 1;
 }
 
@@ -183,8 +183,8 @@ void SkinState::paint_pressed(Canvas& canvas) { paint(canvas, m_records[2], SKIN
 void SkinState::paint_disabled(Canvas& canvas) { paint(canvas, m_records[3], SKIN_STATE_DISABLED); }
 
 void SkinState::paint(Canvas& canvas, SkinStateRecord& record, std::int32_t state) {
-  if (m_buffer_mode == 1) paint_image_buffer(canvas, overridden_state(state));
-  if (m_colour_mode == 1) {
+  if (m_buffer_mode) paint_image_buffer(canvas, overridden_state(state));
+  if (m_colour_mode) {
     paint_colour_mode(canvas, overridden_state(state));
     return;
   }
@@ -236,7 +236,7 @@ void SkinState::paint_image_buffer(Canvas& canvas, std::int32_t state) {
 void SkinState::paint_record(Canvas& canvas, SkinStateRecord& record) {
   if (record.image.empty()) return;
   gdip::GdipSetSmoothingMode(canvas.graphics(), gdip::SmoothingModeNone);
-  if (record.corner_mode == 1) {
+  if (record.corner_mode == CORNER_MODE_TARGET_SIZE) {
     if (record.target_window != 0) {
       const auto window = static_cast<win::HWND>(record.target_window);
       if (record.target_control == 0) {
@@ -244,7 +244,7 @@ void SkinState::paint_record(Canvas& canvas, SkinStateRecord& record) {
         if (win::GetWindowRect(window, &r))
           record.target_rect = make_rectf(0, 0, static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top));
       } else {
-        const win::RECT r = query_control_rect(window, record.target_control);
+        const win::RECT r = draw_host().control_rect(window, record.target_control);
         record.target_rect = make_rectf(0, 0, static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top));
       }
     }
@@ -255,7 +255,7 @@ void SkinState::paint_record(Canvas& canvas, SkinStateRecord& record) {
   }
   GdipImage image;
   image.load_from_stream(record.image);
-  if (record.unsliced != 0) {
+  if (record.unsliced) {
     const ImageSize s = image_size_of(image.handle());
     const auto width = static_cast<float>(m_bounds_width != 0 ? static_cast<gdip::UINT>(m_bounds_width) : s.width);
     const auto height = static_cast<float>(m_bounds_height != 0 ? static_cast<gdip::UINT>(m_bounds_height) : s.height);
@@ -320,9 +320,9 @@ std::uint32_t SkinState::parse_nine_slice(const Bytes& bytes, SkinStateRecord& r
   const Band horizontal = scan_axis(W, [&](std::int32_t x) { return is_skin_marker(bitmap, x, 1); });
   const Band vertical = scan_axis(H, [&](std::int32_t y) { return is_skin_marker(bitmap, 1, y); });
   if (horizontal.low == W && horizontal.high == W && vertical.low == H && vertical.high == H) {
-    record.unsliced = 1;
+    record.unsliced = true;
   } else {
-    record.unsliced = 0;
+    record.unsliced = false;
     record.source_rects = source_rects_of(static_cast<float>(W), static_cast<float>(H), horizontal, vertical);
   }
   image.dispose();

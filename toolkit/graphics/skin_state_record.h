@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
+
+// The corner mode a caller gives a state record: 0 paints by the band markers or band rectangle,
+// CORNER_MODE_TARGET_SIZE cuts the image by the painter's border width into the target size.
+inline constexpr std::int32_t CORNER_MODE_TARGET_SIZE = 1;
 
 struct SkinStateRecord {
   // Source rectangles of the nine parts of the image: top-left, bottom-left, top-right,
@@ -14,9 +18,9 @@ struct SkinStateRecord {
   std::vector<RectF> source_rects = std::vector<RectF>(9);
   // The state's encoded image; empty paints nothing.
   Bytes image;
-  // 1 when the image carries no band markers on either axis.
-  std::int32_t unsliced = 0;
-  // 1: the image is cut by the painter's border width into the target size.
+  // The image carries no band markers on either axis.
+  bool unsliced = false;
+  // 0 or CORNER_MODE_TARGET_SIZE, as the caller gave it.
   std::int32_t corner_mode = 0;
   // Stretch band of an unsliced image (x, y, width, height); in colour mode record 0 keeps the four
   // state colours here (normal, hover, pressed, disabled, as ARGB values).

@@ -4,7 +4,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
-#include "toolkit/core/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/skin_window.h"

@@ -9,7 +9,7 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/types.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

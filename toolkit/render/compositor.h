@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "platform/win/types.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -6,7 +6,7 @@
 #include "platform/win/user.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_properties.h"

@@ -3,7 +3,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
-#include "toolkit/core/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/rounded_rect_path.h"
 #include "toolkit/core/skin_window.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/win/types.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 #include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {

@@ -2,7 +2,7 @@
 
 #include "platform/win/user.h"
 #include "toolkit/core/events.h"
-#include "toolkit/core/geometry_records.h"
+#include "toolkit/base/geometry_records.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_properties.h"

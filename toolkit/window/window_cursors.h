@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/win/types.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

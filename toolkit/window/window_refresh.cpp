@@ -4,7 +4,7 @@
 
 #include "platform/win/user.h"
 #include "toolkit/core/gdi_helpers.h"
-#include "toolkit/core/geometry_records.h"
+#include "toolkit/base/geometry_records.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_properties.h"
 #include "toolkit/core/window_table.h"

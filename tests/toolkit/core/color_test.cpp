@@ -1,8 +1,8 @@
-#include "toolkit/core/color.h"
+#include "toolkit/base/color.h"
 
 #include <gtest/gtest.h>
 
-#include "toolkit/core/geometry_records.h"
+#include "toolkit/base/geometry_records.h"
 
 namespace toolkit {
 namespace {

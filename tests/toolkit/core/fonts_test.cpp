@@ -5,7 +5,7 @@
 #include <string>
 
 #include "test_objects.h"
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 
 namespace toolkit {
 namespace {

@@ -15,7 +15,7 @@
 #include "toolkit/core/events.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_window.h"
-#include "toolkit/core/toolkit_startup.h"
+#include "toolkit/window/toolkit_startup.h"
 #include "toolkit/core/window_services.h"
 #include "toolkit/core/window_table.h"
 

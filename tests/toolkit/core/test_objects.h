@@ -11,6 +11,7 @@
 #include "toolkit/core/events.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/ui_object.h"
+#include "toolkit/core/window_draw_host.h"
 #include "toolkit/core/window_table.h"
 
 namespace toolkit::testing {
@@ -19,7 +20,10 @@ namespace toolkit::testing {
 // earlier test left in a record (its font, its custom-draw routine) does not reach the next.
 class FreshWindowTable : public ::testing::Test {
  protected:
-  FreshWindowTable() { WindowTable::global().clear(); }
+  FreshWindowTable() {
+    WindowTable::global().clear();
+    install_window_draw_host();
+  }
   ~FreshWindowTable() override { WindowTable::global().clear(); }
 };
 

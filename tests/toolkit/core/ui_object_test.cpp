@@ -176,7 +176,7 @@ TEST(UiObject, ResetClearsAllButTheKeptMembers) {
   EXPECT_EQ(o.get_custom_draw(1), 0);
   EXPECT_EQ(o.get_caption_text(), "");
   EXPECT_TRUE(o.children().empty());
-  EXPECT_EQ(o.shadow_skin().is_ready(), 0);
+  EXPECT_FALSE(o.shadow_skin().is_ready());
   for (std::int32_t event = 0; event <= EVENT_TIMER; ++event) EXPECT_FALSE(o.handler(event)) << event;
   // Kept.
   EXPECT_EQ(o.is_disabled(), 1);

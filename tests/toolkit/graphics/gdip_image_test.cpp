@@ -7,7 +7,7 @@
 
 #include "platform/win/global_memory.h"
 #include "tests/toolkit/graphics/graphics_test_support.h"
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 #include "toolkit/graphics/memory_stream.h"
 
 namespace toolkit {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "tests/toolkit/graphics/graphics_test_support.h"
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 #include "toolkit/graphics/gdip_image.h"
 
 namespace toolkit {

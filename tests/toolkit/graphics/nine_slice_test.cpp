@@ -34,7 +34,7 @@ TEST(NineSlice, TheExampleImageGivesItsNineRectanglesAndPackedSize) {
   SkinState s;
   SkinStateRecord r;
   EXPECT_EQ(s.parse_nine_slice(marked(20, 12, {{5, 1}, {14, 1}, {1, 4}, {1, 8}}), r), (12u << 16) | 20u);
-  EXPECT_EQ(r.unsliced, 0);
+  EXPECT_FALSE(r.unsliced);
   const std::vector<RectF> expected = {{0, 0, 4, 3},  {0, 9, 4, 3},  {15, 0, 5, 3}, {15, 9, 5, 3}, {0, 5, 4, 3},
                                        {6, 0, 8, 3},  {15, 5, 5, 3}, {6, 9, 8, 3},  {6, 5, 8, 3}};
   EXPECT_EQ(r.source_rects, expected);
@@ -85,7 +85,7 @@ TEST(NineSlice, UndecodableImageParsesAsNothing) {
   SkinState s;
   SkinStateRecord r;
   EXPECT_EQ(s.parse_nine_slice({1, 2, 3}, r), 0u);
-  EXPECT_EQ(r.unsliced, 1);
+  EXPECT_TRUE(r.unsliced);
 }
 
 TEST(NineSlice, TheMarkerProbeNeverReadsOutsideTheImage) {
@@ -127,7 +127,7 @@ TEST(NineSlice, SlicedPaintingKeepsCornersAndRepeatsTheBands) {
 TEST(NineSlice, UnslicedImageIsDrawnWholeAtItsOwnSizeWithoutBounds) {
   SkinState s;
   ASSERT_EQ(s.load_images(make_image(6, 4, plain)), 1);
-  EXPECT_EQ(s.record(0).unsliced, 1);
+  EXPECT_TRUE(s.record(0).unsliced);
   s.set_bounds(10, 20, 0, 0);
   BitmapCanvas target(30, 30);
   s.paint_normal(target.canvas());

@@ -23,9 +23,9 @@ TEST(SkinStateColours, ARefusedSetUpChangesNothing) {
   SkinState s;
   s.set_radius_width(4, 6);
   s.clear();
-  const SkinState before = s.copy();
+  const SkinState before = s;
   EXPECT_EQ(s.set_colours(0, HOVER), 0);
-  EXPECT_EQ(s.is_ready(), 0);
+  EXPECT_FALSE(s.is_ready());
   EXPECT_EQ(s.colour_mode(), before.colour_mode());
   EXPECT_EQ(s.record(0), before.record(0));
 }
@@ -40,9 +40,9 @@ TEST(SkinStateColours, ZeroColoursStandForTheNormalOneAndValuesAreKeptInRange) {
   for (const Case& k : cases) {
     SkinState s;
     EXPECT_EQ(s.set_colours(NORMAL, 0, std::nullopt, 0, 2, k.border, k.radius, 42), 1);
-    EXPECT_EQ(s.is_ready(), 1);
-    EXPECT_EQ(s.colour_mode(), 1);
-    EXPECT_EQ(s.buffer_mode(), 0);
+    EXPECT_TRUE(s.is_ready());
+    EXPECT_TRUE(s.colour_mode());
+    EXPECT_FALSE(s.buffer_mode());
     EXPECT_EQ(s.state_window(), 42u);
     const auto n = static_cast<std::int32_t>(NORMAL);
     EXPECT_EQ(s.record(0).band_rect, (Int4Record{n, n, n, n}));
@@ -146,12 +146,12 @@ TEST(SkinStateOverride, TheWindowPropertyChoosesTheStatePainted) {
 TEST(SkinStateImages, OneNormalImagePaintsEveryStateAndMarginsChooseNineSlicing) {
   SkinState s;
   EXPECT_EQ(s.set_image_bytes({}), 0);
-  EXPECT_EQ(s.is_ready(), 0);
+  EXPECT_FALSE(s.is_ready());
   ASSERT_EQ(s.set_image_bytes(solid(NORMAL), {}, {}, {}, 0, 3.7f), 1);
   EXPECT_EQ(s.border_width(), 1);
   EXPECT_EQ(s.corner_radius(), 3);
-  EXPECT_EQ(s.colour_mode(), 0);
-  EXPECT_EQ(s.buffer_mode(), 1);
+  EXPECT_FALSE(s.colour_mode());
+  EXPECT_TRUE(s.buffer_mode());
   s.set_bounds(30, 30, 6, 6);
   for (int state = 0; state < 4; ++state) {
     BitmapCanvas target(10, 10);
@@ -183,7 +183,7 @@ TEST(SkinStateRecords, LoadImagesDefaultsAndCopiesTheNormalRecord) {
   SkinState s;
   const Bytes normal = make_image(10, 6, [](int, int) { return NORMAL; });
   ASSERT_EQ(s.load_images(normal, {}, solid(PRESSED, 4, 4)), 1);
-  EXPECT_EQ(s.is_ready(), 1);
+  EXPECT_TRUE(s.is_ready());
   EXPECT_EQ(s.corner_radius(), 10);
   EXPECT_EQ(s.border_width(), 3);
   EXPECT_EQ(s.hover_image_size(), (win::SIZE{10, 6}));
@@ -195,7 +195,7 @@ TEST(SkinStateRecords, LoadImagesDefaultsAndCopiesTheNormalRecord) {
   SkinState refused;
   refused.set_radius_width(5, 5);
   EXPECT_EQ(refused.load_images({}, {}, {}, {}, 4, 4, 1, {1, 2, 3, 4}, {0, 0, 9, 9}, 77, 3), 0);
-  EXPECT_EQ(refused.is_ready(), 0);
+  EXPECT_FALSE(refused.is_ready());
   EXPECT_EQ(refused.corner_radius(), 0);
   for (int state = 0; state < 4; ++state) {
     const SkinStateRecord& r = refused.record(state);

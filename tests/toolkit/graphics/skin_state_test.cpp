@@ -11,8 +11,8 @@ SkinState filled_painter() {
   s.set_radius_width(3, 8);
   s.set_bounds(1, 2, 30, 40);
   s.set_text("皮肤");
-  s.set_colour_mode(1);
-  s.set_buffer_mode(1);
+  s.set_colour_mode(true);
+  s.set_buffer_mode(true);
   s.set_buffer_image(SKIN_STATE_HOVER, Bytes{1, 2, 3});
   s.set_buffer_margins({4, 5, 6, 7});
   s.set_state_window(42);
@@ -20,7 +20,7 @@ SkinState filled_painter() {
     SkinStateRecord& r = s.record(state);
     r.image = Bytes{9, 8, static_cast<std::uint8_t>(state)};
     r.source_rects[8] = RectF{1, 1, 5, 5};
-    r.unsliced = 1;
+    r.unsliced = true;
     r.corner_mode = 1;
     r.target_window = 100 + state;
     r.target_control = state;
@@ -31,7 +31,7 @@ SkinState filled_painter() {
 
 TEST(SkinState, ConstructedEmptyWithNineZeroRectsPerRecord) {
   SkinState s;
-  EXPECT_EQ(s.is_ready(), 0);
+  EXPECT_FALSE(s.is_ready());
   EXPECT_EQ(s.border_width(), 0);
   EXPECT_EQ(s.corner_radius(), 0);
   EXPECT_EQ(s.bounds(), (Int4Record{}));
@@ -46,7 +46,7 @@ TEST(SkinState, ConstructedEmptyWithNineZeroRectsPerRecord) {
 TEST(SkinState, SetRadiusWidthSetsReadyAndOnlyWhatIsGiven) {
   SkinState s;
   s.set_radius_width();
-  EXPECT_EQ(s.is_ready(), 1);
+  EXPECT_TRUE(s.is_ready());
   EXPECT_EQ(s.border_width(), 0);
   EXPECT_EQ(s.corner_radius(), 0);
 
@@ -82,14 +82,14 @@ TEST(SkinState, ClearResetsSizesAndImagesButKeepsModesAndSettings) {
   SkinState s = filled_painter();
   s.clear();
 
-  EXPECT_EQ(s.is_ready(), 0);
+  EXPECT_FALSE(s.is_ready());
   EXPECT_EQ(s.corner_radius(), 0);
   EXPECT_EQ(s.border_width(), 0);
   EXPECT_EQ(s.bounds(), (Int4Record{}));
   EXPECT_EQ(s.normal_image_size(), (win::SIZE{}));
   // Kept: the modes still choose the same paint path.
-  EXPECT_EQ(s.colour_mode(), 1);
-  EXPECT_EQ(s.buffer_mode(), 1);
+  EXPECT_TRUE(s.colour_mode());
+  EXPECT_TRUE(s.buffer_mode());
   EXPECT_EQ(s.buffer_image(SKIN_STATE_HOVER), (Bytes{1, 2, 3}));
   EXPECT_EQ(s.buffer_margins(), (Int4Record{4, 5, 6, 7}));
   EXPECT_EQ(s.text(), "皮肤");
@@ -98,7 +98,7 @@ TEST(SkinState, ClearResetsSizesAndImagesButKeepsModesAndSettings) {
     const SkinStateRecord& r = s.record(state);
     EXPECT_TRUE(r.image.empty());
     EXPECT_TRUE(r.source_rects.empty());
-    EXPECT_EQ(r.unsliced, 0);
+    EXPECT_FALSE(r.unsliced);
     EXPECT_EQ(r.corner_mode, 1);
     EXPECT_EQ(r.band_rect, (Int4Record{10, 11, 12, 13}));
     EXPECT_EQ(r.target_rect, (RectF{0, 0, 64, 32}));
@@ -109,7 +109,7 @@ TEST(SkinState, ClearResetsSizesAndImagesButKeepsModesAndSettings) {
 
 TEST(SkinState, CopyIsDeepAndChangingItLeavesTheOriginal) {
   SkinState original = filled_painter();
-  SkinState copy = original.copy();
+  SkinState copy = original;
   EXPECT_EQ(copy.record(1), original.record(1));
   EXPECT_EQ(copy.text(), original.text());
   EXPECT_NE(copy.id(), original.id());
@@ -119,7 +119,7 @@ TEST(SkinState, CopyIsDeepAndChangingItLeavesTheOriginal) {
   copy.set_buffer_image(SKIN_STATE_HOVER, Bytes{});
   copy.set_state_band_rect(0, {0, 0, 0, 0});
 
-  EXPECT_EQ(original.is_ready(), 1);
+  EXPECT_TRUE(original.is_ready());
   EXPECT_EQ(original.record(2).image, (Bytes{9, 8, 2}));
   EXPECT_EQ(original.record(2).source_rects.size(), 9u);
   EXPECT_EQ(original.text(), "皮肤");

@@ -1,4 +1,4 @@
-#include "toolkit/core/toolkit_startup.h"
+#include "toolkit/window/toolkit_startup.h"
 
 #include <gtest/gtest.h>
 

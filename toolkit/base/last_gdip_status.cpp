@@ -1,4 +1,4 @@
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 
 namespace toolkit {
 

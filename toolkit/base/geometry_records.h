@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

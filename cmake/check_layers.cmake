@@ -1,0 +1,20 @@
+# cmake -DROOT=<source dir> -DLAYERS="base;graphics;..." -P check_layers.cmake
+# Fails when a file of a toolkit folder includes a header of a folder listed after it (a higher
+# layer): the link check of each layer cannot see a header that is used only inline.
+cmake_policy(SET CMP0057 NEW)
+set(index 0)
+foreach(layer ${LAYERS})
+  list(SUBLIST LAYERS ${index} -1 rest)
+  list(REMOVE_AT rest 0)
+  file(GLOB files ${ROOT}/toolkit/${layer}/*.h ${ROOT}/toolkit/${layer}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} includes REGEX "^#include \"toolkit/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"toolkit/([a-z_]+)/.*" "\\1" target "${line}")
+      if(target IN_LIST rest)
+        message(SEND_ERROR "${file}: the ${layer} layer includes the higher ${target} layer: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+  math(EXPR index "${index} + 1")
+endforeach()

@@ -1,0 +1,2 @@
+// The program of a layer check: it does nothing; linking it is the check (cmake/Project.cmake).
+int main() { return 0; }
