@@ -5,7 +5,7 @@
 // input to the windowless controls and answers the toolkit's private messages.
 //
 // The window's state beside its UiObject members is in fields(). The rendering, behaviour and
-// control layers are reached through window_services().
+// control layers are reached through the seams of window_seams.h.
 //
 // User-interface thread only.
 #pragma once
@@ -147,6 +147,8 @@ class SkinWindow : public UiObject {
   void lock_caption_buttons(std::int32_t value) { m_fields.caption_locked = value; }
   // A window's closed routine (slot 37) and the routines stored directly.
   const support::Routine& closed_routine() const { return closed_handler(); }
+  // Puts the caption bar, when there is one, at the top right of a window `width` wide.
+  void place_caption_bar(std::int32_t width);
 
   SkinWindowFields& fields() { return m_fields; }
   const SkinWindowFields& fields() const { return m_fields; }
@@ -179,7 +181,6 @@ class SkinWindow : public UiObject {
   void caption_double_click(win::LPARAM lparam);
   bool on_key(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
   void on_frame_update(win::HWND window);
-  void place_caption_bar(std::int32_t client_width);
   void save_layout_origin();
   void anchor_control(win::HWND window, std::int32_t index);
   void apply_layout(win::HWND window, std::int32_t new_width, std::int32_t new_height);

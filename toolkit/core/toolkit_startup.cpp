@@ -6,8 +6,8 @@
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/skin_shadow.h"
-#include "toolkit/core/window_services.h"
-#include "toolkit/window/window_services_install.h"
+#include "toolkit/core/window_seams.h"
+#include "toolkit/window/skin_window_layers.h"
 
 namespace toolkit {
 
@@ -48,7 +48,7 @@ bool start_gdiplus() {
 int ui_startup() {
   start_gdiplus();
   // Windows paint, take input and keep timers through the rendering and behaviour layers.
-  install_window_services();
+  install_window_layers();
   // The program carries no icon resources on this platform: the classes get no icon.
   app_icon() = 0;
   hand_cursor() = win::LoadCursorA(0, win::IDC_HAND);
@@ -95,7 +95,7 @@ bool register_window_class(const std::string& name, const win::WNDPROC& procedur
 bool unregister_window_class(const std::string& name) { return win::UnregisterClassA(name.c_str(), 0) != 0; }
 
 win::LRESULT shadow_wnd_proc_entry(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-  return window_services().skin_shadow_proc(window, message, wparam, lparam);
+  return window_rendering().skin_shadow_proc(window, message, wparam, lparam);
 }
 
 }  // namespace toolkit

@@ -10,7 +10,7 @@
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_properties.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/render/compositor.h"
@@ -138,7 +138,7 @@ void draw_window_title(SkinWindow& window, Canvas& canvas, bool full_paint) {
   gdip::GdipDeleteStringFormat(format);
   if (!full_paint) {
     canvas.release();
-    window_services().present(window, f.hwnd);
+    window_rendering().present(window, f.hwnd);
   }
 }
 

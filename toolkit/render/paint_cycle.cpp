@@ -37,7 +37,7 @@ win::HDC compose_with_fade(win::HWND window, win::HDC fade_layer) {
 
 }  // namespace
 
-void paint_window(SkinWindow& window, std::int32_t compose, std::int32_t paint_controls) {
+void paint_window(SkinWindow& window, bool compose, bool paint_controls) {
   SkinWindowFields& f = window.fields();
   const win::HWND hwnd = f.hwnd;
   WindowRecord* record = window_record_of(hwnd);
@@ -75,7 +75,7 @@ void paint_window(SkinWindow& window, std::int32_t compose, std::int32_t paint_c
                        canvas.graphics(), f.background_layer);
   canvas.release();
 
-  if (paint_controls == 1) {
+  if (paint_controls) {
     const std::int32_t count = static_cast<std::int32_t>(record->control_thunks.size());
     for (std::int32_t i = 1; i <= count; ++i) {
       // A control's paint may add or remove controls: look the record up again each time.
@@ -89,7 +89,7 @@ void paint_window(SkinWindow& window, std::int32_t compose, std::int32_t paint_c
   }
 
   const bool layered = get_prop(hwnd, PROP_LAYERED) == 1;
-  if (compose == 1) {
+  if (compose) {
     const win::HDC composed = compose_with_fade(hwnd, f.fade_dc);
     if (layered) {
       update_layered_window(hwnd, composed, 255);

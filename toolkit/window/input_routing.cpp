@@ -256,7 +256,7 @@ win::RECT control_rect(SkinWindow& window, std::int32_t index) {
   return c != nullptr ? c->bounds : win::RECT{};
 }
 
-void on_size(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM wparam, win::LPARAM lparam) {
+void on_size(SkinWindow& window, win::HWND hwnd, win::WPARAM wparam, win::LPARAM lparam) {
   const support::Routine handler = window.get_event_handler(EVENT_RESIZED);
   const std::vector<std::int32_t>& anchored = window.fields().anchored_controls;
   if (!anchored.empty() && anchored.front() >= 1) {
@@ -268,20 +268,10 @@ void on_size(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM wparam, 
   if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd), x_of(lparam), y_of(lparam)});
 }
 
-void on_move(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM wparam, win::LPARAM lparam) {
+void on_move(SkinWindow& window, win::HWND hwnd, win::WPARAM wparam, win::LPARAM lparam) {
   const support::Routine handler = window.get_event_handler(EVENT_MOVED);
   if (get_prop(hwnd, PROP_FOREIGN_INDEX) >= 1) broadcast_to_controls(hwnd, MSG_MOVE_BROADCAST, wparam, lparam);
   if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd), x_of(lparam), y_of(lparam)});
-}
-
-void fire_mouse_enter(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM, win::LPARAM) {
-  const support::Routine handler = window.get_event_handler(EVENT_MOUSE_ENTER);
-  if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd)});
-}
-
-void fire_mouse_leave(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM, win::LPARAM) {
-  const support::Routine handler = window.get_event_handler(EVENT_MOUSE_LEAVE);
-  if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd)});
 }
 
 }  // namespace toolkit

@@ -40,9 +40,10 @@ void release_pressed_control(SkinWindow& window);
 support::Routine control_event_handler(SkinWindow& window, std::int32_t index, std::int32_t event);
 // A copy of the control's rectangle; all zero when invalid.
 win::RECT control_rect(SkinWindow& window, std::int32_t index);
-void on_size(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
-void on_move(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
-void fire_mouse_enter(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
-void fire_mouse_leave(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+// WM_SIZE: the anchored layout (or the size broadcast to an adopted window's controls), then the
+// resized event with the new client size as signed values. WM_MOVE: the move broadcast, then the
+// moved event.
+void on_size(SkinWindow& window, win::HWND hwnd, win::WPARAM wparam, win::LPARAM lparam);
+void on_move(SkinWindow& window, win::HWND hwnd, win::WPARAM wparam, win::LPARAM lparam);
 
 }  // namespace toolkit

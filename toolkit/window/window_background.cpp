@@ -69,10 +69,10 @@ void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
     f.fade_dc = create_memory_dc(client);
     win::BitBlt(f.fade_dc, 0, 0, client.right, client.bottom, static_cast<win::HDC>(get_prop(f.hwnd, PROP_BACKGROUND_DC)),
                 0, 0, win::SRCCOPY);
-    paint_window(window, 0, 0);
+    paint_window(window, false, false);
     start_background_fade(window, s.fade_interval.value_or(60));
   } else {
-    paint_window(window, 1, 0);
+    paint_window(window, true, false);
     if (get_prop(f.hwnd, PROP_LAYERED) != 1) redraw_embedded(f.hwnd);
   }
 }
@@ -125,7 +125,7 @@ std::int32_t add_overlay_image(SkinWindow& window, const Bytes& image, std::int3
   o.kind = 0;
   o.alpha = alpha.value_or(255);
   x.overlays.push_back(std::move(o));
-  if (repaint != 0) paint_window(window, 1, 0);
+  if (repaint != 0) paint_window(window, true, false);
   return static_cast<std::int32_t>(x.overlays.size());
 }
 
@@ -146,7 +146,7 @@ std::int32_t add_overlay_dc(SkinWindow& window, win::HDC source, std::int32_t so
   o.source_height = source_height;
   o.alpha = alpha.value_or(255);
   x.overlays.push_back(std::move(o));
-  if (repaint != 0) paint_window(window, 1, 0);
+  if (repaint != 0) paint_window(window, true, false);
   return static_cast<std::int32_t>(x.overlays.size());
 }
 
@@ -161,7 +161,7 @@ std::int32_t move_overlay(SkinWindow& window, std::optional<std::int32_t> index,
   if (oy) o.y = *oy;
   if (width) o.width = *width;
   if (height) o.height = *height;
-  if (repaint.value_or(1) != 0) paint_window(window, 1, 0);
+  if (repaint.value_or(1) != 0) paint_window(window, true, false);
   return 1;
 }
 

@@ -276,7 +276,7 @@ void set_title_font(SkinWindow& window, const TitleFont& font) {
 
 void set_picture_mode(SkinWindow& window, std::optional<std::int32_t> mode, std::optional<std::int32_t> refresh_now) {
   window.fields().background_mode = mode.value_or(0);
-  if (refresh_now.value_or(0) != 0) refresh(window, 1);
+  if (refresh_now.value_or(0) != 0) refresh(window, true);
 }
 
 UiObject* attach_window(UiVariable& variable, win::HWND window, std::int64_t value) {
@@ -318,17 +318,10 @@ void switch_layered(SkinWindow& window, std::optional<std::int32_t> on) {
     f.layered = 0;
   }
   layout_title_rect(window);
-  WindowServices& services = window_services();
-  services.apply_region(window);
-  if (services.caption_bar_has_host_window(window)) {
-    win::RECT r{};
-    win::GetWindowRect(f.hwnd, &r);
-    const std::int32_t bar = services.caption_bar_width(window);
-    const std::int32_t b = f.border_width;
-    const std::int32_t bx = (r.right - r.left) - bar - b + (b > 0 ? 2 : 0);
-    if (f.caption_button_style == 0) services.caption_bar_set_bounds(window, bx, b > 0 ? b - 2 : 0);
-    if (f.caption_button_style == 1) services.caption_bar_set_bounds(window, bx, b > 0 ? b - 3 : -1);
-  }
+  window_rendering().apply_region(window);
+  win::RECT r{};
+  win::GetWindowRect(f.hwnd, &r);
+  window.place_caption_bar(r.right - r.left);
   refresh(window);
 }
 
@@ -348,7 +341,7 @@ std::int32_t brush_mode(SkinWindow& window, win::HWND hwnd, std::int32_t value, 
   if (record == nullptr) return -1;
   if (value == 0) return record->flat_brush_mode;
   record->flat_brush_mode = value;
-  if (repaint.value_or(1) == 1) refresh(window, 1);
+  if (repaint.value_or(1) == 1) refresh(window, true);
   return value;
 }
 
@@ -357,7 +350,7 @@ void close(SkinWindow& window) {
   if (hwnd == 0) return;
   WindowExtras::of(window).closing = 1;
   win::DragAcceptFiles(hwnd, win::FALSE);
-  window_services().post_close(window);
+  post_close(window);
 }
 
 }  // namespace toolkit

@@ -9,7 +9,7 @@
 
 #include "platform/win/types.h"
 #include "toolkit/core/ui_object.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 
 namespace toolkit {
 

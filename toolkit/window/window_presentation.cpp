@@ -133,11 +133,11 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
   const win::HWND parent = f.owner_hwnd;
   if (x.first_show_pending == 1) {
     if (f.is_embedded != 0) {
-      paint_window(window, parent_presented_directly(parent) ? 1 : 0, 1);
+      paint_window(window, parent_presented_directly(parent), true);
     } else {
       if (f.show_effect >= 1 && get_prop(hwnd, PROP_EFFECT_STARTED) == 0) {
         set_prop(hwnd, PROP_EFFECT_STARTED, 1);
-        paint_window(window, 0, 1);
+        paint_window(window, false, true);
         // The show effect: until the effects are built, the window simply appears.
         const win::HDC composed = compose_fading(hwnd);
         if (get_prop(hwnd, PROP_LAYERED) == 1) {
@@ -147,7 +147,7 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
         }
         delete_dc(composed);
       } else {
-        paint_window(window, 1, 1);
+        paint_window(window, true, true);
       }
       sync_shadow_window(hwnd, 1, 1);
     }
@@ -157,7 +157,7 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
   }
   if (f.is_embedded != 0) {
     if (parent_presented_directly(parent)) {
-      paint_window(window, 1, 0);
+      paint_window(window, true, false);
       return;
     }
     if (get_prop(parent, PROP_FIRST_SHOWN) == 0) return;

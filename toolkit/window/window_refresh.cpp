@@ -80,12 +80,11 @@ void end_first_show(SkinWindow& window) {
 
 }  // namespace
 
-void refresh(SkinWindow& window, std::optional<std::int32_t> repaint) {
+void refresh(SkinWindow& window, bool repaint_now) {
   SkinWindowFields& f = window.fields();
   const win::HWND hwnd = f.hwnd;
-  const bool repaint_now = repaint.value_or(1) != 0;
   if (get_prop(hwnd, PROP_LAYERED) == 1) {
-    if (repaint_now) paint_window(window, 0, 1);
+    if (repaint_now) paint_window(window, false, true);
     const win::HDC composed = compose_window(hwnd);
     update_layered_window(hwnd, composed, 255);
     delete_dc(composed);
@@ -93,7 +92,7 @@ void refresh(SkinWindow& window, std::optional<std::int32_t> repaint) {
     return;
   }
   if (repaint_now) {
-    paint_window(window, 1, f.is_embedded != 0 ? 1 : 0);
+    paint_window(window, true, f.is_embedded != 0);
   } else {
     f.repaint_pending = 1;
     win::InvalidateRect(hwnd, nullptr, win::FALSE);
