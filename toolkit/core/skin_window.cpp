@@ -263,10 +263,7 @@ void SkinWindow::on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM
   if (shown == 0) {
     if (record != nullptr) record->children_hidden = 1;
     for (win::HWND child : embedded_children(window)) win::ShowWindow(child, win::SW_HIDE);
-    m_fields.background_layer = static_cast<win::HDC>(get_prop(window, PROP_BACKGROUND_DC));
-    delete_dc(m_fields.background_layer);
-    m_fields.background_layer = 0;
-    set_prop(window, PROP_BACKGROUND_DC, 0);
+    window_rendering().release_background_layer(*this);
     return;
   }
   if (m_fields.is_embedded != 0) {

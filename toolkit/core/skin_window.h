@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "toolkit/core/skin_window_fields.h"
 #include "toolkit/core/ui_object.h"
 #include "toolkit/core/value_records.h"
+#include "toolkit/core/window_seams.h"
 
 namespace toolkit {
 
@@ -153,6 +155,8 @@ class SkinWindow : public UiObject {
   SkinWindowFields& fields() { return m_fields; }
   const SkinWindowFields& fields() const { return m_fields; }
   win::HWND hwnd() const { return m_fields.hwnd; }
+  // The rendering layer's state of this window (window_seams.h); not copied with the object.
+  std::unique_ptr<WindowRenderState>& render_state() { return m_render_state; }
 
   static const MethodTable& class_methods();
 
@@ -201,6 +205,7 @@ class SkinWindow : public UiObject {
   void store_adopted_geometry(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const SkinState& skin);
 
   SkinWindowFields m_fields;
+  std::unique_ptr<WindowRenderState> m_render_state;
 };
 
 // Calls a message hook with (window, control index, message, wparam, lparam) when it is set and

@@ -669,12 +669,8 @@ void SkinWindow::on_timer_message(win::HWND window, win::WPARAM wparam) {
   if (wparam == f.fade_timer_id) {
     window_rendering().draw_fade_step(*this, f.fade_alpha);
     if (f.fade_alpha == 250) {
-      set_prop(window, PROP_FADE_RUNNING, 0);
-      set_prop(window, PROP_FADE_LAYER, 0);
-      set_prop(window, PROP_FADE_ALPHA, 0);
       win::KillTimer(window, f.fade_timer_id);
-      delete_dc(f.fade_dc);
-      f.fade_dc = 0;
+      window_rendering().end_background_fade(*this);
     }
     f.fade_alpha += 25;
   } else if (f.rest_timer_id != 0 && wparam == f.rest_timer_id) {

@@ -49,6 +49,19 @@ struct TitleFont {
   std::optional<std::int32_t> colour, size, style, glow, glow_colour, extra, redraw;
 };
 
+// What the rendering layer keeps about one window beside the window's own fields: its layers and
+// caption and picture state. The window object owns it (SkinWindow::render_state); the rendering
+// layer makes it on first use and it goes at the window's teardown or with the object.
+class WindowRenderState {
+ public:
+  virtual ~WindowRenderState() = default;
+
+ protected:
+  WindowRenderState() = default;
+  WindowRenderState(const WindowRenderState&) = default;
+  WindowRenderState& operator=(const WindowRenderState&) = default;
+};
+
 class WindowRendering {
  public:
   virtual ~WindowRendering() = default;
@@ -70,6 +83,10 @@ class WindowRendering {
   virtual void repaint(SkinWindow& window, win::HWND hwnd) = 0;
   // One frame of the background cross-fade at `alpha`; 250 presents the new background alone.
   virtual void draw_fade_step(SkinWindow& window, std::int32_t alpha) = 0;
+  // Ends a running cross-fade: its window properties cleared and its outgoing layer freed.
+  virtual void end_background_fade(SkinWindow& window) = 0;
+  // Frees the background layer of a window being hidden (the next paint builds it again).
+  virtual void release_background_layer(SkinWindow& window) = 0;
   // Recomputes the caption text rectangle.
   virtual void layout_title_rect(SkinWindow& window) = 0;
   // Redraws the caption text over its backdrop and presents the window (WM_SETTEXT).

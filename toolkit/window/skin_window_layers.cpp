@@ -9,6 +9,7 @@
 #include "toolkit/render/caption_title.h"
 #include "toolkit/render/hit_testing.h"
 #include "toolkit/render/paint_cycle.h"
+#include "toolkit/render/window_extras.h"
 #include "toolkit/window/input_routing.h"
 #include "toolkit/window/message_forwarding.h"
 #include "toolkit/window/timer_thread.h"
@@ -38,6 +39,12 @@ void SkinWindowRendering::repaint(SkinWindow& window, win::HWND hwnd) { present_
 
 void SkinWindowRendering::draw_fade_step(SkinWindow& window, std::int32_t alpha) {
   background_fade_step(window, alpha);
+}
+
+void SkinWindowRendering::end_background_fade(SkinWindow& window) { toolkit::end_background_fade(window); }
+
+void SkinWindowRendering::release_background_layer(SkinWindow& window) {
+  WindowExtras::of(window).set_background_layer(window.hwnd(), win::UniqueDc());
 }
 
 void SkinWindowRendering::layout_title_rect(SkinWindow& window) { toolkit::layout_title_rect(window); }

@@ -19,6 +19,8 @@ class SkinWindowRendering : public WindowRendering {
   void present(SkinWindow& window, win::HWND hwnd) override;
   void repaint(SkinWindow& window, win::HWND hwnd) override;
   void draw_fade_step(SkinWindow& window, std::int32_t alpha) override;
+  void end_background_fade(SkinWindow& window) override;
+  void release_background_layer(SkinWindow& window) override;
   void layout_title_rect(SkinWindow& window) override;
   void draw_window_title(SkinWindow& window) override;
   void set_title_font(SkinWindow& window, const TitleFont& font) override;

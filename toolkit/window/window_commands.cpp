@@ -32,7 +32,7 @@ bool swaps_frame(SkinWindow& window) {
 
 void post_close(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
-  WindowExtras::of(window).closing = 1;
+  WindowExtras::of(window).closing = true;
   f.close_allowed = 1;
   if (f.modal == 1) {
     win::PostMessageA(f.hwnd, win::WM_NULL, 0, 0);
@@ -71,7 +71,7 @@ win::LRESULT restore(SkinWindow& window) {
     set_prop(f.hwnd, PROP_CLIP_BORDER, f.border_width);
     layout_title_rect(window);
   }
-  x.max_toggle = 0;
+  x.max_toggle = false;
   // The window procedure clears the minimised flag while it restores, so read it first: a window
   // restored from the task bar stays maximised when it was maximised before.
   const bool was_minimized = f.is_minimized != 0;
@@ -159,18 +159,18 @@ void set_track_limits(SkinWindow& window, std::optional<std::int32_t> min_width,
 
 std::int32_t drag_to_move(SkinWindow& window, std::optional<std::int32_t> value) {
   WindowExtras& x = WindowExtras::of(window);
-  if (value) x.drag_to_move = *value;
-  return x.drag_to_move;
+  if (value) x.drag_to_move = *value != 0;
+  return x.drag_to_move ? 1 : 0;
 }
 
 win::HWND begin_capture(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
   WindowExtras& x = WindowExtras::of(window);
-  if (x.drag_to_move != 0) {
-    x.capture_mode = 2;
-    x.drag_to_move = 0;
+  if (x.drag_to_move) {
+    x.capture_mode = CaptureMode::SuspendedDragToMove;
+    x.drag_to_move = false;
   } else {
-    x.capture_mode = 1;
+    x.capture_mode = CaptureMode::Plain;
   }
   capture_mouse(f.hwnd);
   f.mouse_captured = 1;
@@ -179,8 +179,8 @@ win::HWND begin_capture(SkinWindow& window) {
 
 void end_capture(SkinWindow& window) {
   WindowExtras& x = WindowExtras::of(window);
-  if (x.capture_mode == 0) return;
-  x.drag_to_move = x.capture_mode == 2 ? 1 : 0;
+  if (x.capture_mode == CaptureMode::None) return;
+  x.drag_to_move = x.capture_mode == CaptureMode::SuspendedDragToMove;
   win::ReleaseCapture();
   window.fields().mouse_captured = 0;
 }
@@ -263,7 +263,7 @@ void set_title_font(SkinWindow& window, const TitleFont& font) {
   if (font.colour) x.title_colour = *font.colour;
   if (font.size) x.title_size = *font.size;
   if (font.style) x.title_style = *font.style;
-  if (font.glow) x.title_glow = *font.glow;
+  if (font.glow) x.title_glow = *font.glow != 0;
   if (font.glow_colour) x.title_glow_colour = *font.glow_colour;
   if (font.extra) x.title_glow_radius = *font.extra;
   if (x.title_size <= 0) x.title_size = 14;
@@ -348,7 +348,7 @@ std::int32_t brush_mode(SkinWindow& window, win::HWND hwnd, std::int32_t value, 
 void close(SkinWindow& window) {
   const win::HWND hwnd = window.hwnd();
   if (hwnd == 0) return;
-  WindowExtras::of(window).closing = 1;
+  WindowExtras::of(window).closing = true;
   win::DragAcceptFiles(hwnd, win::FALSE);
   post_close(window);
 }

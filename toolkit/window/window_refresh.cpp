@@ -66,15 +66,15 @@ bool hovered_control_takes_input(SkinWindow& window) {
 }
 
 void start_move(SkinWindow& window) {
-  WindowExtras::of(window).moving = 1;
+  WindowExtras::of(window).moving = true;
   win::SendMessageA(window.hwnd(), win::WM_NCLBUTTONDOWN, win::HTCAPTION, 0);
 }
 
 void end_first_show(SkinWindow& window) {
   WindowExtras& x = WindowExtras::of(window);
-  if (x.first_show_pending == 1 && window.fields().show_effect == 0) {
+  if (x.first_show_pending && window.fields().show_effect == 0) {
     set_prop(window.hwnd(), PROP_FIRST_SHOWN, 1);
-    x.first_show_pending = 0;
+    x.first_show_pending = false;
   }
 }
 
@@ -98,7 +98,7 @@ void refresh(SkinWindow& window, bool repaint_now) {
     win::InvalidateRect(hwnd, nullptr, win::FALSE);
   }
   WindowExtras& x = WindowExtras::of(window);
-  if (x.first_show_pending == 1 && f.show_effect == 0) {
+  if (x.first_show_pending && f.show_effect == 0) {
     end_first_show(window);
     f.repaint_pending = 1;
     win::InvalidateRect(hwnd, nullptr, win::FALSE);
@@ -144,11 +144,11 @@ void start_move_or_resize(SkinWindow& window, win::HWND hwnd, win::LPARAM point)
     return;
   }
   if (hovered_control_takes_input(window)) return;
-  x.moving = 0;
+  x.moving = false;
   const bool over_body = f.hover_control == 0;
   const bool over_passive_control =
       !over_body && window_index_of(hwnd) != 0 && control_takes_input(hwnd, f.hover_control) == 0;
-  const bool may_move = x.drag_to_move == 1 && f.is_maximized == 0;
+  const bool may_move = x.drag_to_move && f.is_maximized == 0;
   if (may_move && ((over_body && f.resizable == 0) || over_passive_control)) {
     start_move(window);
     return;

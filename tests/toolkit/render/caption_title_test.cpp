@@ -90,7 +90,7 @@ TEST_F(CaptionTitleTest, RefreshOfAWindowThatIsNotLayeredWaitsForThePaint) {
   display::headless::pump_messages();
   EXPECT_EQ(f.repaint_pending, 0);  // the paint came and presented
   EXPECT_EQ(get_prop(hwnd, PROP_FIRST_SHOWN), 1);
-  EXPECT_EQ(WindowExtras::of(m_window).first_show_pending, 0);
+  EXPECT_FALSE(WindowExtras::of(m_window).first_show_pending);
 }
 
 }  // namespace

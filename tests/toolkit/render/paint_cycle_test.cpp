@@ -69,7 +69,7 @@ TEST_F(PaintCycleTest, PicturePlacements) {
   BackgroundSettings clear;
   clear.picture = Bytes{};
   set_background_image(m_window, clear);
-  EXPECT_EQ(WindowExtras::of(m_window).picture_dc, 0u);
+  EXPECT_FALSE(WindowExtras::of(m_window).picture_dc);
   EXPECT_NE(background_pixel(0, 0), 0xFF00FF00u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(PaintCycleTest, TitleLayoutFollowsBorderAndIcon) {
   f.border_width = 2;
   paint_window(m_window, false, false);
   const WindowExtras& x = WindowExtras::of(m_window);
-  EXPECT_EQ(x.icon_drawn, 4);
+  EXPECT_TRUE(x.icon_drawn);
   EXPECT_EQ(x.icon_rect, (RectF{5, 5, 17, 17}));
 }
 
