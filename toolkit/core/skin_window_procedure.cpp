@@ -416,11 +416,11 @@ void SkinWindow::on_show_message(win::HWND window, win::WPARAM wparam, win::LPAR
   if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
     if (get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
       send_window_message(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
-      win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 5);
+      win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, PAINT_PRESENT_ONLY);
     }
   } else {
     f.repaint_pending = 1;
-    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created != 0 ? 0 : 5);
+    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created != 0 ? 0 : PAINT_PRESENT_ONLY);
   }
 }
 
@@ -441,7 +441,7 @@ void SkinWindow::on_paint(win::HWND window, win::LPARAM lparam) {
   const win::HDC paint_dc = win::BeginPaint(window, &ps);
   if (f.repaint_pending != 0) {
     if (f.not_layered == 0) {
-      if (lparam == 5) {
+      if (lparam == PAINT_PRESENT_ONLY) {
         window_rendering().present(*this, window);
       } else {
         window_rendering().repaint(*this, window);

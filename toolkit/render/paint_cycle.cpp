@@ -161,11 +161,11 @@ win::HDC render_control_layer(const win::RECT& rect, Value window_or_index, std:
   std::int32_t colour = 0;
   const Bytes* image = nullptr;
   switch (c->mouse_state) {
-    case 0: colour = style.normal_colour; image = &style.normal_glow; break;
-    case 1:
-    case 3: colour = style.hover_colour; image = &style.hover_glow; break;
-    case 2: colour = style.pressed_colour; image = &style.pressed_glow; break;
-    case 4: colour = style.disabled_colour; image = &style.disabled_glow; break;
+    case MOUSE_STATE_NORMAL: colour = style.normal_colour; image = &style.normal_glow; break;
+    case MOUSE_STATE_HOVER:
+    case MOUSE_STATE_RELEASED: colour = style.hover_colour; image = &style.hover_glow; break;
+    case MOUSE_STATE_PRESSED: colour = style.pressed_colour; image = &style.pressed_glow; break;
+    case MOUSE_STATE_DISABLED: colour = style.disabled_colour; image = &style.disabled_glow; break;
     default: break;
   }
   const std::int32_t w = rect.right - rect.left;
@@ -173,7 +173,7 @@ win::HDC render_control_layer(const win::RECT& rect, Value window_or_index, std:
   const win::HDC layer = create_memory_dc(make_rect(0, 0, w + 2 * fw, h + 2 * fw));
   Canvas canvas;
   canvas.create_from_hdc(layer);
-  if (style.effect_kind == 1) {
+  if (style.effect_kind == EFFECT_KIND_GLOW) {
     if (image != nullptr && !image->empty()) {
       GdipImage picture;
       picture.load_from_stream(*image);

@@ -1,9 +1,9 @@
 // WindowExtras: the rendering and behaviour layers' state of one skinned window beside the fields
 // the window core owns: its layers (the background layer and the outgoing layer of a cross-fade,
 // the caption's backdrop, the decoded picture), the caption font and icon placement, the overlays,
-// the first-presentation and drag state, the capture and maximise bookkeeping. The window object
-// owns it (SkinWindow::render_state); it is made on first use with the values of a new window and
-// goes at the window's teardown.
+// the first-presentation and drag state, the capture and the border kept while maximised. The
+// window object owns it (SkinWindow::render_state); it is made on first use with the values of a
+// new window and goes at the window's teardown.
 //
 // The two layers that other windows and the compositor read by window property are published
 // there by their setters here, which alone write those properties: the background layer as
@@ -70,8 +70,6 @@ struct WindowExtras final : WindowRenderState {
   bool drag_to_move = true;
   bool moving = false;
   CaptureMode capture_mode = CaptureMode::None;
-  bool max_toggle = false;
-  std::int32_t saved_border_prop = 0;
   std::int32_t saved_border_width = 0;
   bool closing = false;
 

@@ -94,15 +94,7 @@ void SkinWindowBehaviour::route_mouse_wheel(SkinWindow& window, win::HWND hwnd, 
 
 bool SkinWindowBehaviour::route_button(SkinWindow& window, MouseButtonAction action, win::HWND hwnd,
                                        win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-  switch (action) {
-    case MouseButtonAction::LeftDown: return route_left_down(window, hwnd, message, wparam, lparam);
-    case MouseButtonAction::LeftUp: return route_left_up(window, hwnd, message, wparam, lparam);
-    case MouseButtonAction::LeftDoubleClick: return route_left_double_click(window, hwnd, message, wparam, lparam);
-    case MouseButtonAction::RightDown: return route_right_down(window, hwnd, message, wparam, lparam);
-    case MouseButtonAction::RightUp: return route_right_up(window, hwnd, message, wparam, lparam);
-    case MouseButtonAction::RightDoubleClick: return route_right_double_click(window, hwnd, message, wparam, lparam);
-  }
-  return true;
+  return toolkit::route_button(window, action, hwnd, message, wparam, lparam);
 }
 
 void SkinWindowBehaviour::update_border_cursor(SkinWindow& window, win::HWND hwnd, win::LPARAM point) {

@@ -45,7 +45,6 @@ win::LRESULT maximize(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
   WindowExtras& x = WindowExtras::of(window);
   if (swaps_frame(window)) {
-    x.saved_border_prop = get_prop(f.hwnd, PROP_CLIP_BORDER);
     x.saved_border_width = f.border_width;
     f.border_width = f.rounded == 0 ? 0 : f.frame_option != 0 ? 2 : 3;
     set_prop(f.hwnd, PROP_CLIP_BORDER, f.border_width);
@@ -71,7 +70,6 @@ win::LRESULT restore(SkinWindow& window) {
     set_prop(f.hwnd, PROP_CLIP_BORDER, f.border_width);
     layout_title_rect(window);
   }
-  x.max_toggle = false;
   // The window procedure clears the minimised flag while it restores, so read it first: a window
   // restored from the task bar stays maximised when it was maximised before.
   const bool was_minimized = f.is_minimized != 0;
@@ -81,13 +79,13 @@ win::LRESULT restore(SkinWindow& window) {
   return result;
 }
 
-std::int32_t set_focus_control(SkinWindow& window, std::int32_t index) {
+bool set_focus_control(SkinWindow& window, std::int32_t index) {
   SkinWindowFields& f = window.fields();
   const ControlRecord* c = control_of(f.hwnd, index);
-  if (c == nullptr || c->focusable == 0) return 0;
+  if (c == nullptr || c->focusable == 0) return false;
   if (c->parent_index >= 1) {
     const ControlRecord* parent = control_of(f.hwnd, c->parent_index);
-    if (parent != nullptr && parent->disabled != 0) return 0;
+    if (parent != nullptr && parent->disabled != 0) return false;
   }
   const win::HWND focus = win::GetFocus();
   if (focus != f.hwnd && win::GetAncestor(focus, win::GA_ROOTOWNER) == f.hwnd) win::SetFocus(f.hwnd);
@@ -95,7 +93,7 @@ std::int32_t set_focus_control(SkinWindow& window, std::int32_t index) {
   f.focus_control = index;
   if (old >= 1 && old != index) send_control_message(old, f.hwnd, win::WM_KILLFOCUS, 0, 0);
   send_control_message(index, f.hwnd, win::WM_SETFOCUS, 0, 0);
-  return 1;
+  return true;
 }
 
 void focus_next_control(SkinWindow& window) {

@@ -22,15 +22,18 @@ struct EdgeInfo {
   int cursor;
 };
 
+// The size command of an edge: SC_SIZE with the edge's WMSZ number.
+constexpr win::WPARAM size_command(int wmsz_edge) { return win::SC_SIZE + static_cast<win::WPARAM>(wmsz_edge); }
+
 // By WMSZ number - 1: left, right, top, top-left, top-right, bottom, bottom-left, bottom-right.
-constexpr std::array<EdgeInfo, 8> EDGES{{{"左边", 0xF001, win::IDC_SIZEWE},
-                                         {"右边", 0xF002, win::IDC_SIZEWE},
-                                         {"顶边", 0xF003, win::IDC_SIZENS},
-                                         {"左上", 0xF004, win::IDC_SIZENWSE},
-                                         {"右上", 0xF005, win::IDC_SIZENESW},
-                                         {"底边", 0xF006, win::IDC_SIZENS},
-                                         {"左下", 0xF007, win::IDC_SIZENESW},
-                                         {"右下", 0xF008, win::IDC_SIZENWSE}}};
+constexpr std::array<EdgeInfo, 8> EDGES{{{"左边", size_command(win::WMSZ_LEFT), win::IDC_SIZEWE},
+                                         {"右边", size_command(win::WMSZ_RIGHT), win::IDC_SIZEWE},
+                                         {"顶边", size_command(win::WMSZ_TOP), win::IDC_SIZENS},
+                                         {"左上", size_command(win::WMSZ_TOPLEFT), win::IDC_SIZENWSE},
+                                         {"右上", size_command(win::WMSZ_TOPRIGHT), win::IDC_SIZENESW},
+                                         {"底边", size_command(win::WMSZ_BOTTOM), win::IDC_SIZENS},
+                                         {"左下", size_command(win::WMSZ_BOTTOMLEFT), win::IDC_SIZENESW},
+                                         {"右下", size_command(win::WMSZ_BOTTOMRIGHT), win::IDC_SIZENWSE}}};
 
 // The inset B of the edge tests; `frame_rule` applies the second rule (a layered window with a
 // ready shadow skin has none).
@@ -42,7 +45,7 @@ std::int32_t edge_inset(SkinWindow& window, bool frame_rule) {
   return b;
 }
 
-// The WMSZ edge (1 to 8) of the point, 0 off the edges.
+// The WMSZ edge of the point, 0 off the edges.
 std::int32_t frame_edge(SkinWindow& window, std::int32_t x, std::int32_t y) {
   const win::RECT extent = window_extent(window.hwnd());
   const std::int32_t w = extent.right;
@@ -53,10 +56,10 @@ std::int32_t frame_edge(SkinWindow& window, std::int32_t x, std::int32_t y) {
   const bool bottom = y >= h - g - b;
   const bool left = x <= g - b;
   const bool top = y <= g - b;
-  if (right) return bottom ? 8 : top ? 5 : 2;
-  if (bottom) return left ? 7 : 6;
-  if (left) return top ? 4 : 1;
-  if (top) return 3;
+  if (right) return bottom ? win::WMSZ_BOTTOMRIGHT : top ? win::WMSZ_TOPRIGHT : win::WMSZ_RIGHT;
+  if (bottom) return left ? win::WMSZ_BOTTOMLEFT : win::WMSZ_BOTTOM;
+  if (left) return top ? win::WMSZ_TOPLEFT : win::WMSZ_LEFT;
+  if (top) return win::WMSZ_TOP;
   return 0;
 }
 
