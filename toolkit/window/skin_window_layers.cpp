@@ -147,11 +147,13 @@ void SkinWindowBehaviour::release_on_destroy(SkinWindow& window) { on_nc_destroy
 
 void install_window_layers() {
   TimerThread::install();
-  static SkinWindowRendering rendering;
-  static SkinWindowBehaviour behaviour;
+  // Never destroyed: a window still alive at exit is torn down through them during static
+  // destruction, in whatever order that runs.
+  static SkinWindowRendering* const rendering = new SkinWindowRendering;
+  static SkinWindowBehaviour* const behaviour = new SkinWindowBehaviour;
   WindowLayers layers = installed_window_layers();
-  layers.rendering = &rendering;
-  layers.behaviour = &behaviour;
+  layers.rendering = rendering;
+  layers.behaviour = behaviour;
   exchange_window_layers(layers);
 }
 

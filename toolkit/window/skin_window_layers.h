@@ -52,8 +52,8 @@ class SkinWindowBehaviour : public WindowBehaviour {
   void release_on_destroy(SkinWindow& window) override;
 };
 
-// Installs the two (kept for the life of the process) and TimerThread; the caption bar installed,
-// if any, stays.
+// Installs the two (never destroyed, so that they outlive every static object) and TimerThread;
+// the caption bar installed, if any, stays.
 void install_window_layers();
 
 }  // namespace toolkit
