@@ -15,7 +15,7 @@
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/render/compositor.h"
-#include "toolkit/window/window_services_install.h"
+#include "toolkit/window/skin_window_layers.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct ComposedWindow {
     win::use_virtual_clock();
     static const int started = ui_startup();
     (void)started;
-    install_window_services();
+    install_window_layers();
     SkinWindow::CreateOptions o;
     o.x = 100;
     o.y = 100;

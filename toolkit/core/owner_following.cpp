@@ -40,4 +40,14 @@ void place_relative_to_owner(win::HWND owner, std::int32_t mode, std::int32_t ho
   }
 }
 
+std::int32_t find_free_embedded_slot(win::HWND owner) {
+  if (get_prop(owner, PROP_SKINNED) != 1) return 0;
+  const WindowRecord* record = window_record_of(owner);
+  if (record == nullptr) return 0;
+  for (std::size_t i = 0; i < record->embedded_windows.size(); ++i) {
+    if (record->embedded_windows[i].is_free != 0) return static_cast<std::int32_t>(i + 1);
+  }
+  return 0;
+}
+
 }  // namespace toolkit

@@ -16,4 +16,8 @@ namespace toolkit {
 void place_relative_to_owner(win::HWND owner, std::int32_t mode = 0, std::int32_t hold_back = 0,
                              std::int32_t showing = 0);
 
+// The first free entry (from 1) of a skinned owner's embedded windows; 0 when none is free or the
+// owner is not skinned.
+std::int32_t find_free_embedded_slot(win::HWND owner);
+
 }  // namespace toolkit

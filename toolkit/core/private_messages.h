@@ -5,6 +5,9 @@
 
 namespace toolkit {
 
+// A WM_PAINT whose lparam is this presents the window's existing layers instead of repainting them.
+inline constexpr win::LPARAM PAINT_PRESENT_ONLY = 5;
+
 inline constexpr win::UINT MSG_HOST_CHILD_FOLLOWS = 1077;
 inline constexpr win::UINT MSG_HOST_CHILD_DESTROYED = 1078;
 inline constexpr win::UINT MSG_HOST_CHILD_EMBEDDED = 1079;

@@ -2,7 +2,7 @@
 
 #include "platform/win/user.h"
 #include "toolkit/core/window_properties.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 #include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {
@@ -40,7 +40,7 @@ void update_shadow_props(win::HWND owner, SkinState& painter, std::int32_t repai
   set_prop(shadow, PROP_SHADOW_PAINTER, painter.id());
   set_prop(shadow, PROP_SHADOW_SIZE, painter.border_width());
   set_prop(shadow, PROP_SHADOW_RADIUS, painter.corner_radius());
-  if (repaint == 1) window_services().paint_skin_shadow(shadow);
+  if (repaint == 1) window_rendering().paint_skin_shadow(shadow);
 }
 
 void sync_shadow_window(win::HWND owner, std::int32_t show, std::int32_t mode) {

@@ -8,13 +8,14 @@
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/message_loops.h"
+#include "toolkit/core/owner_following.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_shadow.h"
 #include "toolkit/core/window_classes.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_picture.h"
 #include "toolkit/core/window_properties.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/gdiplus_startup.h"
 
@@ -136,13 +137,13 @@ void SkinWindow::set_caption_button_handlers(const support::Routine& menu, const
 
 std::int32_t SkinWindow::set_left(std::int32_t value) {
   set_geometry({.left = value});
-  window_services().set_bounds(*this, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  window_behaviour().apply_bounds(*this);
   return value;
 }
 
 std::int32_t SkinWindow::set_top(std::int32_t value) {
   set_geometry({.top = value});
-  window_services().set_bounds(*this, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  window_behaviour().apply_bounds(*this);
   return value;
 }
 
@@ -216,8 +217,8 @@ std::string SkinWindow::set_caption(const std::string& text, std::optional<std::
 bool SkinWindow::run_caption_button(win::HWND, std::int32_t, std::int32_t button) {
   const win::HWND h = m_fields.hwnd;
   if (window_index_of(h) < 1) return false;
-  WindowServices& services = window_services();
-  const std::string tip = services.toolbar_button_tip(*this, button);
+  WindowBehaviour& behaviour = window_behaviour();
+  const std::string tip = caption_bar() != nullptr ? caption_bar()->button_tip(*this, button) : std::string();
   const Value window_value = static_cast<Value>(h);
   // A routine that answers non-zero takes the action over.
   const auto taken_over = [&](const support::Routine& routine, std::initializer_list<Value> values) {
@@ -225,15 +226,15 @@ bool SkinWindow::run_caption_button(win::HWND, std::int32_t, std::int32_t button
   };
   const bool unlocked = m_fields.caption_locked == 0;
   if (tip == "关闭") {
-    if (unlocked && !taken_over(m_fields.on_close_button, {window_value})) services.post_close(*this);
+    if (unlocked && !taken_over(m_fields.on_close_button, {window_value})) behaviour.run_command(*this, WindowCommand::Close);
   } else if (tip == "最小化") {
-    if (unlocked && !taken_over(m_fields.on_minimize_button, {window_value})) services.minimize(*this);
+    if (unlocked && !taken_over(m_fields.on_minimize_button, {window_value})) behaviour.run_command(*this, WindowCommand::Minimize);
   } else if (tip == "最大化") {
     m_fields.maximize_button_index = button;
-    if (unlocked && !taken_over(m_fields.on_maximize_button, {window_value, 1})) services.maximize(*this);
+    if (unlocked && !taken_over(m_fields.on_maximize_button, {window_value, 1})) behaviour.run_command(*this, WindowCommand::Maximize);
   } else if (tip == "还原") {
     m_fields.maximize_button_index = button;
-    if (unlocked && !taken_over(m_fields.on_maximize_button, {window_value, 0})) services.restore(*this);
+    if (unlocked && !taken_over(m_fields.on_maximize_button, {window_value, 0})) behaviour.run_command(*this, WindowCommand::Restore);
   } else if (tip == "换肤") {
     if (m_fields.on_skin_button) support::invoke_with_args(m_fields.on_skin_button, {window_value});
   } else if (tip == "菜单") {
@@ -263,10 +264,7 @@ void SkinWindow::on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM
   if (shown == 0) {
     if (record != nullptr) record->children_hidden = 1;
     for (win::HWND child : embedded_children(window)) win::ShowWindow(child, win::SW_HIDE);
-    m_fields.background_layer = static_cast<win::HDC>(get_prop(window, PROP_BACKGROUND_DC));
-    delete_dc(m_fields.background_layer);
-    m_fields.background_layer = 0;
-    set_prop(window, PROP_BACKGROUND_DC, 0);
+    window_rendering().release_background_layer(*this);
     return;
   }
   if (m_fields.is_embedded != 0) {
@@ -278,9 +276,9 @@ void SkinWindow::on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM
   if (m_fields.is_embedded != 0 && m_fields.is_created != 0) {
     m_fields.is_created = 0;
     set_prop(window, PROP_FIRST_SHOWN, 1);
-    window_services().paint_window(*this, 0, 1);
+    window_rendering().paint_window(*this, false, true);
   } else {
-    window_services().paint_window(*this, 0, 0);
+    window_rendering().paint_window(*this, false, false);
   }
   m_fields.repaint_pending = 1;
   if (get_prop(window, PROP_LAYERED) == 1) win::PostMessageA(window, win::WM_PAINT, 0, 0);
@@ -356,7 +354,7 @@ void SkinWindow::set_rounded_properties(win::HWND window, std::int32_t corner_fo
 
 win::HWND SkinWindow::create(const CreateOptions& o) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
+  WindowRendering& rendering = window_rendering();
   if (f.hwnd != 0 && win::IsWindow(f.hwnd) != 0) return 0;
   if (!f.class_name.empty()) unregister_window_class(f.class_name);
 
@@ -405,7 +403,7 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
   f.modal_released = 0;
   if (f.layered == 0) f.not_layered = 1;
   if (f.layered == 0) derive_background(std::nullopt);
-  services.cache_background_image(*this, f.background_image);
+  rendering.cache_background_image(*this, f.background_image);
   f.follow_owner = owner != 0 ? o.follow_owner.value_or(0) : 0;
 
   const SkinState shadow = o.shadow_skin.value_or(SkinState{});
@@ -469,7 +467,7 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
   f.hwnd = h;
   if (record != nullptr) record->hwnd = h;
 
-  services.set_caption_buttons(*this, index, f.caption_buttons);
+  if (CaptionBar* bar = caption_bar()) bar->build(*this, index, f.caption_buttons);
   if (o.icon_name && !o.icon_name->empty()) {
     // Named icon resources are not carried by the program file here: the class icon stays.
   } else {
@@ -496,7 +494,7 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
 
 void SkinWindow::attach_hwnd(win::HWND h) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
+  WindowRendering& rendering = window_rendering();
   const std::int32_t index = f.record_index;
   set_host_window(h);
   if (h != 0) f.hwnd = h;
@@ -513,7 +511,7 @@ void SkinWindow::attach_hwnd(win::HWND h) {
     record->owner_object = id();
   }
   set_rounded_properties(h, 5, shadow_skin().corner_radius());
-  services.apply_region(*this);
+  rendering.apply_region(*this);
   if (f.layered == 0 && shadow_skin().is_ready() == 1) create_shadow_popup(h, shadow_skin(), 0);
 
   const win::RECT own = window_rect(h);
@@ -523,7 +521,7 @@ void SkinWindow::attach_hwnd(win::HWND h) {
   std::int32_t y = own.top;
   if (f.owner_hwnd != 0 && f.follow_owner != 0) {
     const win::RECT owner_rect = window_rect(f.owner_hwnd);
-    const std::int32_t slot = services.find_free_embedded_slot(*this, f.owner_hwnd);
+    const std::int32_t slot = find_free_embedded_slot(f.owner_hwnd);
     if (get_prop(f.owner_hwnd, PROP_SKINNED) == 1) {
       if (WindowRecord* owner = window_record_of(f.owner_hwnd)) {
         std::int32_t k = slot;
@@ -551,10 +549,10 @@ void SkinWindow::attach_hwnd(win::HWND h) {
   set_geometry({.x = x, .y = y});
   reset_title_and_caches();
   if (f.layered != 0 && f.rounded != 0 && f.border_option != 0) set_prop(h, PROP_CLIP_CORNER, f.corner_radius);
-  services.layout_title_rect(*this);
+  rendering.layout_title_rect(*this);
   f.repaint_pending = 1;
   if (f.layered == 0) f.not_layered = 0;
-  services.paint_window(*this, std::nullopt, std::nullopt);
+  rendering.paint_window(*this, true, false);
 }
 
 // --- Adopting windows -----------------------------------------------------------------------------
@@ -575,7 +573,7 @@ void SkinWindow::accept_dropped_files(win::HWND window) {
 }
 
 void SkinWindow::reset_title_and_caches() {
-  window_services().set_title_font(*this, TitleFont{.face = default_face(), .colour = 0xFFFFFF, .size = 13,
+  window_rendering().set_title_font(*this, TitleFont{.face = default_face(), .colour = 0xFFFFFF, .size = 13,
                                                     .style = 0, .glow = 1, .glow_colour = 0x808080, .redraw = 0});
   m_fields.part_skins.clear();
   m_fields.thunk_cache.clear();
@@ -610,7 +608,7 @@ std::int32_t SkinWindow::take_record_for(win::HWND window) {
 
 void SkinWindow::follow_owner_entry(win::HWND window, std::int32_t x, std::int32_t y) {
   SkinWindowFields& f = m_fields;
-  const std::int32_t slot = window_services().find_free_embedded_slot(*this, f.owner_hwnd);
+  const std::int32_t slot = find_free_embedded_slot(f.owner_hwnd);
   if (get_prop(f.owner_hwnd, PROP_SKINNED) == 1 && window_index_of(f.owner_hwnd) > 0) {
     WindowRecord* owner = window_record_of(f.owner_hwnd);
     std::int32_t k = slot;
@@ -639,7 +637,7 @@ void SkinWindow::subclass(win::HWND window, std::int32_t record_index) {
 
 win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
+  WindowRendering& rendering = window_rendering();
   if (!may_adopt(window)) return 0;
   f.maximize_zone_height = o.maximize_zone_height.value_or(0) == 0 ? -1 : *o.maximize_zone_height;
   f.frame_hit_margin = o.frame_hit_margin.value_or(3);
@@ -669,7 +667,7 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   f.icon_image = o.icon_image;
   if (f.layered == 0 && win::GetParent(window) == 0) f.not_layered = 1;
   if (f.layered == 0) derive_background(f.background_mode == 0 ? 1 : 0);
-  services.cache_background_image(*this, f.background_image);
+  rendering.cache_background_image(*this, f.background_image);
 
   f.follow_owner = f.owner_hwnd != 0 ? o.follow_owner.value_or(0) : 0;
   const bool ready = o.shadow_skin.is_ready() == 1;
@@ -683,7 +681,7 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
     f.border_width = 0;
   }
   set_rounded_properties(window, f.corner_radius, o.shadow_skin.corner_radius());
-  services.apply_region(*this);
+  rendering.apply_region(*this);
   if (f.layered == 0 && ready) {
     // The shadow borrows the object's own painter, which must hold the given skin already.
     shadow_skin() = o.shadow_skin;
@@ -706,11 +704,11 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   win::SetWindowLongA(window, win::GWL_STYLE, static_cast<win::LONG>((style | win::WS_SYSMENU) & ~win::WS_CLIPCHILDREN));
   reset_title_and_caches();
   f.repaint_pending = 1;
-  services.layout_title_rect(*this);
+  rendering.layout_title_rect(*this);
   if (f.layered != 0 && f.rounded != 0 && f.border_option != 0) set_prop(window, PROP_CLIP_CORNER, f.corner_radius);
   subclass(window, index);
-  services.set_caption_buttons(*this, index, f.caption_buttons);
-  if (f.layered != 0) services.paint_window(*this, std::nullopt, std::nullopt);
+  if (CaptionBar* bar = caption_bar()) bar->build(*this, index, f.caption_buttons);
+  if (f.layered != 0) rendering.paint_window(*this, true, false);
   if (follow_given) win::MoveWindow(window, owner_rect.left + x, owner_rect.top + y, w, h, 0);
   if (o.accept_files.value_or(0) == 1) accept_dropped_files(window);
   return window;
@@ -718,7 +716,7 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
 
 win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
+  WindowRendering& rendering = window_rendering();
   if (!may_adopt(window)) return 0;
   f.show_title = o.show_title.value_or(0);
   f.frame_hit_margin = o.frame_hit_margin.value_or(3);
@@ -770,7 +768,7 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   f.frame_option = o.frame_option.value_or(0);
   f.border_option = o.border_option.value_or(0);
   f.caption_button_style = o.caption_button_style.value_or(0);
-  services.cache_background_image(*this, f.background_image);
+  rendering.cache_background_image(*this, f.background_image);
   f.border_width = ready ? o.shadow_skin.border_width() : (f.rounded != 0 ? 2 : 0);
   set_rounded_properties(window, 5, o.shadow_skin.corner_radius());
   derive_background(std::nullopt);
@@ -783,14 +781,14 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   f.repaint_pending = 1;
   const std::int32_t index = take_record_for(window);
   store_adopted_geometry(x, y, w, h, o.shadow_skin);
-  services.apply_region(*this);
+  rendering.apply_region(*this);
   if (get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0) {
     const win::WPARAM packed = (static_cast<win::WPARAM>(o.opacity.value_or(0)) << 16) |
                                static_cast<win::WPARAM>(o.background_colour.value_or(0));
     win::SendMessageA(f.owner_hwnd, MSG_HOST_CHILD_EMBEDDED, packed, static_cast<win::LPARAM>(window));
   }
   subclass(window, index);
-  services.set_caption_buttons(*this, index, f.caption_buttons);
+  if (CaptionBar* bar = caption_bar()) bar->build(*this, index, f.caption_buttons);
   if (o.accept_files.value_or(0) == 1) accept_dropped_files(window);
   return window;
 }

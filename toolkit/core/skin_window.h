@@ -5,12 +5,13 @@
 // input to the windowless controls and answers the toolkit's private messages.
 //
 // The window's state beside its UiObject members is in fields(). The rendering, behaviour and
-// control layers are reached through window_services().
+// control layers are reached through the seams of window_seams.h.
 //
 // User-interface thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "toolkit/core/skin_window_fields.h"
 #include "toolkit/core/ui_object.h"
 #include "toolkit/base/value_records.h"
+#include "toolkit/core/window_seams.h"
 
 namespace toolkit {
 
@@ -147,10 +149,14 @@ class SkinWindow : public UiObject {
   void lock_caption_buttons(std::int32_t value) { m_fields.caption_locked = value; }
   // A window's closed routine (slot 37) and the routines stored directly.
   const support::Routine& closed_routine() const { return closed_handler(); }
+  // Puts the caption bar, when there is one, at the top right of a window `width` wide.
+  void place_caption_bar(std::int32_t width);
 
   SkinWindowFields& fields() { return m_fields; }
   const SkinWindowFields& fields() const { return m_fields; }
   win::HWND hwnd() const { return m_fields.hwnd; }
+  // The rendering layer's state of this window (window_seams.h); not copied with the object.
+  std::unique_ptr<WindowRenderState>& render_state() { return m_render_state; }
 
   static const MethodTable& class_methods();
 
@@ -179,7 +185,6 @@ class SkinWindow : public UiObject {
   void caption_double_click(win::LPARAM lparam);
   bool on_key(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
   void on_frame_update(win::HWND window);
-  void place_caption_bar(std::int32_t client_width);
   void save_layout_origin();
   void anchor_control(win::HWND window, std::int32_t index);
   void apply_layout(win::HWND window, std::int32_t new_width, std::int32_t new_height);
@@ -200,6 +205,7 @@ class SkinWindow : public UiObject {
   void store_adopted_geometry(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const SkinState& skin);
 
   SkinWindowFields m_fields;
+  std::unique_ptr<WindowRenderState> m_render_state;
 };
 
 // Calls a message hook with (window, control index, message, wparam, lparam) when it is set and

@@ -47,7 +47,6 @@ struct SkinWindowFields {
   SkinState background_skin;
   std::int32_t background_colour = -1;
   std::int32_t opacity = 255;
-  win::HDC background_layer = 0;
   std::int32_t last_hover_control = 0;
   std::int32_t hover_control = 0;
   std::int32_t focus_control = 0;
@@ -84,7 +83,6 @@ struct SkinWindowFields {
   std::int32_t size_grew = 0;
   win::UINT_PTR fade_timer_id = 768;
   std::int32_t fade_alpha = 0;
-  win::HDC fade_dc = 0;
   std::int32_t clamp_negative_top = 0;
   std::int32_t is_created = 0;
   std::string class_name;

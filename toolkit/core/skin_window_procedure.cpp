@@ -8,13 +8,14 @@
 #include "toolkit/base/skin_look.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/menu_dismissal.h"
 #include "toolkit/core/owner_following.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_shadow.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_properties.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 #include "toolkit/core/window_table.h"
 
 namespace toolkit {
@@ -44,7 +45,8 @@ win::LRESULT run_message_hook(const support::Routine& routine, std::int32_t phas
 
 win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
+  WindowRendering& rendering = window_rendering();
+  WindowBehaviour& behaviour = window_behaviour();
   run_message_hook(message_hook(), message_hook_phase(), 0, window, f.hover_control, message, wparam, lparam);
   if (message == win::WM_LBUTTONDBLCLK) {
     caption_double_click(lparam);
@@ -63,7 +65,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       if (f.on_created) support::invoke_with_args(f.on_created, {static_cast<Value>(window)});
       break;
     case win::WM_CLOSE:
-      if (services.hide_with_effect(*this, window, message, wparam, lparam) == 0) return 0;
+      if (!behaviour.hide_with_effect(*this, window)) return 0;
       on_close_accepted(window);
       break;
     case win::WM_DESTROY:
@@ -74,7 +76,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
         win::SendMessageA(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
         win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 0);
       }
-      services.release_on_destroy(*this);
+      behaviour.release_on_destroy(*this);
       if (f.hwnd == window) f.hwnd = 0;
       break;
     case win::WM_SHOWWINDOW:
@@ -87,7 +89,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       on_paint(window, lparam);
       return 0;
     case win::WM_SETTEXT:
-      services.draw_window_title(*this, 0);
+      rendering.draw_window_title(*this);
       break;
     case win::WM_GETMINMAXINFO:
       on_min_max_info(lparam);
@@ -154,7 +156,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
                                  is_key_down(win::VK_LBUTTON) == 0 && f.double_clicked == 0;
       if (after_move || after_command) {
         f.drag_armed = 0;
-        services.route_left_up(*this, window, message, wparam, lparam);
+        behaviour.route_button(*this, MouseButtonAction::LeftUp, window, message, wparam, lparam);
       }
       break;
     }
@@ -164,8 +166,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
 
     // --- Input ---
     case win::WM_MOUSEACTIVATE:
-      if (menu_dismissed() != 0) {
-        menu_dismissed() = 0;
+      if (take_menu_dismissed()) {
         win::SetActiveWindow(static_cast<win::HWND>(wparam));
       }
       break;
@@ -183,16 +184,16 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
         win::SetClassLongA(window, win::GCL_HCURSOR, static_cast<win::LONG>(f.window_cursor));
         win::SetCursor(f.window_cursor);
       }
-      services.fire_mouse_enter(*this, window, message, wparam, lparam);
+      fire_event(*this, EVENT_MOUSE_ENTER, window);
       break;
     case win::WM_MOUSELEAVE:
       on_mouse_leave(window, wparam, lparam);
       break;
     case win::WM_LBUTTONDOWN:
-      f.hover_control = services.control_from_point(*this, signed_low(lparam), signed_high(lparam));
+      f.hover_control = rendering.control_from_point(*this, signed_low(lparam), signed_high(lparam));
       f.last_message = message;
       f.double_clicked = 0;
-      if (services.route_left_down(*this, window, message, wparam, lparam) == 0) return 0;
+      if (!behaviour.route_button(*this, MouseButtonAction::LeftDown, window, message, wparam, lparam)) return 0;
       break;
     case win::WM_LBUTTONUP:
       // "Qv_hProc" keeps the window's procedure member (for an adopted window, its previous one).
@@ -203,25 +204,29 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       if (f.double_clicked == 0) {
         f.drag_armed = 0;
         f.last_message = message;
-        if (services.route_left_up(*this, window, message, wparam, lparam) == 0) return 0;
+        if (!behaviour.route_button(*this, MouseButtonAction::LeftUp, window, message, wparam, lparam)) return 0;
       }
       break;
     case win::WM_LBUTTONDBLCLK:
       f.last_message = message;
       f.double_clicked = 1;
-      if (services.route_left_double_click(*this, window, message, wparam, lparam) == 0) return 0;
+      if (!behaviour.route_button(*this, MouseButtonAction::LeftDoubleClick, window, message, wparam, lparam)) {
+        return 0;
+      }
       break;
     case win::WM_RBUTTONDOWN:
       f.last_message = message;
-      if (services.route_right_down(*this, window, message, wparam, lparam) == 0) return 0;
+      if (!behaviour.route_button(*this, MouseButtonAction::RightDown, window, message, wparam, lparam)) return 0;
       break;
     case win::WM_RBUTTONUP:
       f.last_message = message;
-      if (services.route_right_up(*this, window, message, wparam, lparam) == 0) return 0;
+      if (!behaviour.route_button(*this, MouseButtonAction::RightUp, window, message, wparam, lparam)) return 0;
       break;
     case win::WM_RBUTTONDBLCLK:
       f.last_message = message;
-      if (services.route_right_double_click(*this, window, message, wparam, lparam) == 0) return 0;
+      if (!behaviour.route_button(*this, MouseButtonAction::RightDoubleClick, window, message, wparam, lparam)) {
+        return 0;
+      }
       break;
     case win::WM_SETCURSOR:
       f.last_message = message;
@@ -246,12 +251,12 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       win::SetForegroundWindow(window);
       if (win::GetFocus() != window) win::SetFocus(window);
       if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);
-      if (has_state_effect(window_index_of(window), 0) == 1) services.redraw(*this, 1);
+      if (has_state_effect(window_index_of(window), 0) == 1) rendering.redraw(*this, true);
       break;
     case win::WM_KILLFOCUS:
       set_prop(window, PROP_SKIN_LOOK, SKIN_LOOK_HOVER);
       if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);
-      if (has_state_effect(window_index_of(window), 0) == 1) services.redraw(*this, 1);
+      if (has_state_effect(window_index_of(window), 0) == 1) rendering.redraw(*this, true);
       break;
     case win::WM_IME_CHAR:
       if (f.focus_control > 0) {
@@ -267,13 +272,13 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       if (!on_key(window, message, wparam, lparam)) return 0;
       break;
     case win::WM_MOUSEWHEEL:
-      services.route_mouse_wheel(*this, window, message, wparam, lparam);
+      behaviour.route_mouse_wheel(*this, window, message, wparam, lparam);
       break;
 
     // --- Private messages ---
     case MSG_MOVE_FOCUS:
       f.last_message = message;
-      return services.focus_control(*this, static_cast<std::int32_t>(wparam));
+      return behaviour.focus_control(*this, static_cast<std::int32_t>(wparam)) ? 1 : 0;
     case MSG_GET_WINDOW_BACKGROUND:
       return f.background_colour;
     case MSG_GET_WINDOW_OPACITY:
@@ -300,12 +305,12 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       f.window_text = wparam != 0 ? std::string(reinterpret_cast<const char*>(wparam)) : std::string();
       break;
     case MSG_REFRESH_STATE:
-      if (lparam == 1) services.set_bounds(*this, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-      services.redraw(*this, wparam == 1 ? 1 : 0);
+      if (lparam == 1) behaviour.apply_bounds(*this);
+      rendering.redraw(*this, wparam == 1);
       break;
     case MSG_FOCUS_CONTROL:
       f.last_message = message;
-      if (services.focus_control(*this, static_cast<std::int32_t>(wparam)) == 0) return 0;
+      if (!behaviour.focus_control(*this, static_cast<std::int32_t>(wparam))) return 0;
       win::SetForegroundWindow(window);
       win::SetFocus(window);
       f.last_pressed_control = static_cast<std::int32_t>(wparam);
@@ -355,7 +360,7 @@ win::LRESULT SkinWindow::default_procedure(win::HWND window, win::UINT message, 
 win::LRESULT SkinWindow::default_path(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   run_message_hook(message_hook(), message_hook_phase(), 1, window, m_fields.hover_control, message, wparam, lparam);
   m_fields.last_message = message;
-  window_services().forward_listed_message(*this, window, message, wparam, lparam);
+  window_behaviour().forward_listed_message(*this, window, message, wparam, lparam);
   return default_procedure(window, message, wparam, lparam);
 }
 
@@ -412,11 +417,11 @@ void SkinWindow::on_show_message(win::HWND window, win::WPARAM wparam, win::LPAR
   if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
     if (get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
       send_window_message(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
-      win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 5);
+      win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, PAINT_PRESENT_ONLY);
     }
   } else {
     f.repaint_pending = 1;
-    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created != 0 ? 0 : 5);
+    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created != 0 ? 0 : PAINT_PRESENT_ONLY);
   }
 }
 
@@ -437,10 +442,10 @@ void SkinWindow::on_paint(win::HWND window, win::LPARAM lparam) {
   const win::HDC paint_dc = win::BeginPaint(window, &ps);
   if (f.repaint_pending != 0) {
     if (f.not_layered == 0) {
-      if (lparam == 5) {
-        window_services().present(*this, window);
+      if (lparam == PAINT_PRESENT_ONLY) {
+        window_rendering().present(*this, window);
       } else {
-        window_services().repaint(*this, window, paint_dc, 1);
+        window_rendering().repaint(*this, window);
       }
     }
     win::EndPaint(window, &ps);
@@ -473,7 +478,7 @@ void SkinWindow::on_window_pos_changing(win::HWND window, win::LPARAM lparam) {
   }
   f.window_width = local.cx;
   f.window_height = local.cy;
-  WindowServices& services = window_services();
+  WindowRendering& rendering = window_rendering();
   if (changed && win::IsWindowVisible(window) != 0) {
     if (f.on_resizing) {
       support::invoke_with_args(f.on_resizing, {static_cast<Value>(window), local.cx, local.cy});
@@ -482,12 +487,12 @@ void SkinWindow::on_window_pos_changing(win::HWND window, win::LPARAM lparam) {
       const bool foreign = get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0;
       const bool unmanaged = get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) == 0 && window_index_of(f.owner_hwnd) == 0;
       if (foreign || unmanaged) return;
-      if (win::IsWindowVisible(window) != 0) services.paint_window(*this, 0, 0);
+      if (win::IsWindowVisible(window) != 0) rendering.paint_window(*this, false, false);
     } else {
-      services.paint_window(*this, 0, 0);
+      rendering.paint_window(*this, false, false);
     }
   } else {
-    if (f.size_grew != 0) services.paint_window(*this, 0, 0);
+    if (f.size_grew != 0) rendering.paint_window(*this, false, false);
     if (f.on_moving) support::invoke_with_args(f.on_moving, {static_cast<Value>(window), local.x, local.y});
   }
 }
@@ -523,10 +528,9 @@ void SkinWindow::on_window_pos_changed(win::HWND window, win::LPARAM lparam) {
   sync_shadow_window(window);
 }
 
-void SkinWindow::on_move_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+void SkinWindow::on_move_message(win::HWND window, win::UINT, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
-  services.on_move(*this, window, message, wparam, lparam);
+  window_behaviour().on_move(*this, window, wparam, lparam);
   if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
     if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
       win::SendMessageA(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
@@ -537,30 +541,31 @@ void SkinWindow::on_move_message(win::HWND window, win::UINT message, win::WPARA
       redraw_embedded_windows(window);
     }
   } else if (f.layered == 0 && f.rounded == 0) {
-    if (services.pixel_at(*this, 0, 0) == 0x404040) services.redraw(*this, std::nullopt);
+    WindowRendering& rendering = window_rendering();
+    if (rendering.pixel_at(*this, 0, 0) == 0x404040) rendering.redraw(*this, true);
   }
 }
 
 void SkinWindow::place_caption_bar(std::int32_t client_width) {
-  WindowServices& services = window_services();
-  if (!services.caption_bar_has_host_window(*this)) return;
+  CaptionBar* bar = caption_bar();
+  if (bar == nullptr || !bar->has_host_window(*this)) return;
   const std::int32_t b = m_fields.border_width;
-  const std::int32_t w = services.caption_bar_width(*this);
+  const std::int32_t w = bar->width(*this);
   const std::int32_t x = client_width - w - b + (b > 0 ? 2 : 0);
   if (m_fields.caption_button_style == 0) {
-    services.caption_bar_set_bounds(*this, x, b - (b > 0 ? 2 : 0));
+    bar->set_position(*this, x, b - (b > 0 ? 2 : 0));
   } else if (m_fields.caption_button_style == 1) {
-    services.caption_bar_set_bounds(*this, x, b - (b > 0 ? 3 : 1));
+    bar->set_position(*this, x, b - (b > 0 ? 3 : 1));
   }
 }
 
-void SkinWindow::on_size_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+void SkinWindow::on_size_message(win::HWND window, win::UINT, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
-  services.layout_title_rect(*this);
-  services.apply_region(*this);
+  WindowRendering& rendering = window_rendering();
+  rendering.layout_title_rect(*this);
+  rendering.apply_region(*this);
   place_caption_bar(signed_low(lparam));
-  services.on_size(*this, window, message, wparam, lparam);
+  window_behaviour().on_size(*this, window, wparam, lparam);
   const bool visible = win::IsWindowVisible(window) != 0;
   if (f.layered != 0 && visible) {
     f.repaint_pending = 1;
@@ -591,7 +596,7 @@ void SkinWindow::on_size_message(win::HWND window, win::UINT message, win::WPARA
       win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 0);
     }
   }
-  if (f.layered == 1 && refresh_shadow() == 1) services.redraw(*this, std::nullopt);
+  if (f.layered == 1 && refresh_shadow() == 1) rendering.redraw(*this, true);
 }
 
 void SkinWindow::on_min_max_info(win::LPARAM lparam) {
@@ -615,24 +620,26 @@ void SkinWindow::on_min_max_info(win::LPARAM lparam) {
 bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
                                    win::LRESULT& result) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
+  CaptionBar* bar = caption_bar();
+  const bool has_bar = bar != nullptr && bar->has_host_window(*this);
   const bool style0 = f.caption_button_style == 0;
+  const bool redraw_bar = f.layered != 0;
   switch (wparam & 0xFFF0) {
     case win::SC_MAXIMIZE:
       f.is_minimized = 0;
       f.maximized_shown = 1;
-      if (services.caption_bar_has_host_window(*this)) {
-        CaptionButtonLook look = style0 ? CaptionButtonLook{23, 24, 25, 26, "还原", f.layered != 0 ? 1 : 0}
-                                        : CaptionButtonLook{7, 8, 9, std::nullopt, "还原", f.layered != 0 ? 1 : 0};
-        services.toolbar_set_button(*this, f.maximize_button_index, look);
+      if (has_bar) {
+        CaptionButtonLook look = style0 ? CaptionButtonLook{23, 24, 25, 26, "还原", redraw_bar}
+                                        : CaptionButtonLook{7, 8, 9, std::nullopt, "还原", redraw_bar};
+        bar->set_button(*this, f.maximize_button_index, look);
       }
       sync_shadow_window(window, 0, 1);
       return false;
     case win::SC_RESTORE:
-      if (services.caption_bar_has_host_window(*this) && f.is_minimized == 0) {
-        CaptionButtonLook look = style0 ? CaptionButtonLook{19, 20, 21, 22, "最大化", f.layered != 0 ? 1 : 0}
-                                        : CaptionButtonLook{4, 5, 6, std::nullopt, "最大化", f.layered != 0 ? 1 : 0};
-        services.toolbar_set_button(*this, f.maximize_button_index, look);
+      if (has_bar && f.is_minimized == 0) {
+        CaptionButtonLook look = style0 ? CaptionButtonLook{19, 20, 21, 22, "最大化", redraw_bar}
+                                        : CaptionButtonLook{4, 5, 6, std::nullopt, "最大化", redraw_bar};
+        bar->set_button(*this, f.maximize_button_index, look);
       }
       f.is_minimized = 0;
       f.maximized_shown = f.is_maximized;
@@ -661,14 +668,10 @@ bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPA
 void SkinWindow::on_timer_message(win::HWND window, win::WPARAM wparam) {
   SkinWindowFields& f = m_fields;
   if (wparam == f.fade_timer_id) {
-    window_services().draw_fade_step(*this, f.fade_alpha);
+    window_rendering().draw_fade_step(*this, f.fade_alpha);
     if (f.fade_alpha == 250) {
-      set_prop(window, PROP_FADE_RUNNING, 0);
-      set_prop(window, PROP_FADE_LAYER, 0);
-      set_prop(window, PROP_FADE_ALPHA, 0);
       win::KillTimer(window, f.fade_timer_id);
-      delete_dc(f.fade_dc);
-      f.fade_dc = 0;
+      window_rendering().end_background_fade(*this);
     }
     f.fade_alpha += 25;
   } else if (f.rest_timer_id != 0 && wparam == f.rest_timer_id) {
@@ -681,7 +684,7 @@ win::LRESULT SkinWindow::on_drop_files(win::HWND window, win::WPARAM wparam, win
   const win::HDROP drop = static_cast<win::HDROP>(wparam);
   const win::UINT count = win::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   const win::POINT at = mouse_offset(get_x(), get_y());
-  f.hover_control = window_services().control_from_point(*this, at.x, at.y);
+  f.hover_control = window_rendering().control_from_point(*this, at.x, at.y);
   for (win::UINT i = 0; i < count; ++i) {
     // The name is read at its full length, however long.
     const win::UINT length = win::DragQueryFileA(drop, i, nullptr, 0);
@@ -706,10 +709,10 @@ void SkinWindow::caption_double_click(win::LPARAM lparam) {
   if ((f.caption_buttons & CAPTION_MAXIMIZE) == 0 || param_high_word(lparam) > f.maximize_zone_height) return;
   if (f.is_maximized == 0) {
     f.is_maximized = 1;
-    window_services().maximize(*this);
+    window_behaviour().run_command(*this, WindowCommand::Maximize);
   } else {
     f.is_maximized = 0;
-    window_services().restore(*this);
+    window_behaviour().run_command(*this, WindowCommand::Restore);
   }
 }
 
@@ -723,7 +726,7 @@ void SkinWindow::stop_rest_timer(win::HWND window, win::UINT message) {
 
 void SkinWindow::on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
+  WindowBehaviour& behaviour = window_behaviour();
   if (f.hover_tracked == 0) {
     win::TRACKMOUSEEVENT track;
     track.dwFlags = win::TME_HOVER | win::TME_LEAVE;
@@ -734,14 +737,14 @@ void SkinWindow::on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM
   WindowRecord* record = window_record_of(window);
   const std::int32_t claimed = record != nullptr ? record->cursor_claimed : 0;
   if (claimed == 0) {
-    const std::int32_t hit = services.control_from_point(*this, signed_low(lparam), signed_high(lparam));
+    const std::int32_t hit = window_rendering().control_from_point(*this, signed_low(lparam), signed_high(lparam));
     if (hit != f.hover_control) f.hover_control = hit;
-    if (f.mouse_captured == 0 && f.drag_armed == 0) services.update_border_cursor(*this, window, lparam);
+    if (f.mouse_captured == 0 && f.drag_armed == 0) behaviour.update_border_cursor(*this, window, lparam);
   }
-  services.route_mouse_move(*this, window, lparam, wparam);
+  behaviour.route_mouse_move(*this, window, lparam, wparam);
   record = window_record_of(window);
   if (record != nullptr && record->cursor_claimed == 0 && f.drag_armed != 0 && wparam == win::MK_LBUTTON) {
-    services.drag_or_resize(*this, window, lparam);
+    behaviour.drag_or_resize(*this, window, lparam);
   }
   if (f.on_mouse_rest && wparam == 0) {
     f.rest_elapsed = 0;
@@ -755,17 +758,16 @@ void SkinWindow::on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM
 
 void SkinWindow::on_mouse_leave(win::HWND window, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
-  WindowServices& services = window_services();
   f.hover_tracked = 0;
   f.drag_armed = 0;
   if (WindowRecord* record = window_record_of(window); record != nullptr && record->cursor_claimed > 0) {
     send_control_message(record->cursor_claimed, window, win::WM_MOUSELEAVE, wparam, lparam);
     release_claimed_control(window);
   }
-  services.fire_mouse_leave(*this, window, win::WM_MOUSELEAVE, wparam, lparam);
+  fire_event(*this, EVENT_MOUSE_LEAVE, window);
   capture_mouse(0, 0, window);
   f.hover_control = 0;
-  services.route_mouse_move(*this, window, lparam, wparam);
+  window_behaviour().route_mouse_move(*this, window, lparam, wparam);
 }
 
 void SkinWindow::on_mouse_rest_tick(win::HWND window) {
@@ -804,7 +806,7 @@ bool SkinWindow::on_key(win::HWND window, win::UINT message, win::WPARAM wparam,
       return false;
     }
   }
-  if (!down && wparam == static_cast<win::WPARAM>(win::VK_TAB)) window_services().focus_next_control(*this);
+  if (!down && wparam == static_cast<win::WPARAM>(win::VK_TAB)) window_behaviour().focus_next_control(*this);
   return true;
 }
 
@@ -827,7 +829,7 @@ void SkinWindow::on_frame_update(win::HWND window) {
     }
   }
   if (f.layered == 0) refresh_shadow(nullptr, 1);
-  window_services().layout_title_rect(*this);
+  window_rendering().layout_title_rect(*this);
   place_caption_bar(UiObject::width());
 }
 

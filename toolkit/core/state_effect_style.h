@@ -8,8 +8,12 @@
 
 namespace toolkit {
 
+// The kinds of band (stored values).
+inline constexpr std::int32_t EFFECT_KIND_FRAME = 0;
+inline constexpr std::int32_t EFFECT_KIND_GLOW = 1;
+
 struct StateEffectStyle {
-  std::int32_t effect_kind = 0;
+  std::int32_t effect_kind = EFFECT_KIND_FRAME;
   // ARGB colours 0xAARRGGBB, used as they are.
   std::int32_t normal_colour = 0;
   std::int32_t hover_colour = 0;

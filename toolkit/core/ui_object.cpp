@@ -7,7 +7,6 @@
 #include "toolkit/core/events.h"
 #include "toolkit/core/glow_bitmap.h"
 #include "toolkit/core/skin_shadow.h"
-#include "toolkit/core/window_services.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_table.h"
 

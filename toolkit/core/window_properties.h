@@ -24,6 +24,8 @@ inline constexpr const char* PROP_COMPOSITION_DC = "Qvsx_gycj";
 inline constexpr const char* PROP_BACKGROUND_DC = "Qvsx_bjcj";
 // 1 once the window was shown and composed for the first time.
 inline constexpr const char* PROP_FIRST_SHOWN = "Qv_Ckscxswc";
+// 1 once the window's show effect has been started.
+inline constexpr const char* PROP_SHOW_EFFECT_STARTED = "Ck_Txyzr";
 // Background cross-fade: running, faded-out layer, alpha.
 inline constexpr const char* PROP_FADE_RUNNING = "Qv_Bjjbz";
 inline constexpr const char* PROP_FADE_LAYER = "Qv_Jbcj";
@@ -38,6 +40,8 @@ inline constexpr const char* PROP_HIDDEN_BY_PROGRAM = "Qv_Ckmqyc";
 inline constexpr const char* PROP_BOUND_CHILD = "xzj_bdck";
 // Window-table index set by a host window of another kind; never set here.
 inline constexpr const char* PROP_FOREIGN_INDEX = "Hw_lbID";
+// The background layer that such a host window keeps for its embedded windows; never set here.
+inline constexpr const char* PROP_HOST_BACKGROUND_DC = "CK_Bjcj";
 // The skin shadow: the owner's shadow window; the shadow's owner, size, corner radius and painter.
 inline constexpr const char* PROP_SHADOW_WINDOW = "Yyck_yyWxck";
 inline constexpr const char* PROP_SHADOW_OWNER = "Yyck_yyfck";

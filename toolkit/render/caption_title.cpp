@@ -10,7 +10,7 @@
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_properties.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/render/compositor.h"
@@ -106,16 +106,17 @@ void draw_window_title(SkinWindow& window, Canvas& canvas, bool full_paint) {
   const std::int32_t tw = f.title_rect.right - f.title_rect.left;
   const std::int32_t th = f.title_rect.bottom - f.title_rect.top;
   if (!full_paint) {
-    canvas.create_from_hdc(f.background_layer, std::nullopt, 0, f.hwnd);
+    canvas.create_from_hdc(x.background_layer(), std::nullopt, 0, f.hwnd);
     gdip::GpGraphics* g = canvas.graphics();
     gdip::GdipSetClipRectI(g, f.title_rect.left, f.title_rect.top, tw, th, gdip::CombineModeReplace);
     gdip::GdipGraphicsClear(g, 0x00000000);
     gdip::GdipResetClip(g);
-    alpha_blend(f.background_layer, f.title_rect.left, f.title_rect.top, tw, th, x.title_backdrop, 0, 0, tw, th);
+    alpha_blend(x.background_layer(), f.title_rect.left, f.title_rect.top, tw, th, x.title_backdrop.get(), 0, 0, tw,
+                th);
     gdip::GdipSetTextRenderingHint(g, gdip::TextRenderingHintAntiAliasGridFit);
   }
-  if (x.icon_drawn == 4) layout.x = x.icon_rect.x + x.icon_rect.width + 3;
-  if (x.title_glow != 0) {
+  if (x.icon_drawn) layout.x = x.icon_rect.x + x.icon_rect.width + 3;
+  if (x.title_glow) {
     GlowTextOptions o;
     o.glow_radius = x.title_glow_radius;
     o.face = x.title_font_face;
@@ -138,7 +139,7 @@ void draw_window_title(SkinWindow& window, Canvas& canvas, bool full_paint) {
   gdip::GdipDeleteStringFormat(format);
   if (!full_paint) {
     canvas.release();
-    window_services().present(window, f.hwnd);
+    window_rendering().present(window, f.hwnd);
   }
 }
 
@@ -156,7 +157,7 @@ void draw_window_icon(SkinWindow& window, Canvas& canvas) {
   if (image.handle() != nullptr) {
     canvas.draw_image_scaled(image.handle(), x.icon_rect.x, x.icon_rect.y, x.icon_rect.width, x.icon_rect.height);
   }
-  x.icon_drawn = 4;
+  x.icon_drawn = true;
   image.dispose();
 }
 

@@ -37,7 +37,7 @@ win::HDC compose_with_fade(win::HWND window, win::HDC fade_layer) {
 
 }  // namespace
 
-void paint_window(SkinWindow& window, std::int32_t compose, std::int32_t paint_controls) {
+void paint_window(SkinWindow& window, bool compose, bool paint_controls) {
   SkinWindowFields& f = window.fields();
   const win::HWND hwnd = f.hwnd;
   WindowRecord* record = window_record_of(hwnd);
@@ -49,33 +49,31 @@ void paint_window(SkinWindow& window, std::int32_t compose, std::int32_t paint_c
     rect.right = f.window_width;
     rect.bottom = f.window_height;
   }
-  delete_dc(f.background_layer);
-  f.background_layer = create_memory_dc(rect);
+  x.set_background_layer(hwnd, win::UniqueDc(create_memory_dc(rect)));
+  const win::HDC background = x.background_layer();
   if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0) {
     const win::RECT at = rect_relative_to(hwnd, f.owner_hwnd);
-    win::BitBlt(f.background_layer, 0, 0, rect.right, rect.bottom, prop_dc(f.owner_hwnd, "CK_Bjcj"), at.left, at.top,
-                win::SRCCOPY);
+    win::BitBlt(background, 0, 0, rect.right, rect.bottom, prop_dc(f.owner_hwnd, PROP_HOST_BACKGROUND_DC), at.left,
+                at.top, win::SRCCOPY);
   }
   Canvas canvas;
-  canvas.create_from_hdc(f.background_layer, std::nullopt, 0, hwnd);
+  canvas.create_from_hdc(background, std::nullopt, 0, hwnd);
   gdip::GdipSetTextRenderingHint(canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
-  set_prop(hwnd, PROP_BACKGROUND_DC, f.background_layer);
 
   draw_skin_background(window, canvas);
   draw_window_icon(window, canvas);
 
-  delete_dc(x.title_backdrop);
   const std::int32_t tw = f.title_rect.right - f.title_rect.left;
   const std::int32_t th = f.title_rect.bottom - f.title_rect.top;
-  x.title_backdrop = create_image_dc(tw, th);
-  alpha_blend(x.title_backdrop, 0, 0, tw, th, f.background_layer, f.title_rect.left, f.title_rect.top, tw, th);
+  x.title_backdrop.reset(create_image_dc(tw, th));
+  alpha_blend(x.title_backdrop.get(), 0, 0, tw, th, background, f.title_rect.left, f.title_rect.top, tw, th);
   draw_window_title(window, canvas, true);
 
   finish_control_paint(hwnd, window.custom_draw_routine(), window.custom_draw_enabled(), static_cast<Value>(hwnd),
-                       canvas.graphics(), f.background_layer);
+                       canvas.graphics(), background);
   canvas.release();
 
-  if (paint_controls == 1) {
+  if (paint_controls) {
     const std::int32_t count = static_cast<std::int32_t>(record->control_thunks.size());
     for (std::int32_t i = 1; i <= count; ++i) {
       // A control's paint may add or remove controls: look the record up again each time.
@@ -89,8 +87,8 @@ void paint_window(SkinWindow& window, std::int32_t compose, std::int32_t paint_c
   }
 
   const bool layered = get_prop(hwnd, PROP_LAYERED) == 1;
-  if (compose == 1) {
-    const win::HDC composed = compose_with_fade(hwnd, f.fade_dc);
+  if (compose) {
+    const win::HDC composed = compose_with_fade(hwnd, x.fade_layer());
     if (layered) {
       update_layered_window(hwnd, composed, 255);
     } else {
@@ -99,11 +97,11 @@ void paint_window(SkinWindow& window, std::int32_t compose, std::int32_t paint_c
       win::ReleaseDC(hwnd, dc);
     }
     delete_dc(composed);
-  } else if (f.is_embedded != 0 && f.was_popup == 0 && x.first_show_pending == 1 &&
+  } else if (f.is_embedded != 0 && f.was_popup == 0 && x.first_show_pending &&
              get_prop(f.owner_hwnd, PROP_LAYERED) != 1) {
     delete_dc(compose_window(hwnd));
   }
-  if (get_prop(hwnd, "Ck_Txyzr") != 0) f.repaint_pending = 0;
+  if (get_prop(hwnd, PROP_SHOW_EFFECT_STARTED) != 0) f.repaint_pending = 0;
 }
 
 std::int32_t finish_control_paint(win::HWND window, const support::Routine& routine, std::int32_t mode,
@@ -163,11 +161,11 @@ win::HDC render_control_layer(const win::RECT& rect, Value window_or_index, std:
   std::int32_t colour = 0;
   const Bytes* image = nullptr;
   switch (c->mouse_state) {
-    case 0: colour = style.normal_colour; image = &style.normal_glow; break;
-    case 1:
-    case 3: colour = style.hover_colour; image = &style.hover_glow; break;
-    case 2: colour = style.pressed_colour; image = &style.pressed_glow; break;
-    case 4: colour = style.disabled_colour; image = &style.disabled_glow; break;
+    case MOUSE_STATE_NORMAL: colour = style.normal_colour; image = &style.normal_glow; break;
+    case MOUSE_STATE_HOVER:
+    case MOUSE_STATE_RELEASED: colour = style.hover_colour; image = &style.hover_glow; break;
+    case MOUSE_STATE_PRESSED: colour = style.pressed_colour; image = &style.pressed_glow; break;
+    case MOUSE_STATE_DISABLED: colour = style.disabled_colour; image = &style.disabled_glow; break;
     default: break;
   }
   const std::int32_t w = rect.right - rect.left;
@@ -175,7 +173,7 @@ win::HDC render_control_layer(const win::RECT& rect, Value window_or_index, std:
   const win::HDC layer = create_memory_dc(make_rect(0, 0, w + 2 * fw, h + 2 * fw));
   Canvas canvas;
   canvas.create_from_hdc(layer);
-  if (style.effect_kind == 1) {
+  if (style.effect_kind == EFFECT_KIND_GLOW) {
     if (image != nullptr && !image->empty()) {
       GdipImage picture;
       picture.load_from_stream(*image);

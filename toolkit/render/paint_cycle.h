@@ -17,9 +17,9 @@ namespace toolkit {
 
 class SkinWindow;
 
-// Repaints the window from scratch; `compose` 1 composes and presents, `paint_controls` 1 has every
+// Repaints the window from scratch; `compose` composes and presents, `paint_controls` has every
 // shown control repaint its layer first.
-void paint_window(SkinWindow& window, std::int32_t compose, std::int32_t paint_controls);
+void paint_window(SkinWindow& window, bool compose, bool paint_controls);
 
 // Frames control `control_index`'s layer (a control of the window; any other index frames nothing)
 // and fires the paint event with (window, control index or the window again, graphics, DC, eleven

@@ -41,7 +41,7 @@ void draw_overlays(SkinWindow& window, std::vector<BackgroundOverlay>& overlays,
   Canvas canvas;
   canvas.create_from_hdc(scratch, std::nullopt, 0, window.hwnd());
   for (BackgroundOverlay& o : overlays) {
-    if (o.kind == 1) {
+    if (o.source == OverlaySource::Dc) {
       alpha_blend(target, o.x, o.y, o.width, o.height, o.source_dc, 0, 0, std::min(o.source_width, o.width),
                   std::min(o.source_height, o.height), o.alpha);
     } else {
@@ -85,7 +85,7 @@ void draw_skin_background(SkinWindow& window, Canvas& canvas) {
     width = f.window_width;
     height = f.window_height;
   }
-  const win::HDC layer = f.background_layer;
+  const win::HDC layer = x.background_layer();
   gdip::GpGraphics* g = canvas.graphics();
   win::SelectClipRgn(layer, 0);
   gdip::GdipResetClip(g);
@@ -165,7 +165,7 @@ void draw_skin_background(SkinWindow& window, Canvas& canvas) {
 
   if (layered && f.opacity > 0) {
     if (has_picture) {
-      win::HDC source = x.picture_dc;
+      win::HDC source = x.picture_dc.get();
       win::HDC scratch = 0;
       if (nine_slice) {
         scratch = create_memory_dc(make_rect(0, 0, width, height));
@@ -205,9 +205,9 @@ void draw_skin_background(SkinWindow& window, Canvas& canvas) {
     if (nine_slice) {
       gdip::GdipSetClipPath(g, shape, gdip::CombineModeReplace);
       f.background_skin.paint_normal(canvas);
-    } else if (x.picture_dc != 0 && f.background_mode >= 0 && f.background_mode <= 3) {
+    } else if (x.picture_dc && f.background_mode >= PICTURE_TOP_LEFT && f.background_mode <= PICTURE_STRETCHED) {
       const Placement p = place_picture(f.background_mode, width, height, x.picture_width, x.picture_height, dx, dy);
-      alpha_blend(layer, p.x, p.y, p.width, p.height, x.picture_dc, 0, 0, x.picture_width, x.picture_height,
+      alpha_blend(layer, p.x, p.y, p.width, p.height, x.picture_dc.get(), 0, 0, x.picture_width, x.picture_height,
                   f.opacity);
     } else if (f.background_mode == PICTURE_TILED && has_picture && picture.handle() != nullptr) {
       gdip::GpTexture* texture = nullptr;

@@ -1,37 +1,36 @@
 #include "toolkit/render/window_extras.h"
 
-#include <unordered_map>
+#include <memory>
 
 #include "toolkit/core/fonts.h"
-#include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/skin_window.h"
+#include "toolkit/core/window_properties.h"
 
 namespace toolkit {
 
-namespace {
-std::unordered_map<std::int32_t, WindowExtras>& all_extras() {
-  static std::unordered_map<std::int32_t, WindowExtras> extras;
-  return extras;
-}
-}  // namespace
-
-WindowExtras& WindowExtras::of(const SkinWindow& window) {
-  auto& extras = all_extras();
-  auto it = extras.find(window.id());
-  if (it == extras.end()) {
-    it = extras.emplace(window.id(), WindowExtras{}).first;
-    it->second.title_font_face = default_face();
+WindowExtras& WindowExtras::of(SkinWindow& window) {
+  std::unique_ptr<WindowRenderState>& state = window.render_state();
+  if (!state) {
+    auto made = std::make_unique<WindowExtras>();
+    made->title_font_face = default_face();
+    state = std::move(made);
   }
-  return it->second;
+  // Only this layer makes the window's render state.
+  return static_cast<WindowExtras&>(*state);
 }
 
-void WindowExtras::forget(const SkinWindow& window) {
-  auto& extras = all_extras();
-  auto it = extras.find(window.id());
-  if (it == extras.end()) return;
-  delete_dc(it->second.title_backdrop);
-  delete_dc(it->second.picture_dc);
-  extras.erase(it);
+void WindowExtras::forget(SkinWindow& window) { window.render_state().reset(); }
+
+void WindowExtras::set_background_layer(win::HWND window, win::UniqueDc layer) {
+  m_background_layer = std::move(layer);
+  set_prop(window, PROP_BACKGROUND_DC, m_background_layer.get());
 }
+
+void WindowExtras::set_fade_layer(win::HWND window, win::UniqueDc layer) {
+  m_fade_layer = std::move(layer);
+  if (!m_fade_layer) set_prop(window, PROP_FADE_LAYER, 0);
+}
+
+void WindowExtras::publish_fade_layer(win::HWND window) const { set_prop(window, PROP_FADE_LAYER, m_fade_layer.get()); }
 
 }  // namespace toolkit

@@ -1,8 +1,13 @@
-// WindowExtras: what the rendering and behaviour layers keep about a skinned window beside the
-// fields the window core owns: the caption font and icon placement, the decoded picture and the
-// overlays, the first-show and drag state, the capture and maximise bookkeeping. One set per
-// window object, made on first use with the values of a new window and dropped when the window
-// is torn down.
+// WindowExtras: the rendering and behaviour layers' state of one skinned window beside the fields
+// the window core owns: its layers (the background layer and the outgoing layer of a cross-fade,
+// the caption's backdrop, the decoded picture), the caption font and icon placement, the overlays,
+// the first-presentation and drag state, the capture and the border kept while maximised. The
+// window object owns it (SkinWindow::render_state); it is made on first use with the values of a
+// new window and goes at the window's teardown.
+//
+// The two layers that other windows and the compositor read by window property are published
+// there by their setters here, which alone write those properties: the background layer as
+// "Qvsx_bjcj", the fade's outgoing layer as "Qv_Jbcj". The layers themselves are owned here.
 //
 // User-interface thread only.
 #pragma once
@@ -11,59 +16,80 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/gdi_handles.h"
 #include "platform/win/types.h"
 #include "toolkit/base/value_records.h"
+#include "toolkit/core/window_seams.h"
 #include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {
 
 class SkinWindow;
 
-// One picture blended over a window's background (kind 0 from its painter, kind 1 from a DC).
+// Where an overlay's picture comes from.
+enum class OverlaySource { Painter, Dc };
+
+// One picture blended over a window's background: painted by its painter, or copied from a DC that
+// the caller keeps.
 struct BackgroundOverlay {
   SkinState painter;
   std::int32_t x = 0, y = 0, width = 0, height = 0;
-  std::int32_t kind = 0;
+  OverlaySource source = OverlaySource::Painter;
   win::HDC source_dc = 0;
   std::int32_t source_width = 0, source_height = 0;
   std::int32_t alpha = 255;
 };
 
-struct WindowExtras {
+// How the mouse capture began: not captured, captured, or captured from a window that moved with
+// drags (which it does again when the capture ends).
+enum class CaptureMode { None, Plain, SuspendedDragToMove };
+
+struct WindowExtras final : WindowRenderState {
   // Caption title font.
   std::string title_font_face;
   std::int32_t title_colour = 0xFFFFFF;
   std::int32_t title_size = 13;
   std::int32_t title_style = 0;
-  std::int32_t title_glow = 1;
+  bool title_glow = true;
   std::int32_t title_glow_colour = 0x808080;
   std::int32_t title_glow_radius = 0;
-  win::HDC title_backdrop = 0;
+  // The background under the caption text, kept to draw the text again on its own.
+  win::UniqueDc title_backdrop;
   // Icon rectangle x, y, width, height; 0 stands for the default.
   RectF icon_rect;
-  std::int32_t icon_drawn = 0;
+  bool icon_drawn = false;
   // The decoded background picture.
-  win::HDC picture_dc = 0;
+  win::UniqueDc picture_dc;
   std::int32_t picture_width = 0;
   std::int32_t picture_height = 0;
   std::int32_t picture_x = 0;
   std::int32_t picture_y = 0;
   std::vector<BackgroundOverlay> overlays;
   // Behaviour.
-  std::int32_t first_show_pending = 1;
-  std::int32_t drag_to_move = 1;
-  std::int32_t moving = 0;
-  std::int32_t capture_mode = 0;
-  std::int32_t max_toggle = 0;
-  std::int32_t saved_border_prop = 0;
+  bool first_show_pending = true;
+  bool drag_to_move = true;
+  bool moving = false;
+  CaptureMode capture_mode = CaptureMode::None;
   std::int32_t saved_border_width = 0;
-  std::int32_t closing = 0;
-  std::int32_t mouse_timer_id = 0;
+  bool closing = false;
 
   // The set of a window object, made on first use.
-  static WindowExtras& of(const SkinWindow& window);
-  // Drops the set of a window object (its next use starts from new values).
-  static void forget(const SkinWindow& window);
+  static WindowExtras& of(SkinWindow& window);
+  // Drops the set of a window object with its layers (its next use starts from new values).
+  static void forget(SkinWindow& window);
+
+  win::HDC background_layer() const { return m_background_layer.get(); }
+  // Takes a new background layer (the old one is freed) and publishes it on the window.
+  void set_background_layer(win::HWND window, win::UniqueDc layer);
+  win::HDC fade_layer() const { return m_fade_layer.get(); }
+  // Takes the outgoing layer of a cross-fade (the old one is freed); it is published on the window
+  // once the fade starts (publish_fade_layer) and unpublished when the layer is dropped.
+  void set_fade_layer(win::HWND window, win::UniqueDc layer);
+  void publish_fade_layer(win::HWND window) const;
+
+ private:
+  win::UniqueDc m_background_layer;
+  win::UniqueDc m_fade_layer;
 };
 
 }  // namespace toolkit

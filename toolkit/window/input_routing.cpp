@@ -31,9 +31,9 @@ void set_mouse_state(win::HWND hwnd, std::int32_t index, std::int32_t state) {
   if (ControlRecord* c = control_of(hwnd, index)) c->mouse_state = state;
 }
 
-std::int32_t takes_input(win::HWND hwnd, std::int32_t index) {
+bool takes_input(win::HWND hwnd, std::int32_t index) {
   const ControlRecord* c = control_of(hwnd, index);
-  return c != nullptr ? c->focusable : 0;
+  return c != nullptr && c->focusable != 0;
 }
 
 std::int32_t mouse_owner(win::HWND hwnd) {
@@ -49,14 +49,14 @@ Value call_button_handler(const support::Routine& handler, win::HWND hwnd, std::
 }
 
 // The shared algorithm of the double click and the right button.
-std::int32_t route_other_button(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
-                                win::LPARAM lparam, std::int32_t event) {
+bool route_other_button(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
+                        win::LPARAM lparam, std::int32_t event) {
   const std::int32_t hover = window.fields().hover_control;
-  if (hover >= 1 && send_control_message(hover, hwnd, message, wparam, lparam) == 0) return 0;
+  if (hover >= 1 && send_control_message(hover, hwnd, message, wparam, lparam) == 0) return false;
   const support::Routine handler = hover >= 1 ? control_event_handler(window, hover, event)
                                               : window.get_event_handler(event);
-  if (!handler) return 1;
-  return call_button_handler(handler, hwnd, hover, lparam) == 0 ? 0 : 1;
+  if (!handler) return true;
+  return call_button_handler(handler, hwnd, hover, lparam) != 0;
 }
 
 void broadcast_to_controls(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
@@ -85,11 +85,11 @@ void route_mouse_move(SkinWindow& window, win::HWND hwnd, win::LPARAM lparam, wi
   }
   if (f.last_hover_control == hover) return;
   if (f.last_hover_control >= 1) {
-    set_mouse_state(hwnd, f.last_hover_control, 0);
+    set_mouse_state(hwnd, f.last_hover_control, MOUSE_STATE_NORMAL);
     send_control_message(f.last_hover_control, hwnd, win::WM_MOUSELEAVE, wparam, lparam);
   }
   if (hover >= 1) {
-    set_mouse_state(hwnd, hover, 1);
+    set_mouse_state(hwnd, hover, MOUSE_STATE_HOVER);
     send_control_message(hover, hwnd, win::WM_MOUSEHOVER, wparam, lparam);
   }
   f.last_hover_control = hover;
@@ -101,24 +101,26 @@ void route_mouse_wheel(SkinWindow& window, win::HWND hwnd, win::UINT message, wi
   if (target >= 1) send_control_message(target, hwnd, message, wparam, lparam);
 }
 
-std::int32_t route_left_down(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
-                             win::LPARAM lparam) {
+namespace {
+
+bool route_left_down(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
+                     win::LPARAM lparam) {
   SkinWindowFields& f = window.fields();
   f.hover_control = control_from_point(window, x_of(lparam), y_of(lparam));
   f.last_pressed_control = f.hover_control;
   const std::int32_t owner = mouse_owner(hwnd);
   if (f.hover_control == 0) {
-    if (owner >= 1) set_mouse_state(hwnd, owner, 0);
+    if (owner >= 1) set_mouse_state(hwnd, owner, MOUSE_STATE_NORMAL);
     send_control_message(f.focus_control, hwnd, win::WM_KILLFOCUS, 0, 0);
     f.hover_control = 0;
     f.focus_control = 0;
   } else if (owner >= 1) {
     const support::Routine handler = control_event_handler(window, owner, EVENT_LEFT_DOWN);
     if (handler) {
-      set_mouse_state(hwnd, owner, 2);
-      if (call_button_handler(handler, hwnd, owner, lparam) == 0) return 0;
+      set_mouse_state(hwnd, owner, MOUSE_STATE_PRESSED);
+      if (call_button_handler(handler, hwnd, owner, lparam) == 0) return false;
     }
-    return static_cast<std::int32_t>(send_control_message(owner, hwnd, message, wparam, lparam));
+    return send_control_message(owner, hwnd, message, wparam, lparam) != 0;
   }
 
   support::Routine handler;
@@ -126,16 +128,16 @@ std::int32_t route_left_down(SkinWindow& window, win::HWND hwnd, win::UINT messa
   if (hover >= 1) {
     if (win::GetFocus() != hwnd) f.focus_control = 0;
     handler = control_event_handler(window, hover, EVENT_LEFT_DOWN);
-    if (takes_input(hwnd, hover) != 0) {
+    if (takes_input(hwnd, hover)) {
       win::SetFocus(hwnd);
       if (hover != f.focus_control) {
         const std::int32_t old = f.focus_control;
         f.focus_control = hover;
-        if (old >= 1 && takes_input(hwnd, old) != 0) {
-          set_mouse_state(hwnd, old, 0);
+        if (old >= 1 && takes_input(hwnd, old)) {
+          set_mouse_state(hwnd, old, MOUSE_STATE_NORMAL);
           send_control_message(old, hwnd, win::WM_KILLFOCUS, wparam, lparam);
         }
-        set_mouse_state(hwnd, hover, 1);
+        set_mouse_state(hwnd, hover, MOUSE_STATE_HOVER);
         send_control_message(hover, hwnd, win::WM_SETFOCUS, 1, lparam);
       }
     }
@@ -146,16 +148,16 @@ std::int32_t route_left_down(SkinWindow& window, win::HWND hwnd, win::UINT messa
   if (hover == 0) {
     f.drag_armed = 1;
   } else {
-    f.drag_armed = takes_input(hwnd, hover) != 0 ? 0 : 1;
-    set_mouse_state(hwnd, hover, 2);
-    if (send_control_message(hover, hwnd, message, wparam, lparam) == 0) return 0;
+    f.drag_armed = takes_input(hwnd, hover) ? 0 : 1;
+    set_mouse_state(hwnd, hover, MOUSE_STATE_PRESSED);
+    if (send_control_message(hover, hwnd, message, wparam, lparam) == 0) return false;
   }
-  if (!handler) return 1;
-  return call_button_handler(handler, hwnd, hover, lparam) == 0 ? 0 : 1;
+  if (!handler) return true;
+  return call_button_handler(handler, hwnd, hover, lparam) != 0;
 }
 
-std::int32_t route_left_up(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
-                           win::LPARAM lparam) {
+bool route_left_up(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
+                   win::LPARAM lparam) {
   SkinWindowFields& f = window.fields();
   if (message == win::WM_CAPTURECHANGED) {
     // The end of a system move or size loop: its lparam is a window handle, not a position. It is
@@ -175,21 +177,21 @@ std::int32_t route_left_up(SkinWindow& window, win::HWND hwnd, win::UINT message
     if (click) {
       support::invoke_with_args(click, {static_cast<Value>(hwnd), owner});
       release_pressed_control(window);
-      return 1;
+      return true;
     }
     const support::Routine up = hover >= 1 ? control_event_handler(window, hover, EVENT_LEFT_UP)
                                            : window.get_event_handler(EVENT_LEFT_UP);
-    if (control_of(hwnd, hover) != nullptr) set_mouse_state(hwnd, hover, 3);
-    if (!up) return 1;
+    if (control_of(hwnd, hover) != nullptr) set_mouse_state(hwnd, hover, MOUSE_STATE_RELEASED);
+    if (!up) return true;
     release_pressed_control(window);
-    return static_cast<std::int32_t>(call_button_handler(up, hwnd, hover, lparam));
+    return call_button_handler(up, hwnd, hover, lparam) != 0;
   }
   if (hover >= 1) {
-    set_mouse_state(hwnd, hover, 3);
+    set_mouse_state(hwnd, hover, MOUSE_STATE_RELEASED);
     const support::Routine up = control_event_handler(window, hover, EVENT_LEFT_UP);
     if (send_control_message(hover, hwnd, message, wparam, lparam) == 0) {
       release_pressed_control(window);
-      return 0;
+      return false;
     }
     // A click: the release ends a press that began on this very control, which holds the focus.
     if (f.focus_control == hover && f.last_pressed_control == hover && !up) {
@@ -200,11 +202,11 @@ std::int32_t route_left_up(SkinWindow& window, win::HWND hwnd, win::UINT message
         f.focus_control = 0;
         release_pressed_control(window);
       }
-      return 1;
+      return true;
     }
-    if (!up) return 1;
+    if (!up) return true;
     release_pressed_control(window);
-    return static_cast<std::int32_t>(call_button_handler(up, hwnd, hover, lparam));
+    return call_button_handler(up, hwnd, hover, lparam) != 0;
   }
   const support::Routine up = window.get_event_handler(EVENT_LEFT_UP);
   if (f.focus_control == 0 && !up) {
@@ -213,28 +215,30 @@ std::int32_t route_left_up(SkinWindow& window, win::HWND hwnd, win::UINT message
       support::invoke_with_args(click, {static_cast<Value>(hwnd), static_cast<Value>(hwnd)});
       release_pressed_control(window);
     }
-    return 1;
+    return true;
   }
-  if (!up) return 1;
+  if (!up) return true;
   release_pressed_control(window);
-  return static_cast<std::int32_t>(call_button_handler(up, hwnd, 0, lparam));
+  return call_button_handler(up, hwnd, 0, lparam) != 0;
 }
 
-std::int32_t route_left_double_click(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
-                                     win::LPARAM lparam) {
-  return route_other_button(window, hwnd, message, wparam, lparam, EVENT_DOUBLE_CLICK);
-}
-std::int32_t route_right_down(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
-                              win::LPARAM lparam) {
-  return route_other_button(window, hwnd, message, wparam, lparam, EVENT_RIGHT_DOWN);
-}
-std::int32_t route_right_up(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
-                            win::LPARAM lparam) {
-  return route_other_button(window, hwnd, message, wparam, lparam, EVENT_RIGHT_UP);
-}
-std::int32_t route_right_double_click(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
-                                      win::LPARAM lparam) {
-  return route_other_button(window, hwnd, message, wparam, lparam, EVENT_RIGHT_DOUBLE_CLICK);
+}  // namespace
+
+bool route_button(SkinWindow& window, MouseButtonAction action, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
+                  win::LPARAM lparam) {
+  switch (action) {
+    case MouseButtonAction::LeftDown: return route_left_down(window, hwnd, message, wparam, lparam);
+    case MouseButtonAction::LeftUp: return route_left_up(window, hwnd, message, wparam, lparam);
+    case MouseButtonAction::LeftDoubleClick:
+      return route_other_button(window, hwnd, message, wparam, lparam, EVENT_DOUBLE_CLICK);
+    case MouseButtonAction::RightDown:
+      return route_other_button(window, hwnd, message, wparam, lparam, EVENT_RIGHT_DOWN);
+    case MouseButtonAction::RightUp:
+      return route_other_button(window, hwnd, message, wparam, lparam, EVENT_RIGHT_UP);
+    case MouseButtonAction::RightDoubleClick:
+      return route_other_button(window, hwnd, message, wparam, lparam, EVENT_RIGHT_DOUBLE_CLICK);
+  }
+  return true;
 }
 
 void release_pressed_control(SkinWindow& window) {
@@ -256,7 +260,7 @@ win::RECT control_rect(SkinWindow& window, std::int32_t index) {
   return c != nullptr ? c->bounds : win::RECT{};
 }
 
-void on_size(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM wparam, win::LPARAM lparam) {
+void on_size(SkinWindow& window, win::HWND hwnd, win::WPARAM wparam, win::LPARAM lparam) {
   const support::Routine handler = window.get_event_handler(EVENT_RESIZED);
   const std::vector<std::int32_t>& anchored = window.fields().anchored_controls;
   if (!anchored.empty() && anchored.front() >= 1) {
@@ -268,20 +272,10 @@ void on_size(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM wparam, 
   if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd), x_of(lparam), y_of(lparam)});
 }
 
-void on_move(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM wparam, win::LPARAM lparam) {
+void on_move(SkinWindow& window, win::HWND hwnd, win::WPARAM wparam, win::LPARAM lparam) {
   const support::Routine handler = window.get_event_handler(EVENT_MOVED);
   if (get_prop(hwnd, PROP_FOREIGN_INDEX) >= 1) broadcast_to_controls(hwnd, MSG_MOVE_BROADCAST, wparam, lparam);
   if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd), x_of(lparam), y_of(lparam)});
-}
-
-void fire_mouse_enter(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM, win::LPARAM) {
-  const support::Routine handler = window.get_event_handler(EVENT_MOUSE_ENTER);
-  if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd)});
-}
-
-void fire_mouse_leave(SkinWindow& window, win::HWND hwnd, win::UINT, win::WPARAM, win::LPARAM) {
-  const support::Routine handler = window.get_event_handler(EVENT_MOUSE_LEAVE);
-  if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd)});
 }
 
 }  // namespace toolkit

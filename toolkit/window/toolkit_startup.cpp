@@ -7,8 +7,8 @@
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/skin_shadow.h"
 #include "toolkit/core/window_draw_host.h"
-#include "toolkit/core/window_services.h"
-#include "toolkit/window/window_services_install.h"
+#include "toolkit/core/window_seams.h"
+#include "toolkit/window/skin_window_layers.h"
 
 namespace toolkit {
 
@@ -30,7 +30,7 @@ std::string& paint_done_text() {
 int ui_startup() {
   start_gdiplus();
   // Windows paint, take input and keep timers through the rendering and behaviour layers.
-  install_window_services();
+  install_window_layers();
   // Canvases find their windows' custom-draw routines in the window table.
   install_window_draw_host();
   // The program carries no icon resources on this platform: the classes get no icon.
@@ -53,7 +53,7 @@ int ui_startup() {
 }
 
 win::LRESULT shadow_wnd_proc_entry(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-  return window_services().skin_shadow_proc(window, message, wparam, lparam);
+  return window_rendering().skin_shadow_proc(window, message, wparam, lparam);
 }
 
 }  // namespace toolkit

@@ -47,8 +47,7 @@ void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
     f.background_nine_slice = has_nine_slice_markers(*s.picture);
     if (f.background_nine_slice == 1) f.background_skin.load_images(*s.picture);
     f.background_image = *s.picture;
-    delete_dc(x.picture_dc);
-    x.picture_dc = 0;
+    x.picture_dc.reset();
     set_picture_layer(window, f.background_image);
   }
   if (s.mode) f.background_mode = *s.mode;
@@ -61,18 +60,13 @@ void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
     }
   } else if (s.cross_fade != 0) {
     // A fade that still runs gives up its outgoing layer: the new fade starts from what shows now.
-    if (f.fade_dc != 0) {
-      win::KillTimer(f.hwnd, f.fade_timer_id);
-      delete_dc(f.fade_dc);
-      f.fade_dc = 0;
-    }
-    f.fade_dc = create_memory_dc(client);
-    win::BitBlt(f.fade_dc, 0, 0, client.right, client.bottom, static_cast<win::HDC>(get_prop(f.hwnd, PROP_BACKGROUND_DC)),
-                0, 0, win::SRCCOPY);
-    paint_window(window, 0, 0);
+    if (x.fade_layer() != 0) win::KillTimer(f.hwnd, f.fade_timer_id);
+    x.set_fade_layer(f.hwnd, win::UniqueDc(create_memory_dc(client)));
+    win::BitBlt(x.fade_layer(), 0, 0, client.right, client.bottom, x.background_layer(), 0, 0, win::SRCCOPY);
+    paint_window(window, false, false);
     start_background_fade(window, s.fade_interval.value_or(60));
   } else {
-    paint_window(window, 1, 0);
+    paint_window(window, true, false);
     if (get_prop(f.hwnd, PROP_LAYERED) != 1) redraw_embedded(f.hwnd);
   }
 }
@@ -80,8 +74,7 @@ void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
 void set_picture_layer(SkinWindow& window, const Bytes& picture) {
   WindowExtras& x = WindowExtras::of(window);
   if (picture.empty()) {
-    delete_dc(x.picture_dc);
-    x.picture_dc = 0;
+    x.picture_dc.reset();
     return;
   }
   GdipImage image;
@@ -94,10 +87,10 @@ void set_picture_layer(SkinWindow& window, const Bytes& picture) {
   }
   x.picture_width = static_cast<std::int32_t>(w);
   x.picture_height = static_cast<std::int32_t>(h);
-  x.picture_dc = create_image_dc(x.picture_width, x.picture_height);
+  x.picture_dc.reset(create_image_dc(x.picture_width, x.picture_height));
   if (image.handle() != nullptr) {
     Canvas canvas;
-    canvas.create_from_hdc(x.picture_dc);
+    canvas.create_from_hdc(x.picture_dc.get());
     canvas.draw_image_scaled(image.handle(), static_cast<float>(x.picture_x), static_cast<float>(x.picture_y),
                              static_cast<float>(w), static_cast<float>(h));
     canvas.release();
@@ -122,10 +115,9 @@ std::int32_t add_overlay_image(SkinWindow& window, const Bytes& image, std::int3
   o.y = oy;
   o.width = width.value_or(extent.right);
   o.height = height.value_or(extent.bottom);
-  o.kind = 0;
   o.alpha = alpha.value_or(255);
   x.overlays.push_back(std::move(o));
-  if (repaint != 0) paint_window(window, 1, 0);
+  if (repaint != 0) paint_window(window, true, false);
   return static_cast<std::int32_t>(x.overlays.size());
 }
 
@@ -140,13 +132,13 @@ std::int32_t add_overlay_dc(SkinWindow& window, win::HDC source, std::int32_t so
   o.y = oy;
   o.width = width.value_or(extent.right);
   o.height = height.value_or(extent.bottom);
-  o.kind = 1;
+  o.source = OverlaySource::Dc;
   o.source_dc = source;
   o.source_width = source_width;
   o.source_height = source_height;
   o.alpha = alpha.value_or(255);
   x.overlays.push_back(std::move(o));
-  if (repaint != 0) paint_window(window, 1, 0);
+  if (repaint != 0) paint_window(window, true, false);
   return static_cast<std::int32_t>(x.overlays.size());
 }
 
@@ -161,7 +153,7 @@ std::int32_t move_overlay(SkinWindow& window, std::optional<std::int32_t> index,
   if (oy) o.y = *oy;
   if (width) o.width = *width;
   if (height) o.height = *height;
-  if (repaint.value_or(1) != 0) paint_window(window, 1, 0);
+  if (repaint.value_or(1) != 0) paint_window(window, true, false);
   return 1;
 }
 

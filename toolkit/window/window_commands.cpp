@@ -32,7 +32,7 @@ bool swaps_frame(SkinWindow& window) {
 
 void post_close(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
-  WindowExtras::of(window).closing = 1;
+  WindowExtras::of(window).closing = true;
   f.close_allowed = 1;
   if (f.modal == 1) {
     win::PostMessageA(f.hwnd, win::WM_NULL, 0, 0);
@@ -45,7 +45,6 @@ win::LRESULT maximize(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
   WindowExtras& x = WindowExtras::of(window);
   if (swaps_frame(window)) {
-    x.saved_border_prop = get_prop(f.hwnd, PROP_CLIP_BORDER);
     x.saved_border_width = f.border_width;
     f.border_width = f.rounded == 0 ? 0 : f.frame_option != 0 ? 2 : 3;
     set_prop(f.hwnd, PROP_CLIP_BORDER, f.border_width);
@@ -71,7 +70,6 @@ win::LRESULT restore(SkinWindow& window) {
     set_prop(f.hwnd, PROP_CLIP_BORDER, f.border_width);
     layout_title_rect(window);
   }
-  x.max_toggle = 0;
   // The window procedure clears the minimised flag while it restores, so read it first: a window
   // restored from the task bar stays maximised when it was maximised before.
   const bool was_minimized = f.is_minimized != 0;
@@ -81,13 +79,13 @@ win::LRESULT restore(SkinWindow& window) {
   return result;
 }
 
-std::int32_t set_focus_control(SkinWindow& window, std::int32_t index) {
+bool set_focus_control(SkinWindow& window, std::int32_t index) {
   SkinWindowFields& f = window.fields();
   const ControlRecord* c = control_of(f.hwnd, index);
-  if (c == nullptr || c->focusable == 0) return 0;
+  if (c == nullptr || c->focusable == 0) return false;
   if (c->parent_index >= 1) {
     const ControlRecord* parent = control_of(f.hwnd, c->parent_index);
-    if (parent != nullptr && parent->disabled != 0) return 0;
+    if (parent != nullptr && parent->disabled != 0) return false;
   }
   const win::HWND focus = win::GetFocus();
   if (focus != f.hwnd && win::GetAncestor(focus, win::GA_ROOTOWNER) == f.hwnd) win::SetFocus(f.hwnd);
@@ -95,7 +93,7 @@ std::int32_t set_focus_control(SkinWindow& window, std::int32_t index) {
   f.focus_control = index;
   if (old >= 1 && old != index) send_control_message(old, f.hwnd, win::WM_KILLFOCUS, 0, 0);
   send_control_message(index, f.hwnd, win::WM_SETFOCUS, 0, 0);
-  return 1;
+  return true;
 }
 
 void focus_next_control(SkinWindow& window) {
@@ -159,18 +157,18 @@ void set_track_limits(SkinWindow& window, std::optional<std::int32_t> min_width,
 
 std::int32_t drag_to_move(SkinWindow& window, std::optional<std::int32_t> value) {
   WindowExtras& x = WindowExtras::of(window);
-  if (value) x.drag_to_move = *value;
-  return x.drag_to_move;
+  if (value) x.drag_to_move = *value != 0;
+  return x.drag_to_move ? 1 : 0;
 }
 
 win::HWND begin_capture(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
   WindowExtras& x = WindowExtras::of(window);
-  if (x.drag_to_move != 0) {
-    x.capture_mode = 2;
-    x.drag_to_move = 0;
+  if (x.drag_to_move) {
+    x.capture_mode = CaptureMode::SuspendedDragToMove;
+    x.drag_to_move = false;
   } else {
-    x.capture_mode = 1;
+    x.capture_mode = CaptureMode::Plain;
   }
   capture_mouse(f.hwnd);
   f.mouse_captured = 1;
@@ -179,8 +177,8 @@ win::HWND begin_capture(SkinWindow& window) {
 
 void end_capture(SkinWindow& window) {
   WindowExtras& x = WindowExtras::of(window);
-  if (x.capture_mode == 0) return;
-  x.drag_to_move = x.capture_mode == 2 ? 1 : 0;
+  if (x.capture_mode == CaptureMode::None) return;
+  x.drag_to_move = x.capture_mode == CaptureMode::SuspendedDragToMove;
   win::ReleaseCapture();
   window.fields().mouse_captured = 0;
 }
@@ -263,7 +261,7 @@ void set_title_font(SkinWindow& window, const TitleFont& font) {
   if (font.colour) x.title_colour = *font.colour;
   if (font.size) x.title_size = *font.size;
   if (font.style) x.title_style = *font.style;
-  if (font.glow) x.title_glow = *font.glow;
+  if (font.glow) x.title_glow = *font.glow != 0;
   if (font.glow_colour) x.title_glow_colour = *font.glow_colour;
   if (font.extra) x.title_glow_radius = *font.extra;
   if (x.title_size <= 0) x.title_size = 14;
@@ -276,7 +274,7 @@ void set_title_font(SkinWindow& window, const TitleFont& font) {
 
 void set_picture_mode(SkinWindow& window, std::optional<std::int32_t> mode, std::optional<std::int32_t> refresh_now) {
   window.fields().background_mode = mode.value_or(0);
-  if (refresh_now.value_or(0) != 0) refresh(window, 1);
+  if (refresh_now.value_or(0) != 0) refresh(window, true);
 }
 
 UiObject* attach_window(UiVariable& variable, win::HWND window, std::int64_t value) {
@@ -318,17 +316,10 @@ void switch_layered(SkinWindow& window, std::optional<std::int32_t> on) {
     f.layered = 0;
   }
   layout_title_rect(window);
-  WindowServices& services = window_services();
-  services.apply_region(window);
-  if (services.caption_bar_has_host_window(window)) {
-    win::RECT r{};
-    win::GetWindowRect(f.hwnd, &r);
-    const std::int32_t bar = services.caption_bar_width(window);
-    const std::int32_t b = f.border_width;
-    const std::int32_t bx = (r.right - r.left) - bar - b + (b > 0 ? 2 : 0);
-    if (f.caption_button_style == 0) services.caption_bar_set_bounds(window, bx, b > 0 ? b - 2 : 0);
-    if (f.caption_button_style == 1) services.caption_bar_set_bounds(window, bx, b > 0 ? b - 3 : -1);
-  }
+  window_rendering().apply_region(window);
+  win::RECT r{};
+  win::GetWindowRect(f.hwnd, &r);
+  window.place_caption_bar(r.right - r.left);
   refresh(window);
 }
 
@@ -348,16 +339,16 @@ std::int32_t brush_mode(SkinWindow& window, win::HWND hwnd, std::int32_t value, 
   if (record == nullptr) return -1;
   if (value == 0) return record->flat_brush_mode;
   record->flat_brush_mode = value;
-  if (repaint.value_or(1) == 1) refresh(window, 1);
+  if (repaint.value_or(1) == 1) refresh(window, true);
   return value;
 }
 
 void close(SkinWindow& window) {
   const win::HWND hwnd = window.hwnd();
   if (hwnd == 0) return;
-  WindowExtras::of(window).closing = 1;
+  WindowExtras::of(window).closing = true;
   win::DragAcceptFiles(hwnd, win::FALSE);
-  window_services().post_close(window);
+  post_close(window);
 }
 
 }  // namespace toolkit

@@ -9,7 +9,7 @@
 
 #include "platform/win/types.h"
 #include "toolkit/core/ui_object.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 
 namespace toolkit {
 
@@ -19,8 +19,8 @@ void post_close(SkinWindow& window);
 win::LRESULT maximize(SkinWindow& window);
 win::LRESULT minimize(SkinWindow& window);
 win::LRESULT restore(SkinWindow& window);
-// Gives control `index` the keyboard focus; 0 when it cannot take it.
-std::int32_t set_focus_control(SkinWindow& window, std::int32_t index);
+// Gives control `index` the keyboard focus; false when it cannot take it.
+bool set_focus_control(SkinWindow& window, std::int32_t index);
 // Moves the focus to the next control that takes input (by index, wrapping).
 void focus_next_control(SkinWindow& window);
 // Without a value: 1 when the window is topmost. With one: sets or clears it and answers it. An

@@ -18,8 +18,6 @@ namespace toolkit {
 
 namespace {
 
-constexpr const char* PROP_EFFECT_STARTED = "Ck_Txyzr";
-
 win::HDC prop_dc(win::HWND window, const char* name) { return static_cast<win::HDC>(get_prop(window, name)); }
 
 // Composes a window whole with its own running fade.
@@ -43,28 +41,26 @@ bool parent_presented_directly(win::HWND parent) {
   return foreign > 0 || (foreign == 0 && window_index_of(parent) == 0);
 }
 
-void end_fade(SkinWindow& window) {
-  SkinWindowFields& f = window.fields();
-  set_prop(f.hwnd, PROP_FADE_RUNNING, 0);
-  set_prop(f.hwnd, PROP_FADE_LAYER, 0);
-  set_prop(f.hwnd, PROP_FADE_ALPHA, 0);
-  delete_dc(f.fade_dc);
-  f.fade_dc = 0;
-}
-
 }  // namespace
+
+void end_background_fade(SkinWindow& window) {
+  const win::HWND hwnd = window.hwnd();
+  set_prop(hwnd, PROP_FADE_RUNNING, 0);
+  set_prop(hwnd, PROP_FADE_ALPHA, 0);
+  WindowExtras::of(window).set_fade_layer(hwnd, win::UniqueDc());
+}
 
 void start_background_fade(SkinWindow& window, std::int32_t interval) {
   SkinWindowFields& f = window.fields();
   set_prop(f.hwnd, PROP_FADE_RUNNING, 1);
-  set_prop(f.hwnd, PROP_FADE_LAYER, f.fade_dc);
+  WindowExtras::of(window).publish_fade_layer(f.hwnd);
   f.fade_alpha = 25;
   set_prop(f.hwnd, PROP_FADE_ALPHA, 25);
   const win::UINT_PTR timer = win::SetTimer(f.hwnd, FADE_TIMER_ID, static_cast<win::UINT>(interval), nullptr);
   if (timer == 0) {
     // Without a timer the fade could never advance: show the new background at full strength.
     background_fade_step(window, 250);
-    end_fade(window);
+    end_background_fade(window);
     f.fade_alpha = 0;
     return;
   }
@@ -82,7 +78,7 @@ void background_fade_step(SkinWindow& window, std::int32_t alpha) {
     composed = compose_window(hwnd);
   } else {
     set_prop(hwnd, PROP_FADE_ALPHA, alpha);
-    composed = compose_window(hwnd, f.fade_dc, alpha);
+    composed = compose_window(hwnd, WindowExtras::of(window).fade_layer(), alpha);
   }
   const bool layered = get_prop(hwnd, PROP_LAYERED) == 1;
   if (layered) {
@@ -131,13 +127,13 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
   SkinWindowFields& f = window.fields();
   WindowExtras& x = WindowExtras::of(window);
   const win::HWND parent = f.owner_hwnd;
-  if (x.first_show_pending == 1) {
+  if (x.first_show_pending) {
     if (f.is_embedded != 0) {
-      paint_window(window, parent_presented_directly(parent) ? 1 : 0, 1);
+      paint_window(window, parent_presented_directly(parent), true);
     } else {
-      if (f.show_effect >= 1 && get_prop(hwnd, PROP_EFFECT_STARTED) == 0) {
-        set_prop(hwnd, PROP_EFFECT_STARTED, 1);
-        paint_window(window, 0, 1);
+      if (f.show_effect >= 1 && get_prop(hwnd, PROP_SHOW_EFFECT_STARTED) == 0) {
+        set_prop(hwnd, PROP_SHOW_EFFECT_STARTED, 1);
+        paint_window(window, false, true);
         // The show effect: until the effects are built, the window simply appears.
         const win::HDC composed = compose_fading(hwnd);
         if (get_prop(hwnd, PROP_LAYERED) == 1) {
@@ -147,17 +143,17 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
         }
         delete_dc(composed);
       } else {
-        paint_window(window, 1, 1);
+        paint_window(window, true, true);
       }
       sync_shadow_window(hwnd, 1, 1);
     }
-    x.first_show_pending = 0;
+    x.first_show_pending = false;
     set_prop(hwnd, PROP_FIRST_SHOWN, 1);
     return;
   }
   if (f.is_embedded != 0) {
     if (parent_presented_directly(parent)) {
-      paint_window(window, 1, 0);
+      paint_window(window, true, false);
       return;
     }
     if (get_prop(parent, PROP_FIRST_SHOWN) == 0) return;

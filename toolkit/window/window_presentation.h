@@ -18,6 +18,8 @@ inline constexpr win::UINT_PTR FADE_TIMER_ID = 768;
 void start_background_fade(SkinWindow& window, std::int32_t interval);
 // Composes and presents one fade frame at `alpha`; 250 presents the plain new background.
 void background_fade_step(SkinWindow& window, std::int32_t alpha);
+// Clears the fade's window properties and frees its outgoing layer.
+void end_background_fade(SkinWindow& window);
 // Recomposes and presents the window (for an embedded window of a layered parent, the parent);
 // nothing for a top-level window not yet presented once.
 void present(SkinWindow& window, win::HWND hwnd);

@@ -22,15 +22,18 @@ struct EdgeInfo {
   int cursor;
 };
 
+// The size command of an edge: SC_SIZE with the edge's WMSZ number.
+constexpr win::WPARAM size_command(int wmsz_edge) { return win::SC_SIZE + static_cast<win::WPARAM>(wmsz_edge); }
+
 // By WMSZ number - 1: left, right, top, top-left, top-right, bottom, bottom-left, bottom-right.
-constexpr std::array<EdgeInfo, 8> EDGES{{{"左边", 0xF001, win::IDC_SIZEWE},
-                                         {"右边", 0xF002, win::IDC_SIZEWE},
-                                         {"顶边", 0xF003, win::IDC_SIZENS},
-                                         {"左上", 0xF004, win::IDC_SIZENWSE},
-                                         {"右上", 0xF005, win::IDC_SIZENESW},
-                                         {"底边", 0xF006, win::IDC_SIZENS},
-                                         {"左下", 0xF007, win::IDC_SIZENESW},
-                                         {"右下", 0xF008, win::IDC_SIZENWSE}}};
+constexpr std::array<EdgeInfo, 8> EDGES{{{"左边", size_command(win::WMSZ_LEFT), win::IDC_SIZEWE},
+                                         {"右边", size_command(win::WMSZ_RIGHT), win::IDC_SIZEWE},
+                                         {"顶边", size_command(win::WMSZ_TOP), win::IDC_SIZENS},
+                                         {"左上", size_command(win::WMSZ_TOPLEFT), win::IDC_SIZENWSE},
+                                         {"右上", size_command(win::WMSZ_TOPRIGHT), win::IDC_SIZENESW},
+                                         {"底边", size_command(win::WMSZ_BOTTOM), win::IDC_SIZENS},
+                                         {"左下", size_command(win::WMSZ_BOTTOMLEFT), win::IDC_SIZENESW},
+                                         {"右下", size_command(win::WMSZ_BOTTOMRIGHT), win::IDC_SIZENWSE}}};
 
 // The inset B of the edge tests; `frame_rule` applies the second rule (a layered window with a
 // ready shadow skin has none).
@@ -42,7 +45,7 @@ std::int32_t edge_inset(SkinWindow& window, bool frame_rule) {
   return b;
 }
 
-// The WMSZ edge (1 to 8) of the point, 0 off the edges.
+// The WMSZ edge of the point, 0 off the edges.
 std::int32_t frame_edge(SkinWindow& window, std::int32_t x, std::int32_t y) {
   const win::RECT extent = window_extent(window.hwnd());
   const std::int32_t w = extent.right;
@@ -53,10 +56,10 @@ std::int32_t frame_edge(SkinWindow& window, std::int32_t x, std::int32_t y) {
   const bool bottom = y >= h - g - b;
   const bool left = x <= g - b;
   const bool top = y <= g - b;
-  if (right) return bottom ? 8 : top ? 5 : 2;
-  if (bottom) return left ? 7 : 6;
-  if (left) return top ? 4 : 1;
-  if (top) return 3;
+  if (right) return bottom ? win::WMSZ_BOTTOMRIGHT : top ? win::WMSZ_TOPRIGHT : win::WMSZ_RIGHT;
+  if (bottom) return left ? win::WMSZ_BOTTOMLEFT : win::WMSZ_BOTTOM;
+  if (left) return top ? win::WMSZ_TOPLEFT : win::WMSZ_LEFT;
+  if (top) return win::WMSZ_TOP;
   return 0;
 }
 
@@ -66,26 +69,25 @@ bool hovered_control_takes_input(SkinWindow& window) {
 }
 
 void start_move(SkinWindow& window) {
-  WindowExtras::of(window).moving = 1;
+  WindowExtras::of(window).moving = true;
   win::SendMessageA(window.hwnd(), win::WM_NCLBUTTONDOWN, win::HTCAPTION, 0);
 }
 
 void end_first_show(SkinWindow& window) {
   WindowExtras& x = WindowExtras::of(window);
-  if (x.first_show_pending == 1 && window.fields().show_effect == 0) {
+  if (x.first_show_pending && window.fields().show_effect == 0) {
     set_prop(window.hwnd(), PROP_FIRST_SHOWN, 1);
-    x.first_show_pending = 0;
+    x.first_show_pending = false;
   }
 }
 
 }  // namespace
 
-void refresh(SkinWindow& window, std::optional<std::int32_t> repaint) {
+void refresh(SkinWindow& window, bool repaint_now) {
   SkinWindowFields& f = window.fields();
   const win::HWND hwnd = f.hwnd;
-  const bool repaint_now = repaint.value_or(1) != 0;
   if (get_prop(hwnd, PROP_LAYERED) == 1) {
-    if (repaint_now) paint_window(window, 0, 1);
+    if (repaint_now) paint_window(window, false, true);
     const win::HDC composed = compose_window(hwnd);
     update_layered_window(hwnd, composed, 255);
     delete_dc(composed);
@@ -93,13 +95,13 @@ void refresh(SkinWindow& window, std::optional<std::int32_t> repaint) {
     return;
   }
   if (repaint_now) {
-    paint_window(window, 1, f.is_embedded != 0 ? 1 : 0);
+    paint_window(window, true, f.is_embedded != 0);
   } else {
     f.repaint_pending = 1;
     win::InvalidateRect(hwnd, nullptr, win::FALSE);
   }
   WindowExtras& x = WindowExtras::of(window);
-  if (x.first_show_pending == 1 && f.show_effect == 0) {
+  if (x.first_show_pending && f.show_effect == 0) {
     end_first_show(window);
     f.repaint_pending = 1;
     win::InvalidateRect(hwnd, nullptr, win::FALSE);
@@ -145,11 +147,11 @@ void start_move_or_resize(SkinWindow& window, win::HWND hwnd, win::LPARAM point)
     return;
   }
   if (hovered_control_takes_input(window)) return;
-  x.moving = 0;
+  x.moving = false;
   const bool over_body = f.hover_control == 0;
   const bool over_passive_control =
       !over_body && window_index_of(hwnd) != 0 && control_takes_input(hwnd, f.hover_control) == 0;
-  const bool may_move = x.drag_to_move == 1 && f.is_maximized == 0;
+  const bool may_move = x.drag_to_move && f.is_maximized == 0;
   if (may_move && ((over_body && f.resizable == 0) || over_passive_control)) {
     start_move(window);
     return;

@@ -24,10 +24,10 @@ inline constexpr std::int32_t EDGE_TOP_RIGHT = 6;
 inline constexpr std::int32_t EDGE_BOTTOM_RIGHT = 7;
 inline constexpr std::int32_t EDGE_BOTTOM_LEFT = 8;
 
-// Shows the window's current state again: repaints (unless `repaint` is 0) and presents a layered
-// window at once; a window that is not layered through WM_PAINT. Ends the first-show phase of a
-// window without a show effect.
-void refresh(SkinWindow& window, std::optional<std::int32_t> repaint = std::nullopt);
+// Shows the window's current state again: repaints (unless `repaint` is false) and presents a
+// layered window at once; a window that is not layered through WM_PAINT. Ends the first-show phase
+// of a window without a show effect.
+void refresh(SkinWindow& window, bool repaint = true);
 // -1 over a control, else the edge code of the client point in lparam.
 std::int32_t edge_at(SkinWindow& window, win::HWND hwnd, win::LPARAM point);
 // Starts a system resize from the named edge ("左边" ... "右下"); other names do nothing.

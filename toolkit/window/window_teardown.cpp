@@ -36,8 +36,6 @@ void on_nc_destroy(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
   const win::HWND hwnd = f.hwnd;
   win::KillTimer(hwnd, f.fade_timer_id);
-  delete_dc(f.fade_dc);
-  f.fade_dc = 0;
 
   if (f.owner_hwnd != 0) {
     if (get_prop(f.owner_hwnd, PROP_SKINNED) == 1) {
@@ -54,9 +52,11 @@ void on_nc_destroy(SkinWindow& window) {
     }
   }
 
-  delete_dc(static_cast<win::HDC>(get_prop(hwnd, PROP_BACKGROUND_DC)));
+  // The layers go with the render state below; the composition is kept by the compositor in its
+  // window property alone.
   delete_dc(static_cast<win::HDC>(get_prop(hwnd, PROP_COMPOSITION_DC)));
   set_prop(hwnd, PROP_BACKGROUND_DC, 0);
+  set_prop(hwnd, PROP_FADE_LAYER, 0);
   set_prop(hwnd, PROP_COMPOSITION_DC, 0);
   // An adopted window (no class of its own) gets back the procedure it had.
   if (f.class_name.empty() && f.previous_proc != 0) {

@@ -42,17 +42,24 @@ TEST_F(PrivateMessagesTest, StoredValuesAndIndices) {
 
 TEST_F(PrivateMessagesTest, RedrawOnlyMarksAndRefreshRedrawsNowOrLater) {
   m_hwnd = m_window.create({.layered = 0});
-  std::vector<std::int32_t> redraws;
-  window_services().redraw = [&](SkinWindow&, std::optional<std::int32_t> now) { redraws.push_back(now.value_or(-1)); };
-  int bounds = 0;
-  window_services().set_bounds = [&](SkinWindow&, auto, auto, auto, auto) { ++bounds; };
+  struct RedrawRecorder : SkinWindowRendering {
+    std::vector<bool> redraws;
+    void redraw(SkinWindow&, bool now) override { redraws.push_back(now); }
+  } rendering;
+  struct BoundsCounter : SkinWindowBehaviour {
+    int bounds = 0;
+    void apply_bounds(SkinWindow&) override { ++bounds; }
+  } behaviour;
+  use_layers(&rendering, &behaviour);
+  const std::vector<bool>& redraws = rendering.redraws;
+  const int& bounds = behaviour.bounds;
   m_window.fields().repaint_pending = 0;
   EXPECT_EQ(send(MSG_WINDOW_REDRAW), 0);
   EXPECT_EQ(m_window.fields().repaint_pending, 1);
   EXPECT_TRUE(redraws.empty());
   send(MSG_REFRESH_STATE, 1, 0);
   send(MSG_REFRESH_STATE, 0, 1);
-  EXPECT_EQ(redraws, (std::vector<std::int32_t>{1, 0}));
+  EXPECT_EQ(redraws, (std::vector<bool>{true, false}));
   EXPECT_EQ(bounds, 1);
 }
 

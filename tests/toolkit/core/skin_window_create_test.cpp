@@ -146,7 +146,7 @@ TEST_F(SkinWindowCreateTest, ModalWindowDisablesExactlyTheOtherEnabledWindowsAnd
     win::KillTimer(0, id);
     listed = m_window.fields().disabled_windows;
     EXPECT_EQ(win::IsWindowEnabled(enabled), 0);
-    window_services().post_close(m_window);
+    window_behaviour().run_command(m_window, WindowCommand::Close);
   };
   win::SetTimer(0, 0, 20, probe);
   // Count the enabling of the window that was enabled before.
@@ -156,7 +156,10 @@ TEST_F(SkinWindowCreateTest, ModalWindowDisablesExactlyTheOtherEnabledWindowsAnd
   }));
   const win::HWND modal = m_window.create({.modal = 1});
   EXPECT_NE(modal, 0u);
-  EXPECT_EQ(win::IsWindow(modal), 0);  // create returns once the modal window is gone
+  // The close ends the modal loop and create returns; the window goes at the close command the
+  // loop posted on its way out.
+  run_for(10);
+  EXPECT_EQ(win::IsWindow(modal), 0);
   EXPECT_EQ(listed, (std::vector<win::HWND>{enabled}));
   EXPECT_NE(win::IsWindowEnabled(enabled), 0);
   EXPECT_EQ(win::IsWindowEnabled(disabled), 0);

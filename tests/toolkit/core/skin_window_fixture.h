@@ -1,5 +1,6 @@
 // A fixture for the skinned-window tests: an empty WindowTable, a 1920 x 1040 work area on the
-// headless display, the virtual clock, and the window services put back after each test; and a
+// headless display, the virtual clock, the window layers the program runs installed (a test may
+// install doubles with use_layers; the installed ones are put back after each test); and a
 // windowless control that answers the messages the control base answers.
 #pragma once
 
@@ -16,14 +17,17 @@
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/window/toolkit_startup.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 #include "toolkit/core/window_table.h"
+#include "toolkit/window/skin_window_layers.h"
 
 namespace toolkit::testing {
 
 class SkinWindowTest : public ::testing::Test {
  protected:
-  SkinWindowTest() : m_saved(window_services()) {
+  SkinWindowTest() {
+    install_window_layers();
+    m_saved = installed_window_layers();
     WindowTable::global().clear();
     win::use_virtual_clock();
     display::headless::set_screen({1920, 1080}, {0, 0, 1920, 1040});
@@ -34,6 +38,8 @@ class SkinWindowTest : public ::testing::Test {
     (void)shadow_class;
   }
   ~SkinWindowTest() override {
+    // The doubles of a test are gone by now: the windows are torn down by the real layers.
+    exchange_window_layers(m_saved);
     for (SkinWindow* window : {&m_window, &m_other}) {
       // The routines of a test may hold its locals, which are gone by now.
       window->reset();
@@ -43,10 +49,22 @@ class SkinWindowTest : public ::testing::Test {
           f.on_drop_files = f.on_minimize_button = f.on_maximize_button = f.on_close_button = f.on_mouse_rest = {};
       if (window->hwnd() != 0 && win::IsWindow(window->hwnd()) != 0) win::DestroyWindow(window->hwnd());
     }
-    window_services() = m_saved;
     WindowTable::global().clear();
   }
 
+ public:
+  // Installs doubles for the rest of the test; null keeps the one installed. A double must live
+  // until the test's windows are gone or the test ends.
+  static void use_layers(WindowRendering* rendering, WindowBehaviour* behaviour = nullptr,
+                         CaptionBar* bar = nullptr) {
+    WindowLayers layers = installed_window_layers();
+    if (rendering != nullptr) layers.rendering = rendering;
+    if (behaviour != nullptr) layers.behaviour = behaviour;
+    if (bar != nullptr) layers.caption_bar = bar;
+    exchange_window_layers(layers);
+  }
+
+ protected:
   // Runs the message loop on the virtual clock for `ms` milliseconds.
   static void run_for(std::uint64_t ms) {
     const std::uint64_t end = win::Clock::instance().now() + ms;
@@ -67,7 +85,7 @@ class SkinWindowTest : public ::testing::Test {
   SkinWindow m_other;
 
  private:
-  WindowServices m_saved;
+  WindowLayers m_saved;
 };
 
 // A windowless control on a skinned window: it keeps the messages it gets, answers its rectangle

@@ -59,18 +59,22 @@ TEST_F(SkinWindowLifecycleTest, CreateShowMoveModalAndDestroyOnTheRealLoop) {
         EXPECT_EQ(m_window.get_x(), 300);
       },
       [&] {
-        // Runs the modal loop inside this step; the next step closes the modal window.
+        // Runs the modal loop inside this step; the next step closes the modal window. Its loop
+        // ends on the close command, and the window goes at the close posted after it.
         modal = m_other.create({.owner = h, .modal = 1});
         log.push_back("modal over");
-        EXPECT_NE(win::IsWindowEnabled(h), 0);
       },
       [&] {
         EXPECT_EQ(win::IsWindowEnabled(h), 0);
         log.push_back("modal up");
-        window_services().post_close(m_other);
+        window_behaviour().run_command(m_other, WindowCommand::Close);
       },
       [&] {
-        window_services().post_close(m_window);
+        EXPECT_EQ(win::IsWindow(modal), 0);
+        EXPECT_NE(win::IsWindowEnabled(h), 0);
+      },
+      [&] {
+        window_behaviour().run_command(m_window, WindowCommand::Close);
       },
   });
   run_message_loop(1);

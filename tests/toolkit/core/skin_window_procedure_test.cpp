@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "platform/win/drop_files.h"
 #include "platform/win/gdi.h"
 #include "platform/win/handles.h"
@@ -12,6 +14,20 @@ using support::Value;
 using testing::FakeControl;
 using testing::SkinWindowTest;
 
+// The rendering the program runs, with the presentations of WM_PAINT counted instead of made.
+struct CountingRendering : SkinWindowRendering {
+  int repaints = 0;
+  int presents = 0;
+  void repaint(SkinWindow&, win::HWND) override { ++repaints; }
+  void present(SkinWindow&, win::HWND) override { ++presents; }
+};
+
+// The rendering the program runs, with the hit test answered by a rule of the test's.
+struct FixedHitRendering : SkinWindowRendering {
+  std::function<std::int32_t(std::int32_t x)> hit;
+  std::int32_t control_from_point(SkinWindow&, std::int32_t x, std::int32_t) override { return hit(x); }
+};
+
 class SkinWindowProcedureTest : public SkinWindowTest {
  protected:
   win::HWND make(SkinWindow::CreateOptions options = {}) {
@@ -24,10 +40,10 @@ class SkinWindowProcedureTest : public SkinWindowTest {
 
 TEST_F(SkinWindowProcedureTest, EraseAnswersOneAndPaintAnswersZeroOnEveryPath) {
   make({.layered = 0});
-  int repaints = 0;
-  int presents = 0;
-  window_services().repaint = [&](SkinWindow&, win::HWND, win::HDC, std::int32_t) { ++repaints; };
-  window_services().present = [&](SkinWindow&, win::HWND) { ++presents; };
+  CountingRendering counting;
+  use_layers(&counting);
+  const int& repaints = counting.repaints;
+  const int& presents = counting.presents;
   const win::HDC dc = win::GetDC(m_hwnd);
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0), 1);
   m_window.fields().restored_from_minimize = 1;
@@ -71,7 +87,9 @@ TEST_F(SkinWindowProcedureTest, ThreeDroppedFilesReachTheHandlerInOrderUncutAndT
     hovers.push_back(hover);
     return 0;
   });
-  window_services().control_from_point = [](SkinWindow&, std::int32_t, std::int32_t) { return 2; };
+  FixedHitRendering rendering;
+  rendering.hit = [](std::int32_t) { return 2; };
+  use_layers(&rendering);
   const std::string long_name = "/tmp/" + std::string(300, 'x') + "/文件.txt";
   const std::vector<std::string> dropped{"/tmp/a.png", long_name, "/tmp/c.wav"};
   ASSERT_TRUE(win::detail::post_dropped_files(m_hwnd, {800, 400}, dropped));
@@ -85,8 +103,12 @@ TEST_F(SkinWindowProcedureTest, ThreeDroppedFilesReachTheHandlerInOrderUncutAndT
 
 TEST_F(SkinWindowProcedureTest, BackgroundCrossFadeTakesExactlyTenFramesOnTimer768) {
   make();
-  std::vector<std::int32_t> frames;
-  window_services().draw_fade_step = [&](SkinWindow&, std::int32_t alpha) { frames.push_back(alpha); };
+  struct FrameRecorder : SkinWindowRendering {
+    std::vector<std::int32_t> frames;
+    void draw_fade_step(SkinWindow&, std::int32_t alpha) override { frames.push_back(alpha); }
+  } recorder;
+  use_layers(&recorder);
+  const std::vector<std::int32_t>& frames = recorder.frames;
   // What starting a fade leaves behind.
   SkinWindowFields& f = m_window.fields();
   f.fade_alpha = 25;
@@ -102,22 +124,25 @@ TEST_F(SkinWindowProcedureTest, BackgroundCrossFadeTakesExactlyTenFramesOnTimer7
   EXPECT_EQ(get_prop(m_hwnd, PROP_FADE_ALPHA), 0);
 }
 
-// The caption bar's maximise button, as the button bar would keep it.
-struct FakeCaptionBar {
+// A caption bar that keeps the last look given to a button, with the tips of the built-in bar.
+struct FakeCaptionBar : CaptionBar {
   std::int32_t button = 0;
   CaptionButtonLook look;
   std::vector<std::string> tips{"", "关闭", "最大化", "最小化", "换肤", "菜单", "还原"};
-  void install() {
-    WindowServices& s = window_services();
-    s.caption_bar_has_host_window = [](SkinWindow&) { return true; };
-    s.toolbar_set_button = [this](SkinWindow&, std::int32_t index, const CaptionButtonLook& l) {
-      button = index;
-      look = l;
-    };
-    s.toolbar_button_tip = [this](SkinWindow&, std::int32_t index) {
-      return index >= 1 && index < static_cast<std::int32_t>(tips.size()) ? tips[static_cast<std::size_t>(index)]
-                                                                          : std::string();
-    };
+
+  void install() { SkinWindowTest::use_layers(nullptr, nullptr, this); }
+
+  void build(SkinWindow&, std::int32_t, std::int32_t) override {}
+  bool has_host_window(SkinWindow&) override { return true; }
+  std::int32_t width(SkinWindow&) override { return 0; }
+  void set_position(SkinWindow&, std::int32_t, std::int32_t) override {}
+  std::string button_tip(SkinWindow&, std::int32_t index) override {
+    return index >= 1 && index < static_cast<std::int32_t>(tips.size()) ? tips[static_cast<std::size_t>(index)]
+                                                                        : std::string();
+  }
+  void set_button(SkinWindow&, std::int32_t index, const CaptionButtonLook& l) override {
+    button = index;
+    look = l;
   }
 };
 
@@ -134,7 +159,7 @@ TEST_F(SkinWindowProcedureTest, MaximiseMinimiseAndRestoreWithTheRestoreLook) {
   EXPECT_EQ(bar.look.tip, "还原");
   EXPECT_EQ(bar.look.normal, 23);
   EXPECT_EQ(bar.look.disabled, 26);
-  EXPECT_EQ(bar.look.redraw, 1);  // layered: at once
+  EXPECT_EQ(bar.look.redraw, true);  // layered: at once
 
   win::SendMessageA(m_hwnd, win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
   EXPECT_EQ(f.is_minimized, 1);
@@ -229,15 +254,26 @@ TEST_F(SkinWindowProcedureTest, EventsFromMouseAndKeysInTheirOrder) {
   m_window.set_mouse_leave_handler(note("leave"));
   m_window.set_key_down_handler(note("down"));
   m_window.set_key_up_handler(note("up"));
-  window_services().control_from_point = [](SkinWindow&, std::int32_t x, std::int32_t) { return x < 50 ? 1 : 0; };
-  window_services().route_left_down = [&](SkinWindow& w, win::HWND, win::UINT, win::WPARAM, win::LPARAM) {
-    events.push_back("press:" + std::to_string(w.fields().hover_control));
-    return 1;
-  };
-  window_services().route_left_up = [&](SkinWindow&, win::HWND, win::UINT, win::WPARAM, win::LPARAM) {
-    events.push_back("release");
-    return 0;
-  };
+  FixedHitRendering rendering;
+  rendering.hit = [](std::int32_t x) { return x < 50 ? 1 : 0; };
+  // The left button's routing noted; the press goes on, the release is finished.
+  struct NotingBehaviour : SkinWindowBehaviour {
+    std::vector<std::string>* events = nullptr;
+    bool route_button(SkinWindow& w, MouseButtonAction action, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
+                      win::LPARAM lparam) override {
+      if (action == MouseButtonAction::LeftDown) {
+        events->push_back("press:" + std::to_string(w.fields().hover_control));
+        return true;
+      }
+      if (action == MouseButtonAction::LeftUp) {
+        events->push_back("release");
+        return false;
+      }
+      return SkinWindowBehaviour::route_button(w, action, hwnd, message, wparam, lparam);
+    }
+  } behaviour;
+  behaviour.events = &events;
+  use_layers(&rendering, &behaviour);
   display::headless::inject_mouse_move({150, 150});
   run_for(5);
   display::headless::inject_click({120, 120});

@@ -376,7 +376,7 @@ TEST_F(SkinWindowEndToEndTest, BackgroundCrossFadeRunsTenFramesOnItsTimer) {
   ASSERT_EQ(greys.size(), expected.size());
   for (std::size_t i = 0; i < greys.size(); ++i) EXPECT_NEAR(greys[i], expected[i], 1) << "frame " << i;
   EXPECT_EQ(get_prop(hwnd, PROP_FADE_RUNNING), 0);
-  EXPECT_EQ(m_window.fields().fade_dc, 0u);
+  EXPECT_EQ(get_prop(hwnd, PROP_FADE_LAYER), 0);
 }
 
 TEST_F(SkinWindowEndToEndTest, CaptionDoubleClickMaximisesAndRestores) {

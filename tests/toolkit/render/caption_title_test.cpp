@@ -74,7 +74,7 @@ TEST_F(CaptionTitleTest, HiddenTitleIsNeverDrawn) {
   m_window.fields().show_title = 0;
   m_window.set_caption("MMMMMM");
   display::headless::pump_messages();
-  paint_window(m_window, 1, 0);
+  paint_window(m_window, true, false);
   const win::HDC layer = static_cast<win::HDC>(get_prop(hwnd, PROP_BACKGROUND_DC));
   for (int y = 0; y < 100; y += 3) {
     for (int x = 0; x < 300; x += 3) ASSERT_EQ(pixel_of(layer, x, y), 0xFF000000u) << x << "," << y;
@@ -85,12 +85,12 @@ TEST_F(CaptionTitleTest, RefreshOfAWindowThatIsNotLayeredWaitsForThePaint) {
   const win::HWND hwnd = make_window(200, 100, 0x0000FF, 0);
   SkinWindowFields& f = m_window.fields();
   f.repaint_pending = 0;
-  refresh(m_window, 0);
+  refresh(m_window, false);
   EXPECT_EQ(f.repaint_pending, 1);
   display::headless::pump_messages();
   EXPECT_EQ(f.repaint_pending, 0);  // the paint came and presented
   EXPECT_EQ(get_prop(hwnd, PROP_FIRST_SHOWN), 1);
-  EXPECT_EQ(WindowExtras::of(m_window).first_show_pending, 0);
+  EXPECT_FALSE(WindowExtras::of(m_window).first_show_pending);
 }
 
 }  // namespace

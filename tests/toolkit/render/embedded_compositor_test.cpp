@@ -26,7 +26,7 @@ class EmbeddedCompositorTest : public RenderTest {
     m_child = win::CreateWindowExA(0, "embedded_pane", "", win::WS_CHILD | win::WS_VISIBLE, child.left, child.top,
                                    child.right - child.left, child.bottom - child.top, m_parent, 0, 0, nullptr);
     ASSERT_NE(m_window.attach_as_child(m_child, {.background_colour = 0x00FF00, .opacity = 255}), 0u);
-    paint_window(m_window, 0, 0);
+    paint_window(m_window, false, false);
     ASSERT_EQ(pixel_of(prop_layer(m_child, PROP_BACKGROUND_DC), 5, 5), GREEN);
   }
   // Sets one pixel of a layer.

@@ -30,7 +30,7 @@ TEST_F(PaintCycleTest, BackgroundColourAndTransparentCornersOfALayeredWindow) {
   f.border_option = 1;  // with round corners
   f.corner_radius = 20;
   f.border_colour = 0x00FF00;
-  paint_window(m_window, 1, 0);
+  paint_window(m_window, true, false);
   EXPECT_EQ(background_pixel(0, 0) >> 24, 0u);
   EXPECT_EQ(background_pixel(100, 60), 0xFFFF0000u);
   EXPECT_EQ(background_pixel(100, 0), 0xFF00FF00u);  // the outer border line
@@ -69,7 +69,7 @@ TEST_F(PaintCycleTest, PicturePlacements) {
   BackgroundSettings clear;
   clear.picture = Bytes{};
   set_background_image(m_window, clear);
-  EXPECT_EQ(WindowExtras::of(m_window).picture_dc, 0u);
+  EXPECT_FALSE(WindowExtras::of(m_window).picture_dc);
   EXPECT_NE(background_pixel(0, 0), 0xFF00FF00u);
 }
 
@@ -125,9 +125,9 @@ TEST_F(PaintCycleTest, TitleLayoutFollowsBorderAndIcon) {
   // The icon's defaults are filled in when it is drawn, and the text then starts after it.
   f.icon_image = solid_png(4, 4, 0xFFFFFFFF);
   f.border_width = 2;
-  paint_window(m_window, 0, 0);
+  paint_window(m_window, false, false);
   const WindowExtras& x = WindowExtras::of(m_window);
-  EXPECT_EQ(x.icon_drawn, 4);
+  EXPECT_TRUE(x.icon_drawn);
   EXPECT_EQ(x.icon_rect, (RectF{5, 5, 17, 17}));
 }
 
@@ -141,7 +141,7 @@ TEST_F(PaintCycleTest, PaintEventsAndFramedControls) {
     return 0;
   });
   m_window.set_custom_draw(routine, false);
-  paint_window(m_window, 0, 0);
+  paint_window(m_window, false, false);
   ASSERT_FALSE(events.empty());
   const std::vector<Value>& e = events.back();
   ASSERT_EQ(e.size(), 16u);
@@ -181,9 +181,9 @@ TEST_F(PaintCycleTest, RepaintingControlsAndRefresh) {
   a.attach(m_window, {0, 0, 10, 10});
   b.attach(m_window, {20, 0, 30, 10});
   b.record()->visible = 0;
-  paint_window(m_window, 0, 0);
+  paint_window(m_window, false, false);
   EXPECT_EQ(a.paints(), 0);
-  paint_window(m_window, 0, 1);
+  paint_window(m_window, false, true);
   EXPECT_EQ(a.paints(), 1);
   EXPECT_EQ(b.paints(), 0);  // hidden controls keep their layers
 }

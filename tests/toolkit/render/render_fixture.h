@@ -1,6 +1,5 @@
 // A fixture for the rendering and window-behaviour tests: an empty WindowTable, the virtual clock,
-// a 1920 x 1040 work area on the headless display, the window services installed (and put back
-// after each test), one skinned window, and windowless test controls that paint a solid colour.
+// a 1920 x 1040 work area on the headless display, the window layers the program runs installed, one skinned window, and windowless test controls that paint a solid colour.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,12 +21,12 @@
 #include "toolkit/core/skin_window.h"
 #include "toolkit/window/toolkit_startup.h"
 #include "toolkit/core/window_properties.h"
-#include "toolkit/core/window_services.h"
+#include "toolkit/core/window_seams.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/image_helpers.h"
 #include "toolkit/render/hit_testing.h"
-#include "toolkit/window/window_services_install.h"
+#include "toolkit/window/skin_window_layers.h"
 #include "toolkit/window/window_teardown.h"
 
 namespace toolkit::testing {
@@ -152,20 +151,19 @@ class TestControl : public UiObject {
 
 class RenderTest : public ::testing::Test {
  protected:
-  RenderTest() : m_saved(window_services()) {
+  RenderTest() {
     WindowTable::global().clear();
     win::use_virtual_clock();
     display::headless::set_screen({1920, 1080}, {0, 0, 1920, 1040});
     static const int started = ui_startup();
     (void)started;
-    install_window_services();
+    install_window_layers();
   }
   ~RenderTest() override {
     for (SkinWindow* w : {&m_window, &m_other}) {
       if (w->hwnd() != 0 && win::IsWindow(w->hwnd()) != 0) win::DestroyWindow(w->hwnd());
     }
     free_retired_thunks();
-    window_services() = m_saved;
     WindowTable::global().clear();
   }
 
@@ -205,9 +203,6 @@ class RenderTest : public ::testing::Test {
 
   SkinWindow m_window;
   SkinWindow m_other;
-
- private:
-  WindowServices m_saved;
 };
 
 }  // namespace toolkit::testing

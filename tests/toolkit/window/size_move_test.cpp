@@ -3,6 +3,7 @@
 
 #include "tests/toolkit/render/render_fixture.h"
 #include "toolkit/render/window_extras.h"
+#include "toolkit/window/window_commands.h"
 #include "toolkit/window/window_refresh.h"
 
 namespace toolkit::testing {
@@ -78,7 +79,7 @@ TEST_F(SizeMoveTest, PressAndDragMovesOrResizesByWhereThePressLanded) {
     headless::pump_messages();
     m_window.fields().resizable = c.resizable;
     m_window.fields().is_maximized = c.maximised;
-    WindowExtras::of(m_window).drag_to_move = c.drag_to_move;
+    drag_to_move(m_window, c.drag_to_move);
     drag(c.x, c.y, 30, 20);
     EXPECT_EQ(rect(), c.expected);
     // Whatever happened, the drag is over.
@@ -90,7 +91,7 @@ TEST_F(SizeMoveTest, PressAndDragMovesOrResizesByWhereThePressLanded) {
 TEST_F(SizeMoveTest, OnlyTheFirstMoveStartsALoopAndEdgeCursorsComeBackAfterIt) {
   drag(100, 80, 30, 20);
   ASSERT_EQ(rect(), (win::RECT{130, 120, 330, 240}));
-  EXPECT_EQ(WindowExtras::of(m_window).moving, 1);
+  EXPECT_TRUE(WindowExtras::of(m_window).moving);
   // The end of the loop reaches the window as one release where the cursor is, never with a
   // window handle for its position.
   win::POINT cursor{};
@@ -162,7 +163,7 @@ TEST_F(SizeMoveTest, NothingStartsWithoutTheButtonOrAfterTheFirstHeldMove) {
   m_window.fields().drag_armed = 1;
   m_window.fields().last_mouse_keys = win::MK_LBUTTON;
   start_move_or_resize(m_window, m_hwnd, centre);
-  EXPECT_EQ(WindowExtras::of(m_window).moving, 0);
+  EXPECT_FALSE(WindowExtras::of(m_window).moving);
   EXPECT_TRUE(headless::has_pending_input());
   headless::pump_messages();
 }

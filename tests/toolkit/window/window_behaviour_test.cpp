@@ -198,21 +198,23 @@ TEST_F(WindowBehaviourTest, AttachWindowLooksObjectsUp) {
 }
 
 TEST_F(WindowBehaviourTest, CrossFadeTakesTenTicksAndEndsAtFullStrength) {
-  SkinWindowFields& f = m_window.fields();
+  const auto fade_layer = [&] { return static_cast<win::HDC>(get_prop(m_hwnd, PROP_FADE_LAYER)); };
   BackgroundSettings s;
   s.colour = 0xFFFFFF;
   s.cross_fade = 1;
   set_background_image(m_window, s);
   EXPECT_EQ(get_prop(m_hwnd, PROP_FADE_RUNNING), 1);
   EXPECT_EQ(get_prop(m_hwnd, PROP_FADE_ALPHA), 25);
-  const win::HDC first_old = f.fade_dc;
-  ASSERT_NE(first_old, 0u);
+  const win::HDC first_old = fade_layer();
+  ASSERT_NE(win::detail::find_dc(first_old), nullptr);
   run_for(61);
   EXPECT_EQ(get_prop(m_hwnd, PROP_FADE_ALPHA), 25);  // the first frame blends at 25
   // A new fade restarts at 25 and frees the old outgoing layer.
   set_background_image(m_window, s);
   EXPECT_EQ(win::detail::find_dc(first_old), nullptr);
   EXPECT_EQ(get_prop(m_hwnd, PROP_FADE_ALPHA), 25);
+  const win::HDC second_old = fade_layer();
+  ASSERT_NE(win::detail::find_dc(second_old), nullptr);
   std::vector<std::int32_t> alphas;
   for (int i = 0; i < 10; ++i) {
     run_for(60);
@@ -220,20 +222,24 @@ TEST_F(WindowBehaviourTest, CrossFadeTakesTenTicksAndEndsAtFullStrength) {
   }
   EXPECT_EQ(alphas, (std::vector<std::int32_t>{25, 50, 75, 100, 125, 150, 175, 200, 225, 0}));
   EXPECT_EQ(get_prop(m_hwnd, PROP_FADE_RUNNING), 0);
-  EXPECT_EQ(f.fade_dc, 0u);
+  EXPECT_EQ(fade_layer(), 0u);
+  EXPECT_EQ(win::detail::find_dc(second_old), nullptr);
   const win::detail::OwnedImage shown = display::headless::window_image(m_hwnd);
   EXPECT_EQ(shown.at(100, 60), 0xFFFFFFFFu);
 }
 
 TEST_F(WindowBehaviourTest, FadeWithoutATimerEndsAtOnce) {
   SkinWindowFields& f = m_window.fields();
-  f.fade_dc = create_memory_dc({0, 0, 200, 120});
+  WindowExtras& x = WindowExtras::of(m_window);
+  x.set_fade_layer(m_hwnd, win::UniqueDc(create_memory_dc({0, 0, 200, 120})));
+  const win::HDC outgoing = x.fade_layer();
   // A window handle that is gone: no timer can be set for it.
   const win::HWND hwnd = f.hwnd;
   f.hwnd = 0xFFFF0;
   start_background_fade(m_window, 60);
   f.hwnd = hwnd;
-  EXPECT_EQ(f.fade_dc, 0u);
+  EXPECT_EQ(x.fade_layer(), 0u);
+  EXPECT_EQ(win::detail::find_dc(outgoing), nullptr);
   EXPECT_EQ(f.fade_alpha, 0);
 }
 
@@ -262,7 +268,7 @@ TEST_F(WindowBehaviourTest, DestroyedWindowsObjectCreatesItsWindowAgain) {
   ASSERT_NE(again, 0u);
   EXPECT_EQ(window_index_of(again), index);  // the freed record is taken again
   EXPECT_EQ(WindowExtras::of(m_window).title_size, 13);
-  EXPECT_EQ(WindowExtras::of(m_window).picture_dc, 0u);
+  EXPECT_FALSE(WindowExtras::of(m_window).picture_dc);
   EXPECT_EQ(get_prop(again, PROP_FIRST_SHOWN), 1);
 }
 
