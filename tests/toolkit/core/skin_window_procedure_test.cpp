@@ -9,7 +9,7 @@ namespace {
 
 using support::make_routine;
 using support::Value;
-using testing::FakeControl;
+using testing::TestControl;
 using testing::SkinWindowTest;
 
 class SkinWindowProcedureTest : public SkinWindowTest {
@@ -271,7 +271,7 @@ TEST_F(SkinWindowProcedureTest, KeyUpWithoutItsKeyDownFiresNothingAndAZeroAnswer
 
 TEST_F(SkinWindowProcedureTest, TabMovesTheFocusToTheNextControlThatCanTakeIt) {
   make();
-  FakeControl first, skipped, third;
+  TestControl first, skipped, third;
   const std::int32_t a = first.attach(m_hwnd, {0, 0, 10, 10});
   skipped.attach(m_hwnd, {20, 0, 30, 10}, 0);
   const std::int32_t c = third.attach(m_hwnd, {40, 0, 50, 10});
@@ -286,7 +286,7 @@ TEST_F(SkinWindowProcedureTest, TabMovesTheFocusToTheNextControlThatCanTakeIt) {
   EXPECT_TRUE(first.got(win::WM_KEYDOWN));
   EXPECT_FALSE(skipped.got(win::WM_SETFOCUS));
   // The focused control swallowing the key-up keeps the focus where it is.
-  third.set_answer(0);
+  third.set_key_up_handler(support::make_routine([] { return 0; }));
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_KEYUP, win::VK_TAB, 0), 0);
   EXPECT_EQ(m_window.focused_control(), c);
   // A control that cannot take the focus is refused.
