@@ -237,7 +237,7 @@ bool SkinWindow::run_caption_button(win::HWND, std::int32_t, std::int32_t button
   const auto taken_over = [&](const support::Routine& routine, std::initializer_list<Value> values) {
     return routine && support::invoke_with_args(routine, values) != 0;
   };
-  const bool unlocked = m_fields.caption_locked == 0;
+  const bool unlocked = !m_fields.caption_locked;
   if (tip == "关闭") {
     if (unlocked && !taken_over(m_fields.on_close_button, {window_value})) services.post_close(*this);
   } else if (tip == "最小化") {

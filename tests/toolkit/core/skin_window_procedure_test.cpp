@@ -66,11 +66,11 @@ TEST_F(SkinWindowProcedureTest, ThreeDroppedFilesReachTheHandlerInOrderUncutAndT
   make({.accept_files = 1});
   std::vector<std::string> names;
   std::vector<std::int32_t> hovers;
-  m_window.fields().on_drop_files = make_routine([&](win::HWND, Value name, Value, std::int32_t hover) {
+  m_window.set_drop_files_handler(make_routine([&](win::HWND, Value name, Value, std::int32_t hover) {
     names.emplace_back(reinterpret_cast<const char*>(name));
     hovers.push_back(hover);
     return 0;
-  });
+  }));
   window_services().control_from_point = [](SkinWindow&, std::int32_t, std::int32_t) { return 2; };
   const std::string long_name = "/tmp/" + std::string(300, 'x') + "/文件.txt";
   const std::vector<std::string> dropped{"/tmp/a.png", long_name, "/tmp/c.wav"};
@@ -80,7 +80,7 @@ TEST_F(SkinWindowProcedureTest, ThreeDroppedFilesReachTheHandlerInOrderUncutAndT
   EXPECT_EQ(win::SendMessageA(m_hwnd, msg.message, msg.wParam, msg.lParam), 563);
   EXPECT_EQ(names, dropped);
   EXPECT_EQ(hovers, (std::vector<std::int32_t>{2, 2, 2}));
-  EXPECT_EQ(m_window.fields().hover_control, 2);
+  EXPECT_EQ(m_window.hover_control(), 2);
 }
 
 TEST_F(SkinWindowProcedureTest, BackgroundCrossFadeTakesExactlyTenFramesOnTimer768) {
@@ -137,13 +137,13 @@ TEST_F(SkinWindowProcedureTest, MaximiseMinimiseAndRestoreWithTheRestoreLook) {
   EXPECT_EQ(bar.look.redraw, 1);  // layered: at once
 
   win::SendMessageA(m_hwnd, win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
-  EXPECT_EQ(f.is_minimized, 1);
-  EXPECT_EQ(f.is_maximized, 1);
+  EXPECT_EQ(m_window.is_minimized(), 1);
+  EXPECT_EQ(m_window.is_maximized(), 1);
   EXPECT_EQ(f.maximized_shown, 0);
   // Coming back from the taskbar: maximised again, the button keeps the restore look.
   win::SendMessageA(m_hwnd, win::WM_QUERYOPEN, 0, 0);
   EXPECT_EQ(f.maximized_shown, 1);
-  EXPECT_EQ(f.is_minimized, 0);
+  EXPECT_EQ(m_window.is_minimized(), 0);
   EXPECT_EQ(bar.look.tip, "还原");
 
   f.is_maximized = 0;
@@ -231,7 +231,7 @@ TEST_F(SkinWindowProcedureTest, EventsFromMouseAndKeysInTheirOrder) {
   m_window.set_key_up_handler(note("up"));
   window_services().control_from_point = [](SkinWindow&, std::int32_t x, std::int32_t) { return x < 50 ? 1 : 0; };
   window_services().route_left_down = [&](SkinWindow& w, win::HWND, win::UINT, win::WPARAM, win::LPARAM) {
-    events.push_back("press:" + std::to_string(w.fields().hover_control));
+    events.push_back("press:" + std::to_string(w.hover_control()));
     return 1;
   };
   window_services().route_left_up = [&](SkinWindow&, win::HWND, win::UINT, win::WPARAM, win::LPARAM) {
@@ -250,7 +250,7 @@ TEST_F(SkinWindowProcedureTest, EventsFromMouseAndKeysInTheirOrder) {
   const std::string vk = std::to_string('A');
   EXPECT_EQ(events, (std::vector<std::string>{"enter:0,0", "press:1", "release", "down:" + vk + ",0",
                                               "up:" + vk + ",0", "leave:0,0"}));
-  EXPECT_EQ(m_window.fields().hover_control, 0);
+  EXPECT_EQ(m_window.hover_control(), 0);
   EXPECT_EQ(m_window.fields().hover_tracked, 0);
 }
 
