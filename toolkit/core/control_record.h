@@ -1,5 +1,10 @@
 // ControlRecord: what a window keeps about one of its windowless controls. Its position in the
 // window record's controls is the control's index everywhere in the toolkit.
+//
+// The record is the one owner of a control's rectangle in window coordinates, its visibility,
+// disabled flag and clip values: composition, hit testing and focus read them here, and the
+// control object (control_object) reads and writes them through UiObject, which keeps only its
+// position relative to its parent. The record also holds the control's layer.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +27,10 @@ inline constexpr std::int32_t MOUSE_STATE_HOVER = 1;
 inline constexpr std::int32_t MOUSE_STATE_PRESSED = 2;
 inline constexpr std::int32_t MOUSE_STATE_RELEASED = 3;
 inline constexpr std::int32_t MOUSE_STATE_DISABLED = 4;
+
+// The paged container type: its children are shown page by page, and it draws nothing itself when
+// its visibility changes.
+inline constexpr std::int32_t CT_PAGES = 9;
 
 struct ControlRecord {
   win::HWND host_hwnd = 0;

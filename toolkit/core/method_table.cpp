@@ -2,15 +2,17 @@
 
 namespace toolkit {
 
-void MethodTable::set(int slot, Operation operation) {
-  if (slot < 0) return;
-  if (slot >= size()) m_slots.resize(static_cast<std::size_t>(slot) + 1);
-  m_slots[static_cast<std::size_t>(slot)] = std::move(operation);
+void MethodTable::set(Slot slot, Operation operation) {
+  const int number = static_cast<int>(slot);
+  if (number < 0) return;
+  if (static_cast<std::size_t>(number) >= m_slots.size()) m_slots.resize(static_cast<std::size_t>(number) + 1);
+  m_slots[static_cast<std::size_t>(number)] = std::move(operation);
 }
 
-MethodTable::Operation MethodTable::entry(int number) const {
-  if (number < 1 || number > size()) return {};
-  return m_slots[static_cast<std::size_t>(number - 1)];
+MethodTable::Operation MethodTable::at(Slot slot) const {
+  const int number = static_cast<int>(slot);
+  if (number < 0 || static_cast<std::size_t>(number) >= m_slots.size()) return {};
+  return m_slots[static_cast<std::size_t>(number)];
 }
 
 }  // namespace toolkit

@@ -1,11 +1,12 @@
-// MethodTable: a class's operations by slot number, for the code that names an operation by its
-// number (callback makers, cached callbacks). Slot 0 is the release of the members, slot 1 the deep
-// copy, slot 2 the window procedure, and so on in the class's order; entry numbers count from 1
-// (entry 1 is slot 0).
+// MethodTable: the operations of a class that other code calls by number: the seven control
+// callbacks a window keeps for each of its controls (WindowRecord::ControlThunks), a window's own
+// procedure, and the window operations that caption buttons call through SkinWindow::method_thunk.
+// Each has a Slot, the number the design gives it, counted from 0; nothing else in the toolkit
+// uses numbers for operations, and every other operation is a plain member function.
 //
 // Every operation takes the object variable it is called through and the integer values of its
-// arguments, and answers an integer. Nothing else depends on slot numbers: the toolkit's own code
-// calls the class's member functions.
+// arguments, and answers an integer. A derived class gives its objects a copy of its base's table
+// with its own numbered operations added.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,23 @@ namespace toolkit {
 
 class UiObject;
 
+// The numbered operations and their numbers.
+enum class Slot : int {
+  WindowProc = 2,      // four values: window, message, wParam, lParam
+  Paint = 3,           // three values: reason and two details
+  EventLookup = 4,     // one value: the event number; answers the routine's number
+  Timer = 5,           // four values of a timer routine
+  AnimationTimer = 6,  // four values of a timer routine
+  Aux = 7,             // three values
+  Filter = 8,          // four values of a window procedure; exactly 1 drops the message
+  // The first operation a window adds: the action of caption button (window, bar, button).
+  CaptionButton = 83,
+};
+
+// The numbers SkinWindow::method_thunk takes count a window's own operations from 1, so that 1 is
+// the first slot after UiObject's.
+inline constexpr int FIRST_WINDOW_SLOT = static_cast<int>(Slot::CaptionButton);
+
 class MethodTable {
  public:
   using Operation = std::function<support::Value(ObjectVariable<UiObject>& self,
@@ -26,11 +44,10 @@ class MethodTable {
 
   MethodTable() = default;
 
-  // Puts an operation into a slot (counted from 0), growing the table as needed.
-  void set(int slot, Operation operation);
-  // The operation in an entry counted from 1; empty when the entry is out of range or unused.
-  Operation entry(int number) const;
-  int size() const { return static_cast<int>(m_slots.size()); }
+  void set(Slot slot, Operation operation);
+  // The operation in a slot; empty when the slot is unused or outside the table.
+  Operation at(Slot slot) const;
+  Operation at(int slot) const { return at(static_cast<Slot>(slot)); }
 
  private:
   std::vector<Operation> m_slots;

@@ -12,6 +12,7 @@ inline constexpr win::UINT MSG_HOST_CHILD_FOLLOWS = 1077;
 inline constexpr win::UINT MSG_HOST_CHILD_DESTROYED = 1078;
 inline constexpr win::UINT MSG_HOST_CHILD_EMBEDDED = 1079;
 inline constexpr win::UINT MSG_EMBEDDED_MOVED = 1080;
+inline constexpr win::UINT MSG_CHILD_CREATED = 1153;
 inline constexpr win::UINT MSG_GET_CONTROL_RECT = 1154;
 inline constexpr win::UINT MSG_GET_CLIENT_ORIGIN = 1154;
 inline constexpr win::UINT MSG_GET_LOCAL_RECT = 1158;

@@ -31,27 +31,13 @@ constexpr win::WPARAM ICON_BIG = 1;
 
 MethodTable make_class_methods() {
   MethodTable t = UiObject::class_methods();
-  auto window = [](UiVariable& self) -> SkinWindow& { return static_cast<SkinWindow&>(*self); };
-  t.set(83, [window](UiVariable& self, std::span<const Value> a) -> Value {
+  t.set(Slot::CaptionButton, [](UiVariable& self, std::span<const Value> a) -> Value {
     const auto at = [&](std::size_t i) { return i < a.size() ? a[i] : 0; };
-    return window(self).run_caption_button(static_cast<win::HWND>(at(0)), static_cast<std::int32_t>(at(1)),
-                                           static_cast<std::int32_t>(at(2)))
+    return static_cast<SkinWindow&>(*self).run_caption_button(static_cast<win::HWND>(at(0)),
+                                                              static_cast<std::int32_t>(at(1)),
+                                                              static_cast<std::int32_t>(at(2)))
                ? 1
                : 0;
-  });
-  t.set(84, [window](UiVariable& self, std::span<const Value> a) -> Value {
-    const auto at = [&](std::size_t i) { return i < a.size() ? a[i] : 0; };
-    window(self).on_show_window(static_cast<win::HWND>(at(0)), static_cast<win::WPARAM>(at(1)), at(2));
-    return 0;
-  });
-  t.set(85, [window](UiVariable& self, std::span<const Value>) -> Value { return window(self).create(); });
-  t.set(86, [window](UiVariable& self, std::span<const Value>) -> Value {
-    window(self).pump_messages_while();
-    return 0;
-  });
-  t.set(87, [window](UiVariable& self, std::span<const Value> a) -> Value {
-    window(self).attach_hwnd(static_cast<win::HWND>(a.empty() ? 0 : a[0]));
-    return 0;
   });
   return t;
 }
@@ -121,6 +107,35 @@ void SkinWindow::copy_from(const UiObject& other) {
   if (const auto* window = dynamic_cast<const SkinWindow*>(&other); window != nullptr && window != this) {
     m_fields = window->m_fields;
   }
+}
+
+MethodThunk SkinWindow::method_thunk(std::int32_t number, int arg_count) {
+  for (const CachedThunk& cached : m_fields.thunk_cache) {
+    if (cached.slot == number) return cached.thunk;
+  }
+  if (number < 1) return {};
+  MethodThunk thunk = make_method_thunk(static_cast<Slot>(FIRST_WINDOW_SLOT + number - 1), arg_count);
+  if (thunk) m_fields.thunk_cache.push_back({number, thunk});
+  return thunk;
+}
+
+std::int32_t SkinWindow::bind_object(UiVariable& variable, UiObject* object) {
+  if (object == nullptr) return 0;
+  variable.rebind(object);
+  return 1;
+}
+
+std::int32_t SkinWindow::list_all_controls(std::vector<std::int32_t>& indices, std::vector<std::int32_t>& parents,
+                                           std::vector<win::RECT>& rects) {
+  WindowTable& table = WindowTable::global();
+  for (std::int32_t w = 1; w <= table.count(); ++w) {
+    for (const ControlRecord& control : table.record(w)->controls) {
+      indices.push_back(control.index);
+      parents.push_back(control.parent_index);
+      rects.push_back(control.bounds);
+    }
+  }
+  return table.count();
 }
 
 void SkinWindow::set_caption_button_handlers(const support::Routine& menu, const support::Routine& skin,
@@ -224,7 +239,7 @@ bool SkinWindow::run_caption_button(win::HWND, std::int32_t, std::int32_t button
   const auto taken_over = [&](const support::Routine& routine, std::initializer_list<Value> values) {
     return routine && support::invoke_with_args(routine, values) != 0;
   };
-  const bool unlocked = m_fields.caption_locked == 0;
+  const bool unlocked = !m_fields.caption_locked;
   if (tip == "关闭") {
     if (unlocked && !taken_over(m_fields.on_close_button, {window_value})) behaviour.run_command(*this, WindowCommand::Close);
   } else if (tip == "最小化") {

@@ -4,8 +4,11 @@
 // pop-up, layered by default, whose whole surface the toolkit draws; its window procedure routes
 // input to the windowless controls and answers the toolkit's private messages.
 //
-// The window's state beside its UiObject members is in fields(). The rendering, behaviour and
-// control layers are reached through the seams of window_seams.h.
+// The window is the one owner of its state beside its UiObject members: the operations below read
+// and set it. The record of that state, SkinWindowFields, is open to the window's own rendering
+// and behaviour layers (toolkit/render, toolkit/window) through fields(); the program, the
+// controls and the tests use the operations. The rendering, behaviour and control layers are
+// reached through the seams of window_seams.h.
 //
 // User-interface thread only.
 #pragma once
@@ -24,7 +27,7 @@
 
 namespace toolkit {
 
-class SkinWindow : public UiObject {
+class SkinWindow final : public UiObject {
  public:
   // The parameters of create(), each optional; a value left out takes the default noted.
   struct CreateOptions {
@@ -103,14 +106,13 @@ class SkinWindow : public UiObject {
   SkinWindow& operator=(const SkinWindow& other);
   ~SkinWindow() override;
 
-  // Slots 0 and 1.
   void release_members() override;
   void copy_from(const UiObject& other) override;
 
-  // Slot 2: the window procedure.
+  // The window procedure.
   win::LRESULT window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) override;
 
-  // Slots 11 to 16 and 26, the window forms.
+  // The window forms of the position, size, flag and caption properties: they act on the window.
   std::int32_t set_left(std::int32_t value) override;
   std::int32_t set_top(std::int32_t value) override;
   std::int32_t width() override;
@@ -124,33 +126,73 @@ class SkinWindow : public UiObject {
   std::string caption() override;
   std::string set_caption(const std::string& text, std::optional<std::int32_t> tell_window = std::nullopt) override;
 
-  // Slot 83: what a click on caption button `button` does; false for an unmanaged window.
-  virtual bool run_caption_button(win::HWND host, std::int32_t bar_index, std::int32_t button);
-  // Slot 84: WM_SHOWWINDOW: hides or re-shows the embedded windows and finishes the first show.
-  virtual void on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM status);
-  // Slot 85: creates the window; its handle, or 0 (the window still exists, or creation failed).
-  // A modal window returns only once it is gone.
-  virtual win::HWND create(const CreateOptions& options = {});
-  // Slot 86: processes the window's own messages until it is gone.
-  virtual void pump_messages_while();
-  // Slot 87: binds a new handle on WM_CREATE.
-  virtual void attach_hwnd(win::HWND window);
-  // Slot 88: adopts an existing top-level window; its handle, or 0 when refused.
-  virtual win::HWND create_frame(win::HWND window, const FrameOptions& options = {});
-  // Slot 89: adopts an existing window as an embedded window; its handle, or 0 when refused.
-  virtual win::HWND attach_as_child(win::HWND window, const ChildOptions& options = {});
+  // What a click on caption button `button` does; false for an unmanaged window.
+  bool run_caption_button(win::HWND host, std::int32_t bar_index, std::int32_t button);
+  // WM_SHOWWINDOW: hides or re-shows the embedded windows and finishes the first show.
+  void on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM status);
+  // Creates the window; its handle, or 0 (the window still exists, or creation failed). A modal
+  // window returns only once it is gone.
+  win::HWND create(const CreateOptions& options = {});
+  // Processes the window's own messages until it is gone.
+  void pump_messages_while();
+  // Binds a new handle on WM_CREATE.
+  void attach_hwnd(win::HWND window);
+  // Adopts an existing top-level window; its handle, or 0 when refused.
+  win::HWND create_frame(win::HWND window, const FrameOptions& options = {});
+  // Adopts an existing window as an embedded window; its handle, or 0 when refused.
+  win::HWND attach_as_child(win::HWND window, const ChildOptions& options = {});
 
-  // The focused control (SkinWindow::focused_control).
+  // A callback of the window's own numbered operation `number` (1 = the first a window adds to
+  // UiObject's, the caption-button action) with `arg_count` values; made once per number and kept
+  // until the window's teardown. No callback for a number the window does not have.
+  MethodThunk method_thunk(std::int32_t number, int arg_count);
+
+  // Window state.
+  bool is_maximized() const { return m_fields.is_maximized; }
+  bool is_minimized() const { return m_fields.is_minimized; }
+  bool resizable() const { return m_fields.resizable; }
+  void set_resizable(bool on) { m_fields.resizable = on; }
+  // True while the window holds the mouse capture it took for a drag (begin_capture).
+  bool is_capturing() const { return m_fields.mouse_captured; }
+  // The control under the mouse and the focused control; 0 = none.
+  std::int32_t hover_control() const { return m_fields.hover_control; }
   std::int32_t focused_control() const { return m_fields.focus_control; }
+  bool is_focus_control(std::int32_t index) const { return index == m_fields.focus_control; }
+  // The caption buttons (CAPTION_* bits) and their style (CAPTION_STYLE_*).
+  std::int32_t caption_buttons() const { return m_fields.caption_buttons; }
+  std::int32_t caption_style() const { return m_fields.caption_button_style; }
+  // The routine called with the files dropped on the window.
+  void set_drop_files_handler(const support::Routine& routine) { m_fields.on_drop_files = routine; }
   // The five caption-button routines, in the order menu, skin, minimise, maximise, close.
   void set_caption_button_handlers(const support::Routine& menu, const support::Routine& skin,
                                    const support::Routine& minimize, const support::Routine& maximize,
                                    const support::Routine& close);
-  void lock_caption_buttons(std::int32_t value) { m_fields.caption_locked = value; }
-  // A window's closed routine (slot 37) and the routines stored directly.
+  void lock_caption_buttons(bool locked) { m_fields.caption_locked = locked; }
+  // A window's closed routine and the routines stored directly.
   const support::Routine& closed_routine() const { return closed_handler(); }
   // Puts the caption bar, when there is one, at the top right of a window `width` wide.
   void place_caption_bar(std::int32_t width);
+
+  // Background settings.
+  // A copy of the background picture's encoded bytes.
+  Bytes background_image_bytes() const { return m_fields.background_image; }
+  // The background layer, also published as the window property "Qvsx_bjcj"; 0 before the first
+  // paint.
+  win::HDC background_layer_dc() const { return m_fields.background_layer; }
+  // How the picture is placed (the skin background's PICTURE_* modes).
+  std::int32_t picture_mode() const { return m_fields.background_mode; }
+  // 0x00BBGGRR, -1 = no colour fill.
+  std::int32_t background_colour() const { return m_fields.background_colour; }
+  // 0..255.
+  std::int32_t opacity() const { return m_fields.opacity; }
+
+  // The variable designates `object` from now on and 1 is answered; a null object changes nothing
+  // and answers 0.
+  static std::int32_t bind_object(UiVariable& variable, UiObject* object);
+  // For every control record of every window record, in table order (free ones too), appends its
+  // index, its parent's index and its rectangle; answers the number of window records.
+  static std::int32_t list_all_controls(std::vector<std::int32_t>& indices, std::vector<std::int32_t>& parents,
+                                        std::vector<win::RECT>& rects);
 
   SkinWindowFields& fields() { return m_fields; }
   const SkinWindowFields& fields() const { return m_fields; }

@@ -1,7 +1,9 @@
 // SkinWindowFields: the state a skinned top-level window keeps beside its UiObject members: its
 // handles, frame and background settings, the input and focus state of its window procedure, its
-// modal bookkeeping and its anchored layout. The window behaviour and rendering layers read and
-// write it through SkinWindow::fields().
+// modal bookkeeping and its anchored layout. The window (SkinWindow) owns it and answers for it
+// through its operations; only the window's own behaviour and rendering layers (toolkit/render,
+// toolkit/window) read and write the record directly, through SkinWindow::fields(). Flags are
+// bool; numbers that the program or a window message sees keep their values.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +25,13 @@ inline constexpr std::int32_t CAPTION_MINIMIZE = 4;
 inline constexpr std::int32_t CAPTION_MENU = 8;
 inline constexpr std::int32_t CAPTION_SKIN = 16;
 
-// A thunk the window made for one of its own slots.
+// Caption-button styles.
+inline constexpr std::int32_t CAPTION_STYLE_STRIP = 0;
+inline constexpr std::int32_t CAPTION_STYLE_FRAMED = 1;
+
+// A callback the window made of one of its own numbered operations (SkinWindow::method_thunk).
 struct CachedThunk {
-  std::int32_t slot = 0;
+  std::int32_t slot = 0;  // the number method_thunk was given
   MethodThunk thunk;
 };
 
@@ -34,33 +40,33 @@ struct SkinWindowFields {
   std::vector<SkinState> part_skins;
   win::HWND owner_hwnd = 0;
   win::HWND hwnd = 0;
-  std::int32_t is_maximized = 0;
-  std::int32_t maximized_shown = 0;
-  std::int32_t is_minimized = 0;
+  bool is_maximized = false;
+  bool maximized_shown = false;
+  bool is_minimized = false;
   // The window's own procedure; for an adopted window the procedure it had before (as the number
   // GetWindowLongA(GWL_WNDPROC) answered).
   MethodThunk wndproc_thunk;
   win::LONG_PTR previous_proc = 0;
   Bytes background_image;
   std::int32_t background_mode = 0;
-  std::int32_t background_nine_slice = 0;
+  bool background_nine_slice = false;
   SkinState background_skin;
   std::int32_t background_colour = -1;
   std::int32_t opacity = 255;
   std::int32_t last_hover_control = 0;
   std::int32_t hover_control = 0;
   std::int32_t focus_control = 0;
-  std::int32_t hover_tracked = 0;
-  std::int32_t corner_grip = 0;
+  bool hover_tracked = false;
+  bool corner_grip = false;
   std::int32_t border_colour = 0;
-  std::int32_t resizable = 1;
+  bool resizable = true;
   std::int32_t border_width = 0;
-  std::int32_t follow_owner = 0;
+  bool follow_owner = false;
   std::int32_t owner_embed_index = 0;
-  std::int32_t repaint_pending = 0;
-  std::int32_t is_embedded = 0;
-  std::int32_t was_popup = 0;
-  std::int32_t modal = 0;
+  bool repaint_pending = false;
+  bool is_embedded = false;
+  bool was_popup = false;
+  bool modal = false;
   support::Routine on_created;
   support::Routine on_close_query;
   support::Routine on_resizing;
@@ -69,36 +75,36 @@ struct SkinWindowFields {
   support::Routine on_menu_button;
   std::int32_t show_effect = 0;
   std::int32_t hide_effect = 0;
-  std::int32_t layered = 1;
-  std::int32_t rounded = 0;
+  bool layered = true;
+  bool rounded = false;
   std::int32_t border_option = 0;
   std::int32_t frame_option = 0;
-  std::int32_t size_limits_enabled = 0;
+  bool size_limits_enabled = false;
   std::int32_t min_width = 0;
   std::int32_t min_height = 0;
   std::int32_t max_width = 0;
   std::int32_t max_height = 0;
   std::int32_t window_width = 0;
   std::int32_t window_height = 0;
-  std::int32_t size_grew = 0;
+  bool size_grew = false;
   win::UINT_PTR fade_timer_id = 768;
   std::int32_t fade_alpha = 0;
-  std::int32_t clamp_negative_top = 0;
-  std::int32_t is_created = 0;
+  bool clamp_negative_top = false;
+  bool is_created = false;
   std::string class_name;
-  std::int32_t show_title = 1;
+  bool show_title = true;
   win::RECT title_rect;
   Bytes icon_image;
   win::HCURSOR window_cursor = 0;
-  std::int32_t restored_from_minimize = 0;
-  std::int32_t modal_released = 0;
-  std::int32_t drag_armed = 0;
+  bool restored_from_minimize = false;
+  bool modal_released = false;
+  bool drag_armed = false;
   // 1 from a WM_MOVING of the system move loop until the loop gives up the capture: the loop
   // moves the window after each WM_MOVING, so the last message is rarely WM_MOVING itself.
-  std::int32_t loop_moved = 0;
+  bool loop_moved = false;
   std::int32_t caption_button_style = 0;
   std::vector<win::HWND> disabled_windows;
-  std::int32_t not_layered = 0;
+  bool not_layered = false;
   std::int32_t maximize_button_index = 0;
   std::int32_t maximize_zone_height = -1;
   support::Routine on_drop_files;
@@ -107,21 +113,21 @@ struct SkinWindowFields {
   std::int32_t frame_alpha_2 = 0;
   std::int32_t corner_radius = 0;
   Int4Record caption_area;
-  std::int32_t caption_locked = 0;
+  bool caption_locked = false;
   support::Routine on_minimize_button;
   support::Routine on_maximize_button;
   support::Routine on_close_button;
   std::int32_t caption_buttons = 0;
-  std::int32_t mouse_captured = 0;
+  bool mouse_captured = false;
   std::string window_text;
-  std::int32_t key_down_seen = 0;
+  bool key_down_seen = false;
   std::int32_t frame_hit_margin = 3;
   std::int32_t last_pressed_control = 0;
-  std::int32_t close_allowed = 0;
+  bool close_allowed = false;
   win::UINT last_message = 0;
-  std::int32_t double_clicked = 0;
+  bool double_clicked = false;
   win::WPARAM last_mouse_keys = 0;
-  std::int32_t close_posted = 0;
+  bool close_posted = false;
   win::RECT layout_origin;
   std::vector<std::int32_t> anchored_controls;
   support::Routine on_mouse_rest;

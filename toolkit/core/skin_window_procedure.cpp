@@ -325,7 +325,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
     case MSG_GET_SELF:
     case MSG_GET_VARIABLE_POINTER:
     case MSG_GET_OBJECT_POINTER:
-      return self()->id();
+      return id();
     case MSG_SAVE_LAYOUT_ORIGIN:
       save_layout_origin();
       break;

@@ -41,127 +41,41 @@ bool valid_event(std::int32_t event) { return event >= 0 && event <= EVENT_TIMER
 Value arg(std::span<const Value> args, std::size_t i) { return i < args.size() ? args[i] : 0; }
 std::int32_t arg32(std::span<const Value> args, std::size_t i) { return static_cast<std::int32_t>(arg(args, i)); }
 win::HWND arg_hwnd(std::span<const Value> args, std::size_t i) { return static_cast<win::HWND>(arg(args, i)); }
-Routine arg_routine(std::span<const Value> args, std::size_t i) { return Routine::from_id(arg(args, i)); }
 
-// A slot that reads without a value and sets with one.
-template <class Get, class Set>
-MethodTable::Operation property(Get get, Set set) {
-  return [get, set](UiVariable& self, std::span<const Value> args) -> Value {
-    return args.empty() ? static_cast<Value>(get(*self)) : static_cast<Value>(set(*self, arg32(args, 0)));
-  };
-}
-
-// A slot that stores a handler routine given by its number.
-template <class Setter>
-MethodTable::Operation handler_setter(Setter setter) {
-  return [setter](UiVariable& self, std::span<const Value> args) -> Value {
-    (self.get()->*setter)(arg_routine(args, 0));
-    return 0;
-  };
+std::optional<std::int32_t> optional_arg(std::span<const Value> args, std::size_t i) {
+  if (i < args.size()) return arg32(args, i);
+  return std::nullopt;
 }
 
 MethodTable make_class_methods() {
   MethodTable t;
-  t.set(0, [](UiVariable& self, std::span<const Value>) -> Value { self->release_members(); return 0; });
-  t.set(2, [](UiVariable& self, std::span<const Value> a) -> Value {
+  t.set(Slot::WindowProc, [](UiVariable& self, std::span<const Value> a) -> Value {
     return self->window_proc(arg_hwnd(a, 0), static_cast<win::UINT>(arg(a, 1)), static_cast<win::WPARAM>(arg(a, 2)),
                              arg(a, 3));
   });
-  t.set(3, [](UiVariable& self, std::span<const Value> a) -> Value {
-    std::optional<std::int32_t> extra1, extra2;
-    if (a.size() > 1) extra1 = arg32(a, 1);
-    if (a.size() > 2) extra2 = arg32(a, 2);
-    self->paint(arg32(a, 0), extra1, extra2);
+  t.set(Slot::Paint, [](UiVariable& self, std::span<const Value> a) -> Value {
+    self->paint(arg32(a, 0), optional_arg(a, 1), optional_arg(a, 2));
     return 0;
   });
-  t.set(4, [](UiVariable& self, std::span<const Value> a) -> Value { return self->get_event_handler(arg32(a, 0)).id(); });
-  t.set(5, [](UiVariable& self, std::span<const Value> a) -> Value {
+  t.set(Slot::EventLookup,
+        [](UiVariable& self, std::span<const Value> a) -> Value { return self->get_event_handler(arg32(a, 0)).id(); });
+  t.set(Slot::Timer, [](UiVariable& self, std::span<const Value> a) -> Value {
     self->on_timer(arg_hwnd(a, 0), static_cast<win::UINT>(arg(a, 1)), static_cast<win::UINT_PTR>(arg(a, 2)),
                    static_cast<win::DWORD>(arg(a, 3)));
     return 0;
   });
-  t.set(6, [](UiVariable& self, std::span<const Value> a) -> Value {
+  t.set(Slot::AnimationTimer, [](UiVariable& self, std::span<const Value> a) -> Value {
     self->on_animation_timer(arg_hwnd(a, 0), static_cast<win::UINT>(arg(a, 1)), static_cast<win::UINT_PTR>(arg(a, 2)),
                              static_cast<win::DWORD>(arg(a, 3)));
     return 0;
   });
-  t.set(7, [](UiVariable& self, std::span<const Value> a) -> Value {
+  t.set(Slot::Aux, [](UiVariable& self, std::span<const Value> a) -> Value {
     return self->on_aux_callback(arg(a, 0), arg(a, 1), arg(a, 2));
   });
-  t.set(8, [](UiVariable& self, std::span<const Value> a) -> Value {
+  t.set(Slot::Filter, [](UiVariable& self, std::span<const Value> a) -> Value {
     return self->filter_message(arg_hwnd(a, 0), static_cast<win::UINT>(arg(a, 1)), static_cast<win::WPARAM>(arg(a, 2)),
                                 arg(a, 3));
   });
-  t.set(9, [](UiVariable& self, std::span<const Value> a) -> Value { self->set_state_value(arg32(a, 0)); return 0; });
-  t.set(10, [](UiVariable& self, std::span<const Value>) -> Value { return self->get_state_value(); });
-  t.set(11, property([](UiObject& o) { return o.left(); }, [](UiObject& o, std::int32_t v) { return o.set_left(v); }));
-  t.set(12, property([](UiObject& o) { return o.top(); }, [](UiObject& o, std::int32_t v) { return o.set_top(v); }));
-  t.set(13, property([](UiObject& o) { return o.width(); }, [](UiObject& o, std::int32_t v) { return o.set_width(v); }));
-  t.set(14, property([](UiObject& o) { return o.height(); }, [](UiObject& o, std::int32_t v) { return o.set_height(v); }));
-  t.set(15, property([](UiObject& o) { return o.disabled(); },
-                     [](UiObject& o, std::int32_t v) { return o.set_disabled(v); }));
-  t.set(16, property([](UiObject& o) { return o.visible(); },
-                     [](UiObject& o, std::int32_t v) { return o.set_visible(v); }));
-  t.set(20, [](UiVariable& self, std::span<const Value> a) -> Value { self->set_host_window(arg_hwnd(a, 0)); return 0; });
-  t.set(21, [](UiVariable& self, std::span<const Value>) -> Value { return self->get_host_window(); });
-  t.set(23, [](UiVariable& self, std::span<const Value>) -> Value { return self->get_parent_index(); });
-  t.set(24, [](UiVariable& self, std::span<const Value> a) -> Value { self->set_parent_index(arg32(a, 0)); return 0; });
-  t.set(28, [](UiVariable& self, std::span<const Value> a) -> Value { self->set_index(arg32(a, 0)); return 0; });
-  t.set(29, [](UiVariable& self, std::span<const Value>) -> Value { return self->get_index(); });
-  t.set(30, handler_setter(&UiObject::set_left_down_handler));
-  t.set(31, handler_setter(&UiObject::set_left_up_handler));
-  t.set(32, handler_setter(&UiObject::set_right_down_handler));
-  t.set(33, handler_setter(&UiObject::set_right_up_handler));
-  t.set(34, handler_setter(&UiObject::set_double_click_handler));
-  t.set(35, handler_setter(&UiObject::set_click_handler));
-  t.set(36, handler_setter(&UiObject::set_right_double_click_handler));
-  t.set(37, handler_setter(&UiObject::set_closed_handler));
-  t.set(38, handler_setter(&UiObject::set_mouse_enter_handler));
-  t.set(39, handler_setter(&UiObject::set_mouse_leave_handler));
-  t.set(40, handler_setter(&UiObject::set_focus_gained_handler));
-  t.set(41, handler_setter(&UiObject::set_focus_lost_handler));
-  t.set(42, handler_setter(&UiObject::set_key_down_handler));
-  t.set(43, handler_setter(&UiObject::set_key_up_handler));
-  t.set(50, [](UiVariable& self, std::span<const Value> a) -> Value { self->add_child(arg32(a, 0)); return 0; });
-  t.set(51, [](UiVariable& self, std::span<const Value> a) -> Value { self->remove_child(arg32(a, 0)); return 0; });
-  t.set(52, [](UiVariable& self, std::span<const Value>) -> Value { return self->get_x(); });
-  t.set(53, [](UiVariable& self, std::span<const Value>) -> Value { return self->get_y(); });
-  t.set(54, handler_setter(&UiObject::set_moved_handler));
-  t.set(55, handler_setter(&UiObject::set_resized_handler));
-  t.set(56, [](UiVariable& self, std::span<const Value>) -> Value { return self->has_host_window(); });
-  t.set(57, [](UiVariable& self, std::span<const Value>) -> Value { self->reset(); return 0; });
-  t.set(61, [](UiVariable& self, std::span<const Value>) -> Value { return self->is_visible(); });
-  t.set(62, [](UiVariable& self, std::span<const Value> a) -> Value { self->store_visible(arg32(a, 0)); return 0; });
-  t.set(63, [](UiVariable& self, std::span<const Value>) -> Value { return self->is_disabled(); });
-  t.set(64, [](UiVariable& self, std::span<const Value> a) -> Value { self->store_disabled(arg32(a, 0)); return 0; });
-  t.set(67, [](UiVariable& self, std::span<const Value> a) -> Value {
-    self->set_extra_pair(arg32(a, 0), arg32(a, 1));
-    return 0;
-  });
-  t.set(68, [](UiVariable& self, std::span<const Value>) -> Value { return self->self()->id(); });
-  t.set(69, [](UiVariable& self, std::span<const Value> a) -> Value {
-    return self->assign_to(self, UiObject::from_id(arg(a, 0)));
-  });
-  t.set(70, [](UiVariable& self, std::span<const Value>) -> Value { self->clear_shadow_skin(); return 0; });
-  t.set(71, handler_setter(&UiObject::set_timer_handler));
-  t.set(72, [](UiVariable& self, std::span<const Value> a) -> Value {
-    if (a.empty()) return self->timer_interval();
-    std::optional<std::int32_t> mode;
-    if (a.size() > 1) mode = arg32(a, 1);
-    return self->set_timer_interval(arg32(a, 0), mode);
-  });
-  t.set(73, property([](UiObject& o) { return o.user_data(); },
-                     [](UiObject& o, std::int32_t v) { return o.set_user_data(v); }));
-  t.set(75, [](UiVariable& self, std::span<const Value> a) -> Value { return self->get_message_hook(arg32(a, 0)); });
-  t.set(76, [](UiVariable& self, std::span<const Value> a) -> Value {
-    std::optional<bool> enabled, pass_on;
-    if (a.size() > 1) enabled = arg(a, 1) != 0;
-    if (a.size() > 2) pass_on = arg(a, 2) != 0;
-    self->set_custom_draw(arg_routine(a, 0), enabled, pass_on);
-    return 0;
-  });
-  t.set(77, [](UiVariable& self, std::span<const Value> a) -> Value { return self->get_custom_draw(arg32(a, 0)); });
-  t.set(79, [](UiVariable& self, std::span<const Value>) -> Value { return self->object_pointer()->id(); });
   return t;
 }
 
@@ -188,21 +102,20 @@ UiObject::~UiObject() {
 void UiObject::copy_members(const UiObject& other) {
   m_children = other.m_children;
   m_host_window = other.m_host_window;
-  m_extra_a = other.m_extra_a;
-  m_extra_b = other.m_extra_b;
   m_state_value = other.m_state_value;
   m_parent_index = other.m_parent_index;
   m_index = other.m_index;
-  m_x = other.m_x;
-  m_y = other.m_y;
+  // A copy is an object of its own and bound to no record: it takes the values in force.
+  m_x = other.get_x();
+  m_y = other.get_y();
+  m_width = other.current_width();
+  m_height = other.current_height();
+  m_clip_inset = other.clip_inset();
+  m_clip_corner = other.clip_corner();
+  m_disabled = other.is_disabled();
+  m_visible = other.is_visible();
   m_left = other.m_left;
   m_top = other.m_top;
-  m_width = other.m_width;
-  m_height = other.m_height;
-  m_clip_inset = other.m_clip_inset;
-  m_clip_corner = other.m_clip_corner;
-  m_disabled = other.m_disabled;
-  m_visible = other.m_visible;
   m_caption = other.m_caption;
   m_shadow_enabled = other.m_shadow_enabled;
   m_shadow_skin = other.m_shadow_skin;
@@ -220,6 +133,14 @@ void UiObject::copy_members(const UiObject& other) {
   // A copy has a timer of its own, made idle when first needed.
   if (m_timer_thread) m_timer_thread->stop();
   m_timer_thread.reset();
+}
+
+ControlRecord* UiObject::control_record() const {
+  if (m_index < 1 || m_host_window == 0) return nullptr;
+  WindowRecord* window = WindowTable::global().record(window_index_of(m_host_window));
+  ControlRecord* record = window != nullptr ? window->control(m_index) : nullptr;
+  if (record == nullptr || record->is_free != 0 || record->control_object != id()) return nullptr;
+  return record;
 }
 
 void UiObject::release_members() {
@@ -263,9 +184,6 @@ support::Value UiObject::on_aux_callback(support::Value, support::Value, support
 
 win::LRESULT UiObject::filter_message(win::HWND, win::UINT, win::WPARAM, win::LPARAM) { return 0; }
 
-void UiObject::set_state_value(std::int32_t value) { m_state_value = value; }
-std::int32_t UiObject::get_state_value() const { return m_state_value; }
-
 std::int32_t UiObject::left() { return m_left; }
 std::int32_t UiObject::set_left(std::int32_t value) {
   set_geometry({.left = value});
@@ -276,49 +194,53 @@ std::int32_t UiObject::set_top(std::int32_t value) {
   set_geometry({.top = value});
   return m_top;
 }
-std::int32_t UiObject::width() { return m_width; }
+std::int32_t UiObject::width() { return current_width(); }
 std::int32_t UiObject::set_width(std::int32_t value) {
   set_geometry({.width = value});
-  return m_width;
+  return current_width();
 }
-std::int32_t UiObject::height() { return m_height; }
+std::int32_t UiObject::height() { return current_height(); }
 std::int32_t UiObject::set_height(std::int32_t value) {
   set_geometry({.height = value});
-  return m_height;
+  return current_height();
 }
-std::int32_t UiObject::disabled() { return m_disabled; }
+std::int32_t UiObject::disabled() { return is_disabled(); }
 std::int32_t UiObject::set_disabled(std::int32_t flag) {
-  m_disabled = flag;
-  return m_disabled;
+  store_disabled(flag);
+  return is_disabled();
 }
-std::int32_t UiObject::visible() { return m_visible; }
+std::int32_t UiObject::visible() { return is_visible(); }
 std::int32_t UiObject::set_visible(std::int32_t flag) {
-  m_visible = flag;
-  return m_visible;
+  store_visible(flag);
+  return is_visible();
 }
 
 std::int32_t UiObject::apply_visible(std::optional<std::int32_t> flag, std::optional<std::int32_t> repaint,
                                      std::optional<std::int32_t> inherited) {
   if (m_index == 0) return 0;
-  if (!flag) return m_visible;
+  if (!flag) return is_visible();
   const std::int32_t value = *flag;
   const std::int32_t w = window_index_of(m_host_window);
   ControlRecord* record = nullptr;
   if (WindowRecord* window = WindowTable::global().record(w)) record = window->control(m_index);
   if (record == nullptr) return 0;
+  // The record holds the flag; an object that the record does not name keeps its own as well.
+  const bool bound = control_record() == record;
+  const auto show = [&](std::int32_t shown) {
+    record->visible = shown;
+    if (!bound) m_visible = shown;
+  };
   if (inherited.value_or(0) != 0) {
     if (record->created_hidden != 0) {
       // A control the program hid stays hidden when its parent is shown.
-      m_visible = 0;
-      record->visible = 0;
+      show(0);
       return 0;
     }
-    m_visible = value;
   } else {
-    m_visible = value;
     record->created_hidden = 1 - (value & 1);
   }
-  record->visible = value;
+  show(value);
+  const std::int32_t control_type = record->control_type;
   const std::vector<std::int32_t> children = m_children;
   for (std::int32_t child : children) {
     WindowRecord* window = WindowTable::global().record(w);
@@ -330,15 +252,11 @@ std::int32_t UiObject::apply_visible(std::optional<std::int32_t> flag, std::opti
     }
     send_control_message(child, m_host_window, win::WM_SHOWWINDOW, shown, 0x10000);
   }
-  if (m_visible == 0 && send_window_message(m_host_window, MSG_GET_FOCUS_CONTROL) == m_index) {
+  if (value == 0 && send_window_message(m_host_window, MSG_GET_FOCUS_CONTROL) == m_index) {
     send_window_message(m_host_window, MSG_SET_FOCUS_CONTROL, 0);
   }
-  std::int32_t control_type = 0;
-  if (WindowRecord* window = WindowTable::global().record(w)) {
-    if (const ControlRecord* own = window->control(m_index)) control_type = own->control_type;
-  }
-  if (control_type != 9) paint(repaint.value_or(1) != 0 ? 9 : 0);
-  return m_visible;
+  if (control_type != CT_PAGES) paint(repaint.value_or(1) != 0 ? PAINT_FULL : PAINT_QUIET);
+  return value;
 }
 
 namespace {
@@ -347,27 +265,74 @@ std::int32_t nearest_sum(std::int32_t a, std::int32_t b) {
 }
 }  // namespace
 
-win::RECT UiObject::get_bounds() const { return {m_x, m_y, nearest_sum(m_x, m_width), nearest_sum(m_y, m_height)}; }
-
-win::RECT UiObject::get_local_bounds() const {
-  return {m_left, m_top, nearest_sum(m_left, m_width), nearest_sum(m_top, m_height)};
+std::int32_t UiObject::current_width() const {
+  const ControlRecord* record = control_record();
+  return record != nullptr ? record->bounds.right - record->bounds.left : m_width;
 }
 
-void UiObject::set_host_window(win::HWND window) { m_host_window = window; }
-win::HWND UiObject::get_host_window() const { return m_host_window; }
+std::int32_t UiObject::current_height() const {
+  const ControlRecord* record = control_record();
+  return record != nullptr ? record->bounds.bottom - record->bounds.top : m_height;
+}
+
+win::RECT UiObject::get_bounds() const {
+  if (const ControlRecord* record = control_record()) return record->bounds;
+  return {m_x, m_y, nearest_sum(m_x, m_width), nearest_sum(m_y, m_height)};
+}
+
+win::RECT UiObject::get_local_bounds() const {
+  return {m_left, m_top, nearest_sum(m_left, current_width()), nearest_sum(m_top, current_height())};
+}
+
+std::int32_t UiObject::get_x() const { return get_bounds().left; }
+std::int32_t UiObject::get_y() const { return get_bounds().top; }
+
+std::int32_t UiObject::owned(std::int32_t ControlRecord::*in_record, std::int32_t UiObject::*in_object) const {
+  const ControlRecord* record = control_record();
+  return record != nullptr ? record->*in_record : this->*in_object;
+}
+
+void UiObject::store_owned(std::int32_t ControlRecord::*in_record, std::int32_t UiObject::*in_object,
+                           std::int32_t value) {
+  if (ControlRecord* record = control_record()) {
+    record->*in_record = value;
+  } else {
+    this->*in_object = value;
+  }
+}
+
+std::int32_t UiObject::clip_inset() const { return owned(&ControlRecord::clip_inset, &UiObject::m_clip_inset); }
+std::int32_t UiObject::clip_corner() const { return owned(&ControlRecord::clip_corner, &UiObject::m_clip_corner); }
+std::int32_t UiObject::is_visible() const { return owned(&ControlRecord::visible, &UiObject::m_visible); }
+std::int32_t UiObject::is_disabled() const { return owned(&ControlRecord::disabled, &UiObject::m_disabled); }
+
+void UiObject::store_visible(std::int32_t flag) { store_owned(&ControlRecord::visible, &UiObject::m_visible, flag); }
+void UiObject::store_disabled(std::int32_t flag) {
+  store_owned(&ControlRecord::disabled, &UiObject::m_disabled, flag);
+}
 
 void UiObject::set_geometry(const Geometry& v) {
-  if (v.x) m_x = *v.x;
-  if (v.y) m_y = *v.y;
+  ControlRecord* record = control_record();
+  const win::RECT bounds = get_bounds();
+  const std::int32_t x = v.x.value_or(bounds.left);
+  const std::int32_t y = v.y.value_or(bounds.top);
+  const std::int32_t width = v.width.value_or(current_width());
+  const std::int32_t height = v.height.value_or(current_height());
+  if (record != nullptr) {
+    record->bounds = {x, y, nearest_sum(x, width), nearest_sum(y, height)};
+  } else {
+    m_x = x;
+    m_y = y;
+    m_width = width;
+    m_height = height;
+  }
+  if (v.clip_inset) store_owned(&ControlRecord::clip_inset, &UiObject::m_clip_inset, *v.clip_inset);
+  if (v.clip_corner) store_owned(&ControlRecord::clip_corner, &UiObject::m_clip_corner, *v.clip_corner);
   if (v.left) m_left = *v.left;
   if (v.top) m_top = *v.top;
-  if (v.width) m_width = *v.width;
-  if (v.height) m_height = *v.height;
   if (v.shadow_enabled) m_shadow_enabled = *v.shadow_enabled;
-  if (v.visible) m_visible = *v.visible;
-  if (v.disabled) m_disabled = *v.disabled;
-  if (v.clip_inset) m_clip_inset = *v.clip_inset;
-  if (v.clip_corner) m_clip_corner = *v.clip_corner;
+  if (v.visible) store_visible(*v.visible);
+  if (v.disabled) store_disabled(*v.disabled);
   if (v.shadow_skin != nullptr && v.shadow_skin != &m_shadow_skin) m_shadow_skin = *v.shadow_skin;
   ++m_geometry_updates;
   if (v.shadow_follow) m_shadow_follow = *v.shadow_follow;
@@ -375,9 +340,6 @@ void UiObject::set_geometry(const Geometry& v) {
     send_window_message(m_host_window, MSG_UPDATE_SHADOW, 0, 0);
   }
 }
-
-std::int32_t UiObject::get_parent_index() const { return m_parent_index; }
-void UiObject::set_parent_index(std::int32_t index) { m_parent_index = index; }
 
 std::int32_t UiObject::refresh_shadow(SkinState* painter, std::optional<std::int32_t> recreate) {
   if (recreate.value_or(0) == 1 && !is_layered_window(m_host_window) && m_key_text == "0") {
@@ -393,11 +355,6 @@ std::string UiObject::set_caption(const std::string& text, std::optional<std::in
   m_caption = text;
   return text;
 }
-
-void UiObject::store_caption(const std::string& text) { m_caption = text; }
-
-void UiObject::set_index(std::int32_t index) { m_index = index; }
-std::int32_t UiObject::get_index() const { return m_index; }
 
 void UiObject::store_handler(std::int32_t event, const support::Routine& routine) {
   if (valid_event(event) && event != NO_EVENT) m_handlers[static_cast<std::size_t>(event)] = routine;
@@ -427,20 +384,19 @@ void UiObject::set_moved_handler(const Routine& r) { store_handler(EVENT_MOVED, 
 void UiObject::set_resized_handler(const Routine& r) { store_handler(EVENT_RESIZED, r); }
 void UiObject::set_timer_handler(const Routine& r) { store_handler(EVENT_TIMER, r); }
 
-MethodThunk UiObject::make_method_thunk(int entry_number, int arg_count) {
-  MethodTable::Operation operation = method_table().entry(entry_number);
+MethodThunk UiObject::make_method_thunk(Slot slot, int arg_count) {
+  MethodTable::Operation operation = method_table().at(slot);
   if (!operation || arg_count < 0 || arg_count > 128) return {};
   return MethodThunk(*this, std::move(operation), arg_count);
 }
 
-// Each maker binds one callback slot (entry number = slot + 1) with its number of values.
-MethodThunk UiObject::make_filter_thunk() { return make_method_thunk(9, 4); }
-MethodThunk UiObject::make_message_thunk() { return make_method_thunk(3, 4); }
-MethodThunk UiObject::make_timer_thunk() { return make_method_thunk(6, 4); }
-MethodThunk UiObject::make_animation_timer_thunk() { return make_method_thunk(7, 4); }
-MethodThunk UiObject::make_aux_thunk() { return make_method_thunk(8, 3); }
-MethodThunk UiObject::make_paint_thunk() { return make_method_thunk(4, 3); }
-MethodThunk UiObject::make_event_lookup_thunk() { return make_method_thunk(5, 1); }
+MethodThunk UiObject::make_filter_thunk() { return make_method_thunk(Slot::Filter, 4); }
+MethodThunk UiObject::make_message_thunk() { return make_method_thunk(Slot::WindowProc, 4); }
+MethodThunk UiObject::make_timer_thunk() { return make_method_thunk(Slot::Timer, 4); }
+MethodThunk UiObject::make_animation_timer_thunk() { return make_method_thunk(Slot::AnimationTimer, 4); }
+MethodThunk UiObject::make_aux_thunk() { return make_method_thunk(Slot::Aux, 3); }
+MethodThunk UiObject::make_paint_thunk() { return make_method_thunk(Slot::Paint, 3); }
+MethodThunk UiObject::make_event_lookup_thunk() { return make_method_thunk(Slot::EventLookup, 1); }
 
 std::int32_t UiObject::get_child_list(std::vector<std::int32_t>& out) const {
   out = m_children;
@@ -454,12 +410,10 @@ void UiObject::remove_child(std::int32_t index) {
   if (it != m_children.end()) m_children.erase(it);
 }
 
-std::int32_t UiObject::get_x() const { return m_x; }
-std::int32_t UiObject::get_y() const { return m_y; }
-
-std::int32_t UiObject::has_host_window() const { return m_host_window != 0 ? 1 : 0; }
-
 void UiObject::reset() {
+  // What reset keeps stays with the object, which the reset unbinds from its record.
+  m_disabled = is_disabled();
+  m_clip_corner = clip_corner();
   m_children.clear();
   m_host_window = 0;
   m_state_value = 0;
@@ -483,13 +437,6 @@ void UiObject::reset() {
     if (event != EVENT_DESTROYED) m_handlers[static_cast<std::size_t>(event)] = {};
   }
 }
-
-std::string UiObject::get_caption_text() const { return m_caption; }
-
-std::int32_t UiObject::is_visible() const { return m_visible; }
-void UiObject::store_visible(std::int32_t flag) { m_visible = flag; }
-std::int32_t UiObject::is_disabled() const { return m_disabled; }
-void UiObject::store_disabled(std::int32_t flag) { m_disabled = flag; }
 
 std::int32_t UiObject::find_overlapping_siblings(std::int32_t control_index, std::vector<std::int32_t>& out) {
   WindowRecord* record = WindowTable::global().record(window_index_of(m_host_window));
@@ -520,21 +467,12 @@ std::string UiObject::set_key_text(const std::string& text) {
   return m_key_text;
 }
 
-void UiObject::set_extra_pair(std::int32_t a, std::int32_t b) {
-  m_extra_a = a;
-  m_extra_b = b;
-}
-
-UiObject* UiObject::self() { return this; }
-
 std::int32_t UiObject::assign_to(UiVariable& variable, UiObject* object) {
   variable.rebind(object);
   return 1;
 }
 
 void UiObject::clear_shadow_skin() { m_shadow_skin.clear(); }
-
-std::int32_t UiObject::timer_interval() { return 0; }
 
 std::int32_t UiObject::set_timer_interval(std::int32_t interval, std::optional<std::int32_t> mode) {
   if (interval == 0) {
@@ -549,12 +487,6 @@ std::int32_t UiObject::set_timer_interval(std::int32_t interval, std::optional<s
     m_timer_thread->start(m_host_window, interval, routine, true, mode.value_or(0) == 1, m_index);
   }
   return 0;
-}
-
-std::int32_t UiObject::user_data() { return m_user_data; }
-std::int32_t UiObject::set_user_data(std::int32_t value) {
-  m_user_data = value;
-  return m_user_data;
 }
 
 void UiObject::set_message_hook(const Routine& routine, std::optional<std::int32_t> phase) {
@@ -604,10 +536,6 @@ win::LRESULT UiObject::answer_custom_draw_message(win::HWND window_argument, win
   set_custom_draw(Routine::from_id(static_cast<support::Value>(wparam)), lparam == 1, window_argument == 1);
   return 0;
 }
-
-UiVariable* UiObject::variable_pointer(UiVariable& variable) { return &variable; }
-UiObject* UiObject::object_pointer() { return this; }
-UiVariable* UiObject::identity(UiVariable& variable) { return &variable; }
 
 std::int32_t UiObject::set_state_effect(const StateEffect& v) {
   m_window_index = window_index_of(m_host_window);

@@ -1,11 +1,18 @@
 // UiObject: the common base of every window and control of the toolkit.
 //
 // It holds what every window and control shares (geometry, flags, caption, parent and child
-// links, the event-handler routines, hooks, the skin shadow, a timer) and the first operations of
-// every class, as virtual functions in the class's slot order: slots 2 to 82 after the release of
-// the members (slot 0) and the deep copy (slot 1). SkinWindow keeps them all and adds its own; the
-// control classes override some in place. method_table() maps slot numbers to the operations for
-// the code that names them by number (the thunk makers).
+// links, the event-handler routines, hooks, the skin shadow, a timer). The operations that the
+// window and the control classes replace are virtual: the seven callbacks a window calls its
+// controls through (window_proc, paint, on_timer, on_animation_timer, on_aux_callback,
+// filter_message; get_event_handler is shared), the position, size, flag and caption properties,
+// the closed-handler setter and the member release and copy. Everything else is a plain member.
+// The callbacks are also reachable by number (method_table(), Slot) for the thunk makers.
+//
+// One owner per datum: once an object is bound to its window as a control (its ControlRecord names
+// it), the record owns the control's rectangle in window coordinates, its visibility, disabled
+// flag and clip values, since composition, hit testing and focus read them there; the object's
+// getters and setters read and write them through the record. A window and an unbound object keep
+// them in the object. The position relative to the parent (left, top) is always the object's.
 //
 // Property-style operations come as a getter and a setter; the setter answers the value in force.
 // Indices start at 1: control indices, window-table indices, list elements. An object lives at
@@ -31,11 +38,19 @@
 namespace toolkit {
 
 class UiObject;
+struct ControlRecord;
 using UiVariable = ObjectVariable<UiObject>;
+
+// The reasons paint is called with (the callback's first value).
+inline constexpr std::int32_t PAINT_QUIET = 0;
+inline constexpr std::int32_t PAINT_HOVER = 1;
+inline constexpr std::int32_t PAINT_NORMAL = 2;
+inline constexpr std::int32_t PAINT_PRESSED = 3;
+inline constexpr std::int32_t PAINT_FULL = 9;
 
 class UiObject {
  public:
-  // The thirteen values of set_geometry, each optional.
+  // The values of set_geometry, each optional.
   struct Geometry {
     std::optional<std::int32_t> x, y, left, top, width, height;
     std::optional<std::int32_t> shadow_enabled;
@@ -54,29 +69,31 @@ class UiObject {
   UiObject& operator=(const UiObject& other);
   virtual ~UiObject();
 
-  // Slot 0: releases the owned members (children, texts, shadow skin, timer).
+  // Releases the owned members (children, texts, shadow skin, timer).
   virtual void release_members();
-  // Slot 1: makes this object a deep copy of another.
+  // Makes this object a deep copy of another.
   virtual void copy_from(const UiObject& other);
 
-  // Slot 2: the window procedure.
+  // The callbacks (numbered, see Slot).
   virtual win::LRESULT window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
-  // Slot 3: draws the object with a reason (1 hover, 2 normal, 3 pressed, 9 refresh).
+  // Draws the object for a reason (PAINT_*); does nothing here.
   virtual void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
                      std::optional<std::int32_t> extra2 = std::nullopt);
-  // Slot 4: the handler routine of an event, with the fallback to the parent controls.
-  virtual support::Routine get_event_handler(std::int32_t event);
-  // Slots 5 and 6: the thread-timer and animation-timer callbacks.
+  // The handler routine of an event, with the fallback to the parent controls.
+  support::Routine get_event_handler(std::int32_t event);
+  // The thread-timer and animation-timer callbacks.
   virtual void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time);
   virtual void on_animation_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time);
-  // Slot 7: a spare callback of three values.
+  // A spare callback of three values.
   virtual support::Value on_aux_callback(support::Value a, support::Value b, support::Value c);
-  // Slot 8: asked first by a control's window procedure; exactly 1 drops the message.
+  // Asked first by a control's window procedure; exactly 1 drops the message.
   virtual win::LRESULT filter_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
-  // Slots 9 and 10.
-  virtual void set_state_value(std::int32_t value);
-  virtual std::int32_t get_state_value() const;
-  // Slots 11 to 16: position, size, disabled flag and visibility.
+
+  void set_state_value(std::int32_t value) { m_state_value = value; }
+  std::int32_t get_state_value() const { return m_state_value; }
+
+  // Position, size, disabled flag and visibility as properties (the window and control forms
+  // replace them).
   virtual std::int32_t left();
   virtual std::int32_t set_left(std::int32_t value);
   virtual std::int32_t top();
@@ -89,121 +106,105 @@ class UiObject {
   virtual std::int32_t set_disabled(std::int32_t flag);
   virtual std::int32_t visible();
   virtual std::int32_t set_visible(std::int32_t flag);
-  // Slot 17: carries a control's visibility into its record and its children.
-  virtual std::int32_t apply_visible(std::optional<std::int32_t> flag = std::nullopt,
-                                     std::optional<std::int32_t> repaint = std::nullopt,
-                                     std::optional<std::int32_t> inherited = std::nullopt);
-  // Slots 18 and 19: {left, top, right, bottom} in window coordinates and relative to the parent.
-  virtual win::RECT get_bounds() const;
-  virtual win::RECT get_local_bounds() const;
-  // Slots 20 and 21.
-  virtual void set_host_window(win::HWND window);
-  virtual win::HWND get_host_window() const;
-  // Slot 22: stores every value given (the one store of all geometry changes).
-  virtual void set_geometry(const Geometry& values);
-  // Slots 23 and 24.
-  virtual std::int32_t get_parent_index() const;
-  virtual void set_parent_index(std::int32_t index);
-  // Slot 25: copies the shadow painter into `painter` when given; answers shadow_enabled.
-  virtual std::int32_t refresh_shadow(SkinState* painter = nullptr, std::optional<std::int32_t> recreate = std::nullopt);
-  // Slot 26: the caption; the setter tells the window unless tell_window is 0.
+  // Carries a control's visibility into its record and its children, and moves the focus away
+  // from a control that is hidden.
+  std::int32_t apply_visible(std::optional<std::int32_t> flag = std::nullopt,
+                             std::optional<std::int32_t> repaint = std::nullopt,
+                             std::optional<std::int32_t> inherited = std::nullopt);
+  // {left, top, right, bottom} in window coordinates and relative to the parent.
+  win::RECT get_bounds() const;
+  win::RECT get_local_bounds() const;
+  void set_host_window(win::HWND window) { m_host_window = window; }
+  win::HWND get_host_window() const { return m_host_window; }
+  // Stores every value given (the one store of all geometry changes).
+  void set_geometry(const Geometry& values);
+  std::int32_t get_parent_index() const { return m_parent_index; }
+  void set_parent_index(std::int32_t index) { m_parent_index = index; }
+  // Copies the shadow painter into `painter` when given; answers shadow_enabled.
+  std::int32_t refresh_shadow(SkinState* painter = nullptr, std::optional<std::int32_t> recreate = std::nullopt);
+  // The caption; the setter tells the window unless tell_window is 0.
   virtual std::string caption();
   virtual std::string set_caption(const std::string& text, std::optional<std::int32_t> tell_window = std::nullopt);
-  // Slot 27: stores a copy of the text in caption, nothing else.
-  virtual void store_caption(const std::string& text);
-  // Slots 28 and 29.
-  virtual void set_index(std::int32_t index);
-  virtual std::int32_t get_index() const;
-  // Slots 30 to 43: handler setters (slot 37 stores a window's closed routine).
-  virtual void set_left_down_handler(const support::Routine& routine);
-  virtual void set_left_up_handler(const support::Routine& routine);
-  virtual void set_right_down_handler(const support::Routine& routine);
-  virtual void set_right_up_handler(const support::Routine& routine);
-  virtual void set_double_click_handler(const support::Routine& routine);
-  virtual void set_click_handler(const support::Routine& routine);
-  virtual void set_right_double_click_handler(const support::Routine& routine);
+  // Stores a copy of the text in caption, nothing else.
+  void store_caption(const std::string& text) { m_caption = text; }
+  void set_index(std::int32_t index) { m_index = index; }
+  std::int32_t get_index() const { return m_index; }
+  // Handler setters; a window's closed routine is kept apart (the control classes store their
+  // destroyed handler in its place).
+  void set_left_down_handler(const support::Routine& routine);
+  void set_left_up_handler(const support::Routine& routine);
+  void set_right_down_handler(const support::Routine& routine);
+  void set_right_up_handler(const support::Routine& routine);
+  void set_double_click_handler(const support::Routine& routine);
+  void set_click_handler(const support::Routine& routine);
+  void set_right_double_click_handler(const support::Routine& routine);
   virtual void set_closed_handler(const support::Routine& routine);
-  virtual void set_mouse_enter_handler(const support::Routine& routine);
-  virtual void set_mouse_leave_handler(const support::Routine& routine);
-  virtual void set_focus_gained_handler(const support::Routine& routine);
-  virtual void set_focus_lost_handler(const support::Routine& routine);
-  virtual void set_key_down_handler(const support::Routine& routine);
-  virtual void set_key_up_handler(const support::Routine& routine);
-  // Slots 44 to 48: thunks of slots 8, 2, 5, 6 and 7.
-  virtual MethodThunk make_filter_thunk();
-  virtual MethodThunk make_message_thunk();
-  virtual MethodThunk make_timer_thunk();
-  virtual MethodThunk make_animation_timer_thunk();
-  virtual MethodThunk make_aux_thunk();
-  // Slots 49 to 51: the child list.
-  virtual std::int32_t get_child_list(std::vector<std::int32_t>& out) const;
-  virtual void add_child(std::int32_t index);
-  virtual void remove_child(std::int32_t index);
-  // Slots 52 and 53.
-  virtual std::int32_t get_x() const;
-  virtual std::int32_t get_y() const;
-  // Slots 54 and 55.
-  virtual void set_moved_handler(const support::Routine& routine);
-  virtual void set_resized_handler(const support::Routine& routine);
-  // Slot 56: 1 when host_window is not 0.
-  virtual std::int32_t has_host_window() const;
-  // Slot 57: back to the defaults without releasing the object.
-  virtual void reset();
-  // Slots 58 and 59: thunks of slots 3 and 4.
-  virtual MethodThunk make_paint_thunk();
-  virtual MethodThunk make_event_lookup_thunk();
-  // Slot 60: a copy of the caption.
-  virtual std::string get_caption_text() const;
-  // Slots 61 to 64.
-  virtual std::int32_t is_visible() const;
-  virtual void store_visible(std::int32_t flag);
-  virtual std::int32_t is_disabled() const;
-  virtual void store_disabled(std::int32_t flag);
-  // Slot 65: visible siblings overlapping a control, in descending index order.
-  virtual std::int32_t find_overlapping_siblings(std::int32_t control_index, std::vector<std::int32_t>& out);
-  // Slot 66: the key text; both forms first fill window_index from the host window when it is
-  // not yet known.
-  virtual std::string key_text();
-  virtual std::string set_key_text(const std::string& text);
-  // Slot 67: two values nothing in the toolkit reads.
-  virtual void set_extra_pair(std::int32_t a, std::int32_t b);
-  // Slot 68: the object.
-  virtual UiObject* self();
-  // Slot 69: the variable designates another object from now on; answers 1.
-  virtual std::int32_t assign_to(UiVariable& variable, UiObject* object);
-  // Slot 70: clears the shadow painter.
-  virtual void clear_shadow_skin();
-  // Slot 71.
-  virtual void set_timer_handler(const support::Routine& routine);
-  // Slot 72: starts or stops the object's timer, which fires EVENT_TIMER.
-  virtual std::int32_t timer_interval();
-  virtual std::int32_t set_timer_interval(std::int32_t interval, std::optional<std::int32_t> mode = std::nullopt);
-  // Slot 73: a free integer of the program.
-  virtual std::int32_t user_data();
-  virtual std::int32_t set_user_data(std::int32_t value);
-  // Slots 74 and 75: the message hook and its phase (0 before the default handling, 1 after);
-  // get_message_hook answers the hook's number (which 0) or the phase (which 1).
-  virtual void set_message_hook(const support::Routine& routine, std::optional<std::int32_t> phase = std::nullopt);
-  virtual support::Value get_message_hook(std::int32_t which) const;
-  // Slots 76 and 77: the custom-draw routine; get_custom_draw answers the routine's number (flag
-  // 0) or the enabled flag (any other flag).
-  virtual void set_custom_draw(const support::Routine& routine, std::optional<bool> enabled = std::nullopt,
-                               std::optional<bool> pass_on = std::nullopt);
-  virtual support::Value get_custom_draw(std::int32_t flag) const;
-  // Slots 78 to 80: the variable's address, the object's address, the variable's address.
-  virtual UiVariable* variable_pointer(UiVariable& variable);
-  virtual UiObject* object_pointer();
-  virtual UiVariable* identity(UiVariable& variable);
-  // Slot 81: the mouse-state effect style.
-  virtual std::int32_t set_state_effect(const StateEffect& values);
-  // Slot 82: labels what the object is about to paint for its custom-draw routine.
-  virtual void set_custom_draw_args(std::optional<std::int32_t> value1 = std::nullopt,
-                                    std::optional<std::int32_t> value2 = std::nullopt,
-                                    std::optional<std::int32_t> value3 = std::nullopt,
-                                    std::optional<std::int32_t> value4 = std::nullopt,
-                                    const std::string& names = {});
+  void set_mouse_enter_handler(const support::Routine& routine);
+  void set_mouse_leave_handler(const support::Routine& routine);
+  void set_focus_gained_handler(const support::Routine& routine);
+  void set_focus_lost_handler(const support::Routine& routine);
+  void set_key_down_handler(const support::Routine& routine);
+  void set_key_up_handler(const support::Routine& routine);
+  void set_moved_handler(const support::Routine& routine);
+  void set_resized_handler(const support::Routine& routine);
+  void set_timer_handler(const support::Routine& routine);
+  // Callbacks of the numbered operations, each with its number of values.
+  MethodThunk make_filter_thunk();
+  MethodThunk make_message_thunk();
+  MethodThunk make_timer_thunk();
+  MethodThunk make_animation_timer_thunk();
+  MethodThunk make_aux_thunk();
+  MethodThunk make_paint_thunk();
+  MethodThunk make_event_lookup_thunk();
+  // The child list.
+  std::int32_t get_child_list(std::vector<std::int32_t>& out) const;
+  void add_child(std::int32_t index);
+  void remove_child(std::int32_t index);
+  std::int32_t get_x() const;
+  std::int32_t get_y() const;
+  // 1 when host_window is not 0.
+  std::int32_t has_host_window() const { return m_host_window != 0 ? 1 : 0; }
+  // Back to the defaults without releasing the object; it is no longer bound to a record.
+  void reset();
+  // A copy of the caption.
+  std::string get_caption_text() const { return m_caption; }
+  std::int32_t is_visible() const;
+  // Stores the flag, nothing else.
+  void store_visible(std::int32_t flag);
+  std::int32_t is_disabled() const;
+  void store_disabled(std::int32_t flag);
+  // Visible siblings overlapping a control, in descending index order.
+  std::int32_t find_overlapping_siblings(std::int32_t control_index, std::vector<std::int32_t>& out);
+  // The key text; both forms first fill window_index from the host window when it is not yet known.
+  std::string key_text();
+  std::string set_key_text(const std::string& text);
+  // The variable designates another object from now on; answers 1.
+  std::int32_t assign_to(UiVariable& variable, UiObject* object);
+  void clear_shadow_skin();
+  // Starts or stops the object's timer, which fires EVENT_TIMER.
+  std::int32_t timer_interval() const { return 0; }
+  std::int32_t set_timer_interval(std::int32_t interval, std::optional<std::int32_t> mode = std::nullopt);
+  // A free integer of the program.
+  std::int32_t user_data() const { return m_user_data; }
+  std::int32_t set_user_data(std::int32_t value) { return m_user_data = value; }
+  // The message hook and its phase (0 before the default handling, 1 after); get_message_hook
+  // answers the hook's number (which 0) or the phase (which 1).
+  void set_message_hook(const support::Routine& routine, std::optional<std::int32_t> phase = std::nullopt);
+  support::Value get_message_hook(std::int32_t which) const;
+  // The custom-draw routine; get_custom_draw answers the routine's number (flag 0) or the enabled
+  // flag (any other flag).
+  void set_custom_draw(const support::Routine& routine, std::optional<bool> enabled = std::nullopt,
+                       std::optional<bool> pass_on = std::nullopt);
+  support::Value get_custom_draw(std::int32_t flag) const;
+  // The mouse-state effect style.
+  std::int32_t set_state_effect(const StateEffect& values);
+  // Labels what the object is about to paint for its custom-draw routine.
+  void set_custom_draw_args(std::optional<std::int32_t> value1 = std::nullopt,
+                            std::optional<std::int32_t> value2 = std::nullopt,
+                            std::optional<std::int32_t> value3 = std::nullopt,
+                            std::optional<std::int32_t> value4 = std::nullopt, const std::string& names = {});
 
-  // The operations by slot number, for the thunk makers.
+  // The numbered operations of the object's class.
   const MethodTable& method_table() const { return *m_method_table; }
   static const MethodTable& class_methods();
 
@@ -223,10 +224,8 @@ class UiObject {
   std::int32_t window_index() const { return m_window_index; }
   void set_window_index(std::int32_t index) { m_window_index = index; }
   std::int32_t state_value() const { return m_state_value; }
-  std::int32_t extra_a() const { return m_extra_a; }
-  std::int32_t extra_b() const { return m_extra_b; }
-  std::int32_t clip_inset() const { return m_clip_inset; }
-  std::int32_t clip_corner() const { return m_clip_corner; }
+  std::int32_t clip_inset() const;
+  std::int32_t clip_corner() const;
   std::int32_t shadow_enabled() const { return m_shadow_enabled; }
   std::int32_t shadow_follow() const { return m_shadow_follow; }
   std::int32_t geometry_updates() const { return m_geometry_updates; }
@@ -234,6 +233,9 @@ class UiObject {
   SkinState& shadow_skin() { return m_shadow_skin; }
   // The object's timer, null until a timer was first started.
   ObjectTimer* timer_thread() const { return m_timer_thread.get(); }
+  // The record that owns this control's placement and flags, null while the object is not bound
+  // to a control record of its host window.
+  ControlRecord* control_record() const;
 
   // Answers the private custom-draw message the way the window procedure and the control
   // message handler both do: wparam 0 reads, otherwise registers the routine numbered wparam.
@@ -242,33 +244,39 @@ class UiObject {
  protected:
   // A derived class gives its objects its own table (a copy of its base's with its slots added).
   void set_method_table(const MethodTable& table) { m_method_table = &table; }
-  // Makes a thunk of an entry of this object's table (entry numbers count from 1); no thunk for
-  // an empty entry or a value count outside 0 to 128.
-  MethodThunk make_method_thunk(int entry_number, int arg_count);
+  // Makes a callback of a numbered operation of this object's table; no callback for an empty
+  // slot or a value count outside 0 to 128.
+  MethodThunk make_method_thunk(Slot slot, int arg_count);
   // Stores a handler member directly (the control classes' destroyed-handler setter).
   void store_handler(std::int32_t event, const support::Routine& routine);
 
  private:
   void copy_members(const UiObject& other);
+  // The width and height in force (the record's for a bound control).
+  std::int32_t current_width() const;
+  std::int32_t current_height() const;
+  // A datum the record owns for a bound control and the object keeps otherwise.
+  std::int32_t owned(std::int32_t ControlRecord::*in_record, std::int32_t UiObject::*in_object) const;
+  void store_owned(std::int32_t ControlRecord::*in_record, std::int32_t UiObject::*in_object, std::int32_t value);
 
   const MethodTable* m_method_table = nullptr;
   std::vector<std::int32_t> m_children;
   win::HWND m_host_window = 0;
-  std::int32_t m_extra_a = 0;
-  std::int32_t m_extra_b = 0;
   std::int32_t m_state_value = 0;
   std::int32_t m_parent_index = 0;
   std::int32_t m_index = 0;
+  // Placement and flags of a window or of an object not bound to a control record.
   std::int32_t m_x = 0;
   std::int32_t m_y = 0;
-  std::int32_t m_left = 0;
-  std::int32_t m_top = 0;
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
   std::int32_t m_clip_inset = 0;
   std::int32_t m_clip_corner = 0;
   std::int32_t m_disabled = 0;
   std::int32_t m_visible = 0;
+  // Position relative to the parent.
+  std::int32_t m_left = 0;
+  std::int32_t m_top = 0;
   std::string m_caption;
   std::int32_t m_shadow_enabled = 0;
   SkinState m_shadow_skin;

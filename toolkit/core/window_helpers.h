@@ -48,6 +48,8 @@ win::POINT mouse_offset(std::int32_t x0 = 0, std::int32_t y0 = 0, std::int32_t d
 std::int32_t param_low_word(win::LPARAM value);
 // The high half with its sign kept (the signed y of a mouse lparam).
 std::int32_t param_high_word(win::LPARAM value);
+// 1 when the value is exactly 1, else 0 (the test the toolkit's flags given as integers take).
+constexpr std::int32_t is_one(std::int64_t value) { return value == 1 ? 1 : 0; }
 // 1 when the key is down (GetAsyncKeyState, or GetKeyState with the flag).
 std::int32_t is_key_down(std::int32_t virtual_key, std::int32_t use_key_state = 0);
 // Replaces a standard dialog or frame style (or one with a minimise or maximise box) by

@@ -1,5 +1,11 @@
 #include "toolkit/core/window_record.h"
 
+#include <algorithm>
+
+#include "toolkit/core/events.h"
+#include "toolkit/core/private_messages.h"
+#include "toolkit/core/ui_object.h"
+
 namespace toolkit {
 
 ControlRecord* WindowRecord::control(std::int32_t index) {
@@ -53,6 +59,42 @@ std::int32_t WindowRecord::add_control_record(win::HWND host, std::int32_t contr
   record.custom_draw_args = CustomDrawArgs{};
   record.children.clear();
   record.timers.clear();
+  return index;
+}
+
+ControlThunks ControlThunks::of(UiObject& control) {
+  return {control.make_paint_thunk(),  control.make_event_lookup_thunk(),     control.make_message_thunk(),
+          control.make_timer_thunk(),  control.make_animation_timer_thunk(), control.make_aux_thunk(),
+          control.make_filter_thunk()};
+}
+
+std::int32_t WindowRecord::attach_control(UiObject& object, win::HWND host, std::int32_t window_index,
+                                          const ControlPlacement& p) {
+  const std::int32_t index = add_control_record(host, p.control_type, p.bounds, p.parent_index, p.focusable,
+                                                p.clip_inset, p.clip_corner);
+  controls[static_cast<std::size_t>(index - 1)].control_object = object.id();
+  control_thunks[static_cast<std::size_t>(index - 1)] = ControlThunks::of(object);
+  object.set_host_window(host);
+  object.set_window_index(window_index);
+  object.set_parent_index(p.parent_index);
+  object.set_index(index);
+  if (p.parent_index == 0) {
+    draw_order.push_back(index);
+    return index;
+  }
+  ControlRecord* parent = control(p.parent_index);
+  if (parent == nullptr) return index;
+  // A child is drawn right after its parent's last child, or right after its parent.
+  const std::int32_t anchor = parent->children.empty() ? p.parent_index : parent->children.back();
+  const auto at = std::find(draw_order.begin(), draw_order.end(), anchor);
+  if (at != draw_order.end()) draw_order.insert(at + 1, index);
+  if (!parent->children.empty() && parent->children.front() == 0) {
+    parent->children.front() = index;
+  } else {
+    parent->children.push_back(index);
+  }
+  // The parent's own message handler adds the child to its object's list.
+  send_control_message(p.parent_index, host, MSG_CHILD_CREATED, static_cast<win::WPARAM>(index), 0);
   return index;
 }
 

@@ -17,15 +17,32 @@
 
 namespace toolkit {
 
+class UiObject;
+
 // The seven callbacks through which the toolkit calls a control without knowing its class.
 struct ControlThunks {
-  MethodThunk paint;            // slot 3, 3 values
-  MethodThunk event_lookup;     // slot 4, 1 value
-  MethodThunk message;          // slot 2, 4 values
-  MethodThunk timer;            // slot 5, 4 values
-  MethodThunk animation_timer;  // slot 6, 4 values
-  MethodThunk aux;              // slot 7, 3 values
-  MethodThunk filter;           // slot 8, 4 values
+  MethodThunk paint;            // UiObject::paint, 3 values
+  MethodThunk event_lookup;     // UiObject::get_event_handler, 1 value
+  MethodThunk message;          // UiObject::window_proc, 4 values
+  MethodThunk timer;            // UiObject::on_timer, 4 values
+  MethodThunk animation_timer;  // UiObject::on_animation_timer, 4 values
+  MethodThunk aux;              // UiObject::on_aux_callback, 3 values
+  MethodThunk filter;           // UiObject::filter_message, 4 values
+
+  // The seven callbacks of one control object.
+  static ControlThunks of(UiObject& control);
+};
+
+// Where a new control goes and what it starts with (the arguments of the record builder).
+struct ControlPlacement {
+  std::int32_t control_type = 0;
+  // The rectangle in window client coordinates.
+  win::RECT bounds;
+  // The parent control's index; 0 = the window.
+  std::int32_t parent_index = 0;
+  std::int32_t focusable = 0;
+  std::int32_t clip_inset = 0;
+  std::int32_t clip_corner = 0;
 };
 
 struct WindowRecord {
@@ -42,7 +59,7 @@ struct WindowRecord {
   // Element i belongs to control i + 1; always as many as controls.
   std::vector<ControlThunks> control_thunks;
   std::vector<win::HWND> hosted_windows;
-  // The window's own window procedure (its slot 2, 4 values).
+  // The window's own window procedure (4 values).
   MethodThunk wndproc_thunk;
   std::int32_t children_hidden = 0;
   // Controls whose parent is the window, in drawing order (the last lies on top).
@@ -69,6 +86,13 @@ struct WindowRecord {
   std::int32_t add_control_record(win::HWND host, std::int32_t control_type, const win::RECT& bounds,
                                   std::int32_t parent_index, std::int32_t focusable, std::int32_t clip_inset,
                                   std::int32_t clip_corner);
+  // Binds a control object to this window as a new control: a record (add_control_record) that
+  // names the object, its seven callbacks, and the object's host window, window index, parent and
+  // index. A control on the window goes to the end of the drawing order; a child goes right after
+  // its parent's last child (or its parent) and into the parent record's children, and the parent
+  // control is sent MSG_CHILD_CREATED. Answers the index.
+  std::int32_t attach_control(UiObject& object, win::HWND host, std::int32_t window_index,
+                              const ControlPlacement& placement);
   // Empties what a new owner must not inherit: the controls with everything they hold, embedded
   // and hosted windows, the callbacks, drawing order, top layer and the custom-draw labels. The
   // font, custom-draw routine and flag, flat-brush mode and effect style stay.

@@ -14,10 +14,10 @@ using testing::TestControl;
 class CustomDrawTest : public testing::FreshWindowTable {
  protected:
   void SetUp() override {
-    bar_index = bar.attach(window, 0, 14);
-    box_index = box.attach(window, 0, 27);
-    first_index = first.attach(window, box_index);
-    second_index = second.attach(window, box_index);
+    bar_index = bar.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 14);
+    box_index = box.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 27);
+    first_index = first.attach(window.hwnd(), {0, 0, 10, 10}, 1, box_index, 1);
+    second_index = second.attach(window.hwnd(), {0, 0, 10, 10}, 1, box_index, 1);
   }
   const ControlRecord& record(std::int32_t index) { return *window.record()->control(index); }
 

@@ -19,9 +19,9 @@ using testing::TestControl;
 class EventFixture : public testing::FreshWindowTable {
  protected:
   void SetUp() override {
-    outer_index = outer.attach(window, 0);
-    inner_index = inner.attach(window, outer_index);
-    leaf_index = leaf.attach(window, inner_index);
+    outer_index = outer.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
+    inner_index = inner.attach(window.hwnd(), {0, 0, 10, 10}, 1, outer_index, 1);
+    leaf_index = leaf.attach(window.hwnd(), {0, 0, 10, 10}, 1, inner_index, 1);
   }
 
   void set_handler(const std::string& who, std::int32_t event, const Routine& r) {
@@ -106,7 +106,7 @@ TEST_F(EventFixture, LookUpRecordsTheMouseStateAlongTheChain) {
 TEST_F(EventFixture, ContainerAnswersTheHandlerMessage) {
   Routine routine = make_routine([] { return 1; });
   outer.set_click_handler(routine);
-  outer.forget_received();
+  outer.forget();
   EXPECT_EQ(Routine::from_id(send_control_message(outer_index, window.hwnd(), MSG_GET_EVENT_HANDLER, EVENT_CLICK)),
             routine);
   ASSERT_EQ(outer.received().size(), 1u);
@@ -179,8 +179,8 @@ TEST_F(EventFixture, SendControlMessageRefusesWhatIsNotAControl) {
 }
 
 TEST_F(EventFixture, OverrideHandleGoesToTheControlWhileTheWindowPicksTheRecord) {
-  leaf.forget_received();
-  EXPECT_EQ(send_control_message(leaf_index, window.hwnd(), 0x7777, 1, 2, 1), 0);
+  leaf.forget();
+  EXPECT_EQ(send_control_message(leaf_index, window.hwnd(), 0x7777, 1, 2, 1), 1);  // the control's answer
   ASSERT_EQ(leaf.received().size(), 1u);
   EXPECT_EQ(leaf.received()[0].window, 1u);
   EXPECT_EQ(leaf.received()[0].message, 0x7777u);
@@ -193,15 +193,15 @@ TEST_F(EventFixture, ControlWithAStateEffectIsAskedToRefreshAfterMouseChanges) {
   style.effect_size = 2;
   style.normal_colour = static_cast<std::int32_t>(0xFF00FF00);
   for (win::UINT message : {win::WM_LBUTTONDOWN, win::WM_LBUTTONUP, win::WM_MOUSEHOVER, win::WM_MOUSELEAVE}) {
-    leaf.forget_received();
-    EXPECT_EQ(send_control_message(leaf_index, window.hwnd(), message), 0);
+    leaf.forget();
+    EXPECT_EQ(send_control_message(leaf_index, window.hwnd(), message), 1);
     ASSERT_EQ(leaf.received().size(), 2u) << message;
     EXPECT_EQ(leaf.received()[0].message, message);
     EXPECT_EQ(leaf.received()[1].message, MSG_REFRESH_STATE);
     EXPECT_EQ(leaf.received()[1].wparam, 0u);
     EXPECT_EQ(leaf.received()[1].lparam, 0);
   }
-  leaf.forget_received();
+  leaf.forget();
   send_control_message(leaf_index, window.hwnd(), win::WM_MOUSEMOVE);
   EXPECT_EQ(leaf.received().size(), 1u);
 }
@@ -238,11 +238,18 @@ TEST_F(EventFixture, QueryControlRectCopiesTheControlsAnswer) {
       return TestControl::window_proc(h, m, w, l);
     }
   } control;
-  std::int32_t index = control.attach(window, 0);
+  std::int32_t index = control.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
   EXPECT_EQ(query_control_rect(window.hwnd(), index), (win::RECT{1, 2, 3, 4}));
   EXPECT_EQ(query_control_rect(window.hwnd(), index, 1), (win::RECT{5, 6, 7, 8}));
-  // A control that does not answer gives zeros.
-  EXPECT_EQ(query_control_rect(window.hwnd(), outer_index), (win::RECT{}));
+  // A control that answers no rectangle gives zeros.
+  struct Silent : TestControl {
+    win::LRESULT window_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) override {
+      if (m == MSG_GET_CONTROL_RECT || m == MSG_GET_LOCAL_RECT) return 0;
+      return TestControl::window_proc(h, m, w, l);
+    }
+  } silent;
+  const std::int32_t silent_index = silent.attach(window.hwnd(), {0, 0, 10, 10});
+  EXPECT_EQ(query_control_rect(window.hwnd(), silent_index), (win::RECT{}));
 }
 
 }  // namespace

@@ -54,10 +54,10 @@ TEST_F(FontsTest, MakeFontSpecTakesItsValuesInItsOwnOrder) {
 TEST_F(FontsTest, WindowFontGoesToTheWindowAndEveryControlWithTheDefaultFace) {
   ManagedWindow window;
   TestControl label, button;
-  const std::int32_t label_index = label.attach(window, 0, 1);
-  const std::int32_t button_index = button.attach(window, 0, 16);
-  label.forget_received();
-  button.forget_received();
+  const std::int32_t label_index = label.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
+  const std::int32_t button_index = button.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 16);
+  label.forget();
+  button.forget();
 
   FontSpec font{"Arial", 0, 1, 0x123456, true, 0x00FF00, 2};
   EXPECT_EQ(set_font(window.hwnd(), 0, font), 1);
@@ -78,13 +78,13 @@ TEST_F(FontsTest, WindowFontGoesToTheWindowAndEveryControlWithTheDefaultFace) {
 TEST_F(FontsTest, ControlTypeFontReachesOnlyThatType) {
   ManagedWindow window;
   TestControl label1, check, label2;
-  const std::int32_t l1 = label1.attach(window, 0, 1);
-  const std::int32_t ck = check.attach(window, 0, 4);
-  const std::int32_t l2 = label2.attach(window, 0, 1);
+  const std::int32_t l1 = label1.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
+  const std::int32_t ck = check.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 4);
+  const std::int32_t l2 = label2.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
   window.record()->font = FontSpec{"宋体", 9};
-  label1.forget_received();
-  check.forget_received();
-  label2.forget_received();
+  label1.forget();
+  check.forget();
+  label2.forget();
 
   FontSpec font{"", 16, 1};
   EXPECT_EQ(set_font(window.hwnd(), 1, font), 1);

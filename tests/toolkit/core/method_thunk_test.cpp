@@ -42,7 +42,7 @@ class Recorder : public UiObject {
   }
 
   void use_table(const MethodTable& table) { set_method_table(table); }
-  MethodThunk thunk(int entry, int count) { return make_method_thunk(entry, count); }
+  MethodThunk thunk(Slot slot, int count) { return make_method_thunk(slot, count); }
 
   std::vector<Call> calls;
 };
@@ -92,8 +92,8 @@ TEST(MethodThunk, ThunkKeepsTheOperationInForceWhenItWasMade) {
   MethodTable first = UiObject::class_methods();
   MethodTable second = UiObject::class_methods();
   std::vector<std::string> called;
-  first.set(3, [&](UiVariable&, std::span<const Value>) -> Value { called.push_back("first paint"); return 0; });
-  second.set(3, [&](UiVariable&, std::span<const Value>) -> Value { called.push_back("second paint"); return 0; });
+  first.set(Slot::Paint, [&](UiVariable&, std::span<const Value>) -> Value { called.push_back("first paint"); return 0; });
+  second.set(Slot::Paint, [&](UiVariable&, std::span<const Value>) -> Value { called.push_back("second paint"); return 0; });
 
   Recorder o;
   o.use_table(first);
@@ -101,7 +101,7 @@ TEST(MethodThunk, ThunkKeepsTheOperationInForceWhenItWasMade) {
   o.use_table(second);
   MethodThunk made_after = o.make_paint_thunk();
   // Even a change of the table that was in force leaves the thunk alone.
-  first.set(3, [&](UiVariable&, std::span<const Value>) -> Value { called.push_back("changed"); return 0; });
+  first.set(Slot::Paint, [&](UiVariable&, std::span<const Value>) -> Value { called.push_back("changed"); return 0; });
 
   made_before(std::vector<Value>{9});
   made_after(std::vector<Value>{9});
@@ -109,30 +109,33 @@ TEST(MethodThunk, ThunkKeepsTheOperationInForceWhenItWasMade) {
 }
 
 TEST(MethodThunk, OperationGetsATemporaryVariable) {
-  Recorder o;
+  // An operation that rebinds the variable it is called through, then answers what it holds.
+  MethodTable table = UiObject::class_methods();
   UiObject other;
+  table.set(Slot::Aux, [&other](UiVariable& self, std::span<const Value>) -> Value {
+    const Value before = self->id();
+    self->assign_to(self, &other);
+    return before * 1000 + self->id();
+  });
+  Recorder o;
+  o.use_table(table);
   UiVariable program_variable(&o);
-  // assign_to (slot 69, entry 70) through a thunk rebinds only the thunk's own cell.
-  MethodThunk assign = o.thunk(70, 1);
-  ASSERT_TRUE(assign);
-  EXPECT_EQ(assign(std::vector<Value>{other.id()}), 1);
+  MethodThunk rebinding = o.make_aux_thunk();
+  // Each call starts from a fresh cell that holds the thunk's object; the program's variable stays.
+  const Value expected = static_cast<Value>(o.id()) * 1000 + other.id();
+  EXPECT_EQ(rebinding(std::vector<Value>{}), expected);
+  EXPECT_EQ(rebinding(std::vector<Value>{}), expected);
   EXPECT_EQ(program_variable.get(), &o);
-
-  // A thunk that reads the variable's object sees the bound object each time.
-  MethodThunk self = o.thunk(69, 0);
-  EXPECT_EQ(self(std::vector<Value>{}), o.id());
-  EXPECT_EQ(self(std::vector<Value>{}), o.id());
 }
 
-TEST(MethodThunk, NoThunkForAnEmptyEntryOrAnOutOfRangeCount) {
+TEST(MethodThunk, NoThunkForAnEmptySlotOrAnOutOfRangeCount) {
   Recorder o;
-  EXPECT_FALSE(o.thunk(4, 129));
-  EXPECT_FALSE(o.thunk(4, -1));
-  EXPECT_TRUE(o.thunk(4, 128));
-  EXPECT_TRUE(o.thunk(4, 0));
-  EXPECT_FALSE(o.thunk(18, 1));   // slot 17 has no entry in the table
-  EXPECT_FALSE(o.thunk(0, 1));    // entries count from 1
-  EXPECT_FALSE(o.thunk(500, 1));  // beyond the table
+  EXPECT_FALSE(o.thunk(Slot::Paint, 129));
+  EXPECT_FALSE(o.thunk(Slot::Paint, -1));
+  EXPECT_TRUE(o.thunk(Slot::Paint, 128));
+  EXPECT_TRUE(o.thunk(Slot::Paint, 0));
+  EXPECT_FALSE(o.thunk(Slot::CaptionButton, 3));  // a slot only windows have
+  EXPECT_FALSE(o.thunk(static_cast<Slot>(500), 1));  // beyond the table
   MethodThunk none;
   EXPECT_FALSE(none);
   EXPECT_EQ(invoke_with_args(none.routine(), {1}), 0);

@@ -5,7 +5,7 @@ namespace toolkit {
 namespace {
 
 using support::make_routine;
-using testing::FakeControl;
+using testing::TestControl;
 using testing::SkinWindowTest;
 
 class PrivateMessagesTest : public SkinWindowTest {
@@ -77,7 +77,7 @@ TEST_F(PrivateMessagesTest, CustomDrawAndMouseRestRegistration) {
 
 TEST_F(PrivateMessagesTest, FocusMessagesMoveTheFocusOrRefuse) {
   m_hwnd = m_window.create({.layered = 0});
-  FakeControl a, b;
+  TestControl a, b;
   const std::int32_t ia = a.attach(m_hwnd, {0, 0, 10, 10});
   const std::int32_t ib = b.attach(m_hwnd, {10, 0, 20, 10});
   EXPECT_EQ(send(MSG_MOVE_FOCUS, static_cast<win::WPARAM>(ia)), 1);

@@ -1,7 +1,6 @@
 // A fixture for the skinned-window tests: an empty WindowTable, a 1920 x 1040 work area on the
 // headless display, the virtual clock, the window layers the program runs installed (a test may
-// install doubles with use_layers; the installed ones are put back after each test); and a
-// windowless control that answers the messages the control base answers.
+// install doubles with use_layers; the installed ones are put back after each test).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 #include "toolkit/core/window_seams.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/window/skin_window_layers.h"
+#include "tests/toolkit/support/test_control.h"
 
 namespace toolkit::testing {
 
@@ -86,72 +86,6 @@ class SkinWindowTest : public ::testing::Test {
 
  private:
   WindowLayers m_saved;
-};
-
-// A windowless control on a skinned window: it keeps the messages it gets, answers its rectangle
-// and its geometry messages as the control base does, and answers 1 to everything else (so that
-// keys are not swallowed).
-class FakeControl : public UiObject {
- public:
-  struct Received {
-    win::UINT message;
-    win::WPARAM wparam;
-  };
-
-  win::LRESULT window_proc(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM) override {
-    m_received.push_back({message, wparam});
-    switch (message) {
-      case MSG_GET_CONTROL_RECT:
-        m_answer = m_bounds;
-        return reinterpret_cast<win::LRESULT>(&m_answer);
-      case MSG_SET_LEFT: m_bounds = {to_int(wparam), m_bounds.top, to_int(wparam) + width_of(), m_bounds.bottom}; return 0;
-      case MSG_SET_TOP: m_bounds = {m_bounds.left, to_int(wparam), m_bounds.right, to_int(wparam) + height_of()}; return 0;
-      case MSG_SET_WIDTH: m_bounds.right = m_bounds.left + to_int(wparam); return 0;
-      case MSG_SET_HEIGHT: m_bounds.bottom = m_bounds.top + to_int(wparam); return 0;
-      default: return m_answer_value;
-    }
-  }
-
-  // Adds the control to the window's record with its callbacks; answers its index.
-  std::int32_t attach(win::HWND window, win::RECT bounds, std::int32_t focusable = 1) {
-    WindowRecord* r = window_record_of(window);
-    const std::int32_t index = r->add_control_record(window, 1, bounds, 0, focusable, 0, 0);
-    r->control(index)->control_object = id();
-    ControlThunks& t = *r->thunks(index);
-    t.message = make_message_thunk();
-    t.event_lookup = make_event_lookup_thunk();
-    t.paint = make_paint_thunk();
-    set_host_window(window);
-    set_index(index);
-    r->draw_order.push_back(index);
-    m_bounds = bounds;
-    return index;
-  }
-
-  std::vector<win::UINT> messages() const {
-    std::vector<win::UINT> out;
-    for (const Received& r : m_received) out.push_back(r.message);
-    return out;
-  }
-  bool got(win::UINT message) const {
-    for (const Received& r : m_received) {
-      if (r.message == message) return true;
-    }
-    return false;
-  }
-  void forget() { m_received.clear(); }
-  win::RECT bounds() const { return m_bounds; }
-  void set_answer(win::LRESULT value) { m_answer_value = value; }
-
- private:
-  static std::int32_t to_int(win::WPARAM value) { return static_cast<std::int32_t>(value); }
-  std::int32_t width_of() const { return m_bounds.right - m_bounds.left; }
-  std::int32_t height_of() const { return m_bounds.bottom - m_bounds.top; }
-
-  std::vector<Received> m_received;
-  win::RECT m_bounds;
-  win::RECT m_answer;
-  win::LRESULT m_answer_value = 1;
 };
 
 }  // namespace toolkit::testing

@@ -11,7 +11,7 @@ namespace {
 
 using support::make_routine;
 using support::Value;
-using testing::FakeControl;
+using testing::TestControl;
 using testing::SkinWindowTest;
 
 // The rendering the program runs, with the presentations of WM_PAINT counted instead of made.
@@ -82,11 +82,11 @@ TEST_F(SkinWindowProcedureTest, ThreeDroppedFilesReachTheHandlerInOrderUncutAndT
   make({.accept_files = 1});
   std::vector<std::string> names;
   std::vector<std::int32_t> hovers;
-  m_window.fields().on_drop_files = make_routine([&](win::HWND, Value name, Value, std::int32_t hover) {
+  m_window.set_drop_files_handler(make_routine([&](win::HWND, Value name, Value, std::int32_t hover) {
     names.emplace_back(reinterpret_cast<const char*>(name));
     hovers.push_back(hover);
     return 0;
-  });
+  }));
   FixedHitRendering rendering;
   rendering.hit = [](std::int32_t) { return 2; };
   use_layers(&rendering);
@@ -98,7 +98,7 @@ TEST_F(SkinWindowProcedureTest, ThreeDroppedFilesReachTheHandlerInOrderUncutAndT
   EXPECT_EQ(win::SendMessageA(m_hwnd, msg.message, msg.wParam, msg.lParam), 563);
   EXPECT_EQ(names, dropped);
   EXPECT_EQ(hovers, (std::vector<std::int32_t>{2, 2, 2}));
-  EXPECT_EQ(m_window.fields().hover_control, 2);
+  EXPECT_EQ(m_window.hover_control(), 2);
 }
 
 TEST_F(SkinWindowProcedureTest, BackgroundCrossFadeTakesExactlyTenFramesOnTimer768) {
@@ -162,13 +162,13 @@ TEST_F(SkinWindowProcedureTest, MaximiseMinimiseAndRestoreWithTheRestoreLook) {
   EXPECT_EQ(bar.look.redraw, true);  // layered: at once
 
   win::SendMessageA(m_hwnd, win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
-  EXPECT_EQ(f.is_minimized, 1);
-  EXPECT_EQ(f.is_maximized, 1);
+  EXPECT_EQ(m_window.is_minimized(), 1);
+  EXPECT_EQ(m_window.is_maximized(), 1);
   EXPECT_EQ(f.maximized_shown, 0);
   // Coming back from the taskbar: maximised again, the button keeps the restore look.
   win::SendMessageA(m_hwnd, win::WM_QUERYOPEN, 0, 0);
   EXPECT_EQ(f.maximized_shown, 1);
-  EXPECT_EQ(f.is_minimized, 0);
+  EXPECT_EQ(m_window.is_minimized(), 0);
   EXPECT_EQ(bar.look.tip, "还原");
 
   f.is_maximized = 0;
@@ -262,7 +262,7 @@ TEST_F(SkinWindowProcedureTest, EventsFromMouseAndKeysInTheirOrder) {
     bool route_button(SkinWindow& w, MouseButtonAction action, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
                       win::LPARAM lparam) override {
       if (action == MouseButtonAction::LeftDown) {
-        events->push_back("press:" + std::to_string(w.fields().hover_control));
+        events->push_back("press:" + std::to_string(w.hover_control()));
         return true;
       }
       if (action == MouseButtonAction::LeftUp) {
@@ -286,7 +286,7 @@ TEST_F(SkinWindowProcedureTest, EventsFromMouseAndKeysInTheirOrder) {
   const std::string vk = std::to_string('A');
   EXPECT_EQ(events, (std::vector<std::string>{"enter:0,0", "press:1", "release", "down:" + vk + ",0",
                                               "up:" + vk + ",0", "leave:0,0"}));
-  EXPECT_EQ(m_window.fields().hover_control, 0);
+  EXPECT_EQ(m_window.hover_control(), 0);
   EXPECT_EQ(m_window.fields().hover_tracked, 0);
 }
 
@@ -307,7 +307,7 @@ TEST_F(SkinWindowProcedureTest, KeyUpWithoutItsKeyDownFiresNothingAndAZeroAnswer
 
 TEST_F(SkinWindowProcedureTest, TabMovesTheFocusToTheNextControlThatCanTakeIt) {
   make();
-  FakeControl first, skipped, third;
+  TestControl first, skipped, third;
   const std::int32_t a = first.attach(m_hwnd, {0, 0, 10, 10});
   skipped.attach(m_hwnd, {20, 0, 30, 10}, 0);
   const std::int32_t c = third.attach(m_hwnd, {40, 0, 50, 10});
@@ -322,7 +322,7 @@ TEST_F(SkinWindowProcedureTest, TabMovesTheFocusToTheNextControlThatCanTakeIt) {
   EXPECT_TRUE(first.got(win::WM_KEYDOWN));
   EXPECT_FALSE(skipped.got(win::WM_SETFOCUS));
   // The focused control swallowing the key-up keeps the focus where it is.
-  third.set_answer(0);
+  third.set_key_up_handler(support::make_routine([] { return 0; }));
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_KEYUP, win::VK_TAB, 0), 0);
   EXPECT_EQ(m_window.focused_control(), c);
   // A control that cannot take the focus is refused.

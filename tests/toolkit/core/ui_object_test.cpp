@@ -15,108 +15,95 @@ using support::Routine;
 using support::Value;
 using testing::ManagedWindow;
 
-// Calls the operation in a slot (counted from 0) through the class's table, as the code that
-// names operations by number does.
-Value call_slot(UiObject& object, int slot, std::vector<Value> args = {}) {
-  MethodTable::Operation op = object.method_table().entry(slot + 1);
-  EXPECT_TRUE(op) << "slot " << slot;
-  if (!op) return -999;
-  UiVariable variable(&object);
-  return op(variable, args);
-}
-
-TEST(UiObjectSlots, PropertySlotsReadWithoutAValueAndSetWithOne) {
+TEST(UiObjectProperties, ReadWithoutAValueAndSetWithOne) {
+  using Getter = std::int32_t (UiObject::*)();
+  using Setter = std::int32_t (UiObject::*)(std::int32_t);
   struct Case {
-    int slot;
+    Getter get;
+    Setter set;
     const char* name;
   };
-  const Case cases[] = {{11, "left"},     {12, "top"},     {13, "width"},    {14, "height"},
-                        {15, "disabled"}, {16, "visible"}, {73, "user_data"}};
+  const Case cases[] = {{&UiObject::left, &UiObject::set_left, "left"},
+                        {&UiObject::top, &UiObject::set_top, "top"},
+                        {&UiObject::width, &UiObject::set_width, "width"},
+                        {&UiObject::height, &UiObject::set_height, "height"},
+                        {&UiObject::disabled, &UiObject::set_disabled, "disabled"},
+                        {&UiObject::visible, &UiObject::set_visible, "visible"}};
   for (const Case& c : cases) {
     UiObject o;
-    EXPECT_EQ(call_slot(o, c.slot), 0) << c.name;
-    EXPECT_EQ(call_slot(o, c.slot, {37}), 37) << c.name;
-    EXPECT_EQ(call_slot(o, c.slot), 37) << c.name;
+    EXPECT_EQ((o.*c.get)(), 0) << c.name;
+    EXPECT_EQ((o.*c.set)(37), 37) << c.name;
+    EXPECT_EQ((o.*c.get)(), 37) << c.name;
   }
   UiObject o;
-  call_slot(o, 11, {5});
-  call_slot(o, 12, {6});
-  call_slot(o, 13, {7});
-  call_slot(o, 14, {8});
+  o.set_left(5);
+  o.set_top(6);
+  o.set_width(7);
+  o.set_height(8);
   EXPECT_EQ(o.get_local_bounds(), (win::RECT{5, 6, 12, 14}));
   EXPECT_EQ(o.user_data(), 0);
   EXPECT_EQ(o.set_user_data(9), 9);
   EXPECT_EQ(o.user_data(), 9);
-}
-
-TEST(UiObjectSlots, StoreAndReadPairsSitInTheirSlots) {
-  struct Case {
-    int store_slot;
-    int read_slot;
-    const char* name;
-  };
-  const Case cases[] = {{9, 10, "state value"}, {20, 21, "host window"},  {24, 23, "parent index"},
-                        {28, 29, "index"},      {62, 61, "store visible"}, {64, 63, "store disabled"}};
-  for (const Case& c : cases) {
-    UiObject o;
-    EXPECT_EQ(call_slot(o, c.read_slot), 0) << c.name;
-    call_slot(o, c.store_slot, {41});
-    EXPECT_EQ(call_slot(o, c.read_slot), 41) << c.name;
-  }
-
-  UiObject o;
-  EXPECT_EQ(call_slot(o, 56), 0);  // no host window yet
-  call_slot(o, 20, {7});
-  EXPECT_EQ(call_slot(o, 56), 1);
-  call_slot(o, 67, {3, 4});
-  EXPECT_EQ(o.extra_a(), 3);
-  EXPECT_EQ(o.extra_b(), 4);
-  call_slot(o, 50, {2});
-  call_slot(o, 50, {5});
-  call_slot(o, 50, {2});
-  call_slot(o, 51, {2});
+  EXPECT_EQ(o.has_host_window(), 0);
+  o.set_host_window(7);
+  EXPECT_EQ(o.has_host_window(), 1);
+  o.add_child(2);
+  o.add_child(5);
+  o.add_child(2);
+  o.remove_child(2);
   EXPECT_EQ(o.children(), (std::vector<std::int32_t>{5, 2}));
-  EXPECT_EQ(call_slot(o, 68), o.id());
-  EXPECT_EQ(call_slot(o, 79), o.id());
 }
 
-TEST(UiObjectSlots, HandlerSettersStoreOneRoutinePerEvent) {
+TEST(UiObjectHandlers, EachSetterStoresOneRoutinePerEvent) {
+  using Setter = void (UiObject::*)(const Routine&);
   struct Case {
-    int slot;
+    Setter set;
     std::int32_t event;
   };
-  const Case cases[] = {{30, EVENT_LEFT_DOWN},   {31, EVENT_LEFT_UP},         {32, EVENT_RIGHT_DOWN},
-                        {33, EVENT_RIGHT_UP},    {34, EVENT_DOUBLE_CLICK},    {35, EVENT_CLICK},
-                        {36, EVENT_RIGHT_DOUBLE_CLICK}, {38, EVENT_MOUSE_ENTER}, {39, EVENT_MOUSE_LEAVE},
-                        {40, EVENT_FOCUS_GAINED}, {41, EVENT_FOCUS_LOST},      {42, EVENT_KEY_DOWN},
-                        {43, EVENT_KEY_UP},      {54, EVENT_MOVED},           {55, EVENT_RESIZED},
-                        {71, EVENT_TIMER}};
+  const Case cases[] = {{&UiObject::set_left_down_handler, EVENT_LEFT_DOWN},
+                        {&UiObject::set_left_up_handler, EVENT_LEFT_UP},
+                        {&UiObject::set_right_down_handler, EVENT_RIGHT_DOWN},
+                        {&UiObject::set_right_up_handler, EVENT_RIGHT_UP},
+                        {&UiObject::set_double_click_handler, EVENT_DOUBLE_CLICK},
+                        {&UiObject::set_click_handler, EVENT_CLICK},
+                        {&UiObject::set_right_double_click_handler, EVENT_RIGHT_DOUBLE_CLICK},
+                        {&UiObject::set_mouse_enter_handler, EVENT_MOUSE_ENTER},
+                        {&UiObject::set_mouse_leave_handler, EVENT_MOUSE_LEAVE},
+                        {&UiObject::set_focus_gained_handler, EVENT_FOCUS_GAINED},
+                        {&UiObject::set_focus_lost_handler, EVENT_FOCUS_LOST},
+                        {&UiObject::set_key_down_handler, EVENT_KEY_DOWN},
+                        {&UiObject::set_key_up_handler, EVENT_KEY_UP},
+                        {&UiObject::set_moved_handler, EVENT_MOVED},
+                        {&UiObject::set_resized_handler, EVENT_RESIZED},
+                        {&UiObject::set_timer_handler, EVENT_TIMER}};
   for (const Case& c : cases) {
     UiObject o;
     Routine r = make_routine([] { return 1; });
-    call_slot(o, c.slot, {r.id()});
+    (o.*c.set)(r);
     for (std::int32_t event = 0; event <= EVENT_TIMER; ++event) {
-      EXPECT_EQ(o.handler(event) == r, event == c.event) << "slot " << c.slot << " event " << event;
+      EXPECT_EQ(o.handler(event) == r, event == c.event) << "event " << c.event << " stored under " << event;
     }
-    EXPECT_EQ(o.get_event_handler(c.event), r) << "slot " << c.slot;
+    EXPECT_EQ(o.get_event_handler(c.event), r) << c.event;
+    // The event-lookup callback answers the same routine by its number.
+    EXPECT_EQ(o.make_event_lookup_thunk()(std::vector<Value>{c.event}), r.id()) << c.event;
   }
-  // Slot 37 of a window keeps its closed routine, not an event handler.
+  // A window keeps its closed routine apart from the event handlers.
   UiObject o;
   Routine closed = make_routine([] { return 1; });
-  call_slot(o, 37, {closed.id()});
+  o.set_closed_handler(closed);
   EXPECT_EQ(o.closed_handler(), closed);
   EXPECT_FALSE(o.get_event_handler(EVENT_DESTROYED));
 }
 
-TEST(UiObjectSlots, CallbackSlotsOfTheBaseDoNothing) {
+TEST(UiObjectCallbacks, TheBaseCallbacksDoNothing) {
   UiObject o;
   o.set_visible(1);
-  EXPECT_EQ(call_slot(o, 8, {1, 2, 3, 4}), 0);  // filter_message keeps every message
-  EXPECT_EQ(call_slot(o, 7, {1, 2, 3}), 0);
-  call_slot(o, 3, {9});
-  call_slot(o, 5, {1, 2, 3, 4});
-  call_slot(o, 6, {1, 2, 3, 4});
-  EXPECT_EQ(call_slot(o, 2, {1, 2, 3, 4}), 0);
+  EXPECT_EQ(o.make_filter_thunk()(std::vector<Value>{1, 2, 3, 4}), 0);  // keeps every message
+  EXPECT_EQ(o.make_aux_thunk()(std::vector<Value>{1, 2, 3}), 0);
+  o.make_paint_thunk()(std::vector<Value>{PAINT_FULL});
+  o.make_timer_thunk()(std::vector<Value>{1, 2, 3, 4});
+  o.make_animation_timer_thunk()(std::vector<Value>{1, 2, 3, 4});
+  EXPECT_EQ(o.make_message_thunk()(std::vector<Value>{1, 2, 3, 4}), 0);
   EXPECT_EQ(o.is_visible(), 1);
 }
 
@@ -128,7 +115,6 @@ TEST(UiObject, ResetClearsAllButTheKeptMembers) {
   o.set_state_value(3);
   o.set_parent_index(2);
   o.set_index(4);
-  o.set_extra_pair(11, 12);
   o.set_caption("标题");
   o.set_key_text("0");
   o.set_user_data(13);
@@ -182,8 +168,6 @@ TEST(UiObject, ResetClearsAllButTheKeptMembers) {
   EXPECT_EQ(o.is_disabled(), 1);
   EXPECT_EQ(o.key_text(), "0");
   EXPECT_EQ(o.window_index(), 5);
-  EXPECT_EQ(o.extra_a(), 11);
-  EXPECT_EQ(o.extra_b(), 12);
   EXPECT_EQ(o.clip_corner(), 8);
 }
 
@@ -198,11 +182,6 @@ TEST(UiObject, AssignToRebindsOnlyTheVariableItIsCalledThrough) {
   EXPECT_EQ(variable->user_data(), 2);
   EXPECT_EQ(other->user_data(), 1);
   EXPECT_EQ(first.user_data(), 1);
-
-  EXPECT_EQ(first.self(), &first);
-  EXPECT_EQ(first.object_pointer(), first.self());
-  EXPECT_EQ(first.variable_pointer(other), &other);
-  EXPECT_EQ(first.identity(other), first.variable_pointer(other));
 }
 
 TEST(UiObject, CopiesAreDeepAndObjectsOfTheirOwn) {
@@ -262,7 +241,7 @@ TEST(UiObject, HostWindowAndBoundsOfAControl) {
   ManagedWindow window;
   testing::TestControl control;
   EXPECT_EQ(control.has_host_window(), 0);
-  control.attach(window, 0);
+  control.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
   EXPECT_EQ(control.has_host_window(), 1);
   EXPECT_EQ(window.object().get_index(), 0);
   EXPECT_EQ(window.object().get_parent_index(), 0);

@@ -92,7 +92,7 @@ TEST_F(WindowAdoptionTest, EmbeddedWindowIsHostedByItsTopLevelWindow) {
   EXPECT_EQ(m_window.fields().is_embedded, 1);
   EXPECT_EQ(m_window.fields().border_width, 4);
   EXPECT_EQ(m_window.fields().border_alpha, 255);
-  EXPECT_EQ(m_window.fields().opacity, 0);
+  EXPECT_EQ(m_window.opacity(), 0);
   EXPECT_EQ(m_window.fields().window_width, 100);
   EXPECT_EQ(m_window.get_x(), 12);
   EXPECT_EQ(m_window.UiObject::width(), 101);

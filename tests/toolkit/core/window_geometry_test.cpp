@@ -10,7 +10,7 @@
 namespace toolkit {
 namespace {
 
-using testing::FakeControl;
+using testing::TestControl;
 using testing::SkinWindowTest;
 
 class WindowGeometryTest : public SkinWindowTest {};
@@ -90,7 +90,7 @@ TEST_F(WindowGeometryTest, ShadowHostIsGrownByTheShadowSizeAndFollowsVisibility)
 
 class AnchorTest : public WindowGeometryTest {
  protected:
-  void anchor(FakeControl& control, win::RECT bounds, AnchorRecord flags) {
+  void anchor(TestControl& control, win::RECT bounds, AnchorRecord flags) {
     const std::int32_t index = control.attach(m_hwnd, bounds);
     window_record_of(m_hwnd)->control(index)->anchor = flags;
     win::SendMessageA(m_hwnd, MSG_ANCHOR_CONTROL, static_cast<win::WPARAM>(index), 0);
@@ -101,47 +101,47 @@ class AnchorTest : public WindowGeometryTest {
 TEST_F(AnchorTest, AnchoredControlsFollowAResize) {
   m_hwnd = m_window.create({.x = 0, .y = 0, .width = 200, .height = 100, .layered = 0});
   win::SendMessageA(m_hwnd, MSG_SAVE_LAYOUT_ORIGIN, 0, 0);
-  FakeControl scaled, right_edge, stretched;
+  TestControl scaled, right_edge, stretched;
   anchor(scaled, {20, 10, 60, 30}, {{}, 1, 1, 1, 1});
   anchor(right_edge, {150, 10, 190, 30}, {{}, 1, 0, 0, 0});
   anchor(stretched, {10, 50, 190, 90}, {{}, 0, 0, 1, 1});
   win::MoveWindow(m_hwnd, 0, 0, 400, 200, 1);
   // Proportional: doubled.
-  EXPECT_EQ(scaled.bounds(), (win::RECT{40, 20, 120, 60}));
+  EXPECT_EQ(scaled.get_bounds(), (win::RECT{40, 20, 120, 60}));
   // Partly proportional: only the left scales.
-  EXPECT_EQ(right_edge.bounds(), (win::RECT{300, 10, 340, 30}));
+  EXPECT_EQ(right_edge.get_bounds(), (win::RECT{300, 10, 340, 30}));
   // Edge mode: grows with the window.
-  EXPECT_EQ(stretched.bounds(), (win::RECT{10, 50, 390, 190}));
+  EXPECT_EQ(stretched.get_bounds(), (win::RECT{10, 50, 390, 190}));
 }
 
 TEST_F(AnchorTest, AnEmptyClientAreaGivesNoRatiosAndNoDivision) {
   m_hwnd = m_window.create({.x = 0, .y = 0, .width = 200, .height = 100, .layered = 0});
   win::MoveWindow(m_hwnd, 0, 0, 0, 0, 1);
   win::SendMessageA(m_hwnd, MSG_SAVE_LAYOUT_ORIGIN, 0, 0);
-  FakeControl scaled;
+  TestControl scaled;
   anchor(scaled, {20, 10, 60, 30}, {{}, 1, 1, 1, 1});
   const RectF g = window_record_of(m_hwnd)->control(1)->anchor.anchor_geometry;
   EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.width));
   EXPECT_EQ(g, RectF{});
   // A layout pass over the empty client area leaves the control where it is ...
   win::SendMessageA(m_hwnd, MSG_APPLY_LAYOUT, 0, 0);
-  EXPECT_EQ(scaled.bounds(), (win::RECT{20, 10, 60, 30}));
+  EXPECT_EQ(scaled.get_bounds(), (win::RECT{20, 10, 60, 30}));
   // ... and the first one with a client area takes the ratios from there.
   win::MoveWindow(m_hwnd, 0, 0, 200, 100, 1);
-  EXPECT_EQ(scaled.bounds(), (win::RECT{20, 10, 60, 30}));
+  EXPECT_EQ(scaled.get_bounds(), (win::RECT{20, 10, 60, 30}));
   win::MoveWindow(m_hwnd, 0, 0, 400, 200, 1);
-  EXPECT_EQ(scaled.bounds(), (win::RECT{40, 20, 120, 60}));
+  EXPECT_EQ(scaled.get_bounds(), (win::RECT{40, 20, 120, 60}));
 }
 
 TEST_F(WindowGeometryTest, HidingAContainerKeepsItHiddenWhenItsParentIsShown) {
   const win::HWND h = m_window.create({.layered = 0});
   // A parent container with one child; the controls apply visibility through apply_visible.
-  struct Container : FakeControl {
+  struct Container : TestControl {
     win::LRESULT window_proc(win::HWND w, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) override {
       if (message == win::WM_SHOWWINDOW) {
         apply_visible(static_cast<std::int32_t>(wparam), (lparam & 0xFFFF) == 1 ? 1 : 0, (lparam >> 16) == 1 ? 1 : 0);
       }
-      return FakeControl::window_proc(w, message, wparam, lparam);
+      return TestControl::window_proc(w, message, wparam, lparam);
     }
   } parent, child;
   const std::int32_t p = parent.attach(h, {0, 0, 100, 100});
@@ -172,7 +172,7 @@ TEST_F(WindowGeometryTest, HidingAContainerKeepsItHiddenWhenItsParentIsShown) {
 
 TEST_F(WindowGeometryTest, GlowEffectMakesTransparentCentredPicturesAndTurnsTheWindowShadowOn) {
   const win::HWND h = m_window.create({.layered = 0});
-  FakeControl control;
+  TestControl control;
   const std::int32_t index = control.attach(h, {10, 10, 50, 30});
   EXPECT_EQ(control.set_state_effect({.size = 6, .kind = 1, .normal_colour = static_cast<std::int32_t>(0xFF3080FF),
                                       .hover_colour = static_cast<std::int32_t>(0xFFFF8030)}),

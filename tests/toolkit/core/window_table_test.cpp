@@ -16,7 +16,7 @@ TEST_F(WindowTableTest, RecordOfADestroyedWindowIsTakenByTheNextWindow) {
   auto first = std::make_unique<ManagedWindow>();
   ManagedWindow second;
   TestControl control;
-  control.attach(*first, 0);
+  control.attach(first->hwnd(), {0, 0, 10, 10}, 1, 0, 1);
   first->record()->font = FontSpec{"黑体", 16};
   EXPECT_EQ(first->index(), 1);
   EXPECT_EQ(second.index(), 2);
@@ -69,13 +69,13 @@ TEST_F(WindowTableTest, UnmanagedHandlesFindNoRecord) {
 TEST_F(WindowTableTest, FreedControlRecordIsReusedWithItsIndexAndCallbackPlaces) {
   ManagedWindow window;
   TestControl a, b, c;
-  a.attach(window, 0);
-  const std::int32_t b_index = b.attach(window, 0);
+  a.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
+  const std::int32_t b_index = b.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
   WindowRecord& r = *window.record();
   r.control(b_index)->font = FontSpec{"宋体", 9};
   r.control(b_index)->is_free = 1;  // what destroying the control does
 
-  const std::int32_t c_index = c.attach(window, 0, 4, {1, 2, 3, 4});
+  const std::int32_t c_index = c.attach(window.hwnd(), {1, 2, 3, 4}, 1, 0, 4);
   EXPECT_EQ(c_index, b_index);
   EXPECT_EQ(r.control_count(), 2);
   EXPECT_EQ(r.control_thunks.size(), 2u);
@@ -88,7 +88,7 @@ TEST_F(WindowTableTest, FreedControlRecordIsReusedWithItsIndexAndCallbackPlaces)
   EXPECT_EQ(reused.control_object, c.id());
   EXPECT_EQ(r.thunks(c_index)->message, r.thunks(c_index)->message);
   // The control's callbacks at that place are the new control's.
-  c.forget_received();
+  c.forget();
   send_control_message(c_index, window.hwnd(), 0x4444);
   ASSERT_EQ(c.received().size(), 1u);
   EXPECT_TRUE(b.received().empty() || b.received().back().message != 0x4444u);
@@ -98,7 +98,7 @@ TEST_F(WindowTableTest, SendWindowMessageCallsTheWindowsOwnProcedure) {
   ManagedWindow window;
   TestControl host;  // answers the custom-draw read with its routine
   window.record()->wndproc_thunk = host.make_message_thunk();
-  host.forget_received();
+  host.forget();
   send_window_message(window.hwnd(), 0x5555, 7, 8, 42);
   ASSERT_EQ(host.received().size(), 1u);
   EXPECT_EQ(host.received()[0].window, 42u);

@@ -47,7 +47,7 @@ Shape R(Value v) { return {Shape::RAW, {}, {}, v}; }
 class CanvasHookTest : public testing::FreshWindowTable {
  protected:
   void SetUp() override {
-    index = control.attach(window, 0);
+    index = control.attach(window.hwnd());
     ControlRecord& record = *window.record()->control(index);
     record.custom_draw_routine = recorder.routine();
     record.custom_draw_enabled = 1;

@@ -388,7 +388,7 @@ TEST_F(SkinWindowEndToEndTest, CaptionDoubleClickMaximisesAndRestores) {
   display::headless::inject_click({400, 210});
   display::headless::pump_messages();
   EXPECT_EQ(window_rect(hwnd), kWorkArea);
-  EXPECT_EQ(m_window.fields().is_maximized, 1);
+  EXPECT_EQ(m_window.is_maximized(), 1);
   EXPECT_TRUE(near(screen_pixel(1900, 1020), opaque(0x00806040)));
   const win::detail::OwnedImage shown = display::headless::window_image(hwnd);
   EXPECT_EQ(shown.width, 1920);
@@ -402,7 +402,7 @@ TEST_F(SkinWindowEndToEndTest, CaptionDoubleClickMaximisesAndRestores) {
   display::headless::inject_click({400, 10});
   display::headless::pump_messages();
   EXPECT_EQ(window_rect(hwnd), (win::RECT{300, 200, 620, 400}));
-  EXPECT_EQ(m_window.fields().is_maximized, 0);
+  EXPECT_EQ(m_window.is_maximized(), 0);
   EXPECT_EQ(screen_pixel(1900, 1020), 0xFF000000u);
 }
 

@@ -27,7 +27,7 @@ TEST_F(HitTestingTest, GripsFrameAndDrawingOrder) {
   TestControl under(0xFFFF0000), over(0xFF00FF00);
   under.attach(m_window, {0, 0, 200, 120});
   over.attach(m_window, {50, 30, 100, 80});
-  m_window.fields().resizable = 1;
+  m_window.set_resizable(true);
   m_window.fields().border_width = 2;
   struct Case {
     int x, y;
@@ -46,7 +46,7 @@ TEST_F(HitTestingTest, GripsFrameAndDrawingOrder) {
   };
   for (const Case& c : cases) EXPECT_EQ(hit(c.x, c.y), c.expected) << c.x << "," << c.y;
   // Without a frame or resizing, the grips and the frame are gone.
-  m_window.fields().resizable = 0;
+  m_window.set_resizable(false);
   m_window.fields().border_width = 0;
   EXPECT_EQ(hit(195, 115), under.index());
   EXPECT_EQ(hit(2, 60), under.index());

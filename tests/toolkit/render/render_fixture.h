@@ -1,5 +1,6 @@
 // A fixture for the rendering and window-behaviour tests: an empty WindowTable, the virtual clock,
-// a 1920 x 1040 work area on the headless display, the window layers the program runs installed, one skinned window, and windowless test controls that paint a solid colour.
+// a 1920 x 1040 work area on the headless display, the window layers the program runs installed,
+// one skinned window (the controls are the shared TestControl).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "toolkit/render/hit_testing.h"
 #include "toolkit/window/skin_window_layers.h"
 #include "toolkit/window/window_teardown.h"
+#include "tests/toolkit/support/test_control.h"
 
 namespace toolkit::testing {
 
@@ -67,87 +69,6 @@ inline Bytes solid_png(int w, int h, std::uint32_t argb) {
   gdip::GdipDisposeImage(bitmap);
   return png;
 }
-
-// A windowless control that paints its rectangle in one colour and answers the hit-test and
-// rectangle messages as the control base does. It keeps the messages it gets.
-class TestControl : public UiObject {
- public:
-  explicit TestControl(std::uint32_t argb = 0xFFFF0000) : m_colour(argb) {}
-
-  win::LRESULT window_proc(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) override {
-    m_messages.push_back(message);
-    switch (message) {
-      case MSG_GET_CONTROL_RECT:
-        m_answer = record()->bounds;
-        return reinterpret_cast<win::LRESULT>(&m_answer);
-      case MSG_GET_CLICK_THROUGH:
-        return m_click_through;
-      case MSG_PIXEL_HIT_TEST:
-        if (lparam == 1) return m_pixel_test;
-        m_pixel_test = wparam == 1 ? 1 : 0;
-        return 0;
-      case MSG_GET_EVENT_HANDLER:
-        return get_event_handler(static_cast<std::int32_t>(wparam)).id();
-      default:
-        return 1;
-    }
-  }
-  void paint(std::int32_t, std::optional<std::int32_t>, std::optional<std::int32_t>) override {
-    ++m_paints;
-    repaint_layer();
-  }
-
-  // Adds the control to the window (under `parent`, 0 = the window) and paints its layer.
-  std::int32_t attach(SkinWindow& window, win::RECT bounds, std::int32_t takes_input = 1, std::int32_t parent = 0) {
-    m_window = window.hwnd();
-    WindowRecord* r = window_record_of(m_window);
-    m_index = r->add_control_record(m_window, 1, bounds, parent, takes_input, 0, 0);
-    r->control(m_index)->control_object = id();
-    ControlThunks& t = *r->thunks(m_index);
-    t.message = make_message_thunk();
-    t.event_lookup = make_event_lookup_thunk();
-    t.paint = make_paint_thunk();
-    set_host_window(m_window);
-    set_index(m_index);
-    set_parent_index(parent);
-    r->draw_order.push_back(m_index);
-    repaint_layer();
-    return m_index;
-  }
-
-  void set_colour(std::uint32_t argb) {
-    m_colour = argb;
-    repaint_layer();
-  }
-  void repaint_layer() {
-    ControlRecord* c = record();
-    delete_dc(c->layer_dc);
-    c->layer_dc = create_memory_dc({0, 0, c->bounds.right - c->bounds.left, c->bounds.bottom - c->bounds.top});
-    fill_layer(c->layer_dc, m_colour);
-  }
-  ControlRecord* record() const { return window_record_of(m_window)->control(m_index); }
-  std::int32_t index() const { return m_index; }
-  int paints() const { return m_paints; }
-  bool got(win::UINT message) const {
-    for (win::UINT m : m_messages) {
-      if (m == message) return true;
-    }
-    return false;
-  }
-  void forget() { m_messages.clear(); }
-  void set_click_through(std::int32_t v) { m_click_through = v; }
-  void set_pixel_test(std::int32_t v) { m_pixel_test = v; }
-
- private:
-  std::uint32_t m_colour;
-  win::HWND m_window = 0;
-  std::int32_t m_index = 0;
-  int m_paints = 0;
-  std::vector<win::UINT> m_messages;
-  win::RECT m_answer;
-  std::int32_t m_click_through = 0;
-  std::int32_t m_pixel_test = 0;
-};
 
 class RenderTest : public ::testing::Test {
  protected:

@@ -147,7 +147,7 @@ TEST_F(InputRoutingTest, EndOfASystemLoopIsAReleaseWhereTheCursorIs) {
 
 TEST_F(InputRoutingTest, HoverEnterAndLeaveOfControls) {
   move(20, 20);
-  EXPECT_EQ(m_window.fields().hover_control, m_a.index());
+  EXPECT_EQ(m_window.hover_control(), m_a.index());
   EXPECT_EQ(m_a.record()->mouse_state, MOUSE_STATE_HOVER);
   EXPECT_TRUE(m_a.got(win::WM_MOUSEHOVER));
   move(70, 20);

@@ -19,7 +19,7 @@ class SizeMoveTest : public RenderTest {
  protected:
   void SetUp() override {
     m_hwnd = make_window(200, 120);
-    m_window.fields().resizable = 1;
+    m_window.set_resizable(true);
     m_window.set_left_up_handler(support::make_routine([this](std::intptr_t, std::intptr_t, int x, int y) {
       m_left_ups.push_back(std::to_string(x) + "," + std::to_string(y));
       return 1;
@@ -77,7 +77,7 @@ TEST_F(SizeMoveTest, PressAndDragMovesOrResizesByWhereThePressLanded) {
     SCOPED_TRACE(c.what);
     win::MoveWindow(m_hwnd, 100, 100, 200, 120, 1);
     headless::pump_messages();
-    m_window.fields().resizable = c.resizable;
+    m_window.set_resizable(c.resizable != 0);
     m_window.fields().is_maximized = c.maximised;
     drag_to_move(m_window, c.drag_to_move);
     drag(c.x, c.y, 30, 20);
@@ -141,7 +141,7 @@ TEST_F(SizeMoveTest, LayeredWindowWithAShadowSkinHasNoInset) {
   headless::pump_messages();
   ASSERT_EQ(m_window.refresh_shadow(), 1);
   ASSERT_GT(m_window.fields().border_width, 0);
-  m_window.fields().resizable = 1;
+  m_window.set_resizable(true);
   drag(3, 60, 30, 20);
   EXPECT_EQ(rect(), (win::RECT{130, 100, 300, 220}));
   win::MoveWindow(m_hwnd, 100, 100, 200, 120, 1);

@@ -58,7 +58,7 @@ class WindowBehaviourTest : public RenderTest {
 
 TEST_F(WindowBehaviourTest, EdgeCursorsFollowTheGripAndTheInset) {
   SkinWindowFields& f = m_window.fields();
-  f.resizable = 1;
+  m_window.set_resizable(true);
   f.last_mouse_keys = 0;
   struct Case {
     std::int32_t border;
@@ -82,7 +82,7 @@ TEST_F(WindowBehaviourTest, EdgeCursorsFollowTheGripAndTheInset) {
   }
   // Not resizable, or maximised: never a sizing cursor.
   f.border_width = 0;
-  f.resizable = 0;
+  m_window.set_resizable(false);
   win::SetCursor(0);
   update_edge_cursor(m_window, m_hwnd, point(199, 60));
   EXPECT_EQ(win::GetCursor(), 0u);
@@ -147,14 +147,14 @@ TEST_F(WindowBehaviourTest, TopmostMaximiseRestoreAndCapture) {
   topmost(m_window, 0);
   EXPECT_EQ(topmost(m_window), 0);
   maximize(m_window);
-  EXPECT_EQ(m_window.fields().is_maximized, 1);
+  EXPECT_EQ(m_window.is_maximized(), 1);
   minimize(m_window);
-  EXPECT_EQ(m_window.fields().is_minimized, 1);
+  EXPECT_EQ(m_window.is_minimized(), 1);
   restore(m_window);
-  EXPECT_EQ(m_window.fields().is_minimized, 0);
-  EXPECT_EQ(m_window.fields().is_maximized, 1);  // back from the task bar, still maximised
+  EXPECT_EQ(m_window.is_minimized(), 0);
+  EXPECT_EQ(m_window.is_maximized(), 1);  // back from the task bar, still maximised
   restore(m_window);
-  EXPECT_EQ(m_window.fields().is_maximized, 0);
+  EXPECT_EQ(m_window.is_maximized(), 0);
   // Two captures then one release leave drag-to-move off (the second capture saw it off).
   begin_capture(m_window);
   begin_capture(m_window);
@@ -262,7 +262,7 @@ TEST_F(WindowBehaviourTest, DestroyedWindowsObjectCreatesItsWindowAgain) {
   EXPECT_TRUE(record->controls.empty());
   EXPECT_TRUE(record->control_thunks.empty());
   EXPECT_EQ(m_window.hwnd(), 0u);
-  EXPECT_TRUE(m_window.fields().background_image.empty());
+  EXPECT_TRUE(m_window.background_image_bytes().empty());
 
   const win::HWND again = make_window(150, 90);
   ASSERT_NE(again, 0u);

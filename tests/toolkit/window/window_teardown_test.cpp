@@ -77,8 +77,8 @@ TEST_F(WindowTeardownTest, ClickRoutineThatRecreatesItsWindowLeavesTheNewOneClea
   EXPECT_NE(window_index_of(m_hwnd), 0);
   // The rest of the old window's release leaves the new window alone.
   const SkinWindowFields& f = m_window.fields();
-  EXPECT_EQ(f.focus_control, 0);
-  EXPECT_EQ(f.hover_control, 0);
+  EXPECT_EQ(m_window.focused_control(), 0);
+  EXPECT_EQ(m_window.hover_control(), 0);
   EXPECT_EQ(f.drag_armed, 0);
   EXPECT_EQ(window_record_of(m_hwnd)->control_count(), 0);
 
