@@ -808,4 +808,9 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   return window;
 }
 
+// The rendering layer owns the background layer and publishes it on the window.
+win::HDC SkinWindow::background_layer_dc() const {
+  return m_fields.hwnd == 0 ? 0 : static_cast<win::HDC>(get_prop(m_fields.hwnd, PROP_BACKGROUND_DC));
+}
+
 }  // namespace toolkit

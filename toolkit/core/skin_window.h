@@ -178,7 +178,7 @@ class SkinWindow final : public UiObject {
   Bytes background_image_bytes() const { return m_fields.background_image; }
   // The background layer, also published as the window property "Qvsx_bjcj"; 0 before the first
   // paint.
-  win::HDC background_layer_dc() const { return m_fields.background_layer; }
+  win::HDC background_layer_dc() const;
   // How the picture is placed (the skin background's PICTURE_* modes).
   std::int32_t picture_mode() const { return m_fields.background_mode; }
   // 0x00BBGGRR, -1 = no colour fill.
