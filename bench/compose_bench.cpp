@@ -1,8 +1,9 @@
 // Composing and pushing a 650 x 320 layered skinned window with a handful of controls: the whole
 // window (a full paint) and one control (every single-control refresh, so every spectrum frame).
 //
-// Times on a shared machine drift from run to run, so the figures that count are ratios to two
-// yardsticks measured in the same run: a memcpy of the window's image and one Cairo OVER paint of
+// Times on a shared machine drift from run to run, so the figures that count are ratios of CPU
+// time (which other processes on a busy machine do not inflate) to two yardsticks measured in the
+// same run: a memcpy of the window's image and one Cairo OVER paint of
 // a layer of the window's size. After the table the program prints each frame as multiples of
 // them, the minor page faults per frame over 200 frames once running, and the goals:
 //   one control composed and pushed  <= 4 x the memcpy
@@ -36,6 +37,7 @@
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/render/compositor.h"
+#include "toolkit/window/window_presentation.h"
 #include "toolkit/window/window_services_install.h"
 
 namespace {
@@ -81,7 +83,7 @@ struct ComposedWindow {
     r->control(4)->clip_inset = 2;
     r->control(4)->clip_corner = 10;
     spectrum = 6;
-    delete_dc(compose_window(hwnd));
+    compose_window(hwnd);
   }
   ~ComposedWindow() { win::DestroyWindow(window.hwnd()); }
 
@@ -170,29 +172,15 @@ struct Bench {
   }
 
   // One frame of each kind.
-  void compose_whole() {
-    const win::HDC dc = compose_window(composed.hwnd());
-    benchmark::DoNotOptimize(dc);
-    delete_dc(dc);
-  }
+  void compose_whole() { benchmark::DoNotOptimize(compose_window(composed.hwnd()).image); }
   void compose_control() {
-    const win::HDC dc = compose_window(composed.hwnd(), std::nullopt, std::nullopt, composed.spectrum);
-    benchmark::DoNotOptimize(dc);
-    delete_dc(dc);
+    benchmark::DoNotOptimize(compose_window(composed.hwnd(), std::nullopt, std::nullopt, composed.spectrum).image);
   }
-  void compose_and_push_control() {
-    const win::HDC dc = compose_window(composed.hwnd(), std::nullopt, std::nullopt, composed.spectrum);
-    update_layered_window(composed.hwnd(), dc);
-    delete_dc(dc);
-  }
-  void compose_and_push_whole() {
-    const win::HDC dc = compose_window(composed.hwnd());
-    update_layered_window(composed.hwnd(), dc);
-    delete_dc(dc);
-  }
+  void compose_and_push_control() { present_control(composed.hwnd(), composed.spectrum); }
+  void compose_and_push_whole() { update_layered_window(composed.hwnd(), compose_window(composed.hwnd()).image); }
   // What a back end does with one control's push, and the redraw it queues.
   void push_to(MirroredWindow& mirror) {
-    mirror.backend->present(mirror.hwnd, frame, 255);
+    mirror.backend->present(mirror.hwnd, frame, 255, composed.control_rect());
     mirror.backend->wait(0, mirror.wake_fd);
   }
 };
@@ -218,13 +206,13 @@ std::vector<Frame> frames() {
   return list;
 }
 
-// Keeps each benchmark's time per iteration (ns) beside the usual table.
+// Keeps each benchmark's CPU time per iteration (ns) beside the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-        nanoseconds[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        nanoseconds[run.benchmark_name()] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -250,7 +238,7 @@ void print_summary(const std::vector<Frame>& list, const std::map<std::string, d
   const double copy = time_of("memcpy_650x320");
   const double over = time_of("cairo_over_650x320");
   if (copy <= 0 || over <= 0) return;
-  std::printf("\n%-32s %10s %10s %10s %14s\n", "frame", "us", "x memcpy", "x OVER", "faults/frame");
+  std::printf("\n%-32s %10s %10s %10s %14s\n", "frame", "cpu us", "x memcpy", "x OVER", "faults/frame");
   for (const Frame& f : list) {
     const double t = time_of(f.name);
     if (t <= 0) continue;

@@ -86,9 +86,7 @@ void refresh(SkinWindow& window, std::optional<std::int32_t> repaint) {
   const bool repaint_now = repaint.value_or(1) != 0;
   if (get_prop(hwnd, PROP_LAYERED) == 1) {
     if (repaint_now) paint_window(window, 0, 1);
-    const win::HDC composed = compose_window(hwnd);
-    update_layered_window(hwnd, composed, 255);
-    delete_dc(composed);
+    update_layered_window(hwnd, compose_window(hwnd).image, 255);
     end_first_show(window);
     return;
   }
