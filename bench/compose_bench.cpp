@@ -178,10 +178,11 @@ struct Bench {
   }
   void compose_and_push_control() { present_control(composed.hwnd(), composed.spectrum); }
   void compose_and_push_whole() { update_layered_window(composed.hwnd(), compose_window(composed.hwnd()).image); }
-  // What a back end does with one control's push, and the redraw it queues.
-  void push_to(MirroredWindow& mirror) {
+  // What a back end does with one control's push, and (`redraw`) the loop iteration that carries
+  // out the redraw it queued.
+  void push_to(MirroredWindow& mirror, bool redraw = true) {
     mirror.backend->present(mirror.hwnd, frame, 255, composed.control_rect());
-    mirror.backend->wait(0, mirror.wake_fd);
+    if (redraw) mirror.backend->wait(0, mirror.wake_fd);
   }
 };
 
@@ -202,7 +203,10 @@ std::vector<Frame> frames() {
       {"compose_and_push_whole_window", [] { bench->compose_and_push_whole(); }},
       {"push_one_control_headless", [] { bench->push_to(*bench->headless); }},
   };
-  if (bench->gtk) list.push_back({"push_one_control_gtk", [] { bench->push_to(*bench->gtk); }});
+  if (bench->gtk) {
+    list.push_back({"push_one_control_gtk", [] { bench->push_to(*bench->gtk); }});
+    list.push_back({"push_one_control_gtk_no_loop", [] { bench->push_to(*bench->gtk, false); }});
+  }
   return list;
 }
 
@@ -256,7 +260,12 @@ void print_summary(const std::vector<Frame>& list, const std::map<std::string, d
   }
   goal("page faults per composed frame, worst", worst, 0.0);
   const double gtk = time_of("push_one_control_gtk");
-  if (gtk > 0) goal("GTK push of one control, x headless", gtk / time_of("push_one_control_headless"), 2.0);
+  if (gtk > 0) {
+    const double headless = time_of("push_one_control_headless");
+    goal("GTK push of one control, x headless", gtk / headless, 2.0);
+    std::printf("      (without the loop iteration that redraws: %.2f x headless)\n",
+                time_of("push_one_control_gtk_no_loop") / headless);
+  }
   std::fflush(stdout);
 }
 
