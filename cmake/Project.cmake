@@ -64,11 +64,15 @@ function(velmora_tests name)
     PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${display}" ${turns})
 endfunction()
 
-# velmora_benchmark(NAME SOURCES ... [LIBS ...])
+# velmora_benchmark(NAME SOURCES ... [LIBS ...] [OWN_MAIN]): OWN_MAIN for a benchmark that writes
+# its own main().
 function(velmora_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} benchmark::benchmark)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE benchmark::benchmark_main)
+  endif()
 endfunction()
 
 # velmora_layer_check(LIBRARY): links every object of the library, wanted or not, with only the

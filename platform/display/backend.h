@@ -158,8 +158,11 @@ class Backend {
 
   // New pixels for a window, as big as the window: premultiplied BGRA, top-down. For a layered
   // window this is its last pushed image and `constant_alpha` multiplies it; for other windows it
-  // is its paint image and `constant_alpha` is 255. The image stays valid only during the call.
-  virtual void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) = 0;
+  // is its paint image and `constant_alpha` is 255. Only `changed` (image coordinates) differs
+  // from the image of the last call; a back end whose copy has another size, or another constant
+  // alpha, takes the whole image. The image stays valid only during the call.
+  virtual void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
+                       const RECT& changed) = 0;
 
   // The cursor shown over the application's windows.
   virtual void set_cursor(const CursorImage& cursor) = 0;

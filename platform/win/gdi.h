@@ -78,9 +78,10 @@ struct BLENDFUNCTION {
 inline constexpr DWORD BI_RGB = 0;
 inline constexpr UINT DIB_RGB_COLORS = 0;
 
-// Raster operations: SRCCOPY is the one supported; CAPTUREBLT and NOMIRRORBITMAP are accepted
-// and change nothing here.
+// Raster operations: SRCCOPY is the one supported by the blits, BLACKNESS the one of PatBlt;
+// CAPTUREBLT and NOMIRRORBITMAP are accepted and change nothing here.
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
+inline constexpr DWORD BLACKNESS = 0x00000042;
 inline constexpr DWORD CAPTUREBLT = 0x40000000;
 inline constexpr DWORD NOMIRRORBITMAP = 0x80000000;
 
@@ -151,6 +152,9 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x
                 int src_width, int src_height, BLENDFUNCTION blend);
 BOOL GdiAlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                    int src_width, int src_height, BLENDFUNCTION blend);
+// BLACKNESS: every pixel of the rectangle within the clip becomes 0 (transparent black). Other
+// raster operations fail. A negative width or height runs leftwards or upwards from the start.
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 // The pixel's colour channels as stored (premultiplied) as 0x00BBGGRR; CLR_INVALID outside the
 // surface or the clip region.
 COLORREF GetPixel(HDC dc, int x, int y);
@@ -194,5 +198,22 @@ int ReleaseDC(HWND hwnd, HDC dc);  // 1 when released
 BOOL UpdateLayeredWindow(HWND hwnd, HDC dst, const POINT* position, const SIZE* size, HDC src,
                          const POINT* src_point, COLORREF colour_key, const BLENDFUNCTION* blend,
                          DWORD flags);
+
+// UpdateLayeredWindow's values in one record, with `prcDirty`: when given, only that rectangle
+// (window coordinates) of the window's image is taken from the source, the rest stays as last
+// pushed. A push that changes the window's size, or the window's first push, takes everything.
+struct UPDATELAYEREDWINDOWINFO {
+  DWORD cbSize = 0;  // sizeof(UPDATELAYEREDWINDOWINFO)
+  HDC hdcDst = 0;
+  const POINT* pptDst = nullptr;
+  const SIZE* psize = nullptr;
+  HDC hdcSrc = 0;
+  const POINT* pptSrc = nullptr;
+  COLORREF crKey = 0;
+  const BLENDFUNCTION* pblend = nullptr;
+  DWORD dwFlags = 0;
+  const RECT* prcDirty = nullptr;
+};
+BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info);
 
 }  // namespace win

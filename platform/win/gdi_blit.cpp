@@ -1,17 +1,21 @@
 // Pixel transfers between DCs: BitBlt, StretchBlt, AlphaBlend, and single pixels.
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/win/blend_rows.h"
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_objects.h"
 #include "platform/win/kernel.h"
 
 namespace win {
 
+using detail::blend_pixel_constant;
+using detail::blend_pixel_over;
 using detail::find_dc;
 using detail::GdiDeviceContext;
 using detail::OwnedImage;
@@ -20,37 +24,7 @@ using detail::Region;
 
 namespace {
 
-// v / 255 rounded to the nearest whole number, exact for 0 <= v <= 255 * 255.
-constexpr std::uint32_t div255(std::uint32_t v) {
-  return (v + 128 + ((v + 128) >> 8)) >> 8;
-}
-
 constexpr std::uint32_t channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
-
-// Source over destination with per-pixel alpha, scaled by the constant alpha.
-std::uint32_t blend_per_pixel(std::uint32_t dst, std::uint32_t src, std::uint32_t ca) {
-  if (ca != 255) {
-    std::uint32_t scaled = 0;
-    for (int shift = 0; shift < 32; shift += 8) scaled |= div255(channel(src, shift) * ca) << shift;
-    src = scaled;
-  }
-  const std::uint32_t inverse = 255 - channel(src, 24);
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t c = channel(src, shift) + div255(channel(dst, shift) * inverse);
-    out |= std::min<std::uint32_t>(c, 255) << shift;
-  }
-  return out;
-}
-
-// Every channel, alpha included, mixed by the constant alpha alone.
-std::uint32_t blend_constant(std::uint32_t dst, std::uint32_t src, std::uint32_t ca) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    out |= div255(channel(src, shift) * ca + channel(dst, shift) * (255 - ca)) << shift;
-  }
-  return out;
-}
 
 // One axis of a transfer: destination start and length, source start and length (either length
 // negative to mirror). Wider than int so that ends and mirrored starts cannot overflow.
@@ -163,6 +137,61 @@ OwnedImage average(const PixelBuffer& source, const Axis& x_axis, const Span& x_
 
 enum class Mode { Copy, BlendPerPixel, BlendConstant };
 
+// A transfer without stretching or mirroring: each drawn row takes one source row pixel for
+// pixel, whole runs at a time. `shift` is what turns a destination pixel (logical coordinates)
+// into the source buffer pixel it takes.
+struct Shift {
+  std::int64_t x;
+  std::int64_t y;
+};
+
+void transfer_rows(const PixelBuffer& target, POINT origin, const PixelBuffer& source, Shift shift,
+                   const Region& drawn, Mode mode, std::uint32_t alpha) {
+  for (const RECT& r : drawn.rects()) {
+    // The columns whose source pixels exist.
+    const std::int64_t first = std::max<std::int64_t>(r.left, -shift.x);
+    const std::int64_t last = std::min<std::int64_t>(r.right, source.width - shift.x);
+    if (first >= last) continue;
+    const auto count = static_cast<std::size_t>(last - first);
+    for (int y = r.top; y < r.bottom; ++y) {
+      const std::int64_t sy = y + shift.y;
+      if (sy < 0 || sy >= source.height) continue;
+      const std::uint32_t* in = source.row(static_cast<int>(sy)) + (first + shift.x);
+      std::uint32_t* out = target.row(y + origin.y) + first + origin.x;
+      switch (mode) {
+        case Mode::Copy: std::memcpy(out, in, count * sizeof(std::uint32_t)); break;
+        case Mode::BlendPerPixel: detail::blend_row_over(out, in, count, alpha); break;
+        case Mode::BlendConstant: detail::blend_row_constant(out, in, count, alpha); break;
+      }
+    }
+  }
+}
+
+// A stretched or mirrored transfer: each destination pixel looks its source pixel up in the maps
+// of columns and rows (-1: none, the pixel stays as it is).
+void transfer_mapped(const PixelBuffer& target, POINT origin, const PixelBuffer& source, const std::vector<int>& columns,
+                     const std::vector<int>& rows, const RECT& area, const Region& drawn, Mode mode,
+                     std::uint32_t alpha) {
+  for (const RECT& r : drawn.rects()) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      const int sy = rows[static_cast<std::size_t>(y - area.top)];
+      if (sy < 0) continue;
+      const std::uint32_t* in = source.row(sy);
+      std::uint32_t* out = target.row(y + origin.y);
+      for (int x = r.left; x < r.right; ++x) {
+        const int sx = columns[static_cast<std::size_t>(x - area.left)];
+        if (sx < 0) continue;
+        std::uint32_t& pixel = out[x + origin.x];
+        switch (mode) {
+          case Mode::Copy: pixel = in[sx]; break;
+          case Mode::BlendPerPixel: pixel = blend_pixel_over(pixel, in[sx], alpha); break;
+          case Mode::BlendConstant: pixel = blend_pixel_constant(pixel, in[sx], alpha); break;
+        }
+      }
+    }
+  }
+}
+
 // Moves pixels from the source rectangle to the destination rectangle, stretching as needed,
 // within the destination's clip.
 bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::uint32_t alpha) {
@@ -188,47 +217,40 @@ bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::
   const Reach x_reach = reach(x_axis, extent.left, extent.right);
   const Reach y_reach = reach(y_axis, extent.top, extent.bottom);
   if (x_reach.first >= x_reach.last || y_reach.first >= y_reach.last) return true;
+  const RECT area{static_cast<LONG>(x_reach.first), static_cast<LONG>(y_reach.first),
+                  static_cast<LONG>(x_reach.last), static_cast<LONG>(y_reach.last)};
+  const Region drawn = visible.intersected(area);
+  const POINT origin = dst->origin();
+
+  OwnedImage copy;
+  // Reading and writing the same pixels: read from a copy.
+  const auto separate = [&] {
+    if (source.bits != target.bits) return;
+    copy = OwnedImage(source.width, source.height);
+    for (int y = 0; y < source.height; ++y) std::copy_n(source.row(y), source.width, &copy.at(0, y));
+    source = copy.buffer();
+  };
+
+  const bool stretched = x_axis.dst_length != x_span.src_length || y_axis.dst_length != y_span.src_length;
+  if (!stretched && !x_span.mirror && !y_span.mirror) {
+    separate();
+    // The source pixel of destination pixel d is span.src + (d - axis.dst) + the source's origin.
+    const Shift shift{x_span.src - x_axis.dst + src->origin().x, y_span.src - y_axis.dst + src->origin().y};
+    transfer_rows(target, origin, source, shift, drawn, mode, alpha);
+    return true;
+  }
+
   std::vector<int> columns;
   std::vector<int> rows;
-  OwnedImage copy;
-  const bool stretched = x_axis.dst_length != x_span.src_length || y_axis.dst_length != y_span.src_length;
   if (mode == Mode::Copy && stretched && dst->stretch_mode() == HALFTONE) {
     copy = average(source, x_axis, x_span, x_reach, y_axis, y_span, y_reach, src->origin(), columns, rows);
     source = copy.buffer();
   } else {
     columns = nearest_map(x_axis, x_span, x_reach, src->origin().x, source.width);
     rows = nearest_map(y_axis, y_span, y_reach, src->origin().y, source.height);
+    separate();
   }
-
-  // Reading and writing the same pixels: read from a copy.
-  if (source.bits == target.bits) {
-    copy = OwnedImage(source.width, source.height);
-    for (int y = 0; y < source.height; ++y) std::copy_n(source.row(y), source.width, &copy.at(0, y));
-    source = copy.buffer();
-  }
-
-  const RECT area{static_cast<LONG>(x_reach.first), static_cast<LONG>(y_reach.first),
-                  static_cast<LONG>(x_reach.last), static_cast<LONG>(y_reach.last)};
-  const POINT origin = dst->origin();
-  const Region drawn = visible.intersected(area);
-  for (const RECT& r : drawn.rects()) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      const int sy = rows[static_cast<std::size_t>(y - area.top)];
-      if (sy < 0) continue;
-      const std::uint32_t* in = source.row(sy);
-      std::uint32_t* out = target.row(y + origin.y);
-      for (int x = r.left; x < r.right; ++x) {
-        const int sx = columns[static_cast<std::size_t>(x - area.left)];
-        if (sx < 0) continue;
-        std::uint32_t& pixel = out[x + origin.x];
-        switch (mode) {
-          case Mode::Copy: pixel = in[sx]; break;
-          case Mode::BlendPerPixel: pixel = blend_per_pixel(pixel, in[sx], alpha); break;
-          case Mode::BlendConstant: pixel = blend_constant(pixel, in[sx], alpha); break;
-        }
-      }
-    }
-  }
+  transfer_mapped(target, origin, source, columns, rows, area, drawn, mode, alpha);
   return true;
 }
 
@@ -285,6 +307,37 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x
 BOOL GdiAlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                    int src_width, int src_height, BLENDFUNCTION blend) {
   return AlphaBlend(dst, x, y, width, height, src, src_x, src_y, src_width, src_height, blend);
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+  if (rop != BLACKNESS) return FALSE;
+  auto context = find_dc(dc);
+  if (!context) return FALSE;
+  const PixelBuffer target = context->buffer();
+  if (!target) return TRUE;
+  const auto owner = context->pixel_owner();
+  // A negative size runs from the start leftwards or upwards.
+  std::int64_t left = x;
+  std::int64_t top = y;
+  std::int64_t right = left + width;
+  std::int64_t bottom = top + height;
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  const Region visible = context->visible();
+  const RECT extent = visible.box();
+  const RECT area{static_cast<LONG>(std::max<std::int64_t>(left, extent.left)),
+                  static_cast<LONG>(std::max<std::int64_t>(top, extent.top)),
+                  static_cast<LONG>(std::min<std::int64_t>(right, extent.right)),
+                  static_cast<LONG>(std::min<std::int64_t>(bottom, extent.bottom))};
+  if (area.left >= area.right || area.top >= area.bottom) return TRUE;
+  const POINT origin = context->origin();
+  const Region cleared = visible.intersected(area);
+  for (const RECT& r : cleared.rects()) {
+    for (int row = r.top; row < r.bottom; ++row) {
+      std::fill_n(target.row(row + origin.y) + r.left + origin.x, r.right - r.left, 0u);
+    }
+  }
+  return TRUE;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {

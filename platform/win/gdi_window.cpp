@@ -2,6 +2,7 @@
 // window manager keeps the pixels; this side only draws on them and tells it so.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_detail.h"
@@ -47,36 +48,62 @@ int ReleaseDC(HWND hwnd, HDC dc) {
   return 1;
 }
 
-BOOL UpdateLayeredWindow(HWND hwnd, HDC /*dst*/, const POINT* position, const SIZE* size, HDC src,
-                         const POINT* src_point, COLORREF /*colour_key*/, const BLENDFUNCTION* blend,
-                         DWORD flags) {
+BOOL UpdateLayeredWindow(HWND hwnd, HDC dst, const POINT* position, const SIZE* size, HDC src,
+                         const POINT* src_point, COLORREF colour_key, const BLENDFUNCTION* blend, DWORD flags) {
+  const UPDATELAYEREDWINDOWINFO info{sizeof(UPDATELAYEREDWINDOWINFO), dst, position, size, src, src_point,
+                                     colour_key, blend, flags, nullptr};
+  return UpdateLayeredWindowIndirect(hwnd, &info);
+}
+
+BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info) {
+  if (!info || info->cbSize != sizeof(UPDATELAYEREDWINDOWINFO)) return FALSE;
+  const SIZE* size = info->psize;
+  const BLENDFUNCTION* blend = info->pblend;
+  const DWORD flags = info->dwFlags;
   if (!(flags & (ULW_ALPHA | ULW_OPAQUE)) || !size || size->cx <= 0 || size->cy <= 0) return FALSE;
   if (blend && blend->BlendOp != AC_SRC_OVER) return FALSE;
-  auto source = find_dc(src);
+  auto source = find_dc(info->hdcSrc);
   if (!source) return FALSE;
 
-  // The pixels pushed: the source's from src_point, transparent where the source has none.
-  detail::OwnedImage image(size->cx, size->cy);
-  const detail::PixelBuffer pixels = source->buffer();
+  // The pixels pushed: the source's from the source point, transparent where the source has none.
+  detail::LayeredPush push;
+  push.pixels = source->buffer();
   const auto owner = source->pixel_owner();
-  const POINT from = src_point ? *src_point : POINT{};
-  const POINT origin = source->origin();
-  const bool opaque = (flags & ULW_OPAQUE) || (blend && !(blend->AlphaFormat & AC_SRC_ALPHA));
-  if (pixels) {
-    for (int y = 0; y < image.height; ++y) {
-      const int sy = from.y + origin.y + y;
-      if (sy < 0 || sy >= pixels.height) continue;
-      const int first = std::max(0, -(from.x + origin.x));
-      const int last = std::min(image.width, pixels.width - (from.x + origin.x));
-      const std::uint32_t* row = pixels.row(sy);
-      for (int x = first; x < last; ++x) {
-        const std::uint32_t pixel = row[from.x + origin.x + x];
-        image.at(x, y) = opaque ? (pixel | 0xFF000000u) : pixel;
-      }
+  const POINT from = info->pptSrc ? *info->pptSrc : POINT{};
+  push.from = POINT{from.x + source->origin().x, from.y + source->origin().y};
+  push.size = *size;
+  push.opaque = (flags & ULW_OPAQUE) || (blend && !(blend->AlphaFormat & AC_SRC_ALPHA));
+  push.constant_alpha = (blend && !(flags & ULW_OPAQUE)) ? blend->SourceConstantAlpha : 255;
+  if (info->prcDirty) push.dirty = *info->prcDirty;
+  return detail::window_set_layered_image(hwnd, info->pptDst, push) ? TRUE : FALSE;
+}
+
+namespace detail {
+
+void copy_pushed_pixels(const LayeredPush& push, OwnedImage& image, const RECT& area) {
+  const PixelBuffer& pixels = push.pixels;
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* out = &image.at(0, y);
+    const std::int64_t sy = std::int64_t{push.from.y} + y;
+    // The columns [first, last) that have source pixels; the rest are transparent.
+    std::int64_t first = area.right;
+    std::int64_t last = area.right;
+    if (pixels && sy >= 0 && sy < pixels.height) {
+      first = std::clamp<std::int64_t>(-std::int64_t{push.from.x}, area.left, area.right);
+      last = std::clamp<std::int64_t>(pixels.width - std::int64_t{push.from.x}, first, area.right);
+    }
+    std::fill(out + area.left, out + first, 0u);
+    std::fill(out + last, out + area.right, 0u);
+    if (first >= last) continue;
+    const std::uint32_t* in = pixels.row(static_cast<int>(sy)) + (push.from.x + first);
+    if (push.opaque) {
+      for (std::int64_t x = first; x < last; ++x) out[x] = in[x - first] | 0xFF000000u;
+    } else {
+      std::memcpy(out + first, in, static_cast<std::size_t>(last - first) * sizeof(std::uint32_t));
     }
   }
-  const BYTE alpha = (blend && !(flags & ULW_OPAQUE)) ? blend->SourceConstantAlpha : 255;
-  return detail::window_set_layered_image(hwnd, position, image, alpha) ? TRUE : FALSE;
 }
+
+}  // namespace detail
 
 }  // namespace win

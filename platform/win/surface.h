@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/win/types.h"
@@ -49,6 +50,9 @@ struct OwnedImage {
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// Copies `area` (cut to both images) from one image to another of the same place.
+void copy_image_area(const OwnedImage& from, OwnedImage& to, const RECT& area);
+
 // What a device context draws on, for the GDI+ layer: the DC's pixels, where the DC's logical
 // (0, 0) lies in them, and the rectangles drawing is clipped to (in buffer coordinates; no clip
 // means the whole buffer). `keep_alive` holds the pixels while the caller draws.
@@ -80,9 +84,27 @@ std::shared_ptr<OwnedImage> window_paint_image(HWND hwnd);
 POINT window_client_origin(HWND hwnd);
 // The paint image changed: the display shows the window anew.
 void window_paint_image_changed(HWND hwnd);
-// UpdateLayeredWindow: replaces a layered window's image (copied from `source`, top-down, the
-// window's new size), moves it when `position` is given, and keeps `constant_alpha` for showing.
-// False when the window is not layered or the handle is bad.
+// What UpdateLayeredWindow pushes: `size` pixels of `pixels` from the buffer pixel `from`,
+// transparent where the buffer has none, every alpha made 255 when `opaque`.
+struct LayeredPush {
+  PixelBuffer pixels;
+  POINT from;
+  SIZE size;
+  bool opaque = false;
+  BYTE constant_alpha = 255;
+  // The part that changed since the last push, in window coordinates; nullopt for all of it. Only
+  // a push of the window image's own size can change part of it.
+  std::optional<RECT> dirty;
+};
+// Writes `area` (in the push's coordinates) of the pushed pixels into `image`, the push's size.
+void copy_pushed_pixels(const LayeredPush& push, OwnedImage& image, const RECT& area);
+
+// UpdateLayeredWindow: writes the pushed pixels into the layered window's image (all of it, or
+// the dirty part when the size stays), sizes and moves the window to the push (to `position` when
+// given), keeps the constant alpha for showing, and shows what changed. False when the window is
+// not layered or the handle is bad.
+bool window_set_layered_image(HWND hwnd, const POINT* position, const LayeredPush& push);
+// The same for a whole image (top-down, the window's new size) and a constant alpha.
 bool window_set_layered_image(HWND hwnd, const POINT* position, const OwnedImage& source,
                               BYTE constant_alpha);
 

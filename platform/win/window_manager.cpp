@@ -842,7 +842,7 @@ std::shared_ptr<OwnedImage> WindowManager::paint_image(Window& w) {
   return w.paint_image;
 }
 
-void WindowManager::present(Window& w) {
+void WindowManager::present(Window& w, const RECT* changed) {
   if (w.is_child()) {
     if (auto parent = find(w.parent)) present(*parent);
     return;
@@ -851,12 +851,15 @@ void WindowManager::present(Window& w) {
   auto* b = display::backend_if_created();
   if (!b) return;
   if (w.ex_style & WS_EX_LAYERED) {
-    if (w.has_layered_image) b->present(w.hwnd, w.layered_image, w.layered_alpha);
+    if (!w.has_layered_image) return;
+    const OwnedImage& image = w.layered_image;
+    b->present(w.hwnd, image, w.layered_alpha, changed ? *changed : RECT{0, 0, image.width, image.height});
     return;
   }
   auto image = paint_image(w);
+  const RECT whole{0, 0, image->width, image->height};
   if (w.children.empty()) {
-    b->present(w.hwnd, *image, 255);
+    b->present(w.hwnd, *image, 255, whole);
     return;
   }
   // Child windows show on top of their parent, each clipped to its parent's client area.
@@ -881,25 +884,41 @@ void WindowManager::present(Window& w) {
     }
   };
   draw_children(draw_children, w, POINT{w.client_insets.left, w.client_insets.top});
-  b->present(w.hwnd, composed, 255);
+  b->present(w.hwnd, composed, 255, whole);
 }
 
-bool WindowManager::set_layered_image(HWND hwnd, const POINT* position, const OwnedImage& source, BYTE alpha) {
+bool WindowManager::set_layered_image(HWND hwnd, const POINT* position, const LayeredPush& push) {
   auto w = find(hwnd);
   if (!w || !(w->ex_style & WS_EX_LAYERED) || w->is_child()) return false;
-  w->layered_image = source;
-  w->layered_alpha = alpha;
+  // The kept image takes the push in place; only a new size makes a new one.
+  OwnedImage& image = w->layered_image;
+  const int width = static_cast<int>(push.size.cx);
+  const int height = static_cast<int>(push.size.cy);
+  RECT changed{0, 0, width, height};
+  if (w->has_layered_image && image.width == width && image.height == height) {
+    if (push.dirty) {
+      changed = RECT{std::max<LONG>(push.dirty->left, 0), std::max<LONG>(push.dirty->top, 0),
+                     std::min<LONG>(push.dirty->right, width), std::min<LONG>(push.dirty->bottom, height)};
+      if (changed.left >= changed.right || changed.top >= changed.bottom) changed = RECT{};
+    }
+  } else {
+    image = OwnedImage(width, height);
+  }
+  copy_pushed_pixels(push, image, changed);
+  // A new constant alpha changes every pixel shown.
+  if (w->has_layered_image && w->layered_alpha != push.constant_alpha) changed = RECT{0, 0, width, height};
+  w->layered_alpha = push.constant_alpha;
   w->has_layered_image = true;
-  bool resized = source.width != w->width() || source.height != w->height();
+  bool resized = width != w->width() || height != w->height();
   bool moved = position && (position->x != w->rect.left || position->y != w->rect.top);
   if (resized || moved) {
     POINT at = position ? *position : POINT{w->rect.left, w->rect.top};
-    set_window_pos(hwnd, 0, at.x, at.y, source.width, source.height,
+    set_window_pos(hwnd, 0, at.x, at.y, width, height,
                    SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0 : SWP_NOMOVE) | (resized ? 0 : SWP_NOSIZE));
     w = find(hwnd);
     if (!w) return false;
   }
-  present(*w);
+  if (changed.left < changed.right && changed.top < changed.bottom) present(*w, &changed);
   return true;
 }
 

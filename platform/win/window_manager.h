@@ -96,8 +96,11 @@ class WindowManager {
   void validate(Window& w, const RECT* rect);
   void update_now(HWND hwnd);
   std::shared_ptr<OwnedImage> paint_image(Window& w);
-  void present(Window& w);
-  bool set_layered_image(HWND hwnd, const POINT* position, const OwnedImage& source, BYTE alpha);
+  // Shows the window's pixels anew; `changed` (window coordinates) narrows what a layered
+  // window's back end takes from its image.
+  void present(Window& w, const RECT* changed = nullptr);
+  // UpdateLayeredWindow (surface.h): the push is written into the window's kept image.
+  bool set_layered_image(HWND hwnd, const POINT* position, const LayeredPush& push);
 
   // A direct call of the window's procedure (DefWindowProcA when it has none).
   LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

@@ -43,14 +43,16 @@ int delete_dc(win::HDC dc) {
 
 void update_layered_window(win::HWND window, win::HDC source, std::optional<int> alpha, std::optional<int> x,
                            std::optional<int> y, std::optional<int> width, std::optional<int> height,
-                           std::optional<int> source_x, std::optional<int> source_y) {
+                           std::optional<int> source_x, std::optional<int> source_y, const win::RECT* dirty) {
   win::RECT rect;
   win::GetWindowRect(window, &rect);
   win::POINT position{x.value_or(rect.left), y.value_or(rect.top)};
   win::SIZE size{width.value_or(rect.right - rect.left), height.value_or(rect.bottom - rect.top)};
   win::POINT source_point{source_x.value_or(0), source_y.value_or(0)};
   win::BLENDFUNCTION blend{win::AC_SRC_OVER, 0, static_cast<win::BYTE>(alpha.value_or(255) & 0xFF), win::AC_SRC_ALPHA};
-  win::UpdateLayeredWindow(window, 0, &position, &size, source, &source_point, 0, &blend, win::ULW_ALPHA);
+  const win::UPDATELAYEREDWINDOWINFO info{sizeof(win::UPDATELAYEREDWINDOWINFO), 0, &position, &size, source,
+                                          &source_point, 0, &blend, win::ULW_ALPHA, dirty};
+  win::UpdateLayeredWindowIndirect(window, &info);
 }
 
 }  // namespace toolkit

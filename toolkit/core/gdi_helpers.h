@@ -24,10 +24,11 @@ int delete_dc(win::HDC dc);
 
 // Pushes the source context's image to a layered window with per-pixel alpha and a constant
 // alpha (low 8 bits). Left-out values: alpha 255; the position and size the window has now; the
-// source point (0, 0). A failure leaves the window's last image and is not reported.
+// source point (0, 0). With `dirty` (window coordinates) only that part of the window's image is
+// taken from the source. A failure leaves the window's last image and is not reported.
 void update_layered_window(win::HWND window, win::HDC source, std::optional<int> alpha = {},
                            std::optional<int> x = {}, std::optional<int> y = {}, std::optional<int> width = {},
                            std::optional<int> height = {}, std::optional<int> source_x = {},
-                           std::optional<int> source_y = {});
+                           std::optional<int> source_y = {}, const win::RECT* dirty = nullptr);
 
 }  // namespace toolkit

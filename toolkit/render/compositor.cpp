@@ -1,10 +1,12 @@
 #include "toolkit/render/compositor.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_handles.h"
 #include "platform/win/user.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/window_helpers.h"
@@ -21,17 +23,6 @@ win::HDC prop_dc(win::HWND window, const char* name) { return static_cast<win::H
 std::int32_t width_of(const win::RECT& r) { return r.right - r.left; }
 std::int32_t height_of(const win::RECT& r) { return r.bottom - r.top; }
 
-// The rectangle where a control's layer lies: its rect grown right and down by twice its frame.
-win::RECT placement_rect(const ControlRecord& control) {
-  const std::int32_t grow = 2 * control.state_effect.effect_size;
-  win::RECT r = control.bounds;
-  if (grow > 0) {
-    r.right += grow;
-    r.bottom += grow;
-  }
-  return r;
-}
-
 void clamp_to(win::RECT& r, std::int32_t width, std::int32_t height) {
   r.left = std::max<win::LONG>(r.left, 0);
   r.top = std::max<win::LONG>(r.top, 0);
@@ -44,6 +35,61 @@ void clip_to(win::HDC dc, const win::RECT& r) {
   win::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
 }
 
+// An image the compositor keeps for a window, with its size.
+struct KeptImage {
+  win::UniqueDc dc;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+
+  // Makes the image width x height, anew only when its size changes; `keep` carries the old
+  // pixels over (at the top left) into a new image.
+  void fit(std::int32_t w, std::int32_t h, bool keep) {
+    if (dc && width == w && height == h) return;
+    win::UniqueDc made(create_memory_dc(make_rect(0, 0, w, h)));
+    if (keep && dc) win::BitBlt(made.get(), 0, 0, std::min(w, width), std::min(h, height), dc.get(), 0, 0, win::SRCCOPY);
+    dc = std::move(made);
+    width = w;
+    height = h;
+  }
+};
+
+struct WindowImages {
+  KeptImage cache;  // "Qvsx_gycj"
+  KeptImage alone;  // an embedded window of a layered parent composed on its own
+};
+
+// Every window's kept images. Made once and never destroyed: the images of windows still alive at
+// exit go with the process, after every other part has stopped.
+std::map<win::HWND, WindowImages>& kept_images() {
+  static auto* images = new std::map<win::HWND, WindowImages>();
+  return *images;
+}
+
+// The window's composition cache, as the window property names it: another DC found there (or
+// none) replaces the one kept, so that a window made anew under an old handle starts empty.
+KeptImage& cache_of(win::HWND window, WindowImages& images) {
+  const win::HDC published = prop_dc(window, PROP_COMPOSITION_DC);
+  if (published != images.cache.dc.get()) {
+    images.cache.dc.reset(published);
+    win::RECT box{};
+    if (published != 0) win::GetClipBox(published, &box);
+    images.cache.width = box.right;
+    images.cache.height = box.bottom;
+  }
+  return images.cache;
+}
+
+// Whether the layer's pixels cover the rectangle, so that a blend from it cannot fall short.
+bool covers(win::HDC layer, const win::RECT& r) {
+  win::RECT box{};
+  if (layer == 0 || win::GetClipBox(layer, &box) == win::ERROR) return false;
+  return box.left <= r.left && box.top <= r.top && box.right >= r.right && box.bottom >= r.bottom;
+}
+
+Composition compose(win::HWND window, bool into_cache, std::optional<win::HDC> under,
+                    std::optional<std::int32_t> background_alpha, std::optional<std::int32_t> control_index,
+                    std::optional<win::RECT> update_rect);
+
 // Blends the visible controls of one list, in list order.
 void blend_controls(win::HWND window, WindowRecord& record, const std::vector<std::int32_t>& order, win::HDC dst,
                     std::int32_t width, std::int32_t height, const std::optional<win::RECT>& area) {
@@ -51,7 +97,7 @@ void blend_controls(win::HWND window, WindowRecord& record, const std::vector<st
     if (index == 0) continue;
     const ControlRecord* control = record.control(index);
     if (control == nullptr || control->layer_dc == 0 || control->visible != 1) continue;
-    win::RECT r = placement_rect(*control);
+    win::RECT r = control_placement_rect(*control);
     if (!area) {
       std::int32_t sx = 0;
       std::int32_t sy = 0;
@@ -95,18 +141,15 @@ void blend_embedded_windows(win::HWND window, WindowRecord& record, win::HDC dst
     const win::RECT p = window_rect_in_parent(child);
     const std::int32_t dx = p.left < 0 ? -p.left : 0;
     const std::int32_t dy = p.top < 0 ? -p.top : 0;
+    // The child's compositions go straight into its cache, which is this window's to write.
     if (!area) {
-      const win::HDC composed = compose_window(child);
-      delete_dc(prop_dc(child, PROP_COMPOSITION_DC));
-      set_prop(child, PROP_COMPOSITION_DC, composed);
+      compose(child, true, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     } else {
       win::RECT overlap;
       if (intersect_rects(n, *area, overlap) == 1) {
         const win::RECT local{overlap.left - n.left, overlap.top - n.top, overlap.right - n.left,
                               overlap.bottom - n.top};
-        const win::HDC composed = compose_window(child, std::nullopt, std::nullopt, std::nullopt, local);
-        delete_dc(prop_dc(child, PROP_COMPOSITION_DC));
-        set_prop(child, PROP_COMPOSITION_DC, composed);
+        compose(child, true, std::nullopt, std::nullopt, std::nullopt, local);
       }
     }
     alpha_blend(dst, n.left + dx, n.top + dy, width_of(l), height_of(l), prop_dc(child, PROP_COMPOSITION_DC), dx,
@@ -115,6 +158,16 @@ void blend_embedded_windows(win::HWND window, WindowRecord& record, win::HDC dst
 }
 
 }  // namespace
+
+win::RECT control_placement_rect(const ControlRecord& control) {
+  const std::int32_t grow = 2 * control.state_effect.effect_size;
+  win::RECT r = control.bounds;
+  if (grow > 0) {
+    r.right += grow;
+    r.bottom += grow;
+  }
+  return r;
+}
 
 win::RECT make_rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
   return win::RECT{left, top, right, bottom};
@@ -126,54 +179,94 @@ win::RECT window_extent(win::HWND window) {
   return win::RECT{0, 0, r.right - r.left, r.bottom - r.top};
 }
 
-win::HDC compose_window(win::HWND window, std::optional<win::HDC> under, std::optional<std::int32_t> background_alpha,
-                        std::optional<std::int32_t> control_index, std::optional<win::RECT> update_rect) {
+Composition compose_window(win::HWND window, std::optional<win::HDC> under,
+                           std::optional<std::int32_t> background_alpha, std::optional<std::int32_t> control_index,
+                           std::optional<win::RECT> update_rect) {
+  // An embedded window of a layered parent leaves its cache to the parent.
+  const bool parent_writes_cache = get_prop(window, PROP_EMBEDDED) == 1 &&
+                                   get_prop(static_cast<win::HWND>(get_prop(window, PROP_EMBED_TOP)), PROP_LAYERED) == 1;
+  return compose(window, !parent_writes_cache, under, background_alpha, control_index, update_rect);
+}
+
+void release_compositions(win::HWND window) {
+  auto& images = kept_images();
+  const auto it = images.find(window);
+  // The property may name a DC of its own that the compositor has not seen yet.
+  const win::HDC published = prop_dc(window, PROP_COMPOSITION_DC);
+  if (it == images.end() || it->second.cache.dc.get() != published) delete_dc(published);
+  if (it != images.end()) images.erase(it);
+  set_prop(window, PROP_COMPOSITION_DC, 0);
+}
+
+namespace {
+
+// Composes the window into its cache (`into_cache`) or into the image kept for compositions of the
+// window on its own, which starts as a copy of the cache.
+Composition compose(win::HWND window, bool into_cache, std::optional<win::HDC> under,
+                    std::optional<std::int32_t> background_alpha, std::optional<std::int32_t> control_index,
+                    std::optional<win::RECT> update_rect) {
   const win::RECT extent = window_extent(window);
   const std::int32_t w = extent.right;
   const std::int32_t h = extent.bottom;
   WindowRecord* record = window_record_of(window);
-  const win::HDC dst = create_memory_dc(extent);
-  // Only managed windows are composed; anything else stays a transparent image.
-  if (record == nullptr) return dst;
+  // Only managed windows are composed.
+  if (record == nullptr || w <= 0 || h <= 0) return Composition{};
   const win::HDC background = prop_dc(window, PROP_BACKGROUND_DC);
 
-  // The update area of the partial modes, and the copy of the cache around it.
+  // The update area of the partial modes.
   std::optional<win::RECT> area;
   if (update_rect) {
     area = *update_rect;
   } else if (control_index) {
     const ControlRecord* control = record->control(*control_index);
-    area = control != nullptr ? placement_rect(*control) : win::RECT{};
+    area = control != nullptr ? control_placement_rect(*control) : win::RECT{};
   }
-  if (area) {
-    clamp_to(*area, w, h);
-    win::ExcludeClipRect(dst, area->left, area->top, area->right, area->bottom);
-    win::BitBlt(dst, 0, 0, w, h, prop_dc(window, PROP_COMPOSITION_DC), 0, 0, win::SRCCOPY);
-    clip_to(dst, *area);
-  }
+  if (area) clamp_to(*area, w, h);
 
-  // Underlay.
+  // The destination keeps the last composition outside the update area.
+  WindowImages& images = kept_images()[window];
+  KeptImage& cache = cache_of(window, images);
+  win::HDC dst = 0;
+  if (into_cache) {
+    cache.fit(w, h, area.has_value());
+    set_prop(window, PROP_COMPOSITION_DC, cache.dc.get());
+    dst = cache.dc.get();
+  } else {
+    images.alone.fit(w, h, false);
+    dst = images.alone.dc.get();
+    if (area) {
+      win::PatBlt(dst, 0, 0, w, h, win::BLACKNESS);
+      if (cache.dc) win::BitBlt(dst, 0, 0, w, h, cache.dc.get(), 0, 0, win::SRCCOPY);
+    }
+  }
+  if (dst == 0) return Composition{};
+  const win::RECT drawn = area.value_or(extent);
+  const Composition result{dst, drawn};
+  if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) return result;
+  clip_to(dst, drawn);
+
+  // Underlay and background. An opaque background alone is copied; anything else is blended over
+  // transparent pixels.
   const bool embedded = get_prop(window, PROP_EMBEDDED) == 1;
   const win::HWND parent = static_cast<win::HWND>(get_prop(window, PROP_EMBED_TOP));
   const bool parent_layered = embedded && get_prop(parent, PROP_LAYERED) == 1;
-  if (embedded) {
-    if (!parent_layered) draw_parent_background(window, dst);
-  } else if (under) {
-    if (control_index && area) {
-      alpha_blend(dst, area->left, area->top, width_of(*area), height_of(*area), *under, area->left, area->top,
-                  width_of(*area), height_of(*area));
-    } else {
-      alpha_blend(dst, 0, 0, w, h, *under, 0, 0, w, h);
-    }
-  }
-
-  // Background.
   const std::int32_t alpha = background_alpha.value_or(255);
-  if (area) {
-    alpha_blend(dst, area->left, area->top, width_of(*area), height_of(*area), background, area->left, area->top,
-                width_of(*area), height_of(*area), alpha);
+  const std::int32_t dw = width_of(drawn);
+  const std::int32_t dh = height_of(drawn);
+  if (!embedded && !under && (alpha & 0xFF) == 255 && covers(background, drawn)) {
+    win::BitBlt(dst, drawn.left, drawn.top, dw, dh, background, drawn.left, drawn.top, win::SRCCOPY);
   } else {
-    alpha_blend(dst, 0, 0, w, h, background, 0, 0, w, h, alpha);
+    win::PatBlt(dst, drawn.left, drawn.top, dw, dh, win::BLACKNESS);
+    if (embedded) {
+      if (!parent_layered) draw_parent_background(window, dst);
+    } else if (under) {
+      if (control_index && area) {
+        alpha_blend(dst, drawn.left, drawn.top, dw, dh, *under, drawn.left, drawn.top, dw, dh);
+      } else {
+        alpha_blend(dst, 0, 0, w, h, *under, 0, 0, w, h);
+      }
+    }
+    alpha_blend(dst, drawn.left, drawn.top, dw, dh, background, drawn.left, drawn.top, dw, dh, alpha);
   }
 
   // Controls: the drawing order, then the top layer.
@@ -184,26 +277,10 @@ win::HDC compose_window(win::HWND window, std::optional<win::HDC> under, std::op
 
   if (get_prop(window, PROP_LAYERED) == 1) blend_embedded_windows(window, *record, dst, area);
   win::SelectClipRgn(dst, 0);
-
-  // The cache; an embedded window of a layered parent has its cache written by the parent.
-  if (!(embedded && parent_layered)) {
-    if (control_index && area) {
-      win::HDC cache = prop_dc(window, PROP_COMPOSITION_DC);
-      if (cache == 0) {
-        cache = create_memory_dc(extent);
-        set_prop(window, PROP_COMPOSITION_DC, cache);
-      }
-      win::BitBlt(cache, area->left, area->top, width_of(*area), height_of(*area), dst, area->left, area->top,
-                  win::SRCCOPY);
-    } else {
-      delete_dc(prop_dc(window, PROP_COMPOSITION_DC));
-      const win::HDC cache = create_memory_dc(extent);
-      win::BitBlt(cache, 0, 0, w, h, dst, 0, 0, win::SRCCOPY);
-      set_prop(window, PROP_COMPOSITION_DC, cache);
-    }
-  }
-  return dst;
+  return result;
 }
+
+}  // namespace
 
 void draw_parent_background(win::HWND embedded, win::HDC dc) {
   std::vector<win::HWND> ancestors;

@@ -1,12 +1,17 @@
 // The window compositor: stacks a skinned window's background layer and its controls' layers
-// into a new 32-bit image of the whole window, and the small geometry and blending helpers the
+// into a 32-bit image of the whole window, and the small geometry and blending helpers the
 // rendering code shares.
 //
 // A layer is a memory DC with a 32-bit DIB section (premultiplied BGRA) that owns its bitmap.
 // compose_window works in three modes: the whole window (neither a control nor a rectangle given),
-// one control (its placement rectangle, frame included) or one rectangle. The partial modes copy
-// everything outside their area from the window's cached composition "Qvsx_gycj", which every
-// composition keeps up to date.
+// one control (its placement rectangle, frame included) or one rectangle. The partial modes
+// recompose only their area; everything outside it stays as the window's last composition left it.
+//
+// The compositor keeps each window's images from frame to frame and owns them: the composition
+// cache "Qvsx_gycj" (the window property holds its number for the code that reads it), into which
+// a window's compositions are made in place, and for an embedded window whose layered parent
+// writes that cache, a second image for compositions of the window on its own. Nothing is
+// allocated per frame once a window keeps its size.
 //
 // User-interface thread only.
 #pragma once
@@ -16,18 +21,37 @@
 
 #include "platform/win/types.h"
 #include "toolkit/base/value_records.h"
+#include "toolkit/core/control_record.h"
 
 namespace toolkit {
 
 // A new rectangle record with the four values unchanged.
 win::RECT make_rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
-// Composes the window into a new layer of its size; the caller deletes it. `under` is blended
-// below the background, `background_alpha` (default 255) is the background layer's constant alpha.
-win::HDC compose_window(win::HWND window, std::optional<win::HDC> under = std::nullopt,
-                        std::optional<std::int32_t> background_alpha = std::nullopt,
-                        std::optional<std::int32_t> control_index = std::nullopt,
-                        std::optional<win::RECT> update_rect = std::nullopt);
+// What a composition made: the window's composed image and the part of it that was composed anew.
+// The image belongs to the compositor (callers never delete it) and holds this composition until
+// the window's next one; 0 for a window that is not managed or has no size.
+struct Composition {
+  win::HDC image = 0;
+  win::RECT changed{};  // window coordinates; the whole window in whole-window mode
+
+  explicit operator bool() const { return image != 0; }
+};
+
+// Composes the window into its kept image. `under` is blended below the background,
+// `background_alpha` (default 255) is the background layer's constant alpha.
+Composition compose_window(win::HWND window, std::optional<win::HDC> under = std::nullopt,
+                           std::optional<std::int32_t> background_alpha = std::nullopt,
+                           std::optional<std::int32_t> control_index = std::nullopt,
+                           std::optional<win::RECT> update_rect = std::nullopt);
+
+// Where a control's layer lies in its window: its rectangle grown right and down by twice its
+// state-effect frame.
+win::RECT control_placement_rect(const ControlRecord& control);
+
+// Frees the images the compositor keeps for the window and clears "Qvsx_gycj" (the window's
+// teardown).
+void release_compositions(win::HWND window);
 
 // Under an embedded window of a non-layered parent: the background layers of its ancestors.
 void draw_parent_background(win::HWND embedded, win::HDC dc);

@@ -30,9 +30,9 @@ win::HDC prop_dc(win::HWND window, const char* name) { return static_cast<win::H
 // Composes the window whole, blending its running background cross-fade.
 win::HDC compose_with_fade(win::HWND window, win::HDC fade_layer) {
   if (get_prop(window, PROP_FADE_RUNNING) == 1) {
-    return compose_window(window, fade_layer, get_prop(window, PROP_FADE_ALPHA));
+    return compose_window(window, fade_layer, get_prop(window, PROP_FADE_ALPHA)).image;
   }
-  return compose_window(window);
+  return compose_window(window).image;
 }
 
 }  // namespace
@@ -96,10 +96,9 @@ void paint_window(SkinWindow& window, bool compose, bool paint_controls) {
       win::BitBlt(dc, 0, 0, rect.right, rect.bottom, composed, 0, 0, win::SRCCOPY);
       win::ReleaseDC(hwnd, dc);
     }
-    delete_dc(composed);
   } else if (f.is_embedded != 0 && f.was_popup == 0 && x.first_show_pending &&
              get_prop(f.owner_hwnd, PROP_LAYERED) != 1) {
-    delete_dc(compose_window(hwnd));
+    compose_window(hwnd);
   }
   if (get_prop(hwnd, PROP_SHOW_EFFECT_STARTED) != 0) f.repaint_pending = 0;
 }

@@ -24,9 +24,9 @@ win::HDC prop_dc(win::HWND window, const char* name) { return static_cast<win::H
 win::HDC compose_fading(win::HWND hwnd) {
   if (get_prop(hwnd, PROP_FADE_RUNNING) == 1) {
     const std::int32_t alpha = get_prop(hwnd, PROP_FADE_ALPHA);
-    return compose_window(hwnd, prop_dc(hwnd, PROP_FADE_LAYER), alpha == 0 ? 255 : alpha);
+    return compose_window(hwnd, prop_dc(hwnd, PROP_FADE_LAYER), alpha == 0 ? 255 : alpha).image;
   }
-  return compose_window(hwnd);
+  return compose_window(hwnd).image;
 }
 
 void copy_to_window(win::HWND hwnd, win::HDC composed, std::int32_t width, std::int32_t height) {
@@ -75,10 +75,10 @@ void background_fade_step(SkinWindow& window, std::int32_t alpha) {
   win::HDC composed = 0;
   if (alpha == 250) {
     set_prop(hwnd, PROP_FADE_RUNNING, 0);
-    composed = compose_window(hwnd);
+    composed = compose_window(hwnd).image;
   } else {
     set_prop(hwnd, PROP_FADE_ALPHA, alpha);
-    composed = compose_window(hwnd, WindowExtras::of(window).fade_layer(), alpha);
+    composed = compose_window(hwnd, WindowExtras::of(window).fade_layer(), alpha).image;
   }
   const bool layered = get_prop(hwnd, PROP_LAYERED) == 1;
   if (layered) {
@@ -86,7 +86,6 @@ void background_fade_step(SkinWindow& window, std::int32_t alpha) {
   } else {
     copy_to_window(hwnd, composed, client.right, client.bottom);
   }
-  delete_dc(composed);
   if (!layered) {
     if (WindowRecord* record = window_record_of(hwnd)) {
       const std::vector<win::HWND> children = record->hosted_windows;
@@ -104,9 +103,7 @@ void present(SkinWindow& window, win::HWND hwnd) {
   if (f.is_embedded != 0) {
     const win::HWND parent = f.owner_hwnd;
     if (get_prop(parent, PROP_LAYERED) == 1) {
-      const win::HDC parent_composed = compose_fading(parent);
-      update_layered_window(parent, parent_composed);
-      delete_dc(parent_composed);
+      update_layered_window(parent, compose_fading(parent));
       return;
     }
     composed = compose_fading(hwnd);
@@ -115,12 +112,10 @@ void present(SkinWindow& window, win::HWND hwnd) {
     composed = compose_fading(hwnd);
     if (get_prop(hwnd, PROP_LAYERED) == 1) {
       update_layered_window(hwnd, composed);
-      delete_dc(composed);
       return;
     }
   }
   copy_to_window(hwnd, composed, f.window_width, f.window_height);
-  delete_dc(composed);
 }
 
 void present_first(SkinWindow& window, win::HWND hwnd) {
@@ -141,7 +136,6 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
         } else {
           copy_to_window(hwnd, composed, f.window_width, f.window_height);
         }
-        delete_dc(composed);
       } else {
         paint_window(window, true, true);
       }
@@ -166,7 +160,36 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
   } else {
     copy_to_window(hwnd, composed, f.window_width, f.window_height);
   }
-  delete_dc(composed);
+}
+
+void show_composition(win::HWND hwnd, const Composition& composition) {
+  if (!composition) return;
+  const win::RECT& r = composition.changed;
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  if (get_prop(hwnd, PROP_LAYERED) == 1) {
+    update_layered_window(hwnd, composition.image, 255, {}, {}, {}, {}, {}, {}, &r);
+    return;
+  }
+  const win::HDC dc = window_dc_without_children(hwnd);
+  win::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, composition.image, r.left, r.top, win::SRCCOPY);
+  win::ReleaseDC(hwnd, dc);
+}
+
+void present_control(win::HWND hwnd, std::int32_t control_index) {
+  WindowRecord* record = window_record_of(hwnd);
+  const ControlRecord* control = record != nullptr ? record->control(control_index) : nullptr;
+  if (control == nullptr) return;
+  if (get_prop(hwnd, PROP_EMBEDDED) == 1) {
+    const win::HWND parent = static_cast<win::HWND>(get_prop(hwnd, PROP_EMBED_TOP));
+    if (get_prop(parent, PROP_LAYERED) == 1) {
+      const win::RECT at = rect_relative_to(hwnd, parent);
+      win::RECT area = control_placement_rect(*control);
+      area = win::RECT{area.left + at.left, area.top + at.top, area.right + at.left, area.bottom + at.top};
+      show_composition(parent, compose_window(parent, std::nullopt, std::nullopt, std::nullopt, area));
+      return;
+    }
+  }
+  show_composition(hwnd, compose_window(hwnd, std::nullopt, std::nullopt, control_index));
 }
 
 win::HDC window_dc_without_children(win::HWND hwnd) {

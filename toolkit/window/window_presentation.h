@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/win/types.h"
+#include "toolkit/render/compositor.h"
 
 namespace toolkit {
 
@@ -25,6 +26,13 @@ void end_background_fade(SkinWindow& window);
 void present(SkinWindow& window, win::HWND hwnd);
 // The WM_PAINT presentation: the first one (with the show effect), or a later one.
 void present_first(SkinWindow& window, win::HWND hwnd);
+// Shows the part of a composition that changed: pushed to a layered window, else copied to the
+// window's DC with its child windows cut out.
+void show_composition(win::HWND hwnd, const Composition& composition);
+// Puts one control's current layer on the screen at once: the window is composed in control mode
+// and only the control's area is shown; for a control of an embedded window whose parent is
+// layered, the parent is composed over that area instead.
+void present_control(win::HWND hwnd, std::int32_t control_index);
 // GetWindowDC with every visible child window cut out of its clip region; the caller releases it.
 win::HDC window_dc_without_children(win::HWND hwnd);
 

@@ -10,6 +10,7 @@
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_properties.h"
 #include "toolkit/core/window_table.h"
+#include "toolkit/render/compositor.h"
 #include "toolkit/render/window_extras.h"
 
 namespace toolkit {
@@ -52,12 +53,10 @@ void on_nc_destroy(SkinWindow& window) {
     }
   }
 
-  // The layers go with the render state below; the composition is kept by the compositor in its
-  // window property alone.
-  delete_dc(static_cast<win::HDC>(get_prop(hwnd, PROP_COMPOSITION_DC)));
+  // The layers go with the render state below; the compositor frees the images it keeps.
   set_prop(hwnd, PROP_BACKGROUND_DC, 0);
   set_prop(hwnd, PROP_FADE_LAYER, 0);
-  set_prop(hwnd, PROP_COMPOSITION_DC, 0);
+  release_compositions(hwnd);
   // An adopted window (no class of its own) gets back the procedure it had.
   if (f.class_name.empty() && f.previous_proc != 0) {
     win::SetWindowLongA(hwnd, win::GWL_WNDPROC, static_cast<win::LONG>(f.previous_proc));

@@ -269,10 +269,11 @@ void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
   }
 }
 
-void GtkBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) {
+void GtkBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
+                         const RECT& changed) {
   GtkTopWindow* window = top_window(hwnd);
   if (!window) return;
-  window->present(image, constant_alpha);
+  window->present(image, constant_alpha, changed);
 }
 
 void GtkBackend::set_cursor(const CursorImage& cursor) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/display/gtk/gtk_desktop.h"
 
 #include <gtk/gtk.h>
@@ -13,6 +17,36 @@ namespace {
 constexpr char kHwndKey[] = "velmora-hwnd";
 
 int width_of(const RECT& r) { return r.right - r.left; }
+
+// Whether no pixel in [x, right) has alpha zero: the common case of an opaque area, one run.
+bool no_transparent_pixel(const std::uint32_t* row, int x, int right) {
+#if defined(__SSE2__)
+  __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
+  for (; x + 4 <= right; x += 4) lowest = _mm_min_epu8(lowest, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+  const __m128i alpha = _mm_and_si128(lowest, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0) return false;
+#endif
+  for (; x < right; ++x) {
+    if ((row[x] >> 24) == 0) return false;
+  }
+  return true;
+}
+
+// The first x in [x, right) whose pixel's alpha is not zero (`opaque`) or zero (not `opaque`);
+// right when there is none.
+int next_with_alpha(const std::uint32_t* row, int x, int right, bool opaque) {
+#if defined(__SSE2__)
+  // Four pixels at a time while none of them is the one looked for.
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const int none_ends = opaque ? 0xFFFF : 0;
+  for (; x + 4 <= right; x += 4) {
+    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alpha);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) != none_ends) break;
+  }
+#endif
+  while (x < right && ((row[x] >> 24) != 0) != opaque) ++x;
+  return x;
+}
 int height_of(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
@@ -46,6 +80,8 @@ GtkTopWindow::~GtkTopWindow() {
   gtk_widget_destroy(m_widget);
   g_object_unref(m_widget);
   if (m_cursor) g_object_unref(m_cursor);
+  if (m_opaque) cairo_region_destroy(m_opaque);
+  if (m_applied_input) cairo_region_destroy(m_applied_input);
 }
 
 GdkWindow* GtkTopWindow::gdk_window() const { return gtk_widget_get_window(m_widget); }
@@ -147,10 +183,31 @@ void GtkTopWindow::set_maximized(bool maximized) {
 }
 
 void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_alpha) {
-  m_image = image;
+  present(image, constant_alpha, RECT{0, 0, image.width, image.height});
+}
+
+void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed) {
+  const bool whole = image.width != m_image.width || image.height != m_image.height ||
+                     constant_alpha != m_constant_alpha;
+  RECT area{0, 0, image.width, image.height};
+  if (whole) {
+    m_image = image;
+  } else {
+    area = RECT{std::max<int>(changed.left, 0), std::max<int>(changed.top, 0),
+                std::min<int>(changed.right, image.width), std::min<int>(changed.bottom, image.height)};
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    win::detail::copy_image_area(image, m_image, area);
+  }
   m_constant_alpha = constant_alpha;
-  if (m_layered) apply_shapes();
-  gtk_widget_queue_draw(m_widget);
+  if (m_layered) {
+    update_opaque(area);
+    apply_shapes();
+  }
+  if (whole) {
+    gtk_widget_queue_draw(m_widget);
+  } else {
+    gtk_widget_queue_draw_area(m_widget, area.left, area.top, width_of(area), height_of(area));
+  }
 }
 
 void GtkTopWindow::set_click_through(bool click_through) {
@@ -200,6 +257,19 @@ cairo_region_t* region_of(const std::vector<RECT>& rects) {
 
 }  // namespace
 
+void GtkTopWindow::update_opaque(const RECT& area) {
+  cairo_region_t* part = region_of(opaque_rects(m_image, area));
+  if (!m_opaque || (area.left == 0 && area.top == 0 && area.right == m_image.width && area.bottom == m_image.height)) {
+    if (m_opaque) cairo_region_destroy(m_opaque);
+    m_opaque = part;
+    return;
+  }
+  const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
+  cairo_region_subtract_rectangle(m_opaque, &cut);
+  cairo_region_union(m_opaque, part);
+  cairo_region_destroy(part);
+}
+
 void GtkTopWindow::apply_shapes() {
   // GTK keeps both regions on the widget and gives them to every X window it realizes for it.
   if (m_shape != m_applied_shape) {
@@ -209,18 +279,17 @@ void GtkTopWindow::apply_shapes() {
     m_applied_shape = m_shape;
   }
   // Clicks pass where a layered window is fully transparent, and everywhere when it says so.
-  std::optional<std::vector<RECT>> input;
-  if (m_click_through) {
-    input.emplace();
-  } else if (m_layered && m_image.width > 0) {
-    input = opaque_rects(m_image);
+  cairo_region_t* made = m_click_through ? cairo_region_create() : nullptr;
+  cairo_region_t* input = made;
+  if (!m_click_through && m_layered && m_image.width > 0) input = m_opaque;
+  const bool same = input == nullptr ? m_applied_input == nullptr
+                                     : m_applied_input != nullptr && cairo_region_equal(input, m_applied_input);
+  if (!same) {
+    gtk_widget_input_shape_combine_region(m_widget, input);
+    if (m_applied_input) cairo_region_destroy(m_applied_input);
+    m_applied_input = input ? cairo_region_copy(input) : nullptr;
   }
-  if (input != m_applied_input) {
-    cairo_region_t* region = input ? region_of(*input) : nullptr;
-    gtk_widget_input_shape_combine_region(m_widget, region);
-    if (region) cairo_region_destroy(region);
-    m_applied_input = std::move(input);
-  }
+  if (made) cairo_region_destroy(made);
 }
 
 gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
@@ -251,20 +320,29 @@ gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
 }
 
 std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image) {
+  return opaque_rects(image, RECT{0, 0, image.width, image.height});
+}
+
+std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image, const RECT& area) {
   std::vector<RECT> rects;
   std::size_t band_start = 0;  // the rectangles of the previous row begin here
   std::vector<RECT> row;
-  for (int y = 0; y < image.height; ++y) {
+  const int left = std::max<int>(area.left, 0);
+  const int right = std::min<int>(area.right, image.width);
+  const int top = std::max<int>(area.top, 0);
+  const int bottom = std::min<int>(area.bottom, image.height);
+  for (int y = top; y < bottom; ++y) {
     row.clear();
-    int x = 0;
-    while (x < image.width) {
-      while (x < image.width && (image.at(x, y) >> 24) == 0) ++x;
-      int start = x;
-      while (x < image.width && (image.at(x, y) >> 24) != 0) ++x;
+    const std::uint32_t* pixels = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+    int x = no_transparent_pixel(pixels, left, right) ? right : left;
+    if (x > left) row.push_back(RECT{left, y, right, y + 1});
+    while (x < right) {
+      const int start = next_with_alpha(pixels, x, right, true);
+      x = next_with_alpha(pixels, start, right, false);
       if (x > start) row.push_back(RECT{start, y, x, y + 1});
     }
     // A row with the same runs as the row above makes that band one row taller.
-    bool same = y > 0 && row.size() == rects.size() - band_start &&
+    bool same = y > top && row.size() == rects.size() - band_start &&
                 std::equal(row.begin(), row.end(), rects.begin() + static_cast<std::ptrdiff_t>(band_start),
                            [y](const RECT& a, const RECT& b) {
                              return a.left == b.left && a.right == b.right && b.bottom == y;

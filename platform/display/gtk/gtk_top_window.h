@@ -20,6 +20,7 @@ typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkWindow GdkWindow;
 typedef struct _GdkCursor GdkCursor;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_region cairo_region_t;
 typedef void* gpointer;
 typedef int gboolean;
 
@@ -73,6 +74,9 @@ class GtkTopWindow {
   // The pixels to show (copied): a layered window's image with its constant alpha, or what an
   // ordinary window painted (alpha ignored).
   void present(const win::detail::OwnedImage& image, BYTE constant_alpha = 255);
+  // The same when only `changed` differs from the last image: only that part is copied, looked
+  // at for the input shape and drawn again (all of it when the size or the alpha changed).
+  void present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed);
   const win::detail::OwnedImage& image() const { return m_image; }
 
   // Whole window passes clicks (WS_EX_TRANSPARENT on a layered window).
@@ -87,6 +91,8 @@ class GtkTopWindow {
   static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void on_realize(GtkWidget* widget, gpointer self);
   void apply_shapes();
+  // Brings the opaque region up to date inside `area` of the image.
+  void update_opaque(const RECT& area);
   void update_mapping();
 
   HWND m_hwnd;
@@ -107,12 +113,16 @@ class GtkTopWindow {
   std::optional<std::vector<RECT>> m_shape;
   // What the widget has, so that an unchanged shape is not sent again with every image.
   std::optional<std::vector<RECT>> m_applied_shape;
-  std::optional<std::vector<RECT>> m_applied_input;
+  // Where a layered window's image is not fully transparent, and the input shape the widget has
+  // (null: none, the whole window takes input).
+  cairo_region_t* m_opaque = nullptr;
+  cairo_region_t* m_applied_input = nullptr;
   GdkCursor* m_cursor = nullptr;
 };
 
 // The input region of a premultiplied image: every pixel whose alpha is not zero, as runs of
-// rows, rows with the same runs joined into one band.
+// rows, rows with the same runs joined into one band; all of the image, or the part in `area`.
 std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image);
+std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image, const RECT& area);
 
 }  // namespace display

@@ -39,11 +39,17 @@ void HeadlessBackend::restack(const std::vector<HWND>& top_to_bottom) {
   }
 }
 
-void HeadlessBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) {
+void HeadlessBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
+                              const RECT& changed) {
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
-  it->second.image = image;
-  it->second.alpha = constant_alpha;
+  Mirror& m = it->second;
+  if (m.image.width == image.width && m.image.height == image.height && m.alpha == constant_alpha) {
+    win::detail::copy_image_area(image, m.image, changed);
+  } else {
+    m.image = image;
+  }
+  m.alpha = constant_alpha;
 }
 
 void HeadlessBackend::set_cursor(const CursorImage& cursor) { m_cursor = cursor.shape; }

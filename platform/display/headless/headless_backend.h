@@ -24,7 +24,7 @@ class HeadlessBackend : public Backend {
   void window_changed(const WindowState& state, std::uint32_t changes) override;
   void window_destroyed(HWND hwnd) override;
   void restack(const std::vector<HWND>& top_to_bottom) override;
-  void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha) override;
+  void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed) override;
   void set_cursor(const CursorImage& cursor) override;
   bool begin_system_loop(HWND, POINT, int) override { return false; }
   WaitResult wait(int timeout_ms, int wake_fd) override;

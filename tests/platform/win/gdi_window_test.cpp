@@ -138,6 +138,43 @@ TEST_F(GdiWindow, UpdateLayeredWindowPushesToLayeredWindowsOnly) {
   EXPECT_FALSE(UpdateLayeredWindow(layered, 0, nullptr, &size, 0, nullptr, 0, &blend, ULW_ALPHA));
 }
 
+TEST_F(GdiWindow, ADirtyRectangleTakesOnlyThatPartOfThePush) {
+  HWND layered = make(WS_EX_LAYERED, WS_POPUP | WS_VISIBLE, RECT{0, 0, 4, 3});
+  MemoryDc red(4, 3);
+  MemoryDc blue(4, 3);
+  red.fill(0xFFFF0000u);
+  blue.fill(0xFF0000FFu);
+  const SIZE size{4, 3};
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const RECT dirty{1, 1, 3, 9};  // reaches past the bottom: cut to the window
+  struct Case {
+    const char* name;
+    SIZE size;
+    bool whole;  // a new size takes the whole push whatever the dirty rectangle
+  };
+  const Case cases[] = {{"same size", size, false}, {"new size", SIZE{4, 2}, true}};
+  for (const Case& c : cases) {
+    UPDATELAYEREDWINDOWINFO info{sizeof(UPDATELAYEREDWINDOWINFO), 0, nullptr, &size, red.dc(), nullptr, 0, &blend,
+                                 ULW_ALPHA, nullptr};
+    ASSERT_TRUE(UpdateLayeredWindowIndirect(layered, &info)) << c.name;
+    info.psize = &c.size;
+    info.hdcSrc = blue.dc();
+    info.prcDirty = &dirty;
+    ASSERT_TRUE(UpdateLayeredWindowIndirect(layered, &info)) << c.name;
+    const detail::OwnedImage shown = display::headless::window_image(layered);
+    ASSERT_EQ(shown.height, c.size.cy) << c.name;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        const bool taken = c.whole || (x >= 1 && x < 3 && y >= 1);
+        EXPECT_EQ(shown.at(x, y), taken ? 0xFF0000FFu : 0xFFFF0000u) << c.name << " " << x << "," << y;
+      }
+    }
+  }
+  UPDATELAYEREDWINDOWINFO wrong{};
+  EXPECT_FALSE(UpdateLayeredWindowIndirect(layered, &wrong)) << "no record size";
+  EXPECT_FALSE(UpdateLayeredWindowIndirect(layered, nullptr));
+}
+
 TEST_F(GdiWindow, ALayeredWindowCanPushItsOwnPaintImage) {
   // As a shadow window does: its own DC as the source, no position.
   HWND layered = make(WS_EX_LAYERED, WS_POPUP | WS_VISIBLE, RECT{5, 5, 8, 7});

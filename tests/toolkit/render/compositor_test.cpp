@@ -27,7 +27,7 @@ TEST_F(CompositorTest, DrawingOrderThenTopLayerAndHiddenOrLayerlessControlsSkipp
   delete_dc(bare.record()->layer_dc);
   bare.record()->layer_dc = 0;
 
-  const win::HDC dc = compose_window(m_hwnd);
+  const win::HDC dc = compose_window(m_hwnd).image;
   EXPECT_EQ(composed_pixel(dc, 20, 20), RED);
   EXPECT_EQ(composed_pixel(dc, 45, 45), GREEN);  // the later control covers the earlier
   EXPECT_EQ(composed_pixel(dc, 55, 55), BLUE);
@@ -36,19 +36,18 @@ TEST_F(CompositorTest, DrawingOrderThenTopLayerAndHiddenOrLayerlessControlsSkipp
   // The cache holds the last whole composition.
   const win::HDC cache = static_cast<win::HDC>(get_prop(m_hwnd, PROP_COMPOSITION_DC));
   EXPECT_EQ(composed_pixel(cache, 55, 55), BLUE);
-  delete_dc(dc);
 }
 
 TEST_F(CompositorTest, ControlModeRecomposesOnlyTheControlAndPatchesTheCache) {
   TestControl a(RED), b(GREEN);
   a.attach(m_window, {10, 10, 60, 60});
   b.attach(m_window, {100, 10, 150, 60});
-  delete_dc(compose_window(m_hwnd));
+  compose_window(m_hwnd);
   const win::HDC cache = static_cast<win::HDC>(get_prop(m_hwnd, PROP_COMPOSITION_DC));
   // Change both layers; only a's rectangle is recomposed, b still shows its cached colour.
   a.set_colour(BLUE);
   b.set_colour(WHITE);
-  const win::HDC dc = compose_window(m_hwnd, std::nullopt, std::nullopt, a.index());
+  const win::HDC dc = compose_window(m_hwnd, std::nullopt, std::nullopt, a.index()).image;
   EXPECT_EQ(composed_pixel(dc, 30, 30), BLUE);
   EXPECT_EQ(composed_pixel(dc, 120, 30), GREEN);
   EXPECT_EQ(static_cast<win::HDC>(get_prop(m_hwnd, PROP_COMPOSITION_DC)), cache);  // patched in place
@@ -59,13 +58,11 @@ TEST_F(CompositorTest, ControlModeRecomposesOnlyTheControlAndPatchesTheCache) {
     }
   }
   EXPECT_EQ(composed_pixel(cache, 30, 30), BLUE);
-  delete_dc(dc);
   // A rectangle with the control index decides the area: only (10, 10)-(20, 20) is redone.
   a.set_colour(RED);
-  const win::HDC partial = compose_window(m_hwnd, std::nullopt, std::nullopt, a.index(), win::RECT{10, 10, 20, 20});
+  const win::HDC partial = compose_window(m_hwnd, std::nullopt, std::nullopt, a.index(), win::RECT{10, 10, 20, 20}).image;
   EXPECT_EQ(composed_pixel(partial, 15, 15), RED);
   EXPECT_EQ(composed_pixel(partial, 30, 30), BLUE);
-  delete_dc(partial);
 }
 
 TEST_F(CompositorTest, ControlsAtTheEdgesAreCutToTheWindow) {
@@ -75,11 +72,10 @@ TEST_F(CompositorTest, ControlsAtTheEdgesAreCutToTheWindow) {
   // Mark the layer's pixel that must land at the window's origin.
   auto context = win::detail::find_dc(left.record()->layer_dc);
   context->buffer().at(20, 10) = BLUE;
-  const win::HDC dc = compose_window(m_hwnd);
+  const win::HDC dc = compose_window(m_hwnd).image;
   EXPECT_EQ(composed_pixel(dc, 0, 0), BLUE);
   EXPECT_EQ(composed_pixel(dc, 19, 29), RED);
   EXPECT_EQ(composed_pixel(dc, 199, 119), GREEN);
-  delete_dc(dc);
 }
 
 TEST_F(CompositorTest, ChildrenAreClippedToTheirContainersAndTheWindowBorder) {
@@ -89,34 +85,30 @@ TEST_F(CompositorTest, ChildrenAreClippedToTheirContainersAndTheWindowBorder) {
   box.record()->clip_inset = 5;
   box.record()->clip_corner = 30;
   record()->draw_order = {box.index(), child.index()};
-  const win::HDC dc = compose_window(m_hwnd);
+  const win::HDC dc = compose_window(m_hwnd).image;
   EXPECT_EQ(composed_pixel(dc, 70, 60), RED);
   EXPECT_EQ(composed_pixel(dc, 22, 60), GREEN);   // inside the box, outside its inset
   EXPECT_EQ(composed_pixel(dc, 10, 10), BLACK);   // outside the box
   EXPECT_EQ(composed_pixel(dc, 26, 26), GREEN);   // the rounded corner of the inset clip
-  delete_dc(dc);
 
   // The window's own rounded border clips every control.
   set_prop(m_hwnd, PROP_CLIP_BORDER, 4);
   set_prop(m_hwnd, PROP_CLIP_CORNER, 2);
   TestControl cover(WHITE);
   cover.attach(m_window, {0, 0, 200, 120});
-  const win::HDC bordered = compose_window(m_hwnd);
+  const win::HDC bordered = compose_window(m_hwnd).image;
   EXPECT_EQ(composed_pixel(bordered, 2, 60), BLACK);
   EXPECT_EQ(composed_pixel(bordered, 6, 60), WHITE);
-  delete_dc(bordered);
 }
 
 TEST_F(CompositorTest, UnderLayerAndBackgroundAlpha) {
   const win::HDC under = create_memory_dc({0, 0, 200, 120});
   fill_layer(under, RED);
   // A background alpha of 0 leaves the under-layer alone.
-  const win::HDC dc = compose_window(m_hwnd, under, 0);
+  const win::HDC dc = compose_window(m_hwnd, under, 0).image;
   EXPECT_EQ(composed_pixel(dc, 100, 60), RED);
-  delete_dc(dc);
-  const win::HDC full = compose_window(m_hwnd, under, 255);
+  const win::HDC full = compose_window(m_hwnd, under, 255).image;
   EXPECT_EQ(composed_pixel(full, 100, 60), BLACK);
-  delete_dc(full);
   delete_dc(under);
 }
 

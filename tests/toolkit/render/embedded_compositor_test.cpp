@@ -45,7 +45,7 @@ TEST_F(EmbeddedCompositorTest, LayeredParentComposesItsEmbeddedWindowOverItsCont
   inner.attach(m_window, {10, 10, 20, 20});
   const win::HDC old_cache = prop_layer(m_child, PROP_COMPOSITION_DC);
 
-  const win::HDC dc = compose_window(m_parent);
+  const win::HDC dc = compose_window(m_parent).image;
   struct Case {
     int x, y;
     std::uint32_t colour;
@@ -53,7 +53,6 @@ TEST_F(EmbeddedCompositorTest, LayeredParentComposesItsEmbeddedWindowOverItsCont
   const Case cases[] = {{10, 10, RED},     {25, 35, GREEN},  {79, 69, GREEN}, {35, 45, BLUE},
                         {80, 50, BLACK},   {50, 70, BLACK},  {19, 50, RED},   {150, 100, BLACK}};
   for (const Case& c : cases) EXPECT_EQ(pixel_of(dc, c.x, c.y), c.colour) << c.x << "," << c.y;
-  delete_dc(dc);
   // The parent wrote the child's cache: a new layer with the child's own composition.
   const win::HDC cache = prop_layer(m_child, PROP_COMPOSITION_DC);
   ASSERT_NE(cache, 0u);
@@ -67,33 +66,31 @@ TEST_F(EmbeddedCompositorTest, PartialCompositionRecomposesTheChildOnlyWhereItOv
   TestControl left(RED), right(BLUE);
   left.attach(m_other, {0, 0, 30, 120});
   right.attach(m_other, {150, 0, 200, 120});
-  delete_dc(compose_window(m_parent));
+  compose_window(m_parent);
   // The child's background turns white; only what a partial composition covers shows it.
   fill_layer(prop_layer(m_child, PROP_BACKGROUND_DC), WHITE);
 
   // A control away from the child: the child's cache is kept as it is.
   const win::HDC kept = prop_layer(m_child, PROP_COMPOSITION_DC);
-  delete_dc(compose_window(m_parent, std::nullopt, std::nullopt, right.index()));
+  compose_window(m_parent, std::nullopt, std::nullopt, right.index());
   EXPECT_EQ(prop_layer(m_child, PROP_COMPOSITION_DC), kept);
   EXPECT_EQ(pixel_of(kept, 5, 5), GREEN);
 
   // The left control overlaps the child's columns 0 to 9: those are recomposed in the child, the
   // rest of the child's cache comes from its last composition.
-  const win::HDC dc = compose_window(m_parent, std::nullopt, std::nullopt, left.index());
+  const win::HDC dc = compose_window(m_parent, std::nullopt, std::nullopt, left.index()).image;
   EXPECT_EQ(pixel_of(dc, 25, 35), WHITE);
   EXPECT_EQ(pixel_of(dc, 29, 69), WHITE);
   EXPECT_EQ(pixel_of(dc, 30, 35), GREEN);
   EXPECT_EQ(pixel_of(dc, 10, 35), RED);
-  delete_dc(dc);
   const win::HDC patched = prop_layer(m_child, PROP_COMPOSITION_DC);
   EXPECT_EQ(pixel_of(patched, 9, 5), WHITE);
   EXPECT_EQ(pixel_of(patched, 10, 5), GREEN);
 
   // An update rectangle alone: the parent's cache is replaced, the child redone inside it.
-  const win::HDC rect_dc = compose_window(m_parent, std::nullopt, std::nullopt, std::nullopt, win::RECT{60, 40, 90, 60});
+  const win::HDC rect_dc = compose_window(m_parent, std::nullopt, std::nullopt, std::nullopt, win::RECT{60, 40, 90, 60}).image;
   EXPECT_EQ(pixel_of(rect_dc, 70, 50), WHITE);
   EXPECT_EQ(pixel_of(rect_dc, 50, 50), GREEN);
-  delete_dc(rect_dc);
 }
 
 TEST_F(EmbeddedCompositorTest, ChildReachingPastTheParentsCornerShowsItsInnerPart) {
@@ -101,34 +98,31 @@ TEST_F(EmbeddedCompositorTest, ChildReachingPastTheParentsCornerShowsItsInnerPar
   const win::HDC background = prop_layer(m_child, PROP_BACKGROUND_DC);
   mark(background, 10, 5, BLUE);   // the child's pixel at the parent's origin
   mark(background, 59, 39, RED);   // its last pixel
-  const win::HDC dc = compose_window(m_parent);
+  const win::HDC dc = compose_window(m_parent).image;
   EXPECT_EQ(pixel_of(dc, 0, 0), BLUE);
   EXPECT_EQ(pixel_of(dc, 49, 34), RED);
   EXPECT_EQ(pixel_of(dc, 1, 1), GREEN);
   EXPECT_EQ(pixel_of(dc, 50, 10), BLACK);
   EXPECT_EQ(pixel_of(dc, 10, 35), BLACK);
-  delete_dc(dc);
 }
 
 TEST_F(EmbeddedCompositorTest, HiddenChildIsLeftOutAndAChildComposedAloneKeepsItsCache) {
   make(1);
-  delete_dc(compose_window(m_parent));
+  compose_window(m_parent);
   const win::HDC cache = prop_layer(m_child, PROP_COMPOSITION_DC);
   // Composed on its own, the child gets none of its parent's background (its transparent part
   // stays transparent) and leaves its cache to the parent.
   mark(prop_layer(m_child, PROP_BACKGROUND_DC), 3, 3, 0);
-  const win::HDC alone = compose_window(m_child);
+  const win::HDC alone = compose_window(m_child).image;
   EXPECT_EQ(pixel_of(alone, 3, 3), 0u);
   EXPECT_EQ(pixel_of(alone, 4, 4), GREEN);
-  delete_dc(alone);
   EXPECT_EQ(prop_layer(m_child, PROP_COMPOSITION_DC), cache);
   EXPECT_EQ(pixel_of(cache, 3, 3), GREEN);
 
   win::ShowWindow(m_child, win::SW_HIDE);
   display::headless::pump_messages();
-  const win::HDC dc = compose_window(m_parent);
+  const win::HDC dc = compose_window(m_parent).image;
   EXPECT_EQ(pixel_of(dc, 50, 50), BLACK);
-  delete_dc(dc);
 }
 
 TEST_F(EmbeddedCompositorTest, ChildOfAPlainParentIsComposedOverItsParentsBackground) {
@@ -142,11 +136,10 @@ TEST_F(EmbeddedCompositorTest, ChildOfAPlainParentIsComposedOverItsParentsBackgr
   fill_layer(background, 0x00000000);
   mark(background, 10, 10, GREEN);
 
-  const win::HDC dc = compose_window(m_child);
+  const win::HDC dc = compose_window(m_child).image;
   EXPECT_EQ(pixel_of(dc, 3, 4), BLUE);
   EXPECT_EQ(pixel_of(dc, 30, 20), RED);
   EXPECT_EQ(pixel_of(dc, 10, 10), GREEN);
-  delete_dc(dc);
   // Not embedded in a layered window: the child keeps its own cache.
   EXPECT_EQ(pixel_of(prop_layer(m_child, PROP_COMPOSITION_DC), 3, 4), BLUE);
 
@@ -157,15 +150,13 @@ TEST_F(EmbeddedCompositorTest, ChildOfAPlainParentIsComposedOverItsParentsBackgr
   set_prop(m_parent, PROP_FADE_RUNNING, 1);
   set_prop(m_parent, PROP_FADE_LAYER, outgoing);
   set_prop(m_parent, PROP_FADE_ALPHA, 0);
-  const win::HDC full = compose_window(m_child);
+  const win::HDC full = compose_window(m_child).image;
   EXPECT_EQ(pixel_of(full, 30, 20), RED);
-  delete_dc(full);
   set_prop(m_parent, PROP_FADE_ALPHA, 128);
-  const win::HDC fading = compose_window(m_child);
+  const win::HDC fading = compose_window(m_child).image;
   const std::uint32_t mixed = pixel_of(fading, 30, 20);
   EXPECT_EQ(mixed & 0xFFFF0000u, 0xFFFF0000u);  // opaque, full red
   EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 127, 2) << std::hex << mixed;  // half the white left
-  delete_dc(fading);
   set_prop(m_parent, PROP_FADE_RUNNING, 0);
   set_prop(m_parent, PROP_FADE_LAYER, 0);
   delete_dc(outgoing);

@@ -70,9 +70,8 @@ TEST_F(InputRoutingTest, WindowIsPresentedWithItsControls) {
   EXPECT_EQ(shown.at(100, 100), 0xFF000000u);
   // One control refreshed alone: the rest comes from the cached composition.
   m_b.set_colour(0xFF0000FF);
-  const win::HDC composed = compose_window(m_hwnd, std::nullopt, std::nullopt, m_b.index());
+  const win::HDC composed = compose_window(m_hwnd, std::nullopt, std::nullopt, m_b.index()).image;
   update_layered_window(m_hwnd, composed);
-  delete_dc(composed);
   const win::detail::OwnedImage after = display::headless::window_image(m_hwnd);
   EXPECT_EQ(after.at(70, 20), 0xFF0000FFu);
   EXPECT_EQ(after.at(20, 20), 0xFFFF0000u);

@@ -116,5 +116,18 @@ TEST(GtkTopWindowInput, OpaquePixelsMakeBandsOfRuns) {
   EXPECT_EQ(opaque_rects(filled(3, 5, 0xFF000000u)), (std::vector<RECT>{{0, 0, 3, 5}}));
 }
 
+TEST(GtkTopWindowInput, OpaqueRunsOfAnAreaStayInsideIt) {
+  // Rows wide enough for whole blocks of pixels: row 0 opaque, row 1 opaque but for column 9,
+  // row 2 transparent but for column 6.
+  win::detail::OwnedImage image = filled(13, 3, 0xFF000000u);
+  image.at(9, 1) = 0x00FFFFFFu;
+  for (int x = 0; x < 13; ++x) image.at(x, 2) = x == 6 ? 0x01000000u : 0u;
+  EXPECT_EQ(opaque_rects(image), (std::vector<RECT>{{0, 0, 13, 1}, {0, 1, 9, 2}, {10, 1, 13, 2}, {6, 2, 7, 3}}));
+  EXPECT_EQ(opaque_rects(image, RECT{2, 0, 11, 3}),
+            (std::vector<RECT>{{2, 0, 11, 1}, {2, 1, 9, 2}, {10, 1, 11, 2}, {6, 2, 7, 3}}));
+  EXPECT_EQ(opaque_rects(image, RECT{10, 1, 20, 9}), (std::vector<RECT>{{10, 1, 13, 2}}));
+  EXPECT_TRUE(opaque_rects(image, RECT{7, 2, 13, 3}).empty());
+}
+
 }  // namespace
 }  // namespace display
