@@ -43,7 +43,9 @@ struct ControlRecord {
   std::int32_t index = 0;
   // The control's off-screen layer.
   win::HDC layer_dc = 0;
+  // Non-zero: the program hid the control, so showing its parent leaves it hidden.
   std::int32_t created_hidden = 0;
+  // Exactly 1: shown (0 also while an ancestor is hidden).
   std::int32_t visible = 0;
   std::int32_t disabled = 0;
   // The control's rectangle in window client coordinates.
@@ -67,8 +69,6 @@ struct ControlRecord {
   support::Routine custom_draw_routine;
   std::int32_t custom_draw_enabled = 0;
   StateEffectStyle state_effect;
-  // The visibility the program asked for; visible may be 0 while an ancestor is hidden.
-  std::int32_t visible_requested = 0;
 };
 
 }  // namespace toolkit

@@ -47,7 +47,6 @@ class MethodTable {
   void set(Slot slot, Operation operation);
   // The operation in a slot; empty when the slot is unused or outside the table.
   Operation at(Slot slot) const;
-  Operation at(int slot) const { return at(static_cast<Slot>(slot)); }
 
  private:
   std::vector<Operation> m_slots;

@@ -111,7 +111,7 @@ void SkinWindow::copy_from(const UiObject& other) {
 
 MethodThunk SkinWindow::method_thunk(std::int32_t number, int arg_count) {
   for (const CachedThunk& cached : m_fields.thunk_cache) {
-    if (cached.slot == number) return cached.thunk;
+    if (cached.number == number) return cached.thunk;
   }
   if (number < 1) return {};
   MethodThunk thunk = make_method_thunk(static_cast<Slot>(FIRST_WINDOW_SLOT + number - 1), arg_count);

@@ -31,7 +31,7 @@ inline constexpr std::int32_t CAPTION_STYLE_FRAMED = 1;
 
 // A callback the window made of one of its own numbered operations (SkinWindow::method_thunk).
 struct CachedThunk {
-  std::int32_t slot = 0;  // the number method_thunk was given
+  std::int32_t number = 0;  // as method_thunk was given it
   MethodThunk thunk;
 };
 
