@@ -4,11 +4,10 @@
 
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/color.h"
 #include "toolkit/graphics/canvas.h"
-#include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_helpers.h"
-#include "toolkit/graphics/image_size.h"
 
 namespace toolkit {
 namespace {
@@ -16,22 +15,7 @@ namespace {
 // The pixel row in which a key-colour strip's markers are looked for.
 constexpr int MARKER_ROW = 2;
 
-// The bytes decoded, with their size; no image (and 0 x 0) when they do not decode.
-struct Decoded {
-  GdipImage image;
-  int width = 0;
-  int height = 0;
-
-  explicit Decoded(const Bytes& bytes) {
-    if (bytes.empty()) return;
-    image.load_from_stream(bytes);
-    if (image.handle() == nullptr) return;
-    const ImageSize s = image_size_of(image.handle());
-    width = static_cast<int>(s.width);
-    height = static_cast<int>(s.height);
-  }
-  gdip::GpBitmap* bitmap() const { return image.handle(); }
-};
+using Decoded = DecodedImage;
 
 // Four lines one pixel either side of the frame's centre, across and down, in opaque magenta.
 void draw_nine_slice_marks(gdip::GpBitmap* frame, int width, int height) {
@@ -83,7 +67,7 @@ std::int32_t ImageList::key_colour(std::optional<std::int32_t> key) {
 
 std::int32_t ImageList::split_at_markers(const Bytes& image) {
   const Decoded source(image);
-  if (source.bitmap() == nullptr) return count();
+  if (source.handle() == nullptr) return count();
   m_width = source.width;
   m_height = source.height;
 
@@ -92,7 +76,7 @@ std::int32_t ImageList::split_at_markers(const Bytes& image) {
     const gdip::ARGB marker = color_to_argb(static_cast<std::uint32_t>(m_key_colour));
     for (int x = 1; x < source.width; ++x) {
       gdip::ARGB pixel = 0;
-      gdip::GdipBitmapGetPixel(source.bitmap(), x, MARKER_ROW, &pixel);
+      gdip::GdipBitmapGetPixel(source.handle(), x, MARKER_ROW, &pixel);
       if (pixel == marker) markers.push_back(x);
     }
   }
@@ -100,7 +84,7 @@ std::int32_t ImageList::split_at_markers(const Bytes& image) {
   for (const int x : markers) {
     // Two adjacent markers enclose a frame of width 0 with no image; it still takes an index.
     const int w = x - start;
-    m_frames.push_back({w > 0 ? cut_area(source.bitmap(), start, 0, w, source.height, gdip::PixelFormat32bppARGB)
+    m_frames.push_back({w > 0 ? cut_area(source.handle(), start, 0, w, source.height, gdip::PixelFormat32bppARGB)
                               : Bytes{},
                         w, source.height});
     start = x + 1;
@@ -108,7 +92,7 @@ std::int32_t ImageList::split_at_markers(const Bytes& image) {
   if (start < source.width) {
     const int w = source.width - start;
     m_frames.push_back(
-        {cut_area(source.bitmap(), start, 0, w, source.height, gdip::PixelFormat32bppARGB), w, source.height});
+        {cut_area(source.handle(), start, 0, w, source.height, gdip::PixelFormat32bppARGB), w, source.height});
   }
   return count();
 }
@@ -116,7 +100,7 @@ std::int32_t ImageList::split_at_markers(const Bytes& image) {
 std::int32_t ImageList::cut_fixed(const Bytes& image, std::int32_t size, bool horizontal, bool nine_slice_marks) {
   if (size < 1) return 0;
   const Decoded source(image);
-  if (source.bitmap() == nullptr) return 0;
+  if (source.handle() == nullptr) return 0;
   m_frames.clear();
   m_width = source.width;
   m_height = source.height;
@@ -127,7 +111,7 @@ std::int32_t ImageList::cut_fixed(const Bytes& image, std::int32_t size, bool ho
     const int y = horizontal ? 0 : at;
     const int w = horizontal ? step : source.width;
     const int h = horizontal ? source.height : step;
-    m_frames.push_back({cut_area(source.bitmap(), x, y, w, h, gdip::PixelFormat32bppARGB, nine_slice_marks), w, h});
+    m_frames.push_back({cut_area(source.handle(), x, y, w, h, gdip::PixelFormat32bppARGB, nine_slice_marks), w, h});
   }
   return count();
 }
@@ -145,12 +129,12 @@ std::int32_t ImageList::cut_frames(const Bytes& image, std::int32_t frames, std:
   if (frames < 1 || frame_width < 1 || frame_height < 1) return 0;
   reset();
   const Decoded source(image);
-  if (source.bitmap() == nullptr) return 0;
+  if (source.handle() == nullptr) return 0;
   gdip::PixelFormat format = gdip::PixelFormat32bppARGB;
-  gdip::GdipGetImagePixelFormat(source.bitmap(), &format);
+  gdip::GdipGetImagePixelFormat(source.handle(), &format);
   for (std::int32_t i = 0; i < frames; ++i) {
     // A frame reaching past the image cannot be cut; add() refuses its empty bytes.
-    add(cut_area(source.bitmap(), i * frame_width, 0, frame_width, frame_height, format));
+    add(cut_area(source.handle(), i * frame_width, 0, frame_width, frame_height, format));
   }
   return count();
 }
@@ -223,7 +207,7 @@ Bytes ImageList::join(std::optional<std::int32_t> marker) const {
   float x = 0;
   for (const ImageFrame& f : m_frames) {
     const Decoded decoded(f.image);
-    if (decoded.bitmap() != nullptr) canvas.draw_image_at(decoded.bitmap(), x, 0);
+    if (decoded.handle() != nullptr) canvas.draw_image_at(decoded.handle(), x, 0);
     x += static_cast<float>(f.width + 1);
     canvas.fill_rectangle(fill.get(), x - 1, 0, 1, static_cast<float>(strip_height));
   }
