@@ -33,7 +33,9 @@ class FacePainter {
  public:
   FacePainter(Canvas& canvas, float corner) : m_canvas(canvas), m_corner(corner) {}
 
-  gdip::GdipPtr<gdip::GpPath> rounded(double x, double y, double w, double h) const { return path(x, y, w, h, m_corner); }
+  gdip::GdipPtr<gdip::GpPath> rounded(double x, double y, double w, double h) const {
+    return path(x, y, w, h, m_corner);
+  }
   static gdip::GdipPtr<gdip::GpPath> square(double x, double y, double w, double h) { return path(x, y, w, h, 0); }
 
   void fill(gdip::GpPath* p, std::int32_t colour, std::int32_t alpha) {

@@ -18,7 +18,9 @@ using testing::pixel_of;
 constexpr gdip::ARGB MAGENTA = 0xFFFF00FF;
 
 // A distinct opaque colour for each frame number.
-gdip::ARGB frame_colour(int n) { return 0xFF000000u | static_cast<gdip::ARGB>((n * 40 + 20) << 16 | (200 - n * 30) << 8 | 90); }
+gdip::ARGB frame_colour(int n) {
+  return 0xFF000000u | static_cast<gdip::ARGB>((n * 40 + 20) << 16 | (200 - n * 30) << 8 | 90);
+}
 
 // A w x h strip whose columns in `markers` are opaque magenta from top to bottom and whose other
 // columns take the colour of the frame they belong to.
