@@ -158,6 +158,32 @@ TEST_F(ButtonFaceTest, IconLeftOfTheCaption) {
   EXPECT_FALSE(is_red(wide.pixel(2, 15)));
 }
 
+TEST_F(ButtonFaceTest, IconAboveTheCaptionIsCentredOverIt) {
+  ButtonFace f;
+  f.width = 60;
+  f.height = 50;
+  f.icon = make_image(16, 16, [](int, int) { return RED; });
+  f.icon_above = true;
+  f.text = "Go";
+  const PointRecord text = measure_text(f.text, default_face(), f.font_size, f.font_style, f.width, f.height);
+  const int top = (50 - 16 - text.b - 4) / 2;
+  BitmapCanvas& c = paint(f);
+  EXPECT_TRUE(is_red(c.pixel(22, top + 1)));
+  EXPECT_TRUE(is_red(c.pixel(37, top + 14)));
+  EXPECT_FALSE(is_red(c.pixel(21, top + 8)));
+  EXPECT_FALSE(is_red(c.pixel(30, top - 1)));
+  EXPECT_FALSE(is_red(c.pixel(30, top + 17)));
+}
+
+TEST_F(ButtonFaceTest, ADisabledFaceDrawsItsDisabledIcon) {
+  ButtonFace f = style_face();
+  f.icon = make_image(8, 8, [](int, int) { return RED; });
+  f.disabled_icon = make_image(8, 8, [](int, int) { return GREEN; });
+  EXPECT_TRUE(is_red(paint(f).pixel(30, 12)));
+  f.disabled = true;
+  EXPECT_PIXEL_NEAR(paint(f).pixel(30, 12), GREEN);
+}
+
 TEST_F(ButtonFaceTest, FlatLookFramesOnlyFacesWithIcons) {
   ButtonFace text_only;
   text_only.width = 60;
