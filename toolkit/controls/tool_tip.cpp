@@ -116,6 +116,7 @@ struct ToolTip::State {
   }
 
   void on_mouse_move(win::POINT client) {
+    if (tools.empty()) return;
     win::TRACKMOUSEEVENT track;
     track.dwFlags = win::TME_LEAVE;
     track.hwndTrack = owner;
