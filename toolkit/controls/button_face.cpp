@@ -4,7 +4,7 @@
 
 #include "platform/gdiplus/gdip_handles.h"
 #include "toolkit/controls/decoded_image.h"
-#include "toolkit/core/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/rounded_rect_path.h"

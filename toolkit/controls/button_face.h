@@ -15,8 +15,8 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/types.h"
-#include "toolkit/core/geometry_records.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/geometry_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -2,7 +2,7 @@
 // empty or do not decode. The image is released with the object.
 #pragma once
 
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_size.h"
 

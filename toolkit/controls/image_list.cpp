@@ -5,7 +5,7 @@
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolkit/controls/decoded_image.h"
-#include "toolkit/core/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/image_helpers.h"
 

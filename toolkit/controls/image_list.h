@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

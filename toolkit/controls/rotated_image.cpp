@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "toolkit/core/gdi_helpers.h"
-#include "toolkit/core/last_gdip_status.h"
+#include "toolkit/base/last_gdip_status.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_image.h"
 #include "toolkit/graphics/image_size.h"

@@ -14,7 +14,7 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/gdi_handles.h"
-#include "toolkit/core/value_records.h"
+#include "toolkit/base/value_records.h"
 
 namespace toolkit {
 

@@ -9,7 +9,7 @@
 #include "platform/win/gdi_handles.h"
 #include "platform/win/user.h"
 #include "toolkit/controls/button_face.h"
-#include "toolkit/core/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/rounded_rect_path.h"

@@ -19,10 +19,7 @@ class ControlOwnershipTest : public RenderTest {
     return control_from_point(m_window, x, y);
   }
   std::uint32_t composed(int x, int y) {
-    const win::HDC dc = compose_window(m_hwnd);
-    const std::uint32_t pixel = pixel_of(dc, x, y);
-    delete_dc(dc);
-    return pixel;
+    return pixel_of(compose_window(m_hwnd).image, x, y);
   }
   win::HWND m_hwnd = 0;
 };
