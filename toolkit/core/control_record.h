@@ -34,8 +34,10 @@ inline constexpr std::int32_t CT_PAGES = 9;
 
 struct ControlRecord {
   win::HWND host_hwnd = 0;
-  // Non-zero: the record may be taken by the next control of the window.
-  std::int32_t is_free = 0;
+  // The record may be taken by the next control of the window.
+  bool is_free = false;
+  // Non-zero: a left press gives the control the keyboard focus. Kept as the number stored,
+  // which the takes-input operation answers back.
   std::int32_t focusable = 0;
   std::int32_t control_type = 0;
   // Index of the parent control; 0 = the window.
@@ -43,10 +45,12 @@ struct ControlRecord {
   std::int32_t index = 0;
   // The control's off-screen layer.
   win::HDC layer_dc = 0;
-  // Non-zero: the program hid the control, so showing its parent leaves it hidden.
-  std::int32_t created_hidden = 0;
-  // Exactly 1: shown (0 also while an ancestor is hidden).
+  // The program hid the control, so showing its parent leaves it hidden.
+  bool created_hidden = false;
+  // Exactly 1: shown (0 also while an ancestor is hidden). Kept as the number the program gave,
+  // which UiObject::is_visible answers back; other values count as hidden wherever it is drawn.
   std::int32_t visible = 0;
+  // Non-zero: disabled. Kept as the number the program gave (UiObject::is_disabled answers it).
   std::int32_t disabled = 0;
   // The control's rectangle in window client coordinates.
   win::RECT bounds;
@@ -67,7 +71,8 @@ struct ControlRecord {
   AnchorRecord anchor;
   CustomDrawArgs custom_draw_args;
   support::Routine custom_draw_routine;
-  std::int32_t custom_draw_enabled = 0;
+  // The custom-draw routine is offered the control's drawing operations.
+  bool custom_draw_enabled = false;
   StateEffectStyle state_effect;
 };
 

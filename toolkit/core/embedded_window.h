@@ -9,8 +9,8 @@ namespace toolkit {
 
 struct EmbeddedWindow {
   win::HWND child_hwnd = 0;
-  // 1 once the embedded window was destroyed: the entry may be reused.
-  std::int32_t is_free = 0;
+  // Set once the embedded window was destroyed: the entry may be reused.
+  bool is_free = false;
   // Position relative to the top-left corner of the owner's window rectangle.
   std::int32_t offset_x = 0;
   std::int32_t offset_y = 0;

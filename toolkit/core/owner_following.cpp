@@ -45,7 +45,7 @@ std::int32_t find_free_embedded_slot(win::HWND owner) {
   const WindowRecord* record = window_record_of(owner);
   if (record == nullptr) return 0;
   for (std::size_t i = 0; i < record->embedded_windows.size(); ++i) {
-    if (record->embedded_windows[i].is_free != 0) return static_cast<std::int32_t>(i + 1);
+    if (record->embedded_windows[i].is_free) return static_cast<std::int32_t>(i + 1);
   }
   return 0;
 }

@@ -5,7 +5,9 @@
 
 namespace toolkit {
 
-// A WM_PAINT whose lparam is this presents the window's existing layers instead of repainting them.
+// A WM_PAINT whose lparam is PAINT_PRESENT_ONLY presents the window's existing layers instead of
+// repainting them (PAINT_REPAINT, the lparam of an ordinary WM_PAINT).
+inline constexpr win::LPARAM PAINT_REPAINT = 0;
 inline constexpr win::LPARAM PAINT_PRESENT_ONLY = 5;
 
 inline constexpr win::UINT MSG_HOST_CHILD_FOLLOWS = 1077;

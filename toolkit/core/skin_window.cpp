@@ -55,7 +55,7 @@ void store_frame_options(SkinWindowFields& f, const Options& o) {
   f.show_effect = o.show_effect.value_or(0);
   f.rounded = o.rounded.value_or(0);
   f.frame_option = o.frame_option.value_or(0);
-  f.caption_button_style = o.caption_button_style.value_or(0);
+  f.caption_button_style = o.caption_button_style.value_or(CAPTION_STYLE_STRIP);
 }
 
 win::RECT window_rect(win::HWND window) {
@@ -277,7 +277,7 @@ std::vector<win::HWND> embedded_children(win::HWND window) {
 void SkinWindow::on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM) {
   WindowRecord* record = window_record_of(window);
   if (shown == 0) {
-    if (record != nullptr) record->children_hidden = 1;
+    if (record != nullptr) record->children_hidden = true;
     for (win::HWND child : embedded_children(window)) win::ShowWindow(child, win::SW_HIDE);
     window_rendering().release_background_layer(*this);
     return;
@@ -286,7 +286,7 @@ void SkinWindow::on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM
     for (win::HWND child : embedded_children(window)) {
       if (get_prop(child, PROP_HIDDEN_BY_PROGRAM) == 0) win::ShowWindow(child, win::SW_SHOWNA);
     }
-    if (record != nullptr) record->children_hidden = 0;
+    if (record != nullptr) record->children_hidden = false;
   }
   if (m_fields.is_embedded != 0 && m_fields.is_created != 0) {
     m_fields.is_created = 0;
@@ -338,17 +338,20 @@ void allow_drop_messages() {
 void SkinWindow::store_background(const Bytes& picture, std::optional<std::int32_t> mode) {
   m_fields.background_image = picture;
   if (!picture.empty()) {
-    m_fields.background_nine_slice = has_nine_slice_markers(picture) ? 1 : 0;
-    if (m_fields.background_nine_slice == 1) m_fields.background_skin.load_images(picture);
-    m_fields.background_mode = mode.value_or(0);
+    m_fields.background_nine_slice = has_nine_slice_markers(picture) != 0;
+    if (m_fields.background_nine_slice) m_fields.background_skin.load_images(picture);
+    m_fields.background_mode = mode.value_or(PICTURE_TOP_LEFT);
   } else {
-    m_fields.background_mode = 0;
+    m_fields.background_mode = PICTURE_TOP_LEFT;
   }
 }
 
 void SkinWindow::derive_background(std::optional<std::int32_t> side) {
   Bytes picture = m_fields.background_image;
-  if (picture.empty() || (m_fields.background_mode != 0 && m_fields.background_mode != 1)) return;
+  if (picture.empty()) return;
+  // Only a picture placed in a top corner gets its edges faded into its sample colour.
+  const std::int32_t mode = m_fields.background_mode;
+  if (mode != PICTURE_TOP_LEFT && mode != PICTURE_TOP_RIGHT) return;
   if (has_nine_slice_markers(picture)) return;
   const std::uint32_t colour = picture_sample_colour(picture);
   m_fields.background_colour = static_cast<std::int32_t>(colour);
@@ -497,9 +500,9 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
     win::DragAcceptFiles(h, 1);
     allow_drop_messages();
   }
-  if (record != nullptr) record->is_modal = 0;
+  if (record != nullptr) record->is_modal = false;
   if (f.modal != 0) {
-    if (record != nullptr) record->is_modal = 1;
+    if (record != nullptr) record->is_modal = true;
     run_modal_loop(h, owner, 1);
   }
   return h;
@@ -681,7 +684,7 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   f.owner_hwnd = o.owner.value_or(0);
   f.icon_image = o.icon_image;
   if (f.layered == 0 && win::GetParent(window) == 0) f.not_layered = 1;
-  if (f.layered == 0) derive_background(f.background_mode == 0 ? 1 : 0);
+  if (f.layered == 0) derive_background(f.background_mode == PICTURE_TOP_LEFT ? 1 : 0);
   rendering.cache_background_image(*this, f.background_image);
 
   f.follow_owner = f.owner_hwnd != 0 ? o.follow_owner.value_or(0) : 0;
@@ -771,7 +774,7 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   f.is_embedded = 1;
 
   store_background(o.background_image, o.background_mode);
-  f.background_mode = o.background_mode.value_or(0);
+  f.background_mode = o.background_mode.value_or(PICTURE_TOP_LEFT);
   f.background_colour = o.background_colour.value_or(-1);
   f.opacity = o.opacity.value_or(0);
   f.layered = 0;
@@ -782,7 +785,7 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   f.rounded = o.rounded.value_or(0);
   f.frame_option = o.frame_option.value_or(0);
   f.border_option = o.border_option.value_or(0);
-  f.caption_button_style = o.caption_button_style.value_or(0);
+  f.caption_button_style = o.caption_button_style.value_or(CAPTION_STYLE_STRIP);
   rendering.cache_background_image(*this, f.background_image);
   f.border_width = ready ? o.shadow_skin.border_width() : (f.rounded != 0 ? 2 : 0);
   set_rounded_properties(window, 5, o.shadow_skin.corner_radius());

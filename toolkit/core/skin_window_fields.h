@@ -25,6 +25,13 @@ inline constexpr std::int32_t CAPTION_MINIMIZE = 4;
 inline constexpr std::int32_t CAPTION_MENU = 8;
 inline constexpr std::int32_t CAPTION_SKIN = 16;
 
+// Picture placements (the background mode).
+inline constexpr std::int32_t PICTURE_TOP_LEFT = 0;
+inline constexpr std::int32_t PICTURE_TOP_RIGHT = 1;
+inline constexpr std::int32_t PICTURE_CENTRED = 2;
+inline constexpr std::int32_t PICTURE_STRETCHED = 3;
+inline constexpr std::int32_t PICTURE_TILED = 4;
+
 // Caption-button styles.
 inline constexpr std::int32_t CAPTION_STYLE_STRIP = 0;
 inline constexpr std::int32_t CAPTION_STYLE_FRAMED = 1;
@@ -48,7 +55,8 @@ struct SkinWindowFields {
   MethodThunk wndproc_thunk;
   win::LONG_PTR previous_proc = 0;
   Bytes background_image;
-  std::int32_t background_mode = 0;
+  // PICTURE_*; PICTURE_TOP_LEFT when there is no picture.
+  std::int32_t background_mode = PICTURE_TOP_LEFT;
   bool background_nine_slice = false;
   SkinState background_skin;
   std::int32_t background_colour = -1;

@@ -47,7 +47,8 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
   SkinWindowFields& f = m_fields;
   WindowRendering& rendering = window_rendering();
   WindowBehaviour& behaviour = window_behaviour();
-  run_message_hook(message_hook(), message_hook_phase(), 0, window, f.hover_control, message, wparam, lparam);
+  run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_BEFORE, window, f.hover_control, message, wparam,
+                   lparam);
   if (message == win::WM_LBUTTONDBLCLK) {
     caption_double_click(lparam);
   } else if (message == MSG_HAS_CURSOR) {
@@ -358,7 +359,8 @@ win::LRESULT SkinWindow::default_procedure(win::HWND window, win::UINT message, 
 }
 
 win::LRESULT SkinWindow::default_path(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-  run_message_hook(message_hook(), message_hook_phase(), 1, window, m_fields.hover_control, message, wparam, lparam);
+  run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_AFTER, window, m_fields.hover_control, message,
+                   wparam, lparam);
   m_fields.last_message = message;
   window_behaviour().forward_listed_message(*this, window, message, wparam, lparam);
   return default_procedure(window, message, wparam, lparam);
@@ -421,7 +423,7 @@ void SkinWindow::on_show_message(win::HWND window, win::WPARAM wparam, win::LPAR
     }
   } else {
     f.repaint_pending = 1;
-    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created != 0 ? 0 : PAINT_PRESENT_ONLY);
+    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created != 0 ? PAINT_REPAINT : PAINT_PRESENT_ONLY);
   }
 }
 
@@ -552,9 +554,9 @@ void SkinWindow::place_caption_bar(std::int32_t client_width) {
   const std::int32_t b = m_fields.border_width;
   const std::int32_t w = bar->width(*this);
   const std::int32_t x = client_width - w - b + (b > 0 ? 2 : 0);
-  if (m_fields.caption_button_style == 0) {
+  if (m_fields.caption_button_style == CAPTION_STYLE_STRIP) {
     bar->set_position(*this, x, b - (b > 0 ? 2 : 0));
-  } else if (m_fields.caption_button_style == 1) {
+  } else if (m_fields.caption_button_style == CAPTION_STYLE_FRAMED) {
     bar->set_position(*this, x, b - (b > 0 ? 3 : 1));
   }
 }
@@ -622,14 +624,14 @@ bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPA
   SkinWindowFields& f = m_fields;
   CaptionBar* bar = caption_bar();
   const bool has_bar = bar != nullptr && bar->has_host_window(*this);
-  const bool style0 = f.caption_button_style == 0;
+  const bool strip = f.caption_button_style == CAPTION_STYLE_STRIP;
   const bool redraw_bar = f.layered != 0;
   switch (wparam & 0xFFF0) {
     case win::SC_MAXIMIZE:
       f.is_minimized = 0;
       f.maximized_shown = 1;
       if (has_bar) {
-        CaptionButtonLook look = style0 ? CaptionButtonLook{23, 24, 25, 26, "还原", redraw_bar}
+        CaptionButtonLook look = strip ? CaptionButtonLook{23, 24, 25, 26, "还原", redraw_bar}
                                         : CaptionButtonLook{7, 8, 9, std::nullopt, "还原", redraw_bar};
         bar->set_button(*this, f.maximize_button_index, look);
       }
@@ -637,7 +639,7 @@ bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPA
       return false;
     case win::SC_RESTORE:
       if (has_bar && f.is_minimized == 0) {
-        CaptionButtonLook look = style0 ? CaptionButtonLook{19, 20, 21, 22, "最大化", redraw_bar}
+        CaptionButtonLook look = strip ? CaptionButtonLook{19, 20, 21, 22, "最大化", redraw_bar}
                                         : CaptionButtonLook{4, 5, 6, std::nullopt, "最大化", redraw_bar};
         bar->set_button(*this, f.maximize_button_index, look);
       }

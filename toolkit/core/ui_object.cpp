@@ -139,7 +139,7 @@ ControlRecord* UiObject::control_record() const {
   if (m_index < 1 || m_host_window == 0) return nullptr;
   WindowRecord* window = WindowTable::global().record(window_index_of(m_host_window));
   ControlRecord* record = window != nullptr ? window->control(m_index) : nullptr;
-  if (record == nullptr || record->is_free != 0 || record->control_object != id()) return nullptr;
+  if (record == nullptr || record->is_free || record->control_object != id()) return nullptr;
   return record;
 }
 
@@ -231,13 +231,13 @@ std::int32_t UiObject::apply_visible(std::optional<std::int32_t> flag, std::opti
     if (!bound) m_visible = shown;
   };
   if (inherited.value_or(0) != 0) {
-    if (record->created_hidden != 0) {
+    if (record->created_hidden) {
       // A control the program hid stays hidden when its parent is shown.
       show(0);
       return 0;
     }
   } else {
-    record->created_hidden = 1 - (value & 1);
+    record->created_hidden = (value & 1) == 0;
   }
   show(value);
   const std::int32_t control_type = record->control_type;
@@ -246,7 +246,7 @@ std::int32_t UiObject::apply_visible(std::optional<std::int32_t> flag, std::opti
     WindowRecord* window = WindowTable::global().record(w);
     ControlRecord* child_record = window != nullptr ? window->control(child) : nullptr;
     win::WPARAM shown = value != 0 ? 1 : 0;
-    if (child_record != nullptr && child_record->created_hidden != 0) {
+    if (child_record != nullptr && child_record->created_hidden) {
       child_record->visible = 0;
       shown = 0;
     }
@@ -427,9 +427,9 @@ void UiObject::reset() {
   m_shadow_follow = 0;
   m_user_data = 0;
   m_message_hook = {};
-  m_message_hook_phase = 0;
+  m_message_hook_phase = MESSAGE_HOOK_BEFORE;
   m_custom_draw_routine = {};
-  m_custom_draw_enabled = 0;
+  m_custom_draw_enabled = false;
   if (m_timer_thread) m_timer_thread->stop();
   m_caption.clear();
   m_shadow_skin.clear();
@@ -448,7 +448,7 @@ std::int32_t UiObject::find_overlapping_siblings(std::int32_t control_index, std
   for (std::int32_t i = record->control_count(); i >= 1; --i) {
     if (i == control_index) continue;
     const ControlRecord* c = record->control(i);
-    if (c->visible == 0 || c->is_free != 0 || c->parent_index != self_record->parent_index) continue;
+    if (c->visible == 0 || c->is_free || c->parent_index != self_record->parent_index) continue;
     const bool overlap = c->bounds.left < area.right && area.left < c->bounds.right && c->bounds.top < area.bottom &&
                          area.top < c->bounds.bottom;
     if (overlap) out.push_back(i);
@@ -491,7 +491,7 @@ std::int32_t UiObject::set_timer_interval(std::int32_t interval, std::optional<s
 
 void UiObject::set_message_hook(const Routine& routine, std::optional<std::int32_t> phase) {
   m_message_hook = routine;
-  m_message_hook_phase = phase.value_or(0);
+  m_message_hook_phase = phase.value_or(MESSAGE_HOOK_BEFORE);
 }
 
 support::Value UiObject::get_message_hook(std::int32_t which) const {
@@ -500,12 +500,12 @@ support::Value UiObject::get_message_hook(std::int32_t which) const {
 
 void UiObject::set_custom_draw(const Routine& routine, std::optional<bool> enabled, std::optional<bool> pass_on) {
   m_custom_draw_routine = routine;
-  m_custom_draw_enabled = enabled.value_or(false) ? 1 : 0;
+  m_custom_draw_enabled = enabled.value_or(false);
   m_window_index = window_index_of(m_host_window);
   WindowRecord* record = WindowTable::global().record(m_window_index);
   if (record == nullptr) return;
   const win::WPARAM routine_id = static_cast<win::WPARAM>(m_custom_draw_routine.id());
-  const win::LPARAM flag = m_custom_draw_enabled;
+  const win::LPARAM flag = m_custom_draw_enabled ? 1 : 0;
   const bool is_window = m_index < 1 || m_index > record->control_count() || (m_index == 1 && m_shadow_follow == 1);
   if (is_window) {
     record->custom_draw_routine = m_custom_draw_routine;
@@ -528,7 +528,7 @@ void UiObject::set_custom_draw(const Routine& routine, std::optional<bool> enabl
 }
 
 support::Value UiObject::get_custom_draw(std::int32_t flag) const {
-  return flag == 0 ? m_custom_draw_routine.id() : m_custom_draw_enabled;
+  return flag == 0 ? m_custom_draw_routine.id() : (m_custom_draw_enabled ? 1 : 0);
 }
 
 win::LRESULT UiObject::answer_custom_draw_message(win::HWND window_argument, win::WPARAM wparam, win::LPARAM lparam) {
@@ -586,7 +586,7 @@ std::int32_t UiObject::set_state_effect(const StateEffect& v) {
 void UiObject::set_custom_draw_args(std::optional<std::int32_t> value1, std::optional<std::int32_t> value2,
                                     std::optional<std::int32_t> value3, std::optional<std::int32_t> value4,
                                     const std::string& names) {
-  if (m_custom_draw_enabled <= 0 || !m_custom_draw_routine) return;
+  if (!m_custom_draw_enabled || !m_custom_draw_routine) return;
   m_window_index = window_index_of(m_host_window);
   WindowRecord* record = WindowTable::global().record(m_window_index);
   if (record == nullptr) return;

@@ -48,6 +48,10 @@ inline constexpr std::int32_t PAINT_NORMAL = 2;
 inline constexpr std::int32_t PAINT_PRESSED = 3;
 inline constexpr std::int32_t PAINT_FULL = 9;
 
+// When a message hook runs: before the window's own handling of a message, or after it.
+inline constexpr std::int32_t MESSAGE_HOOK_BEFORE = 0;
+inline constexpr std::int32_t MESSAGE_HOOK_AFTER = 1;
+
 class UiObject {
  public:
   // The values of set_geometry, each optional.
@@ -187,7 +191,7 @@ class UiObject {
   // A free integer of the program.
   std::int32_t user_data() const { return m_user_data; }
   std::int32_t set_user_data(std::int32_t value) { return m_user_data = value; }
-  // The message hook and its phase (0 before the default handling, 1 after); get_message_hook
+  // The message hook and its phase (MESSAGE_HOOK_BEFORE or MESSAGE_HOOK_AFTER); get_message_hook
   // answers the hook's number (which 0) or the phase (which 1).
   void set_message_hook(const support::Routine& routine, std::optional<std::int32_t> phase = std::nullopt);
   support::Value get_message_hook(std::int32_t which) const;
@@ -219,7 +223,7 @@ class UiObject {
   const support::Routine& message_hook() const { return m_message_hook; }
   std::int32_t message_hook_phase() const { return m_message_hook_phase; }
   const support::Routine& custom_draw_routine() const { return m_custom_draw_routine; }
-  std::int32_t custom_draw_enabled() const { return m_custom_draw_enabled; }
+  bool custom_draw_enabled() const { return m_custom_draw_enabled; }
   const std::vector<std::int32_t>& children() const { return m_children; }
   std::int32_t window_index() const { return m_window_index; }
   void set_window_index(std::int32_t index) { m_window_index = index; }
@@ -286,9 +290,9 @@ class UiObject {
   support::Routine m_closed_handler;
   std::int32_t m_user_data = 0;
   support::Routine m_message_hook;
-  std::int32_t m_message_hook_phase = 0;
+  std::int32_t m_message_hook_phase = MESSAGE_HOOK_BEFORE;
   support::Routine m_custom_draw_routine;
-  std::int32_t m_custom_draw_enabled = 0;
+  bool m_custom_draw_enabled = false;
   std::int32_t m_geometry_updates = 0;
   std::int32_t m_shadow_follow = 0;
   std::int32_t m_window_index = 0;

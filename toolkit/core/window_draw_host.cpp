@@ -16,8 +16,8 @@ class WindowTableDrawHost final : public DrawHost {
     if (window == nullptr) return std::nullopt;
     const ControlRecord* control = control_of(*window, control_index);
     if (control != nullptr)
-      return DrawHook{control->custom_draw_routine, control->custom_draw_enabled == 1, &control->custom_draw_args};
-    return DrawHook{window->custom_draw_routine, window->custom_draw_enabled == 1,
+      return DrawHook{control->custom_draw_routine, control->custom_draw_enabled, &control->custom_draw_args};
+    return DrawHook{window->custom_draw_routine, window->custom_draw_enabled,
                     control_index <= 0 ? &window->custom_draw_args : nullptr};
   }
 

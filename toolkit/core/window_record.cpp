@@ -28,7 +28,7 @@ std::int32_t WindowRecord::add_control_record(win::HWND host, std::int32_t contr
                                               std::int32_t clip_inset, std::int32_t clip_corner) {
   std::int32_t index = 0;
   for (std::int32_t i = 1; i <= control_count(); ++i) {
-    if (controls[static_cast<std::size_t>(i - 1)].is_free != 0) {
+    if (controls[static_cast<std::size_t>(i - 1)].is_free) {
       index = i;
       break;
     }
@@ -39,7 +39,7 @@ std::int32_t WindowRecord::add_control_record(win::HWND host, std::int32_t contr
     index = control_count();
   }
   ControlRecord& record = controls[static_cast<std::size_t>(index - 1)];
-  record.is_free = 0;
+  record.is_free = false;
   record.host_hwnd = host;
   record.parent_index = parent_index;
   record.index = index;
@@ -116,9 +116,9 @@ void WindowRecord::give_back() {
   control_thunks.clear();
   hosted_windows.clear();
   cursor_claimed = 0;
-  is_free = 1;
+  is_free = true;
   hwnd = 0;
-  is_modal = 0;
+  is_modal = false;
 }
 
 }  // namespace toolkit

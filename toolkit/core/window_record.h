@@ -14,6 +14,7 @@
 #include "toolkit/core/font_record.h"
 #include "toolkit/core/method_thunk.h"
 #include "toolkit/core/state_effect_style.h"
+#include "toolkit/graphics/draw_host.h"
 
 namespace toolkit {
 
@@ -47,11 +48,12 @@ struct ControlPlacement {
 
 struct WindowRecord {
   win::HWND hwnd = 0;
-  std::int32_t is_modal = 0;
+  // The window runs its own modal loop.
+  bool is_modal = false;
   // The window's object number (UiObject::id).
   std::int32_t owner_object = 0;
-  // Non-zero: the record may be taken by the next window.
-  std::int32_t is_free = 0;
+  // The record may be taken by the next window.
+  bool is_free = false;
   // Index of the control that has taken the mouse, 0 = none.
   std::int32_t cursor_claimed = 0;
   std::vector<EmbeddedWindow> embedded_windows;
@@ -61,7 +63,8 @@ struct WindowRecord {
   std::vector<win::HWND> hosted_windows;
   // The window's own window procedure (4 values).
   MethodThunk wndproc_thunk;
-  std::int32_t children_hidden = 0;
+  // The window is hidden and its embedded child windows were hidden with it.
+  bool children_hidden = false;
   // Controls whose parent is the window, in drawing order (the last lies on top).
   std::vector<std::int32_t> draw_order;
   // Controls kept above all others.
@@ -69,8 +72,11 @@ struct WindowRecord {
   FontSpec font;
   CustomDrawArgs custom_draw_args;
   support::Routine custom_draw_routine;
-  std::int32_t custom_draw_enabled = 0;
-  std::int32_t flat_brush_mode = 0;
+  // The custom-draw routine is offered the window's drawing operations.
+  bool custom_draw_enabled = false;
+  // FLAT_BRUSHES_OFF, FLAT_BRUSHES_SKIPPED or any other value for flat fills (draw_host.h); kept
+  // as the number stored, which the brush-mode operation answers back.
+  std::int32_t flat_brush_mode = FLAT_BRUSHES_OFF;
   StateEffectStyle state_effect;
 
   std::int32_t control_count() const { return static_cast<std::int32_t>(controls.size()); }

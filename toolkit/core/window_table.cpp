@@ -19,7 +19,7 @@ WindowRecord* WindowTable::record(std::int32_t index) {
 
 std::int32_t WindowTable::find_free_window_record() const {
   for (std::size_t i = 0; i < m_records.size(); ++i) {
-    if (m_records[i]->is_free != 0) return static_cast<std::int32_t>(i + 1);
+    if (m_records[i]->is_free) return static_cast<std::int32_t>(i + 1);
   }
   return 0;
 }
@@ -34,7 +34,7 @@ std::int32_t WindowTable::take_record() {
 std::int32_t WindowTable::acquire_record(UiObject& owner) {
   const std::int32_t index = take_record();
   WindowRecord& r = *record(index);
-  r.is_free = 0;
+  r.is_free = false;
   r.owner_object = owner.id();
   r.wndproc_thunk = owner.make_message_thunk();
   r.reset_for_new_owner();

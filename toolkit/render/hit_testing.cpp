@@ -18,7 +18,7 @@ bool inside(const win::RECT& r, std::int32_t x, std::int32_t y) {
   return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
 }
 
-bool candidate(const ControlRecord* c) { return c != nullptr && c->visible == 1 && c->created_hidden == 0 && c->is_free == 0; }
+bool candidate(const ControlRecord* c) { return c != nullptr && c->visible == 1 && !c->created_hidden && !c->is_free; }
 
 win::POINT cursor_client(win::HWND window) {
   win::POINT p{0, 0};
@@ -63,7 +63,7 @@ std::int32_t control_from_point(SkinWindow& window, std::int32_t x, std::int32_t
     std::int32_t container = c->parent_index;
     for (std::int32_t guard = 0; container >= 1 && guard <= record->control_count(); ++guard) {
       const ControlRecord* p = record->control(container);
-      if (p == nullptr || !inside(p->bounds, x, y) || p->created_hidden != 0) {
+      if (p == nullptr || !inside(p->bounds, x, y) || p->created_hidden) {
         contained = false;
         break;
       }

@@ -69,8 +69,8 @@ void paint_window(SkinWindow& window, bool compose, bool paint_controls) {
   alpha_blend(x.title_backdrop.get(), 0, 0, tw, th, background, f.title_rect.left, f.title_rect.top, tw, th);
   draw_window_title(window, canvas, true);
 
-  finish_control_paint(hwnd, window.custom_draw_routine(), window.custom_draw_enabled(), static_cast<Value>(hwnd),
-                       canvas.graphics(), background);
+  finish_control_paint(hwnd, window.custom_draw_routine(), window.custom_draw_enabled() ? 1 : 0,
+                       static_cast<Value>(hwnd), canvas.graphics(), background);
   canvas.release();
 
   if (paint_controls) {
@@ -81,7 +81,7 @@ void paint_window(SkinWindow& window, bool compose, bool paint_controls) {
       if (r == nullptr) return;
       const ControlRecord* c = r->control(i);
       ControlThunks* t = r->thunks(i);
-      if (c == nullptr || t == nullptr || c->is_free != 0 || c->visible != 1) continue;
+      if (c == nullptr || t == nullptr || c->is_free || c->visible != 1) continue;
       support::invoke_with_args(t->paint.routine(), {0, 0, 0});
     }
   }

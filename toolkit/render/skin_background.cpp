@@ -143,7 +143,7 @@ void draw_skin_background(SkinWindow& window, Canvas& canvas) {
 
   // Picture.
   const bool has_picture = !f.background_image.empty();
-  const bool nine_slice = has_picture && f.background_nine_slice != 0;
+  const bool nine_slice = has_picture && f.background_nine_slice;
   GdipImage picture;
   std::int32_t pw = 0;
   std::int32_t ph = 0;

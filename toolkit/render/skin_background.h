@@ -6,17 +6,12 @@
 
 #include <cstdint>
 
+#include "toolkit/core/skin_window_fields.h"  // the picture placements (PICTURE_*)
+
 namespace toolkit {
 
 class Canvas;
 class SkinWindow;
-
-// Picture placements.
-inline constexpr std::int32_t PICTURE_TOP_LEFT = 0;
-inline constexpr std::int32_t PICTURE_TOP_RIGHT = 1;
-inline constexpr std::int32_t PICTURE_CENTRED = 2;
-inline constexpr std::int32_t PICTURE_STRETCHED = 3;
-inline constexpr std::int32_t PICTURE_TILED = 4;
 
 // Draws the window's background into its background layer through `canvas`, a canvas on that layer.
 void draw_skin_background(SkinWindow& window, Canvas& canvas);

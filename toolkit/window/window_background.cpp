@@ -44,8 +44,8 @@ void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
   if (s.colour) f.background_colour = *s.colour;
   if (s.opacity) f.opacity = *s.opacity;
   if (s.picture) {
-    f.background_nine_slice = has_nine_slice_markers(*s.picture);
-    if (f.background_nine_slice == 1) f.background_skin.load_images(*s.picture);
+    f.background_nine_slice = has_nine_slice_markers(*s.picture) != 0;
+    if (f.background_nine_slice) f.background_skin.load_images(*s.picture);
     f.background_image = *s.picture;
     x.picture_dc.reset();
     set_picture_layer(window, f.background_image);

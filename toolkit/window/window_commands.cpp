@@ -103,7 +103,7 @@ void focus_next_control(SkinWindow& window) {
   std::int32_t first = 0;
   for (std::int32_t i = 1; i <= record->control_count(); ++i) {
     const ControlRecord* c = record->control(i);
-    if (c->focusable == 0 || c->disabled != 0 || c->visible != 1 || c->is_free != 0) continue;
+    if (c->focusable == 0 || c->disabled != 0 || c->visible != 1 || c->is_free) continue;
     if (first == 0) first = c->index;
     if (c->index <= f.focus_control) continue;
     const ControlRecord* parent = record->control(c->parent_index);
@@ -211,7 +211,7 @@ std::int32_t count_modal_windows() {
   std::int32_t count = 0;
   for (std::int32_t i = 1; i <= table.count(); ++i) {
     const WindowRecord* r = table.record(i);
-    if (r->is_free == 0 && r->is_modal != 0) ++count;
+    if (!r->is_free && r->is_modal) ++count;
   }
   return count == 0 ? -1 : count;
 }
@@ -273,7 +273,7 @@ void set_title_font(SkinWindow& window, const TitleFont& font) {
 }
 
 void set_picture_mode(SkinWindow& window, std::optional<std::int32_t> mode, std::optional<std::int32_t> refresh_now) {
-  window.fields().background_mode = mode.value_or(0);
+  window.fields().background_mode = mode.value_or(PICTURE_TOP_LEFT);
   if (refresh_now.value_or(0) != 0) refresh(window, true);
 }
 

@@ -43,7 +43,7 @@ void on_nc_destroy(SkinWindow& window) {
       if (WindowRecord* owner = window_record_of(f.owner_hwnd)) {
         for (EmbeddedWindow& slot : owner->embedded_windows) {
           if (slot.child_hwnd == hwnd) {
-            slot.is_free = 1;
+            slot.is_free = true;
             break;
           }
         }

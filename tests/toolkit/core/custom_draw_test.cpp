@@ -30,10 +30,10 @@ class CustomDrawTest : public testing::FreshWindowTable {
 TEST_F(CustomDrawTest, WindowWithPassOnRegistersEveryControl) {
   window.object().set_custom_draw(routine, true, true);
   EXPECT_EQ(window.record()->custom_draw_routine, routine);
-  EXPECT_EQ(window.record()->custom_draw_enabled, 1);
+  EXPECT_TRUE(window.record()->custom_draw_enabled);
   for (std::int32_t i : {bar_index, box_index, first_index, second_index}) {
     EXPECT_EQ(record(i).custom_draw_routine, routine) << i;
-    EXPECT_EQ(record(i).custom_draw_enabled, 1) << i;
+    EXPECT_TRUE(record(i).custom_draw_enabled) << i;
   }
   EXPECT_EQ(Routine::from_id(bar.get_custom_draw(0)), routine);
   EXPECT_EQ(bar.get_custom_draw(1), 1);
@@ -50,10 +50,10 @@ TEST_F(CustomDrawTest, ContainerWithPassOnRegistersItsChildren) {
   box.set_custom_draw(routine, false, true);
   EXPECT_FALSE(window.record()->custom_draw_routine);
   EXPECT_EQ(record(box_index).custom_draw_routine, routine);
-  EXPECT_EQ(record(box_index).custom_draw_enabled, 0);
+  EXPECT_FALSE(record(box_index).custom_draw_enabled);
   EXPECT_EQ(record(first_index).custom_draw_routine, routine);
   EXPECT_EQ(record(second_index).custom_draw_routine, routine);
-  EXPECT_EQ(record(second_index).custom_draw_enabled, 0);
+  EXPECT_FALSE(record(second_index).custom_draw_enabled);
   EXPECT_FALSE(record(bar_index).custom_draw_routine);
 }
 
@@ -66,13 +66,13 @@ TEST_F(CustomDrawTest, PrivateMessageReadsAndRegisters) {
   // lparam 2 registers the routine disabled.
   send_control_message(bar_index, window.hwnd(), MSG_CUSTOM_DRAW, static_cast<win::WPARAM>(other.id()), 2);
   EXPECT_EQ(record(bar_index).custom_draw_routine, other);
-  EXPECT_EQ(record(bar_index).custom_draw_enabled, 0);
+  EXPECT_FALSE(record(bar_index).custom_draw_enabled);
   EXPECT_EQ(bar.get_custom_draw(1), 0);
 
   // A window-handle value of 1 passes the registration on to the children.
   send_control_message(box_index, window.hwnd(), MSG_CUSTOM_DRAW, static_cast<win::WPARAM>(other.id()), 1, 1);
   EXPECT_EQ(record(first_index).custom_draw_routine, other);
-  EXPECT_EQ(record(first_index).custom_draw_enabled, 1);
+  EXPECT_TRUE(record(first_index).custom_draw_enabled);
 }
 
 TEST_F(CustomDrawTest, LabelsAControlPassesOnReachItsRecord) {

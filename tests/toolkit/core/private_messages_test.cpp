@@ -113,7 +113,7 @@ TEST_F(PrivateMessagesTest, ShowingALayeredWindowPostsOnePaintAndHidingHidesItsE
   ASSERT_NE(embedded.attach_as_child(child), 0u);
   m_other.set_visible(0);
   EXPECT_EQ(win::IsWindowVisible(child), 0);
-  EXPECT_EQ(window_record_of(top)->children_hidden, 1);
+  EXPECT_TRUE(window_record_of(top)->children_hidden);
   win::DestroyWindow(child);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win/user.h"
 #include "tests/toolkit/core/skin_window_fixture.h"
 #include "toolkit/core/window_properties.h"
+#include "toolkit/window/window_commands.h"
 
 namespace toolkit {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(SkinWindowCreateTest, SecondCreateWhileTheWindowExistsGivesNothingAndLate
   EXPECT_EQ(m_window.hwnd(), 0u);
   WindowRecord* record = WindowTable::global().record(index);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->is_free, 1);
+  EXPECT_TRUE(record->is_free);
   EXPECT_EQ(record->hwnd, 0u);
 
   const win::HWND second = m_window.create({.caption = "again"});
@@ -90,7 +91,7 @@ TEST_F(SkinWindowCreateTest, FailedCreationGivesItsRecordBack) {
   // A child style without a parent is refused by the window manager.
   EXPECT_EQ(m_window.create({.style = win::WS_CHILD}), 0u);
   ASSERT_EQ(WindowTable::global().count(), 1);
-  EXPECT_EQ(WindowTable::global().record(1)->is_free, 1);
+  EXPECT_TRUE(WindowTable::global().record(1)->is_free);
   EXPECT_EQ(find_free_window_record(), 1);
   // The object can make its window afterwards, in the same record.
   const win::HWND h = m_window.create();
@@ -100,7 +101,7 @@ TEST_F(SkinWindowCreateTest, FailedCreationGivesItsRecordBack) {
 
 TEST_F(SkinWindowCreateTest, MinimumSizes) {
   const win::HWND h = m_window.create();
-  m_window.fields().min_width = 120;
+  set_track_limits(m_window, 120, std::nullopt, std::nullopt, std::nullopt, 0);
   struct Case {
     bool width;
     std::int32_t asked;
@@ -118,10 +119,7 @@ TEST_F(SkinWindowCreateTest, MinimumSizes) {
     }
   }
   // WM_GETMINMAXINFO carries the limits while they are on.
-  m_window.fields().size_limits_enabled = 1;
-  m_window.fields().min_height = 80;
-  m_window.fields().max_width = 900;
-  m_window.fields().max_height = 700;
+  set_track_limits(m_window, std::nullopt, 80, 900, 700, 1);
   win::MINMAXINFO info;
   win::SendMessageA(h, win::WM_GETMINMAXINFO, 0, reinterpret_cast<win::LPARAM>(&info));
   EXPECT_EQ(info.ptMinTrackSize, (win::POINT{120, 80}));

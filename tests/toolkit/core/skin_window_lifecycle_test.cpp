@@ -85,7 +85,7 @@ TEST_F(SkinWindowLifecycleTest, CreateShowMoveModalAndDestroyOnTheRealLoop) {
   EXPECT_NE(modal, 0u);
   EXPECT_EQ(win::IsWindow(h), 0);
   EXPECT_EQ(m_window.hwnd(), 0u);
-  EXPECT_EQ(WindowTable::global().record(1)->is_free, 1);
+  EXPECT_TRUE(WindowTable::global().record(1)->is_free);
   EXPECT_EQ(log, (std::vector<std::string>{"created", "moved 750,370", "shown", "moved 300,370", "modal up", "modal over", "closed"}));
   win::KillTimer(0, m_timer);
 }

@@ -65,7 +65,7 @@ TEST_F(WindowAdoptionTest, AdoptedFrameIsManagedSubclassedAndMeasuredOnePixelLar
   // Destroying the window puts the previous procedure back and frees the record.
   const std::int32_t index = window_index_of(dialog);
   win::DestroyWindow(dialog);
-  EXPECT_EQ(WindowTable::global().record(index)->is_free, 1);
+  EXPECT_TRUE(WindowTable::global().record(index)->is_free);
 }
 
 TEST_F(WindowAdoptionTest, NonLayeredFrameWithAReadySkinGetsAShadowWindow) {

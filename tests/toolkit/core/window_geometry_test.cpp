@@ -46,7 +46,7 @@ TEST_F(WindowGeometryTest, FollowerKeepsItsOffsetWhenItsOwnerMoves) {
 
   // A destroyed follower frees its entry for the next one.
   win::DestroyWindow(follower);
-  EXPECT_EQ(record->embedded_windows[0].is_free, 1);
+  EXPECT_TRUE(record->embedded_windows[0].is_free);
   SkinWindow next;
   const win::HWND again = next.create({.owner = owner, .x = 1, .y = 2, .follow_owner = 1, .layered = 0});
   EXPECT_EQ(record->embedded_windows.size(), 1u);
@@ -152,14 +152,14 @@ TEST_F(WindowGeometryTest, HidingAContainerKeepsItHiddenWhenItsParentIsShown) {
   child.add_child(99);  // not a control: ignored
 
   EXPECT_EQ(child.apply_visible(0), 0);
-  EXPECT_EQ(window_record_of(h)->control(c)->created_hidden, 1);
+  EXPECT_TRUE(window_record_of(h)->control(c)->created_hidden);
   EXPECT_EQ(parent.apply_visible(1), 1);
   EXPECT_EQ(window_record_of(h)->control(c)->visible, 0);
   EXPECT_EQ(child.apply_visible(1), 1);
-  EXPECT_EQ(window_record_of(h)->control(c)->created_hidden, 0);
+  EXPECT_FALSE(window_record_of(h)->control(c)->created_hidden);
   EXPECT_EQ(parent.apply_visible(0), 0);
   EXPECT_EQ(window_record_of(h)->control(c)->visible, 0);
-  EXPECT_EQ(window_record_of(h)->control(c)->created_hidden, 0);
+  EXPECT_FALSE(window_record_of(h)->control(c)->created_hidden);
 
   // Hiding the focused control takes the focus away.
   win::SendMessageA(h, MSG_SET_FOCUS_CONTROL, static_cast<win::WPARAM>(p), 0);

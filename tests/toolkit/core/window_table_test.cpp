@@ -24,7 +24,7 @@ TEST_F(WindowTableTest, RecordOfADestroyedWindowIsTakenByTheNextWindow) {
 
   first->destroy();
   WindowRecord* given_back = WindowTable::global().record(1);
-  EXPECT_EQ(given_back->is_free, 1);
+  EXPECT_TRUE(given_back->is_free);
   EXPECT_EQ(given_back->hwnd, 0u);
   EXPECT_FALSE(given_back->wndproc_thunk);
   EXPECT_TRUE(given_back->controls.empty());
@@ -35,7 +35,7 @@ TEST_F(WindowTableTest, RecordOfADestroyedWindowIsTakenByTheNextWindow) {
   EXPECT_EQ(third.index(), 1);
   EXPECT_EQ(WindowTable::global().count(), 2);
   EXPECT_TRUE(third.record()->controls.empty());
-  EXPECT_EQ(third.record()->is_free, 0);
+  EXPECT_FALSE(third.record()->is_free);
   EXPECT_EQ(third.record()->hwnd, third.hwnd());
   EXPECT_EQ(UiObject::from_id(third.record()->owner_object), &third.object());
   EXPECT_TRUE(third.record()->wndproc_thunk);
@@ -73,14 +73,14 @@ TEST_F(WindowTableTest, FreedControlRecordIsReusedWithItsIndexAndCallbackPlaces)
   const std::int32_t b_index = b.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
   WindowRecord& r = *window.record();
   r.control(b_index)->font = FontSpec{"宋体", 9};
-  r.control(b_index)->is_free = 1;  // what destroying the control does
+  r.control(b_index)->is_free = true;  // what destroying the control does
 
   const std::int32_t c_index = c.attach(window.hwnd(), {1, 2, 3, 4}, 1, 0, 4);
   EXPECT_EQ(c_index, b_index);
   EXPECT_EQ(r.control_count(), 2);
   EXPECT_EQ(r.control_thunks.size(), 2u);
   const ControlRecord& reused = *r.control(c_index);
-  EXPECT_EQ(reused.is_free, 0);
+  EXPECT_FALSE(reused.is_free);
   EXPECT_EQ(reused.index, c_index);
   EXPECT_EQ(reused.control_type, 4);
   EXPECT_EQ(reused.bounds, (win::RECT{1, 2, 3, 4}));

@@ -50,7 +50,7 @@ class CanvasHookTest : public testing::FreshWindowTable {
     index = control.attach(window.hwnd());
     ControlRecord& record = *window.record()->control(index);
     record.custom_draw_routine = recorder.routine();
-    record.custom_draw_enabled = 1;
+    record.custom_draw_enabled = true;
     record.custom_draw_args = {7, 8, 9, 10, "段索引|行索引"};
     record.mouse_state = MOUSE_STATE_PRESSED;
     dc = create_memory_dc({0, 0, 64, 64});
@@ -316,7 +316,7 @@ TEST_F(CanvasHookTest, WindowContextUsesTheWindowsRoutineAndArgsAndNoFinishedCal
   DrawRecorder window_recorder;
   WindowRecord& w = *window.record();
   w.custom_draw_routine = window_recorder.routine();
-  w.custom_draw_enabled = 1;
+  w.custom_draw_enabled = true;
   w.custom_draw_args = {1, 2, 3, 4, "列索引"};
   struct Case {
     Value control;
@@ -349,9 +349,9 @@ TEST_F(CanvasHookTest, WindowContextUsesTheWindowsRoutineAndArgsAndNoFinishedCal
 
 TEST_F(CanvasHookTest, NothingIsOfferedWithoutAnEnabledRoutineADcOrAWindowContext) {
   // A disabled routine.
-  window.record()->control(index)->custom_draw_enabled = 0;
+  window.record()->control(index)->custom_draw_enabled = false;
   EXPECT_TRUE(canvas.fill_rectangle(brush, 0, 0, 4, 4));
-  window.record()->control(index)->custom_draw_enabled = 1;
+  window.record()->control(index)->custom_draw_enabled = true;
   // A context with a zero DC.
   canvas.set_hook_context(0, window.hwnd(), window.index(), index, 0);
   EXPECT_TRUE(canvas.fill_rectangle(brush, 0, 0, 4, 4));
@@ -409,7 +409,7 @@ class FlatBrushTest : public CanvasHookTest {
   }
   void SetUp() override {
     CanvasHookTest::SetUp();
-    window.record()->control(index)->custom_draw_enabled = 0;
+    window.record()->control(index)->custom_draw_enabled = false;
     target.canvas().set_hook_context(dc, window.hwnd(), window.index(), index, 0);
   }
   BitmapCanvas target{40, 10};

@@ -454,7 +454,7 @@ TEST_F(SkinWindowEndToEndTest, DestroyedWindowComesBackWhenCreatedAgain) {
   win::DestroyWindow(first);
   display::headless::pump_messages();
   EXPECT_EQ(screen_pixel(460, 300), 0xFF000000u);
-  EXPECT_EQ(WindowTable::global().record(index)->is_free, 1);
+  EXPECT_TRUE(WindowTable::global().record(index)->is_free);
 
   o.x = 500;
   o.background_colour = 0x00C08000;

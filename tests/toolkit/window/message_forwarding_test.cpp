@@ -32,8 +32,8 @@ class MessageForwardingTest : public RenderTest {
   void TearDown() override { forwarded_messages().clear(); }
   void aim(std::int32_t claimed, std::int32_t focus, std::int32_t hover) {
     window_record_of(m_hwnd)->cursor_claimed = claimed;
-    m_window.fields().focus_control = focus;
-    m_window.fields().hover_control = hover;
+    win::SendMessageA(m_hwnd, MSG_SET_FOCUS_CONTROL, static_cast<win::WPARAM>(focus), 0);
+    win::SendMessageA(m_hwnd, MSG_SET_HOVER_CONTROL, static_cast<win::WPARAM>(hover), 0);
     for (RecordingControl* c : {&m_claimer, &m_focused, &m_hovered}) c->m_received.clear();
   }
   // The controls (1 to 3) that got a listed or unlisted message, in order.

@@ -99,7 +99,7 @@ TEST_F(WindowBehaviourTest, EdgeAtAPoint) {
                         {100, 115, EDGE_NONE},      {199, 0, EDGE_TOP_RIGHT},  {0, 119, EDGE_BOTTOM_LEFT},
                         {199, 119, EDGE_BOTTOM_RIGHT}, {100, 60, EDGE_NONE}};
   for (const Case& c : cases) EXPECT_EQ(edge_at(m_window, m_hwnd, point(c.x, c.y)), c.edge) << c.x << "," << c.y;
-  m_window.fields().hover_control = 1;
+  win::SendMessageA(m_hwnd, MSG_SET_HOVER_CONTROL, 1, 0);
   EXPECT_EQ(edge_at(m_window, m_hwnd, point(0, 0)), -1);
 }
 
@@ -131,7 +131,7 @@ TEST_F(WindowBehaviourTest, CursorsByNumberFromFilesAndFromBytes) {
                                               static_cast<std::streamsize>(good.size()));
   EXPECT_EQ(set_cursor_file(m_window, 0, path), 1);
   EXPECT_NE(class_cursor(), made);
-  m_window.fields().hover_control = 1;
+  win::SendMessageA(m_hwnd, MSG_SET_HOVER_CONTROL, 1, 0);
   const win::HCURSOR shown = class_cursor();
   EXPECT_EQ(set_cursor_file(m_window, 12), 1);
   EXPECT_EQ(class_cursor(), shown);
@@ -165,7 +165,7 @@ TEST_F(WindowBehaviourTest, TopmostMaximiseRestoreAndCapture) {
 }
 
 TEST_F(WindowBehaviourTest, BoundsKeepTheMinimums) {
-  m_window.fields().min_width = 80;
+  set_track_limits(m_window, 80, std::nullopt, std::nullopt, std::nullopt, 0);
   EXPECT_EQ(set_bounds(m_window, 10, 20, 50, 20), 1);
   win::RECT r{};
   win::GetWindowRect(m_hwnd, &r);
@@ -257,7 +257,7 @@ TEST_F(WindowBehaviourTest, DestroyedWindowsObjectCreatesItsWindowAgain) {
   display::headless::pump_messages();
   WindowRecord* record = WindowTable::global().record(index);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->is_free, 1);
+  EXPECT_TRUE(record->is_free);
   EXPECT_EQ(record->hwnd, 0u);
   EXPECT_TRUE(record->controls.empty());
   EXPECT_TRUE(record->control_thunks.empty());

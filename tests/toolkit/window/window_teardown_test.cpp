@@ -45,7 +45,7 @@ TEST_F(WindowTeardownTest, CallbacksOutliveTheMessageThatDestroysTheirWindow) {
     win::DestroyWindow(m_hwnd);
     // Torn down: the object is back to its state before creation and the record is free...
     EXPECT_EQ(m_window.hwnd(), 0u);
-    EXPECT_EQ(WindowTable::global().record(index)->is_free, 1);
+    EXPECT_TRUE(WindowTable::global().record(index)->is_free);
     // ...but the callbacks of the window and its controls still answer while this message runs.
     EXPECT_TRUE(static_cast<bool>(win::WNDPROC::from_id(window_proc)));
     EXPECT_TRUE(static_cast<bool>(support::Routine::from_id(control_proc)));
