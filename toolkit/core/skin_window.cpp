@@ -206,11 +206,11 @@ std::int32_t SkinWindow::set_visible(std::int32_t flag) {
   const win::HWND h = m_fields.hwnd;
   if (h == 0) return 0;
   store_visible(flag);
-  if (m_fields.is_embedded != 0) set_prop(h, PROP_HIDDEN_BY_PROGRAM, flag != 0 ? 0 : 1);
+  if (m_fields.is_embedded) set_prop(h, PROP_HIDDEN_BY_PROGRAM, flag != 0 ? 0 : 1);
   if (win::ShowWindow(h, flag != 0 ? win::SW_SHOWNA : win::SW_HIDE) == 0) {
     win::ShowWindowAsync(h, flag != 0 ? 1 : 0);
   }
-  if (m_fields.layered == 0) {
+  if (!m_fields.layered) {
     SkinState painter;
     if (refresh_shadow(&painter) == 1 && painter.is_ready() == 1) sync_shadow_window(h, 0, 1);
   }
@@ -282,20 +282,20 @@ void SkinWindow::on_show_window(win::HWND window, win::WPARAM shown, win::LPARAM
     window_rendering().release_background_layer(*this);
     return;
   }
-  if (m_fields.is_embedded != 0) {
+  if (m_fields.is_embedded) {
     for (win::HWND child : embedded_children(window)) {
       if (get_prop(child, PROP_HIDDEN_BY_PROGRAM) == 0) win::ShowWindow(child, win::SW_SHOWNA);
     }
     if (record != nullptr) record->children_hidden = false;
   }
-  if (m_fields.is_embedded != 0 && m_fields.is_created != 0) {
-    m_fields.is_created = 0;
+  if (m_fields.is_embedded && m_fields.is_created) {
+    m_fields.is_created = false;
     set_prop(window, PROP_FIRST_SHOWN, 1);
     window_rendering().paint_window(*this, false, true);
   } else {
     window_rendering().paint_window(*this, false, false);
   }
-  m_fields.repaint_pending = 1;
+  m_fields.repaint_pending = true;
   if (get_prop(window, PROP_LAYERED) == 1) win::PostMessageA(window, win::WM_PAINT, 0, 0);
 }
 
@@ -361,7 +361,7 @@ void SkinWindow::derive_background(std::optional<std::int32_t> side) {
 
 void SkinWindow::set_rounded_properties(win::HWND window, std::int32_t corner_for_option, std::int32_t skin_radius) {
   if (m_fields.border_width <= 0) return;
-  if (m_fields.rounded != 0) {
+  if (m_fields.rounded) {
     set_prop(window, PROP_CLIP_BORDER, m_fields.border_width - 1);
     if (m_fields.border_option != 0) set_prop(window, PROP_CLIP_CORNER, corner_for_option);
   } else {
@@ -378,9 +378,9 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
 
   const win::HWND owner = o.owner && win::IsWindow(*o.owner) != 0 ? *o.owner : 0;
   f.owner_hwnd = owner;
-  f.close_allowed = 0;
-  f.is_embedded = 0;
-  f.close_posted = 0;
+  f.close_allowed = false;
+  f.is_embedded = false;
+  f.close_posted = false;
   f.maximize_zone_height = o.maximize_zone_height.value_or(0) == 0 ? -1 : *o.maximize_zone_height;
   f.frame_colour_2 = o.frame_colour_2.value_or(0);
   f.frame_alpha_2 = o.frame_alpha_2.value_or(0);
@@ -409,7 +409,7 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
   f.window_width = width;
   f.window_height = height;
   f.show_title = o.show_title.value_or(1);
-  f.is_created = 1;
+  f.is_created = true;
   set_key_text("0");
 
   store_background(o.background_image.value_or(Bytes{}), o.background_mode);
@@ -418,18 +418,18 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
   f.on_created = o.on_created;
   f.border_option = o.border_option.value_or(0);
   f.icon_image = o.icon_image.value_or(Bytes{});
-  f.modal_released = 0;
-  if (f.layered == 0) f.not_layered = 1;
-  if (f.layered == 0) derive_background(std::nullopt);
+  f.modal_released = false;
+  if (!f.layered) f.not_layered = true;
+  if (!f.layered) derive_background(std::nullopt);
   rendering.cache_background_image(*this, f.background_image);
   f.follow_owner = owner != 0 ? o.follow_owner.value_or(0) : 0;
 
   const SkinState shadow = o.shadow_skin.value_or(SkinState{});
   const bool shadow_ready = shadow.is_ready() == 1;
-  f.border_width = shadow_ready ? shadow.border_width() : (f.rounded != 0 ? 2 : 0);
+  f.border_width = shadow_ready ? shadow.border_width() : (f.rounded ? 2 : 0);
 
   win::DWORD ex_style = 0;
-  if (f.layered != 0) ex_style |= win::WS_EX_LAYERED;
+  if (f.layered) ex_style |= win::WS_EX_LAYERED;
   if (o.click_through.value_or(0) != 0) ex_style |= win::WS_EX_TRANSPARENT;
   ex_style |= o.in_taskbar.value_or(1) != 0 ? win::WS_EX_APPWINDOW : win::WS_EX_TOOLWINDOW;
   if (o.topmost.value_or(0) != 0) ex_style |= win::WS_EX_TOPMOST;
@@ -458,7 +458,7 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
   constexpr win::DWORD base = win::WS_POPUP | win::WS_CLIPCHILDREN | win::WS_MINIMIZEBOX | win::WS_SYSMENU;
   win::DWORD style = base;
   f.disabled_windows.clear();
-  if (f.modal != 0) {
+  if (f.modal) {
     std::vector<win::HWND> windows;
     list_thread_windows(windows);
     for (win::HWND h : windows) {
@@ -501,7 +501,7 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
     allow_drop_messages();
   }
   if (record != nullptr) record->is_modal = false;
-  if (f.modal != 0) {
+  if (f.modal) {
     if (record != nullptr) record->is_modal = true;
     run_modal_loop(h, owner, 1);
   }
@@ -523,21 +523,21 @@ void SkinWindow::attach_hwnd(win::HWND h) {
   set_prop(h, PROP_WINDOW_INDEX, index);
   set_prop(h, PROP_SKINNED, 1);
   set_prop(h, PROP_CLASS_CURSOR, win::GetClassLongA(h, win::GCL_HCURSOR));
-  if (f.layered != 0) set_prop(h, PROP_LAYERED, 1);
+  if (f.layered) set_prop(h, PROP_LAYERED, 1);
   if (WindowRecord* record = WindowTable::global().record(index)) {
     record->hwnd = h;
     record->owner_object = id();
   }
   set_rounded_properties(h, 5, shadow_skin().corner_radius());
   rendering.apply_region(*this);
-  if (f.layered == 0 && shadow_skin().is_ready() == 1) create_shadow_popup(h, shadow_skin(), 0);
+  if (!f.layered && shadow_skin().is_ready() == 1) create_shadow_popup(h, shadow_skin(), 0);
 
   const win::RECT own = window_rect(h);
   const std::int32_t w = width();
   const std::int32_t hgt = height();
   std::int32_t x = own.left;
   std::int32_t y = own.top;
-  if (f.owner_hwnd != 0 && f.follow_owner != 0) {
+  if (f.owner_hwnd != 0 && f.follow_owner) {
     const win::RECT owner_rect = window_rect(f.owner_hwnd);
     const std::int32_t slot = find_free_embedded_slot(f.owner_hwnd);
     if (get_prop(f.owner_hwnd, PROP_SKINNED) == 1) {
@@ -556,7 +556,7 @@ void SkinWindow::attach_hwnd(win::HWND h) {
                         (static_cast<win::WPARAM>(own.top) << 16) | static_cast<win::WPARAM>(own.left & 0xFFFF),
                         static_cast<win::LPARAM>(f.hwnd));
     } else {
-      f.follow_owner = 0;
+      f.follow_owner = false;
     }
     // The window's own position after the move (the recorded position is the window's, not its
     // owner's).
@@ -566,10 +566,10 @@ void SkinWindow::attach_hwnd(win::HWND h) {
   }
   set_geometry({.x = x, .y = y});
   reset_title_and_caches();
-  if (f.layered != 0 && f.rounded != 0 && f.border_option != 0) set_prop(h, PROP_CLIP_CORNER, f.corner_radius);
+  if (f.layered && f.rounded && f.border_option != 0) set_prop(h, PROP_CLIP_CORNER, f.corner_radius);
   rendering.layout_title_rect(*this);
-  f.repaint_pending = 1;
-  if (f.layered == 0) f.not_layered = 0;
+  f.repaint_pending = true;
+  if (!f.layered) f.not_layered = false;
   rendering.paint_window(*this, true, false);
 }
 
@@ -641,7 +641,7 @@ void SkinWindow::follow_owner_entry(win::HWND window, std::int32_t x, std::int32
                       (static_cast<win::WPARAM>(y) << 16) | static_cast<win::WPARAM>(x & 0xFFFF),
                       static_cast<win::LPARAM>(window));
   } else {
-    f.follow_owner = 0;
+    f.follow_owner = false;
   }
 }
 
@@ -665,14 +665,14 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   f.caption_area = o.caption_area;
   f.corner_radius = o.corner_radius.value_or(0);
   f.border_alpha = o.border_alpha.value_or(0);
-  f.is_embedded = 0;
+  f.is_embedded = false;
 
   const win::RECT r = win::GetParent(window) != 0 ? window_rect_in_parent(window) : window_rect(window);
   const std::int32_t x = r.left;
   const std::int32_t y = r.top;
   const std::int32_t w = r.right - r.left + 1;
   const std::int32_t h = r.bottom - r.top + 1;
-  f.is_created = 1;
+  f.is_created = true;
   f.window_width = r.right - r.left;
   f.window_height = r.bottom - r.top;
   f.show_title = o.show_title.value_or(1);
@@ -680,11 +680,11 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
 
   store_background(o.background_image, o.background_mode);
   store_frame_options(f, o);
-  if (f.layered == 1) strip_frame_style(window);
+  if (f.layered) strip_frame_style(window);
   f.owner_hwnd = o.owner.value_or(0);
   f.icon_image = o.icon_image;
-  if (f.layered == 0 && win::GetParent(window) == 0) f.not_layered = 1;
-  if (f.layered == 0) derive_background(f.background_mode == PICTURE_TOP_LEFT ? 1 : 0);
+  if (!f.layered && win::GetParent(window) == 0) f.not_layered = true;
+  if (!f.layered) derive_background(f.background_mode == PICTURE_TOP_LEFT ? 1 : 0);
   rendering.cache_background_image(*this, f.background_image);
 
   f.follow_owner = f.owner_hwnd != 0 ? o.follow_owner.value_or(0) : 0;
@@ -692,20 +692,20 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   f.border_option = o.border_option.value_or(0);
   if (ready) {
     f.border_width = o.shadow_skin.border_width() - 1;
-    if (f.layered == 0) f.border_width = (f.frame_option == 1 || f.rounded == 1) ? 2 : 0;
-  } else if (f.rounded != 0) {
-    f.border_width = f.frame_option != 0 || f.layered != 0 ? 3 : 2;
+    if (!f.layered) f.border_width = (f.frame_option == 1 || f.rounded) ? 2 : 0;
+  } else if (f.rounded) {
+    f.border_width = f.frame_option != 0 || f.layered ? 3 : 2;
   } else {
     f.border_width = 0;
   }
   set_rounded_properties(window, f.corner_radius, o.shadow_skin.corner_radius());
   rendering.apply_region(*this);
-  if (f.layered == 0 && ready) {
+  if (!f.layered && ready) {
     // The shadow borrows the object's own painter, which must hold the given skin already.
     shadow_skin() = o.shadow_skin;
     create_shadow_popup(window, shadow_skin(), 0);
   }
-  if (f.layered != 0) {
+  if (f.layered) {
     set_layered_style(window, o.click_through.value_or(0) != 0 ? 1 : 0);
     set_prop(window, PROP_LAYERED, 1);
   }
@@ -721,12 +721,12 @@ win::HWND SkinWindow::create_frame(win::HWND window, const FrameOptions& o) {
   const win::DWORD style = static_cast<win::DWORD>(win::GetWindowLongA(window, win::GWL_STYLE));
   win::SetWindowLongA(window, win::GWL_STYLE, static_cast<win::LONG>((style | win::WS_SYSMENU) & ~win::WS_CLIPCHILDREN));
   reset_title_and_caches();
-  f.repaint_pending = 1;
+  f.repaint_pending = true;
   rendering.layout_title_rect(*this);
-  if (f.layered != 0 && f.rounded != 0 && f.border_option != 0) set_prop(window, PROP_CLIP_CORNER, f.corner_radius);
+  if (f.layered && f.rounded && f.border_option != 0) set_prop(window, PROP_CLIP_CORNER, f.corner_radius);
   subclass(window, index);
   if (CaptionBar* bar = caption_bar()) bar->build(*this, index, f.caption_buttons);
-  if (f.layered != 0) rendering.paint_window(*this, true, false);
+  if (f.layered) rendering.paint_window(*this, true, false);
   if (follow_given) win::MoveWindow(window, owner_rect.left + x, owner_rect.top + y, w, h, 0);
   if (o.accept_files.value_or(0) == 1) accept_dropped_files(window);
   return window;
@@ -750,17 +750,17 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
     if (o.new_parent.value_or(0) == 0) return 0;
     make_child_window(window, *o.new_parent);
     f.owner_hwnd = win::GetAncestor(window, win::GA_ROOTOWNER);
-    f.was_popup = 1;
+    f.was_popup = true;
   } else {
     f.owner_hwnd = win::GetAncestor(window, win::GA_ROOTOWNER);
-    f.was_popup = 0;
+    f.was_popup = false;
     if (f.owner_hwnd == 0) return 0;
     if ((style & win::WS_CLIPCHILDREN) != 0) {
       win::SetWindowLongA(window, win::GWL_STYLE, static_cast<win::LONG>(style & ~win::WS_CLIPCHILDREN));
     }
   }
   set_prop(window, PROP_EMBED_TOP, f.owner_hwnd);
-  f.is_created = 1;
+  f.is_created = true;
   if (WindowRecord* top = window_record_of(f.owner_hwnd)) top->hosted_windows.push_back(window);
 
   const win::RECT r = window_rect_in_parent(window);
@@ -771,13 +771,13 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   f.window_width = r.right - r.left;
   f.window_height = r.bottom - r.top;
   set_key_text("0");
-  f.is_embedded = 1;
+  f.is_embedded = true;
 
   store_background(o.background_image, o.background_mode);
   f.background_mode = o.background_mode.value_or(PICTURE_TOP_LEFT);
   f.background_colour = o.background_colour.value_or(-1);
   f.opacity = o.opacity.value_or(0);
-  f.layered = 0;
+  f.layered = false;
   f.resizable = o.resizable.value_or(0);
   f.corner_grip = o.corner_grip.value_or(0);
   f.border_colour = o.border_colour.value_or(0);
@@ -787,7 +787,7 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   f.border_option = o.border_option.value_or(0);
   f.caption_button_style = o.caption_button_style.value_or(CAPTION_STYLE_STRIP);
   rendering.cache_background_image(*this, f.background_image);
-  f.border_width = ready ? o.shadow_skin.border_width() : (f.rounded != 0 ? 2 : 0);
+  f.border_width = ready ? o.shadow_skin.border_width() : (f.rounded ? 2 : 0);
   set_rounded_properties(window, 5, o.shadow_skin.corner_radius());
   derive_background(std::nullopt);
 
@@ -796,7 +796,7 @@ win::HWND SkinWindow::attach_as_child(win::HWND window, const ChildOptions& o) {
   f.hwnd = window;
   set_prop(window, PROP_EMBEDDED, 1);
   reset_title_and_caches();
-  f.repaint_pending = 1;
+  f.repaint_pending = true;
   const std::int32_t index = take_record_for(window);
   store_adopted_geometry(x, y, w, h, o.shadow_skin);
   rendering.apply_region(*this);

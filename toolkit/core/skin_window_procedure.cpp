@@ -73,7 +73,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       on_destroy(window);
       break;
     case win::WM_NCDESTROY:
-      if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
+      if (f.is_embedded && get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
         win::SendMessageA(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
         win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 0);
       }
@@ -96,8 +96,8 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       on_min_max_info(lparam);
       break;
     case win::WM_EXITSIZEMOVE:
-      f.drag_armed = 0;
-      f.loop_moved = 0;
+      f.drag_armed = false;
+      f.loop_moved = false;
       break;
     case win::WM_WINDOWPOSCHANGING:
       on_window_pos_changing(window, lparam);
@@ -117,10 +117,10 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       break;
     }
     case win::WM_QUERYOPEN:
-      f.is_minimized = 0;
+      f.is_minimized = false;
       f.maximized_shown = f.is_maximized;
-      if (f.is_embedded == 0) {
-        f.restored_from_minimize = 1;
+      if (!f.is_embedded) {
+        f.restored_from_minimize = true;
         if (WindowRecord* record = window_record_of(window)) {
           const std::vector<win::HWND> hosted = record->hosted_windows;
           for (win::HWND child : hosted) {
@@ -139,7 +139,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       if (f.on_drop_files) return on_drop_files(window, wparam, lparam);
       break;
     case win::WM_NCLBUTTONDOWN:
-      if (f.layered == 0 && f.maximized_shown == 1 && has_dialog_frame(window) == 1 &&
+      if (!f.layered && f.maximized_shown && has_dialog_frame(window) == 1 &&
           (wparam == static_cast<win::WPARAM>(win::HTLEFT) || wparam == static_cast<win::WPARAM>(win::HTRIGHT) ||
            wparam == static_cast<win::WPARAM>(win::HTBOTTOM))) {
         f.last_message = message;
@@ -147,22 +147,22 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       }
       break;
     case win::WM_MOVING:
-      f.loop_moved = 1;
+      f.loop_moved = true;
       break;
     case win::WM_CAPTURECHANGED: {
       // The end of a move loop: its last WM_MOVING is followed by the move it asked for.
-      const bool after_move = f.last_message == win::WM_MOVING || f.loop_moved != 0;
-      f.loop_moved = 0;
-      const bool after_command = f.last_message == win::WM_SYSCOMMAND && f.drag_armed == 1 &&
-                                 is_key_down(win::VK_LBUTTON) == 0 && f.double_clicked == 0;
+      const bool after_move = f.last_message == win::WM_MOVING || f.loop_moved;
+      f.loop_moved = false;
+      const bool after_command = f.last_message == win::WM_SYSCOMMAND && f.drag_armed &&
+                                 is_key_down(win::VK_LBUTTON) == 0 && !f.double_clicked;
       if (after_move || after_command) {
-        f.drag_armed = 0;
+        f.drag_armed = false;
         behaviour.route_button(*this, MouseButtonAction::LeftUp, window, message, wparam, lparam);
       }
       break;
     }
     case win::WM_NULL:
-      if (f.modal == 1 && f.close_posted == 0) win::PostMessageA(window, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+      if (f.modal && !f.close_posted) win::PostMessageA(window, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
       break;
 
     // --- Input ---
@@ -180,7 +180,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       on_mouse_move(window, wparam, lparam);
       break;
     case win::WM_MOUSEHOVER:
-      f.hover_tracked = 1;
+      f.hover_tracked = true;
       if (f.window_cursor != 0 && f.window_cursor != win::GetClassLongA(window, win::GCL_HCURSOR)) {
         win::SetClassLongA(window, win::GCL_HCURSOR, static_cast<win::LONG>(f.window_cursor));
         win::SetCursor(f.window_cursor);
@@ -193,7 +193,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
     case win::WM_LBUTTONDOWN:
       f.hover_control = rendering.control_from_point(*this, signed_low(lparam), signed_high(lparam));
       f.last_message = message;
-      f.double_clicked = 0;
+      f.double_clicked = false;
       if (!behaviour.route_button(*this, MouseButtonAction::LeftDown, window, message, wparam, lparam)) return 0;
       break;
     case win::WM_LBUTTONUP:
@@ -202,15 +202,15 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
           own != 0 && get_prop(window, PROP_PREVIOUS_PROC) != own) {
         set_prop(window, PROP_PREVIOUS_PROC, own);
       }
-      if (f.double_clicked == 0) {
-        f.drag_armed = 0;
+      if (!f.double_clicked) {
+        f.drag_armed = false;
         f.last_message = message;
         if (!behaviour.route_button(*this, MouseButtonAction::LeftUp, window, message, wparam, lparam)) return 0;
       }
       break;
     case win::WM_LBUTTONDBLCLK:
       f.last_message = message;
-      f.double_clicked = 1;
+      f.double_clicked = true;
       if (!behaviour.route_button(*this, MouseButtonAction::LeftDoubleClick, window, message, wparam, lparam)) {
         return 0;
       }
@@ -287,7 +287,7 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
     case MSG_QUERY_FOCUS_CONTROL:
       return focused_control();
     case MSG_WINDOW_REDRAW:
-      f.repaint_pending = 1;
+      f.repaint_pending = true;
       f.last_message = message;
       return 0;
     case MSG_GET_HOVER_CONTROL:
@@ -371,8 +371,8 @@ win::LRESULT SkinWindow::default_path(win::HWND window, win::UINT message, win::
 void SkinWindow::on_close_accepted(win::HWND window) {
   SkinWindowFields& f = m_fields;
   if (f.class_name.empty() && f.previous_proc != 0) set_prop(window, PROP_PREVIOUS_PROC, f.previous_proc);
-  if (f.modal != 0 && f.modal_released == 0) {
-    f.modal_released = 1;
+  if (f.modal && !f.modal_released) {
+    f.modal_released = true;
     const std::vector<win::HWND> disabled = std::move(f.disabled_windows);
     f.disabled_windows.clear();
     for (win::HWND h : disabled) win::EnableWindow(h, 1);
@@ -415,15 +415,15 @@ void SkinWindow::on_show_message(win::HWND window, win::WPARAM wparam, win::LPAR
   } else {
     sync_shadow_window(window, 0, 1);
   }
-  if (f.is_embedded == 0) return;
+  if (!f.is_embedded) return;
   if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
     if (get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
       send_window_message(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
       win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, PAINT_PRESENT_ONLY);
     }
   } else {
-    f.repaint_pending = 1;
-    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created != 0 ? PAINT_REPAINT : PAINT_PRESENT_ONLY);
+    f.repaint_pending = true;
+    win::PostMessageA(window, win::WM_PAINT, 0, f.is_created ? PAINT_REPAINT : PAINT_PRESENT_ONLY);
   }
 }
 
@@ -431,7 +431,7 @@ void SkinWindow::on_erase_background(win::HWND window, win::WPARAM wparam) {
   SkinWindowFields& f = m_fields;
   const win::HDC dc = static_cast<win::HDC>(wparam);
   win::SetBkMode(dc, win::TRANSPARENT);
-  if (get_prop(window, PROP_LAYERED) != 1 && f.restored_from_minimize != 0) {
+  if (get_prop(window, PROP_LAYERED) != 1 && f.restored_from_minimize) {
     get_dc_excluding_children(window, dc);
     win::BitBlt(dc, 0, 0, f.window_width, f.window_height, prop_hwnd(window, PROP_COMPOSITION_DC), 0, 0, win::SRCCOPY);
   }
@@ -442,8 +442,8 @@ void SkinWindow::on_paint(win::HWND window, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
   win::PAINTSTRUCT ps;
   const win::HDC paint_dc = win::BeginPaint(window, &ps);
-  if (f.repaint_pending != 0) {
-    if (f.not_layered == 0) {
+  if (f.repaint_pending) {
+    if (!f.not_layered) {
       if (lparam == PAINT_PRESENT_ONLY) {
         window_rendering().present(*this, window);
       } else {
@@ -451,7 +451,7 @@ void SkinWindow::on_paint(win::HWND window, win::LPARAM lparam) {
       }
     }
     win::EndPaint(window, &ps);
-    f.repaint_pending = 0;
+    f.repaint_pending = false;
   } else {
     win::RECT client;
     win::GetClientRect(window, &client);
@@ -472,7 +472,7 @@ void SkinWindow::on_window_pos_changing(win::HWND window, win::LPARAM lparam) {
   if (local.cx <= 0 || local.cy <= 0) return;
   const bool changed = local.cx != f.window_width || local.cy != f.window_height;
   f.size_grew = local.cx > f.window_width || local.cy > f.window_height ? 1 : 0;
-  if (local.y < 0 && f.clamp_negative_top != 0) {
+  if (local.y < 0 && f.clamp_negative_top) {
     win::RECT client;
     win::GetClientRect(window, &client);
     local.cy = client.bottom;
@@ -485,7 +485,7 @@ void SkinWindow::on_window_pos_changing(win::HWND window, win::LPARAM lparam) {
     if (f.on_resizing) {
       support::invoke_with_args(f.on_resizing, {static_cast<Value>(window), local.cx, local.cy});
     }
-    if (f.is_embedded != 0) {
+    if (f.is_embedded) {
       const bool foreign = get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0;
       const bool unmanaged = get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) == 0 && window_index_of(f.owner_hwnd) == 0;
       if (foreign || unmanaged) return;
@@ -494,7 +494,7 @@ void SkinWindow::on_window_pos_changing(win::HWND window, win::LPARAM lparam) {
       rendering.paint_window(*this, false, false);
     }
   } else {
-    if (f.size_grew != 0) rendering.paint_window(*this, false, false);
+    if (f.size_grew) rendering.paint_window(*this, false, false);
     if (f.on_moving) support::invoke_with_args(f.on_moving, {static_cast<Value>(window), local.x, local.y});
   }
 }
@@ -504,7 +504,7 @@ void SkinWindow::on_window_pos_changed(win::HWND window, win::LPARAM lparam) {
   const auto* pos = reinterpret_cast<const win::WINDOWPOS*>(lparam);
   if (pos == nullptr) return;
   win::RECT owner_rect{};
-  if (f.owner_hwnd != 0 && f.follow_owner != 0) {
+  if (f.owner_hwnd != 0 && f.follow_owner) {
     win::GetWindowRect(f.owner_hwnd, &owner_rect);
     if (get_prop(f.owner_hwnd, PROP_SKINNED) == 1 && window_index_of(f.owner_hwnd) > 0 && f.owner_embed_index > 0) {
       WindowRecord* owner = window_record_of(f.owner_hwnd);
@@ -513,7 +513,7 @@ void SkinWindow::on_window_pos_changed(win::HWND window, win::LPARAM lparam) {
         entry.offset_x = pos->x - owner_rect.left;
         entry.offset_y = pos->y - owner_rect.top;
       }
-    } else if (get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0 && f.drag_armed != 0) {
+    } else if (get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0 && f.drag_armed) {
       const win::WPARAM packed = (static_cast<win::WPARAM>(pos->y - owner_rect.top) << 16) |
                                  static_cast<win::WPARAM>((pos->x - owner_rect.left) & 0xFFFF);
       win::SendMessageA(f.owner_hwnd, MSG_EMBEDDED_MOVED, packed, static_cast<win::LPARAM>(window));
@@ -525,7 +525,7 @@ void SkinWindow::on_window_pos_changed(win::HWND window, win::LPARAM lparam) {
                 .top = pos->y - owner_rect.top,
                 .width = pos->cx,
                 .height = pos->cy});
-  if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0) f.repaint_pending = 1;
+  if (f.is_embedded && get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0) f.repaint_pending = true;
   place_relative_to_owner(window);
   sync_shadow_window(window);
 }
@@ -533,16 +533,16 @@ void SkinWindow::on_window_pos_changed(win::HWND window, win::LPARAM lparam) {
 void SkinWindow::on_move_message(win::HWND window, win::UINT, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
   window_behaviour().on_move(*this, window, wparam, lparam);
-  if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
+  if (f.is_embedded && get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
     if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
       win::SendMessageA(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
       win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 0);
     } else {
-      f.repaint_pending = 1;
+      f.repaint_pending = true;
       win::InvalidateRect(window, nullptr, 0);
       redraw_embedded_windows(window);
     }
-  } else if (f.layered == 0 && f.rounded == 0) {
+  } else if (!f.layered && !f.rounded) {
     WindowRendering& rendering = window_rendering();
     if (rendering.pixel_at(*this, 0, 0) == 0x404040) rendering.redraw(*this, true);
   }
@@ -569,16 +569,16 @@ void SkinWindow::on_size_message(win::HWND window, win::UINT, win::WPARAM wparam
   place_caption_bar(signed_low(lparam));
   window_behaviour().on_size(*this, window, wparam, lparam);
   const bool visible = win::IsWindowVisible(window) != 0;
-  if (f.layered != 0 && visible) {
-    f.repaint_pending = 1;
+  if (f.layered && visible) {
+    f.repaint_pending = true;
     win::PostMessageA(window, win::WM_PAINT, 0, 0);
-  } else if (visible && f.layered == 0 && f.is_embedded == 0) {
-    f.repaint_pending = 1;
+  } else if (visible && !f.layered && !f.is_embedded) {
+    f.repaint_pending = true;
     if (WindowRecord* record = window_record_of(window)) {
       const std::vector<win::HWND> hosted = record->hosted_windows;
       for (win::HWND child : hosted) {
         if (win::IsWindowVisible(child) == 0) continue;
-        if (f.restored_from_minimize != 0) {
+        if (f.restored_from_minimize) {
           if (win::GetParent(child) == window) activate_child_windows(child, 1);
         } else {
           win::SendMessageA(child, MSG_WINDOW_REDRAW, 0, 0);
@@ -586,19 +586,19 @@ void SkinWindow::on_size_message(win::HWND window, win::UINT, win::WPARAM wparam
         }
       }
     }
-    f.restored_from_minimize = 0;
-    if (f.not_layered != 0) {
-      f.not_layered = 0;
+    f.restored_from_minimize = false;
+    if (f.not_layered) {
+      f.not_layered = false;
       win::PostMessageA(window, win::WM_PAINT, 0, 0);
     }
-  } else if (f.is_embedded != 0 && visible) {
-    f.repaint_pending = 1;
+  } else if (f.is_embedded && visible) {
+    f.repaint_pending = true;
     if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1 && get_prop(f.owner_hwnd, PROP_FIRST_SHOWN) == 1) {
       win::SendMessageA(f.owner_hwnd, MSG_WINDOW_REDRAW, 0, 0);
       win::PostMessageA(f.owner_hwnd, win::WM_PAINT, 0, 0);
     }
   }
-  if (f.layered == 1 && refresh_shadow() == 1) rendering.redraw(*this, true);
+  if (f.layered && refresh_shadow() == 1) rendering.redraw(*this, true);
 }
 
 void SkinWindow::on_min_max_info(win::LPARAM lparam) {
@@ -606,12 +606,12 @@ void SkinWindow::on_min_max_info(win::LPARAM lparam) {
   auto* info = reinterpret_cast<win::MINMAXINFO*>(lparam);
   if (info == nullptr) return;
   win::MINMAXINFO local = *info;
-  if (f.maximized_shown != 0) {
+  if (f.maximized_shown) {
     local.ptMaxSize = {work_area_width(), work_area_height()};
     local.ptMaxTrackSize = local.ptMaxSize;
     local.ptMinTrackSize = {f.min_width, f.min_height};
-    if (f.layered == 0 && has_dialog_frame(f.hwnd) == 1) local.ptMaxPosition = {0, 0};
-  } else if (f.size_limits_enabled != 0) {
+    if (!f.layered && has_dialog_frame(f.hwnd) == 1) local.ptMaxPosition = {0, 0};
+  } else if (f.size_limits_enabled) {
     local.ptMinTrackSize = {f.min_width, f.min_height};
     local.ptMaxTrackSize = {f.max_width, f.max_height};
     local.ptMaxSize = local.ptMaxTrackSize;
@@ -625,11 +625,11 @@ bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPA
   CaptionBar* bar = caption_bar();
   const bool has_bar = bar != nullptr && bar->has_host_window(*this);
   const bool strip = f.caption_button_style == CAPTION_STYLE_STRIP;
-  const bool redraw_bar = f.layered != 0;
+  const bool redraw_bar = f.layered;
   switch (wparam & 0xFFF0) {
     case win::SC_MAXIMIZE:
-      f.is_minimized = 0;
-      f.maximized_shown = 1;
+      f.is_minimized = false;
+      f.maximized_shown = true;
       if (has_bar) {
         CaptionButtonLook look = strip ? CaptionButtonLook{23, 24, 25, 26, "还原", redraw_bar}
                                         : CaptionButtonLook{7, 8, 9, std::nullopt, "还原", redraw_bar};
@@ -638,12 +638,12 @@ bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPA
       sync_shadow_window(window, 0, 1);
       return false;
     case win::SC_RESTORE:
-      if (has_bar && f.is_minimized == 0) {
+      if (has_bar && !f.is_minimized) {
         CaptionButtonLook look = strip ? CaptionButtonLook{19, 20, 21, 22, "最大化", redraw_bar}
                                         : CaptionButtonLook{4, 5, 6, std::nullopt, "最大化", redraw_bar};
         bar->set_button(*this, f.maximize_button_index, look);
       }
-      f.is_minimized = 0;
+      f.is_minimized = false;
       f.maximized_shown = f.is_maximized;
       sync_shadow_window(window, 1, 1);
       f.last_message = message;
@@ -651,12 +651,12 @@ bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPA
       return true;
     case win::SC_MINIMIZE:
       f.is_maximized = f.maximized_shown;
-      f.is_minimized = 1;
-      f.maximized_shown = 0;
+      f.is_minimized = true;
+      f.maximized_shown = false;
       sync_shadow_window(window, 0, 1);
       return false;
     case win::SC_CLOSE:
-      if (f.close_allowed == 0) {
+      if (!f.close_allowed) {
         f.last_message = message;
         result = 1;
         return true;
@@ -709,11 +709,11 @@ win::LRESULT SkinWindow::on_drop_files(win::HWND window, win::WPARAM wparam, win
 void SkinWindow::caption_double_click(win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
   if ((f.caption_buttons & CAPTION_MAXIMIZE) == 0 || param_high_word(lparam) > f.maximize_zone_height) return;
-  if (f.is_maximized == 0) {
-    f.is_maximized = 1;
+  if (!f.is_maximized) {
+    f.is_maximized = true;
     window_behaviour().run_command(*this, WindowCommand::Maximize);
   } else {
-    f.is_maximized = 0;
+    f.is_maximized = false;
     window_behaviour().run_command(*this, WindowCommand::Restore);
   }
 }
@@ -729,7 +729,7 @@ void SkinWindow::stop_rest_timer(win::HWND window, win::UINT message) {
 void SkinWindow::on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
   WindowBehaviour& behaviour = window_behaviour();
-  if (f.hover_tracked == 0) {
+  if (!f.hover_tracked) {
     win::TRACKMOUSEEVENT track;
     track.dwFlags = win::TME_HOVER | win::TME_LEAVE;
     track.hwndTrack = window;
@@ -741,11 +741,11 @@ void SkinWindow::on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM
   if (claimed == 0) {
     const std::int32_t hit = window_rendering().control_from_point(*this, signed_low(lparam), signed_high(lparam));
     if (hit != f.hover_control) f.hover_control = hit;
-    if (f.mouse_captured == 0 && f.drag_armed == 0) behaviour.update_border_cursor(*this, window, lparam);
+    if (!f.mouse_captured && !f.drag_armed) behaviour.update_border_cursor(*this, window, lparam);
   }
   behaviour.route_mouse_move(*this, window, lparam, wparam);
   record = window_record_of(window);
-  if (record != nullptr && record->cursor_claimed == 0 && f.drag_armed != 0 && wparam == win::MK_LBUTTON) {
+  if (record != nullptr && record->cursor_claimed == 0 && f.drag_armed && wparam == win::MK_LBUTTON) {
     behaviour.drag_or_resize(*this, window, lparam);
   }
   if (f.on_mouse_rest && wparam == 0) {
@@ -760,8 +760,8 @@ void SkinWindow::on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM
 
 void SkinWindow::on_mouse_leave(win::HWND window, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
-  f.hover_tracked = 0;
-  f.drag_armed = 0;
+  f.hover_tracked = false;
+  f.drag_armed = false;
   if (WindowRecord* record = window_record_of(window); record != nullptr && record->cursor_claimed > 0) {
     send_control_message(record->cursor_claimed, window, win::WM_MOUSELEAVE, wparam, lparam);
     release_claimed_control(window);
@@ -788,7 +788,7 @@ void SkinWindow::on_mouse_rest_tick(win::HWND window) {
 bool SkinWindow::on_key(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   SkinWindowFields& f = m_fields;
   const bool down = message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN;
-  if (down) f.key_down_seen = 1;
+  if (down) f.key_down_seen = true;
   if (f.focus_control > 0) {
     if (send_control_message(f.focus_control, window, message, wparam, lparam) == 0) {
       f.last_message = message;
@@ -800,8 +800,8 @@ bool SkinWindow::on_key(win::HWND window, win::UINT message, win::WPARAM wparam,
       f.last_message = message;
       return false;
     }
-  } else if (get_event_handler(EVENT_KEY_UP) && f.key_down_seen == 1) {
-    f.key_down_seen = 0;
+  } else if (get_event_handler(EVENT_KEY_UP) && f.key_down_seen) {
+    f.key_down_seen = false;
     if (const std::optional<Value> r = fire_event(*this, EVENT_KEY_UP, window, wparam, lparam, event_key_state());
         r && *r == 0) {
       f.last_message = message;
@@ -817,12 +817,12 @@ bool SkinWindow::on_key(win::HWND window, win::UINT message, win::WPARAM wparam,
 void SkinWindow::on_frame_update(win::HWND window) {
   SkinWindowFields& f = m_fields;
   SkinState skin;
-  if (refresh_shadow(&skin) != 1 || skin.is_ready() != 1 || f.maximized_shown != 0) return;
+  if (refresh_shadow(&skin) != 1 || skin.is_ready() != 1 || f.maximized_shown) return;
   f.border_width = skin.border_width() - 1;
-  if (f.layered == 0) f.border_width = 0;
+  if (!f.layered) f.border_width = 0;
   set_prop(window, PROP_CLIP_BORDER, f.border_width);
   if (f.border_width > 0) {
-    if (f.rounded != 0) {
+    if (f.rounded) {
       set_prop(window, PROP_CLIP_BORDER, f.border_width - 1);
       if (f.border_option != 0) set_prop(window, PROP_CLIP_CORNER, f.corner_radius);
     } else {
@@ -830,7 +830,7 @@ void SkinWindow::on_frame_update(win::HWND window) {
       set_prop(window, PROP_CLIP_CORNER, skin.corner_radius());
     }
   }
-  if (f.layered == 0) refresh_shadow(nullptr, 1);
+  if (!f.layered) refresh_shadow(nullptr, 1);
   window_rendering().layout_title_rect(*this);
   place_caption_bar(UiObject::width());
 }
@@ -969,7 +969,7 @@ void SkinWindow::pump_messages_while() {
     }
     if (msg.message == win::WM_NULL) {
       win::PostMessageA(window, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
-      if (m_fields.hwnd == window) m_fields.close_posted = 1;
+      if (m_fields.hwnd == window) m_fields.close_posted = true;
     }
     win::TranslateMessage(&msg);
     win::DispatchMessageA(&msg);

@@ -82,7 +82,7 @@ void layout_title_rect(SkinWindow& window) {
 
 void draw_window_title(SkinWindow& window, Canvas& canvas, bool full_paint) {
   SkinWindowFields& f = window.fields();
-  if (f.show_title == 0) return;
+  if (!f.show_title) return;
   WindowExtras& x = WindowExtras::of(window);
   const std::string caption = window.get_caption_text();
   win::RECT client{};

@@ -43,7 +43,7 @@ std::int32_t control_from_point(SkinWindow& window, std::int32_t x, std::int32_t
   const std::int32_t lw = f.window_width;
   const std::int32_t lh = f.window_height;
   const std::int32_t b = f.border_width;
-  if (f.resizable != 0 && b > 0 && y >= lh - 6 && (x >= lw - 6 || x <= 6)) return 0;
+  if (f.resizable && b > 0 && y >= lh - 6 && (x >= lw - 6 || x <= 6)) return 0;
 
   const std::vector<std::int32_t> top = record->top_layer;
   for (auto it = top.rbegin(); it != top.rend(); ++it) {

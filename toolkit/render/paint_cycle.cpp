@@ -51,7 +51,7 @@ void paint_window(SkinWindow& window, bool compose, bool paint_controls) {
   }
   x.set_background_layer(hwnd, win::UniqueDc(create_memory_dc(rect)));
   const win::HDC background = x.background_layer();
-  if (f.is_embedded != 0 && get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0) {
+  if (f.is_embedded && get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0) {
     const win::RECT at = rect_relative_to(hwnd, f.owner_hwnd);
     win::BitBlt(background, 0, 0, rect.right, rect.bottom, prop_dc(f.owner_hwnd, PROP_HOST_BACKGROUND_DC), at.left,
                 at.top, win::SRCCOPY);
@@ -96,11 +96,11 @@ void paint_window(SkinWindow& window, bool compose, bool paint_controls) {
       win::BitBlt(dc, 0, 0, rect.right, rect.bottom, composed, 0, 0, win::SRCCOPY);
       win::ReleaseDC(hwnd, dc);
     }
-  } else if (f.is_embedded != 0 && f.was_popup == 0 && x.first_show_pending &&
+  } else if (f.is_embedded && !f.was_popup && x.first_show_pending &&
              get_prop(f.owner_hwnd, PROP_LAYERED) != 1) {
     compose_window(hwnd);
   }
-  if (get_prop(hwnd, PROP_SHOW_EFFECT_STARTED) != 0) f.repaint_pending = 0;
+  if (get_prop(hwnd, PROP_SHOW_EFFECT_STARTED) != 0) f.repaint_pending = false;
 }
 
 std::int32_t finish_control_paint(win::HWND window, const support::Routine& routine, std::int32_t mode,

@@ -92,9 +92,9 @@ void draw_skin_background(SkinWindow& window, Canvas& canvas) {
 
   SkinState shadow;
   const bool has_shadow = window.refresh_shadow(&shadow) != 0;
-  const bool layered = f.layered != 0;
-  const bool maximised = f.is_maximized != 0;
-  const bool border = f.rounded != 0;
+  const bool layered = f.layered;
+  const bool maximised = f.is_maximized;
+  const bool border = f.rounded;
   const bool round_corners = f.border_option != 0;
   const bool single_line = f.frame_option != 0;
   const std::int32_t corner = f.corner_radius;
@@ -135,7 +135,7 @@ void draw_skin_background(SkinWindow& window, Canvas& canvas) {
   // Colour.
   if (f.background_colour >= 0) {
     gdip::GpSolidFill* brush = nullptr;
-    const std::int32_t alpha = layered || f.is_embedded != 0 ? f.opacity : 255;
+    const std::int32_t alpha = layered || f.is_embedded ? f.opacity : 255;
     gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(f.background_colour), alpha), &brush);
     canvas.fill_path(brush, shape);
     gdip::GdipDeleteBrush(brush);

@@ -146,7 +146,7 @@ bool route_left_down(SkinWindow& window, win::HWND hwnd, win::UINT message, win:
   }
 
   if (hover == 0) {
-    f.drag_armed = 1;
+    f.drag_armed = true;
   } else {
     f.drag_armed = takes_input(hwnd, hover) ? 0 : 1;
     set_mouse_state(hwnd, hover, MOUSE_STATE_PRESSED);

@@ -51,8 +51,8 @@ void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
     set_picture_layer(window, f.background_image);
   }
   if (s.mode) f.background_mode = *s.mode;
-  if (f.is_embedded != 0) {
-    f.repaint_pending = 1;
+  if (f.is_embedded) {
+    f.repaint_pending = true;
     if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
       win::PostMessageA(f.hwnd, win::WM_PAINT, 0, 0);
     } else {

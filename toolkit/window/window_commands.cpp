@@ -23,7 +23,7 @@ ControlRecord* control_of(win::HWND hwnd, std::int32_t index) {
 
 // Whether the window's maximise swaps its frame: a layered window with a ready shadow skin.
 bool swaps_frame(SkinWindow& window) {
-  if (window.fields().layered != 1) return false;
+  if (!window.fields().layered) return false;
   SkinState copy;
   return window.refresh_shadow(&copy) == 1;
 }
@@ -33,8 +33,8 @@ bool swaps_frame(SkinWindow& window) {
 void post_close(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
   WindowExtras::of(window).closing = true;
-  f.close_allowed = 1;
-  if (f.modal == 1) {
+  f.close_allowed = true;
+  if (f.modal) {
     win::PostMessageA(f.hwnd, win::WM_NULL, 0, 0);
   } else {
     win::PostMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
@@ -46,19 +46,19 @@ win::LRESULT maximize(SkinWindow& window) {
   WindowExtras& x = WindowExtras::of(window);
   if (swaps_frame(window)) {
     x.saved_border_width = f.border_width;
-    f.border_width = f.rounded == 0 ? 0 : f.frame_option != 0 ? 2 : 3;
+    f.border_width = !f.rounded ? 0 : f.frame_option != 0 ? 2 : 3;
     set_prop(f.hwnd, PROP_CLIP_BORDER, f.border_width);
     layout_title_rect(window);
   }
   const win::LRESULT result = win::SendMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_MAXIMIZE, 0);
-  f.is_maximized = 1;
+  f.is_maximized = true;
   return result;
 }
 
 win::LRESULT minimize(SkinWindow& window) {
   SkinWindowFields& f = window.fields();
   const win::LRESULT result = win::SendMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
-  f.is_minimized = 1;
+  f.is_minimized = true;
   return result;
 }
 
@@ -72,10 +72,10 @@ win::LRESULT restore(SkinWindow& window) {
   }
   // The window procedure clears the minimised flag while it restores, so read it first: a window
   // restored from the task bar stays maximised when it was maximised before.
-  const bool was_minimized = f.is_minimized != 0;
+  const bool was_minimized = f.is_minimized;
   const win::LRESULT result = win::SendMessageA(f.hwnd, win::WM_SYSCOMMAND, win::SC_RESTORE, 0);
-  if (!was_minimized) f.is_maximized = 0;
-  f.is_minimized = 0;
+  if (!was_minimized) f.is_maximized = false;
+  f.is_minimized = false;
   return result;
 }
 
@@ -117,7 +117,7 @@ void focus_next_control(SkinWindow& window) {
 
 std::int32_t topmost(SkinWindow& window, std::optional<std::int32_t> on) {
   SkinWindowFields& f = window.fields();
-  if (f.is_embedded != 0) return 0;
+  if (f.is_embedded) return 0;
   const win::LONG ex = win::GetWindowLongA(f.hwnd, win::GWL_EXSTYLE);
   if (!on) return (ex & win::WS_EX_TOPMOST) != 0 ? 1 : 0;
   const win::UINT flags = win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_SHOWWINDOW;
@@ -171,7 +171,7 @@ win::HWND begin_capture(SkinWindow& window) {
     x.capture_mode = CaptureMode::Plain;
   }
   capture_mouse(f.hwnd);
-  f.mouse_captured = 1;
+  f.mouse_captured = true;
   return win::GetCapture();
 }
 
@@ -180,7 +180,7 @@ void end_capture(SkinWindow& window) {
   if (x.capture_mode == CaptureMode::None) return;
   x.drag_to_move = x.capture_mode == CaptureMode::SuspendedDragToMove;
   win::ReleaseCapture();
-  window.fields().mouse_captured = 0;
+  window.fields().mouse_captured = false;
 }
 
 win::RECT inner_rect(SkinWindow& window) {
@@ -236,8 +236,8 @@ std::int32_t set_bounds(SkinWindow& window, std::optional<std::int32_t> x, std::
   g.width = nw;
   g.height = nh;
   window.set_geometry(g);
-  if (get_prop(f.hwnd, PROP_LAYERED) == 0) f.repaint_pending = 1;
-  if (f.owner_hwnd != 0 && f.follow_owner != 0) {
+  if (get_prop(f.hwnd, PROP_LAYERED) == 0) f.repaint_pending = true;
+  if (f.owner_hwnd != 0 && f.follow_owner) {
     if (get_prop(f.owner_hwnd, PROP_SKINNED) == 1 && f.owner_embed_index >= 1) {
       if (WindowRecord* owner = window_record_of(f.owner_hwnd)) {
         if (f.owner_embed_index <= static_cast<std::int32_t>(owner->embedded_windows.size())) {
@@ -308,12 +308,12 @@ void switch_layered(SkinWindow& window, std::optional<std::int32_t> on) {
   if (on.value_or(0) != 0) {
     set_layered_style(f.hwnd);
     set_prop(f.hwnd, PROP_LAYERED, 1);
-    f.layered = 1;
+    f.layered = true;
   } else {
     const win::LONG ex = win::GetWindowLongA(f.hwnd, win::GWL_EXSTYLE);
     win::SetWindowLongA(f.hwnd, win::GWL_EXSTYLE, ex & ~static_cast<win::LONG>(win::WS_EX_LAYERED));
     set_prop(f.hwnd, PROP_LAYERED, 0);
-    f.layered = 0;
+    f.layered = false;
   }
   layout_title_rect(window);
   window_rendering().apply_region(window);

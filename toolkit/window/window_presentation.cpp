@@ -100,7 +100,7 @@ void background_fade_step(SkinWindow& window, std::int32_t alpha) {
 void present(SkinWindow& window, win::HWND hwnd) {
   SkinWindowFields& f = window.fields();
   win::HDC composed = 0;
-  if (f.is_embedded != 0) {
+  if (f.is_embedded) {
     const win::HWND parent = f.owner_hwnd;
     if (get_prop(parent, PROP_LAYERED) == 1) {
       update_layered_window(parent, compose_fading(parent));
@@ -123,7 +123,7 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
   WindowExtras& x = WindowExtras::of(window);
   const win::HWND parent = f.owner_hwnd;
   if (x.first_show_pending) {
-    if (f.is_embedded != 0) {
+    if (f.is_embedded) {
       paint_window(window, parent_presented_directly(parent), true);
     } else {
       if (f.show_effect >= 1 && get_prop(hwnd, PROP_SHOW_EFFECT_STARTED) == 0) {
@@ -145,7 +145,7 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
     set_prop(hwnd, PROP_FIRST_SHOWN, 1);
     return;
   }
-  if (f.is_embedded != 0) {
+  if (f.is_embedded) {
     if (parent_presented_directly(parent)) {
       paint_window(window, true, false);
       return;

@@ -40,8 +40,8 @@ constexpr std::array<EdgeInfo, 8> EDGES{{{"左边", size_command(win::WMSZ_LEFT)
 std::int32_t edge_inset(SkinWindow& window, bool frame_rule) {
   const SkinWindowFields& f = window.fields();
   const std::int32_t shadow = window.refresh_shadow();
-  std::int32_t b = f.layered == 0 && shadow != 0 ? 5 : f.border_width;
-  if (frame_rule && f.layered == 1 && shadow == 1) b = 0;
+  std::int32_t b = !f.layered && shadow != 0 ? 5 : f.border_width;
+  if (frame_rule && f.layered && shadow == 1) b = 0;
   return b;
 }
 
@@ -93,15 +93,15 @@ void refresh(SkinWindow& window, bool repaint_now) {
     return;
   }
   if (repaint_now) {
-    paint_window(window, true, f.is_embedded != 0);
+    paint_window(window, true, f.is_embedded);
   } else {
-    f.repaint_pending = 1;
+    f.repaint_pending = true;
     win::InvalidateRect(hwnd, nullptr, win::FALSE);
   }
   WindowExtras& x = WindowExtras::of(window);
   if (x.first_show_pending && f.show_effect == 0) {
     end_first_show(window);
-    f.repaint_pending = 1;
+    f.repaint_pending = true;
     win::InvalidateRect(hwnd, nullptr, win::FALSE);
   }
 }
@@ -141,7 +141,7 @@ void start_move_or_resize(SkinWindow& window, win::HWND hwnd, win::LPARAM point)
   WindowExtras& x = WindowExtras::of(window);
   if (f.last_mouse_keys == win::MK_LBUTTON) return;
   if (win::GetAsyncKeyState(win::VK_LBUTTON) == 0) {
-    f.drag_armed = 0;
+    f.drag_armed = false;
     return;
   }
   if (hovered_control_takes_input(window)) return;
@@ -149,12 +149,12 @@ void start_move_or_resize(SkinWindow& window, win::HWND hwnd, win::LPARAM point)
   const bool over_body = f.hover_control == 0;
   const bool over_passive_control =
       !over_body && window_index_of(hwnd) != 0 && control_takes_input(hwnd, f.hover_control) == 0;
-  const bool may_move = x.drag_to_move && f.is_maximized == 0;
-  if (may_move && ((over_body && f.resizable == 0) || over_passive_control)) {
+  const bool may_move = x.drag_to_move && !f.is_maximized;
+  if (may_move && ((over_body && !f.resizable) || over_passive_control)) {
     start_move(window);
     return;
   }
-  if (f.resizable == 0 || f.is_maximized == 1) return;
+  if (!f.resizable || f.is_maximized) return;
   const std::int32_t edge = frame_edge(window, high_word(static_cast<std::int64_t>(point) << 16), high_word(point));
   if (edge != 0) {
     const EdgeInfo& e = EDGES[static_cast<std::size_t>(edge - 1)];
@@ -168,7 +168,7 @@ void start_move_or_resize(SkinWindow& window, win::HWND hwnd, win::LPARAM point)
 void update_edge_cursor(SkinWindow& window, win::HWND, win::LPARAM point) {
   const SkinWindowFields& f = window.fields();
   if (f.last_mouse_keys == win::MK_LBUTTON) return;
-  if (f.resizable == 0 || f.is_maximized == 1) return;
+  if (!f.resizable || f.is_maximized) return;
   if (hovered_control_takes_input(window)) return;
   const std::int32_t edge = frame_edge(window, high_word(static_cast<std::int64_t>(point) << 16), high_word(point));
   if (edge != 0) win::SetCursor(win::LoadCursorA(0, EDGES[static_cast<std::size_t>(edge - 1)].cursor));

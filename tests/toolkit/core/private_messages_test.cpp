@@ -53,7 +53,7 @@ TEST_F(PrivateMessagesTest, RedrawOnlyMarksAndRefreshRedrawsNowOrLater) {
   use_layers(&rendering, &behaviour);
   const std::vector<bool>& redraws = rendering.redraws;
   const int& bounds = behaviour.bounds;
-  m_window.fields().repaint_pending = 0;
+  m_window.fields().repaint_pending = false;
   EXPECT_EQ(send(MSG_WINDOW_REDRAW), 0);
   EXPECT_EQ(m_window.fields().repaint_pending, 1);
   EXPECT_TRUE(redraws.empty());

@@ -46,16 +46,16 @@ TEST_F(SkinWindowProcedureTest, EraseAnswersOneAndPaintAnswersZeroOnEveryPath) {
   const int& presents = counting.presents;
   const win::HDC dc = win::GetDC(m_hwnd);
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0), 1);
-  m_window.fields().restored_from_minimize = 1;
+  m_window.fields().restored_from_minimize = true;
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0), 1);
   win::ReleaseDC(m_hwnd, dc);
 
   // A pending repaint repaints fully, or presents with lparam 5; otherwise the cached picture.
-  m_window.fields().repaint_pending = 1;
+  m_window.fields().repaint_pending = true;
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_PAINT, 0, 0), 0);
   EXPECT_EQ(repaints, 1);
   EXPECT_EQ(m_window.fields().repaint_pending, 0);
-  m_window.fields().repaint_pending = 1;
+  m_window.fields().repaint_pending = true;
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_PAINT, 0, 5), 0);
   EXPECT_EQ(presents, 1);
   EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_PAINT, 0, 0), 0);
@@ -68,10 +68,10 @@ TEST_F(SkinWindowProcedureTest, CopyingTheCachedPictureLeavesNoDeviceContextBehi
   const win::HDC dc = win::GetDC(m_hwnd);
   const std::size_t before = win::handles_of_kind(win::HandleKind::DeviceContext).size();
   // The erase after a restore and a plain WM_PAINT both clip the children out of the DC they got.
-  m_window.fields().restored_from_minimize = 1;
+  m_window.fields().restored_from_minimize = true;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_ERASEBKGND, static_cast<win::WPARAM>(dc), 0), 1);
-    m_window.fields().repaint_pending = 0;
+    m_window.fields().repaint_pending = false;
     EXPECT_EQ(win::SendMessageA(m_hwnd, win::WM_PAINT, 0, 0), 0);
   }
   EXPECT_EQ(win::handles_of_kind(win::HandleKind::DeviceContext).size(), before);
@@ -171,7 +171,7 @@ TEST_F(SkinWindowProcedureTest, MaximiseMinimiseAndRestoreWithTheRestoreLook) {
   EXPECT_EQ(m_window.is_minimized(), 0);
   EXPECT_EQ(bar.look.tip, "还原");
 
-  f.is_maximized = 0;
+  f.is_maximized = false;
   win::SendMessageA(m_hwnd, win::WM_SYSCOMMAND, win::SC_RESTORE, 0);
   EXPECT_EQ(bar.look.tip, "最大化");
   EXPECT_EQ(bar.look.normal, 19);

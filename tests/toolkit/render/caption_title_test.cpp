@@ -71,7 +71,7 @@ TEST_F(CaptionTitleTest, TitleIsRedrawnOverItsBackdropAndPresented) {
 
 TEST_F(CaptionTitleTest, HiddenTitleIsNeverDrawn) {
   const win::HWND hwnd = make_window(300, 100, 0x000000);
-  m_window.fields().show_title = 0;
+  m_window.fields().show_title = false;
   m_window.set_caption("MMMMMM");
   display::headless::pump_messages();
   paint_window(m_window, true, false);
@@ -84,7 +84,7 @@ TEST_F(CaptionTitleTest, HiddenTitleIsNeverDrawn) {
 TEST_F(CaptionTitleTest, RefreshOfAWindowThatIsNotLayeredWaitsForThePaint) {
   const win::HWND hwnd = make_window(200, 100, 0x0000FF, 0);
   SkinWindowFields& f = m_window.fields();
-  f.repaint_pending = 0;
+  f.repaint_pending = false;
   refresh(m_window, false);
   EXPECT_EQ(f.repaint_pending, 1);
   display::headless::pump_messages();

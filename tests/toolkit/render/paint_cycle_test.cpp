@@ -26,7 +26,7 @@ TEST_F(PaintCycleTest, BackgroundColourAndTransparentCornersOfALayeredWindow) {
   EXPECT_EQ(background_pixel(100, 60), 0xFFFF0000u);
   EXPECT_EQ(display::headless::window_image(m_hwnd).at(100, 60), 0xFFFF0000u);  // presented
   SkinWindowFields& f = m_window.fields();
-  f.rounded = 1;        // a border
+  f.rounded = true;        // a border
   f.border_option = 1;  // with round corners
   f.corner_radius = 20;
   f.border_colour = 0x00FF00;

@@ -137,7 +137,7 @@ TEST_F(InputRoutingTest, DoubleClickOrder) {
 TEST_F(InputRoutingTest, EndOfASystemLoopIsAReleaseWhereTheCursorIs) {
   const win::POINT at = screen(m_hwnd, 170, 90);
   win::SetCursorPos(at.x, at.y);
-  m_window.fields().drag_armed = 1;
+  m_window.fields().drag_armed = true;
   win::SendMessageA(m_hwnd, win::WM_MOVING, 0, 0);
   // Its lparam is a window handle, not a position.
   win::SendMessageA(m_hwnd, win::WM_CAPTURECHANGED, 0, static_cast<win::LPARAM>(0x00400030));

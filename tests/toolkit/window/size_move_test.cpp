@@ -152,7 +152,7 @@ TEST_F(SizeMoveTest, LayeredWindowWithAShadowSkinHasNoInset) {
 
 TEST_F(SizeMoveTest, NothingStartsWithoutTheButtonOrAfterTheFirstHeldMove) {
   const win::LPARAM centre = (60 << 16) | 100;
-  m_window.fields().drag_armed = 1;
+  m_window.fields().drag_armed = true;
   start_move_or_resize(m_window, m_hwnd, centre);  // the button is up: the drag is dropped
   EXPECT_EQ(m_window.fields().drag_armed, 0);
   EXPECT_EQ(rect(), (win::RECT{100, 100, 300, 220}));
@@ -160,7 +160,7 @@ TEST_F(SizeMoveTest, NothingStartsWithoutTheButtonOrAfterTheFirstHeldMove) {
   headless::inject_mouse_button(screen(m_hwnd, 100, 60), Button::Left, true);
   headless::inject_mouse_move(screen(m_hwnd, 130, 80));
   headless::inject_mouse_button(screen(m_hwnd, 130, 80), Button::Left, false);
-  m_window.fields().drag_armed = 1;
+  m_window.fields().drag_armed = true;
   m_window.fields().last_mouse_keys = win::MK_LBUTTON;
   start_move_or_resize(m_window, m_hwnd, centre);
   EXPECT_FALSE(WindowExtras::of(m_window).moving);
