@@ -157,6 +157,7 @@ std::vector<MalformedCase> huge_claims() {
   return {
       {"gif screen of 26368 x 14595", gif(26368, 14595)},
       {"jpeg claiming 30000 x 30000", jpeg_claiming(30000, 30000)},
+      {"jpeg of 4000 x 4000 whose data ends after four bytes", jpeg_claiming(4000, 4000)},
       {"png claiming 20000 x 20000", png_claiming(20000, 20000)},
       {"gif of 40 one-pixel frames on a 4000 x 4000 screen", gif(4000, 4000, 40)},
   };
