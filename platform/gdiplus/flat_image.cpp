@@ -33,6 +33,7 @@ Status image_from_bytes(const std::vector<std::uint8_t>& bytes, GpImage** image)
   out->m_animated = decoded->animated;
   out->m_delays = std::move(decoded->delays);
   out->m_loop_count = decoded->loop_count;
+  out->m_sequence = std::move(decoded->sequence);
   *image = out.release();
   return Ok;
 }
@@ -254,6 +255,8 @@ Status GdipCloneImage(GpImage* image, GpImage** clone) {
     out->m_animated = image->m_animated;
     out->m_delays = image->m_delays;
     out->m_loop_count = image->m_loop_count;
+    out->m_sequence = image->m_sequence;
+    out->m_sequence_frame = image->m_sequence_frame;
     *clone = out;
     return Ok;
   });
@@ -530,7 +533,7 @@ Status GdipImageGetFrameCount(GpImage* image, const GUID* dimension, UINT* count
     GUID own;
     GdipImageGetFrameDimensionsList(image, &own, 1);
     if (!(*dimension == own)) return InvalidParameter;
-    *count = static_cast<UINT>(image->m_frames.size());
+    *count = static_cast<UINT>(image->frame_count());
     return Ok;
   });
 }
@@ -540,8 +543,7 @@ Status GdipImageSelectActiveFrame(GpImage* image, const GUID* dimension, UINT in
     Status s = GdipImageGetFrameCount(image, dimension, &count);
     if (s != Ok) return s;
     if (index >= count) return InvalidParameter;
-    image->m_active = index;
-    return Ok;
+    return image->select_frame(index) ? Ok : OutOfMemory;
   });
 }
 

@@ -250,6 +250,23 @@ TEST(MalformedImages, HugeClaimsCostLittleMemory) {
   ASSERT_EQ(GdipImageGetFrameCount(image, &FrameDimensionTime, &count), Ok);
   EXPECT_EQ(count, 3u);
   GdipDisposeImage(image);
+  // Many small frames on a large screen cost their own sizes, not a screen each: every frame
+  // adds its pixel to what the ones before left.
+  ASSERT_EQ(decode(gif(3000, 2000, 100), &image), Ok);
+  ASSERT_EQ(GdipImageGetFrameCount(image, &FrameDimensionTime, &count), Ok);
+  EXPECT_EQ(count, 100u);
+  for (UINT frame : {0u, 57u, 99u}) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(GdipImageSelectActiveFrame(image, &FrameDimensionTime, frame), Ok);
+    ARGB colour = 0;
+    for (INT x : {0, static_cast<INT>(frame)}) {
+      EXPECT_EQ(GdipBitmapGetPixel(image, x, 0, &colour), Ok);
+      EXPECT_EQ(colour, 0xFFFF0000u);
+    }
+    EXPECT_EQ(GdipBitmapGetPixel(image, static_cast<INT>(frame) + 1, 0, &colour), Ok);
+    EXPECT_EQ(colour >> 24, 0u);
+  }
+  GdipDisposeImage(image);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(decode_with_capped_memory(cases), ::testing::ExitedWithCode(0), "");
 #endif
