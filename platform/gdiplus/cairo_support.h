@@ -32,6 +32,10 @@ bool surface_size_fits(std::int64_t width, std::int64_t height);
 // little memory and time.
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
 bool image_fits_budget(std::int64_t width, std::int64_t height, std::int64_t frames = 1);
+// How far an animation's screen may reach beyond what its frames cover (8 Mi pixels, a 4K
+// screen): frames are kept at their own sizes and only the screen they are composed on is
+// allocated whole, so a small file cannot claim a huge empty screen.
+inline constexpr std::int64_t kMaxUnfilledScreenPixels = std::int64_t{1} << 23;
 // A deep copy of an image surface (ARGB32), or of a part of it.
 SurfacePtr copy_surface(cairo_surface_t* source);
 SurfacePtr copy_surface_area(cairo_surface_t* source, int x, int y, int width, int height);

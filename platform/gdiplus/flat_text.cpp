@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "platform/gdiplus/flat_support.h"
 #include "platform/gdiplus/font_system.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gp_brush.h"
@@ -47,212 +48,278 @@ GpStringFormat* generic_format(bool typographic) {
 }  // namespace
 
 Status GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection*, GpFontFamily** family) {
-  if (name == nullptr || family == nullptr) return InvalidParameter;
-  *family = nullptr;
-  std::u16string wide(name);
-  std::optional<std::string> resolved = detail::FontSystem::instance().resolve_family(win::from_utf16(wide, win::CP_UTF8));
-  if (!resolved) return FontFamilyNotFound;
-  *family = new (std::nothrow) GpFontFamily(wide, *resolved);
-  return *family != nullptr ? Ok : OutOfMemory;
+  return detail::guarded([&]() -> Status {
+    if (name == nullptr || family == nullptr) return InvalidParameter;
+    *family = nullptr;
+    std::u16string wide(name);
+    std::optional<std::string> resolved = detail::FontSystem::instance().resolve_family(win::from_utf16(wide, win::CP_UTF8));
+    if (!resolved) return FontFamilyNotFound;
+    *family = new (std::nothrow) GpFontFamily(wide, *resolved);
+    return *family != nullptr ? Ok : OutOfMemory;
+  });
 }
 Status GdipCloneFontFamily(GpFontFamily* family, GpFontFamily** clone) {
-  if (family == nullptr || clone == nullptr) return InvalidParameter;
-  *clone = new (std::nothrow) GpFontFamily(*family);
-  return *clone != nullptr ? Ok : OutOfMemory;
+  return detail::guarded([&]() -> Status {
+    if (family == nullptr || clone == nullptr) return InvalidParameter;
+    *clone = new (std::nothrow) GpFontFamily(*family);
+    return *clone != nullptr ? Ok : OutOfMemory;
+  });
 }
 Status GdipDeleteFontFamily(GpFontFamily* family) {
-  if (family == nullptr) return InvalidParameter;
-  delete family;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (family == nullptr) return InvalidParameter;
+    delete family;
+    return Ok;
+  });
 }
 Status GdipGetFamilyName(const GpFontFamily* family, WCHAR name[32], WORD) {
-  if (family == nullptr || name == nullptr) return InvalidParameter;
-  std::size_t n = std::min<std::size_t>(family->m_name.size(), 31);
-  std::memcpy(name, family->m_name.data(), n * sizeof(WCHAR));
-  name[n] = 0;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (family == nullptr || name == nullptr) return InvalidParameter;
+    std::size_t n = std::min<std::size_t>(family->m_name.size(), 31);
+    std::memcpy(name, family->m_name.data(), n * sizeof(WCHAR));
+    name[n] = 0;
+    return Ok;
+  });
 }
 Status GdipGetGenericFontFamilySansSerif(GpFontFamily** family) {
-  if (family == nullptr) return InvalidParameter;
-  std::optional<std::string> resolved = detail::FontSystem::instance().resolve_family("sans-serif");
-  *family = new (std::nothrow) GpFontFamily(u"Microsoft Sans Serif", resolved.value_or("sans-serif"));
-  return *family != nullptr ? Ok : OutOfMemory;
+  return detail::guarded([&]() -> Status {
+    if (family == nullptr) return InvalidParameter;
+    std::optional<std::string> resolved = detail::FontSystem::instance().resolve_family("sans-serif");
+    *family = new (std::nothrow) GpFontFamily(u"Microsoft Sans Serif", resolved.value_or("sans-serif"));
+    return *family != nullptr ? Ok : OutOfMemory;
+  });
 }
 
 Status GdipCreateFont(const GpFontFamily* family, REAL size, INT style, Unit unit, GpFont** font) {
-  if (family == nullptr || font == nullptr) return InvalidParameter;
-  *font = nullptr;
-  if (size <= 0 || unit == UnitDisplay || unit < UnitWorld || unit > UnitMillimeter) return InvalidParameter;
-  *font = new (std::nothrow) GpFont(family->m_name, family->m_resolved, size, style, unit);
-  return *font != nullptr ? Ok : OutOfMemory;
+  return detail::guarded([&]() -> Status {
+    if (family == nullptr || font == nullptr) return InvalidParameter;
+    *font = nullptr;
+    if (size <= 0 || unit == UnitDisplay || unit < UnitWorld || unit > UnitMillimeter) return InvalidParameter;
+    *font = new (std::nothrow) GpFont(family->m_name, family->m_resolved, size, style, unit);
+    return *font != nullptr ? Ok : OutOfMemory;
+  });
 }
 Status GdipCloneFont(GpFont* font, GpFont** clone) {
-  if (font == nullptr || clone == nullptr) return InvalidParameter;
-  *clone = new (std::nothrow) GpFont(*font);
-  return *clone != nullptr ? Ok : OutOfMemory;
+  return detail::guarded([&]() -> Status {
+    if (font == nullptr || clone == nullptr) return InvalidParameter;
+    *clone = new (std::nothrow) GpFont(*font);
+    return *clone != nullptr ? Ok : OutOfMemory;
+  });
 }
 Status GdipDeleteFont(GpFont* font) {
-  if (font == nullptr) return InvalidParameter;
-  delete font;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (font == nullptr) return InvalidParameter;
+    delete font;
+    return Ok;
+  });
 }
 Status GdipGetFontSize(GpFont* font, REAL* size) {
-  if (font == nullptr || size == nullptr) return InvalidParameter;
-  *size = font->m_size;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (font == nullptr || size == nullptr) return InvalidParameter;
+    *size = font->m_size;
+    return Ok;
+  });
 }
 Status GdipGetFontStyle(GpFont* font, INT* style) {
-  if (font == nullptr || style == nullptr) return InvalidParameter;
-  *style = font->m_style;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (font == nullptr || style == nullptr) return InvalidParameter;
+    *style = font->m_style;
+    return Ok;
+  });
 }
 Status GdipGetFontUnit(GpFont* font, Unit* unit) {
-  if (font == nullptr || unit == nullptr) return InvalidParameter;
-  *unit = font->m_unit;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (font == nullptr || unit == nullptr) return InvalidParameter;
+    *unit = font->m_unit;
+    return Ok;
+  });
 }
 Status GdipGetFontHeight(const GpFont* font, const GpGraphics*, REAL* height) {
-  if (font == nullptr || height == nullptr) return InvalidParameter;
-  PangoContext* context = pango_font_map_create_context(detail::FontSystem::instance().font_map());
-  PangoFontDescription* d = font->description();
-  PangoFontMetrics* metrics = pango_context_get_metrics(context, d, nullptr);
-  *height = static_cast<REAL>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
-  if (*height <= 0)
-    *height = static_cast<REAL>(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
-  pango_font_metrics_unref(metrics);
-  pango_font_description_free(d);
-  g_object_unref(context);
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (font == nullptr || height == nullptr) return InvalidParameter;
+    PangoContext* context = pango_font_map_create_context(detail::FontSystem::instance().font_map());
+    PangoFontDescription* d = font->description();
+    PangoFontMetrics* metrics = pango_context_get_metrics(context, d, nullptr);
+    *height = static_cast<REAL>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
+    if (*height <= 0)
+      *height = static_cast<REAL>(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+    pango_font_metrics_unref(metrics);
+    pango_font_description_free(d);
+    g_object_unref(context);
+    return Ok;
+  });
 }
 Status GdipGetFamily(GpFont* font, GpFontFamily** family) {
-  if (font == nullptr || family == nullptr) return InvalidParameter;
-  *family = new (std::nothrow) GpFontFamily(font->m_family_name, font->m_resolved);
-  return *family != nullptr ? Ok : OutOfMemory;
+  return detail::guarded([&]() -> Status {
+    if (font == nullptr || family == nullptr) return InvalidParameter;
+    *family = new (std::nothrow) GpFontFamily(font->m_family_name, font->m_resolved);
+    return *family != nullptr ? Ok : OutOfMemory;
+  });
 }
 
 Status GdipCreateStringFormat(INT flags, WORD, GpStringFormat** format) {
-  if (format == nullptr) return InvalidParameter;
-  *format = new (std::nothrow) GpStringFormat();
-  if (*format == nullptr) return OutOfMemory;
-  (*format)->m_flags = flags;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr) return InvalidParameter;
+    *format = new (std::nothrow) GpStringFormat();
+    if (*format == nullptr) return OutOfMemory;
+    (*format)->m_flags = flags;
+    return Ok;
+  });
 }
 Status GdipStringFormatGetGenericDefault(GpStringFormat** format) {
-  if (format == nullptr) return InvalidParameter;
-  *format = generic_format(false);
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr) return InvalidParameter;
+    *format = generic_format(false);
+    return Ok;
+  });
 }
 Status GdipStringFormatGetGenericTypographic(GpStringFormat** format) {
-  if (format == nullptr) return InvalidParameter;
-  *format = generic_format(true);
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr) return InvalidParameter;
+    *format = generic_format(true);
+    return Ok;
+  });
 }
 Status GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** clone) {
-  if (format == nullptr || clone == nullptr) return InvalidParameter;
-  *clone = new (std::nothrow) GpStringFormat(*format);
-  if (*clone == nullptr) return OutOfMemory;
-  (*clone)->m_shared = false;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || clone == nullptr) return InvalidParameter;
+    *clone = new (std::nothrow) GpStringFormat(*format);
+    if (*clone == nullptr) return OutOfMemory;
+    (*clone)->m_shared = false;
+    return Ok;
+  });
 }
 Status GdipDeleteStringFormat(GpStringFormat* format) {
-  if (format == nullptr) return InvalidParameter;
-  if (!format->m_shared) delete format;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr) return InvalidParameter;
+    if (!format->m_shared) delete format;
+    return Ok;
+  });
 }
 Status GdipSetStringFormatFlags(GpStringFormat* format, INT flags) {
-  if (format == nullptr) return InvalidParameter;
-  format->m_flags = flags;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr) return InvalidParameter;
+    format->m_flags = flags;
+    return Ok;
+  });
 }
 Status GdipGetStringFormatFlags(const GpStringFormat* format, INT* flags) {
-  if (format == nullptr || flags == nullptr) return InvalidParameter;
-  *flags = format->m_flags;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || flags == nullptr) return InvalidParameter;
+    *flags = format->m_flags;
+    return Ok;
+  });
 }
 Status GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
-  if (format == nullptr || align < StringAlignmentNear || align > StringAlignmentFar) return InvalidParameter;
-  format->m_align = align;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || align < StringAlignmentNear || align > StringAlignmentFar) return InvalidParameter;
+    format->m_align = align;
+    return Ok;
+  });
 }
 Status GdipGetStringFormatAlign(const GpStringFormat* format, StringAlignment* align) {
-  if (format == nullptr || align == nullptr) return InvalidParameter;
-  *align = format->m_align;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || align == nullptr) return InvalidParameter;
+    *align = format->m_align;
+    return Ok;
+  });
 }
 Status GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align) {
-  if (format == nullptr || align < StringAlignmentNear || align > StringAlignmentFar) return InvalidParameter;
-  format->m_line_align = align;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || align < StringAlignmentNear || align > StringAlignmentFar) return InvalidParameter;
+    format->m_line_align = align;
+    return Ok;
+  });
 }
 Status GdipGetStringFormatLineAlign(const GpStringFormat* format, StringAlignment* align) {
-  if (format == nullptr || align == nullptr) return InvalidParameter;
-  *align = format->m_line_align;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || align == nullptr) return InvalidParameter;
+    *align = format->m_line_align;
+    return Ok;
+  });
 }
 Status GdipSetStringFormatTrimming(GpStringFormat* format, StringTrimming trimming) {
-  if (format == nullptr || trimming < StringTrimmingNone || trimming > StringTrimmingEllipsisPath) return InvalidParameter;
-  format->m_trimming = trimming;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || trimming < StringTrimmingNone || trimming > StringTrimmingEllipsisPath) return InvalidParameter;
+    format->m_trimming = trimming;
+    return Ok;
+  });
 }
 Status GdipGetStringFormatTrimming(const GpStringFormat* format, StringTrimming* trimming) {
-  if (format == nullptr || trimming == nullptr) return InvalidParameter;
-  *trimming = format->m_trimming;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || trimming == nullptr) return InvalidParameter;
+    *trimming = format->m_trimming;
+    return Ok;
+  });
 }
 Status GdipSetStringFormatHotkeyPrefix(GpStringFormat* format, INT prefix) {
-  if (format == nullptr || prefix < HotkeyPrefixNone || prefix > HotkeyPrefixHide) return InvalidParameter;
-  format->m_hotkey = static_cast<HotkeyPrefix>(prefix);
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || prefix < HotkeyPrefixNone || prefix > HotkeyPrefixHide) return InvalidParameter;
+    format->m_hotkey = static_cast<HotkeyPrefix>(prefix);
+    return Ok;
+  });
 }
 Status GdipGetStringFormatHotkeyPrefix(const GpStringFormat* format, INT* prefix) {
-  if (format == nullptr || prefix == nullptr) return InvalidParameter;
-  *prefix = format->m_hotkey;
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || prefix == nullptr) return InvalidParameter;
+    *prefix = format->m_hotkey;
+    return Ok;
+  });
 }
 Status GdipSetStringFormatMeasurableCharacterRanges(GpStringFormat* format, INT count, const CharacterRange* ranges) {
-  if (format == nullptr || count < 0 || count > 32 || (count > 0 && ranges == nullptr)) return count > 32 ? ValueOverflow : InvalidParameter;
-  format->m_ranges.assign(ranges, ranges + count);
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || count < 0 || count > 32 || (count > 0 && ranges == nullptr)) return count > 32 ? ValueOverflow : InvalidParameter;
+    format->m_ranges.assign(ranges, ranges + count);
+    return Ok;
+  });
 }
 Status GdipGetStringFormatMeasurableCharacterRangeCount(const GpStringFormat* format, INT* count) {
-  if (format == nullptr || count == nullptr) return InvalidParameter;
-  *count = static_cast<INT>(format->m_ranges.size());
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (format == nullptr || count == nullptr) return InvalidParameter;
+    *count = static_cast<INT>(format->m_ranges.size());
+    return Ok;
+  });
 }
 
 Status GdipDrawString(GpGraphics* g, const WCHAR* text, INT length, const GpFont* font, const GpRectF* rect,
                       const GpStringFormat* format, const GpBrush* brush) {
-  if (g == nullptr || text == nullptr || font == nullptr || rect == nullptr || brush == nullptr) return InvalidParameter;
-  TextLayout layout(g->pango_context(), text_of(text, length), *font, *rect, format);
-  g->draw(GpGraphics::Layer::Text, [&](cairo_t* cr) {
-    brush->set_source(cr, g->m_world, 0.0);
-    layout.draw(cr);
+  return detail::guarded([&]() -> Status {
+    if (g == nullptr || text == nullptr || font == nullptr || rect == nullptr || brush == nullptr) return InvalidParameter;
+    TextLayout layout(g->pango_context(), text_of(text, length), *font, *rect, format);
+    g->draw(GpGraphics::Layer::Text, [&](cairo_t* cr) {
+      brush->set_source(cr, g->m_world, 0.0);
+      layout.draw(cr);
+    });
+    return Ok;
   });
-  return Ok;
 }
 
 Status GdipMeasureString(GpGraphics* g, const WCHAR* text, INT length, const GpFont* font, const GpRectF* rect,
                          const GpStringFormat* format, GpRectF* bounds, INT* codepoints_fitted, INT* lines_filled) {
-  if (g == nullptr || text == nullptr || font == nullptr || rect == nullptr || bounds == nullptr) return InvalidParameter;
-  TextLayout layout(g->pango_context(), text_of(text, length), *font, *rect, format);
-  *bounds = layout.bounds();
-  if (codepoints_fitted != nullptr) *codepoints_fitted = layout.codepoints_fitted();
-  if (lines_filled != nullptr) *lines_filled = layout.lines_filled();
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (g == nullptr || text == nullptr || font == nullptr || rect == nullptr || bounds == nullptr) return InvalidParameter;
+    TextLayout layout(g->pango_context(), text_of(text, length), *font, *rect, format);
+    *bounds = layout.bounds();
+    if (codepoints_fitted != nullptr) *codepoints_fitted = layout.codepoints_fitted();
+    if (lines_filled != nullptr) *lines_filled = layout.lines_filled();
+    return Ok;
+  });
 }
 
 Status GdipMeasureCharacterRanges(GpGraphics* g, const WCHAR* text, INT length, const GpFont* font,
                                   const GpRectF* rect, const GpStringFormat* format, INT count, GpRegion** regions) {
-  if (g == nullptr || text == nullptr || font == nullptr || rect == nullptr || format == nullptr || regions == nullptr)
-    return InvalidParameter;
-  if (count < static_cast<INT>(format->m_ranges.size())) return InvalidParameter;
-  TextLayout layout(g->pango_context(), text_of(text, length), *font, *rect, format);
-  for (std::size_t i = 0; i < format->m_ranges.size(); ++i) {
-    if (regions[i] == nullptr) return InvalidParameter;
-    regions[i]->set_empty();
-    for (const GpRectF& box : layout.range_boxes(format->m_ranges[i])) regions[i]->combine_rect(box, CombineModeUnion);
-  }
-  return Ok;
+  return detail::guarded([&]() -> Status {
+    if (g == nullptr || text == nullptr || font == nullptr || rect == nullptr || format == nullptr || regions == nullptr)
+      return InvalidParameter;
+    if (count < static_cast<INT>(format->m_ranges.size())) return InvalidParameter;
+    TextLayout layout(g->pango_context(), text_of(text, length), *font, *rect, format);
+    for (std::size_t i = 0; i < format->m_ranges.size(); ++i) {
+      if (regions[i] == nullptr) return InvalidParameter;
+      regions[i]->set_empty();
+      for (const GpRectF& box : layout.range_boxes(format->m_ranges[i])) regions[i]->combine_rect(box, CombineModeUnion);
+    }
+    return Ok;
+  });
 }
 
 namespace {
@@ -295,44 +362,48 @@ Status driver_string(GpGraphics* g, const WCHAR* text, INT length, const GpFont*
 
 Status GdipDrawDriverString(GpGraphics* g, const WCHAR* text, INT length, const GpFont* font, const GpBrush* brush,
                             const GpPointF* positions, INT flags, const GpMatrix* matrix) {
-  if (g == nullptr || text == nullptr || font == nullptr || brush == nullptr || positions == nullptr) return InvalidParameter;
-  Status status = Ok;
-  g->draw(GpGraphics::Layer::Text, [&](cairo_t* cr) {
-    if (matrix != nullptr) cairo_transform(cr, &matrix->m_matrix);
-    brush->set_source(cr, g->m_world, 0.0);
-    status = driver_string(g, text, length, font, positions, flags,
-                           [cr](PangoLayout* layout, double x, double y, const PangoRectangle&) {
-                             cairo_move_to(cr, x, y);
-                             pango_cairo_update_layout(cr, layout);
-                             pango_cairo_show_layout(cr, layout);
-                           });
+  return detail::guarded([&]() -> Status {
+    if (g == nullptr || text == nullptr || font == nullptr || brush == nullptr || positions == nullptr) return InvalidParameter;
+    Status status = Ok;
+    g->draw(GpGraphics::Layer::Text, [&](cairo_t* cr) {
+      if (matrix != nullptr) cairo_transform(cr, &matrix->m_matrix);
+      brush->set_source(cr, g->m_world, 0.0);
+      status = driver_string(g, text, length, font, positions, flags,
+                             [cr](PangoLayout* layout, double x, double y, const PangoRectangle&) {
+                               cairo_move_to(cr, x, y);
+                               pango_cairo_update_layout(cr, layout);
+                               pango_cairo_show_layout(cr, layout);
+                             });
+    });
+    return status;
   });
-  return status;
 }
 
 Status GdipMeasureDriverString(GpGraphics* g, const WCHAR* text, INT length, const GpFont* font,
                                const GpPointF* positions, INT flags, const GpMatrix*, GpRectF* bounds) {
-  if (g == nullptr || text == nullptr || font == nullptr || positions == nullptr || bounds == nullptr) return InvalidParameter;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool any = false;
-  Status s = driver_string(g, text, length, font, positions, flags,
-                           [&](PangoLayout*, double x, double y, const PangoRectangle& logical) {
-                             double w = logical.width / static_cast<double>(PANGO_SCALE);
-                             double h = logical.height / static_cast<double>(PANGO_SCALE);
-                             if (!any) {
-                               x0 = x;
-                               y0 = y;
-                               x1 = x + w;
-                               y1 = y + h;
-                               any = true;
-                             }
-                             x0 = std::min(x0, x);
-                             y0 = std::min(y0, y);
-                             x1 = std::max(x1, x + w);
-                             y1 = std::max(y1, y + h);
-                           });
-  *bounds = {static_cast<REAL>(x0), static_cast<REAL>(y0), static_cast<REAL>(x1 - x0), static_cast<REAL>(y1 - y0)};
-  return s;
+  return detail::guarded([&]() -> Status {
+    if (g == nullptr || text == nullptr || font == nullptr || positions == nullptr || bounds == nullptr) return InvalidParameter;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    Status s = driver_string(g, text, length, font, positions, flags,
+                             [&](PangoLayout*, double x, double y, const PangoRectangle& logical) {
+                               double w = logical.width / static_cast<double>(PANGO_SCALE);
+                               double h = logical.height / static_cast<double>(PANGO_SCALE);
+                               if (!any) {
+                                 x0 = x;
+                                 y0 = y;
+                                 x1 = x + w;
+                                 y1 = y + h;
+                                 any = true;
+                               }
+                               x0 = std::min(x0, x);
+                               y0 = std::min(y0, y);
+                               x1 = std::max(x1, x + w);
+                               y1 = std::max(y1, y + h);
+                             });
+    *bounds = {static_cast<REAL>(x0), static_cast<REAL>(y0), static_cast<REAL>(x1 - x0), static_cast<REAL>(y1 - y0)};
+    return s;
+  });
 }
 
 }  // namespace gdip

@@ -1,5 +1,6 @@
-// GIF through giflib: every frame composed onto the logical screen as a player shows it
-// (transparency and the disposal methods), with its delay and the loop count.
+// GIF through giflib: each frame kept as its own rectangle of pixels with its disposal, and
+// composed onto the logical screen as a player shows it (transparency and the disposal methods)
+// when it is selected; with each frame's delay and the loop count.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -48,7 +49,59 @@ struct GifClose {
   }
 };
 
+// A frame's rectangle clipped to the screen, in pixels.
+std::int64_t clipped_area(const GifImageDesc& d, int w, int h) {
+  const std::int64_t cw = std::max(0, std::min(w, d.Left + d.Width) - std::max(0, d.Left));
+  const std::int64_t ch = std::max(0, std::min(h, d.Top + d.Height) - std::max(0, d.Top));
+  return cw * ch;
+}
+
+// The frames must fit the budget one by one and together, the composed screen too, and the screen
+// may reach beyond what the frames cover only by kMaxUnfilledScreenPixels.
+bool gif_fits_budget(const GifFileType* gif) {
+  if (gif->ImageCount < 1 || !image_fits_budget(gif->SWidth, gif->SHeight)) return false;
+  std::int64_t frames = 0;
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    frames += clipped_area(gif->SavedImages[i].ImageDesc, gif->SWidth, gif->SHeight);
+    if (frames > kMaxImagePixels) return false;
+  }
+  return std::int64_t{gif->SWidth} * gif->SHeight <= frames + kMaxUnfilledScreenPixels;
+}
+
 }  // namespace
+
+SurfacePtr FrameSequence::compose(std::size_t index) const {
+  SurfacePtr screen = make_surface(width, height);
+  if (!screen || index >= frames.size()) return nullptr;
+  cairo_surface_flush(screen.get());
+  std::vector<std::uint32_t> before;
+  for (std::size_t i = 0; i <= index; ++i) {
+    const Frame& f = frames[i];
+    const bool last = i == index;
+    if (!last && f.disposal == DISPOSE_PREVIOUS) {
+      before.resize(f.pixels.size());
+      for (int y = 0; y < f.height; ++y)
+        std::memcpy(before.data() + static_cast<std::size_t>(y) * f.width, surface_row(screen.get(), f.top + y) + f.left,
+                    static_cast<std::size_t>(f.width) * 4);
+    }
+    for (int y = 0; y < f.height; ++y) {
+      std::uint32_t* row = surface_row(screen.get(), f.top + y) + f.left;
+      const std::uint32_t* from = f.pixels.data() + static_cast<std::size_t>(y) * f.width;
+      for (int x = 0; x < f.width; ++x)
+        if (from[x] != 0) row[x] = from[x];
+    }
+    if (last) break;
+    if (f.disposal == DISPOSE_BACKGROUND) {
+      for (int y = 0; y < f.height; ++y) std::fill_n(surface_row(screen.get(), f.top + y) + f.left, f.width, 0u);
+    } else if (f.disposal == DISPOSE_PREVIOUS) {
+      for (int y = 0; y < f.height; ++y)
+        std::memcpy(surface_row(screen.get(), f.top + y) + f.left, before.data() + static_cast<std::size_t>(y) * f.width,
+                    static_cast<std::size_t>(f.width) * 4);
+    }
+  }
+  cairo_surface_mark_dirty(screen.get());
+  return screen;
+}
 
 std::optional<DecodedImage> decode_gif(const std::uint8_t* data, std::size_t size) {
   Reader reader{data, size, 0};
@@ -57,11 +110,11 @@ std::optional<DecodedImage> decode_gif(const std::uint8_t* data, std::size_t siz
   std::unique_ptr<GifFileType, GifClose> file(DGifOpen(&reader, read_bytes, &error));
   GifFileType* gif = file.get();
   if (gif == nullptr) return std::nullopt;
-  // Every frame is kept as a whole screen: the frames together must fit the budget.
-  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || !image_fits_budget(gif->SWidth, gif->SHeight, gif->ImageCount))
-    return std::nullopt;
-  int w = gif->SWidth, h = gif->SHeight;
-  std::vector<std::uint32_t> canvas(static_cast<std::size_t>(w) * h, 0);
+  if (DGifSlurp(gif) != GIF_OK || !gif_fits_budget(gif)) return std::nullopt;
+  const int w = gif->SWidth, h = gif->SHeight;
+  auto sequence = std::make_shared<FrameSequence>();
+  sequence->width = w;
+  sequence->height = h;
   DecodedImage out;
   out.format = ImageFormatGIF;
   out.pixel_format = PixelFormat32bppARGB;
@@ -71,36 +124,33 @@ std::optional<DecodedImage> decode_gif(const std::uint8_t* data, std::size_t siz
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     DGifSavedExtensionToGCB(gif, i, &control);
     const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-    std::vector<std::uint32_t> before = canvas;
     const GifImageDesc& d = image.ImageDesc;
-    for (int y = 0; y < d.Height; ++y) {
-      int cy = d.Top + y;
-      if (cy < 0 || cy >= h) continue;
-      for (int x = 0; x < d.Width; ++x) {
-        int cx = d.Left + x;
-        if (cx < 0 || cx >= w) continue;
-        int index = image.RasterBits[static_cast<std::size_t>(y) * d.Width + x];
+    // The frame's pixels where it lies on the screen; 0 where it shows what is beneath.
+    FrameSequence::Frame frame;
+    frame.left = std::clamp(d.Left, 0, w);
+    frame.top = std::clamp(d.Top, 0, h);
+    frame.width = std::max(0, std::min(w, d.Left + d.Width) - frame.left);
+    frame.height = std::max(0, std::min(h, d.Top + d.Height) - frame.top);
+    frame.disposal = control.DisposalMode;
+    frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        int index = image.RasterBits[static_cast<std::size_t>(frame.top - d.Top + y) * d.Width + (frame.left - d.Left + x)];
         if (index == control.TransparentColor || map == nullptr || index >= map->ColorCount) continue;
         const GifColorType& c = map->Colors[index];
-        canvas[static_cast<std::size_t>(cy) * w + cx] = 0xFF000000u | (ARGB{c.Red} << 16) | (ARGB{c.Green} << 8) | c.Blue;
+        frame.pixels[static_cast<std::size_t>(y) * frame.width + x] =
+            0xFF000000u | (ARGB{c.Red} << 16) | (ARGB{c.Green} << 8) | c.Blue;
       }
     }
-    SurfacePtr frame = make_surface(w, h);
-    if (!frame) break;
-    for (int y = 0; y < h; ++y) std::memcpy(surface_row(frame.get(), y), canvas.data() + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w) * 4);
-    cairo_surface_mark_dirty(frame.get());
-    out.frames.push_back(std::move(frame));
+    sequence->frames.push_back(std::move(frame));
     out.delays.push_back(static_cast<std::uint32_t>(std::max(control.DelayTime, 0)));
-    if (control.DisposalMode == DISPOSE_BACKGROUND) {
-      for (int y = std::max(0, d.Top); y < std::min(h, d.Top + d.Height); ++y)
-        for (int x = std::max(0, d.Left); x < std::min(w, d.Left + d.Width); ++x) canvas[static_cast<std::size_t>(y) * w + x] = 0;
-    } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
-      canvas = std::move(before);
-    }
   }
+  SurfacePtr first = sequence->compose(0);
+  if (!first) return std::nullopt;
+  out.frames.push_back(std::move(first));
   out.loop_count = loop_count_of(gif);
-  out.animated = out.frames.size() > 1;
-  if (out.frames.empty()) return std::nullopt;
+  out.animated = sequence->frames.size() > 1;
+  if (out.animated) out.sequence = std::move(sequence);
   return out;
 }
 

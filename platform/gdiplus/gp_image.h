@@ -6,12 +6,16 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gdiplus/cairo_support.h"
 #include "platform/gdiplus/types.h"
 
 namespace gdip {
+namespace detail {
+struct FrameSequence;
+}
 
 class GpImage {
  public:
@@ -26,6 +30,10 @@ class GpImage {
   void set_pixel(int x, int y, ARGB argb);
   // The active frame replaced (rotations change its size).
   void replace_surface(detail::SurfacePtr s) { m_frames[m_active] = std::move(s); }
+  std::size_t frame_count() const;
+  // Makes frame `index` the active one; an animation's frame is composed anew (changes made to
+  // the frame shown before are not kept). False when memory for it runs out.
+  bool select_frame(std::size_t index);
 
   std::vector<detail::SurfacePtr> m_frames;
   std::size_t m_active = 0;
@@ -34,6 +42,9 @@ class GpImage {
   bool m_animated = false;                 // frames along the time dimension
   std::vector<std::uint32_t> m_delays;     // per frame, hundredths of a second
   std::uint16_t m_loop_count = 0;
+  // An animation composed when a frame is selected: m_frames then holds the one composed frame.
+  std::shared_ptr<const detail::FrameSequence> m_sequence;
+  std::size_t m_sequence_frame = 0;
   bool m_locked = false;                   // LockBits holds its pixels until UnlockBits
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,8 +12,25 @@
 
 namespace gdip::detail {
 
+// An animation kept as its frames' own rectangles: each frame's pixels where it lies on the
+// screen (ARGB, 0 where it shows what is beneath) with its disposal method. Memory goes with the
+// frames' sizes; one screen is composed when a frame is selected.
+struct FrameSequence {
+  struct Frame {
+    int left = 0, top = 0, width = 0, height = 0;
+    int disposal = 0;  // giflib's DISPOSE_* value
+    std::vector<std::uint32_t> pixels;
+  };
+  int width = 0, height = 0;
+  std::vector<Frame> frames;
+  // The screen as it shows frame `index`: the frames up to it drawn in turn, each earlier one
+  // disposed of as it says; null when memory runs out.
+  SurfacePtr compose(std::size_t index) const;
+};
+
 struct DecodedImage {
   std::vector<SurfacePtr> frames;  // premultiplied ARGB32
+  std::shared_ptr<const FrameSequence> sequence;  // an animation: `frames` holds its first frame
   GUID format;
   PixelFormat pixel_format = PixelFormat32bppARGB;
   bool animated = false;

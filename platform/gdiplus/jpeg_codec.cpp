@@ -9,6 +9,7 @@
 #include <new>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace gdip::detail {
 namespace {
@@ -16,10 +17,19 @@ namespace {
 struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
+  bool data_ended = false;  // the file ended before the picture did
 };
 
 void on_error(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 void on_message(j_common_ptr) {}
+// Warnings are counted; the one for a premature end of the data is remembered, so that the
+// decoder stops instead of padding rows up to the height the header claims.
+void on_warning(j_common_ptr info, int level) {
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  if (level >= 0) return;
+  ++errors->base.num_warnings;
+  if (errors->base.msg_code == JWRN_JPEG_EOF) errors->data_ended = true;
+}
 
 // Makes room for `size` bytes without letting an exception cross the library's frames.
 bool grow(std::vector<std::uint8_t>& pixels, std::size_t size) noexcept {
@@ -39,6 +49,7 @@ bool read_jpeg(const std::uint8_t* data, std::size_t size, std::vector<std::uint
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = on_error;
   errors.base.output_message = on_message;
+  errors.base.emit_message = on_warning;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -57,6 +68,10 @@ bool read_jpeg(const std::uint8_t* data, std::size_t size, std::vector<std::uint
   // The buffer grows with the rows decoded, not with the size the header claims.
   const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
   while (info.output_scanline < info.output_height) {
+    if (errors.data_ended) {
+      jpeg_destroy_decompress(&info);
+      return false;
+    }
     const std::size_t at = static_cast<std::size_t>(info.output_scanline) * row_bytes;
     if (!grow(pixels, at + row_bytes)) {
       jpeg_destroy_decompress(&info);

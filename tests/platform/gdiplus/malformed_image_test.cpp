@@ -157,6 +157,7 @@ std::vector<MalformedCase> huge_claims() {
   return {
       {"gif screen of 26368 x 14595", gif(26368, 14595)},
       {"jpeg claiming 30000 x 30000", jpeg_claiming(30000, 30000)},
+      {"jpeg of 4000 x 4000 whose data ends after four bytes", jpeg_claiming(4000, 4000)},
       {"png claiming 20000 x 20000", png_claiming(20000, 20000)},
       {"gif of 40 one-pixel frames on a 4000 x 4000 screen", gif(4000, 4000, 40)},
   };
@@ -248,6 +249,23 @@ TEST(MalformedImages, HugeClaimsCostLittleMemory) {
   UINT count = 0;
   ASSERT_EQ(GdipImageGetFrameCount(image, &FrameDimensionTime, &count), Ok);
   EXPECT_EQ(count, 3u);
+  GdipDisposeImage(image);
+  // Many small frames on a large screen cost their own sizes, not a screen each: every frame
+  // adds its pixel to what the ones before left.
+  ASSERT_EQ(decode(gif(3000, 2000, 100), &image), Ok);
+  ASSERT_EQ(GdipImageGetFrameCount(image, &FrameDimensionTime, &count), Ok);
+  EXPECT_EQ(count, 100u);
+  for (UINT frame : {0u, 57u, 99u}) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(GdipImageSelectActiveFrame(image, &FrameDimensionTime, frame), Ok);
+    ARGB colour = 0;
+    for (INT x : {0, static_cast<INT>(frame)}) {
+      EXPECT_EQ(GdipBitmapGetPixel(image, x, 0, &colour), Ok);
+      EXPECT_EQ(colour, 0xFFFF0000u);
+    }
+    EXPECT_EQ(GdipBitmapGetPixel(image, static_cast<INT>(frame) + 1, 0, &colour), Ok);
+    EXPECT_EQ(colour >> 24, 0u);
+  }
   GdipDisposeImage(image);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(decode_with_capped_memory(cases), ::testing::ExitedWithCode(0), "");
