@@ -204,10 +204,7 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
     win::detail::copy_image_area(image, m_image, area);
   }
   m_constant_alpha = constant_alpha;
-  if (m_layered) {
-    update_opaque(area);
-    apply_shapes();
-  }
+  if (m_layered && update_opaque(area)) apply_shapes();
   if (draw_now(area)) return;
   if (whole) {
     gtk_widget_queue_draw(m_widget);
@@ -318,17 +315,28 @@ cairo_region_t* region_of(const std::vector<RECT>& rects) {
 
 }  // namespace
 
-void GtkTopWindow::update_opaque(const RECT& area) {
+bool GtkTopWindow::update_opaque(const RECT& area) {
+  const bool whole = area.left == 0 && area.top == 0 && area.right == m_image.width && area.bottom == m_image.height;
+  const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
+  // The common case of a push: an area that was and stays without a transparent pixel.
+  if (m_opaque && !whole && cairo_region_contains_rectangle(m_opaque, &cut) == CAIRO_REGION_OVERLAP_IN) {
+    bool opaque = true;
+    for (int y = area.top; opaque && y < area.bottom; ++y) {
+      opaque = no_transparent_pixel(m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.width),
+                                    area.left, area.right);
+    }
+    if (opaque) return false;
+  }
   cairo_region_t* part = region_of(opaque_rects(m_image, area));
-  if (!m_opaque || (area.left == 0 && area.top == 0 && area.right == m_image.width && area.bottom == m_image.height)) {
+  if (!m_opaque || whole) {
     if (m_opaque) cairo_region_destroy(m_opaque);
     m_opaque = part;
-    return;
+    return true;
   }
-  const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
   cairo_region_subtract_rectangle(m_opaque, &cut);
   cairo_region_union(m_opaque, part);
   cairo_region_destroy(part);
+  return true;
 }
 
 void GtkTopWindow::apply_shapes() {
