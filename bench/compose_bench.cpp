@@ -177,11 +177,12 @@ struct Bench {
   }
   void compose_and_push_control() { present_control(composed.hwnd(), composed.spectrum); }
   void compose_and_push_whole() { update_layered_window(composed.hwnd(), compose_window(composed.hwnd()).image); }
-  // What a back end does with one control's push, and (`redraw`) the loop iteration that carries
-  // out the redraw it queued.
-  void push_to(MirroredWindow& mirror, bool redraw = true) {
+  // What a back end does with one control's push: the GTK one draws the rectangle on the X window
+  // and flushes it to the X server before it returns. `loop` adds one iteration of the back end's
+  // event loop, for what a push leaves queued for it.
+  void push_to(MirroredWindow& mirror, bool loop = false) {
     mirror.backend->present(mirror.hwnd, frame, 255, composed.control_rect());
-    if (redraw) mirror.backend->wait(0, mirror.wake_fd);
+    if (loop) mirror.backend->wait(0, mirror.wake_fd);
   }
 };
 
@@ -204,7 +205,7 @@ std::vector<Frame> frames() {
   };
   if (bench->gtk) {
     list.push_back({"push_one_control_gtk", [] { bench->push_to(*bench->gtk); }});
-    list.push_back({"push_one_control_gtk_no_loop", [] { bench->push_to(*bench->gtk, false); }});
+    list.push_back({"push_one_control_gtk_and_loop", [] { bench->push_to(*bench->gtk, true); }});
   }
   return list;
 }
@@ -262,8 +263,8 @@ void print_summary(const std::vector<Frame>& list, const std::map<std::string, d
   if (gtk > 0) {
     const double headless = time_of("push_one_control_headless");
     goal("GTK push of one control, x headless", gtk / headless, 2.0);
-    std::printf("      (without the loop iteration that redraws: %.2f x headless)\n",
-                time_of("push_one_control_gtk_no_loop") / headless);
+    std::printf("      (with one event loop iteration after it: %.2f x headless)\n",
+                time_of("push_one_control_gtk_and_loop") / headless);
   }
   std::fflush(stdout);
 }

@@ -8,6 +8,8 @@
 
 #include "platform/display/gtk/gtk_desktop.h"
 
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace display {
@@ -71,10 +73,13 @@ GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered) : m_hwnd(hwnd), m_layered(la
   g_object_set_data(G_OBJECT(m_widget), kHwndKey, GUINT_TO_POINTER(hwnd));
   g_signal_connect(m_widget, "draw", G_CALLBACK(on_draw), this);
   g_signal_connect(m_widget, "realize", G_CALLBACK(on_realize), this);
+  g_signal_connect(m_widget, "unrealize", G_CALLBACK(on_unrealize), this);
   gtk_window_set_default_size(window, 1, 1);
 }
 
 GtkTopWindow::~GtkTopWindow() {
+  drop_target();
+  drop_source();
   g_signal_handlers_disconnect_by_data(m_widget, this);
   g_object_set_data(G_OBJECT(m_widget), kHwndKey, nullptr);
   gtk_widget_destroy(m_widget);
@@ -199,16 +204,69 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
     win::detail::copy_image_area(image, m_image, area);
   }
   m_constant_alpha = constant_alpha;
-  if (m_layered) {
-    update_opaque(area);
-    apply_shapes();
-  }
+  if (m_layered && update_opaque(area)) apply_shapes();
+  if (draw_now(area)) return;
   if (whole) {
     gtk_widget_queue_draw(m_widget);
   } else {
     gtk_widget_queue_draw_area(m_widget, area.left, area.top, width_of(area), height_of(area));
   }
 }
+
+bool GtkTopWindow::draw_now(const RECT& area) {
+  // A constant alpha needs a blend: that is left to the queued redraw, as are ordinary windows.
+  if (!m_layered || m_constant_alpha != 255) return false;
+  GdkWindow* window = gdk_window();
+  if (!window || !GDK_IS_X11_WINDOW(window) || !gdk_window_is_viewable(window)) return false;
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
+  if (!m_target) {
+    // Our words go to X as they are only where the window's pixels are the same 32-bit words.
+    Visual* visual = GDK_VISUAL_XVISUAL(gdk_window_get_visual(window));
+    const int depth = gdk_visual_get_depth(gdk_window_get_visual(window));
+    if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF ||
+        (depth != 24 && depth != 32)) {
+      return false;
+    }
+    m_target = XCreateGC(display, GDK_WINDOW_XID(window), 0, nullptr);
+    m_target_depth = depth;
+  }
+  XImage image{};
+  image.width = m_image.width;
+  image.height = m_image.height;
+  image.format = ZPixmap;
+  image.data = reinterpret_cast<char*>(m_image.pixels.data());
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 32;
+  image.depth = m_target_depth;
+  image.bytes_per_line = m_image.width * 4;
+  image.bits_per_pixel = 32;
+  image.red_mask = 0xFF0000;
+  image.green_mask = 0xFF00;
+  image.blue_mask = 0xFF;
+  if (!XInitImage(&image)) return false;
+  XPutImage(display, GDK_WINDOW_XID(window), static_cast<GC>(m_target), &image, area.left, area.top, area.left,
+            area.top, static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)));
+  XFlush(display);
+  return true;
+}
+
+void GtkTopWindow::drop_target() {
+  if (m_target) {
+    GdkWindow* window = gdk_window();
+    if (window) XFreeGC(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window)), static_cast<GC>(m_target));
+  }
+  m_target = nullptr;
+}
+
+void GtkTopWindow::drop_source() {
+  if (m_source) cairo_surface_destroy(m_source);
+  m_source = nullptr;
+  m_source_pixels = nullptr;
+}
+
+void GtkTopWindow::on_unrealize(GtkWidget*, gpointer self) { static_cast<GtkTopWindow*>(self)->drop_target(); }
 
 void GtkTopWindow::set_click_through(bool click_through) {
   if (m_click_through == click_through) return;
@@ -257,17 +315,28 @@ cairo_region_t* region_of(const std::vector<RECT>& rects) {
 
 }  // namespace
 
-void GtkTopWindow::update_opaque(const RECT& area) {
+bool GtkTopWindow::update_opaque(const RECT& area) {
+  const bool whole = area.left == 0 && area.top == 0 && area.right == m_image.width && area.bottom == m_image.height;
+  const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
+  // The common case of a push: an area that was and stays without a transparent pixel.
+  if (m_opaque && !whole && cairo_region_contains_rectangle(m_opaque, &cut) == CAIRO_REGION_OVERLAP_IN) {
+    bool opaque = true;
+    for (int y = area.top; opaque && y < area.bottom; ++y) {
+      opaque = no_transparent_pixel(m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.width),
+                                    area.left, area.right);
+    }
+    if (opaque) return false;
+  }
   cairo_region_t* part = region_of(opaque_rects(m_image, area));
-  if (!m_opaque || (area.left == 0 && area.top == 0 && area.right == m_image.width && area.bottom == m_image.height)) {
+  if (!m_opaque || whole) {
     if (m_opaque) cairo_region_destroy(m_opaque);
     m_opaque = part;
-    return;
+    return true;
   }
-  const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
   cairo_region_subtract_rectangle(m_opaque, &cut);
   cairo_region_union(m_opaque, part);
   cairo_region_destroy(part);
+  return true;
 }
 
 void GtkTopWindow::apply_shapes() {
@@ -293,30 +362,41 @@ void GtkTopWindow::apply_shapes() {
 }
 
 gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
-  auto* me = static_cast<GtkTopWindow*>(self);
+  static_cast<GtkTopWindow*>(self)->paint_image(cr);
+  return TRUE;
+}
+
+void GtkTopWindow::paint_image(cairo_t* cr) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (me->m_image.width <= 0 || me->m_image.height <= 0) {
-    cairo_set_source_rgba(cr, 0, 0, 0, me->m_layered ? 0 : 1);
+  if (m_image.width <= 0 || m_image.height <= 0) {
+    cairo_set_source_rgba(cr, 0, 0, 0, m_layered ? 0 : 1);
     cairo_paint(cr);
-    return TRUE;
+    return;
   }
   // Our pixels are premultiplied 0xAARRGGBB words: cairo's ARGB32 exactly. Ordinary windows
   // ignore alpha, as GDI drawing leaves it undefined.
-  cairo_format_t format = me->m_layered ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(me->m_image.pixels.data()), format, me->m_image.width,
-      me->m_image.height, me->m_image.width * 4);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  if (me->m_layered && me->m_constant_alpha != 255) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_paint_with_alpha(cr, me->m_constant_alpha / 255.0);
+  if (m_source && (m_source_pixels != m_image.pixels.data() || cairo_image_surface_get_width(m_source) != m_image.width ||
+                   cairo_image_surface_get_height(m_source) != m_image.height)) {
+    drop_source();
+  }
+  if (!m_source) {
+    cairo_format_t format = m_layered ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    m_source = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_image.pixels.data()), format,
+                                                   m_image.width, m_image.height, m_image.width * 4);
+    m_source_pixels = m_image.pixels.data();
   } else {
+    cairo_surface_mark_dirty(m_source);
+  }
+  if (m_layered && m_constant_alpha != 255) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, m_source, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, m_constant_alpha / 255.0);
+  } else {
+    cairo_set_source_surface(cr, m_source, 0, 0);
     cairo_paint(cr);
   }
-  cairo_surface_destroy(surface);
-  return TRUE;
 }
 
 std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image) {

@@ -21,6 +21,7 @@ typedef struct _GdkWindow GdkWindow;
 typedef struct _GdkCursor GdkCursor;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_region cairo_region_t;
+typedef struct _cairo_surface cairo_surface_t;
 typedef void* gpointer;
 typedef int gboolean;
 
@@ -91,9 +92,18 @@ class GtkTopWindow {
   static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void on_realize(GtkWidget* widget, gpointer self);
   void apply_shapes();
-  // Brings the opaque region up to date inside `area` of the image.
-  void update_opaque(const RECT& area);
+  // Brings the opaque region up to date inside `area` of the image; false when it stayed the same.
+  bool update_opaque(const RECT& area);
   void update_mapping();
+  // Paints the image (all of it, or what `cr` is clipped to) onto `cr`.
+  void paint_image(cairo_t* cr);
+  // Draws `area` of the image straight onto the shown X window and hands it to the X server;
+  // false when the window is not shown or not an X11 window (a queued redraw is left to do it).
+  bool draw_now(const RECT& area);
+  // Forgets the surfaces of the X window and of the image (the window or the image went).
+  void drop_target();
+  void drop_source();
+  static void on_unrealize(GtkWidget* widget, gpointer self);
 
   HWND m_hwnd;
   bool m_layered;
@@ -118,6 +128,12 @@ class GtkTopWindow {
   cairo_region_t* m_opaque = nullptr;
   cairo_region_t* m_applied_input = nullptr;
   GdkCursor* m_cursor = nullptr;
+  // Kept from push to push: what draws on the X window, and a surface over m_image's pixels
+  // (remade when they move or change size).
+  void* m_target = nullptr;  // the X graphics context (GC) for the window
+  int m_target_depth = 0;
+  cairo_surface_t* m_source = nullptr;
+  const std::uint32_t* m_source_pixels = nullptr;
 };
 
 // The input region of a premultiplied image: every pixel whose alpha is not zero, as runs of
