@@ -214,7 +214,7 @@ TEST(MalformedImages, AreRefusedWithAStatus) {
 
 // In a child process: caps the address space at what the process uses plus 128 MiB, decodes each
 // case and exits with 0 when every one was refused.
-[[noreturn]] void decode_with_capped_memory(const std::vector<MalformedCase>& cases) {
+[[noreturn, maybe_unused]] void decode_with_capped_memory(const std::vector<MalformedCase>& cases) {
   long pages = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
