@@ -68,6 +68,46 @@ bool gif_fits_budget(const GifFileType* gif) {
   return std::int64_t{gif->SWidth} * gif->SHeight <= frames + kMaxUnfilledScreenPixels;
 }
 
+// Walks the file's blocks before the library reads any scan data, which it would read into a
+// raster of each frame's claimed size: the screen must fit the budget, and so must the frames'
+// claimed areas together. A file that ends early or holds an unknown block is left to the
+// library to refuse.
+bool gif_claims_fit_budget(const std::uint8_t* data, std::size_t size) {
+  if (size < 13) return true;
+  auto word = [data](std::size_t at) { return static_cast<std::int64_t>(data[at] | (data[at + 1] << 8)); };
+  if (!image_fits_budget(word(6), word(8))) return false;
+  auto colour_table = [](std::uint8_t packed) -> std::size_t {
+    return (packed & 0x80) != 0 ? 3u << ((packed & 7) + 1) : 0;
+  };
+  std::size_t at = 13 + colour_table(data[10]);
+  // Skips a run of sub-blocks; false when the file ends inside it.
+  auto skip_sub_blocks = [&]() {
+    while (at < size) {
+      const std::size_t length = data[at];
+      at += 1 + length;
+      if (length == 0) return true;
+    }
+    return false;
+  };
+  std::int64_t claimed = 0;
+  while (at < size) {
+    const std::uint8_t kind = data[at++];
+    if (kind == 0x21) {  // an extension: its label, then sub-blocks
+      ++at;
+      if (!skip_sub_blocks()) return true;
+    } else if (kind == 0x2C) {  // an image: its descriptor, colour table, code size, sub-blocks
+      if (at + 9 > size) return true;
+      claimed += word(at + 4) * word(at + 6);
+      if (claimed > kMaxImagePixels) return false;
+      at += 9 + colour_table(data[at + 8]) + 1;
+      if (!skip_sub_blocks()) return true;
+    } else {
+      return true;  // the trailer, or something the library refuses
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 SurfacePtr FrameSequence::compose(std::size_t index) const {
@@ -104,6 +144,7 @@ SurfacePtr FrameSequence::compose(std::size_t index) const {
 }
 
 std::optional<DecodedImage> decode_gif(const std::uint8_t* data, std::size_t size) {
+  if (!gif_claims_fit_budget(data, size)) return std::nullopt;
   Reader reader{data, size, 0};
   int error = 0;
   // The library's state is closed on every way out, an exception for memory included.

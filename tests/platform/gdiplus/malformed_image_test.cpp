@@ -1,5 +1,6 @@
 // Damaged and hostile image bytes: each is refused with a status, never a crash, an
 // out-of-bounds read or a giant allocation.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -270,6 +271,58 @@ TEST(MalformedImages, HugeClaimsCostLittleMemory) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(decode_with_capped_memory(cases), ::testing::ExitedWithCode(0), "");
 #endif
+}
+
+// A GIF of one w x h frame of colour 0 that its scan data really fills, made with the library's
+// encoder: the frame is all one colour, so the file stays small.
+Bytes filled_gif(int w, int h) {
+  struct Sink {
+    static int write(GifFileType* gif, const GifByteType* data, int length) {
+      auto* out = static_cast<Bytes*>(gif->UserData);
+      out->insert(out->end(), data, data + length);
+      return length;
+    }
+  };
+  Bytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, &Sink::write, &error);
+  if (gif == nullptr) return out;
+  const GifColorType colours[2] = {{0, 0, 255}, {255, 255, 255}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  std::vector<GifPixelType> row(static_cast<std::size_t>(w), 0);
+  bool ok = EGifPutScreenDesc(gif, w, h, 1, 0, map) == GIF_OK && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+  for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(gif, row.data(), w) == GIF_OK;
+  GifFreeMapObject(map);
+  EGifCloseFile(gif, &error);
+  if (!ok) out.clear();
+  return out;
+}
+
+// The peak resident size of this process, in KiB.
+long peak_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A frame that claims more than the pixel budget is refused before its scan data is read: the
+// file below really fills its 72-megapixel frame, which a decoder that read first and measured
+// afterwards would hold in memory before refusing it.
+TEST(MalformedImages, AFilledFrameBeyondTheBudgetIsRefusedBeforeItIsRead) {
+  const Bytes file = filled_gif(9000, 8000);
+  ASSERT_FALSE(file.empty());
+  ASSERT_LT(file.size(), 1u << 20);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const long before = peak_kib();
+        GpBitmap* image = nullptr;
+        const bool refused = decode(file, &image) != Ok && image == nullptr;
+        const long grown_mib = (peak_kib() - before) / 1024;
+        std::fprintf(stderr, "refused %d, peak grew %ld MiB\n", refused ? 1 : 0, grown_mib);
+        std::exit(refused && grown_mib < 32 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Rectangles and widths whose sums or products do not fit an INT are refused, not wrapped.
