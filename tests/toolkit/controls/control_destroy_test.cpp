@@ -149,6 +149,22 @@ TEST_F(ControlDestroyTest, AnOwnedCursorIsDestroyedOnceAndTheSameHandleIsKept) {
   EXPECT_EQ(win::DestroyCursor(second), 0);
 }
 
+TEST_F(ControlDestroyTest, DestroyingTheWindowDestroysEveryControl) {
+  for (auto [control, name] : {std::pair{&a, "a"}, {&c1, "c1"}, {&c2, "c2"}, {&g1, "g1"}, {&b, "b"}}) {
+    watch(*control, name);
+  }
+  win::DestroyWindow(m_hwnd);
+  display::headless::pump_messages();
+  EXPECT_EQ(m_log, "destroyed a; destroyed c1; a lost 2; destroyed g1; c1 lost 4; destroyed c2; a lost 3; destroyed b; ");
+  for (PlainControl* c : {&a, &c1, &c2, &g1, &b}) {
+    EXPECT_EQ(c->get_index(), 0);
+    c->set_destroyed_handler({});
+  }
+  // An object outlives its window and can be created again on another.
+  const win::HWND other = make_window(100, 100, 0x000000, 0, &m_other);
+  EXPECT_EQ(a.create_control(other), 1);
+}
+
 TEST_F(ControlDestroyTest, LocksAreOnlyStored) {
   int lock = 0;
   b.set_lock(&lock);
