@@ -126,7 +126,9 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
     case win::WM_ACTIVATE:
       if (win::LOWORD(wparam) == win::WA_INACTIVE && !hidden) close_on_deactivate();
       break;
-    case win::WM_KEYUP: {
+    // With Alt held a key comes as a system key.
+    case win::WM_KEYUP:
+    case win::WM_SYSKEYUP: {
       const std::int32_t held = event_key_state();
       for (std::int32_t i = 1; valid(i); ++i) {
         const PopupMenuItem& it = item(i);
