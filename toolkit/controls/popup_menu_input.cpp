@@ -49,7 +49,7 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
       // activation when it opens, which must not close it.
       if (wparam == 0) close(false);
       break;
-    case MSG_MENU_SET_CLOSE_ON_LEAVE:
+    case MSG_SET_CLOSE_ON_LEAVE:
       m.close_on_leave = wparam == 1;
       return win::DefWindowProcA(hwnd, message, wparam, lparam);
     case win::WM_NCDESTROY:
@@ -141,7 +141,7 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
       }
       break;
     }
-    case MSG_MENU_SET_CURSOR:
+    case MSG_SET_CURSOR:
       if (cursor != 0) win::DestroyCursor(cursor);
       cursor = load_system_cursor(static_cast<std::int32_t>(wparam));
       win::SetClassLongA(hwnd, win::GCL_HCURSOR, static_cast<win::LONG>(cursor));
@@ -165,7 +165,7 @@ void PopupMenu::State::open_submenu(std::int32_t index) {
                                       menu_work_area());
   win::SetWindowPos(sub, win::HWND_TOPMOST, at.x, at.y, 0, 0, win::SWP_NOSIZE | win::SWP_NOACTIVATE);
   win::ShowWindow(sub, win::SW_SHOWNA);
-  win::SendMessageA(sub, MSG_MENU_SET_CLOSE_ON_LEAVE, m.close_on_leave ? 1 : 0, 0);
+  win::SendMessageA(sub, MSG_SET_CLOSE_ON_LEAVE, m.close_on_leave ? 1 : 0, 0);
 }
 
 void PopupMenu::State::hide_open_submenus() const {

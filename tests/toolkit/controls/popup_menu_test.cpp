@@ -8,6 +8,7 @@
 
 #include "tests/toolkit/controls/owner_window_fixture.h"
 #include "toolkit/core/menu_dismissal.h"
+#include "toolkit/core/window_helpers.h"
 
 namespace toolkit {
 namespace {
@@ -499,6 +500,44 @@ TEST_F(PopupMenuTest, ABeforeCloseRoutineCanKeepTheMenuOpen) {
   m_menu.close();
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(shown(m_menu.window_handle()));
+}
+
+TEST_F(PopupMenuTest, TheHookSeesMessagesBeforeOrAfterTheMenuAndTheCursorMessageSetsTheClassCursor) {
+  for (const std::int32_t phase : {0, 1}) {
+    SCOPED_TRACE(phase);
+    PopupMenu menu;
+    const win::HWND window = make_menu(menu, {"a"});
+    std::vector<bool> visible_at_up;
+    menu.set_message_hook(support::make_routine([&](win::HWND w, std::int32_t control, win::UINT message) {
+                            EXPECT_EQ(w, window);
+                            EXPECT_EQ(control, -1);
+                            if (message == win::WM_LBUTTONUP) visible_at_up.push_back(shown(w));
+                          }),
+                          phase);
+    menu.popup(400, 400);
+    display::headless::pump_messages();
+    click_at(middle_of(menu, 1));
+    EXPECT_EQ(visible_at_up, std::vector<bool>{phase == 0});
+    menu.destroy_window();
+  }
+  make_menu(m_menu, {"a"});
+  win::SendMessageA(m_menu.window_handle(), MSG_SET_CURSOR, 12, 0);
+  EXPECT_EQ(win::GetClassLongA(m_menu.window_handle(), win::GCL_HCURSOR), load_system_cursor(12));
+}
+
+TEST_F(PopupMenuTest, TheCustomDrawRoutineIsOfferedTheMenusDrawing) {
+  make_menu(m_menu, {"a", "b"});
+  int offers = 0;
+  m_menu.set_custom_draw(support::make_routine([&](win::HWND w) {
+                           EXPECT_EQ(w, m_menu.window_handle());
+                           ++offers;
+                           return 0;
+                         }),
+                         1);
+  m_menu.popup(400, 400);
+  display::headless::pump_messages();
+  EXPECT_GT(offers, 2);
+  EXPECT_EQ(pixel(m_menu, 150, 16), WHITE) << "answered 0: the menu drew itself";
 }
 
 // --- Painting ---
