@@ -82,6 +82,9 @@ win::HWND PopupMenu::create(win::HWND parent, std::optional<std::int32_t> width,
   WindowTable& table = WindowTable::global();
   s.table_index = table.take_record();
   WindowRecord& record = *table.record(s.table_index);
+  // No object of the window table's kind: the menu keeps its own procedure.
+  record.reset_for_new_owner();
+  record.owner_object = 0;
   record.is_free = false;
 
   const std::weak_ptr<State> weak = m_state;

@@ -115,6 +115,12 @@ TEST_F(PopupMenuTest, ItemsGoWhereAskedAndKeepTheMnemonicOfTheirFirstAmpersand) 
   EXPECT_EQ(m_menu.item_rect(99), win::RECT{});
   EXPECT_FALSE(m_menu.delete_item(99));
   EXPECT_EQ(m_menu.item_record(99, PopupMenuItem{.id = 5}).id, 5);
+  // A copy has the items and no window: nothing can be added to it until it makes one.
+  PopupMenu copy = m_menu.copy();
+  EXPECT_EQ(copy.window_handle(), 0u);
+  EXPECT_EQ(copy.count(), m_menu.count());
+  EXPECT_EQ(copy.item_text(1), "&Zoom");
+  EXPECT_EQ(copy.add_item(std::nullopt, "more"), 0);
 }
 
 TEST_F(PopupMenuTest, CheckingARadioItemUnchecksOnlyTheRadioItemsOfItsGroup) {
@@ -243,6 +249,10 @@ TEST_F(PopupMenuTest, TheMenuOpensInsideTheWorkAreaWhereverTheTaskbarIs) {
     EXPECT_LE(p.x + MENU.cx, c.work.right);
     EXPECT_LE(p.y + MENU.cy, c.work.bottom);
   }
+  // The space below the work area: the taskbar when it lies at the bottom.
+  EXPECT_EQ(screen_work_area(), 40);
+  display::headless::set_screen(SCREEN, win::RECT{0, 40, 1920, 1080});
+  EXPECT_EQ(screen_work_area(), 0);
   // A y offset moves the placed menu, which still stays inside.
   EXPECT_EQ(place_popup_menu({500, 400}, MENU, WORK_AREA, 25).y, 425);
   EXPECT_EQ(place_popup_menu({500, 1035}, MENU, WORK_AREA, 25).y, 940);
