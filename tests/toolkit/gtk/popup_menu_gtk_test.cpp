@@ -17,9 +17,6 @@
 
 #include "tests/platform/display/gtk/x_screen.h"
 
-// Fontconfig keeps its caches to the end of the process: not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace toolkit {
 namespace {
 
