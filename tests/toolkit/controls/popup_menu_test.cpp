@@ -419,11 +419,14 @@ TEST_F(PopupMenuTest, SubMenusOpenWithTheirItemAndCloseWithTheChainOnAClick) {
   ASSERT_EQ(m_clicks.size(), 1u);
   EXPECT_EQ(m_clicks[0].window, sub);
   EXPECT_EQ(m_clicks[0].item, 2);
-  // A menu that closes otherwise takes its open sub-menu with it.
-  m_menu.popup(400, 400);
+  // A menu that closes otherwise takes its open sub-menu with it; the sub-menu closes on leaving
+  // when the menu it came from does.
+  EXPECT_FALSE(m_sub.close_on_leave());
+  m_menu.popup(400, 400, true);
   display::headless::pump_messages();
   move_to(middle_of(m_menu, 2));
   ASSERT_TRUE(shown(sub));
+  EXPECT_TRUE(m_sub.close_on_leave());
   m_menu.close(true);
   EXPECT_FALSE(shown(sub));
 }
