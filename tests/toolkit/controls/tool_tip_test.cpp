@@ -6,46 +6,22 @@
 
 #include <type_traits>
 
-#include "tests/toolkit/render/render_fixture.h"
+#include "tests/toolkit/controls/owner_window_fixture.h"
 
 namespace toolkit {
 namespace {
 
 using display::input::Button;
 
-constexpr win::RECT WORK_AREA{0, 0, 1920, 1040};
-// The owner: 320 x 200 at (300, 200) on the screen.
-constexpr int OWNER_X = 300;
-constexpr int OWNER_Y = 200;
 // A tool's rectangle in the owner's client area.
 constexpr win::RECT TOOL_RECT{20, 20, 120, 60};
 // Premultiplied screen pixels of the tip's default look.
 constexpr std::uint32_t TIP_BACK = 0xFFFFFFE1;
 constexpr std::uint32_t TIP_FRAME = 0xFF767676;
 
-class ToolTipTest : public ::testing::Test {
+class ToolTipTest : public OwnerWindowTest {
  protected:
-  ToolTipTest() {
-    WindowTable::global().clear();
-    win::use_virtual_clock();
-    display::headless::set_screen({1920, 1080}, WORK_AREA);
-    EXPECT_EQ(ui_startup(), 0);
-    SkinWindow::CreateOptions o;
-    o.x = OWNER_X;
-    o.y = OWNER_Y;
-    o.width = 320;
-    o.height = 200;
-    o.background_colour = 0x00402020;
-    m_owner = m_window.create(o);
-    display::headless::pump_messages();
-  }
-  ~ToolTipTest() override {
-    m_tip.destroy();
-    if (win::IsWindow(m_owner) != 0) win::DestroyWindow(m_owner);
-    display::headless::pump_messages();
-    free_retired_thunks();
-    WindowTable::global().clear();
-  }
+  ~ToolTipTest() override { m_tip.destroy(); }
 
   // The screen point of a point in the owner's client area.
   win::POINT screen(int x, int y) const {
@@ -74,8 +50,6 @@ class ToolTipTest : public ::testing::Test {
     return r;
   }
 
-  SkinWindow m_window;
-  win::HWND m_owner = 0;
   ToolTip m_tip;
 };
 
