@@ -11,6 +11,7 @@
 #include "tests/toolkit/controls/control_fixture.h"
 #include "toolkit/core/message_loops.h"
 #include "toolkit/render/paint_cycle.h"
+#include "toolkit/window/wait_pumping.h"
 
 namespace toolkit::testing {
 namespace {
@@ -330,7 +331,8 @@ TEST_F(ControlThreadTimersTest, EveryStartIsAFurtherTimerDeliveredByTheMessageLo
   EXPECT_NE(again, slow);
 }
 
-// Nested loops deliver the ticks too: a modal window's loop and the plain loop of the program.
+// Nested loops deliver the ticks too: a modal window's loop, the plain loop of the program and a
+// wait that pumps messages.
 TEST_F(ControlThreadTimersTest, NestedLoopsDeliverTheTicks) {
   SkinWindow modal;
   const win::HWND modal_hwnd = make_window(80, 60, 0x000000, 1, &modal);
@@ -353,6 +355,10 @@ TEST_F(ControlThreadTimersTest, NestedLoopsDeliverTheTicks) {
   });
   run_message_loop();
   EXPECT_EQ(t.ticks_of(id), 15);
+
+  // A wait that carries out messages meanwhile.
+  wait_milliseconds(30);
+  EXPECT_EQ(t.ticks_of(id), 18);
 }
 
 TEST_F(ControlThreadTimersTest, DestroyingTheControlEndsItsTimersAndFades) {
