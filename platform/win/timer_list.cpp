@@ -20,8 +20,12 @@ UINT_PTR TimerList::set(HWND hwnd, UINT_PTR id, UINT interval_ms, TIMERPROC proc
   std::lock_guard lock(m_mutex);
   UINT interval = interval_ms < kMinimumInterval ? kMinimumInterval : interval_ms;
   if (hwnd == 0) {
-    // Window-less: an id of one of our own timers replaces it; otherwise the system picks one.
-    if (id == 0 || find(0, id) == nullptr) {
+    // Window-less: the id of one of the thread's own timers replaces it; otherwise the system
+    // picks an id that no thread holds. Ids go round the whole range before one comes back, so an
+    // id given up is not soon given again to someone who might still hold the old one.
+    const Timer* own = id != 0 ? find(0, id) : nullptr;
+    if (own == nullptr || own->thread_id != thread_id) {
+      id = 0;
       for (int tries = 0; tries < 0x10000; ++tries) {
         UINT_PTR candidate = m_next_system_id;
         m_next_system_id = m_next_system_id >= 0xFFFF ? 0x7FF0 : m_next_system_id + 1;
@@ -30,7 +34,7 @@ UINT_PTR TimerList::set(HWND hwnd, UINT_PTR id, UINT interval_ms, TIMERPROC proc
           break;
         }
       }
-      if (id == 0 || find(0, id) != nullptr) return 0;
+      if (id == 0) return 0;
     }
   }
   Timer* timer = find(hwnd, id);

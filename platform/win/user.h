@@ -458,7 +458,9 @@ DWORD GetQueueStatus(UINT flags);
 
 // --- Timers ------------------------------------------------------------------------------------
 // With a window: the timer is (window, id) and a later SetTimer with the same pair replaces it.
-// Without a window: the system picks the id, or replaces the timer `id` when it is one of its own.
+// Without a window: the system picks the id, or replaces the timer `id` when it is one of the
+// calling thread's own; an id that any thread holds is never given out, and one given up comes
+// back only after the whole range of ids.
 // An interval below 10 ms is 10 ms.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);

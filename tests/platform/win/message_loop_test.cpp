@@ -223,6 +223,44 @@ TEST_F(MessageLoop, WindowlessTimersGetSystemIdsAndTheirRoutineIsCalledByDispatc
   KillTimer(0, first);
 }
 
+// An id that a timer holds is never given to another, not after the ids have gone round their
+// whole range and not to another thread asking for it; an id given up does not come back at once.
+TEST_F(MessageLoop, WindowlessTimerIdsAreNotGivenAgainWhileHeld) {
+  int held_ticks = 0;
+  TIMERPROC held_routine = [&](HWND, UINT, UINT_PTR, DWORD) { ++held_ticks; };
+  const UINT_PTR held = SetTimer(0, 0, 100, held_routine);
+  ASSERT_NE(held, 0u);
+
+  TIMERPROC other([](HWND, UINT, UINT_PTR, DWORD) {});
+  const UINT_PTR given_up = SetTimer(0, 0, 100, other);
+  ASSERT_TRUE(KillTimer(0, given_up));
+  EXPECT_NE(SetTimer(0, 0, 100, other), given_up);
+
+  // Enough short-lived timers for the ids to go round more than once.
+  for (int i = 0; i < 0x11000; ++i) {
+    const UINT_PTR id = SetTimer(0, 0, 100, other);
+    ASSERT_NE(id, 0u);
+    ASSERT_NE(id, held) << "after " << i << " timers";
+    KillTimer(0, id);
+  }
+
+  // Another thread asking for the held id gets one of its own and leaves the held timer alone.
+  UINT_PTR from_thread = 0;
+  std::thread([&] {
+    from_thread = SetTimer(0, held, 100, TIMERPROC([](HWND, UINT, UINT_PTR, DWORD) {}));
+    KillTimer(0, from_thread);
+  }).join();
+  EXPECT_NE(from_thread, 0u);
+  EXPECT_NE(from_thread, held);
+
+  MSG msg;
+  ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.wParam, held);
+  DispatchMessageA(&msg);
+  EXPECT_EQ(held_ticks, 1);
+  EXPECT_TRUE(KillTimer(0, held));
+}
+
 TEST_F(MessageLoop, NestedLoopsEndOnQuitAndPeekLeavesQuitQueued) {
   HWND h = make(0, WS_POPUP, RECT{0, 0, 10, 10});
   std::vector<std::string> events;
