@@ -206,6 +206,7 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
   m_constant_alpha = constant_alpha;
   if (m_layered && update_opaque(area)) apply_shapes();
   if (draw_now(area)) return;
+  m_push_path = PushPath::Queued;
   if (whole) {
     gtk_widget_queue_draw(m_widget);
   } else {
@@ -230,6 +231,12 @@ bool GtkTopWindow::draw_now(const RECT& area) {
     m_target = XCreateGC(display, GDK_WINDOW_XID(window), 0, nullptr);
     m_target_depth = depth;
   }
+  const Window xid = GDK_WINDOW_XID(window);
+  if (m_shared.put(display, xid, static_cast<GC>(m_target), m_target_depth, m_image.pixels.data(), m_image.width,
+                   m_image.height, area)) {
+    m_push_path = PushPath::SharedMemory;
+    return true;
+  }
   XImage image{};
   image.width = m_image.width;
   image.height = m_image.height;
@@ -246,13 +253,15 @@ bool GtkTopWindow::draw_now(const RECT& area) {
   image.green_mask = 0xFF00;
   image.blue_mask = 0xFF;
   if (!XInitImage(&image)) return false;
-  XPutImage(display, GDK_WINDOW_XID(window), static_cast<GC>(m_target), &image, area.left, area.top, area.left,
-            area.top, static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)));
+  XPutImage(display, xid, static_cast<GC>(m_target), &image, area.left, area.top, area.left, area.top,
+            static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)));
   XFlush(display);
+  m_push_path = PushPath::Plain;
   return true;
 }
 
 void GtkTopWindow::drop_target() {
+  m_shared.release();
   if (m_target) {
     GdkWindow* window = gdk_window();
     if (window) XFreeGC(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window)), static_cast<GC>(m_target));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/gtk/gtk_shared_image.h"
 #include "platform/win/surface.h"
 #include "platform/win/types.h"
 
@@ -79,6 +80,8 @@ class GtkTopWindow {
   // at for the input shape and drawn again (all of it when the size or the alpha changed).
   void present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed);
   const win::detail::OwnedImage& image() const { return m_image; }
+  // How the last present reached the X server.
+  PushPath push_path() const { return m_push_path; }
 
   // Whole window passes clicks (WS_EX_TRANSPARENT on a layered window).
   void set_click_through(bool click_through);
@@ -97,10 +100,12 @@ class GtkTopWindow {
   void update_mapping();
   // Paints the image (all of it, or what `cr` is clipped to) onto `cr`.
   void paint_image(cairo_t* cr);
-  // Draws `area` of the image straight onto the shown X window and hands it to the X server;
-  // false when the window is not shown or not an X11 window (a queued redraw is left to do it).
+  // Draws `area` of the image straight onto the shown X window and hands it to the X server,
+  // through the shared-memory segment where it can, else through the socket; false when the
+  // window is not shown or not an X11 window (a queued redraw is left to do it).
   bool draw_now(const RECT& area);
-  // Forgets the surfaces of the X window and of the image (the window or the image went).
+  // Forgets the surfaces of the X window (with its shared-memory segment) and of the image (the
+  // window or the image went).
   void drop_target();
   void drop_source();
   static void on_unrealize(GtkWidget* widget, gpointer self);
@@ -134,6 +139,9 @@ class GtkTopWindow {
   int m_target_depth = 0;
   cairo_surface_t* m_source = nullptr;
   const std::uint32_t* m_source_pixels = nullptr;
+  // The shared-memory segment layered pushes go through, while the X window lives.
+  SharedImage m_shared;
+  PushPath m_push_path = PushPath::Queued;
 };
 
 // The input region of a premultiplied image: every pixel whose alpha is not zero, as runs of

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "tests/platform/display/gtk/x_screen.h"
 
@@ -100,6 +102,120 @@ TEST_F(GtkTopWindowTest, ClicksPassThroughClickThroughWindowsAndTransparentPixel
     EXPECT_EQ(above_presses, c.reaches_below ? 0 : 1);
   }
 }
+
+// A premultiplied pattern that differs from pixel to pixel and from `seed` to `seed`, with every
+// alpha from 0x80 to 0xFF.
+std::uint32_t pattern_pixel(int x, int y, int seed) {
+  const auto a = static_cast<std::uint32_t>(0x80 + ((x + 2 * y + seed) & 0x7F));
+  const auto r = static_cast<std::uint32_t>(x * 3 + seed) % (a + 1);
+  const auto g = static_cast<std::uint32_t>(y * 5 + seed) % (a + 1);
+  const auto b = static_cast<std::uint32_t>(x + y + 7 * seed) % (a + 1);
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+void paint_pattern(win::detail::OwnedImage& image, const RECT& area, int seed) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) image.at(x, y) = pattern_pixel(x, y, seed);
+  }
+}
+
+// The X window's own pixels (32-bit, with alpha), read back from the server; the first pixel that
+// differs from `expected`, or an empty string when all match.
+std::string window_mismatch(GtkTopWindow& window, const win::detail::OwnedImage& expected) {
+  Display* dpy = x_display();
+  XImage* got = XGetImage(dpy, GDK_WINDOW_XID(window.gdk_window()), 0, 0, static_cast<unsigned>(expected.width),
+                          static_cast<unsigned>(expected.height), AllPlanes, ZPixmap);
+  if (!got) return "XGetImage failed";
+  std::string mismatch;
+  for (int y = 0; y < expected.height && mismatch.empty(); ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      const auto pixel = static_cast<std::uint32_t>(XGetPixel(got, x, y));
+      if (pixel != expected.at(x, y)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "at %d,%d: 0x%08X, expected 0x%08X", x, y, pixel, expected.at(x, y));
+        mismatch = text;
+        break;
+      }
+    }
+  }
+  XDestroyImage(got);
+  return mismatch;
+}
+
+// Pushes read back right from the X server whichever way they went: through the window's
+// shared-memory segment, or through the socket where shared memory is not to be had. The reads
+// come straight after the pushes, with no redraw of GTK's in between.
+class GtkTopWindowPushTest : public GtkTopWindowTest, public ::testing::WithParamInterface<PushPath> {
+ protected:
+  void SetUp() override {
+    GtkTopWindowTest::SetUp();
+    SharedImage::allow_for_tests(GetParam() == PushPath::SharedMemory);
+  }
+  void TearDown() override { SharedImage::allow_for_tests(true); }
+
+  // What the server shows after the last push, within a bounded time.
+  static std::string settled_mismatch(GtkTopWindow& window, const win::detail::OwnedImage& expected) {
+    std::string mismatch = window_mismatch(window, expected);
+    for (int tries = 0; tries < 50 && !mismatch.empty(); ++tries) {
+      g_usleep(10000);
+      mismatch = window_mismatch(window, expected);
+    }
+    return mismatch;
+  }
+};
+
+TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
+  win::detail::OwnedImage image = filled(64, 48, 0xFF102030u);
+  GtkTopWindow window(1, true);
+  window.place(RECT{300, 200, 364, 248});
+  window.present(image);
+  window.set_visible(true, false);
+  ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(window.widget()); }));
+  settle();
+
+  struct Step {
+    const char* name;
+    RECT area;
+  } steps[] = {
+      {"all of the window", {0, 0, 64, 48}},
+      {"one rectangle", {10, 8, 40, 30}},
+      {"an overlapping one straight after it", {20, 20, 50, 40}},
+      {"a corner", {60, 44, 64, 48}},
+      {"a row", {0, 47, 64, 48}},
+  };
+  int seed = 1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    paint_pattern(image, step.area, seed++);
+    window.present(image, 255, step.area);
+    EXPECT_EQ(window.push_path(), GetParam());
+  }
+  EXPECT_EQ(settled_mismatch(window, image), "");
+
+  // A window that grows past what its pixels went through before.
+  window.place(RECT{300, 200, 400, 280});
+  ASSERT_TRUE(pump_until([&] {
+    return gdk_window_get_width(window.gdk_window()) == 100 && gdk_window_get_height(window.gdk_window()) == 80;
+  }));
+  settle();
+  win::detail::OwnedImage grown(100, 80);
+  paint_pattern(grown, RECT{0, 0, 100, 80}, seed++);
+  window.present(grown);
+  EXPECT_EQ(window.push_path(), GetParam());
+  paint_pattern(grown, RECT{70, 50, 100, 80}, seed++);
+  window.present(grown, 255, RECT{70, 50, 100, 80});
+  EXPECT_EQ(window.push_path(), GetParam());
+  EXPECT_EQ(settled_mismatch(window, grown), "");
+
+  // A constant alpha needs a blend: left to GTK's redraw.
+  window.present(grown, 200, RECT{0, 0, 10, 10});
+  EXPECT_EQ(window.push_path(), PushPath::Queued);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GtkTopWindowPushTest, ::testing::Values(PushPath::SharedMemory, PushPath::Plain),
+                         [](const ::testing::TestParamInfo<PushPath>& param) {
+                           return param.param == PushPath::SharedMemory ? "SharedMemory" : "Plain";
+                         });
 
 TEST(GtkTopWindowInput, OpaquePixelsMakeBandsOfRuns) {
   win::detail::OwnedImage image(6, 4);
