@@ -51,6 +51,37 @@ int next_with_alpha(const std::uint32_t* row, int x, int right, bool opaque) {
 }
 int height_of(const RECT& r) { return r.bottom - r.top; }
 
+// Copies `area` (inside both images, of the same size) from one image to the other and tells
+// whether no pixel of it has alpha zero: one pass over the pixels for both.
+bool copy_area_seeing_alpha(const win::detail::OwnedImage& from, win::detail::OwnedImage& to, const RECT& area) {
+  const auto stride = static_cast<std::size_t>(from.width);
+  std::uint32_t lowest_alpha = 0xFF000000u;
+#if defined(__SSE2__)
+  __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
+#endif
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* source = from.pixels.data() + static_cast<std::size_t>(y) * stride;
+    std::uint32_t* target = to.pixels.data() + static_cast<std::size_t>(y) * stride;
+    int x = area.left;
+#if defined(__SSE2__)
+    for (; x + 4 <= area.right; x += 4) {
+      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), four);
+      lowest = _mm_min_epu8(lowest, four);
+    }
+#endif
+    for (; x < area.right; ++x) {
+      target[x] = source[x];
+      lowest_alpha = std::min(lowest_alpha, source[x] & 0xFF000000u);
+    }
+  }
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_and_si128(lowest, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0) return false;
+#endif
+  return lowest_alpha != 0;
+}
+
 }  // namespace
 
 GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered) : m_hwnd(hwnd), m_layered(layered) {
@@ -195,16 +226,17 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
   const bool whole = image.width != m_image.width || image.height != m_image.height ||
                      constant_alpha != m_constant_alpha;
   RECT area{0, 0, image.width, image.height};
+  bool no_transparent_pixel_in_area = false;
   if (whole) {
     m_image = image;
   } else {
     area = RECT{std::max<int>(changed.left, 0), std::max<int>(changed.top, 0),
                 std::min<int>(changed.right, image.width), std::min<int>(changed.bottom, image.height)};
     if (area.left >= area.right || area.top >= area.bottom) return;
-    win::detail::copy_image_area(image, m_image, area);
+    no_transparent_pixel_in_area = copy_area_seeing_alpha(image, m_image, area);
   }
   m_constant_alpha = constant_alpha;
-  if (m_layered && update_opaque(area)) apply_shapes();
+  if (m_layered && update_opaque(area, no_transparent_pixel_in_area)) apply_shapes();
   if (draw_now(area)) return;
   m_push_path = PushPath::Queued;
   if (whole) {
@@ -324,17 +356,13 @@ cairo_region_t* region_of(const std::vector<RECT>& rects) {
 
 }  // namespace
 
-bool GtkTopWindow::update_opaque(const RECT& area) {
+bool GtkTopWindow::update_opaque(const RECT& area, bool no_transparent_pixel_in_area) {
   const bool whole = area.left == 0 && area.top == 0 && area.right == m_image.width && area.bottom == m_image.height;
   const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
   // The common case of a push: an area that was and stays without a transparent pixel.
-  if (m_opaque && !whole && cairo_region_contains_rectangle(m_opaque, &cut) == CAIRO_REGION_OVERLAP_IN) {
-    bool opaque = true;
-    for (int y = area.top; opaque && y < area.bottom; ++y) {
-      opaque = no_transparent_pixel(m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.width),
-                                    area.left, area.right);
-    }
-    if (opaque) return false;
+  if (m_opaque && !whole && no_transparent_pixel_in_area &&
+      cairo_region_contains_rectangle(m_opaque, &cut) == CAIRO_REGION_OVERLAP_IN) {
+    return false;
   }
   cairo_region_t* part = region_of(opaque_rects(m_image, area));
   if (!m_opaque || whole) {

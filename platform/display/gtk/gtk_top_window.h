@@ -95,8 +95,9 @@ class GtkTopWindow {
   static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void on_realize(GtkWidget* widget, gpointer self);
   void apply_shapes();
-  // Brings the opaque region up to date inside `area` of the image; false when it stayed the same.
-  bool update_opaque(const RECT& area);
+  // Brings the opaque region up to date inside `area` of the image, where the caller may already
+  // know that no pixel has alpha zero; false when it stayed the same.
+  bool update_opaque(const RECT& area, bool no_transparent_pixel_in_area);
   void update_mapping();
   // Paints the image (all of it, or what `cr` is clipped to) onto `cr`.
   void paint_image(cairo_t* cr);

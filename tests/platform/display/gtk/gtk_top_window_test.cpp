@@ -8,6 +8,8 @@
 
 #include "tests/platform/display/gtk/x_screen.h"
 
+#include <X11/extensions/shape.h>
+
 namespace display {
 namespace {
 
@@ -100,6 +102,59 @@ TEST_F(GtkTopWindowTest, ClicksPassThroughClickThroughWindowsAndTransparentPixel
     ASSERT_TRUE(pump_until([&] { return below_presses + above_presses > 0; }, 3000));
     EXPECT_EQ(below_presses, c.reaches_below ? 1 : 0);
     EXPECT_EQ(above_presses, c.reaches_below ? 0 : 1);
+  }
+}
+
+// Whether the X window's input shape, as the server has it, takes the point (window coordinates).
+bool input_shape_takes(GtkTopWindow& window, int x, int y) {
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(x_display(), GDK_WINDOW_XID(window.gdk_window()), ShapeInput, &count, &ordering);
+  bool inside = false;
+  for (int i = 0; i < count; ++i) {
+    const XRectangle& r = rects[i];
+    inside = inside || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+  }
+  if (rects) XFree(rects);
+  return inside;
+}
+
+// A push of part of a layered window brings the window's input shape up to date for the pixels
+// it changed, whether they lie in whole blocks of four or in the odd ones at a row's end.
+TEST_F(GtkTopWindowTest, PartialPushesBringTheInputShapeUpToDate) {
+  struct Case {
+    const char* name;
+    std::uint32_t before;  // every pixel of the window
+    RECT area;             // pushed with `after` in it
+    std::uint32_t after;
+    POINT odd;             // a pixel of the area pushed with the opposite alpha of `after`
+  } cases[] = {
+      {"transparent rectangle in an opaque window", 0xFF336699u, {8, 8, 24, 20}, 0u, {-1, -1}},
+      {"opaque rectangle in a transparent window", 0u, {8, 8, 24, 20}, 0x80402010u, {-1, -1}},
+      {"one transparent pixel in a block of four", 0xFF336699u, {4, 4, 36, 12}, 0xFF112233u, {21, 6}},
+      {"one transparent pixel at an odd row end", 0xFF336699u, {4, 4, 11, 12}, 0xFF112233u, {10, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GtkTopWindow window(1, true);
+    window.place(RECT{300, 300, 340, 330});
+    win::detail::OwnedImage image = filled(40, 30, c.before);
+    window.present(image);
+    window.set_visible(true, false);
+    ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(window.widget()); }));
+    settle(50);
+    for (int y = c.area.top; y < c.area.bottom; ++y) {
+      for (int x = c.area.left; x < c.area.right; ++x) image.at(x, y) = c.after;
+    }
+    const bool has_odd = c.odd.x >= 0;
+    if (has_odd) image.at(c.odd.x, c.odd.y) = c.after == 0 ? 0xFF000000u : 0u;
+    window.present(image, 255, c.area);
+    const POINT inside{c.area.left + 1, c.area.top + 1};
+    const bool before_takes = (c.before >> 24) != 0;
+    const bool after_takes = (c.after >> 24) != 0;
+    EXPECT_TRUE(pump_until([&] {
+      return input_shape_takes(window, 0, 0) == before_takes && input_shape_takes(window, inside.x, inside.y) == after_takes &&
+             (!has_odd || input_shape_takes(window, c.odd.x, c.odd.y) != after_takes);
+    }, 3000));
   }
 }
 
