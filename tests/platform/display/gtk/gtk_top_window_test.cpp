@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "tests/platform/display/gtk/x_screen.h"
@@ -11,6 +12,12 @@
 #include <X11/extensions/shape.h>
 
 namespace display {
+
+// The way a push went, by name in the tests' output.
+void PrintTo(PushPath path, std::ostream* out) {
+  *out << (path == PushPath::SharedMemory ? "SharedMemory" : path == PushPath::Plain ? "Plain" : "Queued");
+}
+
 namespace {
 
 using namespace velmora_test;
@@ -269,7 +276,7 @@ TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, GtkTopWindowPushTest, ::testing::Values(PushPath::SharedMemory, PushPath::Plain),
                          [](const ::testing::TestParamInfo<PushPath>& param) {
-                           return param.param == PushPath::SharedMemory ? "SharedMemory" : "Plain";
+                           return ::testing::PrintToString(param.param);
                          });
 
 TEST(GtkTopWindowInput, OpaquePixelsMakeBandsOfRuns) {
