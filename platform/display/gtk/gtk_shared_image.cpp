@@ -1,5 +1,8 @@
 #include "platform/display/gtk/gtk_shared_image.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -72,6 +75,35 @@ int height_of(const win::RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
 
+bool copy_area_seeing_alpha(const std::uint32_t* from, std::size_t from_stride, std::uint32_t* to,
+                            std::size_t to_stride, const win::RECT& area) {
+  std::uint32_t lowest_alpha = 0xFF000000u;
+#if defined(__SSE2__)
+  __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
+#endif
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* source = from + static_cast<std::size_t>(y) * from_stride;
+    std::uint32_t* target = to + static_cast<std::size_t>(y) * to_stride;
+    int x = area.left;
+#if defined(__SSE2__)
+    for (; x + 4 <= area.right; x += 4) {
+      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), four);
+      lowest = _mm_min_epu8(lowest, four);
+    }
+#endif
+    for (; x < area.right; ++x) {
+      target[x] = source[x];
+      lowest_alpha = std::min(lowest_alpha, source[x] & 0xFF000000u);
+    }
+  }
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_and_si128(lowest, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0) return false;
+#endif
+  return lowest_alpha != 0;
+}
+
 // One segment attached by the server, with the XImage that describes it. The XImage points at
 // `info`, so the record stays where it is for as long as the image lives.
 struct SharedImage::Segment {
@@ -106,10 +138,7 @@ void SharedImage::release() {
 }
 
 bool SharedImage::ensure(Display* display, int depth, int width, int height) {
-  if (m_segment && m_segment->display == display && m_segment->depth == depth && m_segment->image->width >= width &&
-      m_segment->image->height >= height) {
-    return true;
-  }
+  if (fits(display, depth, width, height)) return true;
   // Growing past the segment: a new one big enough for both sizes.
   if (m_segment && m_segment->display == display) {
     width = std::max(width, m_segment->image->width);
@@ -173,8 +202,25 @@ void SharedImage::wait_for_last_put() {
   m_put_pending = false;
 }
 
+bool SharedImage::fits(Display* display, int depth, int width, int height) const {
+  return m_segment && m_segment->display == display && m_segment->depth == depth &&
+         m_segment->image->width >= width && m_segment->image->height >= height;
+}
+
+void SharedImage::read(std::uint32_t* pixels, std::size_t stride, const win::RECT& area) const {
+  if (!m_segment) return;
+  const XImage* image = m_segment->image;
+  const auto* segment_pixels = reinterpret_cast<const std::uint32_t*>(image->data);
+  const std::size_t segment_stride = static_cast<std::size_t>(image->bytes_per_line) / 4;
+  const auto row_bytes = static_cast<std::size_t>(width_of(area)) * 4;
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::memcpy(pixels + static_cast<std::size_t>(y) * stride + area.left,
+                segment_pixels + static_cast<std::size_t>(y) * segment_stride + area.left, row_bytes);
+  }
+}
+
 bool SharedImage::put(Display* display, unsigned long drawable, GC gc, int depth, const std::uint32_t* pixels,
-                      int width, int height, const win::RECT& area) {
+                      int width, int height, const win::RECT& area, bool* no_transparent_pixel) {
   if (!g_allowed || probe(display).support != Support::Usable) return false;
   if (m_segment && m_segment->display == display) wait_for_last_put();
   if (!ensure(display, depth, width, height)) {
@@ -182,11 +228,17 @@ bool SharedImage::put(Display* display, unsigned long drawable, GC gc, int depth
     return false;
   }
   XImage* image = m_segment->image;
-  const auto row_bytes = static_cast<std::size_t>(width_of(area)) * 4;
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::memcpy(image->data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->bytes_per_line) +
-                    static_cast<std::size_t>(area.left) * 4,
-                pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + area.left, row_bytes);
+  auto* segment_pixels = reinterpret_cast<std::uint32_t*>(image->data);
+  const std::size_t segment_stride = static_cast<std::size_t>(image->bytes_per_line) / 4;
+  const auto stride = static_cast<std::size_t>(width);
+  if (no_transparent_pixel) {
+    *no_transparent_pixel = copy_area_seeing_alpha(pixels, stride, segment_pixels, segment_stride, area);
+  } else {
+    const auto row_bytes = static_cast<std::size_t>(width_of(area)) * 4;
+    for (int y = area.top; y < area.bottom; ++y) {
+      std::memcpy(segment_pixels + static_cast<std::size_t>(y) * segment_stride + area.left,
+                  pixels + static_cast<std::size_t>(y) * stride + area.left, row_bytes);
+    }
   }
   m_put_serial = NextRequest(display);
   m_put_drawable = drawable;

@@ -10,6 +10,7 @@
 // the caller sends the pixels the plain way; a refusal is remembered for the display.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -40,8 +41,17 @@ class SharedImage {
   // words) into the segment and has the server put it at the same place of `drawable` (a window
   // of `depth` bits with 0xFF0000 / 0xFF00 / 0xFF colour masks) with `gc`, then flushes. False, with
   // nothing sent, when shared memory cannot be used for this display.
+  // `no_transparent_pixel`, when given, tells whether no pixel of `area` has alpha zero (seen while
+  // copying).
   bool put(Display* display, unsigned long drawable, GC gc, int depth, const std::uint32_t* pixels, int width,
-           int height, const win::RECT& area);
+           int height, const win::RECT& area, bool* no_transparent_pixel = nullptr);
+  // Whether the segment there is can take a put of a `width` x `height` window of `depth` bits on
+  // `display` as it is (a put that does not fit makes a new segment, and what the old one held
+  // is lost).
+  bool fits(Display* display, int depth, int width, int height) const;
+  // Copies `area` of what the segment holds into `pixels` (rows of `stride` words). Only while
+  // there is a segment.
+  void read(std::uint32_t* pixels, std::size_t stride, const win::RECT& area) const;
   // Gives the segment back (the window went). Safe to call when there is none.
   void release();
 
@@ -65,5 +75,10 @@ class SharedImage {
   unsigned long m_put_drawable = 0;
   unsigned long m_put_serial = 0;  // the request number of the last put
 };
+
+// Copies `area` from one block of premultiplied pixels to another (rows of `from_stride` and
+// `to_stride` words) and tells whether no pixel of it has alpha zero: one pass for both.
+bool copy_area_seeing_alpha(const std::uint32_t* from, std::size_t from_stride, std::uint32_t* to,
+                            std::size_t to_stride, const win::RECT& area);
 
 }  // namespace display

@@ -253,6 +253,22 @@ TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
     EXPECT_EQ(window.push_path(), GetParam());
   }
   EXPECT_EQ(settled_mismatch(window, image), "");
+  // GTK's own redraw of all of it shows the same pixels, and the window's image has them.
+  gtk_widget_queue_draw(window.widget());
+  settle(50);
+  EXPECT_EQ(settled_mismatch(window, image), "");
+  EXPECT_TRUE(window.image().pixels == image.pixels);
+
+  // A push that cannot take the way the last ones took, over a part they changed.
+  paint_pattern(image, RECT{5, 5, 30, 25}, seed++);
+  window.present(image, 255, RECT{5, 5, 30, 25});
+  SharedImage::allow_for_tests(false);
+  paint_pattern(image, RECT{15, 10, 45, 35}, seed++);
+  window.present(image, 255, RECT{15, 10, 45, 35});
+  EXPECT_EQ(window.push_path(), PushPath::Plain);
+  SharedImage::allow_for_tests(GetParam() == PushPath::SharedMemory);
+  EXPECT_TRUE(window.image().pixels == image.pixels);
+  EXPECT_EQ(settled_mismatch(window, image), "");
 
   // A window that grows past what its pixels went through before.
   window.place(RECT{300, 200, 400, 280});
