@@ -87,6 +87,7 @@ GtkTopWindow::~GtkTopWindow() {
   if (m_cursor) g_object_unref(m_cursor);
   if (m_opaque) cairo_region_destroy(m_opaque);
   if (m_applied_input) cairo_region_destroy(m_applied_input);
+  forget_segment_pixels();
 }
 
 GdkWindow* GtkTopWindow::gdk_window() const { return gtk_widget_get_window(m_widget); }
@@ -195,17 +196,26 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
   const bool whole = image.width != m_image.width || image.height != m_image.height ||
                      constant_alpha != m_constant_alpha;
   RECT area{0, 0, image.width, image.height};
+  bool no_transparent_pixel_in_area = false;
   if (whole) {
     m_image = image;
+    forget_segment_pixels();
   } else {
     area = RECT{std::max<int>(changed.left, 0), std::max<int>(changed.top, 0),
                 std::min<int>(changed.right, image.width), std::min<int>(changed.bottom, image.height)};
     if (area.left >= area.right || area.top >= area.bottom) return;
-    win::detail::copy_image_area(image, m_image, area);
+    if (push_shared(image, area, no_transparent_pixel_in_area)) {
+      if (m_layered && update_opaque(image, area, no_transparent_pixel_in_area)) apply_shapes();
+      return;
+    }
+    take_back_segment_pixels();
+    no_transparent_pixel_in_area = copy_area_seeing_alpha(image.pixels.data(), static_cast<std::size_t>(image.width),
+                                                          m_image.pixels.data(), static_cast<std::size_t>(m_image.width), area);
   }
   m_constant_alpha = constant_alpha;
-  if (m_layered && update_opaque(area)) apply_shapes();
+  if (m_layered && update_opaque(m_image, area, no_transparent_pixel_in_area)) apply_shapes();
   if (draw_now(area)) return;
+  m_push_path = PushPath::Queued;
   if (whole) {
     gtk_widget_queue_draw(m_widget);
   } else {
@@ -213,7 +223,7 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
   }
 }
 
-bool GtkTopWindow::draw_now(const RECT& area) {
+bool GtkTopWindow::x_target(XTarget& target) {
   // A constant alpha needs a blend: that is left to the queued redraw, as are ordinary windows.
   if (!m_layered || m_constant_alpha != 255) return false;
   GdkWindow* window = gdk_window();
@@ -230,6 +240,57 @@ bool GtkTopWindow::draw_now(const RECT& area) {
     m_target = XCreateGC(display, GDK_WINDOW_XID(window), 0, nullptr);
     m_target_depth = depth;
   }
+  target = XTarget{display, GDK_WINDOW_XID(window), static_cast<GC>(m_target), m_target_depth};
+  return true;
+}
+
+bool GtkTopWindow::push_shared(const win::detail::OwnedImage& image, const RECT& area, bool& no_transparent_pixel) {
+  XTarget target;
+  if (!x_target(target)) return false;
+  // A segment made anew would lose the pixels only the old one holds.
+  if (!m_shared.fits(target.display, target.depth, image.width, image.height)) take_back_segment_pixels();
+  if (!m_shared.put(target.display, target.window, target.gc, target.depth, image.pixels.data(), image.width,
+                    image.height, area, &no_transparent_pixel)) {
+    return false;
+  }
+  const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
+  if (!m_in_segment) m_in_segment = cairo_region_create();
+  if (cairo_region_contains_rectangle(m_in_segment, &cut) != CAIRO_REGION_OVERLAP_IN) {
+    cairo_region_union_rectangle(m_in_segment, &cut);
+  }
+  m_push_path = PushPath::SharedMemory;
+  return true;
+}
+
+void GtkTopWindow::take_back_segment_pixels() {
+  if (!m_in_segment) return;
+  for (int i = 0, n = cairo_region_num_rectangles(m_in_segment); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(m_in_segment, i, &r);
+    m_shared.read(m_image.pixels.data(), static_cast<std::size_t>(m_image.width),
+                  RECT{r.x, r.y, r.x + r.width, r.y + r.height});
+  }
+  forget_segment_pixels();
+}
+
+void GtkTopWindow::forget_segment_pixels() {
+  if (m_in_segment) cairo_region_destroy(m_in_segment);
+  m_in_segment = nullptr;
+}
+
+const win::detail::OwnedImage& GtkTopWindow::image() {
+  take_back_segment_pixels();
+  return m_image;
+}
+
+bool GtkTopWindow::draw_now(const RECT& area) {
+  XTarget target;
+  if (!x_target(target)) return false;
+  if (m_shared.put(target.display, target.window, target.gc, target.depth, m_image.pixels.data(), m_image.width,
+                   m_image.height, area)) {
+    m_push_path = PushPath::SharedMemory;
+    return true;
+  }
   XImage image{};
   image.width = m_image.width;
   image.height = m_image.height;
@@ -239,20 +300,23 @@ bool GtkTopWindow::draw_now(const RECT& area) {
   image.bitmap_unit = 32;
   image.bitmap_bit_order = LSBFirst;
   image.bitmap_pad = 32;
-  image.depth = m_target_depth;
+  image.depth = target.depth;
   image.bytes_per_line = m_image.width * 4;
   image.bits_per_pixel = 32;
   image.red_mask = 0xFF0000;
   image.green_mask = 0xFF00;
   image.blue_mask = 0xFF;
   if (!XInitImage(&image)) return false;
-  XPutImage(display, GDK_WINDOW_XID(window), static_cast<GC>(m_target), &image, area.left, area.top, area.left,
-            area.top, static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)));
-  XFlush(display);
+  XPutImage(target.display, target.window, target.gc, &image, area.left, area.top, area.left, area.top,
+            static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)));
+  XFlush(target.display);
+  m_push_path = PushPath::Plain;
   return true;
 }
 
 void GtkTopWindow::drop_target() {
+  take_back_segment_pixels();
+  m_shared.release();
   if (m_target) {
     GdkWindow* window = gdk_window();
     if (window) XFreeGC(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window)), static_cast<GC>(m_target));
@@ -315,19 +379,16 @@ cairo_region_t* region_of(const std::vector<RECT>& rects) {
 
 }  // namespace
 
-bool GtkTopWindow::update_opaque(const RECT& area) {
-  const bool whole = area.left == 0 && area.top == 0 && area.right == m_image.width && area.bottom == m_image.height;
+bool GtkTopWindow::update_opaque(const win::detail::OwnedImage& pixels, const RECT& area,
+                                 bool no_transparent_pixel_in_area) {
+  const bool whole = area.left == 0 && area.top == 0 && area.right == pixels.width && area.bottom == pixels.height;
   const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
   // The common case of a push: an area that was and stays without a transparent pixel.
-  if (m_opaque && !whole && cairo_region_contains_rectangle(m_opaque, &cut) == CAIRO_REGION_OVERLAP_IN) {
-    bool opaque = true;
-    for (int y = area.top; opaque && y < area.bottom; ++y) {
-      opaque = no_transparent_pixel(m_image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.width),
-                                    area.left, area.right);
-    }
-    if (opaque) return false;
+  if (m_opaque && !whole && no_transparent_pixel_in_area &&
+      cairo_region_contains_rectangle(m_opaque, &cut) == CAIRO_REGION_OVERLAP_IN) {
+    return false;
   }
-  cairo_region_t* part = region_of(opaque_rects(m_image, area));
+  cairo_region_t* part = region_of(opaque_rects(pixels, area));
   if (!m_opaque || whole) {
     if (m_opaque) cairo_region_destroy(m_opaque);
     m_opaque = part;
@@ -368,6 +429,7 @@ gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
 
 void GtkTopWindow::paint_image(cairo_t* cr) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  take_back_segment_pixels();
   if (m_image.width <= 0 || m_image.height <= 0) {
     cairo_set_source_rgba(cr, 0, 0, 0, m_layered ? 0 : 1);
     cairo_paint(cr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/gtk/gtk_shared_image.h"
 #include "platform/win/surface.h"
 #include "platform/win/types.h"
 
@@ -78,7 +79,9 @@ class GtkTopWindow {
   // The same when only `changed` differs from the last image: only that part is copied, looked
   // at for the input shape and drawn again (all of it when the size or the alpha changed).
   void present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed);
-  const win::detail::OwnedImage& image() const { return m_image; }
+  const win::detail::OwnedImage& image();
+  // How the last present reached the X server.
+  PushPath push_path() const { return m_push_path; }
 
   // Whole window passes clicks (WS_EX_TRANSPARENT on a layered window).
   void set_click_through(bool click_through);
@@ -92,15 +95,34 @@ class GtkTopWindow {
   static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void on_realize(GtkWidget* widget, gpointer self);
   void apply_shapes();
-  // Brings the opaque region up to date inside `area` of the image; false when it stayed the same.
-  bool update_opaque(const RECT& area);
+  // Brings the opaque region up to date inside `area` of the window's image, whose newest pixels
+  // there are those of `pixels`, where the caller may already know that no pixel has alpha zero;
+  // false when it stayed the same.
+  bool update_opaque(const win::detail::OwnedImage& pixels, const RECT& area, bool no_transparent_pixel_in_area);
   void update_mapping();
   // Paints the image (all of it, or what `cr` is clipped to) onto `cr`.
   void paint_image(cairo_t* cr);
-  // Draws `area` of the image straight onto the shown X window and hands it to the X server;
-  // false when the window is not shown or not an X11 window (a queued redraw is left to do it).
+  // What draws straight onto the X window: only for a shown layered X11 window with constant alpha
+  // 255 and a visual whose pixels are our words.
+  struct XTarget {
+    Display* display = nullptr;
+    unsigned long window = 0;
+    GC gc = nullptr;
+    int depth = 0;
+  };
+  bool x_target(XTarget& target);
+  // A push of `area` straight from the caller's pixels into the shared-memory segment and onto the
+  // X window; the window's image takes them later (see m_in_segment). False when it cannot go so.
+  bool push_shared(const win::detail::OwnedImage& image, const RECT& area, bool& no_transparent_pixel);
+  // Copies the parts whose newest pixels only the segment holds into the window's image.
+  void take_back_segment_pixels();
+  void forget_segment_pixels();
+  // Draws `area` of the image straight onto the shown X window and hands it to the X server,
+  // through the shared-memory segment where it can, else through the socket; false when the
+  // window is not shown or not an X11 window (a queued redraw is left to do it).
   bool draw_now(const RECT& area);
-  // Forgets the surfaces of the X window and of the image (the window or the image went).
+  // Forgets the surfaces of the X window (with its shared-memory segment) and of the image (the
+  // window or the image went).
   void drop_target();
   void drop_source();
   static void on_unrealize(GtkWidget* widget, gpointer self);
@@ -134,6 +156,13 @@ class GtkTopWindow {
   int m_target_depth = 0;
   cairo_surface_t* m_source = nullptr;
   const std::uint32_t* m_source_pixels = nullptr;
+  // The shared-memory segment layered pushes go through, while the X window lives. A push of part
+  // of the window goes from the caller's pixels into the segment only (one copy); the parts whose
+  // newest pixels are there and not yet in m_image are m_in_segment (null: none), copied into
+  // m_image whenever it is read, and before the segment goes or is made anew.
+  SharedImage m_shared;
+  cairo_region_t* m_in_segment = nullptr;
+  PushPath m_push_path = PushPath::Queued;
 };
 
 // The input region of a premultiplied image: every pixel whose alpha is not zero, as runs of

@@ -3,10 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
 
 #include "tests/platform/display/gtk/x_screen.h"
 
+#include <X11/extensions/shape.h>
+
 namespace display {
+
+// The way a push went, by name in the tests' output.
+void PrintTo(PushPath path, std::ostream* out) {
+  *out << (path == PushPath::SharedMemory ? "SharedMemory" : path == PushPath::Plain ? "Plain" : "Queued");
+}
+
 namespace {
 
 using namespace velmora_test;
@@ -100,6 +111,189 @@ TEST_F(GtkTopWindowTest, ClicksPassThroughClickThroughWindowsAndTransparentPixel
     EXPECT_EQ(above_presses, c.reaches_below ? 0 : 1);
   }
 }
+
+// Whether the X window's input shape, as the server has it, takes the point (window coordinates).
+bool input_shape_takes(GtkTopWindow& window, int x, int y) {
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(x_display(), GDK_WINDOW_XID(window.gdk_window()), ShapeInput, &count, &ordering);
+  bool inside = false;
+  for (int i = 0; i < count; ++i) {
+    const XRectangle& r = rects[i];
+    inside = inside || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+  }
+  if (rects) XFree(rects);
+  return inside;
+}
+
+// A push of part of a layered window brings the window's input shape up to date for the pixels
+// it changed, whether they lie in whole blocks of four or in the odd ones at a row's end.
+TEST_F(GtkTopWindowTest, PartialPushesBringTheInputShapeUpToDate) {
+  struct Case {
+    const char* name;
+    std::uint32_t before;  // every pixel of the window
+    RECT area;             // pushed with `after` in it
+    std::uint32_t after;
+    POINT odd;             // a pixel of the area pushed with the opposite alpha of `after`
+  } cases[] = {
+      {"transparent rectangle in an opaque window", 0xFF336699u, {8, 8, 24, 20}, 0u, {-1, -1}},
+      {"opaque rectangle in a transparent window", 0u, {8, 8, 24, 20}, 0x80402010u, {-1, -1}},
+      {"one transparent pixel in a block of four", 0xFF336699u, {4, 4, 36, 12}, 0xFF112233u, {21, 6}},
+      {"one transparent pixel at an odd row end", 0xFF336699u, {4, 4, 11, 12}, 0xFF112233u, {10, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GtkTopWindow window(1, true);
+    window.place(RECT{300, 300, 340, 330});
+    win::detail::OwnedImage image = filled(40, 30, c.before);
+    window.present(image);
+    window.set_visible(true, false);
+    ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(window.widget()); }));
+    settle(50);
+    for (int y = c.area.top; y < c.area.bottom; ++y) {
+      for (int x = c.area.left; x < c.area.right; ++x) image.at(x, y) = c.after;
+    }
+    const bool has_odd = c.odd.x >= 0;
+    if (has_odd) image.at(c.odd.x, c.odd.y) = c.after == 0 ? 0xFF000000u : 0u;
+    window.present(image, 255, c.area);
+    const POINT inside{c.area.left + 1, c.area.top + 1};
+    const bool before_takes = (c.before >> 24) != 0;
+    const bool after_takes = (c.after >> 24) != 0;
+    EXPECT_TRUE(pump_until([&] {
+      return input_shape_takes(window, 0, 0) == before_takes && input_shape_takes(window, inside.x, inside.y) == after_takes &&
+             (!has_odd || input_shape_takes(window, c.odd.x, c.odd.y) != after_takes);
+    }, 3000));
+  }
+}
+
+// A premultiplied pattern that differs from pixel to pixel and from `seed` to `seed`, with every
+// alpha from 0x80 to 0xFF.
+std::uint32_t pattern_pixel(int x, int y, int seed) {
+  const auto a = static_cast<std::uint32_t>(0x80 + ((x + 2 * y + seed) & 0x7F));
+  const auto r = static_cast<std::uint32_t>(x * 3 + seed) % (a + 1);
+  const auto g = static_cast<std::uint32_t>(y * 5 + seed) % (a + 1);
+  const auto b = static_cast<std::uint32_t>(x + y + 7 * seed) % (a + 1);
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+void paint_pattern(win::detail::OwnedImage& image, const RECT& area, int seed) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) image.at(x, y) = pattern_pixel(x, y, seed);
+  }
+}
+
+// The X window's own pixels (32-bit, with alpha), read back from the server; the first pixel that
+// differs from `expected`, or an empty string when all match.
+std::string window_mismatch(GtkTopWindow& window, const win::detail::OwnedImage& expected) {
+  Display* dpy = x_display();
+  XImage* got = XGetImage(dpy, GDK_WINDOW_XID(window.gdk_window()), 0, 0, static_cast<unsigned>(expected.width),
+                          static_cast<unsigned>(expected.height), AllPlanes, ZPixmap);
+  if (!got) return "XGetImage failed";
+  std::string mismatch;
+  for (int y = 0; y < expected.height && mismatch.empty(); ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      const auto pixel = static_cast<std::uint32_t>(XGetPixel(got, x, y));
+      if (pixel != expected.at(x, y)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "at %d,%d: 0x%08X, expected 0x%08X", x, y, pixel, expected.at(x, y));
+        mismatch = text;
+        break;
+      }
+    }
+  }
+  XDestroyImage(got);
+  return mismatch;
+}
+
+// Pushes read back right from the X server whichever way they went: through the window's
+// shared-memory segment, or through the socket where shared memory is not to be had. The reads
+// come straight after the pushes, with no redraw of GTK's in between.
+class GtkTopWindowPushTest : public GtkTopWindowTest, public ::testing::WithParamInterface<PushPath> {
+ protected:
+  void SetUp() override {
+    GtkTopWindowTest::SetUp();
+    SharedImage::allow_for_tests(GetParam() == PushPath::SharedMemory);
+  }
+  void TearDown() override { SharedImage::allow_for_tests(true); }
+
+  // What the server shows after the last push, within a bounded time.
+  static std::string settled_mismatch(GtkTopWindow& window, const win::detail::OwnedImage& expected) {
+    std::string mismatch = window_mismatch(window, expected);
+    for (int tries = 0; tries < 50 && !mismatch.empty(); ++tries) {
+      g_usleep(10000);
+      mismatch = window_mismatch(window, expected);
+    }
+    return mismatch;
+  }
+};
+
+TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
+  win::detail::OwnedImage image = filled(64, 48, 0xFF102030u);
+  GtkTopWindow window(1, true);
+  window.place(RECT{300, 200, 364, 248});
+  window.present(image);
+  window.set_visible(true, false);
+  ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(window.widget()); }));
+  settle();
+
+  struct Step {
+    const char* name;
+    RECT area;
+  } steps[] = {
+      {"all of the window", {0, 0, 64, 48}},
+      {"one rectangle", {10, 8, 40, 30}},
+      {"an overlapping one straight after it", {20, 20, 50, 40}},
+      {"a corner", {60, 44, 64, 48}},
+      {"a row", {0, 47, 64, 48}},
+  };
+  int seed = 1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    paint_pattern(image, step.area, seed++);
+    window.present(image, 255, step.area);
+    EXPECT_EQ(window.push_path(), GetParam());
+  }
+  EXPECT_EQ(settled_mismatch(window, image), "");
+  // GTK's own redraw of all of it shows the same pixels, and the window's image has them.
+  gtk_widget_queue_draw(window.widget());
+  settle(50);
+  EXPECT_EQ(settled_mismatch(window, image), "");
+  EXPECT_TRUE(window.image().pixels == image.pixels);
+
+  // A push that cannot take the way the last ones took, over a part they changed.
+  paint_pattern(image, RECT{5, 5, 30, 25}, seed++);
+  window.present(image, 255, RECT{5, 5, 30, 25});
+  SharedImage::allow_for_tests(false);
+  paint_pattern(image, RECT{15, 10, 45, 35}, seed++);
+  window.present(image, 255, RECT{15, 10, 45, 35});
+  EXPECT_EQ(window.push_path(), PushPath::Plain);
+  SharedImage::allow_for_tests(GetParam() == PushPath::SharedMemory);
+  EXPECT_TRUE(window.image().pixels == image.pixels);
+  EXPECT_EQ(settled_mismatch(window, image), "");
+
+  // A window that grows past what its pixels went through before.
+  window.place(RECT{300, 200, 400, 280});
+  ASSERT_TRUE(pump_until([&] {
+    return gdk_window_get_width(window.gdk_window()) == 100 && gdk_window_get_height(window.gdk_window()) == 80;
+  }));
+  settle();
+  win::detail::OwnedImage grown(100, 80);
+  paint_pattern(grown, RECT{0, 0, 100, 80}, seed++);
+  window.present(grown);
+  EXPECT_EQ(window.push_path(), GetParam());
+  paint_pattern(grown, RECT{70, 50, 100, 80}, seed++);
+  window.present(grown, 255, RECT{70, 50, 100, 80});
+  EXPECT_EQ(window.push_path(), GetParam());
+  EXPECT_EQ(settled_mismatch(window, grown), "");
+
+  // A constant alpha needs a blend: left to GTK's redraw.
+  window.present(grown, 200, RECT{0, 0, 10, 10});
+  EXPECT_EQ(window.push_path(), PushPath::Queued);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GtkTopWindowPushTest, ::testing::Values(PushPath::SharedMemory, PushPath::Plain),
+                         [](const ::testing::TestParamInfo<PushPath>& param) {
+                           return ::testing::PrintToString(param.param);
+                         });
 
 TEST(GtkTopWindowInput, OpaquePixelsMakeBandsOfRuns) {
   win::detail::OwnedImage image(6, 4);
