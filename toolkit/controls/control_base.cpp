@@ -1,0 +1,287 @@
+// ControlBase: construction, copies, the window-procedure frame, creation, lookup and binding.
+#include "toolkit/controls/control_base.h"
+
+#include <string>
+
+#include "platform/win/user.h"
+#include "toolkit/controls/control_internal.h"
+#include "toolkit/controls/control_messages.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/private_messages.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/core/window_properties.h"
+#include "toolkit/core/window_table.h"
+
+namespace toolkit {
+
+support::Routine& control_lifecycle_hook() {
+  static support::Routine hook;
+  return hook;
+}
+
+void notify_control_lifecycle(win::HWND host, std::int32_t parent, std::int32_t index, std::int32_t type,
+                              bool destroyed, const UiObject& object) {
+  const support::Routine& hook = control_lifecycle_hook();
+  if (!hook) return;
+  support::invoke_with_args(hook, {static_cast<support::Value>(host), parent, index, type, destroyed ? 1 : 0,
+                                   object.id()});
+}
+
+win::RECT& answer_rect_buffer() {
+  static win::RECT buffer{};
+  return buffer;
+}
+
+win::RECT& move_rect_buffer() {
+  static win::RECT buffer{};
+  return buffer;
+}
+
+std::optional<win::RECT> rect_from_message(win::LPARAM lparam) {
+  if (lparam == 0) return std::nullopt;
+  // Only the toolkit's own rectangle buffers are read; any other value gives no rectangle.
+  if (lparam == reinterpret_cast<win::LPARAM>(&answer_rect_buffer())) return answer_rect_buffer();
+  if (lparam == reinterpret_cast<win::LPARAM>(&move_rect_buffer())) return move_rect_buffer();
+  return std::nullopt;
+}
+
+win::POINT parent_origin(win::HWND host, std::int32_t parent, std::int32_t left, std::int32_t top) {
+  if (parent <= 0) return {left, top};
+  const win::LRESULT answer = send_control_message(parent, host, MSG_GET_CLIENT_ORIGIN, 0, 0);
+  if (answer == 0 || answer == -1) return {left, top};
+  if (std::optional<win::RECT> origin = rect_from_message(answer)) return {origin->left + left, origin->top + top};
+  // A parent of another kind: its rectangle as its record holds it.
+  WindowRecord* window = window_record_of(host);
+  const ControlRecord* record = window != nullptr ? window->control(parent) : nullptr;
+  if (record == nullptr) return {left, top};
+  return {record->bounds.left + left, record->bounds.top + top};
+}
+
+ControlBase::ControlBase() = default;
+
+ControlBase::ControlBase(const ControlBase& other) : UiObject(other) { copy_control_members(other); }
+
+ControlBase& ControlBase::operator=(const ControlBase& other) {
+  if (this != &other) copy_from(other);
+  return *this;
+}
+
+ControlBase::~ControlBase() {
+  for (AnimationEntry& entry : m_animations) delete_dc(entry.source_dc);
+  release_cursor();
+}
+
+void ControlBase::release_members() {
+  UiObject::release_members();
+  for (AnimationEntry& entry : m_animations) delete_dc(entry.source_dc);
+  m_animations.clear();
+  m_thunk_cache.clear();
+  release_cursor();
+  m_text_copy.clear();
+  m_key_text_copy.clear();
+  m_type_text.clear();
+  m_child_list_copy.clear();
+  m_captured_image.clear();
+  m_font_face.clear();
+}
+
+void ControlBase::copy_from(const UiObject& other) {
+  if (this == &other) return;
+  UiObject::copy_from(other);
+  if (const auto* control = dynamic_cast<const ControlBase*>(&other)) copy_control_members(*control);
+}
+
+void ControlBase::copy_control_members(const ControlBase& other) {
+  // Images, timers, callbacks and the cursor have one owner: the copy starts without them.
+  for (AnimationEntry& entry : m_animations) delete_dc(entry.source_dc);
+  m_animations.clear();
+  m_thunk_cache.clear();
+  m_animation_timer = 0;
+  release_cursor();
+  m_aux_value = other.m_aux_value;
+  m_font_face = other.m_font_face;
+  m_font_colour = other.m_font_colour;
+  m_font_size = other.m_font_size;
+  m_font_style = other.m_font_style;
+  m_font_glow = other.m_font_glow;
+  m_font_glow_colour = other.m_font_glow_colour;
+  m_font_glow_radius = other.m_font_glow_radius;
+  m_back_colour = other.m_back_colour;
+  m_second_colour = other.m_second_colour;
+  m_saved_host_proc = other.m_saved_host_proc;
+  m_lock = other.m_lock;
+  m_text_copy = other.m_text_copy;
+  m_key_text_copy = other.m_key_text_copy;
+  m_type_text = other.m_type_text;
+  m_child_list_copy = other.m_child_list_copy;
+  m_wheel_to_parent = other.m_wheel_to_parent;
+  m_pixel_hit_test = other.m_pixel_hit_test;
+  m_mouse_transparent = other.m_mouse_transparent;
+  m_captured_image = other.m_captured_image;
+  m_bound_object = other.m_bound_object;
+}
+
+win::LRESULT ControlBase::window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  const std::int32_t index = get_index();
+  run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_BEFORE, window, index, message, wparam, lparam);
+  if (filter_message(window, message, wparam, lparam) == 1) return 0;
+  if (std::optional<win::LRESULT> own = on_message(window, message, wparam, lparam)) return *own;
+  run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_AFTER, window, index, message, wparam, lparam);
+  return handle_message(window, message, wparam, lparam);
+}
+
+std::optional<win::LRESULT> ControlBase::on_message(win::HWND, win::UINT, win::WPARAM, win::LPARAM) {
+  return std::nullopt;
+}
+
+win::LRESULT ControlBase::call_handle_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                              win::LPARAM lparam) {
+  return handle_message(window, message, wparam, lparam);
+}
+
+std::int32_t ControlBase::create_control(win::HWND host, const CreateOptions& o) {
+  if (get_index() > 0) return get_index();
+  const std::int32_t window_index = window_index_of(host);
+  set_window_index(window_index);
+  if (window_index <= 0) return 0;
+  WindowRecord* window = window_record_of(host);
+  std::int32_t parent = o.parent;
+  const ControlRecord* parent_record = window->control(parent);
+  if (parent_record == nullptr || parent_record->is_free) parent = 0;
+
+  set_host_window(host);
+  const std::int32_t width = o.width;
+  const std::int32_t height = o.height;
+  set_key_text("0");
+  const win::POINT at = parent_origin(host, parent, o.left, o.top);
+  const SkinState& skin = o.skin != nullptr ? *o.skin : shadow_skin();
+  set_geometry({.x = at.x,
+                .y = at.y,
+                .left = o.left,
+                .top = o.top,
+                .width = width,
+                .height = height,
+                .shadow_enabled = skin.is_ready(),
+                .shadow_skin = &skin,
+                .visible = o.visible ? 1 : 0,
+                .disabled = o.disabled ? 1 : 0,
+                .clip_inset = o.border_width,
+                .clip_corner = o.corner_radius});
+  store_caption(o.caption);
+  m_back_colour = o.back_colour;
+  m_second_colour = o.second_colour;
+
+  const win::RECT rect{at.x, at.y, at.x + width, at.y + height};
+  const std::int32_t index =
+      attach_to_window(host, o.type, rect, parent, o.focusable, clip_inset(), clip_corner());
+  if (index == 0) return 0;
+  window = window_record_of(host);
+  ControlRecord& record = *window->control(index);
+  record.visible = o.visible ? 1 : 0;
+  record.disabled = o.disabled ? 1 : 0;
+  // A record taken over from a destroyed control starts clean: shown unless asked otherwise, no
+  // font of its own and no binding of the control before.
+  record.created_hidden = !o.visible;
+  record.font = FontSpec{};
+  record.binding = 0;
+  m_type_text = std::to_string(o.type);
+  if (o.visible && parent > 0) {
+    const ControlRecord* p = window->control(parent);
+    if (p != nullptr && p->visible == 0) record.visible = 0;  // hidden with its parent, not by request
+  }
+  notify_control_lifecycle(host, parent, index, o.type, false, *this);
+  m_saved_host_proc = win::GetPropA(host, PROP_PREVIOUS_PROC);
+  redraw();
+  return index;
+}
+
+std::int32_t ControlBase::attach_to_window(win::HWND host, std::int32_t type, const win::RECT& rect,
+                                           std::int32_t parent, bool focusable, std::int32_t border_width,
+                                           std::int32_t corner_radius) {
+  const std::int32_t window_index = window_index_of(host);
+  WindowRecord* window = window_record_of(host);
+  if (window_index <= 0 || window == nullptr) return 0;
+  const std::int32_t index = window->attach_control(*this, host, window_index,
+                                                    {.control_type = type,
+                                                     .bounds = rect,
+                                                     .parent_index = parent,
+                                                     .focusable = focusable ? 1 : 0,
+                                                     .clip_inset = border_width,
+                                                     .clip_corner = corner_radius});
+  if (index == 0) return 0;
+  window = window_record_of(host);
+  const ControlRecord* parent_record = window != nullptr ? window->control(parent) : nullptr;
+  if (parent > 0 && parent_record != nullptr && parent_record->control_type == CT_CONTAINER) {
+    win::RECT& local = move_rect_buffer();
+    local = get_local_bounds();
+    send_control_message(parent, host, MSG_CHILD_ADDED, static_cast<win::WPARAM>(index),
+                         reinterpret_cast<win::LPARAM>(&local));
+  }
+  return index;
+}
+
+MethodThunk ControlBase::filter_thunk() {
+  WindowRecord* window = WindowTable::global().record(host_window_index());
+  ControlThunks* thunks = window != nullptr ? window->thunks(get_index()) : nullptr;
+  return thunks != nullptr ? thunks->filter : MethodThunk{};
+}
+
+std::int32_t ControlBase::host_window_index() {
+  const std::int32_t cached = window_index();
+  if (cached >= 1 && cached <= WindowTable::global().count()) return cached;
+  const std::int32_t fresh = window_index_of(get_host_window());
+  set_window_index(fresh);
+  return fresh;
+}
+
+UiObject* ControlBase::control_object_by_id(UiVariable& variable, win::HWND window, std::int64_t id) {
+  UiObject* target = nullptr;
+  WindowRecord* record = window_record_of(window);
+  if (record != nullptr && id >= 1 && id <= record->control_count()) {
+    const ControlRecord* control = record->control(static_cast<std::int32_t>(id));
+    if (!control->is_free) target = UiObject::from_id(control->control_object);
+  } else if (id != 0 && id != -1) {
+    // Any other number designates a live object by its number; an unknown one designates nothing.
+    target = UiObject::from_id(id);
+  }
+  if (target == nullptr) return nullptr;
+  UiObject* previous = variable.get();
+  variable.rebind(target);
+  return previous;
+}
+
+bool ControlBase::assign_object(UiVariable& variable, UiObject* object) {
+  if (object == nullptr) return false;
+  variable.rebind(object);
+  return true;
+}
+
+UiObject* ControlBase::bind_to_control(UiVariable& variable, win::HWND window, std::int64_t id) {
+  if (window_index() < 1 || window_index() > WindowTable::global().count()) set_window_index(window_index_of(window));
+  if (m_bound_object != 0) assign_object(variable, UiObject::from_id(m_bound_object));
+  UiObject* previous = control_object_by_id(variable, window, id);
+  if (previous == nullptr) return nullptr;
+  auto* now = dynamic_cast<ControlBase*>(variable.get());
+  if (now != nullptr) {
+    now->m_bound_object = previous->id();
+    if (ControlRecord* record = now->control_record()) record->binding = previous->id();
+  }
+  return previous;
+}
+
+bool ControlBase::unbind(UiVariable& variable, std::int64_t id) {
+  const std::int32_t w = host_window_index();
+  WindowRecord* window = WindowTable::global().record(w);
+  const std::int32_t index = get_index() > 0 ? get_index() : static_cast<std::int32_t>(id);
+  ControlRecord* record = window != nullptr ? window->control(index) : nullptr;
+  std::int32_t saved = m_bound_object;
+  if (record != nullptr) {
+    if (record->binding != 0) saved = record->binding;
+    record->binding = 0;
+  }
+  m_bound_object = 0;
+  return assign_object(variable, UiObject::from_id(saved));
+}
+
+}  // namespace toolkit

@@ -1,0 +1,437 @@
+// ControlBase: the base of every windowless control (UiObject -> ControlBase -> the control).
+//
+// A control has no window handle. Creation binds the object to a managed window as one
+// ControlRecord of that window's WindowRecord plus its seven callbacks (WindowRecord::attach_control);
+// from then on the record owns the control's rectangle in window coordinates, visibility, disabled
+// flag, clip values and layer, and UiObject's getters and setters read them there. This class keeps
+// what only the control needs: colours, font, cursor, animation queue, capture buffer, draw flags.
+//
+// Messages. Every part of the toolkit reaches a control through send_control_message, a direct call
+// of its window procedure on the caller's thread. window_proc runs one frame for every class: the
+// message hook (before), the filter, the class's own handling (on_message), the hook (after), then
+// handle_message, whose result is the answer. Property setters of geometry and visibility do not
+// apply the change themselves: they send WM_MOVE, WM_SIZE or WM_SHOWWINDOW to the control, and
+// handle_message applies it, repaints and fires the events.
+//
+// Paint pattern of a control class (its paint override), for reasons PAINT_QUIET and PAINT_FULL:
+//   win::HDC layer = rebuild_offscreen_dc(reason);    // 0: hidden or unmanaged, stop
+//   win::HDC target = capture_pending() ? new_control_dc() : layer;
+//   Canvas canvas; canvas.create_from_hdc(target, {}, get_index(), get_host_window()); ... draw ...
+//   capture_pending() ? store_capture(target) : finish_paint(reason, layer, canvas);
+// finish_paint hands the layer to the window's frame and paint event and refreshes for PAINT_FULL.
+//
+// Addresses answered by private messages (texts, rectangles, child lists) stay valid until the
+// next request of the same kind: the caller copies what it needs before it sends the next one.
+//
+// User-interface thread only; nothing is locked.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/types.h"
+#include "support/invoke.h"
+#include "toolkit/base/value_records.h"
+#include "toolkit/core/control_record.h"
+#include "toolkit/core/font_record.h"
+#include "toolkit/core/method_thunk.h"
+#include "toolkit/core/ui_object.h"
+#include "toolkit/graphics/skin_state.h"
+
+namespace toolkit {
+
+class Canvas;
+
+// Control types (the record's control_type and, as decimal text, type_text). CT_PAGES (9) is in
+// control_record.h.
+inline constexpr std::int32_t CT_LABEL = 1;
+inline constexpr std::int32_t CT_DROPDOWN = 2;
+inline constexpr std::int32_t CT_RADIO = 3;
+inline constexpr std::int32_t CT_CHECKBOX = 4;
+inline constexpr std::int32_t CT_PROGRESS = 5;
+inline constexpr std::int32_t CT_SHAPE = 7;
+inline constexpr std::int32_t CT_PICTURE = 8;
+inline constexpr std::int32_t CT_TEXT_EDIT = 11;
+inline constexpr std::int32_t CT_ANIMATED_IMAGE = 12;
+inline constexpr std::int32_t CT_TRACKBAR = 13;
+inline constexpr std::int32_t CT_VSCROLL = 14;
+inline constexpr std::int32_t CT_HSCROLL = 15;
+inline constexpr std::int32_t CT_BUTTON = 16;
+inline constexpr std::int32_t CT_BUTTON_STATES = 17;
+inline constexpr std::int32_t CT_BUTTON_IMAGE = 18;
+inline constexpr std::int32_t CT_TOOLBAR = 19;
+inline constexpr std::int32_t CT_LIST = 22;
+inline constexpr std::int32_t CT_LINK = 24;
+inline constexpr std::int32_t CT_CONTAINER = 27;
+inline constexpr std::int32_t CT_SPIN = 31;
+inline constexpr std::int32_t CT_RADIO_IMAGE = 41;
+inline constexpr std::int32_t CT_RADIO_STATES = 42;
+inline constexpr std::int32_t CT_CHECKBOX_IMAGE = 43;
+inline constexpr std::int32_t CT_CHECKBOX_STATES = 44;
+inline constexpr std::int32_t CT_SWITCH = 45;
+inline constexpr std::int32_t CT_TABLE = 46;
+inline constexpr std::int32_t CT_SPECTRUM = 100;
+
+// The animation queue's timing: one frame every 45 ms, alpha rising by 25 per frame.
+inline constexpr std::int32_t ANIMATION_PERIOD_MS = 45;
+inline constexpr std::int32_t ANIMATION_ALPHA_STEP = 25;
+
+// The one-byte capture request marker held in the capture buffer.
+inline constexpr std::uint8_t CAPTURE_REQUEST_MARKER = 0x01;
+
+// One queued fade of a prepared image into the control's layer.
+struct AnimationEntry {
+  // The caller's number of the animation (default 1); one unfinished entry per id.
+  std::int32_t id = 0;
+  bool finished = false;
+  // The image to fade in; the entry owns it and deletes it after the last frame (then 0).
+  win::HDC source_dc = 0;
+  // Constant alpha of the next frame; above 200 the next frame is the last, drawn opaque.
+  std::int32_t alpha = 0;
+  // Above 0: every frame is clipped to the control's rectangle with corners of this size.
+  std::int32_t clip_radius = 0;
+  // Where the image goes in the layer, and the size of the part drawn.
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // The size of the host window's parent window when the animation was queued (0 without one).
+  std::int32_t parent_width = 0;
+  std::int32_t parent_height = 0;
+};
+
+// A callback of one of the control class's own operations, made on demand and kept until the
+// control is destroyed.
+struct ThunkCacheEntry {
+  // The operation, counted from 1 after the operations every control class shares.
+  std::int32_t method_number = 0;
+  std::int32_t arg_count = 0;
+  MethodThunk thunk;
+};
+
+// The values of create_control; designated initialisers name what differs from the defaults.
+struct ControlCreateOptions {
+  // Parent control index; 0 (and any value that is no record of the window) = the window.
+  std::int32_t parent = 0;
+  // Position relative to the parent, and size.
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 100;
+  std::int32_t height = 60;
+  std::string caption;
+  // 0x00BBGGRR, -1 = none.
+  std::int32_t back_colour = -1;
+  std::int32_t second_colour = 0;
+  bool focusable = false;
+  bool visible = true;
+  bool disabled = false;
+  // The painter to copy; null keeps the object's current one.
+  const SkinState* skin = nullptr;
+  std::int32_t type = 0;
+  // Inset and corner radius of the area the children are clipped to; unset keeps the object's.
+  std::optional<std::int32_t> border_width;
+  std::optional<std::int32_t> corner_radius;
+};
+
+class ControlBase : public UiObject {
+ public:
+  using CreateOptions = ControlCreateOptions;
+
+  ControlBase();
+  ControlBase(const ControlBase& other);
+  ControlBase& operator=(const ControlBase& other);
+  ~ControlBase() override;
+
+  // Releases the owned members (animations with their images, thunks, cursor, texts).
+  void release_members() override;
+  // Makes this object a deep copy of another (a ControlBase copies its control members too).
+  void copy_from(const UiObject& other) override;
+
+  // The window procedure frame of every control class: hook before, filter, on_message, hook
+  // after, handle_message.
+  win::LRESULT window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) override;
+
+  // ---- creation, lookup and binding ----
+
+  // Binds the object to a managed window as a new control and paints it; answers its index, the
+  // existing index when already created, 0 when the host is not managed or no record can be added.
+  std::int32_t create_control(win::HWND host, const CreateOptions& options = {});
+  // Adds the record and the callbacks for a control of the given placement; answers the index or 0.
+  std::int32_t attach_to_window(win::HWND host, std::int32_t type, const win::RECT& rect, std::int32_t parent,
+                                bool focusable, std::int32_t border_width, std::int32_t corner_radius);
+  // handle_message for class window procedures that want the common handling of a message.
+  win::LRESULT call_handle_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+  // The control's filter callback; empty when the host window is not managed.
+  MethodThunk filter_thunk();
+  // The host window's WindowTable index, read again from "Qv_lbID" when the cached one is invalid;
+  // 0 for an unmanaged host.
+  std::int32_t host_window_index();
+  // The variable designates the control of `window` at index `id`, or the live object numbered
+  // `id`; answers the object it designated before, null when nothing changed (id 0, -1, unknown).
+  UiObject* control_object_by_id(UiVariable& variable, win::HWND window, std::int64_t id);
+  // The variable designates `object`; false (and nothing changed) for null.
+  bool assign_object(UiVariable& variable, UiObject* object);
+  // control_object_by_id that remembers the variable's previous object in the control now
+  // designated (and its record), for unbind; answers the previous object.
+  UiObject* bind_to_control(UiVariable& variable, win::HWND window, std::int64_t id);
+  // Gives the variable back the object that bind_to_control remembered; false when there is none.
+  bool unbind(UiVariable& variable, std::int64_t id);
+
+  // ---- geometry, visibility, state and colours ----
+
+  // Position relative to the parent: moves through WM_MOVE (wparam 2 redraws the window, 1 only the
+  // layer); answers the value in force. 0 when not created.
+  std::int32_t set_left(std::int32_t value) override;
+  std::int32_t set_left(std::int32_t value, bool redraw);
+  std::int32_t set_top(std::int32_t value) override;
+  std::int32_t set_top(std::int32_t value, bool redraw);
+  // Size: stores it, sends WM_SIZE and, with redraw, redraws the window; answers the value in force.
+  std::int32_t set_width(std::int32_t value) override;
+  std::int32_t set_width(std::int32_t value, bool redraw);
+  std::int32_t set_height(std::int32_t value) override;
+  std::int32_t set_height(std::int32_t value, bool redraw);
+  // Several bounds at once (unset = current); the change is announced to a container parent.
+  void set_bounds(std::optional<std::int32_t> left = std::nullopt, std::optional<std::int32_t> top = std::nullopt,
+                  std::optional<std::int32_t> width = std::nullopt, std::optional<std::int32_t> height = std::nullopt,
+                  std::optional<bool> redraw_window = std::nullopt, std::optional<bool> repaint = std::nullopt);
+  // The geometry step of WM_MOVE: record rectangle, object geometry, WM_SIZE when the size
+  // changed, children placed again, repaint and window redraw as asked (both default true).
+  void apply_bounds(std::optional<std::int32_t> left = std::nullopt, std::optional<std::int32_t> top = std::nullopt,
+                    std::optional<std::int32_t> width = std::nullopt, std::optional<std::int32_t> height = std::nullopt,
+                    std::optional<bool> redraw_window = std::nullopt, std::optional<bool> repaint = std::nullopt);
+  // Moves and resizes without repainting the layer; children follow through MSG_MOVE_RESIZE.
+  void move_resize(std::optional<std::int32_t> left = std::nullopt, std::optional<std::int32_t> top = std::nullopt,
+                   std::optional<std::int32_t> width = std::nullopt, std::optional<std::int32_t> height = std::nullopt,
+                   std::optional<bool> redraw_window = std::nullopt, std::optional<bool> move_children = std::nullopt);
+  // Window coordinates to coordinates inside the control.
+  std::int32_t to_local_x(std::int32_t window_x) const;
+  std::int32_t to_local_y(std::int32_t window_y) const;
+  // Shows or hides through WM_SHOWWINDOW; answers the value applied (0 when an ancestor keeps the
+  // control hidden, or when not created or unmanaged).
+  std::int32_t set_visible(std::int32_t flag) override;
+  std::int32_t set_visible(std::int32_t flag, bool redraw);
+  // Disables or enables (record mouse state 4 or 0) and repaints; answers the flag in force.
+  std::int32_t set_disabled(std::int32_t flag) override;
+  // The caption; setting stores it and, with redraw, sends MSG_TEXT_CHANGED and repaints.
+  std::string text() const;
+  std::string set_text(const std::string& text, bool redraw = true);
+  std::string set_caption(const std::string& text, std::optional<std::int32_t> redraw = std::nullopt) override;
+  // The routine fired as EVENT_DESTROYED.
+  void set_destroyed_handler(const support::Routine& routine);
+  void set_closed_handler(const support::Routine& routine) override;
+  // Stores each colour given; nothing else.
+  void set_colours(std::optional<std::int32_t> back_colour, std::optional<std::int32_t> second_colour);
+  // The background colour (0x00BBGGRR, -1 none); setting redraws unless redraw is false.
+  std::int32_t back_colour() const;
+  std::int32_t set_back_colour(std::int32_t colour, bool redraw = true);
+  // The second colour (each class gives it its meaning); setting redraws unless redraw is false.
+  std::int32_t second_colour() const;
+  std::int32_t set_second_colour(std::int32_t colour, bool redraw = true);
+  std::int32_t second_colour_value() const;
+  // A free integer that nothing else reads.
+  std::int32_t aux_value() const;
+  void set_aux_value(std::int32_t value);
+
+  // ---- off-screen layer, refresh, clipping and capture ----
+
+  // A new 32-bit memory DC of the control's size; the caller owns it.
+  win::HDC new_control_dc() const;
+  // Replaces the layer by a new one and answers it; 0 (layer removed, refreshed unless reason is
+  // PAINT_QUIET) when the control is hidden, and 0 when unmanaged.
+  win::HDC rebuild_offscreen_dc(std::int32_t reason);
+  // The layer, or with make_new a new DC (not stored); 0 when unmanaged.
+  win::HDC offscreen_dc(bool make_new = false);
+  // Paints with PAINT_QUIET (layer only) / PAINT_FULL (layer and refresh).
+  void paint_now();
+  void redraw();
+  // Brings the host window up to date for this control (dropped while another refresh of the
+  // window runs, nothing before the window was first shown).
+  void refresh();
+  // True when the host window has a non-empty update rectangle.
+  bool has_update_region() const;
+  // Excludes the visible children's rectangles from the canvas's / the DC's clip region.
+  void clip_graphics_to_visible(Canvas& canvas) const;
+  void exclude_child_rects(win::HDC dc) const;
+  // Replaces the painter (clearing the old unless keep) and paints (PAINT_FULL with repaint).
+  void set_skin(const SkinState& skin, bool repaint = true, bool keep = false);
+  // Image bytes of the control: with from_paint its own drawing (a capture request answered by its
+  // next paint), otherwise the window's composition under its rectangle scaled to width x height.
+  Bytes capture_image(std::optional<std::string> format = std::nullopt, std::optional<std::int32_t> width = std::nullopt,
+                      std::optional<std::int32_t> height = std::nullopt, bool from_paint = false);
+  // The capture buffer as the paint reads it: empty, the marker {1} while a request is pending, or
+  // {0} once a picture is held. The setter stores a copy and answers empty bytes.
+  Bytes background_image() const;
+  Bytes set_background_image(const Bytes& bytes);
+  // True while a capture request waits for the next paint (the paint then draws for capture).
+  bool capture_pending() const;
+  // The bytes a capture made (empty when none), for the caller of capture_image.
+  const Bytes& captured_image() const { return m_captured_image; }
+  // The hit-test flags (pixel test, mouse transparent); refused while a back colour is set and
+  // `mouse_transparent` is not given as true. Answers the pixel-test flag.
+  bool draw_flags(std::optional<bool> pixel_hit_test = std::nullopt,
+                  std::optional<bool> mouse_transparent = std::nullopt);
+  bool pixel_hit_test() const { return m_pixel_hit_test; }
+  bool mouse_transparent() const { return m_mouse_transparent; }
+  // Merges a picture into the layer (0 copy, 1 blend over, 2 blend under; the source is consumed
+  // in those modes) and refreshes; false when unmanaged.
+  bool blit_to(win::HDC source, std::int32_t mode);
+  // Ends a paint: hands the layer to the window's frame and paint event, then refreshes for
+  // PAINT_FULL. The canvas must still be open.
+  void finish_paint(std::int32_t reason, win::HDC layer, Canvas& canvas);
+  // Ends a paint in capture mode: encodes the DC drawn for capture (a new_control_dc, consumed)
+  // as PNG into the capture buffer.
+  void store_capture(win::HDC capture_dc);
+
+  // ---- message handling, focus and hover ----
+
+  // The handling common to every control: standard messages to behaviour and events, the host's
+  // cursor, and the private messages. 1 for every message without an answer of its own.
+  win::LRESULT handle_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+  // The class's own handling, step 3 of the frame; a result returns it at once.
+  virtual std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                                 win::LPARAM lparam);
+  // True when the host window's focused / hovered control is this one.
+  bool has_focus() const;
+  bool is_hot() const;
+  // Asks the host window to focus this control (bring_to_front also activates the window).
+  bool set_focus(bool bring_to_front = false);
+  // True when wheel messages go on to the parent control.
+  bool wheel_to_parent() const { return m_wheel_to_parent; }
+  const std::string& type_text() const { return m_type_text; }
+
+  // ---- destruction, cursor and locks ----
+
+  // Destroys the control through its own message path (WM_DESTROY to itself).
+  void fire_destroy();
+  // Destroys the control and its descendants and frees its record for the next control.
+  void destroy();
+  // The control's own cursor: a handle (taken over), a file path, file bytes (one byte = a standard
+  // cursor number) or a standard cursor number, in that precedence; true when a new one was set.
+  // Without any, the control has no cursor and false is answered.
+  bool set_cursor(std::optional<std::int32_t> number = std::nullopt, std::optional<std::string> path = std::nullopt,
+                  std::optional<Bytes> bytes = std::nullopt, std::optional<win::HCURSOR> handle = std::nullopt);
+  win::HCURSOR cursor() const { return m_cursor; }
+  // A caller-supplied lock that the list control enters around its item work; only stored here.
+  void set_lock(void* lock);
+  void clear_lock();
+  void* lock() const;
+  // The parent control's index, 0 = the window.
+  std::int32_t parent_control() const;
+
+  // ---- timers, animations and method thunks ----
+
+  // A thread timer whose ticks reach on_timer; answers its id (0 when unmanaged).
+  win::UINT_PTR start_timer(std::int32_t interval_ms);
+  void stop_timer(win::UINT_PTR timer_id);
+  // 1-based index of the first finished entry, of the unfinished entry with that id; 0 for none.
+  std::int32_t first_finished_animation() const;
+  std::int32_t find_animation(std::int32_t id) const;
+  // Queues a fade of `source` (owned from here on, deleted when refused) into the layer and draws
+  // its first frame; false when refused.
+  bool queue_animation(win::HDC source, std::optional<std::int32_t> corner_radius = std::nullopt,
+                       std::optional<std::int32_t> start_alpha = std::nullopt,
+                       std::optional<std::int32_t> id = std::nullopt, std::optional<std::int32_t> x = std::nullopt,
+                       std::optional<std::int32_t> y = std::nullopt, std::optional<std::int32_t> width = std::nullopt,
+                       std::optional<std::int32_t> height = std::nullopt,
+                       std::optional<std::int32_t> period_ms = std::nullopt);
+  // Draws the next frame of entry `index`; false when finished, disabled or failed.
+  bool draw_animation_step(std::int32_t index);
+  // Finishes the animation with that id, or every animation (stopping the timer, emptying the queue).
+  void stop_animations(std::optional<std::int32_t> id = std::nullopt);
+  // The animation timer's tick: the next frame of every running entry.
+  void on_animation_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
+  // Releases the cached thunks and the animation queue and returns the members to their defaults.
+  void free_thunks();
+  // The control's callbacks in its host's WindowRecord; empty when unmanaged.
+  MethodThunk message_thunk();
+  MethodThunk timer_thunk();
+  MethodThunk animation_timer_thunk();
+  MethodThunk aux_thunk();
+  MethodThunk paint_thunk();
+  // A cached callback of one of the class's own operations; empty for an unknown operation.
+  MethodThunk method_thunk(std::int32_t method_number, std::int32_t arg_count);
+  const std::vector<AnimationEntry>& animations() const { return m_animations; }
+  win::UINT_PTR animation_timer() const { return m_animation_timer; }
+
+  // ---- fonts ----
+
+  // Sets the control's own font (unset values keep the member; face defaults to the toolkit's).
+  void set_font(std::optional<std::string> face = std::nullopt, std::optional<std::int32_t> colour = std::nullopt,
+                std::optional<std::int32_t> size = std::nullopt, std::optional<std::int32_t> style = std::nullopt,
+                std::optional<bool> glow = std::nullopt, std::optional<std::int32_t> glow_colour = std::nullopt,
+                std::optional<std::int32_t> glow_radius = std::nullopt);
+  // As set_font with the toolkit's default face always and a glow radius of 2 when unset.
+  void reset_font(std::optional<std::string> face = std::nullopt, std::optional<std::int32_t> colour = std::nullopt,
+                  std::optional<std::int32_t> size = std::nullopt, std::optional<std::int32_t> style = std::nullopt,
+                  std::optional<bool> glow = std::nullopt, std::optional<std::int32_t> glow_colour = std::nullopt,
+                  std::optional<std::int32_t> glow_radius = std::nullopt);
+  // The font to draw with now: own, theme-store, window or default font.
+  FontSpec resolve_theme_font();
+  // The seven font members as one record.
+  FontSpec font() const;
+
+  // ---- drawing order ----
+
+  // Moves the control with its descendants beneath the control now at that 1-based position.
+  bool set_z_order(std::int32_t position);
+  // Without a flag: whether the control is in the topmost list; with one, puts it there or takes
+  // it out.
+  bool topmost(std::optional<bool> flag = std::nullopt);
+
+ private:
+  void copy_control_members(const ControlBase& other);
+  // Destroys the cursor when the control owns it and forgets it.
+  void release_cursor();
+  // Stores a new cursor (shared = a standard cursor the control must not destroy), puts it on
+  // the host's class when this control is the hot one, and destroys the old one.
+  void replace_cursor(win::HCURSOR cursor, bool shared, bool show_now = false);
+  // The repaint of the window after a size change: MSG_WINDOW_REDRAW and a presenting WM_PAINT for
+  // a control on the window, MSG_CONTROL_REFRESH to the parent otherwise.
+  void redraw_host();
+  // Steps shared by apply_bounds and move_resize: the new rectangle from the parent's origin into
+  // the record and the object, and WM_SIZE when the size changed (answered).
+  bool place(std::optional<std::int32_t> left, std::optional<std::int32_t> top, std::optional<std::int32_t> width,
+             std::optional<std::int32_t> height);
+  // Takes the seven values of a font record into the font members (MSG_FONT_CHANGED).
+  void take_record_font();
+
+  // Timers, animations and method thunks.
+  std::vector<AnimationEntry> m_animations;
+  std::vector<ThunkCacheEntry> m_thunk_cache;
+  win::UINT_PTR m_animation_timer = 0;
+  std::int32_t m_aux_value = 0;
+  // The control's own font.
+  std::string m_font_face;
+  std::int32_t m_font_colour = 0;
+  std::int32_t m_font_size = 0;
+  std::int32_t m_font_style = 0;
+  bool m_font_glow = false;
+  std::int32_t m_font_glow_colour = 0;
+  std::int32_t m_font_glow_radius = 0;
+  // Colours.
+  std::int32_t m_back_colour = 0;
+  std::int32_t m_second_colour = 0;
+  // The host window's "Qv_hProc" at creation.
+  win::HANDLE m_saved_host_proc = 0;
+  // The control's own cursor, destroyed by the control unless it is a shared standard cursor.
+  win::HCURSOR m_cursor = 0;
+  bool m_cursor_shared = false;
+  void* m_lock = nullptr;
+  // Answers of private messages whose address outlives the call.
+  std::string m_text_copy;
+  std::string m_key_text_copy;
+  std::string m_type_text;
+  std::vector<std::int32_t> m_child_list_copy;
+  bool m_wheel_to_parent = false;
+  // Draw flags read by the host's hit test.
+  bool m_pixel_hit_test = false;
+  bool m_mouse_transparent = false;
+  // The capture buffer: the request marker or a captured picture.
+  Bytes m_captured_image;
+  // The object number a variable held before bind_to_control (UiObject::id), 0 = none.
+  std::int32_t m_bound_object = 0;
+};
+
+}  // namespace toolkit

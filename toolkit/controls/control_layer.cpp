@@ -1,0 +1,203 @@
+// ControlBase: the off-screen layer, the refresh of the host window, clipping, capture and the
+// hit-test flags.
+#include <vector>
+
+#include "platform/gdiplus/gdip_handles.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/gdi.h"
+#include "platform/win/user.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/controls/control_internal.h"
+#include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/window_properties.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/image_helpers.h"
+#include "toolkit/render/compositor.h"
+#include "toolkit/render/paint_cycle.h"
+#include "toolkit/window/window_presentation.h"
+
+namespace toolkit {
+
+namespace {
+
+// The child records that clip a control's drawing: visible and in use.
+std::vector<win::RECT> visible_child_rects(const ControlBase& control) {
+  std::vector<win::RECT> out;
+  WindowRecord* window = window_record_of(control.get_host_window());
+  if (window == nullptr) return out;
+  for (std::int32_t child : control.children()) {
+    const ControlRecord* record = window->control(child);
+    if (record == nullptr || record->is_free || record->visible == 0) continue;
+    // The layer's origin is the control's top-left corner.
+    const win::RECT& r = record->bounds;
+    out.push_back({r.left - control.get_x(), r.top - control.get_y(), r.right - control.get_x(),
+                   r.bottom - control.get_y()});
+  }
+  return out;
+}
+
+// PNG bytes of a 32-bit bitmap; the bitmap stays the caller's.
+Bytes encode_bitmap(win::HBITMAP bitmap, const std::string& format) {
+  gdip::GpBitmap* image = nullptr;
+  if (bitmap == 0 || gdip::GdipCreateBitmapFromHBITMAP(bitmap, 0, &image) != gdip::Ok || image == nullptr) return {};
+  gdip::GdipPtr<gdip::GpImage> owned(image);
+  return save_image_to_bytes(owned.get(), format);
+}
+
+}  // namespace
+
+win::HDC ControlBase::new_control_dc() const {
+  const win::RECT r = get_bounds();
+  return create_memory_dc({0, 0, r.right - r.left, r.bottom - r.top});
+}
+
+win::HDC ControlBase::rebuild_offscreen_dc(std::int32_t reason) {
+  ControlRecord* record = control_record();
+  if (record == nullptr) return 0;
+  delete_dc(record->layer_dc);
+  record->layer_dc = new_control_dc();
+  if (apply_visible() != 0) return record->layer_dc;
+  // Hidden: the window drops the old pixels, and a capture request gets no picture.
+  if (capture_pending()) m_captured_image.clear();
+  if (reason != PAINT_QUIET) refresh();
+  record = control_record();
+  if (record != nullptr) {
+    delete_dc(record->layer_dc);
+    record->layer_dc = 0;
+  }
+  return 0;
+}
+
+win::HDC ControlBase::offscreen_dc(bool make_new) {
+  ControlRecord* record = control_record();
+  if (record == nullptr) return 0;
+  return make_new ? new_control_dc() : record->layer_dc;
+}
+
+void ControlBase::paint_now() { paint(PAINT_QUIET); }
+void ControlBase::redraw() { paint(PAINT_FULL); }
+
+void ControlBase::refresh() {
+  const win::HWND host = get_host_window();
+  if (control_record() == nullptr) return;
+  if (get_prop(host, PROP_CONTROL_REFRESH) == 1) return;  // a refresh of this window is running
+  set_prop(host, PROP_CONTROL_REFRESH, 1);
+  if (get_prop(host, PROP_FIRST_SHOWN) != 0) present_control(host, get_index());
+  set_prop(host, PROP_CONTROL_REFRESH, 0);
+}
+
+bool ControlBase::has_update_region() const {
+  win::RECT r{};
+  if (win::GetUpdateRect(get_host_window(), &r, 0) == 0) return false;
+  return r.right > r.left && r.bottom > r.top;
+}
+
+void ControlBase::clip_graphics_to_visible(Canvas& canvas) const {
+  gdip::GpGraphics* graphics = canvas.graphics();
+  if (graphics == nullptr) return;
+  for (const win::RECT& r : visible_child_rects(*this)) {
+    gdip::GdipSetClipRectI(graphics, r.left, r.top, r.right - r.left, r.bottom - r.top, gdip::CombineModeExclude);
+  }
+}
+
+void ControlBase::exclude_child_rects(win::HDC dc) const {
+  for (const win::RECT& r : visible_child_rects(*this)) win::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+}
+
+void ControlBase::set_skin(const SkinState& skin, bool repaint, bool keep) {
+  if (!keep) clear_shadow_skin();
+  set_geometry({.shadow_enabled = skin.is_ready(), .shadow_skin = &skin});
+  paint(repaint ? PAINT_FULL : PAINT_QUIET);
+}
+
+Bytes ControlBase::capture_image(std::optional<std::string> format, std::optional<std::int32_t> w,
+                                 std::optional<std::int32_t> h, bool from_paint) {
+  if (from_paint) {
+    m_captured_image = {CAPTURE_REQUEST_MARKER};
+    redraw();
+    // A paint that did not answer (hidden, unmanaged, a class that does not capture) leaves no
+    // request behind and gives no picture.
+    if (capture_pending()) m_captured_image.clear();
+    return m_captured_image;
+  }
+  const ControlRecord* record = control_record();
+  if (record == nullptr) return {};
+  const std::int32_t out_width = w.value_or(width());
+  const std::int32_t out_height = h.value_or(height());
+  if (out_width <= 0 || out_height <= 0) return {};
+  const Composition composition = compose_window(get_host_window(), std::nullopt, std::nullopt, get_index());
+  if (!composition) return {};
+  const win::HDC image = create_image_dc(out_width, out_height);
+  win::StretchBlt(image, 0, 0, out_width, out_height, composition.image, get_x(), get_y(), width(), height(),
+                  win::SRCCOPY);
+  const win::HBITMAP bitmap = dc_to_bitmap(image, out_width, out_height);
+  Bytes bytes = encode_bitmap(bitmap, format.value_or(""));
+  win::DeleteObject(bitmap);
+  return bytes;
+}
+
+Bytes ControlBase::background_image() const {
+  if (m_captured_image.size() < 2) return m_captured_image;
+  return {0x00};
+}
+
+Bytes ControlBase::set_background_image(const Bytes& bytes) {
+  m_captured_image = bytes;
+  return {};
+}
+
+bool ControlBase::capture_pending() const {
+  return m_captured_image.size() == 1 && m_captured_image.front() == CAPTURE_REQUEST_MARKER;
+}
+
+void ControlBase::store_capture(win::HDC capture_dc) {
+  const win::HBITMAP bitmap = dc_to_bitmap(capture_dc, width(), height());
+  m_captured_image = encode_bitmap(bitmap, "");
+  win::DeleteObject(bitmap);
+}
+
+void ControlBase::finish_paint(std::int32_t reason, win::HDC layer, Canvas& canvas) {
+  finish_control_paint(get_host_window(), custom_draw_routine(), custom_draw_enabled() ? 1 : 0, get_index(),
+                       canvas.graphics(), layer);
+  if (reason == PAINT_FULL) refresh();
+}
+
+bool ControlBase::draw_flags(std::optional<bool> pixel_test, std::optional<bool> transparent) {
+  if (m_back_colour != -1 && !transparent.value_or(false)) return false;
+  if (pixel_test) m_pixel_hit_test = *pixel_test;
+  if (transparent) m_mouse_transparent = *transparent;
+  return m_pixel_hit_test;
+}
+
+bool ControlBase::blit_to(win::HDC source, std::int32_t mode) {
+  ControlRecord* record = control_record();
+  if (record == nullptr) return false;
+  const win::HDC layer = record->layer_dc;
+  if (source != layer) {
+    const std::int32_t w = width();
+    const std::int32_t h = height();
+    const win::BLENDFUNCTION blend{win::AC_SRC_OVER, 0, 255, win::AC_SRC_ALPHA};
+    switch (mode) {
+      case 0:
+        win::BitBlt(layer, 0, 0, w, h, source, 0, 0, win::SRCCOPY);
+        delete_dc(source);
+        break;
+      case 1:
+        win::AlphaBlend(layer, 0, 0, w, h, source, 0, 0, w, h, blend);
+        delete_dc(source);
+        break;
+      case 2:
+        win::AlphaBlend(source, 0, 0, w, h, layer, 0, 0, w, h, blend);
+        win::BitBlt(layer, 0, 0, w, h, source, 0, 0, win::SRCCOPY);
+        delete_dc(source);
+        break;
+      default:
+        break;  // the source stays the caller's
+    }
+  }
+  refresh();
+  return true;
+}
+
+}  // namespace toolkit
