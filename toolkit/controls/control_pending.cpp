@@ -37,8 +37,4 @@ void ControlBase::reset_font(std::optional<std::string>, std::optional<std::int3
 FontSpec ControlBase::resolve_theme_font() { return {}; }
 FontSpec ControlBase::font() const { return {}; }
 
-// drawing order
-bool ControlBase::set_z_order(std::int32_t) { return false; }
-bool ControlBase::topmost(std::optional<bool>) { return false; }
-
 }  // namespace toolkit
