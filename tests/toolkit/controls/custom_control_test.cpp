@@ -3,57 +3,10 @@
 #include "toolkit/controls/custom_control.h"
 
 #include "tests/toolkit/controls/controls_fixture.h"
-#include "toolkit/controls/control_paint.h"
+#include "tests/toolkit/controls/meter_control.h"
 
 namespace toolkit::testing {
 namespace {
-
-// A meter that grows by one step of 10 pixels on every tick of its timer, up to `steps`. Its one
-// own operation answers its level plus the value it is given.
-class Meter : public CustomControl {
- public:
-  explicit Meter(std::int32_t steps = 5) : m_steps(steps) { set_method_table(methods()); }
-
-  void start(std::int32_t interval_ms) { m_timer = set_timer(interval_ms); }
-  std::int32_t level() const { return m_level; }
-  win::UINT_PTR timer() const { return m_timer; }
-
-  void paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) override {
-    if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-    ControlPaint paint(*this);
-    if (!paint.begin(reason)) return;
-    gdip::GdipGraphicsClear(paint.canvas().graphics(), 0xFF202020);
-    gdip::GpSolidFill* raw = nullptr;
-    gdip::GdipCreateSolidFill(0xFF00FF00, &raw);
-    const gdip::GdipPtr<gdip::GpSolidFill> bar(raw);
-    paint.canvas().fill_rectangle(bar.get(), 0, 0, static_cast<float>(10 * m_level), static_cast<float>(height()));
-    paint.end();
-  }
-  void on_timer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) override {
-    ++m_level;
-    redraw();
-    if (m_level >= m_steps) kill_timer(m_timer);
-  }
-
- private:
-  static const MethodTable& methods() {
-    static const MethodTable table = [] {
-      MethodTable t = UiObject::class_methods();
-      t.set(own_slot(1), [](UiVariable& self, std::span<const support::Value> args) -> support::Value {
-        return static_cast<Meter&>(*self).level() + (args.empty() ? 0 : args[0]);
-      });
-      return t;
-    }();
-    return table;
-  }
-
-  std::int32_t m_steps;
-  std::int32_t m_level = 0;
-  win::UINT_PTR m_timer = 0;
-};
-
-constexpr std::uint32_t BAR = 0xFF00FF00;
-constexpr std::uint32_t TRACK = 0xFF202020;
 
 class CustomControlTest : public ControlsTest {
  protected:
@@ -71,7 +24,7 @@ TEST_F(CustomControlTest, CreationTakesTheCallersTypeAndDefaultSize) {
   EXPECT_EQ(meter.width(), 100);
   EXPECT_EQ(Meter().create(0), 0);
   // Drawn through its own paint at creation.
-  EXPECT_EQ(screen_pixel(50, 50), TRACK);
+  EXPECT_EQ(screen_pixel(50, 50), METER_TRACK);
 }
 
 TEST_F(CustomControlTest, ItsTimerDrivesItOnTheMessageLoop) {
@@ -83,13 +36,13 @@ TEST_F(CustomControlTest, ItsTimerDrivesItOnTheMessageLoop) {
   EXPECT_EQ(meter.level(), 0);
   wait(130);
   EXPECT_EQ(meter.level(), 3);
-  EXPECT_EQ(screen_pixel(10 + 29, 50), BAR);
-  EXPECT_EQ(screen_pixel(10 + 30, 50), TRACK);
+  EXPECT_EQ(screen_pixel(10 + 29, 50), METER_BAR);
+  EXPECT_EQ(screen_pixel(10 + 30, 50), METER_TRACK);
   // The meter stops its own timer at its last step.
   wait(1000);
   EXPECT_EQ(meter.level(), 5);
-  EXPECT_EQ(screen_pixel(10 + 49, 50), BAR);
-  EXPECT_EQ(screen_pixel(10 + 50, 50), TRACK);
+  EXPECT_EQ(screen_pixel(10 + 49, 50), METER_BAR);
+  EXPECT_EQ(screen_pixel(10 + 50, 50), METER_TRACK);
   EXPECT_FALSE(meter.kill_timer(meter.timer()));
   // Without a managed window there is no timer.
   Meter loose;
