@@ -238,28 +238,11 @@ win::UniqueDc Button::render_face(bool hover) {
   if (!canvas.create_from_hdc(dc.get(), std::nullopt, get_index(), host)) return {};
   SkinState skin;
   draw_button_face(canvas, face(hover, false, font, skin));
-  // With a mouse-state effect the window's frame takes the face DC over as the control's new
-  // layer and deletes it, so the fade is given a copy of its own.
-  const ControlRecord* record = control_record();
-  const std::int32_t frame = record != nullptr && has_state_effect(host_window_index(), get_index()) == 1
-                                 ? record->state_effect.effect_size
-                                 : 0;
-  win::UniqueDc fade;
-  if (frame > 0) {
-    fade.reset(new_control_dc());
-    win::BitBlt(fade.get(), 0, 0, width(), height(), dc.get(), 0, 0, win::SRCCOPY);
-  }
-  const win::HDC old_layer = record != nullptr ? record->layer_dc : 0;
-  const win::HDC handed = frame > 0 ? dc.release() : dc.get();
+  // The paint event sees the face; a picture that is not the control's layer stays ours, unframed
+  // (the fade puts it where the control's picture sits in a framed layer).
   finish_control_paint(host, custom_draw_routine(), custom_draw_enabled() ? 1 : 0, get_index(), canvas.graphics(),
-                       handed);
+                       dc.get());
   canvas.release();
-  if (frame > 0) {
-    // The framed face replaced the layer it was painted beside.
-    const ControlRecord* after = control_record();
-    if (after != nullptr && after->layer_dc != old_layer) delete_dc(old_layer);
-    return fade;
-  }
   return dc;
 }
 
