@@ -129,6 +129,9 @@ class Button : public ControlBase {
   // Stores the style; no redraw.
   void set_style(const ButtonStyle& style) { m_style = style; }
   ButtonLook look() const { return m_look; }
+  bool hot_frame() const { return m_hot_frame; }
+  bool frame_always() const { return m_frame_always; }
+  bool icon_above() const { return m_icon_above; }
   // Stores the look; no redraw.
   void set_look(ButtonLook look) { m_look = look; }
   const ToolTip& tooltip() const { return m_tooltip; }

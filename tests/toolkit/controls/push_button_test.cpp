@@ -99,6 +99,14 @@ TEST_F(PushButtonTest, AStyleButtonStartsWithTheDefaultStyleOrTheOneGiven) {
   EXPECT_EQ(button.get_bounds(), BUTTON);
   EXPECT_EQ(button.style().corner_radius, 3);
   EXPECT_EQ(Button().create(0), 0);
+  // A frame in every state implies the frame on hover.
+  Button framed;
+  framed.create_image(m_hwnd, {.left = 200, .caption = "F", .hot_frame = false, .frame_always = true});
+  EXPECT_TRUE(framed.hot_frame());
+  EXPECT_TRUE(framed.frame_always());
+  Button plain;
+  plain.create_image(m_hwnd, {.left = 200, .top = 100, .caption = "P", .hot_frame = false});
+  EXPECT_FALSE(plain.hot_frame());
 }
 
 TEST_F(PushButtonTest, TheFacesOfTheStyleLookDifferAndAPressShowsAtOnce) {
@@ -136,6 +144,7 @@ TEST_F(PushButtonTest, AnIconGoesLeftOfTheCaptionOrAboveIt) {
                                            .icon = icon, .icon_above = k.above}),
               0);
     EXPECT_EQ(button.look(), ButtonLook::Flat);
+    EXPECT_EQ(button.icon_above(), k.above);
     const win::RECT r = red_box(button);
     EXPECT_NEAR(r.right - r.left, 12, 1);
     EXPECT_NEAR(r.bottom - r.top, 12, 1);
