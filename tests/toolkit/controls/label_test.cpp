@@ -167,5 +167,23 @@ TEST_F(LabelTest, DestructionForgetsTheLayoutButTheVerticalAlignment) {
   EXPECT_EQ(label.create(m_hwnd, {.left = 10, .top = 10, .width = 50, .height = 20}), 1);
 }
 
+TEST_F(LabelTest, ASkinShowsTheHoverStateUnderTheMouseAndTheDisabledOneAboveAll) {
+  SkinState skin;
+  ASSERT_NE(skin.set_image_bytes(solid_png(8, 8, 0xFFFF0000), solid_png(8, 8, 0xFF00FF00), solid_png(8, 8, 0xFF0000FF),
+                                 solid_png(8, 8, 0xFF808080)),
+            0);
+  Label label;
+  label.create(m_hwnd, {.left = 20, .top = 20, .width = 60, .height = 30, .skin = &skin});
+  EXPECT_EQ(layer_pixel(label, 30, 15), 0xFFFF0000u);
+  mouse_to(50, 35);
+  ASSERT_TRUE(label.is_hot());
+  label.redraw();
+  EXPECT_EQ(layer_pixel(label, 30, 15), 0xFF00FF00u);
+  label.set_disabled(1);
+  label.redraw();
+  EXPECT_EQ(layer_pixel(label, 30, 15), 0xFF808080u);
+  EXPECT_EQ(screen_pixel(50, 35), 0xFF808080u);
+}
+
 }  // namespace
 }  // namespace toolkit::testing
