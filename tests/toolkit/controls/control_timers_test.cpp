@@ -338,6 +338,16 @@ TEST_F(ControlThreadTimersTest, DestroyingTheControlEndsItsTimersAndFades) {
   EXPECT_FALSE(win::KillTimer(0, fade));
 }
 
+TEST_F(ControlThreadTimersTest, ClosingTheWindowEndsItsControlsTimers) {
+  const win::UINT_PTR id = t.start_timer(10);
+  run_for(20);
+  ASSERT_EQ(t.ticks_of(id), 2);
+  win::DestroyWindow(m_hwnd);
+  run_for(50);
+  EXPECT_EQ(t.ticks_of(id), 2);
+  EXPECT_FALSE(win::KillTimer(0, id));
+}
+
 // A control class with operations of its own, reached by number through the cache.
 class OwnOperationsControl : public PlainControl {
  public:
