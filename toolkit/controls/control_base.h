@@ -22,7 +22,9 @@
 // a capture draws nothing on the window.
 //
 // Addresses answered by private messages (texts, rectangles, child lists) stay valid until the
-// next request of the same kind: the caller copies what it needs before it sends the next one.
+// next request of the same kind: the caller copies what it needs before it sends the next one. A
+// rectangle travels only as the address of one of the toolkit's two rectangle buffers
+// (control_internal.h); WM_MOVE with any other lParam moves nothing and only re-places the control.
 //
 // User-interface thread only; nothing is locked.
 #pragma once
