@@ -203,6 +203,38 @@ TEST_F(ControlTimersTest, StoppingFinishesWithTheFinalPicture) {
   EXPECT_EQ(a.animation_timer(), 0u);
 }
 
+// The host window's parent (its owner) changing size ends the fades at their next frame, and the
+// control is painted anew.
+TEST_F(ControlTimersTest, ResizingTheHostsParentFinishesTheFades) {
+  SkinWindow owned;
+  SkinWindow::CreateOptions o;
+  o.x = 120;
+  o.y = 120;
+  o.width = 100;
+  o.height = 60;
+  o.owner = m_hwnd;
+  o.layered = 0;
+  o.caption = "";
+  const win::HWND host = owned.create(o);
+  display::headless::pump_messages();
+  ASSERT_EQ(win::GetParent(host), m_hwnd);
+  PlainControl c{0xFFFF0000};
+  ASSERT_EQ(c.create_control(host, {.width = 40, .height = 20}), 1);
+  run_for(10);
+  ASSERT_TRUE(c.queue_animation(face(c, BLUE)));
+  run_for(45);
+  ASSERT_EQ(c.animations().size(), 1u);
+  ASSERT_NE(layer_pixel(c, 5, 5), RED);
+  c.forget();
+  win::SetWindowPos(m_hwnd, 0, 0, 0, 260, 120, win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  run_for(45);
+  EXPECT_TRUE(c.animations().empty());
+  EXPECT_EQ(c.animation_timer(), 0u);
+  EXPECT_FALSE(c.reasons().empty());
+  EXPECT_EQ(layer_pixel(c, 5, 5), RED);  // painted anew, not the fade's final picture
+  win::DestroyWindow(host);
+}
+
 TEST_F(ControlTimersTest, ADisabledControlRefusesFadesAndDropsTheRunningOnes) {
   const win::HDC unused = face(a, BLUE);
   a.set_disabled(1);
