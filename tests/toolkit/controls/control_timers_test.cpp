@@ -11,6 +11,7 @@
 #include "tests/toolkit/controls/control_fixture.h"
 #include "toolkit/core/message_loops.h"
 #include "toolkit/render/paint_cycle.h"
+#include "toolkit/window/wait_pumping.h"
 
 namespace toolkit::testing {
 namespace {
@@ -120,6 +121,10 @@ TEST_F(ControlTimersTest, OptionsPlaceClipAndStartTheFade) {
       {"start alpha above 200: one opaque copy",
        {.start_alpha = 201},
        {{5, 5, BLUE}},
+       {{5, 5, BLUE}}},
+      {"start alpha below 0: an invisible first frame",
+       {.start_alpha = -50},
+       {{5, 5, RED}},
        {{5, 5, BLUE}}},
       {"start alpha 100",
        {.start_alpha = 100},
@@ -330,7 +335,8 @@ TEST_F(ControlThreadTimersTest, EveryStartIsAFurtherTimerDeliveredByTheMessageLo
   EXPECT_NE(again, slow);
 }
 
-// Nested loops deliver the ticks too: a modal window's loop and the plain loop of the program.
+// Nested loops deliver the ticks too: a modal window's loop, the plain loop of the program and a
+// wait that pumps messages.
 TEST_F(ControlThreadTimersTest, NestedLoopsDeliverTheTicks) {
   SkinWindow modal;
   const win::HWND modal_hwnd = make_window(80, 60, 0x000000, 1, &modal);
@@ -353,6 +359,10 @@ TEST_F(ControlThreadTimersTest, NestedLoopsDeliverTheTicks) {
   });
   run_message_loop();
   EXPECT_EQ(t.ticks_of(id), 15);
+
+  // A wait that carries out messages meanwhile.
+  wait_milliseconds(30);
+  EXPECT_EQ(t.ticks_of(id), 18);
 }
 
 TEST_F(ControlThreadTimersTest, DestroyingTheControlEndsItsTimersAndFades) {
