@@ -322,52 +322,79 @@ class ControlBase : public UiObject {
 
   // ---- timers, animations and method thunks ----
 
-  // A thread timer whose ticks reach on_timer; answers its id (0 when unmanaged).
+  // What queue_animation takes besides the picture; designated initialisers name what differs
+  // from the defaults.
+  struct AnimationOptions {
+    // Above 0: every frame is clipped to the control's rectangle with corners of this size.
+    std::optional<std::int32_t> corner_radius;
+    // Alpha of the first frame (ANIMATION_ALPHA_STEP); above 200 the first frame is the final copy.
+    std::optional<std::int32_t> start_alpha;
+    // The animation's number (1); queuing a number finishes its running animation first.
+    std::optional<std::int32_t> id;
+    // Where the picture goes, relative to the control's picture in its layer (0, 0), and the size
+    // of the part drawn (the control's size).
+    std::optional<std::int32_t> x, y, width, height;
+    // The animation timer's period (ANIMATION_PERIOD_MS); a timer already running keeps its own.
+    std::optional<std::int32_t> period_ms;
+  };
+
+  // A thread timer whose ticks reach on_timer with (no window, WM_TIMER, id, tick count) through
+  // the message loop, nested loops included; every call starts a further timer. Answers its id,
+  // 0 when the control is not on a managed window. The control's timers end with the control.
   win::UINT_PTR start_timer(std::int32_t interval_ms);
   void stop_timer(win::UINT_PTR timer_id);
   // 1-based index of the first finished entry, of the unfinished entry with that id; 0 for none.
   std::int32_t first_finished_animation() const;
   std::int32_t find_animation(std::int32_t id) const;
-  // Queues a fade of `source` (owned from here on, deleted when refused) into the layer and draws
-  // its first frame; false when refused.
-  bool queue_animation(win::HDC source, std::optional<std::int32_t> corner_radius = std::nullopt,
-                       std::optional<std::int32_t> start_alpha = std::nullopt,
-                       std::optional<std::int32_t> id = std::nullopt, std::optional<std::int32_t> x = std::nullopt,
-                       std::optional<std::int32_t> y = std::nullopt, std::optional<std::int32_t> width = std::nullopt,
-                       std::optional<std::int32_t> height = std::nullopt,
-                       std::optional<std::int32_t> period_ms = std::nullopt);
-  // Draws the next frame of entry `index`; false when finished, disabled or failed.
+  // Fades `source`, a memory DC holding the control's next look, into its layer: the first frame
+  // at once, then one frame per tick of the animation timer at a constant alpha rising by 25, and
+  // an opaque copy once the alpha passes 200. The queue takes the DC over whatever the answer and
+  // deletes it when the fade ends or is refused (a disabled or unmanaged control): the caller
+  // hands it a DC that nothing else deletes. False when refused (also for no DC).
+  bool queue_animation(win::HDC source, const AnimationOptions& options = {});
+  // Draws the next frame of entry `index`; false when finished, disabled or failed. A disabled
+  // control drops the whole queue without final copies.
   bool draw_animation_step(std::int32_t index);
-  // Finishes the animation with that id, or every animation (stopping the timer, emptying the queue).
+  // Finishes the animation with that id (its final copy), or every animation (stopping the timer,
+  // emptying the queue).
   void stop_animations(std::optional<std::int32_t> id = std::nullopt);
   // The animation timer's tick: the next frame of every running entry.
   void on_animation_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
-  // Releases the cached thunks and the animation queue and returns the members to their defaults.
+  // Ends the control's timers, releases the cached callbacks and the animation queue and returns
+  // the members to their defaults (the last step of destroy).
   void free_thunks();
-  // The control's callbacks in its host's WindowRecord; empty when unmanaged.
+  // The control's callbacks in its host's WindowRecord; empty when not on a managed window.
   MethodThunk message_thunk();
   MethodThunk timer_thunk();
   MethodThunk animation_timer_thunk();
   MethodThunk aux_thunk();
   MethodThunk paint_thunk();
-  // A cached callback of one of the class's own operations; empty for an unknown operation.
+  // A cached callback of one of the class's own operations (number 1 is slot FIRST_CONTROL_SLOT)
+  // with that many values; the first request of a number decides its answer (empty for a number
+  // the class does not have or a count outside 0 to 128).
   MethodThunk method_thunk(std::int32_t method_number, std::int32_t arg_count);
   const std::vector<AnimationEntry>& animations() const { return m_animations; }
   win::UINT_PTR animation_timer() const { return m_animation_timer; }
 
   // ---- fonts ----
 
-  // Sets the control's own font (unset values keep the member; face defaults to the toolkit's).
-  void set_font(std::optional<std::string> face = std::nullopt, std::optional<std::int32_t> colour = std::nullopt,
-                std::optional<std::int32_t> size = std::nullopt, std::optional<std::int32_t> style = std::nullopt,
-                std::optional<bool> glow = std::nullopt, std::optional<std::int32_t> glow_colour = std::nullopt,
-                std::optional<std::int32_t> glow_radius = std::nullopt);
-  // As set_font with the toolkit's default face always and a glow radius of 2 when unset.
-  void reset_font(std::optional<std::string> face = std::nullopt, std::optional<std::int32_t> colour = std::nullopt,
-                  std::optional<std::int32_t> size = std::nullopt, std::optional<std::int32_t> style = std::nullopt,
-                  std::optional<bool> glow = std::nullopt, std::optional<std::int32_t> glow_colour = std::nullopt,
-                  std::optional<std::int32_t> glow_radius = std::nullopt);
-  // The font to draw with now: own, theme-store, window or default font.
+  // The values of set_font and reset_font; a value left out keeps the member.
+  struct FontValues {
+    std::optional<std::string> face;
+    std::optional<std::int32_t> colour, size, style;
+    std::optional<bool> glow;
+    std::optional<std::int32_t> glow_colour, glow_radius;
+  };
+
+  // Sets the control's own font: the face given or the toolkit's default face, the other values
+  // given, a size below 1 becoming the default font's; the control's record takes the font, and
+  // the control is sent MSG_FONT_APPLIED when any value was given.
+  void set_font(const FontValues& values = {});
+  // As set_font, with the toolkit's default face always and a glow radius of 2 when none is given.
+  void reset_font(const FontValues& values = {});
+  // The font to draw with now (a copy): the font given to the control, else the theme store's
+  // pending font for its type (which becomes the control's own), else its own members, the
+  // window's font or the toolkit's default; never a size of 0.
   FontSpec resolve_theme_font();
   // The seven font members as one record.
   FontSpec font() const;
@@ -396,6 +423,12 @@ class ControlBase : public UiObject {
              std::optional<std::int32_t> height);
   // Takes the seven values of a font record into the font members (MSG_FONT_CHANGED).
   void take_record_font();
+  // Kills the animation timer, if one runs, and forgets it.
+  void stop_animation_timer();
+  // Deletes the pictures of the queue and empties it.
+  void drop_animations();
+  // The font setters' common part, with the face and glow radius each chose.
+  void store_font(const FontValues& values, const std::string& face, std::int32_t glow_radius);
 
   // Timers, animations and method thunks.
   std::vector<AnimationEntry> m_animations;

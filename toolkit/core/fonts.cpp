@@ -43,17 +43,23 @@ FontSpec make_font_spec(const std::string& face, std::int32_t colour, std::int32
   return FontSpec{face, size, style, colour, glow, glow_colour, glow_radius};
 }
 
+std::string pending_font_section(win::HWND window) { return std::string(PENDING_SECTION) + std::to_string(window); }
+
+std::string pending_font_prefix(std::int32_t control_type) {
+  return std::string(KEY_PREFIX) + std::to_string(control_type);
+}
+
 void store_pending_font(win::HWND window, const FontSpec& font, std::int32_t control_type) {
-  const std::string section = std::string(PENDING_SECTION) + std::to_string(window);
-  const std::string prefix = std::string(KEY_PREFIX) + std::to_string(control_type);
+  const std::string section = pending_font_section(window);
+  const std::string prefix = pending_font_prefix(control_type);
   IniStore& store = theme_store();
-  store.write_text(section, prefix + "字体名称", font.face);
-  store.write_text(section, prefix + "字体大小", std::to_string(font.size));
-  store.write_text(section, prefix + "字体颜色", std::to_string(font.colour));
-  store.write_text(section, prefix + "字体风格", std::to_string(font.style));
-  store.write_text(section, prefix + "字体发光", font.glow ? "真" : "假");
-  store.write_text(section, prefix + "字体发光色", std::to_string(font.glow_colour));
-  store.write_text(section, prefix + "字体发光半径", std::to_string(font.glow_radius));
+  store.write_text(section, prefix + FONT_KEY_FACE, font.face);
+  store.write_text(section, prefix + FONT_KEY_SIZE, std::to_string(font.size));
+  store.write_text(section, prefix + FONT_KEY_COLOUR, std::to_string(font.colour));
+  store.write_text(section, prefix + FONT_KEY_STYLE, std::to_string(font.style));
+  store.write_text(section, prefix + FONT_KEY_GLOW, font.glow ? "真" : "假");
+  store.write_text(section, prefix + FONT_KEY_GLOW_COLOUR, std::to_string(font.glow_colour));
+  store.write_text(section, prefix + FONT_KEY_GLOW_RADIUS, std::to_string(font.glow_radius));
 }
 
 std::int32_t set_font(win::HWND window, std::int32_t control_type, FontSpec& font) {

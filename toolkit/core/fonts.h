@@ -40,6 +40,18 @@ std::int32_t set_font(win::HWND window, std::int32_t control_type, FontSpec& fon
 // Writes the seven pending-font keys of a control type into the window's section of theme_store.
 void store_pending_font(win::HWND window, const FontSpec& font, std::int32_t control_type);
 
+// Names in theme_store: the section of a window's pending fonts (window 0: those for every
+// window), the key prefix of a control type (0: every type), and the seven keys after it.
+std::string pending_font_section(win::HWND window);
+std::string pending_font_prefix(std::int32_t control_type);
+inline constexpr const char* FONT_KEY_FACE = "字体名称";
+inline constexpr const char* FONT_KEY_SIZE = "字体大小";
+inline constexpr const char* FONT_KEY_COLOUR = "字体颜色";
+inline constexpr const char* FONT_KEY_STYLE = "字体风格";
+inline constexpr const char* FONT_KEY_GLOW = "字体发光";
+inline constexpr const char* FONT_KEY_GLOW_COLOUR = "字体发光色";
+inline constexpr const char* FONT_KEY_GLOW_RADIUS = "字体发光半径";
+
 // A drawing font of the face (ANSI text), em size, style bits and unit (2 pixels; 0 world), or
 // null when the face is not installed; the status of the font call is kept in last_gdip_status.
 // The caller deletes the font with GdipDeleteFont.

@@ -48,10 +48,9 @@ bool write_whole_file(std::string_view path, const Bytes& bytes) {
   return !out.fail();
 }
 
-// The toolkit's truth texts: exactly "真" or "1".
-bool is_true_text(std::string_view text) { return text == "真" || text == "1"; }
-
 }  // namespace
+
+bool theme_bool_is_true(std::string_view text) { return text == "真" || text == "1"; }
 
 IniStore& IniStore::operator=(const IniStore& other) {
   if (this != &other) {
@@ -125,7 +124,7 @@ std::int32_t IniStore::read_number(std::string_view section, std::string_view ke
 std::int32_t IniStore::read_bool(std::string_view section, std::string_view key, std::int32_t default_value) {
   m_last_number = text_to_int32(key);
   const IniEntry* entry = find_entry(section, key);
-  return entry ? (is_true_text(unescape_value(entry->value)) ? 1 : 0) : default_value;
+  return entry ? (theme_bool_is_true(unescape_value(entry->value)) ? 1 : 0) : default_value;
 }
 
 Bytes IniStore::read_file_value(std::string_view section, std::string_view key, const Bytes& default_bytes) {

@@ -18,6 +18,10 @@
 
 namespace toolkit {
 
+// The toolkit's truth words, as the stores (the font-theme store among them) hold them: exactly
+// "真" or "1" is true, any other text false.
+bool theme_bool_is_true(std::string_view text);
+
 struct IniEntry {
   std::string key;
   std::string value;  // escaped: every CR LF held as "{\r\n}"

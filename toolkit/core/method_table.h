@@ -36,6 +36,10 @@ enum class Slot : int {
 // The numbers SkinWindow::method_thunk takes count a window's own operations from 1, so that 1 is
 // the first slot after UiObject's.
 inline constexpr int FIRST_WINDOW_SLOT = static_cast<int>(Slot::CaptionButton);
+// A control class's own operations come after UiObject's and the 64 that every control class
+// shares (those of ControlBase); ControlBase::method_thunk counts them from 1 as well.
+inline constexpr int CONTROL_BASE_SLOT_COUNT = 64;
+inline constexpr int FIRST_CONTROL_SLOT = FIRST_WINDOW_SLOT + CONTROL_BASE_SLOT_COUNT;
 
 class MethodTable {
  public:

@@ -1,5 +1,7 @@
 #include "toolkit/core/message_loops.h"
 
+#include "platform/win/kernel.h"
+
 #include "tests/toolkit/core/skin_window_fixture.h"
 
 namespace toolkit {
@@ -138,6 +140,34 @@ TEST_F(MessageLoopTest, PumpOfAWindowCarriesOutAChildsPaintInsteadOfSpinning) {
   m_window.pump_messages_while();
   EXPECT_EQ(m_window.hwnd(), 0u);
   EXPECT_TRUE(saw(child, win::WM_PAINT));
+}
+
+// Timers without a window (those of the controls) keep their periods while a window pumps its
+// own messages, also when several fall due together.
+TEST_F(MessageLoopTest, PumpOfAWindowDeliversWindowlessTimersOnTime) {
+  const win::HWND h = m_window.create();
+  run_for(5);
+  static std::vector<std::pair<win::UINT_PTR, win::DWORD>> ticks;
+  ticks.clear();
+  const win::DWORD start = win::GetTickCount();
+  const win::TIMERPROC record([](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD time) {
+    ticks.emplace_back(id, time);
+  });
+  const win::UINT_PTR every_20 = win::SetTimer(0, 0, 20, record);
+  const win::UINT_PTR every_30 = win::SetTimer(0, 0, 30, record);
+  later([h] {
+    win::SetTimer(0, 0, 115, [h](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+      win::KillTimer(0, id);
+      win::DestroyWindow(h);
+    });
+  });
+  m_window.pump_messages_while();
+  win::KillTimer(0, every_20);
+  win::KillTimer(0, every_30);
+  std::vector<win::DWORD> at_20, at_30;
+  for (const auto& [id, time] : ticks) (id == every_20 ? at_20 : at_30).push_back(time - start);
+  EXPECT_EQ(at_20, (std::vector<win::DWORD>{20, 40, 60, 80, 100, 120}));
+  EXPECT_EQ(at_30, (std::vector<win::DWORD>{30, 60, 90, 120}));
 }
 
 TEST_F(MessageLoopTest, PumpOfAWindowEndsOnWmQuitAndTurnsWmNullIntoAClose) {
