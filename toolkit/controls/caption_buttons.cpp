@@ -88,7 +88,7 @@ void set_caption_buttons(SkinWindow& window, std::int32_t buttons) {
       for (const std::int32_t bit : BUTTON_ORDER) {
         if ((buttons & bit) == 0) continue;
         // A window maximised already shows the restore look on its maximise button.
-        const bool restore = bit == CAPTION_MAXIMIZE && f.maximized_shown;
+        const bool restore = bit == CAPTION_MAXIMIZE && win::IsZoomed(window.hwnd()) != 0;
         const CaptionButtonSpec* spec = restore ? caption_restore_spec(style) : caption_button_spec(style, bit);
         const std::int32_t position = bar.insert_button({.normal = spec->frames.normal,
                                                          .hot = spec->frames.hot,
