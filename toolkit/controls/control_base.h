@@ -17,11 +17,14 @@
 //   win::HDC layer = rebuild_offscreen_dc(reason);    // 0: hidden or unmanaged, stop
 //   win::HDC target = capture_pending() ? new_control_dc() : layer;
 //   Canvas canvas; canvas.create_from_hdc(target, {}, get_index(), get_host_window()); ... draw ...
-//   capture_pending() ? store_capture(target) : finish_paint(reason, layer, canvas);
-// finish_paint hands the layer to the window's frame and paint event and refreshes for PAINT_FULL.
+//   capture: canvas.release(); store_capture(target);   otherwise: finish_paint(reason, layer, canvas);
+// finish_paint hands the layer to the window's frame and paint event and refreshes for PAINT_FULL;
+// a capture draws nothing on the window.
 //
 // Addresses answered by private messages (texts, rectangles, child lists) stay valid until the
-// next request of the same kind: the caller copies what it needs before it sends the next one.
+// next request of the same kind: the caller copies what it needs before it sends the next one. A
+// rectangle travels only as the address of one of the toolkit's two rectangle buffers
+// (control_internal.h); WM_MOVE with any other lParam moves nothing and only re-places the control.
 //
 // User-interface thread only; nothing is locked.
 #pragma once

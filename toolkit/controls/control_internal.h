@@ -24,6 +24,10 @@ void notify_control_lifecycle(win::HWND host, std::int32_t parent, std::int32_t 
 // unless the program sets it.
 support::Routine& control_message_hook();
 
+// A plain window procedure that only calls DefWindowProcA: the host's "Qv_hProc" while a child
+// window of the host holds the keyboard focus for a focused control.
+const win::WNDPROC& control_def_window_proc();
+
 // The one rectangle that MSG_GET_CLIENT_ORIGIN and MSG_GET_LOCAL_RECT answer the address of,
 // valid until the next such request to any control.
 win::RECT& answer_rect_buffer();

@@ -7,6 +7,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/base/last_gdip_status.h"
 #include "toolkit/controls/control_internal.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/window_properties.h"
@@ -184,12 +185,16 @@ bool ControlBase::blit_to(win::HDC source, std::int32_t mode) {
         delete_dc(source);
         break;
       case 1:
-        win::AlphaBlend(layer, 0, 0, w, h, source, 0, 0, w, h, blend);
+        if (win::AlphaBlend(layer, 0, 0, w, h, source, 0, 0, w, h, blend) == 0) last_gdip_status = 1;
         delete_dc(source);
         break;
       case 2:
-        win::AlphaBlend(source, 0, 0, w, h, layer, 0, 0, w, h, blend);
-        win::BitBlt(layer, 0, 0, w, h, source, 0, 0, win::SRCCOPY);
+        // The source ends up beneath the control's drawing; a failed blend leaves the layer.
+        if (win::AlphaBlend(source, 0, 0, w, h, layer, 0, 0, w, h, blend) == 0) {
+          last_gdip_status = 1;
+        } else {
+          win::BitBlt(layer, 0, 0, w, h, source, 0, 0, win::SRCCOPY);
+        }
         delete_dc(source);
         break;
       default:

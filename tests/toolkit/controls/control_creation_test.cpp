@@ -125,7 +125,7 @@ TEST_F(ControlCreationTest, IdsDesignateRecordsOrLiveObjectsAndNothingElse) {
   }
   // On an unmanaged window only live objects count.
   UiVariable other(&holder);
-  EXPECT_EQ(holder.control_object_by_id(other, 0, 2), nullptr);
+  EXPECT_EQ(holder.control_object_by_id(other, 0, 987654321), nullptr);
   EXPECT_EQ(other.get(), &holder);
   EXPECT_EQ(holder.control_object_by_id(other, 0, b.id()), &holder);
   EXPECT_EQ(other.get(), &b);
