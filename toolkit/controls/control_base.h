@@ -377,6 +377,7 @@ class ControlBase : public UiObject {
   // the class does not have or a count outside 0 to 128).
   MethodThunk method_thunk(std::int32_t method_number, std::int32_t arg_count);
   const std::vector<AnimationEntry>& animations() const { return m_animations; }
+  const std::vector<ThunkCacheEntry>& thunk_cache() const { return m_thunk_cache; }
   win::UINT_PTR animation_timer() const { return m_animation_timer; }
 
   // ---- fonts ----

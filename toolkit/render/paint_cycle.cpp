@@ -110,10 +110,16 @@ std::int32_t finish_control_paint(win::HWND window, const support::Routine& rout
   win::HDC replaced = 0;
   if (record != nullptr && control_index >= 1 && control_index <= record->control_count()) {
     const std::int32_t index = static_cast<std::int32_t>(control_index);
-    const win::RECT rect = query_control_rect(window, index);
-    const win::HDC framed = blit_control_layer(rect, window, index, dc, true);
-    if (framed != dc) replaced = dc;
-    if (const ControlRecord* c = record->control(index)) state = c->mouse_state;
+    // Only the control's layer is framed (and replaced). Any other picture, such as a face that
+    // the control is about to fade in, stays the caller's, alive and unframed.
+    if (dc != 0 && dc == record->control(index)->layer_dc) {
+      const win::RECT rect = query_control_rect(window, index);
+      const win::HDC framed = blit_control_layer(rect, window, index, dc, true);
+      if (framed != dc) replaced = dc;
+    }
+    // Asking the control its rectangle may have changed the window's records.
+    record = window_record_of(window);
+    if (const ControlRecord* c = record != nullptr ? record->control(index) : nullptr) state = c->mouse_state;
   }
   std::int32_t result = 1;
   if (routine && mode != 1 && mode != 2) {

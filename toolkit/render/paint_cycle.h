@@ -21,11 +21,12 @@ class SkinWindow;
 // shown control repaint its layer first.
 void paint_window(SkinWindow& window, bool compose, bool paint_controls);
 
-// Frames control `control_index`'s layer (a control of the window; any other index frames nothing)
-// and fires the paint event with (window, control index or the window again, graphics, DC, eleven
-// zeros, mouse state) unless the routine is 0 or its mode 1 or 2. The event receives the layer the
-// control painted into, which lives until the event has returned. Answers 1 when no event was
-// fired or the routine answered 0, else 0.
+// Frames control `control_index`'s layer when `dc` is that layer (a control of the window; any
+// other index or picture frames nothing and stays the caller's) and fires the paint event with
+// (window, control index or the window again, graphics, DC, eleven zeros, mouse state) unless the
+// routine is 0 or its mode 1 or 2. The event receives the layer the control painted into, which
+// lives until the event has returned. Answers 1 when no event was fired or the routine answered 0,
+// else 0.
 std::int32_t finish_control_paint(win::HWND window, const support::Routine& routine, std::int32_t mode,
                                   support::Value control_index, gdip::GpGraphics* graphics, win::HDC dc);
 
