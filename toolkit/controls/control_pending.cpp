@@ -5,5 +5,4 @@
 
 namespace toolkit {
 
-
 }  // namespace toolkit
