@@ -119,7 +119,8 @@ bool ControlBase::queue_animation(win::HDC source, const AnimationOptions& optio
       .id = id,
       .finished = false,
       .source_dc = 0,
-      .alpha = options.start_alpha.value_or(ANIMATION_ALPHA_STEP),
+      // A negative alpha would reach the blend as its low byte: it starts invisible instead.
+      .alpha = std::max(0, options.start_alpha.value_or(ANIMATION_ALPHA_STEP)),
       .clip_radius = options.corner_radius.value_or(0),
       .x = options.x.value_or(0),
       .y = options.y.value_or(0),

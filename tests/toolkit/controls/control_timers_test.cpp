@@ -11,6 +11,7 @@
 #include "tests/toolkit/controls/control_fixture.h"
 #include "toolkit/core/message_loops.h"
 #include "toolkit/render/paint_cycle.h"
+#include "toolkit/window/wait_pumping.h"
 
 namespace toolkit::testing {
 namespace {
@@ -121,6 +122,10 @@ TEST_F(ControlTimersTest, OptionsPlaceClipAndStartTheFade) {
        {.start_alpha = 201},
        {{5, 5, BLUE}},
        {{5, 5, BLUE}}},
+      {"start alpha below 0: an invisible first frame",
+       {.start_alpha = -50},
+       {{5, 5, RED}},
+       {{5, 5, BLUE}}},
       {"start alpha 100",
        {.start_alpha = 100},
        {{5, 5, blend(BLUE, RED, 100)}},
@@ -201,6 +206,38 @@ TEST_F(ControlTimersTest, StoppingFinishesWithTheFinalPicture) {
   a.set_text("x");
   EXPECT_TRUE(a.animations().empty());
   EXPECT_EQ(a.animation_timer(), 0u);
+}
+
+// The host window's parent (its owner) changing size ends the fades at their next frame, and the
+// control is painted anew.
+TEST_F(ControlTimersTest, ResizingTheHostsParentFinishesTheFades) {
+  SkinWindow owned;
+  SkinWindow::CreateOptions o;
+  o.x = 120;
+  o.y = 120;
+  o.width = 100;
+  o.height = 60;
+  o.owner = m_hwnd;
+  o.layered = 0;
+  o.caption = "";
+  const win::HWND host = owned.create(o);
+  display::headless::pump_messages();
+  ASSERT_EQ(win::GetParent(host), m_hwnd);
+  PlainControl c{0xFFFF0000};
+  ASSERT_EQ(c.create_control(host, {.width = 40, .height = 20}), 1);
+  run_for(10);
+  ASSERT_TRUE(c.queue_animation(face(c, BLUE)));
+  run_for(45);
+  ASSERT_EQ(c.animations().size(), 1u);
+  ASSERT_NE(layer_pixel(c, 5, 5), RED);
+  c.forget();
+  win::SetWindowPos(m_hwnd, 0, 0, 0, 260, 120, win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  run_for(45);
+  EXPECT_TRUE(c.animations().empty());
+  EXPECT_EQ(c.animation_timer(), 0u);
+  EXPECT_FALSE(c.reasons().empty());
+  EXPECT_EQ(layer_pixel(c, 5, 5), RED);  // painted anew, not the fade's final picture
+  win::DestroyWindow(host);
 }
 
 TEST_F(ControlTimersTest, ADisabledControlRefusesFadesAndDropsTheRunningOnes) {
@@ -298,7 +335,8 @@ TEST_F(ControlThreadTimersTest, EveryStartIsAFurtherTimerDeliveredByTheMessageLo
   EXPECT_NE(again, slow);
 }
 
-// Nested loops deliver the ticks too: a modal window's loop and the plain loop of the program.
+// Nested loops deliver the ticks too: a modal window's loop, the plain loop of the program and a
+// wait that pumps messages.
 TEST_F(ControlThreadTimersTest, NestedLoopsDeliverTheTicks) {
   SkinWindow modal;
   const win::HWND modal_hwnd = make_window(80, 60, 0x000000, 1, &modal);
@@ -321,6 +359,10 @@ TEST_F(ControlThreadTimersTest, NestedLoopsDeliverTheTicks) {
   });
   run_message_loop();
   EXPECT_EQ(t.ticks_of(id), 15);
+
+  // A wait that carries out messages meanwhile.
+  wait_milliseconds(30);
+  EXPECT_EQ(t.ticks_of(id), 18);
 }
 
 TEST_F(ControlThreadTimersTest, DestroyingTheControlEndsItsTimersAndFades) {
