@@ -112,12 +112,37 @@ TEST_F(LabelTest, TheBackgroundNeedsAnAlphaAndTheTextIsNeverQuiteOpaque) {
   Label text;
   text.create(m_hwnd, {.left = 20, .top = 100, .width = 200, .height = 60, .caption = "IIII HHHH"});
   text.set_font({.colour = 0x000000, .size = 40, .style = 1});
+  text.redraw();
   std::uint32_t strongest = 0;
   for (int y = 0; y < 60; ++y) {
     for (int x = 0; x < 200; ++x) strongest = std::max(strongest, layer_pixel(text, x, y) >> 24);
   }
   EXPECT_GE(strongest, 250u);
   EXPECT_LT(strongest, 255u);
+}
+
+TEST_F(LabelTest, AGlowingFontHaloesTheTextInItsGlowColour) {
+  Label plain, glowing;
+  plain.create(m_hwnd, {.left = 20, .top = 20, .width = 200, .height = 40, .caption = "Velmora"});
+  glowing.create(m_hwnd, {.left = 20, .top = 80, .width = 200, .height = 40, .caption = "Velmora"});
+  plain.set_font({.colour = 0x000000, .size = 20});
+  glowing.set_font({.colour = 0x000000, .size = 20, .glow = true, .glow_colour = 0x0000FF, .glow_radius = 4});
+  plain.redraw();
+  glowing.redraw();
+  const auto reddish = [](std::uint32_t p) { return (p >> 24) > 0x20 && ((p >> 16) & 0xFF) > 2 * (p & 0xFF) + 0x10; };
+  int plain_red = 0;
+  int glow_red = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      plain_red += reddish(layer_pixel(plain, x, y)) ? 1 : 0;
+      glow_red += reddish(layer_pixel(glowing, x, y)) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(plain_red, 0);
+  EXPECT_GT(glow_red, 50);
+  // The text itself is still drawn in its colour, inside the halo.
+  const win::RECT text = ink(glowing);
+  EXPECT_GT(text.right - text.left, 30);
 }
 
 TEST_F(LabelTest, AlignmentSettersIgnoreValuesOutOfRange) {

@@ -131,6 +131,22 @@ TEST_F(PushButtonTest, TheFacesOfTheStyleLookDifferAndAPressShowsAtOnce) {
   EXPECT_EQ(screen_pixel(BUTTON.left + 6, BUTTON.top + 15), normal);
 }
 
+TEST_F(PushButtonTest, APressTintAndAnIconChangeTheFacesAtOnce) {
+  Button button;
+  make(button, {.caption = "OK"});
+  // Never given a colour, the press tint is 0: the pressed face has its extra line.
+  button.paint(PAINT_PRESSED);
+  const std::vector<std::uint32_t> tinted = face(button);
+  button.set_colour(0x00FF00, 0xFFFFFF);
+  EXPECT_EQ(button.colour(), 0x00FF00);
+  button.paint(PAINT_PRESSED);
+  EXPECT_NE(face(button), tinted);
+  // An icon given later shows with the next paint, which set_icon makes itself.
+  EXPECT_EQ(red_box(button).right, 0);
+  button.set_icon(solid_png(10, 10, 0xFFFF0000));
+  EXPECT_NEAR(red_box(button).right - red_box(button).left, 10, 1);
+}
+
 TEST_F(PushButtonTest, AnIconGoesLeftOfTheCaptionOrAboveIt) {
   const Bytes icon = solid_png(12, 12, 0xFFFF0000);
   struct Case {
