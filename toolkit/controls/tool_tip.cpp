@@ -365,6 +365,16 @@ std::int32_t ToolTip::tool_count() const {
   return m_state->window == 0 ? 0 : static_cast<std::int32_t>(m_state->tools.size());
 }
 
+std::optional<win::RECT> ToolTip::tool_rect(std::int32_t id) const {
+  const TipTool* tool = m_state->window != 0 ? m_state->find(id) : nullptr;
+  return tool != nullptr ? std::optional<win::RECT>(tool->rect) : std::nullopt;
+}
+
+std::optional<std::string> ToolTip::tool_text(std::int32_t id) const {
+  const TipTool* tool = m_state->window != 0 ? m_state->find(id) : nullptr;
+  return tool != nullptr ? std::optional<std::string>(tool->text) : std::nullopt;
+}
+
 void ToolTip::set_tool_rect(std::int32_t id, const win::RECT& rect) {
   State& s = *m_state;
   TipTool* tool = s.window != 0 ? s.find(id) : nullptr;

@@ -62,6 +62,9 @@ class ToolTip {
   void add_callback_tool(const win::RECT& rect, std::int32_t id, TextSource source);
   void delete_tool(std::int32_t id);
   std::int32_t tool_count() const;
+  // A tool's rectangle and text (a callback tool's text is empty); none for an unknown id.
+  std::optional<win::RECT> tool_rect(std::int32_t id) const;
+  std::optional<std::string> tool_text(std::int32_t id) const;
   void set_tool_rect(std::int32_t id, const win::RECT& rect);
   void update_text(std::int32_t id, const std::string& text);
   // A control's tip: an empty text removes the tool, so that a cleared tip no longer shows; any

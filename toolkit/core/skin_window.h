@@ -199,6 +199,8 @@ class SkinWindow final : public UiObject {
   win::HWND hwnd() const { return m_fields.hwnd; }
   // The rendering layer's state of this window (window_seams.h); not copied with the object.
   std::unique_ptr<WindowRenderState>& render_state() { return m_render_state; }
+  // The caption bar's state of this window (window_seams.h); not copied with the object.
+  std::unique_ptr<CaptionBarState>& caption_bar_state() { return m_caption_bar_state; }
 
   static const MethodTable& class_methods();
 
@@ -248,6 +250,7 @@ class SkinWindow final : public UiObject {
 
   SkinWindowFields m_fields;
   std::unique_ptr<WindowRenderState> m_render_state;
+  std::unique_ptr<CaptionBarState> m_caption_bar_state;
 };
 
 // Calls a message hook with (window, control index, message, wparam, lparam) when it is set and

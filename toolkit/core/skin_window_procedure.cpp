@@ -6,6 +6,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
 #include "toolkit/base/skin_look.h"
+#include "toolkit/core/caption_frames.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/menu_dismissal.h"
@@ -624,24 +625,18 @@ bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPA
   SkinWindowFields& f = m_fields;
   CaptionBar* bar = caption_bar();
   const bool has_bar = bar != nullptr && bar->has_host_window(*this);
-  const bool strip = f.caption_button_style == CAPTION_STYLE_STRIP;
+  const std::int32_t style = f.caption_button_style;
   const bool redraw_bar = f.layered;
   switch (wparam & 0xFFF0) {
     case win::SC_MAXIMIZE:
       f.is_minimized = false;
       f.maximized_shown = true;
-      if (has_bar) {
-        CaptionButtonLook look = strip ? CaptionButtonLook{23, 24, 25, 26, "还原", redraw_bar}
-                                        : CaptionButtonLook{7, 8, 9, std::nullopt, "还原", redraw_bar};
-        bar->set_button(*this, f.maximize_button_index, look);
-      }
+      if (has_bar) bar->set_button(*this, f.maximize_button_index, caption_look(caption_restore_spec(style), redraw_bar));
       sync_shadow_window(window, 0, 1);
       return false;
     case win::SC_RESTORE:
       if (has_bar && !f.is_minimized) {
-        CaptionButtonLook look = strip ? CaptionButtonLook{19, 20, 21, 22, "最大化", redraw_bar}
-                                        : CaptionButtonLook{4, 5, 6, std::nullopt, "最大化", redraw_bar};
-        bar->set_button(*this, f.maximize_button_index, look);
+        bar->set_button(*this, f.maximize_button_index, caption_look(caption_button_spec(style, CAPTION_MAXIMIZE), redraw_bar));
       }
       f.is_minimized = false;
       f.maximized_shown = f.is_maximized;

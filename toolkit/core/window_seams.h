@@ -62,6 +62,19 @@ class WindowRenderState {
   WindowRenderState& operator=(const WindowRenderState&) = default;
 };
 
+// What the installed caption bar keeps about one window (its button bar). The window object owns
+// it (SkinWindow::caption_bar_state); the caption bar makes it on first use and it goes with the
+// object.
+class CaptionBarState {
+ public:
+  virtual ~CaptionBarState() = default;
+
+ protected:
+  CaptionBarState() = default;
+  CaptionBarState(const CaptionBarState&) = default;
+  CaptionBarState& operator=(const CaptionBarState&) = default;
+};
+
 class WindowRendering {
  public:
   virtual ~WindowRendering() = default;

@@ -1,5 +1,8 @@
 #include "toolkit/window/toolkit_startup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/user.h"
 #include "support/fonts.h"
@@ -27,6 +30,21 @@ std::string& paint_done_text() {
   return text;
 }
 
+namespace {
+
+std::vector<StartupStep>& startup_steps() {
+  static std::vector<StartupStep> steps;
+  return steps;
+}
+
+}  // namespace
+
+bool add_startup_step(StartupStep step) {
+  std::vector<StartupStep>& steps = startup_steps();
+  if (step != nullptr && std::find(steps.begin(), steps.end(), step) == steps.end()) steps.push_back(step);
+  return true;
+}
+
 int ui_startup() {
   start_gdiplus();
   // Windows paint, take input and keep timers through the rendering and behaviour layers.
@@ -49,6 +67,7 @@ int ui_startup() {
   }
   default_font() = make_font_spec(default_face(), 0, 0xFFFFFF, 12, 0, false, 4);
   paint_done_text() = "绘画完毕";
+  for (const StartupStep step : startup_steps()) step();
   return 0;
 }
 

@@ -19,7 +19,14 @@ win::HCURSOR& hand_cursor();
 win::HCURSOR& size_cursor();
 std::string& paint_done_text();
 
-// Runs the start-up once; answers 0.
+// A start-up step of a layer above this one, which this layer cannot name: the controls install
+// the windows' caption bar through one (caption_buttons.h). The steps are added before main runs
+// and must bear being run again.
+using StartupStep = void (*)();
+// Adds a step once (a step already added is not added again); answers true.
+bool add_startup_step(StartupStep step);
+
+// Runs the start-up, then every step added, in the order added; answers 0.
 int ui_startup();
 // The procedure registered for the skin-shadow class: hands everything to the shadow procedure.
 win::LRESULT shadow_wnd_proc_entry(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);

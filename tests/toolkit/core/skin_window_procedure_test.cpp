@@ -177,11 +177,11 @@ TEST_F(SkinWindowProcedureTest, MaximiseMinimiseAndRestoreWithTheRestoreLook) {
   EXPECT_EQ(bar.look.normal, 19);
   EXPECT_EQ(f.maximized_shown, 0);
 
-  // Style 1 uses the second strip, without a disabled image.
+  // Style 1 uses the second strip, which has no disabled frames: the normal frame stands in.
   f.caption_button_style = 1;
   win::SendMessageA(m_hwnd, win::WM_SYSCOMMAND, win::SC_MAXIMIZE, 0);
   EXPECT_EQ(bar.look.normal, 7);
-  EXPECT_FALSE(bar.look.disabled.has_value());
+  EXPECT_EQ(bar.look.disabled, 7);
 }
 
 TEST_F(SkinWindowProcedureTest, SystemCloseIsRefusedAndACloseHandlerAnswering1KeepsTheWindowOpen) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tests/toolkit/render/render_fixture.h"
+#include "toolkit/controls/caption_buttons.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/window/input_routing.h"
 #include "toolkit/window/window_background.h"
 #include "toolkit/window/window_commands.h"
@@ -548,6 +550,33 @@ TEST_F(SkinWindowEndToEndTest, ModalWindowKeepsItsOwnerDisabledUntilClosed) {
   EXPECT_EQ(modal.hwnd(), 0u);
   EXPECT_EQ(win::IsWindowEnabled(owner), 1);
   EXPECT_TRUE(near(screen_pixel(460, 300), opaque(0x00202020)));
+}
+
+TEST_F(SkinWindowEndToEndTest, CaptionButtonsShowAndTheCloseButtonClosesTheWindow) {
+  // The program's start-up alone gives windows their caption bar.
+  SkinWindow::CreateOptions o = options(0x000000);
+  o.caption_buttons = CAPTION_CLOSE | CAPTION_MINIMIZE | CAPTION_MENU;
+  const win::HWND hwnd = create(o);
+  ASSERT_NE(hwnd, 0);
+  ToolBar* bar = caption_tool_bar(m_window);
+  ASSERT_NE(bar, nullptr);
+  const win::RECT rect = caption_bar_rect(m_window);
+  EXPECT_EQ(rect.right - rect.left, 98);
+  EXPECT_LE(rect.right, 322);
+  EXPECT_GE(rect.right, 318);
+  // The close button, at the bar's right end, is drawn over the black background.
+  const win::RECT close = bar->button_rect(3);
+  const win::POINT centre{300 + rect.left + (close.left + close.right) / 2, 200 + rect.top + (close.top + close.bottom) / 2};
+  int drawn = 0;
+  for (int dx = -10; dx <= 10; ++dx) {
+    if (!near(screen_pixel(centre.x + dx, centre.y), opaque(0x000000), 8)) ++drawn;
+  }
+  EXPECT_GT(drawn, 0);
+  mouse_to(centre);
+  display::headless::inject_click(centre);
+  display::headless::pump_messages();
+  display::headless::run_for(1000);
+  EXPECT_TRUE(win::IsWindow(hwnd) == 0 || win::IsWindowVisible(hwnd) == 0);
 }
 
 }  // namespace
