@@ -62,6 +62,12 @@ class Picture {
     gdip::GdipDrawLines(m_graphics, pen, points.begin(), static_cast<std::int32_t>(points.size()));
     gdip::GdipDeletePen(pen);
   }
+  void ring(float x, float y, float w, float h, ARGB colour) {
+    gdip::GpPen* pen = nullptr;
+    gdip::GdipCreatePen1(colour, 1, gdip::UnitPixel, &pen);
+    gdip::GdipDrawEllipse(m_graphics, pen, x, y, w, h);
+    gdip::GdipDeletePen(pen);
+  }
   void outline(float x, float y, float w, float h, ARGB colour, float width) {
     gdip::GpPen* pen = nullptr;
     gdip::GdipCreatePen1(colour, width, gdip::UnitPixel, &pen);
@@ -195,6 +201,42 @@ Bytes caption_sheet(int sheet_width, ARGB key, std::initializer_list<FrameRun> r
   return p.png();
 }
 
+// Frames of equal width side by side, each followed by a marker column of the list key colour.
+template <class DrawFrame>
+Bytes mark_strip(int frames, int frame_width, int height, DrawFrame draw_frame) {
+  Picture p(frames * (frame_width + 1) - 1, height);
+  for (int i = 0; i < frames; ++i) {
+    const auto left = static_cast<float>(i * (frame_width + 1));
+    draw_frame(p, i + 1, left);
+    if (i + 1 < frames) p.rect(left + static_cast<float>(frame_width), 0, 1, static_cast<float>(height), LIST_KEY);
+  }
+  return p.png();
+}
+
+Bytes check_box_strip() {
+  constexpr ARGB MARK_GREY = 0xFF777777;
+  return mark_strip(6, 21, 20, [](Picture& p, int frame, float x) {
+    if (frame == 1) {
+      p.lines({{x + 3, 10}, {x + 8, 16}, {x + 19, 2}}, MARK_GREY, 2.5f);
+    } else if (frame == 3 || frame == 4) {
+      p.lines({{x + 6, 10}, {x + 9, 13}, {x + 15, 6}}, MARK_GREY, 2);
+    } else {
+      p.outline(x + 3.5f, 3.5f, 13, 13, MARK_GREY, 1);
+    }
+  });
+}
+
+Bytes radio_strip() {
+  constexpr ARGB RING_GREY = 0xFF929292;
+  return mark_strip(5, 14, 14, [](Picture& p, int frame, float x) {
+    if (frame == 2 || frame == 3) {
+      p.ellipse(x + 3, 3, 8, 8, RING_GREY);
+    } else {
+      p.ring(x + 0.5f, 0.5f, 13, 13, RING_GREY);
+    }
+  });
+}
+
 }  // namespace
 
 BuiltinImages& builtin_images() {
@@ -209,6 +251,8 @@ void load_builtin_images() {
   b.dropdown_arrow_image = dropdown_arrow();
   b.menu_radio_image = radio_mark();
   b.menu_check_image = check_mark(14, 14);
+  b.check_box_strip = check_box_strip();
+  b.radio_strip = radio_strip();
   b.scroll_bar_image = scroll_bar_piece();
   b.progress_images[0] = progress_piece(161, 28);
   b.progress_images[1] = progress_piece(90, 24);

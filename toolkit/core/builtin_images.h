@@ -17,6 +17,10 @@ struct BuiltinImages {
   Bytes caption_sprites;         // 925 x 20, frames on the key colour 0x7F007F
   Bytes caption_sprites_alt;     // 554 x 20
   Bytes glow_line_image;         // 481 x 7
+  // Six 21 x 20 frames on the key colour 0xFF00FF: large tick, box, tick, tick, box, box.
+  Bytes check_box_strip;         // 131 x 20
+  // Five 14 x 14 frames on the key colour 0xFF00FF: ring, dot, dot, ring, ring.
+  Bytes radio_strip;             // 74 x 14
 };
 
 BuiltinImages& builtin_images();

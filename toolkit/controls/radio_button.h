@@ -1,0 +1,89 @@
+// RadioButton: the toolkit's radio button (a ToggleControl), in three kinds chosen by the create
+// operation and recorded as its control type:
+//   create                    CT_RADIO         a round mark from radio_mark_list, or one of eight
+//                                              style images, with the caption to its right
+//   create_with_image         CT_RADIO_IMAGE   one image with an accent colour (button face)
+//   create_with_state_images  CT_RADIO_STATES  four state images or a skin painter (button face)
+//
+// The radios whose records name the same parent (a container control or the window) form one
+// group, whatever their kind: a click checks the clicked radio and unchecks every other checked
+// member (select_in_group). The state is also reachable through BM_GETCHECK and BM_SETCHECK, which
+// is how the group talks to its members; BM_SETCHECK never repaints. checked() with a value leaves
+// the rest of the group alone.
+//
+// radio_mark_list is shared by every plain radio: each create loads it again from the strip given
+// or the built-in one. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "toolkit/controls/image_list.h"
+#include "toolkit/controls/toggle_control.h"
+
+namespace toolkit {
+
+inline constexpr win::UINT BM_GETCHECK = 240;
+inline constexpr win::UINT BM_SETCHECK = 241;
+// The caption colour of a disabled style-image radio.
+inline constexpr std::int32_t RADIO_DISABLED_TEXT_COLOUR = 0x606060;
+
+// The mark strip of every plain radio. Frames: 1 ring, 2 dot, 3 hovered dot, 4 hovered ring,
+// 5 disabled ring.
+ImageList& radio_mark_list();
+
+class RadioButton : public ToggleControl {
+ public:
+  struct CreateOptions {
+    std::int32_t parent = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 80;
+    std::int32_t height = 25;
+    std::string caption;
+    std::int32_t checked = 0;
+    // Empty: the built-in strip.
+    Bytes mark_strip;
+  };
+
+  RadioButton() = default;
+  RadioButton(const RadioButton& other) = default;
+  RadioButton& operator=(const RadioButton& other) = default;
+  ~RadioButton() override = default;
+
+  // Each answers the control index: the existing one when already created, 0 when the host is not
+  // a managed window.
+  std::int32_t create(win::HWND host, const CreateOptions& options);
+  std::int32_t create_with_image(win::HWND host, const ImageOptions& options);
+  std::int32_t create_with_state_images(win::HWND host, const StatesOptions& options);
+
+  using ToggleControl::checked;
+  // Stores the state, finishes the fades and repaints; the group is not touched. Answers the value.
+  std::int32_t checked(std::int32_t value);
+  // Empties the radio's own members, finishes its fades and destroys the tip window.
+  void reset();
+
+  // Unchecks every checked radio of the clicked control's group (the clicked one too, repainted
+  // normal), then checks the clicked one and repaints it hovered.
+  static void select_in_group(win::HWND window, std::int32_t index);
+  // Control `index` of the window paints itself with that reason.
+  static void repaint_by_index(win::HWND window, std::int32_t index, std::int32_t reason);
+
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
+             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                         win::LPARAM lparam) override;
+
+ protected:
+  void on_click() override;
+  void on_press() override;
+  void on_focus(bool gained) override;
+  void on_destroy() override { reset(); }
+
+ private:
+  void draw_plain_face(Canvas& canvas, const FontSpec& font, bool hover);
+  void draw_style_face(Canvas& canvas, const FontSpec& font, bool hover, bool pressed);
+};
+
+}  // namespace toolkit

@@ -1,0 +1,393 @@
+#include "toolkit/controls/toggle_control.h"
+
+#include "platform/gdiplus/gdip_handles.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/user.h"
+#include "toolkit/base/color.h"
+#include "toolkit/controls/decoded_image.h"
+#include "toolkit/core/fonts.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/render/caption_title.h"
+#include "toolkit/render/paint_cycle.h"
+
+namespace toolkit {
+
+namespace {
+constexpr std::int32_t CAPTION_ALPHA = 254;
+constexpr std::int32_t FOCUS_FRAME_ALPHA = 200;
+
+gdip::GdipPtr<gdip::GpStringFormat> caption_format(std::int32_t format_flags) {
+  gdip::GpStringFormat* raw = nullptr;
+  gdip::GdipCreateStringFormat(format_flags != 0 ? format_flags : TOGGLE_NO_WRAP, 0, &raw);
+  gdip::GdipPtr<gdip::GpStringFormat> format(raw);
+  gdip::GdipSetStringFormatAlign(format.get(), gdip::StringAlignmentNear);
+  gdip::GdipSetStringFormatLineAlign(format.get(), gdip::StringAlignmentCenter);
+  return format;
+}
+
+gdip::GdipPtr<gdip::GpFont> caption_font(const FontSpec& font) {
+  return gdip::GdipPtr<gdip::GpFont>(create_font(font.face, static_cast<float>(font.size), font.style, gdip::UnitPixel));
+}
+}  // namespace
+
+StyleImage style_image_for(bool checked, bool hover, bool pressed, bool disabled) {
+  std::int32_t offset = 0;
+  if (hover && !disabled) {
+    offset = 1;
+  } else if (pressed && !disabled) {
+    offset = 2;
+  } else if (disabled) {
+    offset = 3;
+  }
+  return static_cast<StyleImage>((checked ? 0 : 4) + offset);
+}
+
+void draw_toggle_caption(Canvas& canvas, const std::string& text, const FontSpec& font, const RectF& glow_rect,
+                         const RectF& plain_rect, std::int32_t colour, std::int32_t format_flags) {
+  const gdip::GdipPtr<gdip::GpStringFormat> format = caption_format(format_flags);
+  if (font.glow) {
+    draw_glow_text(canvas, text, glow_rect, colour, font.glow_colour,
+                   {.glow_radius = font.glow_radius,
+                    .face = font.face,
+                    .style = font.style,
+                    .size = static_cast<float>(font.size),
+                    .align = gdip::StringAlignmentNear,
+                    .line_align = gdip::StringAlignmentCenter,
+                    .format = format.get()});
+    return;
+  }
+  gdip::GpSolidFill* brush_raw = nullptr;
+  gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(colour), CAPTION_ALPHA), &brush_raw);
+  const gdip::GdipPtr<gdip::GpSolidFill> brush(brush_raw);
+  const gdip::GdipPtr<gdip::GpFont> face = caption_font(font);
+  if (face != nullptr) canvas.draw_string(text, face.get(), brush.get(), &plain_rect, format.get());
+}
+
+void draw_caption_focus_frame(Canvas& canvas, const std::string& text, const FontSpec& font, const RectF& plain_rect,
+                              std::int32_t format_flags) {
+  const gdip::GdipPtr<gdip::GpStringFormat> format = caption_format(format_flags);
+  const gdip::GdipPtr<gdip::GpFont> face = caption_font(font);
+  if (face == nullptr) return;
+  RectF layout = plain_rect;
+  layout.y -= 1;
+  RectF box;
+  if (!canvas.measure_string(text, face.get(), &layout, format.get(), &box)) return;
+  if (font.glow) box.width += 2;
+  gdip::GpPen* raw = nullptr;
+  gdip::GdipCreatePen1(color_to_argb(0, FOCUS_FRAME_ALPHA), 1, gdip::UnitPixel, &raw);
+  const gdip::GdipPtr<gdip::GpPen> pen(raw);
+  gdip::GdipSetPenDashStyle(pen.get(), gdip::DashStyleDot);
+  canvas.draw_rectangle(pen.get(), box.x, box.y - 1, box.width, box.height);
+}
+
+DrawnSize draw_centred_image(Canvas& canvas, const Bytes& image, float x, float top, float height, float scale) {
+  const DecodedImage decoded(image);
+  if (decoded.handle() == nullptr) return {};
+  const auto w = static_cast<float>(decoded.width);
+  const auto h = static_cast<float>(decoded.height);
+  canvas.draw_image_scaled(decoded.handle(), x + (w - w * scale) / 2.0f, top + (height - h * scale) / 2.0f, w * scale,
+                           h * scale);
+  return {w, h};
+}
+
+namespace {
+// The creation values of an image or state kind.
+template <class Options>
+ControlCreateOptions geometry(const Options& o, std::int32_t type) {
+  return {.parent = o.parent,
+          .left = o.left,
+          .top = o.top,
+          .width = o.width,
+          .height = o.height,
+          .caption = o.caption,
+          .focusable = true,
+          .skin = o.skin,
+          .type = type};
+}
+}  // namespace
+
+bool TogglePaint::begin(std::int32_t reason, bool fade) {
+  m_fading = fade && (reason == PAINT_HOVER || reason == PAINT_NORMAL);
+  if (!m_fading) return m_paint.begin(reason);
+  if (m_control.get_index() < 1 || window_index_of(m_control.get_host_window()) < 1) return false;
+  m_face.reset(m_control.new_control_dc());
+  if (!m_face ||
+      !m_canvas.create_from_hdc(m_face.get(), std::nullopt, m_control.get_index(), m_control.get_host_window())) {
+    return false;
+  }
+  gdip::GdipSetTextRenderingHint(m_canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
+  m_control.set_custom_draw_args(0, 0, 0, 0, std::string());
+  return true;
+}
+
+void TogglePaint::end() {
+  if (!m_fading) {
+    m_paint.end();
+    return;
+  }
+  if (m_canvas.graphics() == nullptr) return;
+  if (m_control.capture_pending()) {
+    // The capture takes the face: nothing is shown and no DC is left behind.
+    m_canvas.release();
+    m_control.store_capture(m_face.release());
+    return;
+  }
+  finish_control_paint(m_control.get_host_window(), m_control.custom_draw_routine(),
+                       m_control.custom_draw_enabled() ? 1 : 0, m_control.get_index(), m_canvas.graphics(),
+                       m_face.get());
+  m_canvas.release();
+  m_control.queue_animation(m_face.release(), {.id = m_control.get_index()});
+}
+
+ToggleControl::ToggleControl(const ToggleControl& other) : ControlBase(other) { copy_toggle_members(other); }
+
+ToggleControl& ToggleControl::operator=(const ToggleControl& other) {
+  if (this != &other) copy_from(other);
+  return *this;
+}
+
+void ToggleControl::copy_from(const UiObject& other) {
+  ControlBase::copy_from(other);
+  if (const auto* toggle = dynamic_cast<const ToggleControl*>(&other)) copy_toggle_members(*toggle);
+}
+
+void ToggleControl::copy_toggle_members(const ToggleControl& other) {
+  m_style_images_set = other.m_style_images_set;
+  m_style_images = other.m_style_images;
+  // The layer belongs to the other control's record.
+  m_offscreen_dc = 0;
+  m_show_focus_frame = other.m_show_focus_frame;
+  m_image_kind = other.m_image_kind;
+  m_image_look = other.m_image_look;
+  m_image = other.m_image;
+  m_image_colour = other.m_image_colour;
+  m_icon_above = other.m_icon_above;
+  m_checked_pressed = other.m_checked_pressed;
+  m_state_images = other.m_state_images;
+  m_show_caption = other.m_show_caption;
+  // The tip window stays with its owner.
+  m_tip_text = other.m_tip_text;
+  m_pressed = false;
+}
+
+std::int32_t ToggleControl::create_plain_kind(win::HWND host, std::int32_t parent, std::int32_t left,
+                                              std::int32_t top, std::int32_t width, std::int32_t height,
+                                              const std::string& caption, std::int32_t checked, std::int32_t type) {
+  SkinState skin;
+  return attach(host,
+                {.parent = parent,
+                 .left = left,
+                 .top = top,
+                 .width = width,
+                 .height = height,
+                 .caption = caption,
+                 .focusable = true,
+                 .skin = &skin,
+                 .type = type},
+                checked);
+}
+
+std::int32_t ToggleControl::create_image_kind(win::HWND host, const ImageOptions& o, std::int32_t type) {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  set_host_window(host);
+  m_image_kind = true;
+  m_image_look = ButtonLook::Flat;
+  m_image = o.image;
+  m_image_colour = o.accent_colour;
+  m_icon_above = o.icon_above;
+  m_checked_pressed = o.checked_pressed;
+  return attach(host, geometry(o, type), o.checked);
+}
+
+std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptions& o, std::int32_t type) {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  set_host_window(host);
+  m_image_kind = true;
+  m_image_look = ButtonLook::StateImages;
+  m_tip_text = o.tip;
+  m_checked_pressed = o.checked_pressed;
+  const bool skin_ready = o.skin != nullptr && o.skin->is_ready();
+  if (skin_ready) {
+    m_show_caption = o.show_caption.value_or(true);
+  } else if (!o.normal_image.empty()) {
+    const auto or_normal = [&o](const Bytes& image) { return image.empty() ? o.normal_image : image; };
+    m_state_images = {o.normal_image, or_normal(o.hover_image), or_normal(o.pressed_image),
+                      or_normal(o.disabled_image)};
+    m_show_caption = o.show_caption.value_or(false);
+  }
+  const std::int32_t index = attach(host, geometry(o, type), o.checked);
+  if (index < 1) return index;
+  if (!m_tip_text.empty()) {
+    m_tooltip.create(host);
+    m_tooltip.add_tool(m_tip_text, index, get_bounds());
+  }
+  return index;
+}
+
+bool ToggleControl::set_image(const std::optional<Bytes>& image, std::optional<bool> icon_above) {
+  if (image) m_image = *image;
+  if (icon_above) m_icon_above = *icon_above;
+  return m_icon_above;
+}
+
+bool ToggleControl::set_state_images(const std::optional<Bytes>& normal, const std::optional<Bytes>& hover,
+                                     const std::optional<Bytes>& pressed, const std::optional<Bytes>& disabled,
+                                     std::optional<bool> show_caption) {
+  if (normal) m_state_images.normal = *normal;
+  if (hover) m_state_images.hover = *hover;
+  if (pressed) m_state_images.pressed = *pressed;
+  if (disabled) m_state_images.disabled = *disabled;
+  if (show_caption) m_show_caption = *show_caption;
+  return m_show_caption;
+}
+
+bool ToggleControl::focus_frame(std::optional<bool> flag) {
+  if (flag) m_show_focus_frame = *flag;
+  return m_show_focus_frame;
+}
+
+void ToggleControl::set_style_images(const Bytes& checked_normal, const Bytes& unchecked_normal, bool repaint,
+                                     const std::optional<Bytes>& checked_hover,
+                                     const std::optional<Bytes>& checked_pressed,
+                                     const std::optional<Bytes>& checked_disabled,
+                                     const std::optional<Bytes>& unchecked_hover,
+                                     const std::optional<Bytes>& unchecked_pressed,
+                                     const std::optional<Bytes>& unchecked_disabled) {
+  m_style_images = {checked_normal,
+                    checked_hover.value_or(checked_normal),
+                    checked_pressed.value_or(checked_normal),
+                    checked_disabled.value_or(checked_normal),
+                    unchecked_normal,
+                    unchecked_hover.value_or(unchecked_normal),
+                    unchecked_pressed.value_or(unchecked_normal),
+                    unchecked_disabled.value_or(unchecked_normal)};
+  m_style_images_set = true;
+  on_style_images_set();
+  if (repaint) paint(PAINT_FULL);
+}
+
+void ToggleControl::draw_image_face(Canvas& canvas, bool hover, bool pressed, const FontSpec& font) {
+  SkinState skin;
+  draw_button_face(canvas, button_face(hover, pressed, font, skin));
+}
+
+std::int32_t ToggleControl::attach(win::HWND host, const ControlCreateOptions& options, std::int32_t checked) {
+  // The first paint, made by the creation, already shows the state.
+  const std::int32_t before = get_state_value();
+  set_state_value(checked);
+  const std::int32_t index = create_control(host, options);
+  set_state_value(index > 0 ? checked : before);
+  return index;
+}
+
+ButtonFace ToggleControl::button_face(bool hover, bool pressed, const FontSpec& font, SkinState& skin) {
+  const bool use_skin = refresh_shadow(&skin) != 0 && skin.is_ready();
+  const bool states = m_image_look == ButtonLook::StateImages;
+  ButtonFace face{.width = width(),
+                  .height = height(),
+                  .text = get_caption_text(),
+                  .icon = m_image,
+                  .accent_colour = states ? 0 : m_image_colour,
+                  .text_colour = font.colour,
+                  .disabled_text_colour = TOGGLE_DISABLED_TEXT_COLOUR,
+                  .hot_frame = true,
+                  .look = m_image_look,
+                  .hover = hover,
+                  .pressed = pressed,
+                  .disabled = disabled() != 0,
+                  .icon_above = !states && m_icon_above,
+                  .skin = use_skin ? &skin : nullptr,
+                  .font_face = font.face,
+                  .font_size = font.size,
+                  .font_style = font.style,
+                  .glow = font.glow,
+                  .glow_colour = font.glow_colour,
+                  .image_caption = states && m_show_caption,
+                  .glow_radius = font.glow_radius,
+                  .hot = checked(),
+                  .hot_pressed = m_checked_pressed};
+  if (states) {
+    face.normal_image = m_state_images.normal;
+    face.hover_image = m_state_images.hover;
+    face.pressed_image = m_state_images.pressed;
+    face.disabled_image = m_state_images.disabled;
+  }
+  return face;
+}
+
+DrawnSize ToggleControl::draw_style_image(Canvas& canvas, bool hover, bool pressed) {
+  const StyleImage which = style_image_for(checked(), hover, pressed, disabled() != 0);
+  return draw_centred_image(canvas, m_style_images[static_cast<std::size_t>(which)], 0, 0,
+                            static_cast<float>(height()));
+}
+
+void ToggleControl::reset_toggle_members() {
+  m_style_images_set = false;
+  m_style_images = {};
+  m_offscreen_dc = 0;
+  m_show_focus_frame = false;
+  m_image_kind = false;
+  m_image_look = ButtonLook::Flat;
+  m_image.clear();
+  m_image_colour = 0;
+  m_icon_above = false;
+  m_checked_pressed = false;
+  m_state_images = {};
+  m_show_caption = false;
+  m_tooltip.destroy();
+  m_tip_text.clear();
+  m_pressed = false;
+}
+
+void ToggleControl::place_tool(bool shown) {
+  m_tooltip.set_tool_rect(get_index(), shown ? get_bounds() : win::RECT{});
+}
+
+std::optional<win::LRESULT> ToggleControl::on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                                      win::LPARAM lparam) {
+  switch (message) {
+    case win::WM_MOUSEHOVER:
+      paint(PAINT_HOVER);
+      break;
+    case win::WM_MOUSELEAVE:
+      m_pressed = false;
+      paint(PAINT_NORMAL);
+      break;
+    case win::WM_LBUTTONDOWN:
+      m_pressed = true;
+      on_press();
+      break;
+    case win::WM_LBUTTONUP:
+      if (m_pressed) on_click();
+      m_pressed = false;
+      break;
+    case win::WM_MOVE:
+      if (!m_tip_text.empty()) {
+        const win::LRESULT result = call_handle_message(window, message, wparam, lparam);
+        place_tool();
+        return result;
+      }
+      break;
+    case win::WM_DESTROY:
+      on_destroy();
+      break;
+    case win::WM_KILLFOCUS:
+      m_pressed = false;
+      on_focus(false);
+      break;
+    case win::WM_SETFOCUS:
+      on_focus(true);
+      break;
+    case win::WM_SHOWWINDOW:
+      place_tool(wparam == 1);
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace toolkit
