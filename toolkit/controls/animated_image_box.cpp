@@ -120,8 +120,9 @@ void AnimatedImageBox::release_members() {
 }
 
 std::int32_t AnimatedImageBox::create(win::HWND host, const CreateOptions& o) {
-  // The frames are split before the control is made, so that its first paint shows frame 1.
-  set_host_window(host);
+  // The frames are split before the control is made, so that its first paint shows frame 1. A box
+  // already made keeps its host: its record and timers live there.
+  if (get_index() <= 0) set_host_window(host);
   m_draw_mode = o.draw_mode;
   m_image = o.image;
   decode_frames();

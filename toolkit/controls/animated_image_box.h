@@ -77,9 +77,9 @@ class AnimatedImageBox : public CustomControl {
   void copy_from(const UiObject& other) override;
   void release_members() override;
 
-  // Stores the host, the drawing mode and the image and splits the frames (also on an object
-  // already created, whose index is answered); answers the control index, 0 when the host is not
-  // a managed window.
+  // Stores the drawing mode and the image and splits the frames, also on an object already
+  // created (which keeps its host and answers its index); answers the control index, 0 when the
+  // host is not a managed window.
   std::int32_t create(win::HWND host, const CreateOptions& options);
   std::int32_t create(win::HWND host);
 

@@ -91,6 +91,11 @@ TEST_F(AnimatedImageBoxTest, FramesPlayForTheirOwnDelaysOnTheClock) {
   ASSERT_GT(make(box, three_frames()), 0);
   EXPECT_EQ(box.control_record()->control_type, CT_ANIMATED_IMAGE);
   EXPECT_EQ(box.frame_count(), 3);
+  // Made again, the box keeps its index and takes the new image and mode.
+  EXPECT_EQ(box.create(m_hwnd, {.image = write_gif({{2, 5}}), .draw_mode = ANIMATED_DRAW_CENTRE}), box.get_index());
+  EXPECT_EQ(box.frame_count(), 1);
+  EXPECT_EQ(box.draw_mode(), ANIMATED_DRAW_CENTRE);
+  ASSERT_GT(make(box, three_frames()), 0);
   // Frame 1 shows from creation; nothing plays until asked.
   EXPECT_EQ(shown(), RED);
   EXPECT_TRUE(box.is_stopped());
