@@ -1,0 +1,249 @@
+#include "toolkit/controls/animated_image_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdiplus/gdip_handles.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/user.h"
+#include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
+#include "toolkit/controls/decoded_image.h"
+#include "toolkit/controls/rotated_image.h"
+#include "toolkit/graphics/gdip_image.h"
+#include "toolkit/graphics/image_helpers.h"
+
+namespace toolkit {
+namespace {
+
+// The custom-draw labels of a paint: the play index and the frame count.
+constexpr const char* FRAME_ARG_NAMES = "播放索引|图片总数";
+
+// The delays the image stores, one 32-bit value per frame; empty when it stores none.
+std::vector<std::uint32_t> stored_delays(gdip::GpImage* image) {
+  gdip::UINT size = 0;
+  if (gdip::GdipGetPropertyItemSize(image, gdip::PropertyTagFrameDelay, &size) != gdip::Ok ||
+      size < sizeof(gdip::PropertyItem)) {
+    return {};
+  }
+  std::vector<std::uint8_t> buffer(size);
+  auto* item = reinterpret_cast<gdip::PropertyItem*>(buffer.data());
+  if (gdip::GdipGetPropertyItem(image, gdip::PropertyTagFrameDelay, size, item) != gdip::Ok || item->value == nullptr) {
+    return {};
+  }
+  std::vector<std::uint32_t> delays(item->length / 4);
+  std::memcpy(delays.data(), item->value, delays.size() * 4);
+  return delays;
+}
+
+}  // namespace
+
+std::string sniff_image_type(const Bytes& image) {
+  if (image.empty()) return {};
+  switch (image[0]) {
+    case 0xFF: return "JPG";
+    case 0x89: return "PNG";
+    case 0x47: return "GIF";
+    case 0x00: return "ICO";
+    case 0x42: return "BMP";
+    default: break;
+  }
+  static constexpr char DIGITS[] = "0123456789ABCDEF";
+  return {DIGITS[image[0] >> 4], DIGITS[image[0] & 0x0F]};
+}
+
+std::vector<std::int32_t> frame_delays(std::span<const std::uint32_t> stored, std::size_t frame_count) {
+  std::vector<std::int32_t> delays(frame_count, DEFAULT_FRAME_DELAY_CS);
+  for (std::size_t i = 0; i < std::min(frame_count, stored.size()); ++i) {
+    // A delay beyond the int32 range is as good as forever; keep it positive.
+    const auto value = static_cast<std::int32_t>(std::min<std::uint32_t>(stored[i], 0x7FFFFFFF / 10));
+    if (value > 0) delays[i] = value;
+  }
+  return delays;
+}
+
+SplitFrames split_frames(const Bytes& image, const std::string& format, bool fresh_decode) {
+  SplitFrames out;
+  if (sniff_image_type(image) != "GIF") return out;
+  GdipImage decoded;
+  decoded.load_from_stream(image);
+  if (decoded.handle() == nullptr) return out;
+  gdip::UINT count = 0;
+  if (gdip::GdipImageGetFrameCount(decoded.handle(), &gdip::FrameDimensionTime, &count) != gdip::Ok) count = 1;
+  for (gdip::UINT i = 0; i < count; ++i) {
+    GdipImage fresh;
+    gdip::GpImage* source = decoded.handle();
+    if (fresh_decode) {
+      fresh.load_from_stream(image);
+      source = fresh.handle();
+    }
+    if (source == nullptr) break;
+    if (count > 1) gdip::GdipImageSelectActiveFrame(source, &gdip::FrameDimensionTime, i);
+    out.frames.push_back(save_image_to_bytes(source, format));
+  }
+  out.delays = frame_delays(stored_delays(decoded.handle()), out.frames.size());
+  return out;
+}
+
+AnimatedImageBox::AnimatedImageBox(const AnimatedImageBox& other) : CustomControl(other) { copy_box_members(other); }
+
+AnimatedImageBox& AnimatedImageBox::operator=(const AnimatedImageBox& other) {
+  if (this != &other) copy_from(other);
+  return *this;
+}
+
+void AnimatedImageBox::copy_from(const UiObject& other) {
+  CustomControl::copy_from(other);
+  if (const auto* box = dynamic_cast<const AnimatedImageBox*>(&other)) copy_box_members(*box);
+}
+
+void AnimatedImageBox::copy_box_members(const AnimatedImageBox& other) {
+  m_play_index = other.m_play_index;
+  m_image = other.m_image;
+  m_frames = other.m_frames;
+  m_delays = other.m_delays;
+  m_draw_mode = other.m_draw_mode;
+  m_angle = other.m_angle;
+  // The timer belongs to the original: a copy that killed it would stop the original's frames.
+  m_playing = false;
+  m_frame_timer = 0;
+}
+
+void AnimatedImageBox::release_members() {
+  kill_frame_timer();
+  m_playing = false;
+  m_image.clear();
+  m_frames.clear();
+  m_delays.clear();
+  CustomControl::release_members();
+}
+
+std::int32_t AnimatedImageBox::create(win::HWND host, const CreateOptions& o) {
+  // The frames are split before the control is made, so that its first paint shows frame 1. A box
+  // already made keeps its host: its record and timers live there.
+  if (get_index() <= 0) set_host_window(host);
+  m_draw_mode = o.draw_mode;
+  m_image = o.image;
+  decode_frames();
+  return CustomControl::create(host, {.parent = o.parent,
+                                      .left = o.left,
+                                      .top = o.top,
+                                      .width = o.width,
+                                      .height = o.height,
+                                      .back_colour = o.back_colour,
+                                      .second_colour = o.second_colour,
+                                      .focusable = true,
+                                      .visible = o.visible,
+                                      .disabled = o.disabled,
+                                      .skin = o.skin,
+                                      .type = CT_ANIMATED_IMAGE,
+                                      .border_width = o.border_width,
+                                      .corner_radius = o.corner_radius});
+}
+
+std::int32_t AnimatedImageBox::create(win::HWND host) { return create(host, CreateOptions{}); }
+
+float AnimatedImageBox::set_angle(float degrees) {
+  stop();
+  if (std::isfinite(degrees) && std::fabs(degrees) < 2147483647.0F) m_angle = static_cast<std::int32_t>(degrees);
+  redraw();
+  if (frame_count() > 0) play();
+  return angle();
+}
+
+std::int32_t AnimatedImageBox::decode_frames() {
+  SplitFrames split = split_frames(m_image, IMAGE_FORMAT_PNG_TEXT);
+  m_frames = std::move(split.frames);
+  m_delays = std::move(split.delays);
+  m_play_index = 1;
+  return frame_count();
+}
+
+void AnimatedImageBox::set_image(const Bytes& image) {
+  m_image = image;
+  decode_frames();
+}
+
+win::UINT_PTR AnimatedImageBox::play(bool resume) {
+  if (frame_count() == 0) return 0;
+  if (!resume) m_play_index = 1;
+  m_playing = true;
+  kill_frame_timer();
+  m_frame_timer = set_timer(FIRST_FRAME_WAIT_MS);
+  return m_frame_timer;
+}
+
+void AnimatedImageBox::stop() {
+  m_playing = false;
+  kill_frame_timer();
+}
+
+void AnimatedImageBox::kill_frame_timer() {
+  if (m_frame_timer != 0) kill_timer(m_frame_timer);
+  m_frame_timer = 0;
+}
+
+std::int32_t AnimatedImageBox::delay_of(std::int32_t index) const {
+  if (index < 1 || index > static_cast<std::int32_t>(m_delays.size())) return DEFAULT_FRAME_DELAY_CS;
+  return m_delays[static_cast<std::size_t>(index - 1)];
+}
+
+void AnimatedImageBox::on_timer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+  kill_frame_timer();
+  // A new image without frames ends the play instead of ticking over nothing.
+  if (frame_count() == 0) {
+    m_playing = false;
+    return;
+  }
+  ++m_play_index;
+  if (m_play_index > frame_count() || m_play_index < 1) m_play_index = 1;
+  redraw();
+  m_frame_timer = set_timer(delay_of(m_play_index) * 10);
+}
+
+std::optional<win::LRESULT> AnimatedImageBox::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
+  if (message == win::WM_DESTROY) stop();
+  return std::nullopt;
+}
+
+void AnimatedImageBox::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
+  ControlPaint paint(*this);
+  if (!paint.begin(reason)) return;
+  set_custom_draw_args(m_play_index, frame_count(), std::nullopt, std::nullopt, FRAME_ARG_NAMES);
+  Canvas& canvas = paint.canvas();
+  const auto w = static_cast<float>(width());
+  const auto h = static_cast<float>(height());
+  if (back_colour() >= 0 && second_colour() > 0) {
+    gdip::GpSolidFill* raw = nullptr;
+    gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(back_colour()), second_colour()), &raw);
+    const gdip::GdipPtr<gdip::GpSolidFill> fill(raw);
+    canvas.fill_rectangle(fill.get(), 0, 0, w, h);
+  }
+  if (m_play_index >= 1 && m_play_index <= frame_count()) {
+    const DecodedImage frame(m_frames[static_cast<std::size_t>(m_play_index - 1)]);
+    if (frame.handle() != nullptr) {
+      const auto iw = static_cast<float>(frame.width);
+      const auto ih = static_cast<float>(frame.height);
+      gdip::GpRectF dest{0, 0, iw, ih};
+      float cx = iw / 2;
+      float cy = ih / 2;
+      if (m_draw_mode == ANIMATED_DRAW_STRETCH) {
+        dest = {0, 0, w, h};
+        cx = w / 2;
+        cy = h / 2;
+      } else if (m_draw_mode == ANIMATED_DRAW_CENTRE) {
+        dest = {(w - iw) / 2, (h - ih) / 2, iw, ih};
+        cx = w / 2;
+        cy = h / 2;
+      }
+      if (m_angle != 0) rotate_world_about(canvas.graphics(), static_cast<float>(m_angle), cx, cy);
+      canvas.draw_image_scaled(frame.handle(), dest.X, dest.Y, dest.Width, dest.Height);
+      gdip::GdipResetWorldTransform(canvas.graphics());
+    }
+  }
+  paint.end();
+}
+
+}  // namespace toolkit

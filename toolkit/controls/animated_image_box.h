@@ -1,0 +1,132 @@
+// AnimatedImageBox: a windowless control (CT_ANIMATED_IMAGE) that plays a multi-frame GIF inside
+// its rectangle. Setting the image splits it once into its frames, kept as PNG bytes, and their
+// delays; a paint decodes only the frame it shows. Its own timer moves to the next frame after the
+// shown frame's delay and wraps from the last frame to the first. The picture is stretched to the
+// box, centred at its own size or drawn at its own size in the top-left corner, and can be turned
+// by whole degrees. An image that is not a GIF gives no frames: the box shows only its background
+// (back colour at the alpha of the second colour) and never plays.
+//
+// Every frame has a delay: one the file does not give, like a stored 0, is DEFAULT_FRAME_DELAY_CS.
+// The box owns its image, frames, delays and the id of its frame timer, which is 0 whenever no
+// timer runs. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "toolkit/base/value_records.h"
+#include "toolkit/controls/custom_control.h"
+
+namespace toolkit {
+
+// How the frame is placed: stretched to the box, centred at its own size; any other value draws it
+// at its own size in the top-left corner.
+inline constexpr std::int32_t ANIMATED_DRAW_TOP_LEFT = 0;
+inline constexpr std::int32_t ANIMATED_DRAW_STRETCH = 1;
+inline constexpr std::int32_t ANIMATED_DRAW_CENTRE = 2;
+
+// The delay, in hundredths of a second, of a frame stored with 0 or stored without one.
+inline constexpr std::int32_t DEFAULT_FRAME_DELAY_CS = 7;
+// The wait before the first step of a play.
+inline constexpr std::int32_t FIRST_FRAME_WAIT_MS = 10;
+
+// The image type named by the first byte: "JPG", "PNG", "GIF", "ICO", "BMP", or that byte as two
+// upper-case hexadecimal digits; "" for no bytes.
+std::string sniff_image_type(const Bytes& image);
+
+// One delay per frame, in hundredths of a second, from the delays a file stores: a stored 0 and a
+// frame beyond the stored list both get DEFAULT_FRAME_DELAY_CS; stored entries beyond the frames
+// are dropped.
+std::vector<std::int32_t> frame_delays(std::span<const std::uint32_t> stored, std::size_t frame_count);
+
+// The frames of a GIF, each encoded in `format` (a GUID text, IMAGE_FORMAT_PNG_TEXT), and their
+// delays (frame_delays). Not a GIF, or bytes that do not decode: no frames.
+struct SplitFrames {
+  std::vector<Bytes> frames;
+  std::vector<std::int32_t> delays;
+};
+SplitFrames split_frames(const Bytes& image, const std::string& format, bool fresh_decode = false);
+
+class AnimatedImageBox : public CustomControl {
+ public:
+  struct CreateOptions {
+    std::int32_t parent = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 100;
+    std::int32_t height = 60;
+    Bytes image;
+    // Background 0x00BBGGRR (below 0 none) and its alpha (0 none).
+    std::int32_t back_colour = 0;
+    std::int32_t second_colour = 0;
+    bool visible = true;
+    bool disabled = false;
+    const SkinState* skin = nullptr;
+    std::optional<std::int32_t> border_width;
+    std::optional<std::int32_t> corner_radius;
+    std::int32_t draw_mode = ANIMATED_DRAW_TOP_LEFT;
+  };
+
+  AnimatedImageBox() = default;
+  // A copy has the frames but no timer of its own until it plays.
+  AnimatedImageBox(const AnimatedImageBox& other);
+  AnimatedImageBox& operator=(const AnimatedImageBox& other);
+  ~AnimatedImageBox() override = default;
+  void copy_from(const UiObject& other) override;
+  void release_members() override;
+
+  // Stores the drawing mode and the image and splits the frames, also on an object already
+  // created (which keeps its host and answers its index); answers the control index, 0 when the
+  // host is not a managed window.
+  std::int32_t create(win::HWND host, const CreateOptions& options);
+  std::int32_t create(win::HWND host);
+
+  // The rotation in whole degrees. Setting truncates toward zero, stops, repaints and, with frames,
+  // plays again from the first frame; answers the stored value.
+  float angle() const { return static_cast<float>(m_angle); }
+  float set_angle(float degrees);
+  // Splits the image again from frame 1; answers the frame count.
+  std::int32_t decode_frames();
+  // A new image from frame 1 at the next tick; a running animation goes on, nothing repaints.
+  void set_image(const Bytes& image);
+  const Bytes& image_bytes() const { return m_image; }
+  // Starts the frame timer (the next frame after FIRST_FRAME_WAIT_MS), from frame 1 unless
+  // `resume`; answers its id. Without frames nothing starts and 0 is answered.
+  win::UINT_PTR play(bool resume = false);
+  std::int32_t frame_count() const { return static_cast<std::int32_t>(m_frames.size()); }
+  bool is_stopped() const { return !m_playing; }
+  // Stops the frame timer; the frame shown stays.
+  void stop();
+
+  // 1-based index of the frame shown.
+  std::int32_t play_index() const { return m_play_index; }
+  // The delay of frame `index` (1-based) in hundredths of a second; DEFAULT_FRAME_DELAY_CS for an
+  // index without one.
+  std::int32_t delay_of(std::int32_t index) const;
+  win::UINT_PTR frame_timer() const { return m_frame_timer; }
+  std::int32_t draw_mode() const { return m_draw_mode; }
+
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
+             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                         win::LPARAM lparam) override;
+  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
+
+ private:
+  void copy_box_members(const AnimatedImageBox& other);
+  void kill_frame_timer();
+
+  std::int32_t m_play_index = 1;
+  Bytes m_image;
+  std::vector<Bytes> m_frames;
+  // Exactly one delay per frame.
+  std::vector<std::int32_t> m_delays;
+  std::int32_t m_draw_mode = ANIMATED_DRAW_TOP_LEFT;
+  std::int32_t m_angle = 0;
+  bool m_playing = false;
+  win::UINT_PTR m_frame_timer = 0;
+};
+
+}  // namespace toolkit

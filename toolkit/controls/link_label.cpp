@@ -1,0 +1,245 @@
+#include "toolkit/controls/link_label.h"
+
+#include "platform/gdiplus/gdip_handles.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/user.h"
+#include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
+#include "toolkit/core/fonts.h"
+#include "toolkit/core/rounded_rect_path.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/render/caption_title.h"
+#include "toolkit/window/input_routing.h"
+
+namespace toolkit {
+namespace {
+
+// The standard cursor number of the hand (window_helpers.h).
+constexpr std::int32_t HAND_CURSOR = 12;
+// The inset of the plain frame.
+constexpr std::int32_t PLAIN_FRAME_INSET = 2;
+// Alphas of the caption and of the frame lines.
+constexpr std::int32_t LINK_TEXT_ALPHA = 254;
+constexpr std::int32_t FRAME_LINE_ALPHA = 150;
+constexpr std::uint32_t FRAME_INNER_COLOUR = 0xFFFFFF;
+
+gdip::GdipPtr<gdip::GpSolidFill> solid_fill(std::int32_t colour, std::int32_t alpha) {
+  gdip::GpSolidFill* raw = nullptr;
+  gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(colour), alpha), &raw);
+  return gdip::GdipPtr<gdip::GpSolidFill>(raw);
+}
+
+gdip::GdipPtr<gdip::GpPen> frame_pen(std::uint32_t colour) {
+  gdip::GpPen* raw = nullptr;
+  gdip::GdipCreatePen1(color_to_argb(colour, FRAME_LINE_ALPHA), 1.0F, gdip::UnitPixel, &raw);
+  return gdip::GdipPtr<gdip::GpPen>(raw);
+}
+
+}  // namespace
+
+LinkLabel::LinkLabel(const LinkLabel& other) : ControlBase(other) { copy_link_members(other); }
+
+LinkLabel& LinkLabel::operator=(const LinkLabel& other) {
+  if (this != &other) copy_from(other);
+  return *this;
+}
+
+void LinkLabel::copy_from(const UiObject& other) {
+  ControlBase::copy_from(other);
+  if (const auto* link = dynamic_cast<const LinkLabel*>(&other)) copy_link_members(*link);
+}
+
+void LinkLabel::copy_link_members(const LinkLabel& other) {
+  m_link_colour = other.m_link_colour;
+  m_visited_colour = other.m_visited_colour;
+  m_frame_inset = other.m_frame_inset;
+  m_frame_colour = other.m_frame_colour;
+  m_corner_radius = other.m_corner_radius;
+  m_visited = other.m_visited;
+  m_url = other.m_url;
+  m_extra_text = other.m_extra_text;
+  m_hovered = other.m_hovered;
+  m_click_handler = other.m_click_handler;
+  m_text_hint = other.m_text_hint;
+  m_clicks_ignored = other.m_clicks_ignored;
+}
+
+std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  set_host_window(host);
+  m_url = o.url;
+  m_link_colour = o.link_colour;
+  m_visited_colour = o.visited_colour;
+  if (o.skin != nullptr && o.skin->is_ready()) {
+    m_frame_inset = o.skin->border_width();
+    m_corner_radius = o.skin->corner_radius();
+  } else if (o.frame) {
+    m_frame_inset = PLAIN_FRAME_INSET;
+    m_corner_radius = 0;
+    m_frame_colour = o.frame_colour;
+  } else {
+    m_frame_inset = 0;
+    m_corner_radius = 0;
+  }
+  const std::int32_t index = create_control(host, {.parent = o.parent,
+                                                   .left = o.left,
+                                                   .top = o.top,
+                                                   .width = o.width,
+                                                   .height = o.height,
+                                                   .caption = o.caption,
+                                                   .back_colour = o.back_colour,
+                                                   .second_colour = o.background_alpha,
+                                                   .focusable = true,
+                                                   .visible = true,
+                                                   .disabled = false,
+                                                   .skin = o.skin,
+                                                   .type = CT_LINK,
+                                                   .border_width = m_frame_inset,
+                                                   .corner_radius = m_corner_radius});
+  if (index > 0) set_cursor(HAND_CURSOR);
+  return index;
+}
+
+std::int32_t LinkLabel::create(win::HWND host) { return create(host, CreateOptions{}); }
+
+const std::string& LinkLabel::set_url(const std::string& url) {
+  m_url = url;
+  return m_url;
+}
+
+const std::string& LinkLabel::set_extra_text(const std::string& text) {
+  m_extra_text = text;
+  return m_extra_text;
+}
+
+OpenUrlResult LinkLabel::open_url() {
+  if (!m_visited) {
+    m_visited = true;
+    redraw();
+  }
+  return m_url.empty() ? OpenUrlResult::Refused : toolkit::open_url(m_url);
+}
+
+void LinkLabel::set_style(std::optional<std::int32_t> text_colour, std::optional<std::int32_t> link_colour,
+                          std::optional<std::int32_t> visited_colour) {
+  if (text_colour) set_font({.colour = *text_colour});
+  if (link_colour) m_link_colour = *link_colour;
+  if (visited_colour) m_visited_colour = *visited_colour;
+  redraw();
+}
+
+void LinkLabel::reset() {
+  m_link_colour = 0;
+  m_visited_colour = 0;
+  m_frame_inset = 0;
+  m_frame_colour = 0;
+  m_corner_radius = 0;
+  m_visited = false;
+  m_hovered = false;
+  m_url.clear();
+  m_extra_text.clear();
+}
+
+bool LinkLabel::set_clickable(std::int32_t flag) {
+  m_clicks_ignored = (flag & 1) == 0;
+  return m_clicks_ignored;
+}
+
+void LinkLabel::on_click() {
+  if (m_clicks_ignored) return;
+  if (m_click_handler) {
+    const support::Value answer = support::invoke_with_args(
+        m_click_handler, {static_cast<support::Value>(get_host_window()), get_index()}, true);
+    if (answer != 1) return;
+  }
+  open_url();
+}
+
+std::optional<win::LRESULT> LinkLabel::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
+  switch (message) {
+    case win::WM_DESTROY:
+      reset();
+      break;
+    case win::WM_MOUSEHOVER:
+      m_hovered = true;
+      redraw();
+      break;
+    case win::WM_MOUSELEAVE:
+      m_hovered = false;
+      redraw();
+      break;
+    case MSG_CONTROL_CLICK:
+      on_click();
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
+  ControlPaint paint(*this);
+  if (!paint.begin(reason)) return;
+  Canvas& canvas = paint.canvas();
+  gdip::GpGraphics* g = canvas.graphics();
+  const FontSpec font = resolve_theme_font();
+  SkinState skin;
+  refresh_shadow(&skin);
+  const std::int32_t w = width();
+  const std::int32_t h = height();
+  const auto i = static_cast<float>(m_frame_inset);
+  const RectF inner{i, i, static_cast<float>(w) - 2 * i, static_cast<float>(h) - 2 * i};
+
+  gdip::GpPath* path_raw = nullptr;
+  gdip::GdipCreatePath(gdip::FillModeAlternate, &path_raw);
+  const gdip::GdipPtr<gdip::GpPath> path(path_raw);
+  if (skin.is_ready() && m_corner_radius > 0) {
+    add_rounded_rect_path(path.get(), inner.x, inner.y, inner.width, inner.height, static_cast<float>(m_corner_radius));
+  } else {
+    gdip::GdipAddPathRectangle(path.get(), inner.x, inner.y, inner.width, inner.height);
+  }
+  if (back_colour() >= 0 && second_colour() > 0) {
+    canvas.fill_path(solid_fill(back_colour(), second_colour()).get(), path.get());
+  }
+
+  if (m_text_hint == 0) m_text_hint = LINK_DEFAULT_TEXT_HINT;
+  gdip::GdipSetTextRenderingHint(g, static_cast<gdip::TextRenderingHint>(m_text_hint));
+  gdip::GpStringFormat* typographic = nullptr;
+  gdip::GdipStringFormatGetGenericTypographic(&typographic);
+  gdip::GpStringFormat* format_raw = nullptr;
+  gdip::GdipCloneStringFormat(typographic, &format_raw);
+  const gdip::GdipPtr<gdip::GpStringFormat> format(format_raw);
+  gdip::GdipSetStringFormatFlags(format.get(), gdip::StringFormatFlagsNoWrap);
+  gdip::GdipSetStringFormatTrimming(format.get(), gdip::StringTrimmingEllipsisCharacter);
+  gdip::GdipSetStringFormatAlign(format.get(), gdip::StringAlignmentNear);
+  gdip::GdipSetStringFormatLineAlign(format.get(), gdip::StringAlignmentCenter);
+
+  const std::string caption = text();
+  if (font.glow) {
+    draw_glow_text(canvas, caption, inner, font.colour, font.glow_colour,
+                   {.glow_radius = font.glow_radius,
+                    .face = font.face,
+                    .style = font.style,
+                    .size = static_cast<float>(font.size),
+                    .format = format.get()});
+  } else {
+    const std::int32_t colour = m_hovered ? m_link_colour : m_visited ? m_visited_colour : font.colour;
+    const auto brush = solid_fill(colour, LINK_TEXT_ALPHA);
+    const gdip::GdipPtr<gdip::GpFont> face(create_font(font.face, static_cast<float>(font.size), font.style, 0));
+    if (face != nullptr) canvas.draw_string(caption, face.get(), brush.get(), &inner, format.get());
+  }
+
+  if (skin.is_ready()) {
+    skin.set_bounds(0, 0, w, h);
+    skin.paint_normal(canvas);
+  } else if (m_frame_inset > 0) {
+    canvas.draw_path(frame_pen(static_cast<std::uint32_t>(m_frame_colour)).get(), path.get());
+    canvas.draw_rectangle(frame_pen(FRAME_INNER_COLOUR).get(), i + 1, i + 1, static_cast<float>(w) - 2 * i - 2,
+                          static_cast<float>(h) - 2 * i - 2);
+  }
+  paint.end();
+}
+
+}  // namespace toolkit
