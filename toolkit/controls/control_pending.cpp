@@ -5,8 +5,4 @@
 
 namespace toolkit {
 
-// drawing order
-bool ControlBase::set_z_order(std::int32_t) { return false; }
-bool ControlBase::topmost(std::optional<bool>) { return false; }
-
 }  // namespace toolkit

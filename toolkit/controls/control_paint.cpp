@@ -1,0 +1,36 @@
+#include "toolkit/controls/control_paint.h"
+
+#include "platform/gdiplus/gdiplus.h"
+#include "toolkit/controls/control_base.h"
+
+namespace toolkit {
+
+bool ControlPaint::begin(std::int32_t reason) {
+  m_reason = reason;
+  m_layer = m_control.rebuild_offscreen_dc(reason);
+  if (m_layer == 0) return false;
+  if (m_control.capture_pending()) m_capture.reset(m_control.new_control_dc());
+  const win::HDC target = m_capture ? m_capture.get() : m_layer;
+  if (target == 0 || !m_canvas.create_from_hdc(target, std::nullopt, m_control.get_index(), m_control.get_host_window())) {
+    return false;
+  }
+  gdip::GdipSetTextRenderingHint(m_canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
+  m_control.set_custom_draw_args(0, 0, 0, 0, std::string());
+  return true;
+}
+
+void ControlPaint::end() {
+  if (m_canvas.graphics() == nullptr) return;
+  if (m_capture) {
+    m_canvas.release();
+    m_control.store_capture(m_capture.release());
+    return;
+  }
+  // The frame and paint event see the open canvas; the window is brought up to date only once the
+  // drawing is complete.
+  m_control.finish_paint(PAINT_QUIET, m_layer, m_canvas);
+  m_canvas.release();
+  if (m_reason != PAINT_QUIET) m_control.refresh();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,47 @@
+// ControlPaint: one paint of a control class in the control base's paint pattern, written once for
+// the classes. begin() rebuilds the control's layer and opens a canvas on it, or, while a capture
+// request is pending, on a new transparent DC of the control's size; end() either stores the PNG of
+// that DC as the capture's answer (nothing is shown) or hands the layer to the window's frame and
+// paint event, releases the canvas and, for every reason but PAINT_QUIET, refreshes. In both modes
+// the canvas starts with anti-aliased grid-fitted text and the control's custom-draw labels cleared.
+//
+// The object owns the capture DC and the canvas; the layer belongs to the control's record. Used
+// on the user-interface thread within one paint operation.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/gdi_handles.h"
+#include "platform/win/types.h"
+#include "toolkit/graphics/canvas.h"
+
+namespace toolkit {
+
+class ControlBase;
+
+class ControlPaint {
+ public:
+  explicit ControlPaint(ControlBase& control) : m_control(control) {}
+  ControlPaint(const ControlPaint&) = delete;
+  ControlPaint& operator=(const ControlPaint&) = delete;
+  // A paint begun and not ended is dropped: the canvas and the capture DC go, nothing is shown.
+  ~ControlPaint() = default;
+
+  // False when there is nothing to draw on: the control is hidden (its layer removed) or not on a
+  // managed window.
+  bool begin(std::int32_t reason);
+  Canvas& canvas() { return m_canvas; }
+  bool capturing() const { return static_cast<bool>(m_capture); }
+  // The control's layer while not capturing.
+  win::HDC layer() const { return m_layer; }
+  void end();
+
+ private:
+  ControlBase& m_control;
+  std::int32_t m_reason = 0;
+  win::HDC m_layer = 0;
+  win::UniqueDc m_capture;
+  Canvas m_canvas;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,161 @@
+#include "toolkit/controls/label.h"
+
+#include "platform/gdiplus/gdip_handles.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/user.h"
+#include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
+#include "toolkit/core/fonts.h"
+#include "toolkit/core/rounded_rect_path.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/render/caption_title.h"
+
+namespace toolkit {
+namespace {
+
+// The alpha of a label's plain text brush: never quite opaque.
+constexpr std::int32_t LABEL_TEXT_ALPHA = 254;
+
+bool valid_align(std::int32_t align) { return align >= LABEL_ALIGN_NEAR && align <= LABEL_ALIGN_FAR; }
+
+// The caption as one line: every CR LF pair removed, joining the words around it.
+std::string single_line(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 2);
+  return text;
+}
+
+// The rounded area inside the skin's border, which clips the label's background and text.
+gdip::GdipPtr<gdip::GpPath> skin_clip_path(const SkinState& skin, std::int32_t width, std::int32_t height) {
+  gdip::GpPath* raw = nullptr;
+  gdip::GdipCreatePath(gdip::FillModeAlternate, &raw);
+  gdip::GdipPtr<gdip::GpPath> path(raw);
+  const auto b = static_cast<float>(skin.border_width());
+  add_rounded_rect_path(path.get(), b, b, static_cast<float>(width) - 2 * b, static_cast<float>(height) - 2 * b,
+                        static_cast<float>(skin.corner_radius()));
+  return path;
+}
+
+}  // namespace
+
+std::int32_t Label::create(win::HWND host, const CreateOptions& o) {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  set_host_window(host);
+  m_horizontal_align = o.horizontal_align;
+  m_multi_line = o.multi_line;
+  m_ellipsis = o.ellipsis;
+  m_vertical_align = o.vertical_align;
+  return create_control(host, {.parent = o.parent,
+                               .left = o.left,
+                               .top = o.top,
+                               .width = o.width,
+                               .height = o.height,
+                               .caption = o.caption,
+                               .back_colour = o.back_colour,
+                               .second_colour = o.background_alpha,
+                               .focusable = o.focusable,
+                               .visible = true,
+                               .disabled = false,
+                               .skin = o.skin,
+                               .type = CT_LABEL});
+}
+
+std::int32_t Label::set_horizontal_alignment(std::int32_t align) {
+  if (!valid_align(align)) return m_horizontal_align;
+  m_horizontal_align = align;
+  redraw();
+  return m_horizontal_align;
+}
+
+std::int32_t Label::set_vertical_alignment(std::int32_t align) {
+  if (!valid_align(align)) return m_vertical_align;
+  m_vertical_align = align;
+  redraw();
+  return m_vertical_align;
+}
+
+void Label::reset_members() {
+  m_horizontal_align = LABEL_ALIGN_NEAR;
+  m_multi_line = false;
+  m_ellipsis = false;
+}
+
+std::optional<win::LRESULT> Label::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
+  if (message == win::WM_DESTROY) reset_members();
+  return std::nullopt;
+}
+
+void Label::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
+  ControlPaint paint(*this);
+  if (!paint.begin(reason)) return;
+  Canvas& canvas = paint.canvas();
+  gdip::GpGraphics* g = canvas.graphics();
+  const FontSpec font = resolve_theme_font();
+  SkinState skin;
+  refresh_shadow(&skin);
+  const std::int32_t w = width();
+  const std::int32_t h = height();
+
+  gdip::GdipPtr<gdip::GpPath> clip;
+  if (skin.is_ready()) {
+    clip = skin_clip_path(skin, w, h);
+    gdip::GdipSetClipPath(g, clip.get(), gdip::CombineModeReplace);
+  }
+  if (back_colour() >= 0 && second_colour() >= 1) {
+    gdip::GpSolidFill* raw = nullptr;
+    gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(back_colour()), second_colour()), &raw);
+    const gdip::GdipPtr<gdip::GpSolidFill> fill(raw);
+    canvas.fill_rectangle(fill.get(), 0, 0, static_cast<float>(w), static_cast<float>(h));
+  }
+  if (skin.is_ready()) {
+    gdip::GdipResetClip(g);
+    skin.set_bounds(0, 0, w, h);
+    if (disabled() != 0) {
+      skin.paint_disabled(canvas);
+    } else if (is_hot()) {
+      skin.paint_hover(canvas);
+    } else {
+      skin.paint_normal(canvas);
+    }
+    gdip::GdipSetClipPath(g, clip.get(), gdip::CombineModeReplace);
+  }
+
+  const RectF layout{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  std::string caption = text();
+  gdip::GpStringFormat* format_raw = nullptr;
+  gdip::GdipCreateStringFormat(0, 0, &format_raw);
+  const gdip::GdipPtr<gdip::GpStringFormat> format(format_raw);
+  if (m_ellipsis) gdip::GdipSetStringFormatTrimming(format.get(), gdip::StringTrimmingEllipsisCharacter);
+  if (!m_multi_line) {
+    gdip::GdipSetStringFormatFlags(format.get(), gdip::StringFormatFlagsLineLimit |
+                                                     gdip::StringFormatFlagsMeasureTrailingSpaces |
+                                                     gdip::StringFormatFlagsNoWrap);
+    gdip::GdipSetStringFormatTrimming(format.get(), gdip::StringTrimmingEllipsisCharacter);
+    caption = single_line(std::move(caption));
+  }
+  gdip::GdipSetStringFormatAlign(format.get(), static_cast<gdip::StringAlignment>(m_horizontal_align));
+  gdip::GdipSetStringFormatLineAlign(format.get(), static_cast<gdip::StringAlignment>(m_vertical_align));
+
+  if (font.glow) {
+    draw_glow_text(canvas, caption, layout, font.colour, font.glow_colour,
+                   {.glow_radius = font.glow_radius,
+                    .face = font.face,
+                    .style = font.style,
+                    .size = static_cast<float>(font.size),
+                    .align = m_horizontal_align,
+                    .line_align = m_vertical_align,
+                    .format = format.get()});
+  } else {
+    gdip::GpSolidFill* brush_raw = nullptr;
+    gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(font.colour), LABEL_TEXT_ALPHA), &brush_raw);
+    const gdip::GdipPtr<gdip::GpSolidFill> brush(brush_raw);
+    const gdip::GdipPtr<gdip::GpFont> face(create_font(font.face, static_cast<float>(font.size), font.style, 0));
+    if (face != nullptr) canvas.draw_string(caption, face.get(), brush.get(), &layout, format.get());
+  }
+  paint.end();
+}
+
+std::int32_t Label::create(win::HWND host) { return create(host, CreateOptions{}); }
+
+}  // namespace toolkit

@@ -1,0 +1,306 @@
+#include "toolkit/controls/push_button.h"
+
+#include "platform/win/gdi.h"
+#include "platform/win/user.h"
+#include "toolkit/controls/control_paint.h"
+#include "toolkit/controls/decoded_image.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/window_helpers.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/render/paint_cycle.h"
+#include "toolkit/window/input_routing.h"
+
+namespace toolkit {
+
+using support::Value;
+
+Button::Button(const Button& other) : ControlBase(other) { copy_button_members(other); }
+
+Button& Button::operator=(const Button& other) {
+  if (this != &other) copy_from(other);
+  return *this;
+}
+
+void Button::copy_from(const UiObject& other) {
+  ControlBase::copy_from(other);
+  if (const auto* button = dynamic_cast<const Button*>(&other)) copy_button_members(*button);
+}
+
+void Button::copy_button_members(const Button& other) {
+  m_look = other.m_look;
+  m_frame_always = other.m_frame_always;
+  m_accent_colour = other.m_accent_colour;
+  m_press_tint = other.m_press_tint;
+  m_icon = other.m_icon;
+  m_icon_above = other.m_icon_above;
+  m_hot_frame = other.m_hot_frame;
+  m_images = other.m_images;
+  // The tip window stays with its owner: a copy makes its own when it is created.
+  m_tip_text = other.m_tip_text;
+  m_style = other.m_style;
+  m_image_caption = other.m_image_caption;
+}
+
+std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  m_look = ButtonLook::Style;
+  m_frame_always = true;
+  m_tip_text = o.tip;
+  if (o.style && (o.style->normal.fill_colour != 0 || o.style->normal.fill_alpha != 0 ||
+                  o.style->normal.tint_colour != 0)) {
+    m_style = *o.style;
+    if (m_style.corner_radius == 0) m_style.corner_radius = o.corner_radius;
+  } else {
+    m_style = default_button_style();
+    if (o.corner_radius != 0) m_style.corner_radius = o.corner_radius;
+  }
+  return finish_create(create_control(host, {.parent = o.parent,
+                                             .left = o.left,
+                                             .top = o.top,
+                                             .width = o.width,
+                                             .height = o.height,
+                                             .caption = o.caption,
+                                             .back_colour = 0xFFFFFF,
+                                             .second_colour = 0xECECEC,
+                                             .focusable = true,
+                                             .skin = o.skin,
+                                             .type = CT_BUTTON}));
+}
+
+std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  set_host_window(host);
+  m_look = ButtonLook::Flat;
+  m_icon = o.icon;
+  m_icon_above = o.icon_above;
+  m_accent_colour = o.accent_colour;
+  m_hot_frame = o.hot_frame || o.frame_always;
+  m_tip_text = o.tip;
+  m_frame_always = o.frame_always;
+  return finish_create(create_control(host, {.parent = o.parent,
+                                             .left = o.left,
+                                             .top = o.top,
+                                             .width = o.width,
+                                             .height = o.height,
+                                             .caption = o.caption,
+                                             .back_colour = m_accent_colour,
+                                             .focusable = true,
+                                             .skin = o.skin,
+                                             .type = CT_BUTTON_IMAGE}));
+}
+
+std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  set_host_window(host);
+  m_images.normal = o.normal_image;
+  std::int32_t width = o.width.value_or(0);
+  std::int32_t height = o.height.value_or(0);
+  if (!m_images.normal.empty() && (!o.width || !o.height)) {
+    const DecodedImage normal(m_images.normal);
+    if (!o.width) width = normal.width;
+    if (!o.height) height = normal.height;
+  }
+  m_tip_text = o.tip;
+  m_image_caption = !o.caption.empty();
+  m_images.hover = o.hover_image.empty() ? m_images.normal : o.hover_image;
+  m_images.pressed = o.pressed_image.empty() ? m_images.normal : o.pressed_image;
+  m_images.disabled = o.disabled_image.empty() ? m_images.normal : o.disabled_image;
+  m_look = ButtonLook::StateImages;
+  return finish_create(create_control(host, {.parent = o.parent,
+                                             .left = o.left,
+                                             .top = o.top,
+                                             .width = width,
+                                             .height = height,
+                                             .caption = o.caption,
+                                             .focusable = true,
+                                             .type = CT_BUTTON_STATES}));
+}
+
+std::int32_t Button::finish_create(std::int32_t index) {
+  if (index > 0 && !m_tip_text.empty()) set_tip(m_tip_text);
+  return index;
+}
+
+void Button::set_icon(const Bytes& icon, std::optional<bool> icon_above, std::optional<bool> hot_frame,
+                      std::optional<bool> frame_always, bool redraw_now) {
+  m_icon = icon;
+  if (icon_above) m_icon_above = *icon_above;
+  if (hot_frame) m_hot_frame = *hot_frame;
+  if (frame_always) m_frame_always = *frame_always;
+  if (redraw_now) redraw();
+}
+
+bool Button::set_state_images(const std::optional<Bytes>& normal, const std::optional<Bytes>& hover,
+                              const std::optional<Bytes>& pressed, const std::optional<Bytes>& disabled,
+                              bool redraw_now) {
+  if (m_look != ButtonLook::StateImages) return false;
+  if (normal) m_images.normal = *normal;
+  if (hover) m_images.hover = *hover;
+  if (pressed) m_images.pressed = *pressed;
+  if (disabled) m_images.disabled = *disabled;
+  if (redraw_now) {
+    redraw();
+    send_control_message(get_index(), get_host_window(), win::WM_MOUSELEAVE, 0, 0);
+  }
+  return true;
+}
+
+Button::StateImages Button::state_images() const { return m_images; }
+
+void Button::set_colour(std::int32_t accent, std::optional<std::int32_t> press_tint) {
+  m_accent_colour = accent;
+  m_press_tint = press_tint.value_or(accent);
+  redraw();
+}
+
+void Button::reset() {
+  m_look = ButtonLook::Flat;
+  m_frame_always = false;
+  m_accent_colour = 0;
+  m_press_tint = 0;
+  m_icon_above = false;
+  m_hot_frame = false;
+  m_icon.clear();
+  m_images = {};
+  m_tip_text.clear();
+  m_tooltip.destroy();
+}
+
+void Button::set_tip(const std::string& text) {
+  m_tip_text = text;
+  const std::int32_t index = get_index();
+  if (index < 1) return;
+  if (!text.empty() && m_tooltip.window() == 0) m_tooltip.create(get_host_window());
+  // A new tool starts with an empty rectangle: the next hover or move places it.
+  m_tooltip.set_tip(index, text);
+}
+
+void Button::place_tool(bool shown) {
+  m_tooltip.set_tool_rect(get_index(), shown ? get_bounds() : win::RECT{});
+}
+
+ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinState& skin) {
+  const bool use_skin = refresh_shadow(&skin) != 0 && skin.is_ready();
+  return {.width = width(),
+          .height = height(),
+          .text = text(),
+          .icon = m_icon,
+          .disabled_icon = m_icon,
+          .accent_colour = m_accent_colour,
+          .text_colour = font.colour,
+          .disabled_text_colour = BUTTON_DISABLED_TEXT_COLOUR,
+          .flat_align = 0,
+          .hot_frame = m_hot_frame,
+          .look = m_look,
+          .normal_image = m_images.normal,
+          .hover_image = m_images.hover,
+          .pressed_image = m_images.pressed,
+          .disabled_image = m_images.disabled,
+          .hover = hover,
+          .pressed = pressed,
+          .disabled = disabled() != 0,
+          .icon_above = m_icon_above,
+          .skin = use_skin ? &skin : nullptr,
+          .font_face = font.face,
+          .font_size = font.size,
+          .font_style = font.style,
+          .glow = font.glow,
+          .glow_colour = font.glow_colour,
+          .image_caption = m_image_caption,
+          .glow_radius = font.glow_radius,
+          .frame_always = !hover && !pressed && m_frame_always,
+          .press_tint = m_press_tint,
+          .style = m_style};
+}
+
+void Button::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+  if (is_window(get_host_window()) == 0) return;
+  const FontSpec font = resolve_theme_font();
+  ControlPaint paint(*this);
+  if (!paint.begin(reason)) return;
+  SkinState skin;
+  draw_button_face(paint.canvas(), face(reason == PAINT_HOVER, reason == PAINT_PRESSED, font, skin));
+  paint.end();
+}
+
+win::UniqueDc Button::render_face(bool hover) {
+  if (disabled() != 0) return {};
+  const win::HWND host = get_host_window();
+  win::UniqueDc dc(new_control_dc());
+  if (!dc) return {};
+  const FontSpec font = resolve_theme_font();
+  Canvas canvas;
+  if (!canvas.create_from_hdc(dc.get(), std::nullopt, get_index(), host)) return {};
+  SkinState skin;
+  draw_button_face(canvas, face(hover, false, font, skin));
+  // The paint event sees the face; a picture that is not the control's layer stays ours, unframed
+  // (the fade puts it where the control's picture sits in a framed layer).
+  finish_control_paint(host, custom_draw_routine(), custom_draw_enabled() ? 1 : 0, get_index(), canvas.graphics(),
+                       dc.get());
+  canvas.release();
+  return dc;
+}
+
+void Button::fade_to(bool hover) {
+  win::UniqueDc face_dc = render_face(hover);
+  if (!face_dc) return;
+  AnimationOptions fade;
+  if (m_look == ButtonLook::Style) fade.corner_radius = BUTTON_FADE_CORNER;
+  queue_animation(face_dc.release(), fade);
+}
+
+std::optional<win::LRESULT> Button::on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                               win::LPARAM lparam) {
+  switch (message) {
+    case win::WM_DESTROY:
+      reset();
+      break;
+    case win::WM_MOUSEHOVER:
+      if (!m_tip_text.empty()) {
+        place_tool();
+        m_tooltip.update_text(get_index(), m_tip_text);
+      }
+      fade_to(true);
+      break;
+    case win::WM_MOUSELEAVE:
+      fade_to(false);
+      break;
+    case win::WM_LBUTTONDOWN:
+      stop_animations();
+      paint(PAINT_PRESSED);
+      break;
+    case MSG_CONTROL_CLICK:
+      fade_to(true);
+      break;
+    case win::WM_SHOWWINDOW:
+      place_tool(wparam == 1);
+      break;
+    case win::WM_MOVE:
+      if (!m_tip_text.empty()) {
+        const win::LRESULT result = call_handle_message(window, message, wparam, lparam);
+        place_tool();
+        m_tooltip.update_text(get_index(), m_tip_text);
+        return result;
+      }
+      break;
+    case win::WM_KEYUP:
+      if (wparam == win::VK_SPACE) {
+        if (const support::Routine click = get_event_handler(EVENT_CLICK)) {
+          support::invoke_with_args(click, {static_cast<Value>(get_host_window()), get_index()}, true);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::int32_t Button::create(win::HWND host) { return create(host, CreateOptions{}); }
+
+}  // namespace toolkit

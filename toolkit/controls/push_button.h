@@ -1,0 +1,171 @@
+// Button: the toolkit's push button, a windowless control whose face draw_button_face paints in one
+// of three looks, chosen by the create operation:
+//   create         CT_BUTTON         ButtonLook::Style        a rounded face from the button's ButtonStyle
+//   create_image   CT_BUTTON_IMAGE   ButtonLook::Flat         a flat face with an icon and caption
+//   create_states  CT_BUTTON_STATES  ButtonLook::StateImages  four state images
+//
+// The face follows the mouse: entering fades the hover face in and leaving the normal face, through
+// the control's animation queue; a press paints the pressed face at once (running fades finished
+// first); the release over the button (the host window's MSG_CONTROL_CLICK) fades back to hover. A
+// disabled button keeps its face. The host window calls the program's EVENT_CLICK routine after a
+// click; releasing Space while the button has the focus calls it from the button, in both cases with
+// (host window, control index). The button draws no focus mark.
+//
+// A button may carry a tip: its own ToolTip on the host window, with one tool (the control index)
+// that follows the button's rectangle. An empty tip removes the tool, so a cleared tip never shows.
+//
+// The button owns its images, style, tip text and tip window. A copy gets every value but no tip
+// window of its own until it is created. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/win/gdi_handles.h"
+#include "toolkit/base/value_records.h"
+#include "toolkit/controls/button_face.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/controls/tool_tip.h"
+
+namespace toolkit {
+
+// The corner radius of the clip of a Style-look fade.
+inline constexpr std::int32_t BUTTON_FADE_CORNER = 5;
+// The caption colour of a disabled face without icon.
+inline constexpr std::int32_t BUTTON_DISABLED_TEXT_COLOUR = 0x808080;
+
+class Button : public ControlBase {
+ public:
+  struct CreateOptions {
+    std::int32_t parent = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 60;
+    std::int32_t height = 25;
+    std::string caption;
+    const SkinState* skin = nullptr;
+    std::string tip;
+    // Unset, or a record whose first three integers are 0: the default style.
+    std::optional<ButtonStyle> style;
+    // Non-zero: the corner radius of a default style, or of a given style whose radius is 0.
+    std::int32_t corner_radius = 0;
+  };
+  struct ImageOptions {
+    std::int32_t parent = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 60;
+    std::int32_t height = 25;
+    std::string caption;
+    Bytes icon;
+    std::int32_t accent_colour = 0xFFFFFF;
+    bool icon_above = false;
+    bool hot_frame = true;
+    const SkinState* skin = nullptr;
+    std::string tip;
+    // A frame also in the normal state; implies hot_frame.
+    bool frame_always = false;
+  };
+  struct StatesOptions {
+    std::int32_t parent = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    // Unset: the normal image's size (0 when it does not decode).
+    std::optional<std::int32_t> width;
+    std::optional<std::int32_t> height;
+    Bytes normal_image;
+    // Empty: the normal image.
+    Bytes hover_image;
+    Bytes pressed_image;
+    Bytes disabled_image;
+    std::string tip;
+    // A caption drawn over the images when not empty.
+    std::string caption;
+  };
+  struct StateImages {
+    Bytes normal;
+    Bytes hover;
+    Bytes pressed;
+    Bytes disabled;
+  };
+
+  Button() = default;
+  Button(const Button& other);
+  Button& operator=(const Button& other);
+  ~Button() override = default;
+
+  // Each answers the control index: the existing one when already created, 0 when the host is not
+  // a managed window.
+  std::int32_t create(win::HWND host, const CreateOptions& options);
+  std::int32_t create_image(win::HWND host, const ImageOptions& options);
+  std::int32_t create_states(win::HWND host, const StatesOptions& options);
+  std::int32_t create(win::HWND host);
+
+  // Stores a copy of the icon (also the disabled icon) and each flag given; redraws unless told not.
+  void set_icon(const Bytes& icon, std::optional<bool> icon_above = std::nullopt,
+                std::optional<bool> hot_frame = std::nullopt, std::optional<bool> frame_always = std::nullopt,
+                bool redraw = true);
+  // The normal (hover false) or hover face in a new DC of the control's size, after the window's
+  // frame and paint event saw it; empty while the control is disabled. The caller owns it.
+  win::UniqueDc render_face(bool hover);
+  // State-image look only (false and nothing stored otherwise): stores each image given; with
+  // redraw, paints and then sends itself WM_MOUSELEAVE, so the normal face fades in.
+  bool set_state_images(const std::optional<Bytes>& normal = std::nullopt,
+                        const std::optional<Bytes>& hover = std::nullopt,
+                        const std::optional<Bytes>& pressed = std::nullopt,
+                        const std::optional<Bytes>& disabled = std::nullopt, bool redraw = true);
+  StateImages state_images() const;
+  // The accent colour and the press tint (the accent colour when not given); redraws.
+  void set_colour(std::int32_t accent, std::optional<std::int32_t> press_tint = std::nullopt);
+  std::int32_t colour() const { return m_accent_colour; }
+  // What a destroyed button keeps: its style and image-caption flag; everything else goes back to
+  // empty and the tip window is destroyed.
+  void reset();
+  std::string tip() const { return m_tip_text; }
+  // Stores the tip; a created button shows it from the next hover on (an empty tip removes it).
+  void set_tip(const std::string& text);
+  const ButtonStyle& style() const { return m_style; }
+  // Stores the style; no redraw.
+  void set_style(const ButtonStyle& style) { m_style = style; }
+  ButtonLook look() const { return m_look; }
+  bool hot_frame() const { return m_hot_frame; }
+  bool frame_always() const { return m_frame_always; }
+  bool icon_above() const { return m_icon_above; }
+  // Stores the look; no redraw.
+  void set_look(ButtonLook look) { m_look = look; }
+  const ToolTip& tooltip() const { return m_tooltip; }
+
+  // PAINT_HOVER draws the hover face, PAINT_PRESSED the pressed one, any other reason the normal one.
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
+             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                         win::LPARAM lparam) override;
+  void copy_from(const UiObject& other) override;
+
+ private:
+  void copy_button_members(const Button& other);
+  // After creation: the tip window with its tool, when there is a tip.
+  std::int32_t finish_create(std::int32_t index);
+  // What draw_button_face paints for this button; `skin` receives the painter when one is ready.
+  ButtonFace face(bool hover, bool pressed, const FontSpec& font, SkinState& skin);
+  // Fades the hover or normal face in (nothing while disabled).
+  void fade_to(bool hover);
+  // Puts the tip's tool on the button's current rectangle (empty when `shown` is false).
+  void place_tool(bool shown = true);
+
+  ButtonLook m_look = ButtonLook::Flat;
+  bool m_frame_always = false;
+  std::int32_t m_accent_colour = 0;
+  std::int32_t m_press_tint = 0;
+  Bytes m_icon;
+  bool m_icon_above = false;
+  bool m_hot_frame = false;
+  StateImages m_images;
+  ToolTip m_tooltip;
+  std::string m_tip_text;
+  ButtonStyle m_style;
+  bool m_image_caption = false;
+};
+
+}  // namespace toolkit
