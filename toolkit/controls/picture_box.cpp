@@ -124,7 +124,11 @@ PictureBox& PictureBox::operator=(const PictureBox& other) {
   return *this;
 }
 
-PictureBox::~PictureBox() { release_members(); }
+// The timers call back into this object: they end with it.
+PictureBox::~PictureBox() {
+  stop_fade_timer();
+  stop_slideshow_timer();
+}
 
 void PictureBox::release_members() {
   free_dc();
