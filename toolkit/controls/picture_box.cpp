@@ -59,7 +59,32 @@ void draw_tiled(Canvas& canvas, const ImageInRect& a) {
   canvas.fill_rectangle(texture.get(), a.x, a.y, a.width, a.height);
 }
 
-void draw_picture(Canvas& canvas, const ImageInRect& a) {
+// The frame's inside as a GDI region, for the blend of a surface, which the graphics' clip does
+// not reach.
+win::UniqueRegion skin_inside_region(const SkinState& skin, const ImageInRect& a) {
+  const std::int32_t b = skin.border_width();
+  const std::int32_t r = skin.corner_radius();
+  const auto x = static_cast<std::int32_t>(a.x);
+  const auto y = static_cast<std::int32_t>(a.y);
+  const auto w = static_cast<std::int32_t>(a.width);
+  const auto h = static_cast<std::int32_t>(a.height);
+  if (r > 0) return win::UniqueRegion(win::CreateRoundRectRgn(x + b, y + b, x + w - b, y + h - b, 2 * r, 2 * r));
+  return win::UniqueRegion(win::CreateRectRgn(x + b, y + b, x + w - b, y + h - b));
+}
+
+// Blends the surface onto the destination at r, within the frame's inside when there is a frame;
+// the destination's own clip is put back afterwards.
+void blend_surface(const ImageInRect& a, const gdip::GpRectF& r, bool framed) {
+  win::UniqueRegion saved(win::CreateRectRgn(0, 0, 0, 0));
+  const bool had_clip = framed && win::GetClipRgn(a.destination, saved.get()) == 1;
+  if (framed) win::ExtSelectClipRgn(a.destination, skin_inside_region(*a.skin, a).get(), win::RGN_AND);
+  alpha_blend(a.destination, static_cast<std::int32_t>(r.X), static_cast<std::int32_t>(r.Y),
+              static_cast<std::int32_t>(r.Width), static_cast<std::int32_t>(r.Height), a.surface->dc(), 0, 0,
+              a.surface->width(), a.surface->height(), 255);
+  if (framed) win::SelectClipRgn(a.destination, had_clip ? saved.get() : 0);
+}
+
+void draw_picture(Canvas& canvas, const ImageInRect& a, bool framed) {
   if (a.image == nullptr || a.image->empty()) return;
   if (a.mode == PICTURE_TILED) {
     draw_tiled(canvas, a);
@@ -72,9 +97,7 @@ void draw_picture(Canvas& canvas, const ImageInRect& a) {
     if (!placement(a, pw, ph, r)) return;
     // The blend writes the DC's pixels beside the graphics: what the graphics drew goes first.
     gdip::GdipFlush(canvas.graphics(), gdip::FlushIntentionSync);
-    alpha_blend(a.destination, static_cast<std::int32_t>(r.X), static_cast<std::int32_t>(r.Y),
-                static_cast<std::int32_t>(r.Width), static_cast<std::int32_t>(r.Height), a.surface->dc(), 0, 0,
-                a.surface->width(), a.surface->height(), 255);
+    blend_surface(a, r, framed);
     return;
   }
   const DecodedImage decoded(*a.image);
@@ -95,7 +118,7 @@ void draw_image_in_rect(Canvas& canvas, const ImageInRect& a) {
                        static_cast<std::int32_t>(a.width) - 1, static_cast<std::int32_t>(a.height) - 1);
     clip_to_skin_inside(g, *a.skin, a.x, a.y, a.width, a.height);
   }
-  draw_picture(canvas, a);
+  draw_picture(canvas, a, framed);
   if (a.overlay_colour >= 0 && a.overlay_alpha > 0) {
     gdip::GpSolidFill* raw = nullptr;
     gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(a.overlay_colour), a.overlay_alpha), &raw);

@@ -128,6 +128,22 @@ TEST_F(PictureBoxTest, PicturesThatDoNotDecodeStillGetTheOverlay) {
   EXPECT_EQ(box.image_surface().dc(), 0);
 }
 
+TEST_F(PictureBoxTest, AFrameSkinClipsThePictureToItsInsideAndIsPaintedOverIt) {
+  SkinState frame;
+  ASSERT_NE(frame.set_colours(GREEN, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 4, 0.0f), 0);
+  PictureBox box;
+  make(box, {.width = 60, .height = 40, .image = solid_png(8, 8, RED), .mode = PICTURE_STRETCHED, .skin = &frame});
+  EXPECT_EQ(layer_pixel(box, 30, 20), RED);
+  EXPECT_EQ(layer_pixel(box, 5, 20), RED);
+  // The border band: the picture is clipped away under the frame's line, which is painted.
+  for (const auto& [x, y] : {std::pair{0, 20}, std::pair{30, 0}}) {
+    const std::uint32_t p = layer_pixel(box, x, y);
+    EXPECT_EQ(red_of(p), 0u) << std::hex << p;
+    EXPECT_GT(green_of(p), 0x40u) << std::hex << p;
+  }
+  EXPECT_NE(layer_pixel(box, 3, 20), RED);
+}
+
 TEST_F(PictureBoxTest, RotationTurnsThePictureWithinItsOwnBox) {
   // 200 x 100, red left and blue right: a quarter turn clockwise puts red on top, blue below, in
   // the middle 100 columns; the 50-column strips either side stay transparent.
