@@ -1,0 +1,188 @@
+// PictureBox: a windowless control (CT_PICTURE) that shows one picture in its rectangle in one of
+// five drawing modes, optionally turned about its centre, under an optional translucent overlay
+// colour and inside an optional frame skin. Without a picture it is a plain colour bar: the
+// overlay colour at the overlay alpha over its whole rectangle. On top of that it runs a
+// slideshow: further pictures that replace each other at a fixed interval, each change shown as a
+// 12-step cross-fade over a snapshot of the box's own picture.
+//
+// draw_image_in_rect is the picture painter the shape box shares; render_image_surface prepares
+// the turned copy of a picture that the box blends at every paint instead of decoding again.
+//
+// The box owns its picture, slides, snapshot and image surface; its overlay colour and alpha are
+// the control base's back colour and second colour. Its two timers are control timers: a killed
+// timer's id is forgotten at once, so no later kill can reach a timer the system has since given
+// that id to. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/win/gdi_handles.h"
+#include "support/invoke.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/controls/rotated_image.h"
+#include "toolkit/core/skin_window_fields.h"
+
+namespace toolkit {
+
+// Slideshow timing: the interval when none is given and its floor, the cross-fade's period, its
+// alpha step and its number of steps (the last one drawn opaque).
+inline constexpr std::int32_t SLIDESHOW_DEFAULT_INTERVAL_MS = 3000;
+inline constexpr std::int32_t SLIDESHOW_MIN_INTERVAL_MS = 1000;
+inline constexpr std::int32_t SLIDE_FADE_PERIOD_MS = 100;
+inline constexpr std::int32_t SLIDE_FADE_ALPHA_STEP = 21;
+inline constexpr std::int32_t SLIDE_FADE_STEPS = 12;
+
+// The picture painter (drawing modes are the picture placements PICTURE_TOP_LEFT to PICTURE_TILED
+// of skin_window_fields.h): the frame skin (when ready) clips the picture to its inner area and is
+// painted over it; the picture is placed by `mode` in (x, y, width, height) and the overlay colour
+// (0x00BBGGRR, below 0 none) at `overlay_alpha` (above 0) fills the rectangle over it. With a
+// surface, the picture is that surface blended onto `destination` (the canvas's DC) instead of
+// the bytes decoded; the tiled mode always decodes. Bytes that do not decode draw no picture.
+struct ImageInRect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+  std::int32_t overlay_colour = -1;
+  std::int32_t overlay_alpha = 0;
+  const Bytes* image = nullptr;
+  std::int32_t mode = PICTURE_TOP_LEFT;
+  // The skin is a paint-time copy: the painter sets its bounds.
+  SkinState* skin = nullptr;
+  const RotatedImage* surface = nullptr;
+  win::HDC destination = 0;
+};
+void draw_image_in_rect(Canvas& canvas, const ImageInRect& args);
+
+// The picture rendered at its own size and turned by `degrees` about its centre; empty for bytes
+// that are empty or do not decode.
+RotatedImage render_image_surface(const Bytes& image, float degrees);
+
+// The control values of a picture-like box (picture box, shape box) from its creation options: no
+// focus, shown, enabled, no caption, its overlay colour and alpha as back and second colour.
+template <class Options>
+ControlCreateOptions overlay_box_options(const Options& o, std::int32_t type) {
+  return {.parent = o.parent,
+          .left = o.left,
+          .top = o.top,
+          .width = o.width,
+          .height = o.height,
+          .back_colour = o.overlay_colour,
+          .second_colour = o.overlay_alpha,
+          .focusable = false,
+          .visible = true,
+          .disabled = false,
+          .skin = o.skin,
+          .type = type};
+}
+
+class PictureBox : public ControlBase {
+ public:
+  struct CreateOptions {
+    std::int32_t parent = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 200;
+    std::int32_t height = 160;
+    Bytes image;
+    std::int32_t mode = PICTURE_TOP_LEFT;
+    // 0x00BBGGRR, -1 none; the overlay is drawn only with an alpha above 0.
+    std::int32_t overlay_colour = -1;
+    std::int32_t overlay_alpha = 0;
+    const SkinState* skin = nullptr;
+  };
+
+  PictureBox() = default;
+  PictureBox(const PictureBox& other);
+  PictureBox& operator=(const PictureBox& other);
+  ~PictureBox() override;
+
+  // Answers the control index: the existing one when already created, 0 when the host is not a
+  // managed window.
+  std::int32_t create(win::HWND host, const CreateOptions& options);
+  std::int32_t create(win::HWND host);
+
+  // Stores the picture and the mode when given, renders the surface unturned (the rotation is kept
+  // but applied only by the next set_rotation) and repaints, pushing to the screen with refresh.
+  void set_image(std::optional<Bytes> image, std::optional<std::int32_t> mode = std::nullopt, bool refresh = true);
+  Bytes image_bytes() const { return m_image; }
+  std::int32_t mode() const { return m_mode; }
+  // Turns the picture by `degrees` about its centre and repaints.
+  float rotation() const { return m_rotation; }
+  float set_rotation(float degrees);
+
+  // Slideshow. add_slide answers the number of slides.
+  std::int32_t add_slide(const Bytes& image);
+  // Ends the slideshow and forgets every slide.
+  void clear_slides();
+  // Interval (SLIDESHOW_DEFAULT_INTERVAL_MS unless given, never below SLIDESHOW_MIN_INTERVAL_MS)
+  // and whether slides are stretched to the area inside the frame; starts the slideshow.
+  void set_slideshow(std::optional<std::int32_t> interval_ms = std::nullopt, bool stretch_slides = false);
+  // Clamps the current slide into the list, snapshots the layer and starts both timers (the
+  // current slide fades in at once); nothing without slides.
+  void start_slideshow();
+  // Kills both timers, puts the snapshot back over the layer and refreshes; clear_running also
+  // ends the running state (a hidden box keeps it, to start again when shown).
+  void stop_slideshow(bool clear_running = true);
+  void end_slideshow() { stop_slideshow(true); }
+  bool is_slideshow_running() const { return m_running; }
+  // One cross-fade frame: the snapshot with the current slide on top, blended over the layer at
+  // the fade alpha.
+  void draw_transition();
+  // The current slide (1-based, 0 none); a set outside 1..slides is ignored, nothing is redrawn.
+  std::int32_t current_slide() const { return m_current_slide; }
+  std::int32_t set_current_slide(std::int32_t index);
+  std::int32_t slide_count() const { return static_cast<std::int32_t>(m_slides.size()); }
+  std::int32_t interval() const { return m_interval; }
+  std::int32_t fade_alpha() const { return m_fade_alpha; }
+  std::int32_t fade_ticks() const { return m_fade_ticks; }
+  win::UINT_PTR slideshow_timer() const { return m_slideshow_timer; }
+  win::UINT_PTR fade_timer() const { return m_fade_timer; }
+  const RotatedImage& image_surface() const { return m_surface; }
+
+  // Called with (host window, control index, x, y) on every mouse move over the box; empty removes.
+  void set_mouse_move_handler(const support::Routine& routine) { m_mouse_move_handler = routine; }
+  // Back to an empty box: picture, slides, snapshot, surface and both timers go; the rotation and
+  // the mouse-move handler stay.
+  void reset();
+  // Deletes the snapshot.
+  void free_dc() { m_snapshot.reset(); }
+
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
+             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                         win::LPARAM lparam) override;
+  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
+  void release_members() override;
+  void copy_from(const UiObject& other) override;
+
+ private:
+  void copy_picture_members(const PictureBox& other);
+  // A new image DC of the control's size holding a copy of the layer (transparent without one).
+  void take_snapshot();
+  void stop_fade_timer();
+  void stop_slideshow_timer();
+
+  Bytes m_image;
+  std::int32_t m_mode = PICTURE_TOP_LEFT;
+  win::UINT_PTR m_slideshow_timer = 0;
+  std::vector<Bytes> m_slides;
+  std::int32_t m_current_slide = 0;
+  std::int32_t m_interval = SLIDESHOW_DEFAULT_INTERVAL_MS;
+  std::int32_t m_fade_alpha = 0;
+  win::UINT_PTR m_fade_timer = 0;
+  std::int32_t m_fade_ticks = 0;
+  bool m_stretch_slides = false;
+  // The box's own finished picture, the backdrop behind every slide.
+  win::UniqueDc m_snapshot;
+  bool m_running = false;
+  // A paint or a cross-fade frame is being drawn; neither starts inside the other.
+  bool m_busy = false;
+  RotatedImage m_surface;
+  float m_rotation = 0;
+  support::Routine m_mouse_move_handler;
+};
+
+}  // namespace toolkit
