@@ -82,6 +82,17 @@ class Picture {
     gdip::GdipFillRectangle(m_graphics, brush, x, y, w, h);
     gdip::GdipDeleteBrush(brush);
   }
+  // A band across the whole width in one colour that fades out towards both ends.
+  void centre_band(float y, float h, float width, ARGB colour) {
+    const GpPointF a{0, y};
+    const GpPointF b{width / 2, y};
+    gdip::GpLineGradient* brush = nullptr;
+    gdip::GdipCreateLineBrush(&a, &b, colour & 0x00FFFFFF, colour, gdip::WrapModeTileFlipX, &brush);
+    gdip::GdipSetSmoothingMode(m_graphics, gdip::SmoothingModeNone);
+    gdip::GdipFillRectangle(m_graphics, brush, 0, y, width, h);
+    gdip::GdipSetSmoothingMode(m_graphics, gdip::SmoothingModeAntiAlias);
+    gdip::GdipDeleteBrush(brush);
+  }
   Bytes png() { return encode_png(m_bitmap); }
 
  private:
@@ -131,10 +142,16 @@ Bytes progress_piece(int width, int height) {
   return p.png();
 }
 
+// A white line with a glow above and below it and a faint shadow under it, fading out towards both
+// ends; the first and last rows are clear.
 Bytes glow_line() {
+  constexpr float kWidth = 481;
   Picture p(481, 7);
-  p.horizontal_gradient(0, 0, 481, 7, 0x00FFFFFF, 0xFFFFFFFF);
-  p.rect(0, 3, 481, 1, 0x80FFFFFF);
+  p.centre_band(1, 1, kWidth, 0x80FFFFFF);
+  p.centre_band(2, 1, kWidth, WHITE);
+  p.centre_band(3, 1, kWidth, 0xA0E0E0E0);
+  p.centre_band(4, 1, kWidth, 0x40000000);
+  p.centre_band(5, 1, kWidth, 0x20000000);
   return p.png();
 }
 

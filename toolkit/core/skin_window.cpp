@@ -570,7 +570,9 @@ void SkinWindow::attach_hwnd(win::HWND h) {
   rendering.layout_title_rect(*this);
   f.repaint_pending = true;
   if (!f.layered) f.not_layered = false;
-  rendering.paint_window(*this, true, false);
+  // A window that appears with a show effect shows nothing before the effect's first frame.
+  const bool effect_pending = f.show_effect >= 1 && !f.is_embedded;
+  rendering.paint_window(*this, !effect_pending, false);
 }
 
 // --- Adopting windows -----------------------------------------------------------------------------

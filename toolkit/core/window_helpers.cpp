@@ -183,6 +183,11 @@ void set_layered_style(win::HWND window, std::int32_t click_through) {
   if ((ex & wanted) != wanted) set_window_long_by_kind(window, static_cast<win::LONG>(ex | wanted), 1);
 }
 
+void clear_layered_style(win::HWND window) {
+  const win::DWORD ex = style_of(get_window_long_by_kind(window, 1));
+  set_window_long_by_kind(window, static_cast<win::LONG>(ex & ~win::WS_EX_LAYERED), 1);
+}
+
 std::string get_window_text(win::HWND window) {
   int n = win::GetWindowTextLengthA(window);
   std::string text(static_cast<std::size_t>(n) + 1, '\0');

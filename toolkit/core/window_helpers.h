@@ -57,6 +57,9 @@ std::int32_t is_key_down(std::int32_t virtual_key, std::int32_t use_key_state = 
 void strip_frame_style(win::HWND window);
 // Makes the window layered (and, with click_through, transparent to the mouse); never removes a bit.
 void set_layered_style(win::HWND window, std::int32_t click_through = 0);
+// Takes WS_EX_LAYERED off the window's extended style, the other bits unchanged (the style is
+// written back also when it did not have the bit).
+void clear_layered_style(win::HWND window);
 // The window's text, asking the window itself when GetWindowTextA finds none.
 std::string get_window_text(win::HWND window);
 // Makes a pop-up window a child of the parent.

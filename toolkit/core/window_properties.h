@@ -42,6 +42,9 @@ inline constexpr const char* PROP_BOUND_CHILD = "xzj_bdck";
 inline constexpr const char* PROP_FOREIGN_INDEX = "Hw_lbID";
 // The background layer that such a host window keeps for its embedded windows; never set here.
 inline constexpr const char* PROP_HOST_BACKGROUND_DC = "CK_Bjcj";
+// The picture of a window that is not bound to a SkinWindow, kept by its host for the bouncing
+// show effect; never set here.
+inline constexpr const char* PROP_HOST_PICTURE_DC = "CK_Ggcj";
 // The skin shadow: the owner's shadow window; the shadow's owner, size, corner radius and painter.
 inline constexpr const char* PROP_SHADOW_WINDOW = "Yyck_yyWxck";
 inline constexpr const char* PROP_SHADOW_OWNER = "Yyck_yyfck";

@@ -15,6 +15,7 @@
 #include "toolkit/window/timer_thread.h"
 #include "toolkit/window/window_background.h"
 #include "toolkit/window/window_commands.h"
+#include "toolkit/window/window_effects.h"
 #include "toolkit/window/window_presentation.h"
 #include "toolkit/window/window_refresh.h"
 #include "toolkit/window/window_teardown.h"
@@ -137,10 +138,8 @@ void SkinWindowBehaviour::forward_listed_message(SkinWindow& window, win::HWND h
   forward_message(window, hwnd, message, wparam, lparam);
 }
 
-// The hide effect is not played yet: the window closes as soon as its close query lets it.
 bool SkinWindowBehaviour::hide_with_effect(SkinWindow& window, win::HWND hwnd) {
-  const support::Routine& query = window.fields().on_close_query;
-  return !query || support::invoke_with_args(query, {static_cast<support::Value>(hwnd)}) == 1;
+  return toolkit::hide_with_effect(window, hwnd);
 }
 
 void SkinWindowBehaviour::release_on_destroy(SkinWindow& window) { on_nc_destroy(window); }

@@ -310,8 +310,7 @@ void switch_layered(SkinWindow& window, std::optional<std::int32_t> on) {
     set_prop(f.hwnd, PROP_LAYERED, 1);
     f.layered = true;
   } else {
-    const win::LONG ex = win::GetWindowLongA(f.hwnd, win::GWL_EXSTYLE);
-    win::SetWindowLongA(f.hwnd, win::GWL_EXSTYLE, ex & ~static_cast<win::LONG>(win::WS_EX_LAYERED));
+    clear_layered_style(f.hwnd);
     set_prop(f.hwnd, PROP_LAYERED, 0);
     f.layered = false;
   }

@@ -12,6 +12,7 @@
 #include "toolkit/render/compositor.h"
 #include "toolkit/render/paint_cycle.h"
 #include "toolkit/render/window_extras.h"
+#include "toolkit/window/window_effects.h"
 #include "toolkit/window/window_refresh.h"
 
 namespace toolkit {
@@ -129,13 +130,7 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
       if (f.show_effect >= 1 && get_prop(hwnd, PROP_SHOW_EFFECT_STARTED) == 0) {
         set_prop(hwnd, PROP_SHOW_EFFECT_STARTED, 1);
         paint_window(window, false, true);
-        // The show effect: until the effects are built, the window simply appears.
-        const win::HDC composed = compose_fading(hwnd);
-        if (get_prop(hwnd, PROP_LAYERED) == 1) {
-          update_layered_window(hwnd, composed);
-        } else {
-          copy_to_window(hwnd, composed, f.window_width, f.window_height);
-        }
+        show_with_effect(window, f.show_effect);
       } else {
         paint_window(window, true, true);
       }

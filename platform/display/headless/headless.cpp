@@ -95,6 +95,19 @@ win::detail::OwnedImage window_image(HWND hwnd) {
   return d ? d->window_image(hwnd) : win::detail::OwnedImage();
 }
 
+void record_frames(HWND hwnd) {
+  if (auto* d = desktop()) d->record_frames(hwnd);
+}
+
+void stop_recording_frames() {
+  if (auto* d = desktop()) d->record_frames(std::nullopt);
+}
+
+std::vector<PresentedFrame> recorded_frames() {
+  auto* d = desktop();
+  return d ? d->recorded_frames() : std::vector<PresentedFrame>();
+}
+
 bool save_screenshot_png(const std::string& path) { return write_png(path, screenshot()); }
 bool save_window_png(HWND hwnd, const std::string& path) { return write_png(path, window_image(hwnd)); }
 

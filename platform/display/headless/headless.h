@@ -48,6 +48,15 @@ win::detail::OwnedImage screenshot();
 win::detail::OwnedImage window_image(HWND hwnd);
 bool save_screenshot_png(const std::string& path);
 bool save_window_png(HWND hwnd, const std::string& path);
+// Recording of what windows show, frame by frame: from record_frames on, every presentation of
+// `hwnd` (0: of any window) is kept with the clock's time, the window's place, its constant alpha
+// and its whole image, so that a test on the virtual clock sees each frame of an animation and the
+// pauses between them. record_frames forgets what was recorded before; stop_recording_frames ends
+// the recording and keeps it for recorded_frames.
+using PresentedFrame = HeadlessBackend::PresentedFrame;
+void record_frames(HWND hwnd);
+void stop_recording_frames();
+std::vector<PresentedFrame> recorded_frames();
 // The cursor shape last set.
 CursorShape cursor_shape();
 

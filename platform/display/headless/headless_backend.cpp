@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/win/clock.h"
+
 namespace display {
 
 std::unique_ptr<Backend> create_headless_backend() { return std::make_unique<HeadlessBackend>(); }
@@ -50,6 +52,14 @@ void HeadlessBackend::present(HWND hwnd, const win::detail::OwnedImage& image, B
     m.image = image;
   }
   m.alpha = constant_alpha;
+  if (m_recorded && (*m_recorded == 0 || *m_recorded == hwnd)) {
+    m_frames.push_back({hwnd, win::Clock::instance().now(), m.state.rect, constant_alpha, m.image});
+  }
+}
+
+void HeadlessBackend::record_frames(std::optional<HWND> hwnd) {
+  m_recorded = hwnd;
+  if (hwnd) m_frames.clear();
 }
 
 void HeadlessBackend::set_cursor(const CursorImage& cursor) { m_cursor = cursor.shape; }

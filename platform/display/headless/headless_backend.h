@@ -60,6 +60,15 @@ class HeadlessBackend : public Backend {
     DWORD balloon_kind = 0;
     int balloons_shown = 0;  // how many times a balloon was shown
   };
+  // One presentation of a recorded window: when (the clock's milliseconds), where the window was,
+  // its constant alpha and the whole image it showed from then on.
+  struct PresentedFrame {
+    HWND hwnd = 0;
+    std::uint64_t time = 0;
+    RECT rect;
+    BYTE alpha = 255;
+    win::detail::OwnedImage image;
+  };
   struct ColourRequest {
     HWND owner = 0;
     COLORREF initial = 0;
@@ -83,6 +92,10 @@ class HeadlessBackend : public Backend {
   win::detail::OwnedImage compose() const;
   win::detail::OwnedImage window_image(HWND hwnd) const;
   CursorShape cursor_shape() const { return m_cursor; }
+  // Keeps every presentation of `hwnd` from now on (0: of every window), forgetting earlier ones;
+  // nullopt stops recording and keeps what was recorded.
+  void record_frames(std::optional<HWND> hwnd);
+  const std::vector<PresentedFrame>& recorded_frames() const { return m_frames; }
 
  private:
   struct Mirror {
@@ -102,6 +115,8 @@ class HeadlessBackend : public Backend {
   RECT m_caret;
   std::vector<HeldTrayIcon> m_tray_icons;
   DialogAnswers m_dialogs;
+  std::optional<HWND> m_recorded;
+  std::vector<PresentedFrame> m_frames;
 };
 
 }  // namespace display
