@@ -273,16 +273,7 @@ TEST_F(DropShadowTest, TheOwnerIsWrappedOnceAndGetsItsProcedureBack) {
 TEST_F(DropShadowTest, RoundedPathsHoldTheirRadiusWithinOneToAHundred) {
   auto points = [](std::int32_t radius) {
     gdip::GdipPtr<gdip::GpPath> path = shadow_round_rect_path(0, 0, 300, 300, radius);
-    int count = 0;
-    gdip::GdipGetPointCount(path.get(), &count);
-    std::vector<gdip::GpPointF> out(static_cast<std::size_t>(count));
-    gdip::GdipGetPathPoints(path.get(), out.data(), count);
-    std::vector<float> flat;
-    for (const auto& p : out) {
-      flat.push_back(p.X);
-      flat.push_back(p.Y);
-    }
-    return flat;
+    return path_points(path.get());
   };
   EXPECT_EQ(points(150), points(100));
   EXPECT_NE(points(99), points(100));
