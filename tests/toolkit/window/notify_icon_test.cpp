@@ -9,8 +9,10 @@
 #include "platform/win/clock.h"
 #include "platform/win/cursor_files.h"
 #include "platform/win/user.h"
+#include "tests/toolkit/render/render_fixture.h"
 #include "toolkit/core/window_properties.h"
 #include "toolkit/window/notify_icon.h"
+#include "toolkit/window/window_commands.h"
 
 namespace toolkit::testing {
 namespace {
@@ -79,9 +81,9 @@ win::LRESULT host_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, wi
   return win::DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-class NotifyIconTest : public ::testing::Test {
+class TrayIconTest : public ::testing::Test {
  protected:
-  NotifyIconTest() {
+  TrayIconTest() {
     win::use_virtual_clock();
     g_log = &m_log;
     win::WNDCLASSEXA wc;
@@ -91,7 +93,7 @@ class NotifyIconTest : public ::testing::Test {
     m_host = win::CreateWindowExA(0, "TrayHost", "", win::WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
     m_original_proc = win::GetWindowLongA(m_host, win::GWL_WNDPROC);
   }
-  ~NotifyIconTest() override {
+  ~TrayIconTest() override {
     if (win::IsWindow(m_host) != 0) win::DestroyWindow(m_host);
     g_log = nullptr;
   }
@@ -108,7 +110,7 @@ class NotifyIconTest : public ::testing::Test {
   win::LONG m_original_proc = 0;
 };
 
-TEST_F(NotifyIconTest, AddShowsTheFirstImageOfTheIconFileWithItsTip) {
+TEST_F(TrayIconTest, AddShowsTheFirstImageOfTheIconFileWithItsTip) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "Velmora"), 0);
   const win::NOTIFYICONDATAA& d = tray.icon_data();
@@ -133,7 +135,7 @@ TEST_F(NotifyIconTest, AddShowsTheFirstImageOfTheIconFileWithItsTip) {
   EXPECT_EQ(icons().size(), 1u);
 }
 
-TEST_F(NotifyIconTest, WithoutIconBytesTheHostsSmallIconIsShown) {
+TEST_F(TrayIconTest, WithoutIconBytesTheHostsSmallIconIsShown) {
   const Bytes small = icon_image(16, 0xFF0000FF);
   const win::HICON icon = win::CreateIconFromResource(small.data(), static_cast<win::DWORD>(small.size()), win::TRUE,
                                                       0x00030000);
@@ -149,7 +151,7 @@ TEST_F(NotifyIconTest, WithoutIconBytesTheHostsSmallIconIsShown) {
   win::DestroyIcon(icon);
 }
 
-TEST_F(NotifyIconTest, TextsAreCutToTheirFields) {
+TEST_F(TrayIconTest, TextsAreCutToTheirFields) {
   struct Case {
     std::size_t tip, title, text;
     std::size_t kept_tip, kept_title, kept_text;
@@ -180,7 +182,7 @@ TEST_F(NotifyIconTest, TextsAreCutToTheirFields) {
   EXPECT_EQ(icons()[0].tip, std::string(126, 'a'));
 }
 
-TEST_F(NotifyIconTest, BalloonsTakeTheirKindAndTimeOut) {
+TEST_F(TrayIconTest, BalloonsTakeTheirKindAndTimeOut) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
   struct Case {
@@ -204,7 +206,7 @@ TEST_F(NotifyIconTest, BalloonsTakeTheirKindAndTimeOut) {
   EXPECT_EQ(icons()[0].image.width, 32);
 }
 
-TEST_F(NotifyIconTest, IconFileImagesAreReadByTheirDirectoryEntries) {
+TEST_F(TrayIconTest, IconFileImagesAreReadByTheirDirectoryEntries) {
   const Bytes file = program_icon();
   std::int32_t w = 0, h = 0;
   struct Case {
@@ -223,7 +225,7 @@ TEST_F(NotifyIconTest, IconFileImagesAreReadByTheirDirectoryEntries) {
   EXPECT_EQ(NotifyIcon::icon_from_bytes({}), 0u);
 }
 
-TEST_F(NotifyIconTest, ClicksReachTheRoutineWithTheMouseMessageAndNotTheHost) {
+TEST_F(TrayIconTest, ClicksReachTheRoutineWithTheMouseMessageAndNotTheHost) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
   tray.attach(logging_routine());
@@ -238,7 +240,7 @@ TEST_F(NotifyIconTest, ClicksReachTheRoutineWithTheMouseMessageAndNotTheHost) {
   EXPECT_EQ(m_log.entries, (std::vector<std::string>{"routine 513", "routine 516", "routine 515", "routine 517"}));
 }
 
-TEST_F(NotifyIconTest, WithoutARoutineTheCallbackGoesToTheHostsProcedure) {
+TEST_F(TrayIconTest, WithoutARoutineTheCallbackGoesToTheHostsProcedure) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
   tray.attach();
@@ -248,7 +250,7 @@ TEST_F(NotifyIconTest, WithoutARoutineTheCallbackGoesToTheHostsProcedure) {
   EXPECT_EQ(m_log.entries, (std::vector<std::string>{"host 11685 513"}));
 }
 
-TEST_F(NotifyIconTest, ANewTrayAsksForTheIconAgain) {
+TEST_F(TrayIconTest, ANewTrayAsksForTheIconAgain) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
   tray.attach(support::make_routine([&](support::Value event) {
@@ -264,7 +266,7 @@ TEST_F(NotifyIconTest, ANewTrayAsksForTheIconAgain) {
   EXPECT_EQ(icons()[0].tip, "again");
 }
 
-TEST_F(NotifyIconTest, TheRoutineHearsOfTheHostsEndBeforeTheHost) {
+TEST_F(TrayIconTest, TheRoutineHearsOfTheHostsEndBeforeTheHost) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
   tray.attach(logging_routine());
@@ -272,7 +274,7 @@ TEST_F(NotifyIconTest, TheRoutineHearsOfTheHostsEndBeforeTheHost) {
   EXPECT_EQ(m_log.entries, (std::vector<std::string>{"routine 1130", "host 2 0"}));
 }
 
-TEST_F(NotifyIconTest, RemoveGivesTheHostItsProcedureBackAndForgetsTheBalloon) {
+TEST_F(TrayIconTest, RemoveGivesTheHostItsProcedureBackAndForgetsTheBalloon) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
   tray.attach(logging_routine());
@@ -294,7 +296,7 @@ TEST_F(NotifyIconTest, RemoveGivesTheHostItsProcedureBackAndForgetsTheBalloon) {
   EXPECT_TRUE(icons()[0].balloon_text.empty());
 }
 
-TEST_F(NotifyIconTest, ReleasingTheObjectDeletesTheIcon) {
+TEST_F(TrayIconTest, ReleasingTheObjectDeletesTheIcon) {
   {
     NotifyIcon tray;
     ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
@@ -303,6 +305,37 @@ TEST_F(NotifyIconTest, ReleasingTheObjectDeletesTheIcon) {
   }
   EXPECT_TRUE(icons().empty());
   EXPECT_EQ(win::GetWindowLongA(m_host, win::GWL_WNDPROC), m_original_proc);
+}
+
+// The program's way: the main window, a skinned window, is the host; its own procedure goes on
+// working behind the tray's, and gets it back on removal.
+class SkinnedHostTest : public RenderTest {};
+
+TEST_F(SkinnedHostTest, ASkinnedWindowHostsTheIconAndKeepsItsOwnProcedure) {
+  const win::HWND hwnd = make_window(200, 120, 0x0000FF, 1);
+  const win::LONG own = win::GetWindowLongA(hwnd, win::GWL_WNDPROC);
+  std::vector<support::Value> events;
+  NotifyIcon tray;
+  ASSERT_NE(tray.add(hwnd, program_icon(), "Velmora"), 0);
+  tray.attach(support::make_routine([&](support::Value event) {
+    events.push_back(event);
+    return 0;
+  }));
+  ASSERT_TRUE(headless::click_tray_icon(hwnd, TRAY_ICON_ID, win::WM_RBUTTONDOWN));
+  headless::pump_messages();
+  EXPECT_EQ(events, (std::vector<support::Value>{516}));
+  // The window's own handling still runs behind the tray's procedure.
+  int queries = 0;
+  set_close_query_handler(m_window, support::make_routine([&](support::Value) {
+    ++queries;
+    return 0;
+  }));
+  win::SendMessageA(hwnd, win::WM_CLOSE, 0, 0);
+  EXPECT_EQ(queries, 1);
+  EXPECT_NE(win::IsWindow(hwnd), 0);
+  tray.remove();
+  EXPECT_EQ(win::GetWindowLongA(hwnd, win::GWL_WNDPROC), own);
+  EXPECT_TRUE(headless::tray_icons().empty());
 }
 
 }  // namespace
