@@ -84,14 +84,23 @@ bool decode_dib(const BYTE* data, std::size_t size, detail::OwnedImage& out) {
 }  // namespace
 
 HICON CreateIconFromResourceEx(const BYTE* data, DWORD size, BOOL icon, DWORD, int width, int height, UINT) {
-  if (data == nullptr || icon != FALSE || size < 4 + INFO_HEADER) return 0;
+  // A cursor's image follows its hot spot; an icon's starts at once.
+  const std::size_t skip = icon != FALSE ? 0 : 4;
+  if (data == nullptr || size < skip + INFO_HEADER) return 0;
   auto cursor = std::make_shared<detail::CursorObject>();
-  if (!decode_dib(data + 4, size - 4, cursor->image)) return 0;
+  if (!decode_dib(data + skip, size - skip, cursor->image)) return 0;
   if ((width != 0 && width != cursor->image.width) || (height != 0 && height != cursor->image.height)) return 0;
   cursor->has_image = true;
+  if (icon != FALSE) return handle_insert(HandleKind::Icon, cursor);
   cursor->hot_spot = POINT{static_cast<LONG>(read_u16(data)), static_cast<LONG>(read_u16(data + 2))};
   return handle_insert(HandleKind::Cursor, cursor);
 }
+
+HICON CreateIconFromResource(const BYTE* data, DWORD size, BOOL icon, DWORD version) {
+  return CreateIconFromResourceEx(data, size, icon, version, 0, 0, LR_DEFAULTCOLOR);
+}
+
+BOOL DestroyIcon(HICON icon) { return handle_erase(icon, HandleKind::Icon) ? TRUE : FALSE; }
 
 HCURSOR LoadCursorFromFileA(const char* path) {
   if (path == nullptr) return 0;

@@ -1,6 +1,7 @@
 // DefWindowProcA: what a window does with the messages its procedure leaves alone.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/win/codepage.h"
 #include "platform/win/imm.h"
@@ -97,6 +98,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETICON: {
+      HICON& slot = wparam == ICON_SMALL ? w->small_icon : w->big_icon;
+      return static_cast<LRESULT>(std::exchange(slot, static_cast<HICON>(lparam)));
+    }
+    case WM_GETICON:
+      if (wparam == ICON_SMALL) return static_cast<LRESULT>(w->small_icon);
+      if (wparam == ICON_SMALL2) return static_cast<LRESULT>(w->small_icon != 0 ? w->small_icon : w->big_icon);
+      return static_cast<LRESULT>(w->big_icon);
     case WM_SYSCOMMAND: w.reset(); return sys_command(hwnd, wparam);
     case WM_NCLBUTTONDOWN: {
       LRESULT hit = static_cast<LRESULT>(wparam);

@@ -58,6 +58,8 @@ struct Window {
   HINSTANCE instance = 0;
   DWORD thread_id = 0;
   std::string text;
+  HICON small_icon = 0;  // WM_SETICON; the window does not own them
+  HICON big_icon = 0;
   std::map<std::string, HANDLE> properties;  // names in upper case: property names ignore case
 
   RECT rect;           // the whole window: screen coordinates for a top-level window, the

@@ -26,8 +26,6 @@ namespace {
 using support::Value;
 
 constexpr std::int32_t IMAGE_ICON = 1;
-constexpr win::WPARAM ICON_SMALL = 0;
-constexpr win::WPARAM ICON_BIG = 1;
 
 MethodTable make_class_methods() {
   MethodTable t = UiObject::class_methods();
@@ -492,8 +490,8 @@ win::HWND SkinWindow::create(const CreateOptions& o) {
     win::HICON small_icon = 0;
     win::HICON big_icon = 0;
     load_window_icon(small_icon, big_icon);
-    win::SendMessageW(h, win::WM_SETICON, ICON_SMALL, static_cast<win::LPARAM>(small_icon));
-    win::SendMessageW(h, win::WM_SETICON, ICON_BIG, static_cast<win::LPARAM>(big_icon));
+    win::SendMessageW(h, win::WM_SETICON, win::ICON_SMALL, static_cast<win::LPARAM>(small_icon));
+    win::SendMessageW(h, win::WM_SETICON, win::ICON_BIG, static_cast<win::LPARAM>(big_icon));
   }
   (void)IMAGE_ICON;
   if (o.accept_files.value_or(0) == 1) {

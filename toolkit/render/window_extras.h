@@ -72,6 +72,9 @@ struct WindowExtras final : WindowRenderState {
   CaptureMode capture_mode = CaptureMode::None;
   std::int32_t saved_border_width = 0;
   bool closing = false;
+  // The layered style last set through set_layered (window_shape.h); the push of present_layer
+  // needs it.
+  bool layered_style = false;
 
   // The set of a window object, made on first use.
   static WindowExtras& of(SkinWindow& window);

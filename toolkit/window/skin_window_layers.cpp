@@ -9,6 +9,7 @@
 #include "toolkit/render/caption_title.h"
 #include "toolkit/render/hit_testing.h"
 #include "toolkit/render/paint_cycle.h"
+#include "toolkit/render/skin_shadow_window.h"
 #include "toolkit/render/window_extras.h"
 #include "toolkit/window/input_routing.h"
 #include "toolkit/window/message_forwarding.h"
@@ -18,6 +19,7 @@
 #include "toolkit/window/window_effects.h"
 #include "toolkit/window/window_presentation.h"
 #include "toolkit/window/window_refresh.h"
+#include "toolkit/window/window_shape.h"
 #include "toolkit/window/window_teardown.h"
 
 namespace toolkit {
@@ -65,21 +67,17 @@ void SkinWindowRendering::cache_background_image(SkinWindow& window, const Bytes
 }
 
 std::int32_t SkinWindowRendering::pixel_at(SkinWindow& window, std::int32_t x, std::int32_t y) {
-  if (window_index_of(window.hwnd()) == 0) return -1;
-  return static_cast<std::int32_t>(
-      win::GetPixel(static_cast<win::HDC>(get_prop(window.hwnd(), PROP_COMPOSITION_DC)), x, y));
+  return toolkit::pixel_at(window, x, y);
 }
 
-// Windows that are not layered keep their rectangular region: the rounded one is not drawn yet.
-void SkinWindowRendering::apply_region(SkinWindow&) {}
+void SkinWindowRendering::apply_region(SkinWindow& window) { update_window_region(window); }
 
-// The shadow pop-ups are left to the default procedure and are not painted yet.
 win::LRESULT SkinWindowRendering::skin_shadow_proc(win::HWND shadow, win::UINT message, win::WPARAM wparam,
                                                    win::LPARAM lparam) {
-  return win::DefWindowProcA(shadow, message, wparam, lparam);
+  return toolkit::skin_shadow_proc(shadow, message, wparam, lparam);
 }
 
-void SkinWindowRendering::paint_skin_shadow(win::HWND) {}
+void SkinWindowRendering::paint_skin_shadow(win::HWND shadow) { toolkit::paint_skin_shadow(shadow); }
 
 // --- Behaviour -----------------------------------------------------------------------------------------
 

@@ -125,8 +125,9 @@ std::int32_t topmost(SkinWindow& window, std::optional<std::int32_t> on) {
     win::SetWindowLongA(f.hwnd, win::GWL_EXSTYLE, ex | static_cast<win::LONG>(win::WS_EX_TOPMOST));
     win::SetWindowPos(f.hwnd, win::HWND_TOPMOST, 0, 0, 0, 0, flags);
   } else {
+    // Leaving the topmost band keeps the window in front of the other windows, not beneath them.
     win::SetWindowLongA(f.hwnd, win::GWL_EXSTYLE, ex & ~static_cast<win::LONG>(win::WS_EX_TOPMOST));
-    win::SetWindowPos(f.hwnd, win::HWND_BOTTOM, 0, 0, 0, 0, flags);
+    win::SetWindowPos(f.hwnd, win::HWND_NOTOPMOST, 0, 0, 0, 0, flags);
   }
   win::ShowWindowAsync(f.hwnd, win::SW_SHOWNA);
   win::SetForegroundWindow(f.hwnd);

@@ -70,6 +70,20 @@ inline Bytes solid_png(int w, int h, std::uint32_t argb) {
   return png;
 }
 
+// The points of a path as x, y pairs in order.
+inline std::vector<float> path_points(gdip::GpPath* path) {
+  int count = 0;
+  gdip::GdipGetPointCount(path, &count);
+  std::vector<gdip::GpPointF> points(static_cast<std::size_t>(count));
+  gdip::GdipGetPathPoints(path, points.data(), count);
+  std::vector<float> flat;
+  for (const gdip::GpPointF& p : points) {
+    flat.push_back(p.X);
+    flat.push_back(p.Y);
+  }
+  return flat;
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   RenderTest() {
