@@ -5,6 +5,7 @@
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/core/fonts.h"
@@ -455,20 +456,14 @@ void CheckBox::paint_switch(std::int32_t reason) {
   const RectF layout = on ? RectF{kl + kw, tt + 1, tw - kw, th}
                           : RectF{tl, tt + 1, static_cast<float>(width()) - kw, th};
   const std::string& caption = on ? m_on_caption : m_off_caption;
-  if (font.glow) {
-    draw_glow_text(canvas, caption, layout, font.colour, font.glow_colour,
-                   {.glow_radius = font.glow_radius,
-                    .face = font.face,
-                    .style = font.style,
-                    .size = static_cast<float>(font.size),
-                    .align = gdip::StringAlignmentCenter,
-                    .line_align = gdip::StringAlignmentCenter,
-                    .format = format.get()});
-  } else {
-    auto brush = solid(font.colour, 254);
-    const auto face = own(create_font(font.face, static_cast<float>(font.size), font.style));
-    if (face != nullptr) canvas.draw_string(caption, face.get(), brush.get(), &layout, format.get());
-  }
+  draw_control_caption(canvas, caption, font,
+                       {.glow_rect = layout,
+                        .plain_rect = layout,
+                        .colour = font.colour,
+                        .alpha = 254,
+                        .align = gdip::StringAlignmentCenter,
+                        .line_align = gdip::StringAlignmentCenter,
+                        .format = format.get()});
   paint.end();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/window_table.h"
@@ -46,22 +47,15 @@ StyleImage style_image_for(bool checked, bool hover, bool pressed, bool disabled
 void draw_toggle_caption(Canvas& canvas, const std::string& text, const FontSpec& font, const RectF& glow_rect,
                          const RectF& plain_rect, std::int32_t colour, std::int32_t format_flags) {
   const gdip::GdipPtr<gdip::GpStringFormat> format = caption_format(format_flags);
-  if (font.glow) {
-    draw_glow_text(canvas, text, glow_rect, colour, font.glow_colour,
-                   {.glow_radius = font.glow_radius,
-                    .face = font.face,
-                    .style = font.style,
-                    .size = static_cast<float>(font.size),
-                    .align = gdip::StringAlignmentNear,
-                    .line_align = gdip::StringAlignmentCenter,
-                    .format = format.get()});
-    return;
-  }
-  gdip::GpSolidFill* brush_raw = nullptr;
-  gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(colour), CAPTION_ALPHA), &brush_raw);
-  const gdip::GdipPtr<gdip::GpSolidFill> brush(brush_raw);
-  const gdip::GdipPtr<gdip::GpFont> face = caption_font(font);
-  if (face != nullptr) canvas.draw_string(text, face.get(), brush.get(), &plain_rect, format.get());
+  draw_control_caption(canvas, text, font,
+                       {.glow_rect = glow_rect,
+                        .plain_rect = plain_rect,
+                        .colour = colour,
+                        .alpha = CAPTION_ALPHA,
+                        .align = gdip::StringAlignmentNear,
+                        .line_align = gdip::StringAlignmentCenter,
+                        .font_unit = gdip::UnitPixel,
+                        .format = format.get()});
 }
 
 void draw_caption_focus_frame(Canvas& canvas, const std::string& text, const FontSpec& font, const RectF& plain_rect,
