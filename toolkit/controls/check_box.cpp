@@ -128,9 +128,7 @@ void CheckBox::copy_check_members(const CheckBox& other) {
 }
 
 std::int32_t CheckBox::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_caption_format = o.caption_format;
   m_animated = o.animated;
   m_show_focus_frame = false;
@@ -148,9 +146,7 @@ std::int32_t CheckBox::create_with_state_images(win::HWND host, const StatesOpti
 }
 
 std::int32_t CheckBox::create_switch(win::HWND host, const SwitchOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   set_font({.colour = 0xFFFFFF});
   set_cursor(HAND_CURSOR);
   m_switch_mode = true;

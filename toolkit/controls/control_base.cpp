@@ -140,6 +140,18 @@ win::LRESULT ControlBase::call_handle_message(win::HWND window, win::UINT messag
   return handle_message(window, message, wparam, lparam);
 }
 
+std::optional<std::int32_t> ControlBase::creation_answer(win::HWND host) const {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> ControlBase::begin_create(win::HWND host) {
+  if (auto answer = creation_answer(host)) return answer;
+  set_host_window(host);
+  return std::nullopt;
+}
+
 std::int32_t ControlBase::create_control(win::HWND host, const CreateOptions& o) {
   if (get_index() > 0) return get_index();
   const std::int32_t window_index = window_index_of(host);

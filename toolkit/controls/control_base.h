@@ -161,6 +161,11 @@ class ControlBase : public UiObject {
   // Binds the object to a managed window as a new control and paints it; answers its index, the
   // existing index when already created, 0 when the host is not managed or no record can be added.
   std::int32_t create_control(win::HWND host, const CreateOptions& options = {});
+  // The first step of a control class's create: the existing index when the control is already
+  // created, 0 when `host` is not a managed window (nothing changes); otherwise nothing, and
+  // begin_create takes `host` as the control's host window.
+  std::optional<std::int32_t> creation_answer(win::HWND host) const;
+  std::optional<std::int32_t> begin_create(win::HWND host);
   // Adds the record and the callbacks for a control of the given placement; answers the index or 0.
   std::int32_t attach_to_window(win::HWND host, std::int32_t type, const win::RECT& rect, std::int32_t parent,
                                 bool focusable, std::int32_t border_width, std::int32_t corner_radius);

@@ -38,9 +38,7 @@ gdip::GdipPtr<gdip::GpPath> skin_clip_path(const SkinState& skin, std::int32_t w
 }  // namespace
 
 std::int32_t Label::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_horizontal_align = o.horizontal_align;
   m_multi_line = o.multi_line;
   m_ellipsis = o.ellipsis;

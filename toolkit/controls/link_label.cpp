@@ -65,9 +65,7 @@ void LinkLabel::copy_link_members(const LinkLabel& other) {
 }
 
 std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_url = o.url;
   m_link_colour = o.link_colour;
   m_visited_colour = o.visited_colour;

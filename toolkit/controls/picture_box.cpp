@@ -180,9 +180,7 @@ void PictureBox::copy_picture_members(const PictureBox& other) {
 }
 
 std::int32_t PictureBox::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_mode = o.mode;
   m_image = o.image;
   m_surface = render_image_surface(m_image, 0);

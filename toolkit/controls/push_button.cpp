@@ -44,8 +44,7 @@ void Button::copy_button_members(const Button& other) {
 }
 
 std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
+  if (const auto answer = creation_answer(host)) return *answer;
   m_look = ButtonLook::Style;
   m_frame_always = true;
   m_tip_text = o.tip;
@@ -71,9 +70,7 @@ std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
 }
 
 std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_look = ButtonLook::Flat;
   m_icon = o.icon;
   m_icon_above = o.icon_above;
@@ -94,9 +91,7 @@ std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
 }
 
 std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_images.normal = o.normal_image;
   std::int32_t width = o.width.value_or(0);
   std::int32_t height = o.height.value_or(0);

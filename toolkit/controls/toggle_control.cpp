@@ -183,9 +183,7 @@ std::int32_t ToggleControl::create_plain_kind(win::HWND host, std::int32_t paren
 }
 
 std::int32_t ToggleControl::create_image_kind(win::HWND host, const ImageOptions& o, std::int32_t type) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_image_kind = true;
   m_image_look = ButtonLook::Flat;
   m_image = o.image;
@@ -196,9 +194,7 @@ std::int32_t ToggleControl::create_image_kind(win::HWND host, const ImageOptions
 }
 
 std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptions& o, std::int32_t type) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_image_kind = true;
   m_image_look = ButtonLook::StateImages;
   m_tip_text = o.tip;
