@@ -138,6 +138,21 @@ struct ControlCreateOptions {
   std::optional<std::int32_t> corner_radius;
 };
 
+// The values of create_control for a focusable control from its class's creation options: their
+// parent, place, size, caption and painter, and the given type.
+template <class Options>
+ControlCreateOptions focusable_control_options(const Options& o, std::int32_t type) {
+  return {.parent = o.parent,
+          .left = o.left,
+          .top = o.top,
+          .width = o.width,
+          .height = o.height,
+          .caption = o.caption,
+          .focusable = true,
+          .skin = o.skin,
+          .type = type};
+}
+
 class ControlBase : public UiObject {
  public:
   using CreateOptions = ControlCreateOptions;

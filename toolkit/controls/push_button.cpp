@@ -56,17 +56,10 @@ std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
     m_style = default_button_style();
     if (o.corner_radius != 0) m_style.corner_radius = o.corner_radius;
   }
-  return finish_create(create_control(host, {.parent = o.parent,
-                                             .left = o.left,
-                                             .top = o.top,
-                                             .width = o.width,
-                                             .height = o.height,
-                                             .caption = o.caption,
-                                             .back_colour = 0xFFFFFF,
-                                             .second_colour = 0xECECEC,
-                                             .focusable = true,
-                                             .skin = o.skin,
-                                             .type = CT_BUTTON}));
+  ControlCreateOptions control = focusable_control_options(o, CT_BUTTON);
+  control.back_colour = 0xFFFFFF;
+  control.second_colour = 0xECECEC;
+  return finish_create(create_control(host, control));
 }
 
 std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
@@ -78,16 +71,9 @@ std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
   m_hot_frame = o.hot_frame || o.frame_always;
   m_tip_text = o.tip;
   m_frame_always = o.frame_always;
-  return finish_create(create_control(host, {.parent = o.parent,
-                                             .left = o.left,
-                                             .top = o.top,
-                                             .width = o.width,
-                                             .height = o.height,
-                                             .caption = o.caption,
-                                             .back_colour = m_accent_colour,
-                                             .focusable = true,
-                                             .skin = o.skin,
-                                             .type = CT_BUTTON_IMAGE}));
+  ControlCreateOptions control = focusable_control_options(o, CT_BUTTON_IMAGE);
+  control.back_colour = m_accent_colour;
+  return finish_create(create_control(host, control));
 }
 
 std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {

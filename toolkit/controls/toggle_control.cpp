@@ -85,22 +85,6 @@ DrawnSize draw_centred_image(Canvas& canvas, const Bytes& image, float x, float 
   return {w, h};
 }
 
-namespace {
-// The creation values of an image or state kind.
-template <class Options>
-ControlCreateOptions geometry(const Options& o, std::int32_t type) {
-  return {.parent = o.parent,
-          .left = o.left,
-          .top = o.top,
-          .width = o.width,
-          .height = o.height,
-          .caption = o.caption,
-          .focusable = true,
-          .skin = o.skin,
-          .type = type};
-}
-}  // namespace
-
 bool TogglePaint::begin(std::int32_t reason, bool fade) {
   m_fading = fade && (reason == PAINT_HOVER || reason == PAINT_NORMAL);
   if (!m_fading) return m_paint.begin(reason);
@@ -190,7 +174,7 @@ std::int32_t ToggleControl::create_image_kind(win::HWND host, const ImageOptions
   m_image_colour = o.accent_colour;
   m_icon_above = o.icon_above;
   m_checked_pressed = o.checked_pressed;
-  return attach(host, geometry(o, type), o.checked);
+  return attach(host, focusable_control_options(o, type), o.checked);
 }
 
 std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptions& o, std::int32_t type) {
@@ -208,7 +192,7 @@ std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptio
                       or_normal(o.disabled_image)};
     m_show_caption = o.show_caption.value_or(false);
   }
-  const std::int32_t index = attach(host, geometry(o, type), o.checked);
+  const std::int32_t index = attach(host, focusable_control_options(o, type), o.checked);
   if (index < 1) return index;
   if (!m_tip_text.empty()) {
     m_tooltip.create(host);
