@@ -32,7 +32,7 @@ void ControlPaint::end() {
   }
   // The frame and paint event see the open canvas; the window is brought up to date only once the
   // drawing is complete.
-  m_control.finish_paint(PAINT_QUIET, m_layer, m_canvas);
+  m_control.finish_paint(m_layer, m_canvas);
   m_canvas.release();
   if (m_reason != PAINT_QUIET) m_control.refresh();
 }

@@ -364,7 +364,7 @@ void PictureBox::draw_transition() {
   } else {
     // Inside the frame only: the skin's border stays as the paint drew it.
     alpha_blend_constant(layer, c, c, w - 2 * c, h - 2 * c, frame.get(), c, c, w - 2 * c, h - 2 * c, m_fade_alpha);
-    finish_paint(PAINT_QUIET, layer, canvas);
+    finish_paint(layer, canvas);
     canvas.release();
     refresh();
   }
