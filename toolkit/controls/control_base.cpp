@@ -28,24 +28,6 @@ void notify_control_lifecycle(win::HWND host, std::int32_t parent, std::int32_t 
                                    object.id()});
 }
 
-win::RECT& answer_rect_buffer() {
-  static win::RECT buffer{};
-  return buffer;
-}
-
-win::RECT& move_rect_buffer() {
-  static win::RECT buffer{};
-  return buffer;
-}
-
-std::optional<win::RECT> rect_from_message(win::LPARAM lparam) {
-  if (lparam == 0) return std::nullopt;
-  // Only the toolkit's own rectangle buffers are read; any other value gives no rectangle.
-  if (lparam == reinterpret_cast<win::LPARAM>(&answer_rect_buffer())) return answer_rect_buffer();
-  if (lparam == reinterpret_cast<win::LPARAM>(&move_rect_buffer())) return move_rect_buffer();
-  return std::nullopt;
-}
-
 win::POINT parent_origin(win::HWND host, std::int32_t parent, std::int32_t left, std::int32_t top) {
   if (parent <= 0) return {left, top};
   const win::LRESULT answer = send_control_message(parent, host, MSG_GET_CLIENT_ORIGIN, 0, 0);
