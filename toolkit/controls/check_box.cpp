@@ -5,6 +5,7 @@
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/core/fonts.h"
@@ -127,9 +128,7 @@ void CheckBox::copy_check_members(const CheckBox& other) {
 }
 
 std::int32_t CheckBox::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_caption_format = o.caption_format;
   m_animated = o.animated;
   m_show_focus_frame = false;
@@ -147,9 +146,7 @@ std::int32_t CheckBox::create_with_state_images(win::HWND host, const StatesOpti
 }
 
 std::int32_t CheckBox::create_switch(win::HWND host, const SwitchOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   set_font({.colour = 0xFFFFFF});
   set_cursor(HAND_CURSOR);
   m_switch_mode = true;
@@ -455,20 +452,14 @@ void CheckBox::paint_switch(std::int32_t reason) {
   const RectF layout = on ? RectF{kl + kw, tt + 1, tw - kw, th}
                           : RectF{tl, tt + 1, static_cast<float>(width()) - kw, th};
   const std::string& caption = on ? m_on_caption : m_off_caption;
-  if (font.glow) {
-    draw_glow_text(canvas, caption, layout, font.colour, font.glow_colour,
-                   {.glow_radius = font.glow_radius,
-                    .face = font.face,
-                    .style = font.style,
-                    .size = static_cast<float>(font.size),
-                    .align = gdip::StringAlignmentCenter,
-                    .line_align = gdip::StringAlignmentCenter,
-                    .format = format.get()});
-  } else {
-    auto brush = solid(font.colour, 254);
-    const auto face = own(create_font(font.face, static_cast<float>(font.size), font.style));
-    if (face != nullptr) canvas.draw_string(caption, face.get(), brush.get(), &layout, format.get());
-  }
+  draw_control_caption(canvas, caption, font,
+                       {.glow_rect = layout,
+                        .plain_rect = layout,
+                        .colour = font.colour,
+                        .alpha = 254,
+                        .align = gdip::StringAlignmentCenter,
+                        .line_align = gdip::StringAlignmentCenter,
+                        .format = format.get()});
   paint.end();
 }
 

@@ -28,24 +28,6 @@ void notify_control_lifecycle(win::HWND host, std::int32_t parent, std::int32_t 
                                    object.id()});
 }
 
-win::RECT& answer_rect_buffer() {
-  static win::RECT buffer{};
-  return buffer;
-}
-
-win::RECT& move_rect_buffer() {
-  static win::RECT buffer{};
-  return buffer;
-}
-
-std::optional<win::RECT> rect_from_message(win::LPARAM lparam) {
-  if (lparam == 0) return std::nullopt;
-  // Only the toolkit's own rectangle buffers are read; any other value gives no rectangle.
-  if (lparam == reinterpret_cast<win::LPARAM>(&answer_rect_buffer())) return answer_rect_buffer();
-  if (lparam == reinterpret_cast<win::LPARAM>(&move_rect_buffer())) return move_rect_buffer();
-  return std::nullopt;
-}
-
 win::POINT parent_origin(win::HWND host, std::int32_t parent, std::int32_t left, std::int32_t top) {
   if (parent <= 0) return {left, top};
   const win::LRESULT answer = send_control_message(parent, host, MSG_GET_CLIENT_ORIGIN, 0, 0);
@@ -138,6 +120,18 @@ std::optional<win::LRESULT> ControlBase::on_message(win::HWND, win::UINT, win::W
 win::LRESULT ControlBase::call_handle_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                               win::LPARAM lparam) {
   return handle_message(window, message, wparam, lparam);
+}
+
+std::optional<std::int32_t> ControlBase::creation_answer(win::HWND host) const {
+  if (get_index() > 0) return get_index();
+  if (window_index_of(host) < 1) return 0;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> ControlBase::begin_create(win::HWND host) {
+  if (auto answer = creation_answer(host)) return answer;
+  set_host_window(host);
+  return std::nullopt;
 }
 
 std::int32_t ControlBase::create_control(win::HWND host, const CreateOptions& o) {

@@ -13,13 +13,15 @@
 // apply the change themselves: they send WM_MOVE, WM_SIZE or WM_SHOWWINDOW to the control, and
 // handle_message applies it, repaints and fires the events.
 //
-// Paint pattern of a control class (its paint override), for reasons PAINT_QUIET and PAINT_FULL:
+// Paint pattern of a control class (its paint override), for reasons PAINT_QUIET and PAINT_FULL,
+// written once as ControlPaint (control_paint.h) on these steps:
 //   win::HDC layer = rebuild_offscreen_dc(reason);    // 0: hidden or unmanaged, stop
 //   win::HDC target = capture_pending() ? new_control_dc() : layer;
 //   Canvas canvas; canvas.create_from_hdc(target, {}, get_index(), get_host_window()); ... draw ...
-//   capture: canvas.release(); store_capture(target);   otherwise: finish_paint(reason, layer, canvas);
-// finish_paint hands the layer to the window's frame and paint event and refreshes for PAINT_FULL;
-// a capture draws nothing on the window.
+//   capture: canvas.release(); store_capture(target);
+//   otherwise: finish_paint(layer, canvas); canvas.release(); refresh() unless PAINT_QUIET.
+// finish_paint hands the layer to the window's frame and paint event; a capture draws nothing on
+// the window. A class whose drawing does not fit one canvas on the layer takes the steps itself.
 //
 // Addresses answered by private messages (texts, rectangles, child lists) stay valid until the
 // next request of the same kind: the caller copies what it needs before it sends the next one. A
@@ -138,6 +140,21 @@ struct ControlCreateOptions {
   std::optional<std::int32_t> corner_radius;
 };
 
+// The values of create_control for a focusable control from its class's creation options: their
+// parent, place, size, caption and painter, and the given type.
+template <class Options>
+ControlCreateOptions focusable_control_options(const Options& o, std::int32_t type) {
+  return {.parent = o.parent,
+          .left = o.left,
+          .top = o.top,
+          .width = o.width,
+          .height = o.height,
+          .caption = o.caption,
+          .focusable = true,
+          .skin = o.skin,
+          .type = type};
+}
+
 class ControlBase : public UiObject {
  public:
   using CreateOptions = ControlCreateOptions;
@@ -161,6 +178,11 @@ class ControlBase : public UiObject {
   // Binds the object to a managed window as a new control and paints it; answers its index, the
   // existing index when already created, 0 when the host is not managed or no record can be added.
   std::int32_t create_control(win::HWND host, const CreateOptions& options = {});
+  // The first step of a control class's create: the existing index when the control is already
+  // created, 0 when `host` is not a managed window (nothing changes); otherwise nothing, and
+  // begin_create takes `host` as the control's host window.
+  std::optional<std::int32_t> creation_answer(win::HWND host) const;
+  std::optional<std::int32_t> begin_create(win::HWND host);
   // Adds the record and the callbacks for a control of the given placement; answers the index or 0.
   std::int32_t attach_to_window(win::HWND host, std::int32_t type, const win::RECT& rect, std::int32_t parent,
                                 bool focusable, std::int32_t border_width, std::int32_t corner_radius);
@@ -280,9 +302,9 @@ class ControlBase : public UiObject {
   // Merges a picture into the layer (0 copy, 1 blend over, 2 blend under; the source is consumed
   // in those modes) and refreshes; false when unmanaged.
   bool blit_to(win::HDC source, std::int32_t mode);
-  // Ends a paint: hands the layer to the window's frame and paint event, then refreshes for
-  // PAINT_FULL. The canvas must still be open.
-  void finish_paint(std::int32_t reason, win::HDC layer, Canvas& canvas);
+  // Ends a paint: hands the layer to the window's frame and paint event. The canvas must still be
+  // open; bringing the window up to date (refresh) is the caller's, once the canvas is released.
+  void finish_paint(win::HDC layer, Canvas& canvas);
   // Ends a paint in capture mode: encodes the DC drawn for capture (a new_control_dc, consumed)
   // as PNG into the capture buffer.
   void store_capture(win::HDC capture_dc);

@@ -1,5 +1,6 @@
 // What the control base's own files share: the toolkit-wide hooks, the rectangle buffers through
-// which rectangles travel in messages, and the parent-origin rule.
+// which rectangles travel in messages (owned by the core, rect_buffers.h), and the parent-origin
+// rule.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/core/rect_buffers.h"
 
 namespace toolkit {
 
@@ -28,13 +30,6 @@ support::Routine& control_message_hook();
 // window of the host holds the keyboard focus for a focused control.
 const win::WNDPROC& control_def_window_proc();
 
-// The one rectangle that MSG_GET_CLIENT_ORIGIN and MSG_GET_LOCAL_RECT answer the address of,
-// valid until the next such request to any control.
-win::RECT& answer_rect_buffer();
-// The one rectangle that the position setters hand to WM_MOVE.
-win::RECT& move_rect_buffer();
-// The rectangle a message carries: only the two buffers above are read, anything else gives none.
-std::optional<win::RECT> rect_from_message(win::LPARAM lparam);
 // The window position of a point given relative to a parent control (0 = the window): the parent's
 // answer to MSG_GET_CLIENT_ORIGIN, else its record's rectangle.
 win::POINT parent_origin(win::HWND host, std::int32_t parent, std::int32_t left, std::int32_t top);

@@ -158,10 +158,9 @@ void ControlBase::store_capture(win::HDC capture_dc) {
   win::DeleteObject(bitmap);
 }
 
-void ControlBase::finish_paint(std::int32_t reason, win::HDC layer, Canvas& canvas) {
+void ControlBase::finish_paint(win::HDC layer, Canvas& canvas) {
   finish_control_paint(get_host_window(), custom_draw_routine(), custom_draw_enabled() ? 1 : 0, get_index(),
                        canvas.graphics(), layer);
-  if (reason == PAINT_FULL) refresh();
 }
 
 bool ControlBase::draw_flags(std::optional<bool> pixel_test, std::optional<bool> transparent) {

@@ -1,7 +1,11 @@
 #include "toolkit/controls/control_paint.h"
 
+#include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "toolkit/base/color.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/core/fonts.h"
+#include "toolkit/render/caption_title.h"
 
 namespace toolkit {
 
@@ -28,9 +32,29 @@ void ControlPaint::end() {
   }
   // The frame and paint event see the open canvas; the window is brought up to date only once the
   // drawing is complete.
-  m_control.finish_paint(PAINT_QUIET, m_layer, m_canvas);
+  m_control.finish_paint(m_layer, m_canvas);
   m_canvas.release();
   if (m_reason != PAINT_QUIET) m_control.refresh();
+}
+
+void draw_control_caption(Canvas& canvas, const std::string& text, const FontSpec& font, const CaptionDraw& draw) {
+  if (font.glow) {
+    draw_glow_text(canvas, text, draw.glow_rect, draw.colour, font.glow_colour,
+                   {.glow_radius = font.glow_radius,
+                    .face = font.face,
+                    .style = font.style,
+                    .size = static_cast<float>(font.size),
+                    .align = draw.align,
+                    .line_align = draw.line_align,
+                    .format = draw.format});
+    return;
+  }
+  gdip::GpSolidFill* brush_raw = nullptr;
+  gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(draw.plain_colour.value_or(draw.colour)), draw.alpha),
+                            &brush_raw);
+  const gdip::GdipPtr<gdip::GpSolidFill> brush(brush_raw);
+  const gdip::GdipPtr<gdip::GpFont> face(create_font(font.face, static_cast<float>(font.size), font.style, draw.font_unit));
+  if (face != nullptr) canvas.draw_string(text, face.get(), brush.get(), &draw.plain_rect, draw.format);
 }
 
 }  // namespace toolkit

@@ -10,9 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "platform/gdiplus/types.h"
 #include "platform/win/gdi_handles.h"
 #include "platform/win/types.h"
+#include "toolkit/core/font_record.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace toolkit {
@@ -43,5 +47,28 @@ class ControlPaint {
   win::UniqueDc m_capture;
   Canvas m_canvas;
 };
+
+// How a control class draws a caption in its theme font (see draw_control_caption).
+struct CaptionDraw {
+  // Where the glowing text goes, and where the plain text goes.
+  RectF glow_rect;
+  RectF plain_rect;
+  // The text's colour when the font glows; also when plain unless plain_colour is given.
+  std::int32_t colour = 0;
+  std::optional<std::int32_t> plain_colour;
+  // The plain brush's alpha.
+  std::int32_t alpha = 254;
+  // Handed to draw_glow_text (unset: the format's).
+  std::optional<std::int32_t> align;
+  std::optional<std::int32_t> line_align;
+  // The unit of the plain text's font.
+  std::int32_t font_unit = 0;
+  gdip::GpStringFormat* format = nullptr;
+};
+
+// The caption of a control: with draw_glow_text (the font's glow colour and radius) when the font
+// glows, otherwise with a solid brush and the font made from `font`; nothing when that font cannot
+// be made.
+void draw_control_caption(Canvas& canvas, const std::string& text, const FontSpec& font, const CaptionDraw& draw);
 
 }  // namespace toolkit

@@ -7,8 +7,7 @@
 namespace toolkit {
 
 std::int32_t CustomControl::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
+  if (const auto answer = creation_answer(host)) return *answer;
   return create_control(host, o);
 }
 

@@ -38,9 +38,7 @@ gdip::GdipPtr<gdip::GpPath> skin_clip_path(const SkinState& skin, std::int32_t w
 }  // namespace
 
 std::int32_t Label::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_horizontal_align = o.horizontal_align;
   m_multi_line = o.multi_line;
   m_ellipsis = o.ellipsis;
@@ -137,22 +135,14 @@ void Label::paint(std::int32_t reason, std::optional<std::int32_t>, std::optiona
   gdip::GdipSetStringFormatAlign(format.get(), static_cast<gdip::StringAlignment>(m_horizontal_align));
   gdip::GdipSetStringFormatLineAlign(format.get(), static_cast<gdip::StringAlignment>(m_vertical_align));
 
-  if (font.glow) {
-    draw_glow_text(canvas, caption, layout, font.colour, font.glow_colour,
-                   {.glow_radius = font.glow_radius,
-                    .face = font.face,
-                    .style = font.style,
-                    .size = static_cast<float>(font.size),
-                    .align = m_horizontal_align,
-                    .line_align = m_vertical_align,
-                    .format = format.get()});
-  } else {
-    gdip::GpSolidFill* brush_raw = nullptr;
-    gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(font.colour), LABEL_TEXT_ALPHA), &brush_raw);
-    const gdip::GdipPtr<gdip::GpSolidFill> brush(brush_raw);
-    const gdip::GdipPtr<gdip::GpFont> face(create_font(font.face, static_cast<float>(font.size), font.style, 0));
-    if (face != nullptr) canvas.draw_string(caption, face.get(), brush.get(), &layout, format.get());
-  }
+  draw_control_caption(canvas, caption, font,
+                       {.glow_rect = layout,
+                        .plain_rect = layout,
+                        .colour = font.colour,
+                        .alpha = LABEL_TEXT_ALPHA,
+                        .align = m_horizontal_align,
+                        .line_align = m_vertical_align,
+                        .format = format.get()});
   paint.end();
 }
 

@@ -65,9 +65,7 @@ void LinkLabel::copy_link_members(const LinkLabel& other) {
 }
 
 std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_url = o.url;
   m_link_colour = o.link_colour;
   m_visited_colour = o.visited_colour;
@@ -217,19 +215,13 @@ void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::opt
   gdip::GdipSetStringFormatLineAlign(format.get(), gdip::StringAlignmentCenter);
 
   const std::string caption = text();
-  if (font.glow) {
-    draw_glow_text(canvas, caption, inner, font.colour, font.glow_colour,
-                   {.glow_radius = font.glow_radius,
-                    .face = font.face,
-                    .style = font.style,
-                    .size = static_cast<float>(font.size),
-                    .format = format.get()});
-  } else {
-    const std::int32_t colour = m_hovered ? m_link_colour : m_visited ? m_visited_colour : font.colour;
-    const auto brush = solid_fill(colour, LINK_TEXT_ALPHA);
-    const gdip::GdipPtr<gdip::GpFont> face(create_font(font.face, static_cast<float>(font.size), font.style, 0));
-    if (face != nullptr) canvas.draw_string(caption, face.get(), brush.get(), &inner, format.get());
-  }
+  draw_control_caption(canvas, caption, font,
+                       {.glow_rect = inner,
+                        .plain_rect = inner,
+                        .colour = font.colour,
+                        .plain_colour = m_hovered ? m_link_colour : m_visited ? m_visited_colour : font.colour,
+                        .alpha = LINK_TEXT_ALPHA,
+                        .format = format.get()});
 
   if (skin.is_ready()) {
     skin.set_bounds(0, 0, w, h);

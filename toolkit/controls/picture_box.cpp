@@ -180,9 +180,7 @@ void PictureBox::copy_picture_members(const PictureBox& other) {
 }
 
 std::int32_t PictureBox::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_mode = o.mode;
   m_image = o.image;
   m_surface = render_image_surface(m_image, 0);
@@ -366,7 +364,7 @@ void PictureBox::draw_transition() {
   } else {
     // Inside the frame only: the skin's border stays as the paint drew it.
     alpha_blend_constant(layer, c, c, w - 2 * c, h - 2 * c, frame.get(), c, c, w - 2 * c, h - 2 * c, m_fade_alpha);
-    finish_paint(PAINT_QUIET, layer, canvas);
+    finish_paint(layer, canvas);
     canvas.release();
     refresh();
   }

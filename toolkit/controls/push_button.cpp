@@ -44,8 +44,7 @@ void Button::copy_button_members(const Button& other) {
 }
 
 std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
+  if (const auto answer = creation_answer(host)) return *answer;
   m_look = ButtonLook::Style;
   m_frame_always = true;
   m_tip_text = o.tip;
@@ -57,23 +56,14 @@ std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
     m_style = default_button_style();
     if (o.corner_radius != 0) m_style.corner_radius = o.corner_radius;
   }
-  return finish_create(create_control(host, {.parent = o.parent,
-                                             .left = o.left,
-                                             .top = o.top,
-                                             .width = o.width,
-                                             .height = o.height,
-                                             .caption = o.caption,
-                                             .back_colour = 0xFFFFFF,
-                                             .second_colour = 0xECECEC,
-                                             .focusable = true,
-                                             .skin = o.skin,
-                                             .type = CT_BUTTON}));
+  ControlCreateOptions control = focusable_control_options(o, CT_BUTTON);
+  control.back_colour = 0xFFFFFF;
+  control.second_colour = 0xECECEC;
+  return finish_create(create_control(host, control));
 }
 
 std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_look = ButtonLook::Flat;
   m_icon = o.icon;
   m_icon_above = o.icon_above;
@@ -81,22 +71,13 @@ std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
   m_hot_frame = o.hot_frame || o.frame_always;
   m_tip_text = o.tip;
   m_frame_always = o.frame_always;
-  return finish_create(create_control(host, {.parent = o.parent,
-                                             .left = o.left,
-                                             .top = o.top,
-                                             .width = o.width,
-                                             .height = o.height,
-                                             .caption = o.caption,
-                                             .back_colour = m_accent_colour,
-                                             .focusable = true,
-                                             .skin = o.skin,
-                                             .type = CT_BUTTON_IMAGE}));
+  ControlCreateOptions control = focusable_control_options(o, CT_BUTTON_IMAGE);
+  control.back_colour = m_accent_colour;
+  return finish_create(create_control(host, control));
 }
 
 std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_images.normal = o.normal_image;
   std::int32_t width = o.width.value_or(0);
   std::int32_t height = o.height.value_or(0);

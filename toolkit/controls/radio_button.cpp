@@ -28,9 +28,7 @@ ImageList& radio_mark_list() {
 }
 
 std::int32_t RadioButton::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_show_focus_frame = false;
   radio_mark_list().load(o.mark_strip.empty() ? builtin_images().radio_strip : o.mark_strip, IMAGE_LIST_KEY_COLOUR);
   return create_plain_kind(host, o.parent, o.left, o.top, o.width, o.height, o.caption, o.checked, CT_RADIO);

@@ -127,9 +127,7 @@ void ShapeBox::copy_shape_members(const ShapeBox& o) {
 }
 
 std::int32_t ShapeBox::create(win::HWND host, const CreateOptions& o) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_shape = o.shape;
   m_border_colour = o.border_colour;
   m_border_style = o.border_style;

@@ -4,6 +4,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/window_table.h"
@@ -46,22 +47,15 @@ StyleImage style_image_for(bool checked, bool hover, bool pressed, bool disabled
 void draw_toggle_caption(Canvas& canvas, const std::string& text, const FontSpec& font, const RectF& glow_rect,
                          const RectF& plain_rect, std::int32_t colour, std::int32_t format_flags) {
   const gdip::GdipPtr<gdip::GpStringFormat> format = caption_format(format_flags);
-  if (font.glow) {
-    draw_glow_text(canvas, text, glow_rect, colour, font.glow_colour,
-                   {.glow_radius = font.glow_radius,
-                    .face = font.face,
-                    .style = font.style,
-                    .size = static_cast<float>(font.size),
-                    .align = gdip::StringAlignmentNear,
-                    .line_align = gdip::StringAlignmentCenter,
-                    .format = format.get()});
-    return;
-  }
-  gdip::GpSolidFill* brush_raw = nullptr;
-  gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(colour), CAPTION_ALPHA), &brush_raw);
-  const gdip::GdipPtr<gdip::GpSolidFill> brush(brush_raw);
-  const gdip::GdipPtr<gdip::GpFont> face = caption_font(font);
-  if (face != nullptr) canvas.draw_string(text, face.get(), brush.get(), &plain_rect, format.get());
+  draw_control_caption(canvas, text, font,
+                       {.glow_rect = glow_rect,
+                        .plain_rect = plain_rect,
+                        .colour = colour,
+                        .alpha = CAPTION_ALPHA,
+                        .align = gdip::StringAlignmentNear,
+                        .line_align = gdip::StringAlignmentCenter,
+                        .font_unit = gdip::UnitPixel,
+                        .format = format.get()});
 }
 
 void draw_caption_focus_frame(Canvas& canvas, const std::string& text, const FontSpec& font, const RectF& plain_rect,
@@ -90,22 +84,6 @@ DrawnSize draw_centred_image(Canvas& canvas, const Bytes& image, float x, float 
                            h * scale);
   return {w, h};
 }
-
-namespace {
-// The creation values of an image or state kind.
-template <class Options>
-ControlCreateOptions geometry(const Options& o, std::int32_t type) {
-  return {.parent = o.parent,
-          .left = o.left,
-          .top = o.top,
-          .width = o.width,
-          .height = o.height,
-          .caption = o.caption,
-          .focusable = true,
-          .skin = o.skin,
-          .type = type};
-}
-}  // namespace
 
 bool TogglePaint::begin(std::int32_t reason, bool fade) {
   m_fading = fade && (reason == PAINT_HOVER || reason == PAINT_NORMAL);
@@ -189,22 +167,18 @@ std::int32_t ToggleControl::create_plain_kind(win::HWND host, std::int32_t paren
 }
 
 std::int32_t ToggleControl::create_image_kind(win::HWND host, const ImageOptions& o, std::int32_t type) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_image_kind = true;
   m_image_look = ButtonLook::Flat;
   m_image = o.image;
   m_image_colour = o.accent_colour;
   m_icon_above = o.icon_above;
   m_checked_pressed = o.checked_pressed;
-  return attach(host, geometry(o, type), o.checked);
+  return attach(host, focusable_control_options(o, type), o.checked);
 }
 
 std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptions& o, std::int32_t type) {
-  if (get_index() > 0) return get_index();
-  if (window_index_of(host) < 1) return 0;
-  set_host_window(host);
+  if (const auto answer = begin_create(host)) return *answer;
   m_image_kind = true;
   m_image_look = ButtonLook::StateImages;
   m_tip_text = o.tip;
@@ -218,7 +192,7 @@ std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptio
                       or_normal(o.disabled_image)};
     m_show_caption = o.show_caption.value_or(false);
   }
-  const std::int32_t index = attach(host, geometry(o, type), o.checked);
+  const std::int32_t index = attach(host, focusable_control_options(o, type), o.checked);
   if (index < 1) return index;
   if (!m_tip_text.empty()) {
     m_tooltip.create(host);

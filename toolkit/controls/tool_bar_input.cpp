@@ -156,7 +156,7 @@ win::HDC ToolBar::render_button(std::int32_t index, bool hot, bool pressed) {
                               .glow_colour = font.glow_colour,
                               .image_caption = !b.text.empty()});
     set_custom_draw_args(0, 0, 0, 0, std::string());
-    finish_paint(PAINT_QUIET, dc, canvas);
+    finish_paint(dc, canvas);
     canvas.release();
   } else {
     set_custom_draw_args(0, 0, 0, 0, std::string());

@@ -4,6 +4,7 @@
 
 #include "platform/win/user.h"
 #include "toolkit/core/private_messages.h"
+#include "toolkit/core/rect_buffers.h"
 #include "toolkit/core/ui_object.h"
 #include "toolkit/core/window_table.h"
 
@@ -32,8 +33,8 @@ win::LRESULT send_control_message(std::int32_t control_index, win::HWND window, 
 win::RECT query_control_rect(win::HWND window, std::int32_t control_index, std::int32_t local) {
   const win::LRESULT answer =
       send_control_message(control_index, window, local != 0 ? MSG_GET_LOCAL_RECT : MSG_GET_CONTROL_RECT, 0, 0);
-  if (answer == 0 || answer == -1) return {};
-  return *reinterpret_cast<const win::RECT*>(answer);
+  // Only an answer that is one of the toolkit's rectangle buffers is read.
+  return rect_from_message(static_cast<win::LPARAM>(answer)).value_or(win::RECT{});
 }
 
 std::int32_t has_state_effect(std::int32_t window_index, std::int32_t control_index) {

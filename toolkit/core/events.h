@@ -40,7 +40,8 @@ win::LRESULT send_control_message(std::int32_t control_index, win::HWND window, 
                                   win::LPARAM lparam = 0, std::optional<win::HWND> override_window = std::nullopt);
 
 // A control's rectangle {left, top, right, bottom}: in window coordinates, or relative to its
-// parent control with `local`; all zeros when the window or control is unknown or gives no answer.
+// parent control with `local`; all zeros when the window or control is unknown or its answer is not
+// one of the toolkit's rectangle buffers (rect_buffers.h), the only answers read.
 win::RECT query_control_rect(win::HWND window, std::int32_t control_index, std::int32_t local = 0);
 
 // 1 when the style of a control (or, for control index 0 or out of range, of the window) draws a

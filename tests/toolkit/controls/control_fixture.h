@@ -14,6 +14,7 @@
 #include "tests/toolkit/render/render_fixture.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_messages.h"
+#include "toolkit/controls/control_paint.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace toolkit::testing {
@@ -32,19 +33,10 @@ class PlainControl : public ControlBase {
   void paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) override {
     m_reasons.push_back(reason);
     if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-    const win::HDC layer = rebuild_offscreen_dc(reason);
-    if (layer == 0) return;
-    const bool capture = capture_pending();
-    const win::HDC target = capture ? new_control_dc() : layer;
-    Canvas canvas;
-    canvas.create_from_hdc(target, {}, get_index(), get_host_window());
-    gdip::GdipGraphicsClear(canvas.graphics(), m_argb);
-    if (capture) {
-      canvas.release();
-      store_capture(target);
-      return;
-    }
-    finish_paint(reason, layer, canvas);
+    ControlPaint paint(*this);
+    if (!paint.begin(reason)) return;
+    gdip::GdipGraphicsClear(paint.canvas().graphics(), m_argb);
+    paint.end();
   }
 
   std::optional<win::LRESULT> on_message(win::HWND, win::UINT message, win::WPARAM wparam,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "test_objects.h"
+#include "toolkit/core/rect_buffers.h"
 
 namespace toolkit {
 namespace {
@@ -229,27 +230,44 @@ TEST_F(EventFixture, HasStateEffectReadsTheControlsOrTheWindowsStyle) {
 }
 
 TEST_F(EventFixture, QueryControlRectCopiesTheControlsAnswer) {
+  // A control answers with the toolkit's answer buffer, filled for the request.
   struct RectControl : TestControl {
-    win::RECT rect{1, 2, 3, 4};
-    win::RECT local{5, 6, 7, 8};
     win::LRESULT window_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) override {
-      if (m == MSG_GET_CONTROL_RECT) return reinterpret_cast<win::LRESULT>(&rect);
-      if (m == MSG_GET_LOCAL_RECT) return reinterpret_cast<win::LRESULT>(&local);
+      if (m == MSG_GET_CONTROL_RECT) answer_rect_buffer() = {1, 2, 3, 4};
+      if (m == MSG_GET_LOCAL_RECT) answer_rect_buffer() = {5, 6, 7, 8};
+      if (m == MSG_GET_CONTROL_RECT || m == MSG_GET_LOCAL_RECT) {
+        return reinterpret_cast<win::LRESULT>(&answer_rect_buffer());
+      }
       return TestControl::window_proc(h, m, w, l);
     }
   } control;
   std::int32_t index = control.attach(window.hwnd(), {0, 0, 10, 10}, 1, 0, 1);
   EXPECT_EQ(query_control_rect(window.hwnd(), index), (win::RECT{1, 2, 3, 4}));
   EXPECT_EQ(query_control_rect(window.hwnd(), index, 1), (win::RECT{5, 6, 7, 8}));
-  // A control that answers no rectangle gives zeros.
-  struct Silent : TestControl {
+}
+
+TEST_F(EventFixture, QueryControlRectReadsNoAnswerButARectangleBuffer) {
+  // Whatever else a control class answers is never read as an address: all zeros.
+  static win::RECT own_rect{1, 2, 3, 4};
+  struct Answering : TestControl {
+    win::LRESULT answer = 0;
     win::LRESULT window_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) override {
-      if (m == MSG_GET_CONTROL_RECT || m == MSG_GET_LOCAL_RECT) return 0;
+      if (m == MSG_GET_CONTROL_RECT || m == MSG_GET_LOCAL_RECT) return answer;
       return TestControl::window_proc(h, m, w, l);
     }
-  } silent;
-  const std::int32_t silent_index = silent.attach(window.hwnd(), {0, 0, 10, 10});
-  EXPECT_EQ(query_control_rect(window.hwnd(), silent_index), (win::RECT{}));
+  } control;
+  const std::int32_t index = control.attach(window.hwnd(), {0, 0, 10, 10});
+  answer_rect_buffer() = {9, 9, 9, 9};
+  for (const win::LRESULT answer :
+       {win::LRESULT{0}, win::LRESULT{1}, win::LRESULT{-1}, reinterpret_cast<win::LRESULT>(&own_rect)}) {
+    control.answer = answer;
+    EXPECT_EQ(query_control_rect(window.hwnd(), index), (win::RECT{})) << answer;
+    EXPECT_EQ(query_control_rect(window.hwnd(), index, 1), (win::RECT{})) << answer;
+  }
+  // The move buffer is the other rectangle a message may carry.
+  move_rect_buffer() = {4, 3, 2, 1};
+  control.answer = reinterpret_cast<win::LRESULT>(&move_rect_buffer());
+  EXPECT_EQ(query_control_rect(window.hwnd(), index), (win::RECT{4, 3, 2, 1}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/private_messages.h"
+#include "toolkit/core/rect_buffers.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/ui_object.h"
 #include "toolkit/core/window_table.h"
@@ -57,11 +58,11 @@ class TestControl : public UiObject {
     m_received.push_back({window, message, wparam, lparam});
     switch (message) {
       case MSG_GET_CLIENT_ORIGIN:
-        m_rect_answer = get_bounds();
-        return reinterpret_cast<win::LRESULT>(&m_rect_answer);
+        answer_rect_buffer() = get_bounds();
+        return reinterpret_cast<win::LRESULT>(&answer_rect_buffer());
       case MSG_GET_LOCAL_RECT:
-        m_rect_answer = get_local_bounds();
-        return reinterpret_cast<win::LRESULT>(&m_rect_answer);
+        answer_rect_buffer() = get_local_bounds();
+        return reinterpret_cast<win::LRESULT>(&answer_rect_buffer());
       case MSG_CHILD_CREATED:
         add_child(value(wparam));
         return 1;
@@ -151,7 +152,6 @@ class TestControl : public UiObject {
   std::uint32_t m_colour;
   int m_paints = 0;
   std::vector<Received> m_received;
-  win::RECT m_rect_answer;
   std::int32_t m_click_through = 0;
   std::int32_t m_pixel_test = 0;
 };
