@@ -148,8 +148,9 @@ TEST_F(CaptionMenuTrayEndToEndTest, CaptionMenuButtonAndTrayIconOpenTheProgramMe
   EXPECT_TRUE(m_menu.is_hidden());
 
   // The close button closes the window: it collapses to a glowing line and goes. The frames are
-  // checked from the effect's second on, since a repaint of the window at full opacity comes with
-  // the first.
+  // checked from the effect's second on: the first frame's resize moves the caption bar, whose move
+  // stops its fade and refreshes the window at full opacity over that frame (a known fault, still to
+  // be mended: a window's own pushes must wait while its effect plays).
   display::headless::record_frames(hwnd);
   click_at(middle(on_screen(3)));
   std::vector<PresentedFrame> got = frames_of_window(hwnd);
