@@ -45,11 +45,11 @@ std::int32_t bar_width(std::int32_t style, std::int32_t buttons) {
   std::int32_t total = 0;
   for (const std::int32_t bit : BUTTON_ORDER) {
     if ((buttons & bit) == 0) continue;
-    if (const CaptionButtonSpec* spec = caption_button_spec(style, bit)) {
-      total += spec->width;
+    if (const CaptionButtonLayout* layout = caption_button_layout(style, bit)) {
+      total += layout->width;
     } else if (bit != CAPTION_CLOSE) {
       // Unknown styles still reserve room for every button but close.
-      total += caption_button_spec(CAPTION_STYLE_STRIP, bit)->width;
+      total += caption_button_layout(CAPTION_STYLE_STRIP, bit)->width;
     }
   }
   return total;
@@ -89,12 +89,12 @@ void set_caption_buttons(SkinWindow& window, std::int32_t buttons) {
         if ((buttons & bit) == 0) continue;
         // A window maximised already shows the restore look on its maximise button.
         const bool restore = bit == CAPTION_MAXIMIZE && win::IsZoomed(window.hwnd()) != 0;
-        const CaptionButtonSpec* spec = restore ? caption_restore_spec(style) : caption_button_spec(style, bit);
-        const std::int32_t position = bar.insert_button({.normal = spec->frames.normal,
-                                                         .hot = spec->frames.hot,
-                                                         .pressed = spec->frames.pressed,
-                                                         .disabled = spec->frames.disabled,
-                                                         .tip = spec->tip});
+        const CaptionButtonLayout* layout = restore ? caption_restore_layout(style) : caption_button_layout(style, bit);
+        const std::int32_t position = bar.insert_button({.normal = layout->frames.normal,
+                                                         .hot = layout->frames.hot,
+                                                         .pressed = layout->frames.pressed,
+                                                         .disabled = layout->frames.disabled,
+                                                         .tip = layout->tip});
         if (bit == CAPTION_MAXIMIZE) f.maximize_button_index = position;
       }
       const MethodThunk action = window.method_thunk(1, 3);

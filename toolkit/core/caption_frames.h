@@ -21,7 +21,7 @@ struct CaptionFrames {
 
 // One caption button of a style: its CAPTION_* bit (0 for the restore look of the maximise
 // button), tip, frames and width.
-struct CaptionButtonSpec {
+struct CaptionButtonLayout {
   std::int32_t bit;
   const char* tip;
   CaptionFrames frames;
@@ -29,9 +29,9 @@ struct CaptionButtonSpec {
 };
 
 // Null for an unknown bit or style.
-const CaptionButtonSpec* caption_button_spec(std::int32_t style, std::int32_t bit);
-const CaptionButtonSpec* caption_restore_spec(std::int32_t style);
+const CaptionButtonLayout* caption_button_layout(std::int32_t style, std::int32_t bit);
+const CaptionButtonLayout* caption_restore_layout(std::int32_t style);
 // The button's four frames and tip as a look for CaptionBar::set_button; nothing for null.
-CaptionButtonLook caption_look(const CaptionButtonSpec* spec, bool redraw);
+CaptionButtonLook caption_look(const CaptionButtonLayout* layout, bool redraw);
 
 }  // namespace toolkit

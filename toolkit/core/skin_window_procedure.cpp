@@ -631,12 +631,12 @@ bool SkinWindow::on_system_command(win::HWND window, win::UINT message, win::WPA
     case win::SC_MAXIMIZE:
       f.is_minimized = false;
       f.maximized_shown = true;
-      if (has_bar) bar->set_button(*this, f.maximize_button_index, caption_look(caption_restore_spec(style), redraw_bar));
+      if (has_bar) bar->set_button(*this, f.maximize_button_index, caption_look(caption_restore_layout(style), redraw_bar));
       sync_shadow_window(window, 0, 1);
       return false;
     case win::SC_RESTORE:
       if (has_bar && !f.is_minimized) {
-        bar->set_button(*this, f.maximize_button_index, caption_look(caption_button_spec(style, CAPTION_MAXIMIZE), redraw_bar));
+        bar->set_button(*this, f.maximize_button_index, caption_look(caption_button_layout(style, CAPTION_MAXIMIZE), redraw_bar));
       }
       f.is_minimized = false;
       f.maximized_shown = f.is_maximized;

@@ -158,9 +158,9 @@ TEST_F(CaptionButtonsTest, EveryButtonShowsItsStripFramesPerLook) {
     ASSERT_NE(bar, nullptr);
     const std::int32_t bits[] = {CAPTION_SKIN, CAPTION_MENU, CAPTION_MINIMIZE, CAPTION_MAXIMIZE, CAPTION_CLOSE};
     for (std::int32_t i = 1; i <= 5; ++i) {
-      const CaptionFrames f = caption_button_spec(style, bits[i - 1])->frames;
+      const CaptionFrames f = caption_button_layout(style, bits[i - 1])->frames;
       SCOPED_TRACE(::testing::Message() << "style " << style << " button " << i);
-      EXPECT_EQ(bar->button_rect(i).right - bar->button_rect(i).left, caption_button_spec(style, bits[i - 1])->width);
+      EXPECT_EQ(bar->button_rect(i).right - bar->button_rect(i).left, caption_button_layout(style, bits[i - 1])->width);
       EXPECT_EQ(differences_from_frame(*bar, i, style, f.normal), 0);
       bar->draw_button(i, {.hot = true});
       EXPECT_EQ(differences_from_frame(*bar, i, style, f.hot), 0);
@@ -173,7 +173,7 @@ TEST_F(CaptionButtonsTest, EveryButtonShowsItsStripFramesPerLook) {
       bar->set_button_state(i, TOOLBAR_BUTTON_ENABLED);
     }
     // Different looks are different pictures.
-    EXPECT_GT(differences_from_frame(*bar, 5, style, caption_button_spec(style, CAPTION_CLOSE)->frames.hot), 0);
+    EXPECT_GT(differences_from_frame(*bar, 5, style, caption_button_layout(style, CAPTION_CLOSE)->frames.hot), 0);
   }
 }
 
@@ -195,8 +195,8 @@ TEST_F(CaptionButtonsTest, TheMaximiseButtonShowsTheRestoreLookWhileMaximisedAnd
     ASSERT_NE(bar, nullptr);
     const std::int32_t max_index = m_window.fields().maximize_button_index;
     ASSERT_EQ(max_index, 2);
-    const CaptionFrames maximise = caption_button_spec(style, CAPTION_MAXIMIZE)->frames;
-    const CaptionFrames restore = caption_restore_spec(style)->frames;
+    const CaptionFrames maximise = caption_button_layout(style, CAPTION_MAXIMIZE)->frames;
+    const CaptionFrames restore = caption_restore_layout(style)->frames;
 
     click(centre(*bar, max_index));
     EXPECT_TRUE(m_window.is_maximized());
