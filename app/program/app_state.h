@@ -94,6 +94,10 @@ struct ToastObjects {
   toolkit::SkinWindow window;
   toolkit::Label label;
   toolkit::PictureBox icon;
+  // The number of the latest show_toast call: the one whose time decides when the window closes.
+  std::uint64_t latest_call = 0;
+  // True once the window has been told to close (it may still exist until its close is handled).
+  bool close_requested = false;
 };
 
 struct Program {

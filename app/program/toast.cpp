@@ -1,7 +1,184 @@
 #include "app/program/toast.h"
 
+#include <string>
+
+#include "app/program/app_state.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/user.h"
+#include "support/threads.h"
+#include "toolkit/core/fonts.h"
+#include "toolkit/core/glow_bitmap.h"
+#include "toolkit/core/rounded_rect_path.h"
+#include "toolkit/window/window_commands.h"
+
 namespace app {
 
-void show_toast(std::string_view) {}
+namespace {
+
+// The panel, the margin around it and the sign.
+constexpr int PANEL_MARGIN = 16;
+constexpr float PANEL_CORNER = 20.0F;
+constexpr gdip::ARGB PANEL_COLOUR = 0xBF000000;  // black at alpha 191
+constexpr int SOFT_EDGE_STEPS = 6;
+constexpr gdip::ARGB SIGN_ORANGE = 0xFFF5901E;
+constexpr gdip::ARGB SIGN_WHITE = 0xFFFFFFFF;
+constexpr int ICON_SIZE = 25;
+
+constexpr std::int32_t TOAST_TEXT_COLOUR = 0xFFFFFF;
+constexpr std::int32_t TOAST_FONT_SIZE = 15;
+constexpr std::int32_t TOAST_FONT_BOLD = 1;
+
+// A window being closed is gone after its hide effect; this long at most is waited for it before
+// a new toast is built.
+constexpr int GONE_POLL_MS = 10;
+constexpr int GONE_POLLS = 100;
+
+// A transparent 32-bit picture drawn with smoothing, then encoded as PNG.
+class Drawing {
+ public:
+  Drawing(int width, int height) {
+    gdip::GdipCreateBitmapFromScan0(width, height, 0, gdip::PixelFormat32bppARGB, nullptr, &m_bitmap);
+    if (m_bitmap != nullptr) gdip::GdipGetImageGraphicsContext(m_bitmap, &m_graphics);
+    if (m_graphics != nullptr) gdip::GdipSetSmoothingMode(m_graphics, gdip::SmoothingModeAntiAlias);
+  }
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+  ~Drawing() {
+    if (m_graphics != nullptr) gdip::GdipDeleteGraphics(m_graphics);
+    if (m_bitmap != nullptr) gdip::GdipDisposeImage(m_bitmap);
+  }
+
+  void rounded_rect(float x, float y, float w, float h, float corner, gdip::ARGB colour) {
+    gdip::GpPath* path = nullptr;
+    gdip::GdipCreatePath(gdip::FillModeAlternate, &path);
+    toolkit::add_rounded_rect_path(path, x, y, w, h, corner);
+    fill(path, colour);
+  }
+  void polygon(std::initializer_list<gdip::GpPointF> points, gdip::ARGB colour) {
+    gdip::GpPath* path = nullptr;
+    gdip::GdipCreatePath(gdip::FillModeAlternate, &path);
+    gdip::GdipAddPathPolygon(path, points.begin(), static_cast<std::int32_t>(points.size()));
+    fill(path, colour);
+  }
+  toolkit::Bytes png() { return toolkit::encode_png(m_bitmap); }
+
+ private:
+  void fill(gdip::GpPath* path, gdip::ARGB colour) {
+    gdip::GpSolidFill* brush = nullptr;
+    gdip::GdipCreateSolidFill(colour, &brush);
+    gdip::GdipFillPath(m_graphics, brush, path);
+    gdip::GdipDeleteBrush(brush);
+    gdip::GdipDeletePath(path);
+  }
+
+  gdip::GpBitmap* m_bitmap = nullptr;
+  gdip::GpGraphics* m_graphics = nullptr;
+};
+
+// The toast's background: a black rounded panel at alpha 191 in a transparent margin, with a
+// faint soft edge fading out into the margin.
+toolkit::Bytes draw_background() {
+  Drawing d(TOAST_WIDTH, TOAST_HEIGHT);
+  const auto margin = static_cast<float>(PANEL_MARGIN);
+  const float w = static_cast<float>(TOAST_WIDTH) - 2 * margin;
+  const float h = static_cast<float>(TOAST_HEIGHT) - 2 * margin;
+  for (int step = SOFT_EDGE_STEPS; step >= 1; --step) {
+    const auto grow = static_cast<float>(step);
+    const auto alpha = static_cast<gdip::ARGB>(6 * (SOFT_EDGE_STEPS + 1 - step));
+    d.rounded_rect(margin - grow, margin - grow, w + 2 * grow, h + 2 * grow, PANEL_CORNER + 2 * grow, alpha << 24);
+  }
+  d.rounded_rect(margin, margin, w, h, PANEL_CORNER, PANEL_COLOUR);
+  return d.png();
+}
+
+// The warning sign: an orange triangle with a white exclamation mark.
+toolkit::Bytes draw_warning_icon() {
+  Drawing d(ICON_SIZE, ICON_SIZE);
+  d.polygon({{12.5F, 1.0F}, {24.0F, 23.5F}, {1.0F, 23.5F}}, SIGN_ORANGE);
+  d.rounded_rect(11.25F, 8.0F, 2.5F, 9.0F, 2.0F, SIGN_WHITE);
+  d.rounded_rect(11.25F, 18.5F, 2.5F, 2.5F, 2.0F, SIGN_WHITE);
+  return d.png();
+}
+
+// Drawn once, when the first toast shows (the graphics library runs by then).
+const toolkit::Bytes& background_image() {
+  static const toolkit::Bytes image = draw_background();
+  return image;
+}
+const toolkit::Bytes& warning_icon() {
+  static const toolkit::Bytes image = draw_warning_icon();
+  return image;
+}
+
+// Lets a toast window that has been told to close go (its close request is handled and its hide
+// effect played), for a bounded time.
+void let_closing_window_go(win::HWND window) {
+  support::process_pending_messages();
+  for (int poll = 0; poll < GONE_POLLS && win::IsWindow(window) != 0; ++poll) support::delay_pumping(GONE_POLL_MS);
+}
+
+void build_toast(const std::string& text) {
+  ToastObjects& toast = program().toast;
+  toast.close_requested = false;
+  const win::HWND window = toast.window.create({.width = TOAST_WIDTH,
+                                                .height = TOAST_HEIGHT,
+                                                .visible = 1,
+                                                .background_image = background_image(),
+                                                .background_mode = toolkit::PICTURE_STRETCHED,
+                                                .click_through = 0,
+                                                .layered = 1,
+                                                .border_colour = 0,
+                                                .border_option = 0,
+                                                .show_effect = 4,
+                                                .hide_effect = 4,
+                                                .show_title = 0,
+                                                .topmost = 1,
+                                                .in_taskbar = 0,
+                                                .frame_option = 1,
+                                                .border_alpha = 210,
+                                                .frame_colour_2 = 0,
+                                                .frame_alpha_2 = 210,
+                                                .corner_radius = 10});
+  if (window == 0) return;
+  toolkit::FontSpec font = toolkit::make_font_spec(program().constants.ui_font_name, TOAST_TEXT_COLOUR, 0,
+                                                   TOAST_FONT_SIZE, TOAST_FONT_BOLD);
+  toolkit::set_font(window, 0, font);
+  toast.label.create(window, {.left = 75,
+                              .top = 45,
+                              .width = 220,
+                              .height = 30,
+                              .caption = text,
+                              .horizontal_align = toolkit::LABEL_ALIGN_NEAR,
+                              .multi_line = false,
+                              .ellipsis = true,
+                              .vertical_align = toolkit::LABEL_ALIGN_CENTRE});
+  toast.icon.create(window, {.left = 40,
+                             .top = 45,
+                             .width = ICON_SIZE,
+                             .height = ICON_SIZE,
+                             .image = warning_icon(),
+                             .mode = toolkit::PICTURE_STRETCHED});
+}
+
+}  // namespace
+
+void show_toast(std::string_view text) {
+  ToastObjects& toast = program().toast;
+  const std::uint64_t call = ++toast.latest_call;
+  const std::string message(text);
+  const win::HWND showing = toast.window.hwnd();
+  if (showing != 0 && win::IsWindow(showing) != 0 && !toast.close_requested) {
+    // A toast is showing: this one takes it over.
+    toast.label.set_text(message, true);
+  } else {
+    if (showing != 0) let_closing_window_go(showing);
+    build_toast(message);
+  }
+  support::delay_pumping(TOAST_SHOW_MS);
+  // A later toast that took the window over closes it when its own time is up.
+  if (toast.latest_call != call) return;
+  toast.close_requested = true;
+  toolkit::close(toast.window);
+}
 
 }  // namespace app
