@@ -3,18 +3,14 @@
 //
 // On the headless display it runs on the virtual clock (the three seconds pass at once) and saves
 // the composed virtual desktop as a PNG; on a real display it runs in real time, the windows show
-// on the screen, and ImageMagick's `import` takes the screenshot. Either way it exits by itself.
-#include <spawn.h>
-#include <sys/wait.h>
-
+// on the screen, and the screenshot is read back from the X screen. Either way it exits by itself.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "platform/display/backend.h"
-#include "platform/display/headless/headless.h"
+#include "platform/display/screen_capture.h"
 #include "platform/win/clock.h"
 #include "platform/win/win.h"
 
@@ -66,20 +62,6 @@ bool push_disc(HWND hwnd, POINT where, BYTE red, BYTE green, BYTE blue, BYTE alp
   return ok != FALSE;
 }
 
-// The real screen through ImageMagick's `import`, run without a shell.
-bool save_real_screenshot(const std::string& path) {
-  std::string program = "import";
-  std::string window = "-window";
-  std::string root = "root";
-  std::string target = path;
-  char* argv[] = {program.data(), window.data(), root.data(), target.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv, environ) != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 LRESULT demo_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_TIMER:
@@ -104,7 +86,7 @@ LRESULT demo_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 int main() {
-  bool headless = std::string(display::backend().name()) == "headless";
+  const bool headless = display::screen_is_virtual();
   if (headless) use_virtual_clock();
 
   WNDCLASSEXA wc;
@@ -138,7 +120,7 @@ int main() {
   std::printf("The moving window ended at (%d, %d) after %u ms.\n", static_cast<int>(r.left), static_cast<int>(r.top),
               static_cast<unsigned>(GetTickCount() - g_start));
   std::string path = (std::filesystem::temp_directory_path() / "velmora-platform-demo.png").string();
-  if (headless ? !display::headless::save_screenshot_png(path) : !save_real_screenshot(path)) {
+  if (!display::save_screen_png(path)) {
     std::fprintf(stderr, "platform_demo: cannot write the screenshot %s\n", path.c_str());
     return 1;
   }

@@ -2,28 +2,15 @@
 // returns after two seconds while the program's messages and timers keep running, and that a toast
 // asked for while another is showing takes that one over and keeps the window for its own two
 // seconds instead of being lost.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/program/app_state.h"
 #include "app/program/toast.h"
-#include "platform/display/headless/headless.h"
-#include "platform/win/clock.h"
-#include "platform/win/kernel.h"
-#include "platform/win/user.h"
-#include "toolkit/core/window_table.h"
-#include "toolkit/window/skin_window_layers.h"
-#include "toolkit/window/toolkit_startup.h"
-#include "toolkit/window/window_teardown.h"
+#include "tests/app/support/desktop_program_fixture.h"
 
 namespace app {
 namespace {
 
-constexpr win::RECT kWorkArea{0, 0, 1920, 1040};
 // Centred in the work area.
 constexpr win::RECT kToastPlace{800, 460, 800 + TOAST_WIDTH, 460 + TOAST_HEIGHT};
 // How much longer than its two seconds a call may take: the show and hide effects play in their own
@@ -39,36 +26,8 @@ struct Seen {
   std::string text;
 };
 
-class ToastTest : public ::testing::Test {
+class ToastTest : public testing::DesktopProgramTest {
  protected:
-  ToastTest() {
-    toolkit::WindowTable::global().clear();
-    win::use_virtual_clock();
-    display::headless::set_screen({1920, 1080}, kWorkArea);
-    static const int started = toolkit::ui_startup();
-    (void)started;
-    toolkit::install_window_layers();
-    m_start = win::GetTickCount();
-  }
-  ~ToastTest() override {
-    const win::HWND window = program().toast.window.hwnd();
-    if (window != 0 && win::IsWindow(window) != 0) win::DestroyWindow(window);
-    toolkit::free_retired_thunks();
-    toolkit::WindowTable::global().clear();
-  }
-
-  win::DWORD now() const { return win::GetTickCount() - m_start; }
-
-  // Runs `action` once, `ms` after the test's start, from a timer (as a handler of the program
-  // would run while a toast waits).
-  void at(win::DWORD ms, std::function<void()> action) {
-    auto shared = std::make_shared<std::function<void()>>(std::move(action));
-    m_timers.push_back(win::TIMERPROC([shared](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-      win::KillTimer(0, id);
-      (*shared)();
-    }));
-    win::SetTimer(0, 0, ms - now(), m_timers.back());
-  }
   // Records what the toast shows at `ms`.
   void look_at(win::DWORD ms) {
     at(ms, [this] {
@@ -84,9 +43,6 @@ class ToastTest : public ::testing::Test {
   // Handles what is queued (the posted close request among it).
   static void settle() { display::headless::pump_messages(); }
 
-  ProgramInstance m_program;
-  win::DWORD m_start = 0;
-  std::vector<win::TIMERPROC> m_timers;
   std::vector<Seen> m_seen;
 };
 

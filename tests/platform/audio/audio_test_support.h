@@ -2,7 +2,9 @@
 // lets the test wait for them with a bounded time-out, and the count of the process's threads.
 #pragma once
 
+#include <array>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <dirent.h>
 #include <stdlib.h>
@@ -18,6 +20,17 @@
 namespace audio_test {
 
 inline constexpr auto kWait = std::chrono::seconds(10);
+
+// The output of a shell command, or empty when it fails.
+inline std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> chunk;
+    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.append(chunk.data(), n);
+    if (pclose(pipe) != 0) out.clear();
+  }
+  return out;
+}
 
 // A fresh folder under /tmp, removed with everything in it at the end of the test.
 class TempDir {

@@ -23,17 +23,7 @@ namespace bass {
 namespace {
 
 using audio_test::Collector;
-
-// The output of a command, or empty when it fails.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> chunk;
-    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.append(chunk.data(), n);
-    if (pclose(pipe) != 0) out.clear();
-  }
-  return out;
-}
+using audio_test::output_of;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
