@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/program/app_state.h"
+#include "app/program/main_handlers.h"
 #include "platform/display/screen_capture.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
@@ -70,7 +71,8 @@ void finish(bool spectrum_ran) {
   }
   std::fflush(stdout);
   run.state = ok ? TimedRunState::Done : TimedRunState::Failed;
-  win::PostQuitMessage(0);
+  // As the close button ends it: the recording freed before the program's objects go.
+  close_program();
 }
 
 void watch() {

@@ -6,7 +6,8 @@
 //
 // The run is armed before the program starts (a window-less timer of the user-interface thread)
 // and watches the program's state while start-up and the message loop process messages; it ends
-// the message loop itself, so the program ends in its orderly way. User-interface thread only.
+// the program as the close button does (close_program), so the program ends in its orderly way.
+// User-interface thread only.
 #pragma once
 
 #include <cstdint>

@@ -248,20 +248,23 @@ inline void expect_tone_bar_stands_out(const ProgramRun& run, const std::string&
   ASSERT_TRUE(shot.has_value()) << "no screenshot at " << screenshot_path;
   const Bars bars = find_bars(*shot);
   ASSERT_EQ(bars.runs.size(), static_cast<std::size_t>(kBarCount)) << bars.describe();
-  for (const auto& [left, width] : bars.runs) EXPECT_EQ(width, kBarWidth) << "the run at x = " << left;
+  // A run is a bar under its cap, whose line reaches from the bar's left edge to its right edge
+  // inclusive: one pixel more.
+  for (const auto& [left, width] : bars.runs) {
+    EXPECT_TRUE(width == kBarWidth || width == kBarWidth + 1) << "the run at x = " << left << " is " << width << " wide";
+  }
   EXPECT_EQ(bars.runs.back().first, bars.first_left + (kBarCount - 1) * (kBarWidth + kBarGap)) << bars.describe();
 
   const int tone = bars.heights[static_cast<std::size_t>(tone_bar - 1)];
   EXPECT_GE(tone, kBarsHeight / 2) << bars.describe();
+  std::string too_high;
   for (int k = 1; k <= kBarCount; ++k) {
     const int height = bars.heights[static_cast<std::size_t>(k - 1)];
-    if (std::abs(k - tone_bar) == 1) {
-      EXPECT_LT(height, tone) << "neighbour bar " << k << "\n" << bars.describe();
-    } else if (k != tone_bar) {
-      EXPECT_LE(height * 4, tone) << "bar " << k << " is not far below the tone's bar " << tone_bar << "\n"
-                                  << bars.describe();
-    }
+    const bool neighbour = std::abs(k - tone_bar) == 1;
+    if (k != tone_bar && (neighbour ? height >= tone : height * 4 > tone)) too_high += " " + std::to_string(k);
   }
+  EXPECT_EQ(too_high, "") << "bars not far below the tone's bar " << tone_bar << " (its neighbours: below it)\n"
+                          << bars.describe();
 }
 
 }  // namespace app::end_to_end

@@ -50,14 +50,17 @@ class OwnSink {
   std::string m_module;
 };
 
-// paplay playing a WAV file into a sink until the end of the test.
+// paplay playing a WAV file into a sink until the end of the test. It asks for a short latency:
+// with the player's default buffer of two seconds, the null sink renders in bursts that long, and
+// its monitor gives a new recording its first sound only a second or two after it starts.
 class Player {
  public:
   Player(const std::string& sink, const std::string& path) {
     std::string program = "paplay";
+    std::string latency = "--latency-msec=20";
     std::string device = "--device=" + sink;
     std::string file = path;
-    char* argv[] = {program.data(), device.data(), file.data(), nullptr};
+    char* argv[] = {program.data(), latency.data(), device.data(), file.data(), nullptr};
     if (posix_spawnp(&m_pid, "paplay", nullptr, nullptr, argv, environ) != 0) m_pid = 0;
   }
   ~Player() {
