@@ -23,23 +23,23 @@
 #include "platform/win/user.h"
 #include "tests/platform/audio/audio_test_support.h"
 #include "tests/platform/audio/test_wav.h"
-#include "tests/platform/net/test_http_server.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/window/toolkit_startup.h"
 
 namespace {
 
-// A socket on 127.0.0.1 that takes connections into its backlog and never reads or answers.
+// A socket on 127.0.0.1 and a free port that takes connections into its backlog and never reads
+// or answers; or, closed at once, a port that nothing listens on.
 class SilentListener {
  public:
-  SilentListener() {
+  explicit SilentListener(bool listening = true) {
     m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_socket, 16) == 0 &&
+    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && (!listening || ::listen(m_socket, 16) == 0) &&
         ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
       m_port = ntohs(address.sin_port);
     }
@@ -122,7 +122,8 @@ void BM_FirstFrame_NoServiceConfigured(benchmark::State& state) { run_start_up(s
 BENCHMARK(BM_FirstFrame_NoServiceConfigured)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstFrame_ServiceOnAClosedPort(benchmark::State& state) {
-  run_start_up(state, "http://127.0.0.1:" + std::to_string(unused_port()));
+  const int port = SilentListener(false).port();  // bound, never listening, and closed again
+  run_start_up(state, "http://127.0.0.1:" + std::to_string(port));
 }
 BENCHMARK(BM_FirstFrame_ServiceOnAClosedPort)->Unit(benchmark::kMillisecond)->UseRealTime();
 

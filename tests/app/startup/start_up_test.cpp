@@ -127,6 +127,18 @@ TEST_F(StartUpTest, TheUpdaterIsEnteredOnlyForANewerVersionFromAWholeReplyWithAn
   }
 }
 
+TEST(ProgramGlobals, AreMadeOnceAndReleasedOnceWhicheverWayTheProgramEnds) {
+  app::program_init_globals();
+  app::program().constants.app_version = "kept";
+  app::program_init_globals();  // a second call keeps the program as it is
+  EXPECT_EQ(app::program().constants.app_version, "kept");
+  app::program_exit_handler();
+  app::program_exit_handler();  // at exit, after program_main released it: nothing left to do
+  // Gone: a new program can be made, with fresh values.
+  app::ProgramInstance fresh;
+  EXPECT_EQ(app::program().constants.app_version, "1.01");
+}
+
 TEST(VersionIsNewer, ComparesDottedNumbersPartByPart) {
   struct Case {
     const char* announced;
