@@ -21,7 +21,6 @@ constexpr gdip::ARGB DEFAULT_PEAK_COLOUR = toolkit::color_to_argb(rgb(251, 123, 
 constexpr std::int32_t DEFAULT_BAR_WIDTH = 10;
 constexpr std::int32_t DEFAULT_BAR_GAP = 1;
 constexpr gdip::ARGB PLAIN_BACKGROUND = toolkit::color_to_argb(0xFFFFFF, 255);
-// The gradient runs down the control's full height from a point this far right of half its height.
 constexpr double GRADIENT_X_OFFSET = 10.0;
 // A level that maps above twice the height is shown this far below the full height.
 constexpr std::int32_t OVER_RANGE_MARGIN = 10;
@@ -110,6 +109,41 @@ void SpectrumBars::advance(std::size_t k, std::int32_t target) {
   }
 }
 
+gdip::GpTexture* SpectrumBars::gradient_brush(std::int32_t w, std::int32_t h) {
+  GradientCache& c = m_gradient;
+  if (c.brush && c.width == w && c.height == h && c.top == m_look.top_colour && c.bottom == m_look.bottom_colour) {
+    return c.brush.get();
+  }
+  c.brush.reset();
+  if (w < 1 || h < 1) return nullptr;
+  // The gradient runs down the control's full height, from a point right of half its height.
+  const auto gx = static_cast<float>(h / 2.0 + GRADIENT_X_OFFSET);
+  const gdip::GpPointF from{gx, 0.0f};
+  const gdip::GpPointF to{gx, static_cast<float>(h)};
+  gdip::GpLineGradient* gradient_raw = nullptr;
+  gdip::GdipCreateLineBrush(&from, &to, m_look.top_colour, m_look.bottom_colour, gdip::WrapModeTile, &gradient_raw);
+  const gdip::GdipPtr<gdip::GpLineGradient> gradient(gradient_raw);
+  gdip::GpBitmap* sheet_raw = nullptr;
+  gdip::GdipCreateBitmapFromScan0(w, h, 0, gdip::PixelFormat32bppARGB, nullptr, &sheet_raw);
+  const gdip::GdipPtr<gdip::GpBitmap> sheet(sheet_raw);
+  if (!gradient || !sheet) return nullptr;
+  {
+    gdip::GpGraphics* g_raw = nullptr;
+    gdip::GdipGetImageGraphicsContext(sheet.get(), &g_raw);
+    const gdip::GdipPtr<gdip::GpGraphics> g(g_raw);
+    if (!g) return nullptr;
+    gdip::GdipFillRectangleI(g.get(), gradient.get(), 0, 0, w, h);
+  }
+  gdip::GpTexture* texture_raw = nullptr;
+  gdip::GdipCreateTexture(sheet.get(), gdip::WrapModeClamp, &texture_raw);
+  c.brush.reset(texture_raw);
+  c.width = w;
+  c.height = h;
+  c.top = m_look.top_colour;
+  c.bottom = m_look.bottom_colour;
+  return c.brush.get();
+}
+
 void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
   toolkit::ControlPaint frame(*this);
   const bool drawing = frame.begin(reason);
@@ -121,49 +155,52 @@ void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::
   const std::int32_t pitch = bar_w + gap;
   const std::size_t n = bar_count(w, pitch);
 
+  // What is drawn: the bars that have a height, and the caps inside the control.
   std::array<gdip::GpRect, SPECTRUM_BINS> bars{};
   std::array<gdip::GpRect, SPECTRUM_BINS> caps{};
+  gdip::INT bar_rects = 0;
+  gdip::INT cap_rects = 0;
+  const auto add = [h](auto& list, gdip::INT& count, const gdip::GpRect& r) {
+    if (r.Height > 0 && r.Y < h && r.Y + r.Height > 0) list[static_cast<std::size_t>(count++)] = r;
+  };
   for (std::size_t k = 0; k < n; ++k) {
     advance(k, target_height(k < m_frames.level_count ? m_frames.levels[k] : 0.0f, h));
     const std::int32_t x = gap + static_cast<std::int32_t>(k) * pitch;
     const std::int32_t shown = m_frames.shown_heights[k];
     const std::int32_t peak = m_frames.peak_heights[k];
     if (m_look.hanging) {
-      bars[k] = {x, 0, bar_w, shown};
-      caps[k] = {x, peak - CAP_OFFSET, bar_w + 1, 1};
+      add(bars, bar_rects, {x, 0, bar_w, shown});
+      add(caps, cap_rects, {x, peak - CAP_OFFSET, bar_w + 1, 1});
     } else {
       std::int32_t y = h - shown;
       if (y < TOP_SNAP) y = 0;
-      bars[k] = {x, y, bar_w, h - y};
+      add(bars, bar_rects, {x, y, bar_w, h - y});
       std::int32_t cap_y = h - peak - CAP_OFFSET;
       if (cap_y < TOP_SNAP) cap_y = 0;
-      caps[k] = {x, cap_y, bar_w + 1, 1};
+      add(caps, cap_rects, {x, cap_y, bar_w + 1, 1});
     }
   }
   if (!drawing) return;
 
   gdip::GpGraphics* g = frame.canvas().graphics();
+  // Pixel edges on whole coordinates: whole rectangles cover whole pixels, and the gradient's
+  // pixels are copied one to one.
+  gdip::GdipSetPixelOffsetMode(g, gdip::PixelOffsetModeHalf);
   if (m_look.plain_mode) {
     gdip::GpSolidFill* white_raw = nullptr;
     gdip::GdipCreateSolidFill(PLAIN_BACKGROUND, &white_raw);
     const gdip::GdipPtr<gdip::GpSolidFill> white(white_raw);
     gdip::GdipFillRectangleI(g, white.get(), 0, 0, w, h);
   }
-  const auto gx = static_cast<float>(h / 2.0 + GRADIENT_X_OFFSET);
-  const gdip::GpPointF from{gx, 0.0f};
-  const gdip::GpPointF to{gx, static_cast<float>(h)};
-  gdip::GpLineGradient* gradient_raw = nullptr;
-  gdip::GdipCreateLineBrush(&from, &to, m_look.top_colour, m_look.bottom_colour, gdip::WrapModeTile, &gradient_raw);
-  const gdip::GdipPtr<gdip::GpLineGradient> gradient(gradient_raw);
-  const auto count = static_cast<gdip::INT>(n);
+  gdip::GpTexture* gradient = gradient_brush(w, h);
   // A control 0 pixels high has no gradient and nothing to fill.
-  if (gradient && n > 0) gdip::GdipFillRectanglesI(g, gradient.get(), bars.data(), count);
-  if (!m_look.plain_mode && n > 0) {
+  if (gradient != nullptr && bar_rects > 0) gdip::GdipFillRectanglesI(g, gradient, bars.data(), bar_rects);
+  if (!m_look.plain_mode && cap_rects > 0) {
     // The one-pixel caps span the bar and the pixel after it.
     gdip::GpSolidFill* cap_raw = nullptr;
     gdip::GdipCreateSolidFill(m_look.peak_colour, &cap_raw);
     const gdip::GdipPtr<gdip::GpSolidFill> cap(cap_raw);
-    gdip::GdipFillRectanglesI(g, cap.get(), caps.data(), count);
+    gdip::GdipFillRectanglesI(g, cap.get(), caps.data(), cap_rects);
   }
   frame.end();
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/types.h"
 #include "toolkit/controls/custom_control.h"
 
@@ -110,8 +111,28 @@ class SpectrumBars final : public toolkit::CustomControl {
     bool plain_mode = false;
   };
 
+  // The bars' gradient over the control's height, drawn once into a brush and used again while
+  // the height and colours stay: filling bars from it copies pixels instead of working out the
+  // gradient at every pixel of every frame. Never copied with the control.
+  struct GradientCache {
+    GradientCache() = default;
+    GradientCache(const GradientCache&) {}
+    GradientCache& operator=(const GradientCache&) {
+      brush.reset();
+      return *this;
+    }
+    gdip::GdipPtr<gdip::GpTexture> brush;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    gdip::ARGB top = 0;
+    gdip::ARGB bottom = 0;
+  };
+  // The brush of the gradient for a control w x h; null when there is none to draw (h below 1).
+  gdip::GpTexture* gradient_brush(std::int32_t w, std::int32_t h);
+
   Frames m_frames;
   Look m_look;
+  GradientCache m_gradient;
 };
 
 }  // namespace app
