@@ -37,11 +37,11 @@
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
 #include "toolkit/window/toolkit_startup.h"
+#include "bench/yardsticks.h"
+#include "tests/app/spectrum/spectrum_window.h"
 
 namespace {
 
-constexpr int kWidth = 650;
-constexpr int kHeight = 320;
 constexpr std::uint32_t kRate = 44100;
 
 // Two seconds of music-like sound: a few tones that wander, over soft noise; 16-bit mono.
@@ -86,36 +86,7 @@ bass::BOOL keep_recording(bass::HRECORD handle, const void*, bass::DWORD, void*)
 
 // The program's main window with what the tick touches.
 struct MainWindow {
-  MainWindow() {
-    app::MainWindowObjects& main = app::program().main;
-    toolkit::SkinWindow::CreateOptions o;
-    o.x = 100;
-    o.y = 100;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.background_colour = 0x222222;
-    o.opacity = 240;
-    o.layered = 1;
-    o.resizable = 0;
-    o.caption = "";
-    const win::HWND hwnd = main.window.create(o);
-    display::headless::pump_messages();
-    const gdip::ARGB yellow = toolkit::color_to_argb(0x00FFFF, 255);
-    const gdip::ARGB theme = toolkit::color_to_argb(0x5632E5, 255);
-    main.spectrum_controls[0].create(hwnd, {.left = 25, .top = 90, .width = kWidth - 50, .height = 70,
-                                            .top_colour = yellow, .bottom_colour = theme, .bar_width = 4,
-                                            .bar_gap = 2, .peak_colour = yellow});
-    main.spectrum_controls[1].create(hwnd, {.left = 25, .top = 163, .width = kWidth - 50, .height = 70,
-                                            .top_colour = theme, .bottom_colour = yellow, .bar_width = 4,
-                                            .bar_gap = 2, .peak_colour = yellow, .hanging = true});
-    std::int32_t top = 92;
-    for (std::size_t i = 0; i < main.grid_stripes.size(); ++i) {
-      main.grid_stripes[i].create(hwnd, {.left = 0, .top = top, .width = kWidth, .height = i == 0 ? 2 : 1,
-                                         .overlay_colour = 0x222222, .overlay_alpha = 240});
-      main.grid_stripes[i].set_visible(0);
-      top += 5;
-    }
-  }
+  MainWindow() { app::testing::build_spectrum_window(); }
   ~MainWindow() { win::DestroyWindow(app::program().main.window.hwnd()); }
 
   static void use_style(std::int32_t style) {
@@ -125,65 +96,13 @@ struct MainWindow {
   }
 };
 
-// The yardsticks: two images of the window's size.
-struct Yardsticks {
-  std::vector<std::uint32_t> from = std::vector<std::uint32_t>(std::size_t{kWidth} * kHeight, 0x80402010u);
-  std::vector<std::uint32_t> to = std::vector<std::uint32_t>(std::size_t{kWidth} * kHeight, 0u);
-  cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-  cairo_t* cr = cairo_create(target);
-
-  Yardsticks() {
-    cairo_t* fill = cairo_create(layer);
-    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, kWidth, kHeight);
-    cairo_pattern_add_color_stop_rgba(ramp, 0, 0.2, 0.4, 0.6, 0.1);
-    cairo_pattern_add_color_stop_rgba(ramp, 1, 0.9, 0.3, 0.1, 0.9);
-    cairo_set_source(fill, ramp);
-    cairo_paint(fill);
-    cairo_pattern_destroy(ramp);
-    cairo_destroy(fill);
-    cairo_set_source_surface(cr, layer, 0, 0);
-  }
-  ~Yardsticks() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(target);
-    cairo_surface_destroy(layer);
-  }
-  void copy() {
-    std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  void over() {
-    cairo_paint(cr);
-    cairo_surface_flush(target);
-  }
-};
-
 struct Step {
   const char* name;
   std::function<void()> run;
 };
 
-// Keeps each benchmark's CPU time per iteration (ns) beside the usual table.
-class TimeReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-        nanoseconds[run.benchmark_name()] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nanoseconds;
-};
-
-void print_summary(const std::vector<Step>& steps, const std::map<std::string, double>& ns) {
-  const auto time_of = [&ns](const std::string& name) {
-    const auto it = ns.find(name);
-    return it == ns.end() ? 0.0 : it->second;
-  };
+void print_summary(const std::vector<Step>& steps, const yardstick::CpuTimeReporter& reporter) {
+  const auto time_of = [&reporter](const std::string& name) { return reporter.time_of(name); };
   const double copy = time_of("memcpy_650x320");
   const double over = time_of("cairo_over_650x320");
   if (copy <= 0 || over <= 0) return;
@@ -219,7 +138,7 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Yardsticks yardsticks;
+    yardstick::Yardsticks yardsticks;
     auto window = std::make_unique<MainWindow>();
     MainWindow::use_style(2);
     // Live levels in the bars, for the parts measured alone.
@@ -246,9 +165,9 @@ int main(int argc, char** argv) {
         for (auto _ : state) s.run();
       })->Unit(benchmark::kMicrosecond);
     }
-    TimeReporter reporter;
+    yardstick::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_summary(steps, reporter.nanoseconds);
+    print_summary(steps, reporter);
     window.reset();
     bass::BASS_RecordFree();
   }

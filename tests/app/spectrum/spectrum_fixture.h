@@ -1,7 +1,7 @@
 // The fixture of the spectrum tests: the toolkit started as the program starts it (headless
-// desktop, virtual clock), one Program with its main window built as the program builds it for the
-// spectrum (650 x 320, the two bar controls, the 45 grid stripes), a settings file in a temporary
-// folder, and the bars' pictures read back as rows of kinds of pixel.
+// desktop, virtual clock), one Program whose main window the tests build as the spectrum sees it
+// (spectrum_window.h), a settings file in a temporary folder, and the bars' pictures read back as
+// columns of kinds of pixel.
 #pragma once
 
 #include <stdlib.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/program/app_state.h"
+#include "tests/app/spectrum/spectrum_window.h"
 #include "tests/toolkit/render/render_fixture.h"
 #include "toolkit/base/color.h"
 
@@ -19,9 +20,6 @@ namespace app::testing {
 
 // What a pixel of a bar control's picture is: nothing, a bar, or a peak cap (the caps' colour).
 enum class Ink { None, Bar, Cap };
-
-inline constexpr std::uint32_t YELLOW_REF = 0x00FFFF;  // 0x00BBGGRR
-inline constexpr std::uint32_t THEME_REF = 0x5632E5;
 
 class SpectrumTest : public toolkit::testing::RenderTest {
  protected:
@@ -38,41 +36,7 @@ class SpectrumTest : public toolkit::testing::RenderTest {
     if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ignored);
   }
 
-  // The main window as the program builds it, shown: the bars at (25, 90) and (25, 163), 600 wide
-  // and 70 high, bars 4 wide with gaps of 2; the stripes from y = 92, 5 pixels apart, hidden.
-  win::HWND build_main_window() {
-    MainWindowObjects& main = program().main;
-    toolkit::SkinWindow::CreateOptions o;
-    o.x = 100;
-    o.y = 100;
-    o.width = 650;
-    o.height = 320;
-    o.background_colour = 0x222222;
-    o.opacity = 240;
-    o.layered = 1;
-    o.resizable = 0;
-    o.caption = "";
-    const win::HWND hwnd = main.window.create(o);
-    display::headless::pump_messages();
-    const gdip::ARGB yellow = toolkit::color_to_argb(YELLOW_REF, 255);
-    const gdip::ARGB theme = toolkit::color_to_argb(THEME_REF, 255);
-    main.spectrum_controls[0].create(hwnd, {.left = 25, .top = 90, .width = 600, .height = 70, .top_colour = yellow,
-                                            .bottom_colour = theme, .bar_width = 4, .bar_gap = 2,
-                                            .peak_colour = yellow});
-    main.spectrum_controls[1].create(hwnd, {.left = 25, .top = 163, .width = 600, .height = 70, .top_colour = theme,
-                                            .bottom_colour = yellow, .bar_width = 4, .bar_gap = 2,
-                                            .peak_colour = yellow, .hanging = true});
-    std::int32_t top = 92;
-    for (std::size_t i = 0; i < main.grid_stripes.size(); ++i) {
-      toolkit::PictureBox& stripe = main.grid_stripes[i];
-      stripe.create(hwnd, {.left = 0, .top = top, .width = 650, .height = i == 0 ? 2 : 1,
-                           .overlay_colour = main.window.background_colour(),
-                           .overlay_alpha = main.window.opacity()});
-      stripe.set_visible(0);
-      top += 5;
-    }
-    return hwnd;
-  }
+  static win::HWND build_main_window() { return build_spectrum_window(); }
 
   // The kind of pixel at (x, y) of a bar control's picture, the caps drawn in `cap`.
   static Ink ink_at(SpectrumBars& bars, int x, int y, std::uint32_t cap) {
