@@ -26,6 +26,8 @@
 
 namespace app {
 
+class StyleSettingsView;
+
 // The main window's timers.
 inline constexpr win::UINT_PTR TIMER_SPECTRUM = 1;
 inline constexpr win::UINT SPECTRUM_INTERVAL_MS = 50;
@@ -109,6 +111,8 @@ struct Program {
   toolkit::SkinWindow startup_window;
   ToastObjects toast;
   toolkit::NotifyIcon tray_icon;
+  // The settings window's style controls while that window exists (it owns them); none before.
+  StyleSettingsView* style_settings = nullptr;
 };
 
 // The running program's state; only while a ProgramInstance lives.
