@@ -15,11 +15,9 @@ constexpr const char* kFallbackFont = "宋体";
 }  // namespace
 
 void init_program_constants() {
+  // The fixed constants (identity, version, title, colours) are the values ProgramConstants is
+  // made with; this sets what depends on the user's folders and the program's configuration.
   ProgramConstants& c = program().constants;
-  c.product_title = "Velmora频谱";
-  c.app_id = "21724";
-  c.sign_enabled = true;
-  c.app_version = "1.01";
 
   char app_data[win::MAX_PATH] = {};
   if (win::SHGetSpecialFolderPathA(0, app_data, win::CSIDL_APPDATA, 0)) {
@@ -40,10 +38,7 @@ void init_program_constants() {
   while (!c.service_base_url.empty() && c.service_base_url.back() == '/') c.service_base_url.pop_back();
   c.sign_key = configured("sign_key");
   c.data_key = configured("data_key");
-  program().spectrum_running = true;
   c.home_page_host = configured("home_page_host");
-  c.theme_color = 0x5632E5;
-  c.light_color = 0xF3F3F3;
   c.company_name = configured("company_name");
   c.contact_text = configured("contact_text");
 
