@@ -65,6 +65,9 @@ struct RemoteConfig {
   std::string update_url;
   std::string help_link;
   std::string feedback_page_link;
+  // True when the configuration reply came whole and was a JSON object with a "msg" object; only
+  // then may start-up act on the announced version.
+  bool config_read = false;
 };
 
 struct CaptureValues {
