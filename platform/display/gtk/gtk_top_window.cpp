@@ -487,22 +487,17 @@ bool GtkTopWindow::update_alpha_regions(const win::detail::OwnedImage& pixels, c
 }
 
 void GtkTopWindow::apply_shapes() {
-  // The window shape: the SetWindowRgn one, cut to the shown pixels where the window is so cut.
-  cairo_region_t* bounding = m_shape ? region_of(*m_shape) : nullptr;
-  if (m_cut_to_alpha && m_shown && m_image.width > 0) {
-    if (bounding) {
-      cairo_region_intersect(bounding, m_shown);
-    } else {
-      bounding = cairo_region_copy(m_shown);
-    }
-  }
+  // The window shape: the SetWindowRgn one, cut to the shown pixels where the window is so cut
+  // (a region of its own only for both; a push compares the shown pixels as they are).
+  cairo_region_t* shown = m_cut_to_alpha && m_image.width > 0 ? m_shown : nullptr;
+  cairo_region_t* made = m_shape ? region_of(*m_shape) : nullptr;
+  if (made && shown) cairo_region_intersect(made, shown);
+  const cairo_region_t* bounding = made ? made : shown;
   // It goes to the X window straight, and again to each X window made for the widget: GDK, told of
   // a shape, would cut it to the window's size as GDK last heard of it, and leave it so when the
   // window grows.
   GdkWindow* window = gdk_window();
-  if (!window || same_region(bounding, m_applied_bounding)) {
-    if (bounding) cairo_region_destroy(bounding);
-  } else {
+  if (window && !same_region(bounding, m_applied_bounding)) {
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
     if (bounding) {
       std::vector<XRectangle> rects(static_cast<std::size_t>(cairo_region_num_rectangles(bounding)));
@@ -519,19 +514,20 @@ void GtkTopWindow::apply_shapes() {
       XShapeCombineMask(display, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, None, ShapeSet);
     }
     if (m_applied_bounding) cairo_region_destroy(m_applied_bounding);
-    m_applied_bounding = bounding;
+    m_applied_bounding = bounding ? cairo_region_copy(bounding) : nullptr;
   }
+  if (made) cairo_region_destroy(made);
   // Clicks pass where a layered window is fully transparent, and everywhere when it says so. GTK
   // keeps the input shape on the widget and gives it to every X window it realizes for it.
-  cairo_region_t* made = m_click_through ? cairo_region_create() : nullptr;
-  cairo_region_t* input = made;
+  cairo_region_t* nowhere = m_click_through ? cairo_region_create() : nullptr;
+  cairo_region_t* input = nowhere;
   if (!m_click_through && m_layered && m_image.width > 0) input = m_opaque;
   if (!same_region(input, m_applied_input)) {
     gtk_widget_input_shape_combine_region(m_widget, input);
     if (m_applied_input) cairo_region_destroy(m_applied_input);
     m_applied_input = input ? cairo_region_copy(input) : nullptr;
   }
-  if (made) cairo_region_destroy(made);
+  if (nowhere) cairo_region_destroy(nowhere);
 }
 
 gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {

@@ -174,8 +174,8 @@ win::detail::OwnedImage rounded(int width, int height, int radius, std::uint32_t
 
 // A compositing manager decides whether a layered window is cut to its pixels: when one runs as
 // the window is made, it keeps all of it (the manager shows the desktop through its alpha); when
-// the manager leaves, the window is cut; when one comes, the window is whole again. The input
-// shape follows the alpha throughout.
+// the manager leaves, the window is cut (and a window region cuts it further); when one comes, the
+// window is whole again. The input shape follows the alpha throughout.
 TEST_F(GtkTopWindowTest, ACompositingManagerKeepsTheWholeWindowForItsAlpha) {
   auto manager = std::make_unique<CompositingManagerStandIn>();
   ASSERT_TRUE(manager->owns());
@@ -193,6 +193,16 @@ TEST_F(GtkTopWindowTest, ACompositingManagerKeepsTheWholeWindowForItsAlpha) {
            !shape_takes(window, ShapeBounding, 59, 39) && shape_takes(window, ShapeBounding, 30, 20);
   }, 3000));
   EXPECT_FALSE(input_shape_takes(window, 0, 0));
+  // A window region cuts it further; without one, the alpha alone again.
+  window.set_shape(std::vector<RECT>{{0, 0, 30, 40}});
+  EXPECT_TRUE(pump_until([&] {
+    return !shape_takes(window, ShapeBounding, 0, 0) && !shape_takes(window, ShapeBounding, 40, 20) &&
+           shape_takes(window, ShapeBounding, 15, 20);
+  }, 3000));
+  window.set_shape(std::nullopt);
+  EXPECT_TRUE(pump_until([&] {
+    return !shape_takes(window, ShapeBounding, 0, 0) && shape_takes(window, ShapeBounding, 40, 20);
+  }, 3000));
 
   manager = std::make_unique<CompositingManagerStandIn>();
   ASSERT_TRUE(composited_becomes(true));
