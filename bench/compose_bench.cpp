@@ -12,7 +12,8 @@
 //   one control's rectangle pushed to the GTK back end <= 2 x to the headless one
 // and, beside them, the whole of a window with rounded transparent corners pushed to the GTK back
 // end (every row's shape looked at where the window is cut to its pixels), as multiples of the
-// memcpy. The GTK figures need an X display (scripts/with-test-servers); without one they are left out.
+// memcpy. The GTK figures need an X display (scripts/with-test-servers); without one they are left
+// out.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <sys/resource.h>
@@ -41,6 +42,7 @@
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/render/compositor.h"
 #include "toolkit/window/window_presentation.h"
+#include "bench/yardsticks.h"
 
 namespace {
 
@@ -93,46 +95,6 @@ struct ComposedWindow {
   win::RECT control_rect() const { return window_record_of(window.hwnd())->control(spectrum)->bounds; }
 };
 
-// The yardsticks: two images of the window's size.
-struct Yardsticks {
-  std::vector<std::uint32_t> from = std::vector<std::uint32_t>(std::size_t{kWidth} * kHeight, 0x80402010u);
-  std::vector<std::uint32_t> to = std::vector<std::uint32_t>(std::size_t{kWidth} * kHeight, 0u);
-  cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-  cairo_t* cr = nullptr;
-
-  Yardsticks() {
-    // A layer of varied alpha, so that the blend cannot take a shortcut for whole rows.
-    cairo_t* fill = cairo_create(layer);
-    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, kWidth, kHeight);
-    cairo_pattern_add_color_stop_rgba(ramp, 0, 0.2, 0.4, 0.6, 0.1);
-    cairo_pattern_add_color_stop_rgba(ramp, 1, 0.9, 0.3, 0.1, 0.9);
-    cairo_set_source(fill, ramp);
-    cairo_paint(fill);
-    cairo_pattern_destroy(ramp);
-    cairo_destroy(fill);
-    cr = cairo_create(target);
-    cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 1.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(cr, layer, 0, 0);
-  }
-  ~Yardsticks() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(target);
-    cairo_surface_destroy(layer);
-  }
-  void copy() {
-    std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  void over() {
-    cairo_paint(cr);
-    cairo_surface_flush(target);
-  }
-};
-
 // The window's image as the skin gives it: opaque inside a rectangle with rounded, anti-aliased
 // corners, fully transparent outside.
 win::detail::OwnedImage rounded_frame() {
@@ -179,7 +141,7 @@ struct MirroredWindow {
 };
 
 struct Bench {
-  Yardsticks yardsticks;
+  yardstick::Yardsticks yardsticks;
   ComposedWindow composed;
   win::detail::OwnedImage frame = win::detail::OwnedImage(kWidth, kHeight);
   win::detail::OwnedImage rounded = rounded_frame();
@@ -239,20 +201,6 @@ std::vector<Frame> frames() {
   }
   return list;
 }
-
-// Keeps each benchmark's CPU time per iteration (ns) beside the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-        nanoseconds[run.benchmark_name()] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nanoseconds;
-};
 
 double faults_per_frame(const std::function<void()>& run) {
   for (int i = 0; i < 20; ++i) run();
@@ -319,7 +267,7 @@ int main(int argc, char** argv) {
         for (auto _ : state) f.run();
       })->Unit(benchmark::kMicrosecond);
     }
-    RatioReporter reporter;
+    yardstick::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(list, reporter.nanoseconds);
     bench = nullptr;

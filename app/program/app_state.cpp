@@ -1,0 +1,27 @@
+#include "app/program/app_state.h"
+
+#include <cassert>
+#include <memory>
+
+namespace app {
+
+namespace {
+std::unique_ptr<Program>& instance() {
+  static std::unique_ptr<Program> the_program;
+  return the_program;
+}
+}  // namespace
+
+Program& program() {
+  assert(instance() && "no ProgramInstance is alive");
+  return *instance();
+}
+
+ProgramInstance::ProgramInstance() {
+  assert(!instance() && "one ProgramInstance at a time");
+  instance() = std::make_unique<Program>();
+}
+
+ProgramInstance::~ProgramInstance() { instance().reset(); }
+
+}  // namespace app

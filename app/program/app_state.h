@@ -1,0 +1,130 @@
+// The program's shared state, in one place: the constants set once at start-up, the values the
+// remote configuration brings, the capture values, and the program's windows and controls.
+//
+// One `Program` exists while the program runs (made by `ProgramInstance`, which the entry point and
+// each test hold); `program()` reaches it from the handlers and timer routines the toolkit calls
+// back without context. Texts are in the system's code page (936), as everywhere in the toolkit.
+// User-interface thread only, except where a member says otherwise.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/spectrum/spectrum_bars.h"
+#include "platform/audio/bass.h"
+#include "platform/win/types.h"
+#include "toolkit/controls/image_list.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/picture_box.h"
+#include "toolkit/controls/popup_menu.h"
+#include "toolkit/controls/tool_bar.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/window/notify_icon.h"
+
+namespace app {
+
+class StyleSettingsView;
+
+// The main window's timers.
+inline constexpr win::UINT_PTR TIMER_SPECTRUM = 1;
+inline constexpr win::UINT SPECTRUM_INTERVAL_MS = 50;
+inline constexpr win::UINT_PTR TIMER_AUTO_HIDE = 2;
+inline constexpr win::UINT AUTO_HIDE_INTERVAL_MS = 100;
+
+inline constexpr std::size_t GRID_STRIPE_COUNT = 45;
+
+// Set once by init_program_constants, before any window exists.
+struct ProgramConstants {
+  // From the program's own configuration file (never written into the code); empty when absent.
+  // With no service address, start-up makes no request.
+  std::string service_base_url;  // scheme and host, no trailing slash
+  std::string sign_key;
+  std::string data_key;
+  std::string home_page_host;
+  std::string company_name;
+  std::string contact_text;
+
+  std::string app_id = "21724";
+  bool sign_enabled = true;
+  std::string app_version = "1.01";
+  std::string product_title = "Velmora频谱";
+  // The application-data folder + "tarnwell/" + the product title + "/", and the INI settings file
+  // in it.
+  std::string settings_folder;
+  std::string settings_file;
+  std::uint32_t theme_color = 0x5632E5;  // 0x00BBGGRR
+  std::uint32_t light_color = 0xF3F3F3;
+  std::string ui_font_name;
+};
+
+// Written by the remote-configuration thread; read only after that thread has ended.
+struct RemoteConfig {
+  bool server_ok = false;
+  std::string latest_version;
+  std::string update_url;
+  std::string help_link;
+  std::string feedback_page_link;
+  // True when the configuration reply came whole and was a JSON object with a "msg" object; only
+  // then may start-up act on the announced version.
+  bool config_read = false;
+};
+
+struct CaptureValues {
+  // The running recording as its callback last reported it (0 before the first block). Written on
+  // the recording library's thread, read by the spectrum tick.
+  std::atomic<bass::HRECORD> recording_channel{0};
+  // The sensitivity factor of the spectrum tick (1..50 from the settings window).
+  std::int32_t spectrum_strength = 1;
+};
+
+// The main window and what it holds.
+struct MainWindowObjects {
+  toolkit::SkinWindow window;
+  // [0] the upper bars, growing up from their bottom edge; [1] the lower ones, hanging down.
+  std::array<SpectrumBars, 2> spectrum_controls;
+  toolkit::PictureBox title_strip;  // shown while the mouse is over the window
+  toolkit::PictureBox title_logo;   // on the title strip
+  toolkit::Label title_label;
+  toolkit::ImageList caption_images;
+  toolkit::ImageList menu_icons;
+  toolkit::ToolBar caption_buttons;
+  toolkit::PopupMenu menu;
+  std::array<toolkit::PictureBox, GRID_STRIPE_COUNT> grid_stripes;
+};
+
+struct ToastObjects {
+  toolkit::SkinWindow window;
+  toolkit::Label label;
+  toolkit::PictureBox icon;
+};
+
+struct Program {
+  ProgramConstants constants;
+  RemoteConfig remote;
+  CaptureValues capture;
+  // True while the main window's spectrum timer runs; the menu's stop/start item toggles it.
+  bool spectrum_running = true;
+  MainWindowObjects main;
+  toolkit::SkinWindow startup_window;
+  ToastObjects toast;
+  toolkit::NotifyIcon tray_icon;
+  // The settings window's style controls while that window exists (it owns them); none before.
+  StyleSettingsView* style_settings = nullptr;
+};
+
+// The running program's state; only while a ProgramInstance lives.
+Program& program();
+
+// Makes the one Program and releases it (its windows and the tray icon with it) when it ends.
+class ProgramInstance {
+ public:
+  ProgramInstance();
+  ~ProgramInstance();
+  ProgramInstance(const ProgramInstance&) = delete;
+  ProgramInstance& operator=(const ProgramInstance&) = delete;
+};
+
+}  // namespace app
