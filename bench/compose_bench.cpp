@@ -10,11 +10,15 @@
 //   the whole window composed       <= 1.5 x the Cairo OVER
 //   page faults per frame            0
 //   one control's rectangle pushed to the GTK back end <= 2 x to the headless one
-// The GTK figures need an X display (scripts/with-test-servers); without one they are left out.
+// and, beside them, the whole of a window with rounded transparent corners pushed to the GTK back
+// end (every row's shape looked at where the window is cut to its pixels), as multiples of the
+// memcpy. The GTK figures need an X display (scripts/with-test-servers); without one they are left
+// out.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +95,28 @@ struct ComposedWindow {
   win::RECT control_rect() const { return window_record_of(window.hwnd())->control(spectrum)->bounds; }
 };
 
+// The window's image as the skin gives it: opaque inside a rectangle with rounded, anti-aliased
+// corners, fully transparent outside.
+win::detail::OwnedImage rounded_frame() {
+  win::detail::OwnedImage image(kWidth, kHeight);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_ARGB32,
+                                          kWidth, kHeight, kWidth * 4);
+  cairo_t* cr = cairo_create(surface);
+  constexpr double kRadius = 12;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kWidth - kRadius, kRadius, kRadius, -M_PI / 2, 0);
+  cairo_arc(cr, kWidth - kRadius, kHeight - kRadius, kRadius, 0, M_PI / 2);
+  cairo_arc(cr, kRadius, kHeight - kRadius, kRadius, M_PI / 2, M_PI);
+  cairo_arc(cr, kRadius, kRadius, kRadius, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+  cairo_set_source_rgba(cr, 0.13, 0.13, 0.13, 1.0);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return image;
+}
+
 // A back end that mirrors one layered window of the window's size, for pushing straight to it.
 struct MirroredWindow {
   std::unique_ptr<display::Backend> backend;
@@ -118,6 +144,7 @@ struct Bench {
   yardstick::Yardsticks yardsticks;
   ComposedWindow composed;
   win::detail::OwnedImage frame = win::detail::OwnedImage(kWidth, kHeight);
+  win::detail::OwnedImage rounded = rounded_frame();
   std::unique_ptr<MirroredWindow> headless;
   std::unique_ptr<MirroredWindow> gtk;
 
@@ -145,6 +172,9 @@ struct Bench {
     mirror.backend->present(mirror.hwnd, frame, 255, composed.control_rect());
     if (loop) mirror.backend->wait(0, mirror.wake_fd);
   }
+  void push_rounded_whole_to(MirroredWindow& mirror) {
+    mirror.backend->present(mirror.hwnd, rounded, 255, win::RECT{0, 0, kWidth, kHeight});
+  }
 };
 
 Bench* bench = nullptr;
@@ -167,6 +197,7 @@ std::vector<Frame> frames() {
   if (bench->gtk) {
     list.push_back({"push_one_control_gtk", [] { bench->push_to(*bench->gtk); }});
     list.push_back({"push_one_control_gtk_and_loop", [] { bench->push_to(*bench->gtk, true); }});
+    list.push_back({"push_rounded_whole_window_gtk", [] { bench->push_rounded_whole_to(*bench->gtk); }});
   }
   return list;
 }
@@ -212,6 +243,8 @@ void print_summary(const std::vector<Frame>& list, const std::map<std::string, d
     goal("GTK push of one control, x headless", gtk / headless, 2.0);
     std::printf("      (with one event loop iteration after it: %.2f x headless)\n",
                 time_of("push_one_control_gtk_and_loop") / headless);
+    std::printf("      (the whole of a window with rounded corners: %.1f us, %.2f x memcpy)\n",
+                time_of("push_rounded_whole_window_gtk") / 1000, time_of("push_rounded_whole_window_gtk") / copy);
   }
   std::fflush(stdout);
 }
