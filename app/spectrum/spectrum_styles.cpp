@@ -1,7 +1,6 @@
 #include "app/spectrum/spectrum_styles.h"
 
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -32,31 +31,18 @@ constexpr std::array<SpectrumStyle, STYLE_COUNT> STYLES{{
 // The top bar colour when none is stored (0x00BBGGRR, yellow).
 constexpr std::uint32_t DEFAULT_TOP_COLOUR = 0x00FFFF;
 constexpr std::int32_t OPAQUE = 255;
-constexpr std::int32_t MAX_OPACITY = 255;
-// The background kind that is a picture; the grid styles need a plain colour behind the stripes.
-constexpr std::string_view PICTURE_BACKGROUND = "2";
 constexpr const char* GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
 
 bool is_grid_style(std::int32_t n) { return n >= 1 && n <= STYLE_COUNT && STYLES[n - 1].grid; }
 
-// The stored number as the settings file holds it (leading digits; other text reads as 0), or
-// nothing when the setting is empty.
-std::optional<std::int64_t> stored_number(std::string_view section) {
-  const std::string text = read_setting(section);
-  if (text.empty()) return std::nullopt;
-  return std::strtoll(text.c_str(), nullptr, 10);
-}
-
+// A stored colour (0x00BBGGRR), or the fallback when none is stored or it is no colour.
 std::uint32_t stored_colour(std::string_view section, std::uint32_t fallback) {
-  const std::optional<std::int64_t> value = stored_number(section);
-  return value ? static_cast<std::uint32_t>(*value) & 0xFFFFFFu : fallback;
+  return static_cast<std::uint32_t>(
+      read_setting_number(section, static_cast<std::int32_t>(fallback), 0, 0xFFFFFF));
 }
 
 // The stored style, 1..STYLE_COUNT; an empty or unknown one is the default style.
-std::int32_t stored_style() {
-  const std::optional<std::int64_t> stored = stored_number(SETTING_STYLE);
-  return stored && *stored >= 1 && *stored <= STYLE_COUNT ? static_cast<std::int32_t>(*stored) : DEFAULT_STYLE;
-}
+std::int32_t stored_style() { return read_setting_number(STYLE_SETTING); }
 
 void apply(const SpectrumStyle& s) { apply_spectrum_style(s.upper_height, s.lower_height, s.grid, s.gradient); }
 
@@ -80,9 +66,9 @@ void apply_spectrum_style(std::int32_t upper_height, std::int32_t lower_height, 
   if (p.style_settings != nullptr) p.style_settings->show_grid_controls(grid);
   if (grid) {
     set_window_opacity(OPAQUE);
-  } else if (const std::optional<std::int64_t> opacity = stored_number(SETTING_OPACITY)) {
-    // An opacity outside 0..255 in the file is not applied.
-    if (*opacity >= 0 && *opacity <= MAX_OPACITY) set_window_opacity(static_cast<std::int32_t>(*opacity));
+  } else if (!read_setting(SETTING_OPACITY).empty()) {
+    // An opacity outside 0..255 in the file gives the default one.
+    set_window_opacity(read_setting_number(OPACITY_SETTING));
   }
 
   // The stripes take the window's background, so they cut the bars into cells.
@@ -115,7 +101,7 @@ void on_style_or_device_menu(win::HWND window, std::int32_t control_id, std::int
   StyleSettingsView* view = program().style_settings;
   const SettingsList list = view != nullptr ? view->list_of(window, control_id) : SettingsList::None;
   if (list == SettingsList::Style) {
-    if (is_grid_style(item) && read_setting(SETTING_BACK_KIND) == PICTURE_BACKGROUND) {
+    if (is_grid_style(item) && background_is_picture()) {
       show_toast(GRID_NEEDS_COLOUR_TEXT);
       view->show_current_style(stored_style());
       return;

@@ -65,7 +65,7 @@ class SpectrumStylesTest : public SpectrumTest {
     for (toolkit::PictureBox& stripe : program().main.grid_stripes) count += stripe.visible() != 0 ? 1 : 0;
     return count;
   }
-  // Stores a setting; false (the test is skipped) while there is no settings store to hold it.
+  // Stores a setting and answers whether it reads back.
   static bool store(std::string_view section, std::string_view value) {
     return write_setting(section, value) && read_setting(section) == value;
   }
@@ -186,7 +186,7 @@ TEST_F(SpectrumStylesTest, StylesApplyWithoutTheSettingsWindow) {
 // ---- With stored settings ----
 
 TEST_F(SpectrumStylesTest, APickedStyleIsStoredAndTheStoredStyleApplied) {
-  if (!store(SETTING_STYLE, "1")) GTEST_SKIP() << "no settings store";
+  ASSERT_TRUE(store(SETTING_STYLE, "1"));
   pick(6);
   EXPECT_EQ(read_setting(SETTING_STYLE), "6");
   struct Case {
@@ -204,7 +204,7 @@ TEST_F(SpectrumStylesTest, APickedStyleIsStoredAndTheStoredStyleApplied) {
 }
 
 TEST_F(SpectrumStylesTest, StoredColoursPaintTheBarsAndTheSwatches) {
-  if (!store(SETTING_TOP_COLOUR, "255")) GTEST_SKIP() << "no settings store";
+  ASSERT_TRUE(store(SETTING_TOP_COLOUR, "255"));
   ASSERT_TRUE(store(SETTING_BOTTOM_COLOUR, "16711680"));  // blue
   const gdip::ARGB red = 0xFFFF0000;
   const gdip::ARGB blue = 0xFF0000FF;
@@ -221,10 +221,10 @@ TEST_F(SpectrumStylesTest, StoredColoursPaintTheBarsAndTheSwatches) {
   EXPECT_EQ(m_view.log.back(), colours(0x0000FF, 0xFF0000));
 }
 
-// The stored opacity comes back when a non-grid style follows a grid one; one outside 0..255 is
-// not applied.
+// The stored opacity comes back when a non-grid style follows a grid one; one outside 0..255 gives
+// the default opacity.
 TEST_F(SpectrumStylesTest, TheStoredOpacityReturnsAfterAGridStyle) {
-  if (!store(SETTING_OPACITY, "120")) GTEST_SKIP() << "no settings store";
+  ASSERT_TRUE(store(SETTING_OPACITY, "120"));
   pick(5);
   EXPECT_EQ(program().main.window.opacity(), 255);
   pick(1);
@@ -232,13 +232,13 @@ TEST_F(SpectrumStylesTest, TheStoredOpacityReturnsAfterAGridStyle) {
   ASSERT_TRUE(store(SETTING_OPACITY, "300"));
   pick(6);
   pick(2);
-  EXPECT_EQ(program().main.window.opacity(), 255);
+  EXPECT_EQ(program().main.window.opacity(), 240);
 }
 
 // Over a background picture the grid styles are refused: the list shows the stored style again,
 // nothing is applied or stored. Other styles go through.
 TEST_F(SpectrumStylesTest, GridStylesAreRefusedOverABackgroundPicture) {
-  if (!store(SETTING_BACK_KIND, "2")) GTEST_SKIP() << "no settings store";
+  ASSERT_TRUE(store(SETTING_BACK_KIND, "2"));
   ASSERT_TRUE(store(SETTING_STYLE, "4"));
   pick(4);
   for (const std::int32_t grid_style : {5, 6}) {
