@@ -30,10 +30,11 @@ bool is_grid_style(std::int32_t style) { return style == 5 || style == 6; }
 void apply_background(const SettingReader& read, std::int32_t style) {
   toolkit::SkinWindow& window = program().main.window;
   if (read(SETTING_BACK_KIND) == BACKGROUND_KIND_PICTURE) {
+    // The grid styles cut the bars with stripes of the background colour: no picture for them. A
+    // picture that cannot be read leaves the background as built.
     const std::string path = read(SETTING_BACK_PICTURE);
-    if (path.empty() || is_grid_style(style)) return;
-    // A picture that cannot be read leaves the background as built.
-    const std::optional<toolkit::Bytes> picture = toolkit::read_whole_file(path);
+    const std::optional<toolkit::Bytes> picture =
+        path.empty() || is_grid_style(style) ? std::nullopt : toolkit::read_whole_file(path);
     if (picture && !picture->empty()) {
       toolkit::set_background_image(window, {.picture = *picture, .mode = toolkit::PICTURE_STRETCHED});
     }

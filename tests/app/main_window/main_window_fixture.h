@@ -97,9 +97,12 @@ class MainWindowTest : public ::testing::Test {
     win::ClientToScreen(main_hwnd(), &p);
     return p;
   }
+  // The mouse moved to a screen point and rested there long enough for the window to notice it
+  // came in (hovering) or went.
   static void move_to(win::POINT p) {
     headless::inject_mouse_move(p);
     headless::pump_messages();
+    headless::run_for(5);
   }
   static void click_at(win::POINT p) {
     move_to(p);
