@@ -17,23 +17,15 @@ namespace {
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 class SettingsApplyTest : public MainWindowTest {
- public:
-  using MainWindowTest::start_program;
-  // The window, its start-up picture, menu and icon gone, for the next run.
-  static void end_program() {
-    win::DestroyWindow(program().startup_window.hwnd());
-    win::DestroyWindow(main_hwnd());
-    program().main.menu.destroy_window();
-    program().tray_icon.remove();
-  }
+ protected:
+  // Stores exactly these settings; "<picture>" stands for a picture file in the test's folder.
   void store_all(const Settings& settings) {
     toolkit::IniStore ini;
-    for (const auto& [section, text] : settings) ini.write_text(section, "zhi", text);
+    for (const auto& [section, text] : settings) {
+      ini.write_text(section, "zhi", text == "<picture>" ? picture_file() : text);
+    }
     ini.save_file(program().constants.settings_file);
   }
-
- protected:
-  // A picture file in the test's folder.
   std::string picture_file() {
     const std::string path = file("back.png");
     std::ofstream(path, std::ios::binary)
@@ -43,6 +35,7 @@ class SettingsApplyTest : public MainWindowTest {
   }
 };
 
+// Stored settings and the window they give; every value not named is the window as built.
 struct Case {
   const char* name;
   Settings settings;
@@ -52,112 +45,76 @@ struct Case {
   bool topmost = false;
   bool auto_hide = false;
   std::int32_t strength = 1;
+  bool picture = false;
 };
 
-// Starts the program over each case's settings file and checks the window it shows.
-void expect_settings_give(SettingsApplyTest& test, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test.store_all(c.settings);
-    test.start_program();
-    MainWindowObjects& m = program().main;
-    const win::HWND hwnd = m.window.hwnd();
-    EXPECT_NE(win::IsWindowVisible(hwnd), 0);
-    EXPECT_EQ(m.window.width(), c.width);
-    EXPECT_EQ(m.window.height(), 320);
-    EXPECT_EQ(m.window.background_colour(), c.colour);
-    EXPECT_EQ(m.window.opacity(), c.opacity);
-    EXPECT_EQ((static_cast<win::DWORD>(win::GetWindowLongA(hwnd, win::GWL_EXSTYLE)) & win::WS_EX_TOPMOST) != 0,
-              c.topmost);
-    EXPECT_EQ(win::KillTimer(hwnd, TIMER_AUTO_HIDE) != 0, c.auto_hide);
-    EXPECT_EQ(program().capture.spectrum_strength, c.strength);
-    EXPECT_TRUE(program().spectrum_running);
+class StoredSettingsTest : public SettingsApplyTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(StoredSettingsTest, GiveTheWindowTheirStateAndBadValuesFallBack) {
+  const Case& c = GetParam();
+  store_all(c.settings);
+  start_program();
+  MainWindowObjects& m = program().main;
+  const win::HWND hwnd = main_hwnd();
+  EXPECT_NE(win::IsWindowVisible(hwnd), 0);
+  EXPECT_EQ(m.window.width(), c.width);
+  EXPECT_EQ(m.window.height(), 320);
+  EXPECT_EQ(m.window.background_colour(), c.colour);
+  EXPECT_EQ(m.window.opacity(), c.opacity);
+  EXPECT_EQ((ex_style(hwnd) & win::WS_EX_TOPMOST) != 0, c.topmost);
+  EXPECT_EQ(has_timer(TIMER_AUTO_HIDE), c.auto_hide);
+  EXPECT_EQ(program().capture.spectrum_strength, c.strength);
+  EXPECT_TRUE(program().spectrum_running);
+  if (c.picture) {
+    EXPECT_EQ(m.window.background_image_bytes(), program_images().logo);
+    EXPECT_EQ(m.window.picture_mode(), toolkit::PICTURE_STRETCHED);
+  } else {
     EXPECT_TRUE(m.window.background_image_bytes().empty());
-    ASSERT_EQ(headless::tray_icons().size(), 1u);
-    EXPECT_EQ(headless::tray_icons()[0].owner, hwnd);
-    EXPECT_EQ(headless::tray_icons()[0].tip, program().constants.product_title);
-    test.end_program();
   }
+  ASSERT_EQ(headless::tray_icons().size(), 1u);
+  EXPECT_EQ(headless::tray_icons()[0].owner, hwnd);
+  EXPECT_EQ(headless::tray_icons()[0].tip, program().constants.product_title);
 }
 
-TEST_F(SettingsApplyTest, AFreshInstallationAndTheFlagsGiveTheWindowAsBuilt) {
-  expect_settings_give(*this, {
-                                  {.name = "fresh installation", .settings = {}},
-                                  {.name = "always on top", .settings = {{"zzzq", "zhen"}}, .topmost = true},
-                                  {.name = "not on top", .settings = {{"zzzq", "jia"}}},
-                                  {.name = "auto-hide", .settings = {{"sfkbyc", "zhen"}}, .auto_hide = true},
-                              });
-}
+const Case STORED_SETTINGS[] = {
+    {.name = "FreshInstallation", .settings = {}},
+    {.name = "AlwaysOnTop", .settings = {{"zzzq", "zhen"}}, .topmost = true},
+    {.name = "NotOnTop", .settings = {{"zzzq", "jia"}}},
+    {.name = "AutoHide", .settings = {{"sfkbyc", "zhen"}}, .auto_hide = true},
+    {.name = "Colour", .settings = {{"pinpuyans4", "255"}}, .colour = 255},
+    {.name = "ColourBelow0", .settings = {{"pinpuyans4", "-1"}}},
+    {.name = "ColourBeyond24Bits", .settings = {{"pinpuyans4", "16777216"}}},
+    {.name = "ColourOfAPictureBackground", .settings = {{"bjbiaoshi", "2"}, {"pinpuyans4", "255"}}},
+    {.name = "Picture", .settings = {{"bjbiaoshi", "2"}, {"pinpuyans5", "<picture>"}}, .picture = true},
+    {.name = "PictureStyle1",
+     .settings = {{"bjbiaoshi", "2"}, {"pinpuyans5", "<picture>"}, {"fanys", "1"}},
+     .picture = true},
+    {.name = "PictureGridStyle", .settings = {{"bjbiaoshi", "2"}, {"pinpuyans5", "<picture>"}, {"fanys", "5"}},
+     .opacity = 255},
+    {.name = "PictureMissing", .settings = {{"bjbiaoshi", "2"}, {"pinpuyans5", "/nonexistent/back.png"}}},
+    {.name = "PictureOfAColourBackground", .settings = {{"bjbiaoshi", "1"}, {"pinpuyans5", "<picture>"}}},
+    {.name = "Opacity", .settings = {{"cktmd", "120"}}, .opacity = 120},
+    {.name = "Opacity0", .settings = {{"cktmd", "0"}}, .opacity = 0},
+    {.name = "OpacityAbove255", .settings = {{"cktmd", "300"}}},
+    {.name = "OpacityBelow0", .settings = {{"cktmd", "-5"}}},
+    {.name = "OpacityNoNumber", .settings = {{"cktmd", "abc"}}},
+    {.name = "OpacityThenGridStyle", .settings = {{"cktmd", "120"}, {"fanys", "6"}}, .opacity = 255},
+    {.name = "GridStyle", .settings = {{"fanys", "5"}}, .opacity = 255},
+    {.name = "StyleBeyond6", .settings = {{"cktmd", "120"}, {"fanys", "9"}}, .opacity = 120},
+    {.name = "Style0", .settings = {{"cktmd", "120"}, {"fanys", "0"}}, .opacity = 120},
+    {.name = "Width", .settings = {{"pinpukuandu", "800"}}, .width = 800},
+    {.name = "Width0", .settings = {{"pinpukuandu", "0"}}},
+    {.name = "WidthBelow0", .settings = {{"pinpukuandu", "-100"}}},
+    {.name = "WidthBeyondAScreen", .settings = {{"pinpukuandu", "99999"}}},
+    {.name = "Strength", .settings = {{"pinpuqaingruo", "7"}}, .strength = 7},
+    {.name = "StrengthWithTextAfterIt", .settings = {{"pinpuqaingruo", "12x"}}, .strength = 12},
+    {.name = "Strength0", .settings = {{"pinpuqaingruo", "0"}}},
+    {.name = "StrengthBelow0", .settings = {{"pinpuqaingruo", "-3"}}},
+    {.name = "StrengthBeyond32Bits", .settings = {{"pinpuqaingruo", "99999999999"}}},
+};
 
-TEST_F(SettingsApplyTest, TheBackgroundColourIsTakenOnlyWhenItIsOne) {
-  expect_settings_give(
-      *this, {
-                 {.name = "colour", .settings = {{"pinpuyans4", "255"}}, .colour = 255},
-                 {.name = "colour below 0", .settings = {{"pinpuyans4", "-1"}}},
-                 {.name = "colour beyond 24 bits", .settings = {{"pinpuyans4", "16777216"}}},
-                 {.name = "colour of a picture background", .settings = {{"bjbiaoshi", "2"}, {"pinpuyans4", "255"}}},
-             });
-}
-
-TEST_F(SettingsApplyTest, TheOpacityIsTakenWithin0To255AndTheGridStylesMakeItOpaque) {
-  expect_settings_give(
-      *this, {
-                 {.name = "opacity", .settings = {{"cktmd", "120"}}, .opacity = 120},
-                 {.name = "opacity 0", .settings = {{"cktmd", "0"}}, .opacity = 0},
-                 {.name = "opacity above 255", .settings = {{"cktmd", "300"}}},
-                 {.name = "opacity below 0", .settings = {{"cktmd", "-5"}}},
-                 {.name = "opacity no number", .settings = {{"cktmd", "abc"}}},
-                 {.name = "opacity then grid style", .settings = {{"cktmd", "120"}, {"fanys", "6"}}, .opacity = 255},
-                 {.name = "grid style", .settings = {{"fanys", "5"}}, .opacity = 255},
-                 {.name = "style beyond 6", .settings = {{"cktmd", "120"}, {"fanys", "9"}}, .opacity = 120},
-                 {.name = "style 0", .settings = {{"cktmd", "120"}, {"fanys", "0"}}, .opacity = 120},
-             });
-}
-
-TEST_F(SettingsApplyTest, TheWidthAndTheStrengthFallBackWhenOutOfRange) {
-  expect_settings_give(
-      *this, {
-                 {.name = "width", .settings = {{"pinpukuandu", "800"}}, .width = 800},
-                 {.name = "width 0", .settings = {{"pinpukuandu", "0"}}},
-                 {.name = "width below 0", .settings = {{"pinpukuandu", "-100"}}},
-                 {.name = "width beyond a screen", .settings = {{"pinpukuandu", "99999"}}},
-                 {.name = "strength", .settings = {{"pinpuqaingruo", "7"}}, .strength = 7},
-                 {.name = "strength with text after it", .settings = {{"pinpuqaingruo", "12x"}}, .strength = 12},
-                 {.name = "strength 0", .settings = {{"pinpuqaingruo", "0"}}},
-                 {.name = "strength below 0", .settings = {{"pinpuqaingruo", "-3"}}},
-                 {.name = "strength beyond 32 bits", .settings = {{"pinpuqaingruo", "99999999999"}}},
-             });
-}
-
-TEST_F(SettingsApplyTest, APictureBackgroundIsLoadedOnlyForTheStylesWithoutGrid) {
-  const std::string picture = picture_file();
-  struct PictureCase {
-    Settings settings;
-    bool loaded;
-    std::int32_t opacity;
-  };
-  const PictureCase cases[] = {
-      {{{"bjbiaoshi", "2"}, {"pinpuyans5", picture}, {"fanys", "1"}}, true, 240},
-      {{{"bjbiaoshi", "2"}, {"pinpuyans5", picture}}, true, 240},
-      {{{"bjbiaoshi", "2"}, {"pinpuyans5", picture}, {"fanys", "5"}}, false, 255},
-      {{{"bjbiaoshi", "2"}, {"pinpuyans5", file("missing.png")}}, false, 240},
-      {{{"bjbiaoshi", "1"}, {"pinpuyans5", picture}}, false, 240},
-  };
-  for (const PictureCase& c : cases) {
-    SCOPED_TRACE(c.settings.size() * 10 + (c.loaded ? 1 : 0));
-    store_all(c.settings);
-    start_program();
-    toolkit::SkinWindow& window = program().main.window;
-    EXPECT_EQ(window.background_image_bytes().empty(), !c.loaded);
-    if (c.loaded) {
-      EXPECT_EQ(window.background_image_bytes(), program_images().logo);
-      EXPECT_EQ(window.picture_mode(), toolkit::PICTURE_STRETCHED);
-    }
-    EXPECT_EQ(window.opacity(), c.opacity);
-    EXPECT_EQ(window.background_colour(), 0x222222);
-    end_program();
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Table, StoredSettingsTest, ::testing::ValuesIn(STORED_SETTINGS),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsApplyTest, TheStoredWidthFitsTheTitleStripCaptionBarAndSpectrumControls) {
   store({{"pinpukuandu", "800"}});
@@ -171,22 +128,29 @@ TEST_F(SettingsApplyTest, TheStoredWidthFitsTheTitleStripCaptionBarAndSpectrumCo
   EXPECT_EQ(m.spectrum_controls[1].width(), 750);
 }
 
-TEST_F(SettingsApplyTest, TheStripeGapRestacksTheStripesAndABadOneKeepsThemAsBuilt) {
-  for (const char* gap : {"3", "0", "-2", "many"}) {
-    SCOPED_TRACE(gap);
-    store({{"shangxiajiange", gap}, {"pinpukuandu", "700"}});
-    start_program();
-    const bool applied = std::string(gap) == "3";
-    std::int32_t top = 92;
-    for (std::size_t i = 0; i < GRID_STRIPE_COUNT; ++i) {
-      toolkit::PictureBox& stripe = program().main.grid_stripes[i];
-      const std::int32_t height = applied ? 3 : i == 0 ? 2 : 1;
-      EXPECT_EQ(stripe.get_bounds(), (win::RECT{0, top, applied ? 700 : 650, top + height})) << i;
-      top += applied ? 6 : 5;
-    }
-    end_program();
+class StripeGapTest : public SettingsApplyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StripeGapTest, RestacksTheStripesOrABadOneKeepsThemAsBuilt) {
+  const std::string gap = GetParam();
+  store({{"shangxiajiange", gap}, {"pinpukuandu", "700"}});
+  start_program();
+  const bool applied = gap == "3";
+  std::int32_t top = 92;
+  for (std::size_t i = 0; i < GRID_STRIPE_COUNT; ++i) {
+    toolkit::PictureBox& stripe = program().main.grid_stripes[i];
+    const std::int32_t height = applied ? 3 : i == 0 ? 2 : 1;
+    EXPECT_EQ(stripe.get_bounds(), (win::RECT{0, top, applied ? 700 : 650, top + height})) << i;
+    top += applied ? 6 : 5;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Gaps, StripeGapTest, ::testing::Values("3", "0", "-2", "many"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           const std::string gap = info.param;
+                           return gap == "3" ? std::string("Three") : gap == "0" ? std::string("Zero")
+                                              : gap == "-2"                     ? std::string("Negative")
+                                                                                : std::string("NoNumber");
+                         });
 
 TEST_F(SettingsApplyTest, TheStartUpPictureFadesInOverTheWindowThenStaysAndGoes) {
   create_main_window();
