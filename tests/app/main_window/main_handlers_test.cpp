@@ -105,7 +105,9 @@ TEST_F(MainHandlersTest, TheCloseButtonAndTheExitItemHideTheWindowRemoveTheIconA
     EXPECT_EQ(win::IsWindowVisible(main_hwnd()), 0);
     EXPECT_FALSE(tray_icon_shown());
     EXPECT_FALSE(has_timer(TIMER_SPECTRUM));
-    if (from_menu) EXPECT_TRUE(quit_posted());
+    if (from_menu) {
+      EXPECT_TRUE(quit_posted());
+    }
   }
 }
 

@@ -114,7 +114,7 @@ const Case STORED_SETTINGS[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StoredSettingsTest, ::testing::ValuesIn(STORED_SETTINGS),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
 TEST_F(SettingsApplyTest, TheStoredWidthFitsTheTitleStripCaptionBarAndSpectrumControls) {
   store({{"pinpukuandu", "800"}});
@@ -145,8 +145,8 @@ TEST_P(StripeGapTest, RestacksTheStripesOrABadOneKeepsThemAsBuilt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, StripeGapTest, ::testing::Values("3", "0", "-2", "many"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           const std::string gap = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& c) {
+                           const std::string gap = c.param;
                            return gap == "3" ? std::string("Three") : gap == "0" ? std::string("Zero")
                                               : gap == "-2"                     ? std::string("Negative")
                                                                                 : std::string("NoNumber");
