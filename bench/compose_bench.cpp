@@ -10,11 +10,15 @@
 //   the whole window composed       <= 1.5 x the Cairo OVER
 //   page faults per frame            0
 //   one control's rectangle pushed to the GTK back end <= 2 x to the headless one
-// The GTK figures need an X display (scripts/with-test-servers); without one they are left out.
+// and, beside them, the whole of a window with rounded transparent corners pushed to the GTK back
+// end (every row's shape looked at where the window is cut to its pixels), as multiples of the
+// memcpy. The GTK figures need an X display (scripts/with-test-servers); without one they are left
+// out.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +42,7 @@
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/render/compositor.h"
 #include "toolkit/window/window_presentation.h"
+#include "bench/yardsticks.h"
 
 namespace {
 
@@ -90,45 +95,27 @@ struct ComposedWindow {
   win::RECT control_rect() const { return window_record_of(window.hwnd())->control(spectrum)->bounds; }
 };
 
-// The yardsticks: two images of the window's size.
-struct Yardsticks {
-  std::vector<std::uint32_t> from = std::vector<std::uint32_t>(std::size_t{kWidth} * kHeight, 0x80402010u);
-  std::vector<std::uint32_t> to = std::vector<std::uint32_t>(std::size_t{kWidth} * kHeight, 0u);
-  cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-  cairo_t* cr = nullptr;
-
-  Yardsticks() {
-    // A layer of varied alpha, so that the blend cannot take a shortcut for whole rows.
-    cairo_t* fill = cairo_create(layer);
-    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, kWidth, kHeight);
-    cairo_pattern_add_color_stop_rgba(ramp, 0, 0.2, 0.4, 0.6, 0.1);
-    cairo_pattern_add_color_stop_rgba(ramp, 1, 0.9, 0.3, 0.1, 0.9);
-    cairo_set_source(fill, ramp);
-    cairo_paint(fill);
-    cairo_pattern_destroy(ramp);
-    cairo_destroy(fill);
-    cr = cairo_create(target);
-    cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 1.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(cr, layer, 0, 0);
-  }
-  ~Yardsticks() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(target);
-    cairo_surface_destroy(layer);
-  }
-  void copy() {
-    std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  void over() {
-    cairo_paint(cr);
-    cairo_surface_flush(target);
-  }
-};
+// The window's image as the skin gives it: opaque inside a rectangle with rounded, anti-aliased
+// corners, fully transparent outside.
+win::detail::OwnedImage rounded_frame() {
+  win::detail::OwnedImage image(kWidth, kHeight);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_ARGB32,
+                                          kWidth, kHeight, kWidth * 4);
+  cairo_t* cr = cairo_create(surface);
+  constexpr double kRadius = 12;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kWidth - kRadius, kRadius, kRadius, -M_PI / 2, 0);
+  cairo_arc(cr, kWidth - kRadius, kHeight - kRadius, kRadius, 0, M_PI / 2);
+  cairo_arc(cr, kRadius, kHeight - kRadius, kRadius, M_PI / 2, M_PI);
+  cairo_arc(cr, kRadius, kRadius, kRadius, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+  cairo_set_source_rgba(cr, 0.13, 0.13, 0.13, 1.0);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return image;
+}
 
 // A back end that mirrors one layered window of the window's size, for pushing straight to it.
 struct MirroredWindow {
@@ -154,9 +141,10 @@ struct MirroredWindow {
 };
 
 struct Bench {
-  Yardsticks yardsticks;
+  yardstick::Yardsticks yardsticks;
   ComposedWindow composed;
   win::detail::OwnedImage frame = win::detail::OwnedImage(kWidth, kHeight);
+  win::detail::OwnedImage rounded = rounded_frame();
   std::unique_ptr<MirroredWindow> headless;
   std::unique_ptr<MirroredWindow> gtk;
 
@@ -184,6 +172,9 @@ struct Bench {
     mirror.backend->present(mirror.hwnd, frame, 255, composed.control_rect());
     if (loop) mirror.backend->wait(0, mirror.wake_fd);
   }
+  void push_rounded_whole_to(MirroredWindow& mirror) {
+    mirror.backend->present(mirror.hwnd, rounded, 255, win::RECT{0, 0, kWidth, kHeight});
+  }
 };
 
 Bench* bench = nullptr;
@@ -206,23 +197,10 @@ std::vector<Frame> frames() {
   if (bench->gtk) {
     list.push_back({"push_one_control_gtk", [] { bench->push_to(*bench->gtk); }});
     list.push_back({"push_one_control_gtk_and_loop", [] { bench->push_to(*bench->gtk, true); }});
+    list.push_back({"push_rounded_whole_window_gtk", [] { bench->push_rounded_whole_to(*bench->gtk); }});
   }
   return list;
 }
-
-// Keeps each benchmark's CPU time per iteration (ns) beside the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-        nanoseconds[run.benchmark_name()] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nanoseconds;
-};
 
 double faults_per_frame(const std::function<void()>& run) {
   for (int i = 0; i < 20; ++i) run();
@@ -265,6 +243,8 @@ void print_summary(const std::vector<Frame>& list, const std::map<std::string, d
     goal("GTK push of one control, x headless", gtk / headless, 2.0);
     std::printf("      (with one event loop iteration after it: %.2f x headless)\n",
                 time_of("push_one_control_gtk_and_loop") / headless);
+    std::printf("      (the whole of a window with rounded corners: %.1f us, %.2f x memcpy)\n",
+                time_of("push_rounded_whole_window_gtk") / 1000, time_of("push_rounded_whole_window_gtk") / copy);
   }
   std::fflush(stdout);
 }
@@ -287,7 +267,7 @@ int main(int argc, char** argv) {
         for (auto _ : state) f.run();
       })->Unit(benchmark::kMicrosecond);
     }
-    RatioReporter reporter;
+    yardstick::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(list, reporter.nanoseconds);
     bench = nullptr;

@@ -26,6 +26,8 @@
 
 namespace app {
 
+class StyleSettingsView;
+
 // The main window's timers.
 inline constexpr win::UINT_PTR TIMER_SPECTRUM = 1;
 inline constexpr win::UINT SPECTRUM_INTERVAL_MS = 50;
@@ -65,6 +67,9 @@ struct RemoteConfig {
   std::string update_url;
   std::string help_link;
   std::string feedback_page_link;
+  // True when the configuration reply came whole and was a JSON object with a "msg" object; only
+  // then may start-up act on the announced version.
+  bool config_read = false;
 };
 
 struct CaptureValues {
@@ -106,6 +111,8 @@ struct Program {
   toolkit::SkinWindow startup_window;
   ToastObjects toast;
   toolkit::NotifyIcon tray_icon;
+  // The settings window's style controls while that window exists (it owns them); none before.
+  StyleSettingsView* style_settings = nullptr;
 };
 
 // The running program's state; only while a ProgramInstance lives.

@@ -1,11 +1,66 @@
 #include "app/program/capture.h"
 
+#include "app/program/app_state.h"
+#include "app/program/settings_store.h"
+#include "platform/audio/bass.h"
+#include "platform/audio/wave_in.h"
+
 namespace app {
 
-void start_recording(std::int32_t) {}
-void free_recording() {}
-void choose_default_device() {}
-std::int32_t stored_device() { return -1; }
-void choose_device_from_list(std::int32_t) {}
+namespace {
+
+bass::BOOL record_proc(bass::HRECORD handle, const void*, bass::DWORD, void*) {
+  program().capture.recording_channel.store(handle);
+  return 1;
+}
+
+std::vector<std::string> recording_device_names() {
+  std::vector<std::string> names;
+  bass::BASS_DEVICEINFO info;
+  while (bass::BASS_RecordGetDeviceInfo(static_cast<bass::DWORD>(names.size()), &info)) {
+    names.emplace_back(info.name ? info.name : "");
+  }
+  return names;
+}
+
+}  // namespace
+
+void start_recording(std::int32_t device) {
+  bass::BASS_RecordFree();
+  bass::BASS_RecordInit(device);
+  bass::BASS_RecordSetDevice(device);
+  bass::BASS_RecordStart(0, 0, 0, bass::RECORDPROC(record_proc), nullptr);
+}
+
+void free_recording() { bass::BASS_RecordFree(); }
+
+std::optional<std::int32_t> device_named_like(std::string_view wave_in_name, const std::vector<std::string>& device_names) {
+  if (wave_in_name.empty()) return std::nullopt;
+  std::optional<std::int32_t> chosen;
+  for (std::size_t i = 0; i < device_names.size(); ++i) {
+    if (win::wave_in_product_name(device_names[i]) == wave_in_name) chosen = static_cast<std::int32_t>(i);
+  }
+  return chosen;
+}
+
+void choose_default_device() {
+  if (!read_setting(SETTING_DEVICE).empty()) return;
+  win::WAVEINCAPSA caps;
+  std::string wave_in_name;
+  if (win::waveInGetDevCapsA(0, &caps, sizeof caps) == win::MMSYSERR_NOERROR) wave_in_name = caps.szPname;
+  if (const std::optional<std::int32_t> device = device_named_like(wave_in_name, recording_device_names())) {
+    write_setting(SETTING_DEVICE, std::to_string(*device + 1));
+  }
+}
+
+std::int32_t stored_device() {
+  // An empty or non-numeric value reads as 0: the default device.
+  return read_setting_number(SETTING_DEVICE, 0, -0x7FFFFFFF, NO_UPPER_LIMIT) - 1;
+}
+
+void choose_device_from_list(std::int32_t item) {
+  start_recording(item - 1);
+  write_setting(SETTING_DEVICE, std::to_string(item));
+}
 
 }  // namespace app

@@ -1,21 +1,35 @@
 // Capture: the recording the spectrum is taken from, the automatic choice of a recording device,
 // and the user's choice of one.
+//
+// The recording's callback runs on the recording library's thread and only stores the channel in
+// program().capture.recording_channel; free_recording() must run before the Program ends.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace app {
 
-// (Re)starts capture on a recording device (0-based; -1 the default one).
+// (Re)starts capture on a recording device (0-based; -1 the default one). Failures are silent: no
+// block comes and the channel stays as it was.
 void start_recording(std::int32_t device);
 // Frees the recording device in use, if any.
 void free_recording();
-// When no device is stored yet, stores the one named like the system's first wave-input device.
+// When no device is stored yet, stores the one named like the system's first wave-input device
+// (the monitor of the default output where there is one).
 void choose_default_device();
 // The device the stored setting names (0-based; -1, the default device, when none is stored).
 std::int32_t stored_device();
 // Item `item` (1-based) of the settings window's device list was picked: records on it and
 // stores it.
 void choose_device_from_list(std::int32_t item);
+
+// The automatic choice over a list of recording-device names (code page 936, in device order):
+// the last device whose name, cut as a wave-input name is cut, equals `wave_in_name`; none for an
+// empty name or no match.
+std::optional<std::int32_t> device_named_like(std::string_view wave_in_name, const std::vector<std::string>& device_names);
 
 }  // namespace app

@@ -1,9 +1,59 @@
 #include "app/program/program_constants.h"
 
+#include "app/program/app_state.h"
+#include "app/program/settings_store.h"
+#include "platform/shell/special_folders.h"
+#include "support/fonts.h"
+
 namespace app {
 
-void init_program_constants() {}
-bool directory_exists(const std::string&) { return false; }
-bool create_directory_path(std::string) { return false; }
+namespace {
+
+constexpr const char* kPreferredFont = "微软雅黑";
+constexpr const char* kFallbackFont = "宋体";
+
+}  // namespace
+
+void init_program_constants() {
+  // The fixed constants (identity, version, title, colours) are the values ProgramConstants is
+  // made with; this sets what depends on the user's folders and the program's configuration.
+  ProgramConstants& c = program().constants;
+
+  char app_data[win::MAX_PATH] = {};
+  if (win::SHGetSpecialFolderPathA(0, app_data, win::CSIDL_APPDATA, 0)) {
+    c.settings_folder = std::string(app_data) + "/tarnwell/" + c.product_title + "/";
+    if (!directory_exists(c.settings_folder)) create_directory_path(c.settings_folder);
+    c.settings_file = c.settings_folder + std::string(SETTINGS_FILE_NAME);
+  } else {
+    c.settings_folder.clear();
+    c.settings_file.clear();
+  }
+
+  const std::string config_file =
+      c.settings_folder.empty() ? std::string() : c.settings_folder + std::string(PROGRAM_CONFIG_FILE_NAME);
+  const auto configured = [&](std::string_view key) {
+    return config_file.empty() ? std::string() : read_profile_value(config_file, PROGRAM_CONFIG_SECTION, key);
+  };
+  c.service_base_url = configured("service_base_url");
+  while (!c.service_base_url.empty() && c.service_base_url.back() == '/') c.service_base_url.pop_back();
+  c.sign_key = configured("sign_key");
+  c.data_key = configured("data_key");
+  c.home_page_host = configured("home_page_host");
+  c.company_name = configured("company_name");
+  c.contact_text = configured("contact_text");
+
+  c.ui_font_name = support::is_font_installed(kPreferredFont) ? kPreferredFont : kFallbackFont;
+}
+
+bool directory_exists(const std::string& path) {
+  return win::PathIsDirectoryA(path.c_str()) == static_cast<win::BOOL>(win::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool create_directory_path(std::string path) {
+  if (path.empty()) return false;
+  // A final '\\' may be the second byte of a double-byte character; a doubled separator is harmless.
+  if (path.back() != '/') path += '/';
+  return win::MakeSureDirectoryPathExists(path.c_str()) != 0;
+}
 
 }  // namespace app

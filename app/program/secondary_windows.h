@@ -1,12 +1,22 @@
 // The program's secondary windows: settings, about, feedback and the online updater.
+//
+// These are the entry points the menu and start-up call. The windows themselves are not built
+// yet: until they are, each entry point leaves everything as it was (no window, no download, no
+// change to the program's state), so a caller goes on as if the user had closed the window at
+// once. User-interface thread only.
 #pragma once
 
 namespace app {
 
+// Builds and shows the settings window. Not built yet: does nothing.
 void build_settings_window();
+// Builds and shows the about window. Not built yet: does nothing.
 void build_about_window();
+// Builds and shows the feedback window. Not built yet: does nothing.
 void build_feedback_window();
-// Downloads the announced program and hands over to it; returns only when it cannot.
+// Downloads the program announced at program().remote.update_url and hands over to it, ending the
+// process; returns only when it cannot, and the caller then goes on as without an update. Not
+// built yet: always refuses and returns at once, downloading nothing.
 void run_online_update();
 
 }  // namespace app

@@ -23,26 +23,32 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view BACKGROUND_KIND_PICTURE = "2";
+// The numbers read here beside the store's own, each falling back to the window as built: a width
+// the window's layout has room for, colours of 24 bits, a stripe gap of at least 1 (0: the stripes
+// stay as built).
+constexpr NumberSetting WINDOW_WIDTH_SETTING{SETTING_WINDOW_WIDTH, MAIN_WINDOW_WIDTH, 200, 8192};
+constexpr NumberSetting BACK_COLOUR_SETTING{SETTING_BACK_COLOUR, MAIN_BACKGROUND_COLOUR, 0, 0xFFFFFF};
+constexpr NumberSetting PEAK_COLOUR_SETTING{SETTING_PEAK_COLOUR, 0x00FFFF, 0, 0xFFFFFF};
+constexpr NumberSetting STRIPE_GAP_SETTING{SETTING_STRIPE_GAP, 0, 1, 100};
 
-bool is_grid_style(std::int32_t style) { return style == 5 || style == 6; }
+bool is_grid_style(std::int32_t style) { return spectrum_style(style).grid; }
 
-void apply_background(const SettingReader& read, std::int32_t style) {
+void apply_background(std::int32_t style) {
   toolkit::SkinWindow& window = program().main.window;
-  if (read(SETTING_BACK_KIND) == BACKGROUND_KIND_PICTURE) {
+  if (background_is_picture()) {
     // The grid styles cut the bars with stripes of the background colour: no picture for them. A
     // picture that cannot be read leaves the background as built.
-    const std::string path = read(SETTING_BACK_PICTURE);
+    const std::string path = read_setting(SETTING_BACK_PICTURE);
     const std::optional<toolkit::Bytes> picture =
         path.empty() || is_grid_style(style) ? std::nullopt : toolkit::read_whole_file(path);
     if (picture && !picture->empty()) {
       toolkit::set_background_image(window, {.picture = *picture, .mode = toolkit::PICTURE_STRETCHED});
     }
-  } else if (const auto colour = read_checked_setting(SETTING_BACK_COLOUR, COLOUR_RANGE, read)) {
-    toolkit::set_background_image(window, {.colour = *colour});
+  } else if (!read_setting(SETTING_BACK_COLOUR).empty()) {
+    toolkit::set_background_image(window, {.colour = read_setting_number(BACK_COLOUR_SETTING)});
   }
-  if (const auto opacity = read_checked_setting(SETTING_OPACITY, OPACITY_RANGE, read)) {
-    toolkit::set_background_image(window, {.opacity = *opacity});
+  if (!read_setting(SETTING_OPACITY).empty()) {
+    toolkit::set_background_image(window, {.opacity = read_setting_number(OPACITY_SETTING)});
   }
   if (is_grid_style(style)) toolkit::set_background_image(window, {.opacity = 255});
 }
@@ -82,24 +88,25 @@ void show_startup_picture() {
   p.startup_window.set_visible(0);
 }
 
-void apply_bar_looks(const SettingReader& read) {
+// Only the stored ones: an empty setting leaves the look as built.
+void apply_bar_looks() {
   SpectrumBars::Style style;
-  if (const auto peak = read_checked_setting(SETTING_PEAK_COLOUR, COLOUR_RANGE, read)) {
-    style.peak_colour = toolkit::color_to_argb(static_cast<std::uint32_t>(*peak));
+  if (!read_setting(SETTING_PEAK_COLOUR).empty()) {
+    style.peak_colour = toolkit::color_to_argb(static_cast<std::uint32_t>(read_setting_number(PEAK_COLOUR_SETTING)));
   }
-  style.bar_width = read_checked_setting(SETTING_BAR_WIDTH, BAR_WIDTH_RANGE, read);
-  style.bar_gap = read_checked_setting(SETTING_BAR_GAP, BAR_GAP_RANGE, read);
+  if (!read_setting(SETTING_BAR_WIDTH).empty()) style.bar_width = read_setting_number(BAR_WIDTH_SETTING);
+  if (!read_setting(SETTING_BAR_GAP).empty()) style.bar_gap = read_setting_number(BAR_GAP_SETTING);
   for (SpectrumBars& bars : program().main.spectrum_controls) bars.set_style(style);
 }
 
-void place_grid_stripes(const SettingReader& read) {
-  const auto gap = read_checked_setting(SETTING_STRIPE_GAP, STRIPE_GAP_RANGE, read);
-  if (!gap) return;
+void place_grid_stripes() {
+  const std::int32_t gap = read_setting_number(STRIPE_GAP_SETTING);
+  if (gap == 0) return;
   MainWindowObjects& m = program().main;
   std::int32_t top = STRIPE_FIRST_TOP;
   for (toolkit::PictureBox& stripe : m.grid_stripes) {
-    stripe.set_bounds(std::nullopt, top, std::nullopt, *gap);
-    top += 2 * *gap;
+    stripe.set_bounds(std::nullopt, top, std::nullopt, gap);
+    top += 2 * gap;
   }
   const std::int32_t width = m.window.width();
   for (toolkit::PictureBox& stripe : m.grid_stripes) stripe.set_width(width);
@@ -107,26 +114,22 @@ void place_grid_stripes(const SettingReader& read) {
 
 }  // namespace
 
-void apply_settings_and_start_capture() { apply_settings_and_start_capture(read_setting); }
-
-void apply_settings_and_start_capture(const SettingReader& read) {
+void apply_settings_and_start_capture() {
   Program& p = program();
   toolkit::SkinWindow& main = p.main.window;
   add_tray_icon();
-  if (read(SETTING_TOPMOST) == SETTING_TRUE) toolkit::bring_to_front(main, 1);
-  if (read(SETTING_AUTO_HIDE) == SETTING_TRUE) {
+  if (read_setting_flag(SETTING_TOPMOST)) toolkit::bring_to_front(main, 1);
+  if (read_setting_flag(SETTING_AUTO_HIDE)) {
     start_main_timer(TIMER_AUTO_HIDE, AUTO_HIDE_INTERVAL_MS, win::TIMERPROC(&auto_hide_tick_entry));
   }
-  const std::int32_t style = 
-      read_checked_setting(SETTING_STYLE, STYLE_RANGE, read).value_or(*STYLE_RANGE.fallback);
-  apply_background(read, style);
-  if (const auto width = read_checked_setting(SETTING_WINDOW_WIDTH, WINDOW_WIDTH_RANGE, read)) fit_width(*width);
+  apply_background(read_setting_number(STYLE_SETTING));
+  if (!read_setting(SETTING_WINDOW_WIDTH).empty()) fit_width(read_setting_number(WINDOW_WIDTH_SETTING));
   show_startup_picture();
-  apply_bar_looks(read);
+  apply_bar_looks();
   apply_stored_style();
-  place_grid_stripes(read);
-  if (!read_checked_setting(SETTING_DEVICE, DEVICE_RANGE, read)) choose_default_device();
-  p.capture.spectrum_strength = read_checked_setting(SETTING_STRENGTH, STRENGTH_RANGE, read).value_or(1);
+  place_grid_stripes();
+  if (read_setting(SETTING_DEVICE).empty()) choose_default_device();
+  p.capture.spectrum_strength = read_setting_number(STRENGTH_SETTING);
   start_recording(stored_device());
   start_spectrum_timer();
   p.spectrum_running = true;

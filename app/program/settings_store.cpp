@@ -1,10 +1,144 @@
 #include "app/program/settings_store.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "app/program/app_state.h"
+#include "platform/shell/private_profile.h"
+#include "platform/shell/special_folders.h"
+#include "platform/win/codepage.h"
+
 namespace app {
 
-std::string read_setting(std::string_view) { return {}; }
-bool write_setting(std::string_view, std::string_view) { return false; }
+namespace {
+
+// Every setting's section holds this one key.
+constexpr const char* kSettingKey = "zhi";
+constexpr win::DWORD kReadStep = 1024;
+
+// The decimal text's value as a C "atoi" reads it: spaces, an optional sign, the digits up to the
+// first other character; 0 for no digits. Values beyond the 32-bit range stop at its ends.
+std::int64_t number_of(const std::string& text) {
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string::npos) return 0;
+  const bool negative = text[at] == '-';
+  if (text[at] == '-' || text[at] == '+') ++at;
+  std::int64_t value = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = std::min<std::int64_t>(value * 10 + (text[at] - '0'), std::int64_t{1} << 32);
+  }
+  return negative ? -value : value;
+}
+
+// Text in a desktop entry's string value: backslashes and control characters escaped.
+std::string desktop_string(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// This program's own path, as the system started it.
+std::string own_program_path() {
+  std::vector<char> buffer(4096);
+  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
+  return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+std::string read_profile_value(const std::string& file, std::string_view section, std::string_view key) {
+  const std::string section_text(section);
+  const std::string key_text(key);
+  std::vector<char> buffer;
+  win::DWORD length = 0;
+  do {
+    buffer.resize(buffer.size() + kReadStep);
+    length = win::GetPrivateProfileStringA(section_text.c_str(), key_text.c_str(), "", buffer.data(),
+                                           static_cast<win::DWORD>(buffer.size()), file.c_str());
+  } while (length == buffer.size() - 1);
+  return std::string(buffer.data(), length);
+}
+
+std::string read_setting(std::string_view section) {
+  return read_profile_value(program().constants.settings_file, section, kSettingKey);
+}
+
+bool write_setting(std::string_view section, std::string_view text) {
+  const std::string& file = program().constants.settings_file;
+  if (file.empty()) return false;
+  const std::string section_text(section);
+  const std::string value(text);
+  if (value.find('\0') != std::string::npos) return false;
+  return win::WritePrivateProfileStringA(section_text.c_str(), kSettingKey, value.c_str(), file.c_str()) != 0;
+}
+
 bool read_setting_flag(std::string_view section) { return read_setting(section) == SETTING_TRUE; }
-bool set_autostart(bool, std::string_view) { return false; }
+
+bool background_is_picture() { return read_setting(SETTING_BACK_KIND) == BACKGROUND_PICTURE; }
+
+std::int32_t read_setting_number(std::string_view section, std::int32_t fallback, std::int32_t min,
+                                 std::int32_t max) {
+  const std::string text = read_setting(section);
+  if (text.empty()) return fallback;
+  const std::int64_t value = number_of(text);
+  if (value < min || value > max) return fallback;
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t read_setting_number(const NumberSetting& setting) {
+  return read_setting_number(setting.section, setting.fallback, setting.min, setting.max);
+}
+
+std::string autostart_entry_path(std::string_view name) {
+  char folder[win::MAX_PATH] = {};
+  if (!win::SHGetSpecialFolderPathA(0, folder, win::CSIDL_APPDATA, 0)) return {};
+  const std::string ansi = std::string(folder) + "/autostart/" + std::string(name) + ".desktop";
+  return win::detail::file_system_path(ansi.c_str());
+}
+
+std::string desktop_exec_value(std::string_view program_path) {
+  // One quoted argument: within the quotes '"', '`', '$' and '\' take a backslash; '%' is doubled
+  // so that it is no field code. The string escapes of the value apply on top.
+  std::string quoted = "\"";
+  for (const char c : program_path) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  quoted += '"';
+  return desktop_string(quoted);
+}
+
+bool set_autostart(bool on, std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
+    return false;
+  }
+  const std::string path = autostart_entry_path(name);
+  if (path.empty()) return false;
+  if (!on) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  const std::string program_path = own_program_path();
+  if (program_path.empty()) return false;
+  const std::string folder = path.substr(0, path.rfind('/'));
+  if (!win::MakeSureDirectoryPathExists(win::utf8_to_ansi(folder + "/").c_str())) return false;
+  std::string entry = "[Desktop Entry]\n";
+  entry += "Type=Application\n";
+  entry += "Name=" + desktop_string(win::ansi_to_utf8(std::string(name))) + "\n";
+  entry += "Exec=" + desktop_exec_value(program_path) + "\n";
+  entry += "Terminal=false\n";
+  entry += "X-GNOME-Autostart-enabled=true\n";
+  return win::detail::replace_file_atomically(path, entry);
+}
 
 }  // namespace app

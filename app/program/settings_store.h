@@ -34,13 +34,56 @@ inline constexpr std::string_view SETTING_FALSE = "jia";
 
 // The text of the section's key, or empty text (no file, section or key).
 std::string read_setting(std::string_view section);
-// Writes the section's key, making the file and section when absent; false when it could not.
+// Writes the section's key, making the file and section when absent; false when it could not
+// (no settings folder, a full disk, a text with a line break). The file is replaced whole, so a
+// failed write leaves the old one.
 bool write_setting(std::string_view section, std::string_view text);
 // Exactly "zhen" is true.
 bool read_setting_flag(std::string_view section);
 
-// Start with the session: an autostart entry named `name` that runs this program (on), or none
-// (off). False when the entry could not be written or removed.
+// The background kinds of "bjbiaoshi": only "2" is a picture; anything else, empty included, is a
+// colour.
+inline constexpr std::string_view BACKGROUND_COLOUR = "1";
+inline constexpr std::string_view BACKGROUND_PICTURE = "2";
+bool background_is_picture();
+
+// A number setting as a reader may use it: the value is its decimal text (read as a C "atoi"
+// does: leading digits after an optional sign; text that is not a number reads as 0), and an
+// empty value, or one outside min..max, gives the fallback. Checking is what keeps a value from
+// the file from dividing by zero or hiding the window for good.
+std::int32_t read_setting_number(std::string_view section, std::int32_t fallback, std::int32_t min,
+                                 std::int32_t max);
+
+// The checks the start-up road and the settings window apply to the numbers they read (a width
+// or gap of 0 or below, a style outside 1-6, an opacity outside 0-255, a strength of 0 or below
+// take the default).
+struct NumberSetting {
+  std::string_view section;
+  std::int32_t fallback;
+  std::int32_t min;
+  std::int32_t max;
+};
+inline constexpr std::int32_t NO_UPPER_LIMIT = 0x7FFFFFFF;
+inline constexpr NumberSetting BAR_WIDTH_SETTING{SETTING_BAR_WIDTH, 4, 1, NO_UPPER_LIMIT};
+inline constexpr NumberSetting BAR_GAP_SETTING{SETTING_BAR_GAP, 2, 1, NO_UPPER_LIMIT};
+inline constexpr NumberSetting STYLE_SETTING{SETTING_STYLE, 2, 1, 6};
+inline constexpr NumberSetting OPACITY_SETTING{SETTING_OPACITY, 240, 0, 255};
+inline constexpr NumberSetting STRENGTH_SETTING{SETTING_STRENGTH, 1, 1, NO_UPPER_LIMIT};
+std::int32_t read_setting_number(const NumberSetting& setting);
+
+// The value of `key` in `section` of a private-profile file (full ANSI path), read into a buffer
+// that grows by 1,024 bytes while the value fills it; empty when absent.
+std::string read_profile_value(const std::string& file, std::string_view section, std::string_view key);
+
+// Start with the session: the XDG autostart entry `name`.desktop ($XDG_CONFIG_HOME/autostart,
+// else ~/.config/autostart) that runs this program (on; an existing entry is replaced), or none
+// (off; no entry is success). False when the entry could not be written or removed: the caller
+// then leaves the stored flag as it was.
 bool set_autostart(bool on, std::string_view name);
+// The autostart entry's file (the file system's form); empty with no configuration folder.
+std::string autostart_entry_path(std::string_view name);
+// The Exec value of a desktop entry that runs the program at `program_path` with no arguments:
+// the path quoted and escaped as the Desktop Entry Specification asks.
+std::string desktop_exec_value(std::string_view program_path);
 
 }  // namespace app

@@ -1,12 +1,55 @@
 // The program's spine: the process entry and the order in which start-up brings the system up.
+//
+// start_up, in this order: the constants; the remote configuration on a worker thread, waited for
+// while window messages keep being processed (bounded by its requests' own time-outs, see
+// remote_config.h); the main window; the version check, which hands over to the updater only for
+// a usable offer of a newer version (update_is_offered); otherwise, and whenever the updater
+// returns, the settings, capture and timers; then the message loop in its main-window mode.
 #pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/program/app_state.h"
+#include "platform/win/types.h"
 
 namespace app {
 
-// The process entry: makes the program's objects, starts the toolkit, runs start_up and answers
-// the exit code.
+// The steps of start_up, in the order it takes them. The default ones are the program's; a test
+// or a benchmark replaces or wraps some of them to watch the order or to stop before the loop.
+struct StartUpSteps {
+  std::function<void()> init_constants;
+  win::THREADPROC config_thread;
+  std::function<void()> create_main_window;
+  std::function<void()> run_online_update;
+  std::function<void()> apply_settings;
+  std::function<int()> run_message_loop;
+};
+// The program's own steps.
+StartUpSteps program_start_up_steps();
+
+// The process entry: makes the program's objects, registers their release at exit, starts the
+// toolkit, runs start_up and answers 0, the exit code.
 int program_main();
+// Makes the program's one ProgramInstance (no window exists yet); nothing when one is alive.
+void program_init_globals();
+// Releases what program_init_globals made (the windows and the notification-area icon go with
+// it); nothing when it is gone already. Registered to run at exit, so the program may end with
+// exit() from anywhere.
+void program_exit_handler();
+
 // The start-up sequence, ending in the message loop; answers 0 when the loop ends.
 int start_up();
+int start_up(const StartUpSteps& steps);
+
+// Whether `announced` is a later version than `own`. Versions are dotted numbers, compared part
+// by part as whole numbers, a missing part counting as 0: "1.01" and "1.1" are the same version,
+// "1.10" is later than both and than "1.2" (10 > 2). Anything else (empty, letters, spaces, empty
+// parts) is no version, and never later.
+bool version_is_newer(const std::string& announced, const std::string& own);
+// Whether start-up hands over to the updater: the notice succeeded, the configuration reply was
+// read whole, the announced version is later than the program's own and the download address is
+// an https address.
+bool update_is_offered(const RemoteConfig& remote, const std::string& own_version);
 
 }  // namespace app

@@ -2,6 +2,13 @@
 // with a two-colour vertical gradient that fall back slowly, each under a one-pixel peak cap that
 // is held and then sinks. It grows up from its bottom edge, or hangs down from its top edge. It
 // takes no input and fires no events. User-interface thread only.
+//
+// Every paint is one animation frame, whatever asked for it: a bar jumps up to its level at once
+// and falls BAR_FALL_STEP pixels a frame; its cap follows every rise, is held PEAK_HOLD_FRAMES
+// frames, then sinks a pixel a frame down to PEAK_FLOOR. The animation advances even when there is
+// nothing to draw on (the control hidden or its window not yet shown).
+//
+// The control owns its levels and animation arrays; its layer is the control base's.
 #pragma once
 
 #include <array>
@@ -10,12 +17,19 @@
 #include <optional>
 #include <span>
 
+#include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/types.h"
 #include "toolkit/controls/custom_control.h"
 
 namespace app {
 
 inline constexpr std::size_t SPECTRUM_BINS = 128;
+
+// The animation: pixels a falling bar loses per frame, frames a cap is held after its last rise,
+// and the lowest height a sinking cap stops at.
+inline constexpr std::int32_t BAR_FALL_STEP = 2;
+inline constexpr std::int32_t PEAK_HOLD_FRAMES = 20;
+inline constexpr std::int32_t PEAK_FLOOR = 3;
 
 class SpectrumBars final : public toolkit::CustomControl {
  public:
@@ -49,16 +63,76 @@ class SpectrumBars final : public toolkit::CustomControl {
 
   // Answers the control index (0 when the host is not a managed window).
   std::int32_t create(win::HWND host, const CreateOptions& options);
-  // Stores the given values; draws nothing (the next set_levels shows them).
+  // Stores the given values; draws nothing (the next set_levels shows them). A bar width or gap
+  // below 1 is kept as given and drawn as 1.
   void set_style(const Style& style);
-  // Takes a copy of the levels (1.0 is the control's full height) and repaints at once, pushing the
-  // new picture to the screen.
+  // Takes a copy of the levels (1.0 is the control's full height; bars beyond the given levels
+  // read 0) and repaints at once, pushing the new picture to the screen.
   void set_levels(std::span<const float> levels);
+
+  // The levels last given (at most SPECTRUM_BINS of them).
+  std::span<const float> levels() const { return {m_frames.levels.data(), m_frames.level_count}; }
+  gdip::ARGB top_colour() const { return m_look.top_colour; }
+  gdip::ARGB bottom_colour() const { return m_look.bottom_colour; }
+  gdip::ARGB peak_colour() const { return m_look.peak_colour; }
+  std::int32_t bar_width() const { return m_look.bar_width; }
+  std::int32_t bar_gap() const { return m_look.bar_gap; }
+  bool hanging() const { return m_look.hanging; }
+  bool plain_mode() const { return m_look.plain_mode; }
 
   void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
              std::optional<std::int32_t> extra2 = std::nullopt) override;
+  // The control adds no handling of its own: geometry and visibility go to the control base.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
+  // A deep copy: the levels, the animation and the look with the control members.
+  void copy_from(const toolkit::UiObject& other) override;
+
+ private:
+  // One frame of bar k (0-based) towards the target height: the falling bar, and the cap unless
+  // in plain mode.
+  void advance(std::size_t k, std::int32_t target);
+
+  // What carries the animation from one paint to the next, and the levels it moves towards.
+  struct Frames {
+    std::array<std::int32_t, SPECTRUM_BINS> shown_heights{};
+    std::array<std::int32_t, SPECTRUM_BINS> peak_heights{};
+    std::array<std::int32_t, SPECTRUM_BINS> peak_hold{};
+    std::array<float, SPECTRUM_BINS> levels{};
+    std::size_t level_count = 0;
+  };
+  struct Look {
+    gdip::ARGB top_colour = 0;
+    gdip::ARGB bottom_colour = 0;
+    gdip::ARGB peak_colour = 0;
+    std::int32_t bar_width = 10;
+    std::int32_t bar_gap = 1;
+    bool hanging = false;
+    bool plain_mode = false;
+  };
+
+  // The bars' gradient over the control's height, drawn once into a brush and used again while
+  // the height and colours stay: filling bars from it copies pixels instead of working out the
+  // gradient at every pixel of every frame. Never copied with the control.
+  struct GradientCache {
+    GradientCache() = default;
+    GradientCache(const GradientCache&) {}
+    GradientCache& operator=(const GradientCache&) {
+      brush.reset();
+      return *this;
+    }
+    gdip::GdipPtr<gdip::GpTexture> brush;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    gdip::ARGB top = 0;
+    gdip::ARGB bottom = 0;
+  };
+  // The brush of the gradient for a control w x h; null when there is none to draw (h below 1).
+  gdip::GpTexture* gradient_brush(std::int32_t w, std::int32_t h);
+
+  Frames m_frames;
+  Look m_look;
+  GradientCache m_gradient;
 };
 
 }  // namespace app

@@ -1,10 +1,67 @@
 #include "app/spectrum/spectrum_tick.h"
 
-namespace app {
+#include <array>
 
-void spectrum_tick() {}
+#include "app/program/app_state.h"
+#include "platform/audio/bass.h"
+#include "platform/win/user.h"
+
+namespace app {
+namespace {
+
+// The gain of each frequency band: bins up to `last` (0-based, inclusive) take `gain`.
+struct BandGain {
+  std::size_t last;
+  double gain;
+};
+constexpr std::array<BandGain, 8> BAND_GAINS{{{7, 2.5},
+                                              {19, 30.0},
+                                              {34, 40.0},
+                                              {57, 60.0},
+                                              {79, 90.0},
+                                              {94, 120.0},
+                                              {99, 150.0},
+                                              {127, 250.0}}};
+
+// The gains per bin, laid out once.
+constexpr std::array<double, SPECTRUM_BINS> bin_gains() {
+  std::array<double, SPECTRUM_BINS> gains{};
+  std::size_t band = 0;
+  for (std::size_t k = 0; k < SPECTRUM_BINS; ++k) {
+    if (k > BAND_GAINS[band].last) ++band;
+    gains[k] = BAND_GAINS[band].gain;
+  }
+  return gains;
+}
+constexpr std::array<double, SPECTRUM_BINS> BIN_GAINS = bin_gains();
+
+}  // namespace
+
+void spectrum_tick() {
+  Program& p = program();
+  // Before the first recorded block, or when the recording has gone, the request fails and the
+  // spectrum stays silent.
+  std::array<float, SPECTRUM_BINS> fft{};
+  bass::BASS_ChannelGetData(p.capture.recording_channel.load(), fft.data(), bass::BASS_DATA_FFT256);
+  const auto strength = static_cast<double>(p.capture.spectrum_strength);
+  std::array<float, SPECTRUM_BINS> levels{};
+  for (std::size_t k = 0; k < SPECTRUM_BINS; ++k) {
+    levels[k] = static_cast<float>(static_cast<double>(fft[k]) * strength * BIN_GAINS[k]);
+  }
+  for (SpectrumBars& bars : p.main.spectrum_controls) bars.set_levels(levels);
+}
+
 void spectrum_tick_entry(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { spectrum_tick(); }
-bool start_spectrum_timer() { return false; }
-void stop_spectrum_timer() {}
+
+bool start_spectrum_timer() {
+  const win::HWND main = program().main.window.hwnd();
+  if (win::IsWindow(main) != 1) return false;
+  return win::SetTimer(main, TIMER_SPECTRUM, SPECTRUM_INTERVAL_MS, &spectrum_tick_entry) != 0;
+}
+
+void stop_spectrum_timer() {
+  const win::HWND main = program().main.window.hwnd();
+  if (win::IsWindow(main) == 1) win::KillTimer(main, TIMER_SPECTRUM);
+}
 
 }  // namespace app

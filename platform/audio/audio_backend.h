@@ -14,6 +14,8 @@ struct DeviceDescription {
   std::string id;           // the backend's own id of the device
   std::string description;  // the name shown to users, UTF-8
   bool is_default = false;
+  // The monitor of the default output: what the user hears.
+  bool monitors_default_output = false;
 };
 
 class AudioBackend {

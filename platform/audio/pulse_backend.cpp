@@ -13,7 +13,9 @@ constexpr std::chrono::milliseconds kTimeout{3000};
 
 struct Listing {
   std::string default_source;
+  std::string default_sink;
   std::vector<DeviceDescription> sources;
+  std::vector<std::string> monitored_sinks;  // per source: the sink it monitors, or empty
   bool have_server = false;
   bool have_sources = false;
 };
@@ -21,6 +23,7 @@ struct Listing {
 void on_server(pa_context*, const pa_server_info* info, void* user) {
   auto* listing = static_cast<Listing*>(user);
   if (info && info->default_source_name) listing->default_source = info->default_source_name;
+  if (info && info->default_sink_name) listing->default_sink = info->default_sink_name;
   listing->have_server = true;
 }
 
@@ -31,7 +34,8 @@ void on_source(pa_context*, const pa_source_info* info, int eol, void* user) {
     return;
   }
   if (!info || !info->name) return;
-  listing->sources.push_back({info->name, info->description ? info->description : info->name, false});
+  listing->sources.push_back({info->name, info->description ? info->description : info->name, false, false});
+  listing->monitored_sinks.push_back(info->monitor_of_sink_name ? info->monitor_of_sink_name : "");
 }
 
 }  // namespace
@@ -47,7 +51,12 @@ std::vector<DeviceDescription> PulseBackend::devices() {
   if (server) pa_operation_unref(server);
   if (sources) pa_operation_unref(sources);
   if (!done) return {};
-  for (DeviceDescription& source : listing.sources) source.is_default = source.id == listing.default_source;
+  for (std::size_t i = 0; i < listing.sources.size(); ++i) {
+    DeviceDescription& source = listing.sources[i];
+    source.is_default = source.id == listing.default_source;
+    source.monitors_default_output =
+        !listing.default_sink.empty() && listing.monitored_sinks[i] == listing.default_sink;
+  }
   return std::move(listing.sources);
 }
 

@@ -1,5 +1,6 @@
 // PulseBackend: the sound server's capture sources, monitors of outputs included, in the server's
-// order; the server's default source is the default device.
+// order; the server's default source is the default device, and the monitor of the server's
+// default sink is marked as the one that hears the default output.
 #pragma once
 
 #include "platform/audio/audio_backend.h"

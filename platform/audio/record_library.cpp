@@ -238,10 +238,14 @@ DWORD RecordLibrary::get_data(DWORD handle, void* buffer, DWORD length) {
   return static_cast<DWORD>(SpectrumAnalyzer::kBins * sizeof(float));
 }
 
-std::string RecordLibrary::default_description() {
+std::string RecordLibrary::wave_in_description() {
   std::shared_ptr<AudioBackend> input = backend();
   if (!input) return {};
-  for (const DeviceDescription& device : input->devices()) {
+  const std::vector<DeviceDescription> devices = input->devices();
+  for (const DeviceDescription& device : devices) {
+    if (device.monitors_default_output) return device.description;
+  }
+  for (const DeviceDescription& device : devices) {
     if (device.is_default) return device.description;
   }
   return {};

@@ -37,8 +37,10 @@ class RecordLibrary {
   HRECORD start(DWORD freq, DWORD chans, DWORD flags, RECORDPROC proc, void* user);
   DWORD get_data(DWORD handle, void* buffer, DWORD length);
 
-  // The user-facing name of the default device (UTF-8); empty when there is none.
-  std::string default_description();
+  // The user-facing name (UTF-8) of the device the wave-input device 0 stands for: the monitor of
+  // the default output where there is one (what the user hears), else the default device; empty
+  // when there is neither.
+  std::string wave_in_description();
 
   // Stops every recording and waits for every thread; no recording starts afterwards.
   void shut_down();

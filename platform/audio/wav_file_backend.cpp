@@ -24,7 +24,7 @@ WavFileBackend::WavFileBackend(const std::string& path) {
 
 std::vector<DeviceDescription> WavFileBackend::devices() {
   if (!m_file) return {};
-  return {DeviceDescription{kDeviceId, m_name, true}};
+  return {DeviceDescription{kDeviceId, m_name, true, false}};
 }
 
 std::unique_ptr<CaptureStream> WavFileBackend::open(const std::string& id) {

@@ -13,7 +13,7 @@ namespace {
 
 // The longest prefix of a code-page-936 text that fits in `limit` bytes without splitting a
 // double-byte character.
-std::size_t fitting_length(const std::string& ansi, std::size_t limit) {
+std::size_t fitting_length(std::string_view ansi, std::size_t limit) {
   std::size_t end = 0;
   while (end < ansi.size()) {
     const auto lead = static_cast<unsigned char>(ansi[end]);
@@ -26,14 +26,18 @@ std::size_t fitting_length(const std::string& ansi, std::size_t limit) {
 
 }  // namespace
 
+std::string wave_in_product_name(std::string_view ansi) {
+  return std::string(ansi.substr(0, fitting_length(ansi, MAXPNAMELEN - 1)));
+}
+
 MMRESULT waveInGetDevCapsA(UINT_PTR device, WAVEINCAPSA* caps, UINT size) {
   if (!caps || size == 0) return MMSYSERR_INVALPARAM;
   if (device != 0) return MMSYSERR_BADDEVICEID;
-  const std::string description = bass::RecordLibrary::instance().default_description();
+  const std::string description = bass::RecordLibrary::instance().wave_in_description();
   if (description.empty()) return MMSYSERR_BADDEVICEID;
-  const std::string name = utf8_to_ansi(description);
+  const std::string name = wave_in_product_name(utf8_to_ansi(description));
   WAVEINCAPSA filled;
-  std::memcpy(filled.szPname, name.data(), fitting_length(name, MAXPNAMELEN - 1));
+  std::memcpy(filled.szPname, name.data(), name.size());
   std::memcpy(caps, &filled, std::min<std::size_t>(size, sizeof filled));
   return MMSYSERR_NOERROR;
 }

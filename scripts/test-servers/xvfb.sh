@@ -1,6 +1,7 @@
 # Sourced by scripts/with-test-servers: starts a private Xvfb for the tests labelled xvfb and
 # exports its DISPLAY. 24-bit screen; Composite gives the 32-bit (ARGB) visual that windows with
-# per-pixel alpha need (there is no compositing manager, so their transparent parts show black).
+# per-pixel alpha need (there is no compositing manager: their translucent pixels show over black,
+# and layered windows are cut where they are transparent).
 # Xvfb picks a free display number itself (-displayfd) and writes it once it accepts connections.
 # When it cannot start, DISPLAY is unset (the tests never fall back to the user's own display),
 # VELMORA_XVFB_ERROR says why, and the xvfb tests fail with it; the other tests run on.

@@ -381,7 +381,7 @@ class ControlBase : public UiObject {
   // control drops the whole queue without final copies.
   bool draw_animation_step(std::int32_t index);
   // Finishes the animation with that id (its final copy), or every animation (stopping the timer,
-  // emptying the queue).
+  // emptying the queue; the window shows the control again only when one was still running).
   void stop_animations(std::optional<std::int32_t> id = std::nullopt);
   // The animation timer's tick: the next frame of every running entry.
   void on_animation_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;

@@ -214,15 +214,20 @@ void ControlBase::stop_animations(std::optional<std::int32_t> id) {
     draw_animation_step(index);
     return;
   }
-  const bool timer_was_running = m_animation_timer != 0;
   stop_animation_timer();
+  // Only an animation still running changes the layer (its final picture): the window is shown
+  // again only then.
+  bool finished_one = false;
   // A frame may empty the queue: the length is read again at every step.
   for (std::size_t i = 0; i < m_animations.size(); ++i) {
+    if (m_animations[i].finished) continue;
     m_animations[i].alpha = FINAL_ALPHA;
     draw_animation_step(static_cast<std::int32_t>(i + 1));
+    // A control that became disabled empties the queue and shows itself at once.
+    if (i < m_animations.size() && m_animations[i].finished) finished_one = true;
   }
   drop_animations();
-  if (timer_was_running) refresh();
+  if (finished_one) refresh();
 }
 
 void ControlBase::on_animation_timer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {

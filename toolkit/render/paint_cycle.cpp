@@ -86,10 +86,11 @@ void paint_window(SkinWindow& window, bool compose, bool paint_controls) {
     }
   }
 
-  const bool layered = get_prop(hwnd, PROP_LAYERED) == 1;
   if (compose) {
     const win::HDC composed = compose_with_fade(hwnd, x.fade_layer());
-    if (layered) {
+    if (composition_push_waits(hwnd)) {
+      // An effect plays on the window: the composition reaches the screen after it.
+    } else if (get_prop(hwnd, PROP_LAYERED) == 1) {
       update_layered_window(hwnd, composed, 255);
     } else {
       const win::HDC dc = get_dc_excluding_children(hwnd);

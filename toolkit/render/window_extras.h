@@ -9,6 +9,10 @@
 // there by their setters here, which alone write those properties: the background layer as
 // "Qvsx_bjcj", the fade's outgoing layer as "Qv_Jbcj". The layers themselves are owned here.
 //
+// While a show or hide effect plays on the window (EffectPushHold), the window's own pushes of its
+// composition to the screen wait: every presentation path asks composition_push_waits first and
+// skips its push, composing still. Only the effect's frames reach the screen meanwhile.
+//
 // User-interface thread only.
 #pragma once
 
@@ -75,11 +79,17 @@ struct WindowExtras final : WindowRenderState {
   // The layered style last set through set_layered (window_shape.h); the push of present_layer
   // needs it.
   bool layered_style = false;
+  // A show or hide effect plays (EffectPushHold), and whether a push of the window's composition
+  // waited meanwhile.
+  bool effect_playing = false;
+  bool push_waited = false;
 
   // The set of a window object, made on first use.
   static WindowExtras& of(SkinWindow& window);
   // Drops the set of a window object with its layers (its next use starts from new values).
   static void forget(SkinWindow& window);
+  // The set of the window object bound to a managed window; null when there is none yet.
+  static WindowExtras* find(win::HWND window);
 
   win::HDC background_layer() const { return m_background_layer.get(); }
   // Takes a new background layer (the old one is freed) and publishes it on the window.
@@ -93,6 +103,28 @@ struct WindowExtras final : WindowRenderState {
  private:
   win::UniqueDc m_background_layer;
   win::UniqueDc m_fade_layer;
+};
+
+// Whether pushes of the window's composition to the screen wait because an effect plays on it
+// (for a window of a layered owner: on the window pushed to). A push that waits is noted. False
+// for a window without a window object.
+bool composition_push_waits(win::HWND window);
+
+// Holds the window's own pushes back while it lives (a show or hide effect plays meanwhile); they
+// go through again when it ends, on every way out of the effect.
+class EffectPushHold {
+ public:
+  explicit EffectPushHold(SkinWindow& window);
+  ~EffectPushHold();
+  EffectPushHold(const EffectPushHold&) = delete;
+  EffectPushHold& operator=(const EffectPushHold&) = delete;
+
+  // Whether a push waited since the hold began.
+  bool push_waited() const;
+
+ private:
+  SkinWindow& m_window;
+  bool m_outer_playing = false;
 };
 
 }  // namespace toolkit

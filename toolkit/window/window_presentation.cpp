@@ -31,9 +31,15 @@ win::HDC compose_fading(win::HWND hwnd) {
 }
 
 void copy_to_window(win::HWND hwnd, win::HDC composed, std::int32_t width, std::int32_t height) {
+  if (composition_push_waits(hwnd)) return;
   const win::HDC dc = window_dc_without_children(hwnd);
   win::BitBlt(dc, 0, 0, width, height, composed, 0, 0, win::SRCCOPY);
   win::ReleaseDC(hwnd, dc);
+}
+
+// Pushes a composition of a layered window whole, unless the window's pushes wait for its effect.
+void push_composition(win::HWND hwnd, win::HDC composed) {
+  if (!composition_push_waits(hwnd)) update_layered_window(hwnd, composed);
 }
 
 // Whether the embedded window's parent is presented directly.
@@ -83,7 +89,7 @@ void background_fade_step(SkinWindow& window, std::int32_t alpha) {
   }
   const bool layered = get_prop(hwnd, PROP_LAYERED) == 1;
   if (layered) {
-    update_layered_window(hwnd, composed);
+    push_composition(hwnd, composed);
   } else {
     copy_to_window(hwnd, composed, client.right, client.bottom);
   }
@@ -104,7 +110,7 @@ void present(SkinWindow& window, win::HWND hwnd) {
   if (f.is_embedded) {
     const win::HWND parent = f.owner_hwnd;
     if (get_prop(parent, PROP_LAYERED) == 1) {
-      update_layered_window(parent, compose_fading(parent));
+      push_composition(parent, compose_fading(parent));
       return;
     }
     composed = compose_fading(hwnd);
@@ -112,7 +118,7 @@ void present(SkinWindow& window, win::HWND hwnd) {
     if (get_prop(hwnd, PROP_FIRST_SHOWN) == 0) return;
     composed = compose_fading(hwnd);
     if (get_prop(hwnd, PROP_LAYERED) == 1) {
-      update_layered_window(hwnd, composed);
+      push_composition(hwnd, composed);
       return;
     }
   }
@@ -149,7 +155,7 @@ void present_first(SkinWindow& window, win::HWND hwnd) {
   }
   const win::HDC composed = compose_fading(hwnd);
   if (get_prop(hwnd, PROP_LAYERED) == 1) {
-    update_layered_window(hwnd, composed);
+    push_composition(hwnd, composed);
   } else if (has_dialog_frame(hwnd) != 0) {
     refresh(window);
   } else {
@@ -161,6 +167,7 @@ void show_composition(win::HWND hwnd, const Composition& composition) {
   if (!composition) return;
   const win::RECT& r = composition.changed;
   if (r.left >= r.right || r.top >= r.bottom) return;
+  if (composition_push_waits(hwnd)) return;
   if (get_prop(hwnd, PROP_LAYERED) == 1) {
     update_layered_window(hwnd, composition.image, 255, {}, {}, {}, {}, {}, {}, &r);
     return;

@@ -88,7 +88,8 @@ void refresh(SkinWindow& window, bool repaint_now) {
   const win::HWND hwnd = f.hwnd;
   if (get_prop(hwnd, PROP_LAYERED) == 1) {
     if (repaint_now) paint_window(window, false, true);
-    update_layered_window(hwnd, compose_window(hwnd).image, 255);
+    const win::HDC composed = compose_window(hwnd).image;
+    if (!composition_push_waits(hwnd)) update_layered_window(hwnd, composed, 255);
     end_first_show(window);
     return;
   }

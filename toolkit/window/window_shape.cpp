@@ -108,7 +108,7 @@ std::int32_t set_layered(SkinWindow& window, win::HWND target, std::optional<std
 // Without the layered style there is nothing to push: the background layer stays as it is.
 void present_layer(SkinWindow& window, const win::RECT&) {
   WindowExtras& x = WindowExtras::of(window);
-  if (!x.layered_style) return;
+  if (!x.layered_style || composition_push_waits(window.hwnd())) return;
   const win::RECT b = window.get_local_bounds();
   update_layered_window(window.hwnd(), x.background_layer(), window.fields().opacity, b.left, b.top,
                         b.right - b.left, b.bottom - b.top, 0, 0);

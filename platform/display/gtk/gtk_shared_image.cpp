@@ -73,11 +73,32 @@ void mark_unusable(Display* display) { probe(display).support = Support::Unusabl
 int width_of(const win::RECT& r) { return r.right - r.left; }
 int height_of(const win::RECT& r) { return r.bottom - r.top; }
 
+#if defined(__SSE2__)
+// The lowest alpha of four pixels whose bytes are each the lowest of their place in some pixels.
+std::uint32_t lowest_alpha_of(__m128i lowest) {
+  alignas(16) std::uint32_t alphas[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(alphas), _mm_srli_epi32(lowest, 24));
+  return std::min(std::min(alphas[0], alphas[1]), std::min(alphas[2], alphas[3]));
+}
+#endif
+
 }  // namespace
 
-bool copy_area_seeing_alpha(const std::uint32_t* from, std::size_t from_stride, std::uint32_t* to,
-                            std::size_t to_stride, const win::RECT& area) {
-  std::uint32_t lowest_alpha = 0xFF000000u;
+std::uint8_t lowest_alpha_in_row(const std::uint32_t* row, int left, int right) {
+  std::uint32_t lowest_alpha = 0xFF;
+  int x = left;
+#if defined(__SSE2__)
+  __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
+  for (; x + 4 <= right; x += 4) lowest = _mm_min_epu8(lowest, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+  lowest_alpha = lowest_alpha_of(lowest);
+#endif
+  for (; x < right; ++x) lowest_alpha = std::min(lowest_alpha, row[x] >> 24);
+  return static_cast<std::uint8_t>(lowest_alpha);
+}
+
+std::uint8_t copy_area_seeing_alpha(const std::uint32_t* from, std::size_t from_stride, std::uint32_t* to,
+                                   std::size_t to_stride, const win::RECT& area) {
+  std::uint32_t lowest_alpha = 0xFF;
 #if defined(__SSE2__)
   __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
 #endif
@@ -94,14 +115,13 @@ bool copy_area_seeing_alpha(const std::uint32_t* from, std::size_t from_stride, 
 #endif
     for (; x < area.right; ++x) {
       target[x] = source[x];
-      lowest_alpha = std::min(lowest_alpha, source[x] & 0xFF000000u);
+      lowest_alpha = std::min(lowest_alpha, source[x] >> 24);
     }
   }
 #if defined(__SSE2__)
-  const __m128i alpha = _mm_and_si128(lowest, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0) return false;
+  lowest_alpha = std::min<std::uint32_t>(lowest_alpha, lowest_alpha_of(lowest));
 #endif
-  return lowest_alpha != 0;
+  return static_cast<std::uint8_t>(lowest_alpha);
 }
 
 // One segment attached by the server, with the XImage that describes it. The XImage points at
@@ -220,7 +240,15 @@ void SharedImage::read(std::uint32_t* pixels, std::size_t stride, const win::REC
 }
 
 bool SharedImage::put(Display* display, unsigned long drawable, GC gc, int depth, const std::uint32_t* pixels,
-                      int width, int height, const win::RECT& area, bool* no_transparent_pixel) {
+                      int width, int height, const win::RECT& area) {
+  std::uint8_t lowest_alpha = 0;
+  if (!fill(display, depth, pixels, width, height, area, lowest_alpha)) return false;
+  send(drawable, gc, area);
+  return true;
+}
+
+bool SharedImage::fill(Display* display, int depth, const std::uint32_t* pixels, int width, int height,
+                       const win::RECT& area, std::uint8_t& lowest_alpha) {
   if (!g_allowed || probe(display).support != Support::Usable) return false;
   if (m_segment && m_segment->display == display) wait_for_last_put();
   if (!ensure(display, depth, width, height)) {
@@ -228,25 +256,20 @@ bool SharedImage::put(Display* display, unsigned long drawable, GC gc, int depth
     return false;
   }
   XImage* image = m_segment->image;
-  auto* segment_pixels = reinterpret_cast<std::uint32_t*>(image->data);
-  const std::size_t segment_stride = static_cast<std::size_t>(image->bytes_per_line) / 4;
-  const auto stride = static_cast<std::size_t>(width);
-  if (no_transparent_pixel) {
-    *no_transparent_pixel = copy_area_seeing_alpha(pixels, stride, segment_pixels, segment_stride, area);
-  } else {
-    const auto row_bytes = static_cast<std::size_t>(width_of(area)) * 4;
-    for (int y = area.top; y < area.bottom; ++y) {
-      std::memcpy(segment_pixels + static_cast<std::size_t>(y) * segment_stride + area.left,
-                  pixels + static_cast<std::size_t>(y) * stride + area.left, row_bytes);
-    }
-  }
+  lowest_alpha = copy_area_seeing_alpha(pixels, static_cast<std::size_t>(width),
+                                        reinterpret_cast<std::uint32_t*>(image->data),
+                                        static_cast<std::size_t>(image->bytes_per_line) / 4, area);
+  return true;
+}
+
+void SharedImage::send(unsigned long drawable, GC gc, const win::RECT& area) {
+  Display* display = m_segment->display;
   m_put_serial = NextRequest(display);
   m_put_drawable = drawable;
-  XShmPutImage(display, drawable, gc, image, area.left, area.top, area.left, area.top,
+  XShmPutImage(display, drawable, gc, m_segment->image, area.left, area.top, area.left, area.top,
                static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)), True);
   m_put_pending = true;
   XFlush(display);
-  return true;
 }
 
 }  // namespace display

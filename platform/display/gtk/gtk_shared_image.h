@@ -41,10 +41,14 @@ class SharedImage {
   // words) into the segment and has the server put it at the same place of `drawable` (a window
   // of `depth` bits with 0xFF0000 / 0xFF00 / 0xFF colour masks) with `gc`, then flushes. False, with
   // nothing sent, when shared memory cannot be used for this display.
-  // `no_transparent_pixel`, when given, tells whether no pixel of `area` has alpha zero (seen while
-  // copying).
   bool put(Display* display, unsigned long drawable, GC gc, int depth, const std::uint32_t* pixels, int width,
-           int height, const win::RECT& area, bool* no_transparent_pixel = nullptr);
+           int height, const win::RECT& area);
+  // The two halves of `put`, for a caller with something to do between them: `fill` copies
+  // (false, with nothing copied, when shared memory cannot be used) and gives the lowest alpha of
+  // the pixels of `area`, seen while copying; `send` has the server put what `fill` copied.
+  bool fill(Display* display, int depth, const std::uint32_t* pixels, int width, int height, const win::RECT& area,
+            std::uint8_t& lowest_alpha);
+  void send(unsigned long drawable, GC gc, const win::RECT& area);
   // Whether the segment there is can take a put of a `width` x `height` window of `depth` bits on
   // `display` as it is (a put that does not fit makes a new segment, and what the old one held
   // is lost).
@@ -77,8 +81,11 @@ class SharedImage {
 };
 
 // Copies `area` from one block of premultiplied pixels to another (rows of `from_stride` and
-// `to_stride` words) and tells whether no pixel of it has alpha zero: one pass for both.
-bool copy_area_seeing_alpha(const std::uint32_t* from, std::size_t from_stride, std::uint32_t* to,
-                            std::size_t to_stride, const win::RECT& area);
+// `to_stride` words) and gives the lowest alpha of its pixels (255 for an empty area): one pass
+// for both.
+std::uint8_t copy_area_seeing_alpha(const std::uint32_t* from, std::size_t from_stride, std::uint32_t* to,
+                                   std::size_t to_stride, const win::RECT& area);
+// The lowest alpha of the premultiplied pixels [left, right) of `row` (255 when there are none).
+std::uint8_t lowest_alpha_in_row(const std::uint32_t* row, int left, int right);
 
 }  // namespace display

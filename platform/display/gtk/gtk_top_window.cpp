@@ -9,6 +9,7 @@
 #include "platform/display/gtk/gtk_desktop.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -20,35 +21,76 @@ constexpr char kHwndKey[] = "velmora-hwnd";
 
 int width_of(const RECT& r) { return r.right - r.left; }
 
-// Whether no pixel in [x, right) has alpha zero: the common case of an opaque area, one run.
-bool no_transparent_pixel(const std::uint32_t* row, int x, int right) {
-#if defined(__SSE2__)
-  __m128i lowest = _mm_set1_epi8(static_cast<char>(0xFF));
-  for (; x + 4 <= right; x += 4) lowest = _mm_min_epu8(lowest, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
-  const __m128i alpha = _mm_and_si128(lowest, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0) return false;
-#endif
-  for (; x < right; ++x) {
-    if ((row[x] >> 24) == 0) return false;
-  }
-  return true;
-}
-
-// The first x in [x, right) whose pixel's alpha is not zero (`opaque`) or zero (not `opaque`);
-// right when there is none.
-int next_with_alpha(const std::uint32_t* row, int x, int right, bool opaque) {
+// The first x in [x, right) whose pixel's alpha is at least `least` (`reaching`) or below it (not
+// `reaching`); right when there is none.
+int next_with_alpha(const std::uint32_t* row, int x, int right, BYTE least, bool reaching) {
 #if defined(__SSE2__)
   // Four pixels at a time while none of them is the one looked for.
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const int none_ends = opaque ? 0xFFFF : 0;
+  const __m128i below = _mm_set1_epi32(least);
+  const int none_ends = reaching ? 0xFFFF : 0;
   for (; x + 4 <= right; x += 4) {
-    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alpha);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) != none_ends) break;
+    const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), 24);
+    if (_mm_movemask_epi8(_mm_cmplt_epi32(alpha, below)) != none_ends) break;
   }
 #endif
-  while (x < right && ((row[x] >> 24) != 0) != opaque) ++x;
+  while (x < right && ((row[x] >> 24) >= least) != reaching) ++x;
   return x;
 }
+
+// The runs of pixels whose alpha is at least `least`, added row by row; a row with the same runs as
+// the row above makes that band one row taller.
+class AlphaRuns {
+ public:
+  explicit AlphaRuns(BYTE least) : m_least(least) {}
+
+  // Row `y`, pixels [left, right) of `pixels`, whose lowest alpha is `lowest`.
+  void add_row(const std::uint32_t* pixels, int y, int left, int right, BYTE lowest) {
+    m_row.clear();
+    int x = lowest >= m_least ? right : left;
+    if (x > left) m_row.push_back(RECT{left, y, right, y + 1});
+    while (x < right) {
+      const int start = next_with_alpha(pixels, x, right, m_least, true);
+      x = next_with_alpha(pixels, start, right, m_least, false);
+      if (x > start) m_row.push_back(RECT{start, y, x, y + 1});
+    }
+    const bool same = m_row.size() == m_rects.size() - m_band_start &&
+                      std::equal(m_row.begin(), m_row.end(), m_rects.begin() + static_cast<std::ptrdiff_t>(m_band_start),
+                                 [y](const RECT& a, const RECT& b) {
+                                   return a.left == b.left && a.right == b.right && b.bottom == y;
+                                 });
+    if (same) {
+      for (std::size_t i = m_band_start; i < m_rects.size(); ++i) m_rects[i].bottom = y + 1;
+    } else {
+      m_band_start = m_rects.size();
+      m_rects.insert(m_rects.end(), m_row.begin(), m_row.end());
+    }
+  }
+  std::vector<RECT>& rects() { return m_rects; }
+
+ private:
+  const BYTE m_least;
+  std::vector<RECT> m_rects;
+  std::size_t m_band_start = 0;  // the rectangles of the last row begin here
+  std::vector<RECT> m_row;
+};
+
+// Adds the rows of `area` of `image` to each of `runs` (null ones left out): one look at each row's
+// lowest alpha for all of them.
+void add_rows(const win::detail::OwnedImage& image, const RECT& area, AlphaRuns* first, AlphaRuns* second = nullptr) {
+  const int left = std::max<int>(area.left, 0);
+  const int right = std::min<int>(area.right, image.width);
+  const int top = std::max<int>(area.top, 0);
+  const int bottom = std::min<int>(area.bottom, image.height);
+  if (left >= right) return;
+  for (int y = top; y < bottom; ++y) {
+    const std::uint32_t* pixels = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+    const BYTE lowest = lowest_alpha_in_row(pixels, left, right);
+    for (AlphaRuns* runs : {first, second}) {
+      if (runs) runs->add_row(pixels, y, left, right, lowest);
+    }
+  }
+}
+
 int height_of(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
@@ -61,8 +103,10 @@ GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered) : m_hwnd(hwnd), m_layered(la
   gtk_window_set_resizable(window, TRUE);
   gtk_widget_set_app_paintable(m_widget, TRUE);
   if (layered) {
-    GdkScreen* screen = gtk_widget_get_screen(m_widget);
-    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(m_widget, rgba);
+    m_screen = gtk_widget_get_screen(m_widget);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(m_screen)) gtk_widget_set_visual(m_widget, rgba);
+    m_cut_to_alpha = !gdk_screen_is_composited(m_screen);
+    g_signal_connect(m_screen, "composited-changed", G_CALLBACK(on_composited_changed), this);
   }
   gtk_widget_add_events(m_widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                       GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
@@ -81,12 +125,15 @@ GtkTopWindow::~GtkTopWindow() {
   drop_target();
   drop_source();
   g_signal_handlers_disconnect_by_data(m_widget, this);
+  if (m_screen) g_signal_handlers_disconnect_by_data(m_screen, this);
   g_object_set_data(G_OBJECT(m_widget), kHwndKey, nullptr);
   gtk_widget_destroy(m_widget);
   g_object_unref(m_widget);
   if (m_cursor) g_object_unref(m_cursor);
   if (m_opaque) cairo_region_destroy(m_opaque);
   if (m_applied_input) cairo_region_destroy(m_applied_input);
+  if (m_shown) cairo_region_destroy(m_shown);
+  if (m_applied_bounding) cairo_region_destroy(m_applied_bounding);
   forget_segment_pixels();
 }
 
@@ -196,7 +243,7 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
   const bool whole = image.width != m_image.width || image.height != m_image.height ||
                      constant_alpha != m_constant_alpha;
   RECT area{0, 0, image.width, image.height};
-  bool no_transparent_pixel_in_area = false;
+  BYTE lowest_alpha = 0;
   if (whole) {
     m_image = image;
     forget_segment_pixels();
@@ -204,16 +251,13 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
     area = RECT{std::max<int>(changed.left, 0), std::max<int>(changed.top, 0),
                 std::min<int>(changed.right, image.width), std::min<int>(changed.bottom, image.height)};
     if (area.left >= area.right || area.top >= area.bottom) return;
-    if (push_shared(image, area, no_transparent_pixel_in_area)) {
-      if (m_layered && update_opaque(image, area, no_transparent_pixel_in_area)) apply_shapes();
-      return;
-    }
+    if (push_shared(image, area)) return;
     take_back_segment_pixels();
-    no_transparent_pixel_in_area = copy_area_seeing_alpha(image.pixels.data(), static_cast<std::size_t>(image.width),
-                                                          m_image.pixels.data(), static_cast<std::size_t>(m_image.width), area);
+    lowest_alpha = copy_area_seeing_alpha(image.pixels.data(), static_cast<std::size_t>(image.width),
+                                          m_image.pixels.data(), static_cast<std::size_t>(m_image.width), area);
   }
   m_constant_alpha = constant_alpha;
-  if (m_layered && update_opaque(m_image, area, no_transparent_pixel_in_area)) apply_shapes();
+  if (m_layered && update_alpha_regions(m_image, area, lowest_alpha)) apply_shapes();
   if (draw_now(area)) return;
   m_push_path = PushPath::Queued;
   if (whole) {
@@ -244,15 +288,19 @@ bool GtkTopWindow::x_target(XTarget& target) {
   return true;
 }
 
-bool GtkTopWindow::push_shared(const win::detail::OwnedImage& image, const RECT& area, bool& no_transparent_pixel) {
+bool GtkTopWindow::push_shared(const win::detail::OwnedImage& image, const RECT& area) {
   XTarget target;
   if (!x_target(target)) return false;
   // A segment made anew would lose the pixels only the old one holds.
   if (!m_shared.fits(target.display, target.depth, image.width, image.height)) take_back_segment_pixels();
-  if (!m_shared.put(target.display, target.window, target.gc, target.depth, image.pixels.data(), image.width,
-                    image.height, area, &no_transparent_pixel)) {
+  BYTE lowest_alpha = 0;
+  if (!m_shared.fill(target.display, target.depth, image.pixels.data(), image.width, image.height, area,
+                     lowest_alpha)) {
     return false;
   }
+  // The shapes first: pixels put outside the window's shape would be lost.
+  if (update_alpha_regions(image, area, lowest_alpha)) apply_shapes();
+  m_shared.send(target.window, target.gc, area);
   const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
   if (!m_in_segment) m_in_segment = cairo_region_create();
   if (cairo_region_contains_rectangle(m_in_segment, &cut) != CAIRO_REGION_OVERLAP_IN) {
@@ -364,6 +412,27 @@ void GtkTopWindow::set_cursor(GdkCursor* cursor) {
 void GtkTopWindow::on_realize(GtkWidget*, gpointer self) {
   auto* me = static_cast<GtkTopWindow*>(self);
   if (me->m_cursor) gdk_window_set_cursor(me->gdk_window(), me->m_cursor);
+  // A new X window has no shape yet.
+  if (me->m_applied_bounding) cairo_region_destroy(me->m_applied_bounding);
+  me->m_applied_bounding = nullptr;
+  me->apply_shapes();
+}
+
+void GtkTopWindow::on_composited_changed(GdkScreen* screen, gpointer self) {
+  static_cast<GtkTopWindow*>(self)->set_cut_to_alpha(!gdk_screen_is_composited(screen));
+}
+
+void GtkTopWindow::set_cut_to_alpha(bool cut) {
+  if (cut == m_cut_to_alpha) return;
+  m_cut_to_alpha = cut;
+  if (m_shown) cairo_region_destroy(m_shown);
+  m_shown = nullptr;
+  if (cut && m_image.width > 0) {
+    take_back_segment_pixels();
+    update_alpha_regions(m_image, RECT{0, 0, m_image.width, m_image.height}, 0);
+  }
+  apply_shapes();
+  if (GdkWindow* window = gdk_window()) XFlush(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window)));
 }
 
 namespace {
@@ -377,49 +446,88 @@ cairo_region_t* region_of(const std::vector<RECT>& rects) {
   return cairo_region_create_rectangles(parts.data(), static_cast<int>(parts.size()));
 }
 
+// Whether two regions (null: none) are the same.
+bool same_region(const cairo_region_t* a, const cairo_region_t* b) {
+  return a == nullptr ? b == nullptr : b != nullptr && cairo_region_equal(a, b);
+}
+
+// Puts `rects`, the runs of `area`, in place of what `region` had there (all of it when `whole`,
+// or when there was no region yet).
+void replace_area(cairo_region_t*& region, const cairo_rectangle_int_t& area, bool whole, const std::vector<RECT>& rects) {
+  cairo_region_t* part = region_of(rects);
+  if (!region || whole) {
+    if (region) cairo_region_destroy(region);
+    region = part;
+    return;
+  }
+  cairo_region_subtract_rectangle(region, &area);
+  cairo_region_union(region, part);
+  cairo_region_destroy(part);
+}
+
 }  // namespace
 
-bool GtkTopWindow::update_opaque(const win::detail::OwnedImage& pixels, const RECT& area,
-                                 bool no_transparent_pixel_in_area) {
+bool GtkTopWindow::update_alpha_regions(const win::detail::OwnedImage& pixels, const RECT& area, BYTE lowest_alpha) {
   const bool whole = area.left == 0 && area.top == 0 && area.right == pixels.width && area.bottom == pixels.height;
   const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
-  // The common case of a push: an area that was and stays without a transparent pixel.
-  if (m_opaque && !whole && no_transparent_pixel_in_area &&
-      cairo_region_contains_rectangle(m_opaque, &cut) == CAIRO_REGION_OVERLAP_IN) {
-    return false;
-  }
-  cairo_region_t* part = region_of(opaque_rects(pixels, area));
-  if (!m_opaque || whole) {
-    if (m_opaque) cairo_region_destroy(m_opaque);
-    m_opaque = part;
-    return true;
-  }
-  cairo_region_subtract_rectangle(m_opaque, &cut);
-  cairo_region_union(m_opaque, part);
-  cairo_region_destroy(part);
+  // The common case of a push: an area whose pixels all reach a region's alpha, all in the region
+  // already, leaves the region as it is.
+  const auto stays = [&](const cairo_region_t* region, BYTE least) {
+    return region && !whole && lowest_alpha >= least && cairo_region_contains_rectangle(region, &cut) == CAIRO_REGION_OVERLAP_IN;
+  };
+  std::optional<AlphaRuns> opaque;
+  std::optional<AlphaRuns> shown;
+  if (!stays(m_opaque, 1)) opaque.emplace(1);
+  if (m_cut_to_alpha && !stays(m_shown, kLeastShownAlpha)) shown.emplace(kLeastShownAlpha);
+  if (!opaque && !shown) return false;
+  add_rows(pixels, area, opaque ? &*opaque : nullptr, shown ? &*shown : nullptr);
+  if (opaque) replace_area(m_opaque, cut, whole, opaque->rects());
+  if (shown) replace_area(m_shown, cut, whole, shown->rects());
   return true;
 }
 
 void GtkTopWindow::apply_shapes() {
-  // GTK keeps both regions on the widget and gives them to every X window it realizes for it.
-  if (m_shape != m_applied_shape) {
-    cairo_region_t* shape = m_shape ? region_of(*m_shape) : nullptr;
-    gtk_widget_shape_combine_region(m_widget, shape);
-    if (shape) cairo_region_destroy(shape);
-    m_applied_shape = m_shape;
+  // The window shape: the SetWindowRgn one, cut to the shown pixels where the window is so cut
+  // (a region of its own only for both; a push compares the shown pixels as they are).
+  cairo_region_t* shown = m_cut_to_alpha && m_image.width > 0 ? m_shown : nullptr;
+  cairo_region_t* made = m_shape ? region_of(*m_shape) : nullptr;
+  if (made && shown) cairo_region_intersect(made, shown);
+  const cairo_region_t* bounding = made ? made : shown;
+  // It goes to the X window straight, and again to each X window made for the widget: GDK, told of
+  // a shape, would cut it to the window's size as GDK last heard of it, and leave it so when the
+  // window grows.
+  GdkWindow* window = gdk_window();
+  if (window && !same_region(bounding, m_applied_bounding)) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
+    if (bounding) {
+      std::vector<XRectangle> rects(static_cast<std::size_t>(cairo_region_num_rectangles(bounding)));
+      for (std::size_t i = 0; i < rects.size(); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(bounding, static_cast<int>(i), &r);
+        rects[i] = XRectangle{static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.width),
+                              static_cast<unsigned short>(r.height)};
+      }
+      // A region's rectangles come in bands from top to bottom, each band from left to right.
+      XShapeCombineRectangles(display, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, rects.data(),
+                              static_cast<int>(rects.size()), ShapeSet, YXBanded);
+    } else {
+      XShapeCombineMask(display, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, None, ShapeSet);
+    }
+    if (m_applied_bounding) cairo_region_destroy(m_applied_bounding);
+    m_applied_bounding = bounding ? cairo_region_copy(bounding) : nullptr;
   }
-  // Clicks pass where a layered window is fully transparent, and everywhere when it says so.
-  cairo_region_t* made = m_click_through ? cairo_region_create() : nullptr;
-  cairo_region_t* input = made;
+  if (made) cairo_region_destroy(made);
+  // Clicks pass where a layered window is fully transparent, and everywhere when it says so. GTK
+  // keeps the input shape on the widget and gives it to every X window it realizes for it.
+  cairo_region_t* nowhere = m_click_through ? cairo_region_create() : nullptr;
+  cairo_region_t* input = nowhere;
   if (!m_click_through && m_layered && m_image.width > 0) input = m_opaque;
-  const bool same = input == nullptr ? m_applied_input == nullptr
-                                     : m_applied_input != nullptr && cairo_region_equal(input, m_applied_input);
-  if (!same) {
+  if (!same_region(input, m_applied_input)) {
     gtk_widget_input_shape_combine_region(m_widget, input);
     if (m_applied_input) cairo_region_destroy(m_applied_input);
     m_applied_input = input ? cairo_region_copy(input) : nullptr;
   }
-  if (made) cairo_region_destroy(made);
+  if (nowhere) cairo_region_destroy(nowhere);
 }
 
 gboolean GtkTopWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
@@ -465,38 +573,10 @@ std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image) {
   return opaque_rects(image, RECT{0, 0, image.width, image.height});
 }
 
-std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image, const RECT& area) {
-  std::vector<RECT> rects;
-  std::size_t band_start = 0;  // the rectangles of the previous row begin here
-  std::vector<RECT> row;
-  const int left = std::max<int>(area.left, 0);
-  const int right = std::min<int>(area.right, image.width);
-  const int top = std::max<int>(area.top, 0);
-  const int bottom = std::min<int>(area.bottom, image.height);
-  for (int y = top; y < bottom; ++y) {
-    row.clear();
-    const std::uint32_t* pixels = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
-    int x = no_transparent_pixel(pixels, left, right) ? right : left;
-    if (x > left) row.push_back(RECT{left, y, right, y + 1});
-    while (x < right) {
-      const int start = next_with_alpha(pixels, x, right, true);
-      x = next_with_alpha(pixels, start, right, false);
-      if (x > start) row.push_back(RECT{start, y, x, y + 1});
-    }
-    // A row with the same runs as the row above makes that band one row taller.
-    bool same = y > top && row.size() == rects.size() - band_start &&
-                std::equal(row.begin(), row.end(), rects.begin() + static_cast<std::ptrdiff_t>(band_start),
-                           [y](const RECT& a, const RECT& b) {
-                             return a.left == b.left && a.right == b.right && b.bottom == y;
-                           });
-    if (same) {
-      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].bottom = y + 1;
-    } else {
-      band_start = rects.size();
-      rects.insert(rects.end(), row.begin(), row.end());
-    }
-  }
-  return rects;
+std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image, const RECT& area, BYTE least_alpha) {
+  AlphaRuns runs(least_alpha);
+  add_rows(image, area, &runs);
+  return std::move(runs.rects());
 }
 
 }  // namespace display

@@ -3,7 +3,12 @@
 // The window manager owns every state; this object only mirrors it onto GTK: place, visibility,
 // stacking hints, the owner link, the pixels to show, the window shape and the input shape.
 // Layered windows get an RGBA visual and show their image with per-pixel alpha; other windows
-// show their painted image opaque.
+// show their painted image opaque. Per-pixel alpha shows the desktop through a window only where a
+// compositing manager runs (someone owns the screen's _NET_WM_CM_Sn selection); without one the
+// X server shows a layered window's translucent pixels over black, so there a layered window is
+// cut to its pixels whose alpha reaches kLeastShownAlpha (its X bounding shape), and rounded
+// corners and transparent parts show the desktop. The window follows the compositing manager
+// coming and going.
 #pragma once
 
 #include <memory>
@@ -20,6 +25,7 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkWindow GdkWindow;
 typedef struct _GdkCursor GdkCursor;
+typedef struct _GdkScreen GdkScreen;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_region cairo_region_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -36,6 +42,10 @@ using win::POINT;
 using win::RECT;
 using win::UINT;
 using win::WPARAM;
+
+// Without a compositing manager, a layered window's pixels whose alpha is below this are cut out of
+// its shape: nearly transparent pixels would show as black specks where the desktop belongs.
+constexpr BYTE kLeastShownAlpha = 8;
 
 class GtkTopWindow {
  public:
@@ -77,7 +87,8 @@ class GtkTopWindow {
   // ordinary window painted (alpha ignored).
   void present(const win::detail::OwnedImage& image, BYTE constant_alpha = 255);
   // The same when only `changed` differs from the last image: only that part is copied, looked
-  // at for the input shape and drawn again (all of it when the size or the alpha changed).
+  // at for the input shape (and the window shape, where the window is cut to its pixels) and drawn
+  // again (all of it when the size or the alpha changed).
   void present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed);
   const win::detail::OwnedImage& image();
   // How the last present reached the X server.
@@ -87,6 +98,8 @@ class GtkTopWindow {
   void set_click_through(bool click_through);
   // Window shape in window coordinates (SetWindowRgn); nullopt removes it.
   void set_shape(std::optional<std::vector<RECT>> rects);
+  // Whether a layered window is cut to the pixels it shows (no compositing manager runs).
+  bool cut_to_alpha() const { return m_cut_to_alpha; }
   // Puts this window directly above `below` (null: at the bottom of our windows).
   void restack_above(GtkTopWindow* below);
   void set_cursor(GdkCursor* cursor);
@@ -94,11 +107,13 @@ class GtkTopWindow {
  private:
   static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void on_realize(GtkWidget* widget, gpointer self);
+  static void on_composited_changed(GdkScreen* screen, gpointer self);
+  void set_cut_to_alpha(bool cut);
   void apply_shapes();
-  // Brings the opaque region up to date inside `area` of the window's image, whose newest pixels
-  // there are those of `pixels`, where the caller may already know that no pixel has alpha zero;
-  // false when it stayed the same.
-  bool update_opaque(const win::detail::OwnedImage& pixels, const RECT& area, bool no_transparent_pixel_in_area);
+  // Brings the regions of the image's alpha (m_opaque, and m_shown while the window is cut to its
+  // pixels) up to date inside `area` of the window's image, whose newest pixels there are those of
+  // `pixels`, whose lowest alpha there the caller may know (else 0); false when none was looked at.
+  bool update_alpha_regions(const win::detail::OwnedImage& pixels, const RECT& area, BYTE lowest_alpha);
   void update_mapping();
   // Paints the image (all of it, or what `cr` is clipped to) onto `cr`.
   void paint_image(cairo_t* cr);
@@ -113,7 +128,7 @@ class GtkTopWindow {
   bool x_target(XTarget& target);
   // A push of `area` straight from the caller's pixels into the shared-memory segment and onto the
   // X window; the window's image takes them later (see m_in_segment). False when it cannot go so.
-  bool push_shared(const win::detail::OwnedImage& image, const RECT& area, bool& no_transparent_pixel);
+  bool push_shared(const win::detail::OwnedImage& image, const RECT& area);
   // Copies the parts whose newest pixels only the segment holds into the window's image.
   void take_back_segment_pixels();
   void forget_segment_pixels();
@@ -130,6 +145,7 @@ class GtkTopWindow {
   HWND m_hwnd;
   bool m_layered;
   GtkWidget* m_widget = nullptr;
+  GdkScreen* m_screen = nullptr;  // whose compositing manager a layered window follows
   RECT m_rect{};
   bool m_visible = false;
   bool m_activate = true;
@@ -143,12 +159,16 @@ class GtkTopWindow {
   BYTE m_constant_alpha = 255;
   win::detail::OwnedImage m_image;
   std::optional<std::vector<RECT>> m_shape;
-  // What the widget has, so that an unchanged shape is not sent again with every image.
-  std::optional<std::vector<RECT>> m_applied_shape;
   // Where a layered window's image is not fully transparent, and the input shape the widget has
   // (null: none, the whole window takes input).
   cairo_region_t* m_opaque = nullptr;
   cairo_region_t* m_applied_input = nullptr;
+  // Whether the layered window is cut to its shown pixels; where its alpha reaches kLeastShownAlpha
+  // (only while cut); the window shape the widget has (null: none, all of the window), so that an
+  // unchanged shape is not sent again with every image.
+  bool m_cut_to_alpha = false;
+  cairo_region_t* m_shown = nullptr;
+  cairo_region_t* m_applied_bounding = nullptr;
   GdkCursor* m_cursor = nullptr;
   // Kept from push to push: what draws on the X window, and a surface over m_image's pixels
   // (remade when they move or change size).
@@ -165,9 +185,10 @@ class GtkTopWindow {
   PushPath m_push_path = PushPath::Queued;
 };
 
-// The input region of a premultiplied image: every pixel whose alpha is not zero, as runs of
-// rows, rows with the same runs joined into one band; all of the image, or the part in `area`.
+// Every pixel of a premultiplied image whose alpha is at least `least_alpha` (by default: not zero,
+// the input region), as runs of rows, rows with the same runs joined into one band; all of the
+// image, or the part in `area`.
 std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image);
-std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image, const RECT& area);
+std::vector<RECT> opaque_rects(const win::detail::OwnedImage& image, const RECT& area, BYTE least_alpha = 1);
 
 }  // namespace display

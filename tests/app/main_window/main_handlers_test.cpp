@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/program/main_handlers.h"
+#include "app/spectrum/spectrum_tick.h"
 #include "tests/app/main_window/main_window_fixture.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/message_loops.h"
@@ -155,9 +156,12 @@ TEST_F(MainHandlersTest, TheSpectrumItemStopsAndStartsTheSpectrum) {
   open_menu_on_window();
   choose_menu_item(MENU_SPECTRUM);
   EXPECT_FALSE(program().spectrum_running);
+  EXPECT_FALSE(has_timer(TIMER_SPECTRUM));
   open_menu_on_window();
   choose_menu_item(MENU_SPECTRUM);
   EXPECT_TRUE(program().spectrum_running);
+  EXPECT_TRUE(has_timer(TIMER_SPECTRUM));
+  ASSERT_TRUE(start_spectrum_timer());
   // The separator is no command.
   open_menu_on_window();
   on_main_menu(program().main.menu.window_handle(), MENU_SEPARATOR);

@@ -1,6 +1,6 @@
 // The program's main window as start-up makes it, on the headless desktop (1920 x 1080, work area
 // 1920 x 1040) and the virtual clock: a Program, the toolkit started, the settings file in a fresh
-// folder. Settings are written to that file and read from it afresh at each use.
+// folder, written and read through the settings store.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,11 +15,11 @@
 #include "app/program/app_state.h"
 #include "app/program/main_window.h"
 #include "app/program/settings_apply.h"
+#include "app/program/settings_store.h"
 #include "platform/display/headless/headless.h"
 #include "platform/win/clock.h"
 #include "platform/win/user.h"
 #include "toolkit/core/fonts.h"
-#include "toolkit/core/ini_store.h"
 #include "toolkit/window/window_teardown.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/window/skin_window_layers.h"
@@ -60,20 +60,10 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Stores settings (section, text) in the settings file.
-  void store(std::initializer_list<std::pair<std::string, std::string>> settings) {
-    toolkit::IniStore ini;
-    ini.load_file(program().constants.settings_file);
-    for (const auto& [section, text] : settings) ini.write_text(section, "zhi", text);
-    ini.save_file(program().constants.settings_file);
+  static void store(std::initializer_list<std::pair<std::string, std::string>> settings) {
+    for (const auto& [section, text] : settings) ASSERT_TRUE(write_setting(section, text));
   }
-  // What the settings file holds for a section (empty when nothing).
-  static std::string stored(std::string_view section) {
-    toolkit::IniStore ini;
-    ini.load_file(program().constants.settings_file);
-    return ini.read_text(section, "zhi");
-  }
-  // The settings step reading the settings file.
-  static void apply_settings() { apply_settings_and_start_capture([](std::string_view s) { return stored(s); }); }
+  static void apply_settings() { apply_settings_and_start_capture(); }
   // Start-up's last two steps: the window built, the settings applied, messages pumped.
   void start_program() {
     create_main_window();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/program/checked_settings.h"
+#include "app/program/settings_store.h"
 #include "app/program/main_handlers.h"
 #include "app/program/program_images.h"
 #include "tests/app/main_window/main_window_fixture.h"
@@ -20,11 +20,9 @@ class SettingsApplyTest : public MainWindowTest {
  protected:
   // Stores exactly these settings; "<picture>" stands for a picture file in the test's folder.
   void store_all(const Settings& settings) {
-    toolkit::IniStore ini;
     for (const auto& [section, text] : settings) {
-      ini.write_text(section, "zhi", text == "<picture>" ? picture_file() : text);
+      ASSERT_TRUE(write_setting(section, text == "<picture>" ? picture_file() : text));
     }
-    ini.save_file(program().constants.settings_file);
   }
   std::string picture_file() {
     const std::string path = file("back.png");
@@ -65,6 +63,7 @@ TEST_P(StoredSettingsTest, GiveTheWindowTheirStateAndBadValuesFallBack) {
   EXPECT_EQ(has_timer(TIMER_AUTO_HIDE), c.auto_hide);
   EXPECT_EQ(program().capture.spectrum_strength, c.strength);
   EXPECT_TRUE(program().spectrum_running);
+  EXPECT_TRUE(has_timer(TIMER_SPECTRUM));
   if (c.picture) {
     EXPECT_EQ(m.window.background_image_bytes(), program_images().logo);
     EXPECT_EQ(m.window.picture_mode(), toolkit::PICTURE_STRETCHED);
@@ -97,7 +96,8 @@ const Case STORED_SETTINGS[] = {
     {.name = "Opacity0", .settings = {{"cktmd", "0"}}, .opacity = 0},
     {.name = "OpacityAbove255", .settings = {{"cktmd", "300"}}},
     {.name = "OpacityBelow0", .settings = {{"cktmd", "-5"}}},
-    {.name = "OpacityNoNumber", .settings = {{"cktmd", "abc"}}},
+    // A text without digits reads 0, as the store reads every number.
+    {.name = "OpacityNoNumber", .settings = {{"cktmd", "abc"}}, .opacity = 0},
     {.name = "OpacityThenGridStyle", .settings = {{"cktmd", "120"}, {"fanys", "6"}}, .opacity = 255},
     {.name = "GridStyle", .settings = {{"fanys", "5"}}, .opacity = 255},
     {.name = "StyleBeyond6", .settings = {{"cktmd", "120"}, {"fanys", "9"}}, .opacity = 120},
@@ -172,45 +172,6 @@ TEST_F(SettingsApplyTest, TheStartUpPictureFadesInOverTheWindowThenStaysAndGoes)
   EXPECT_EQ(r.left, main.left + (650 - 324) / 2);
   EXPECT_EQ(r.top, main.top + (320 - 150) / 2);
   EXPECT_NE(win::IsWindowVisible(main_hwnd()), 0);
-}
-
-TEST(CheckedSettings, NumbersOutsideTheirRangeTakeTheFallback) {
-  struct NumberCase {
-    const char* text;
-    SettingRange range;
-    std::optional<std::int32_t> expected;
-  };
-  const NumberCase cases[] = {
-      {"", BAR_WIDTH_RANGE, std::nullopt},
-      {"6", BAR_WIDTH_RANGE, 6},
-      {"0", BAR_WIDTH_RANGE, 4},
-      {"-1", BAR_WIDTH_RANGE, 4},
-      {"0", BAR_GAP_RANGE, 2},
-      {"-7", BAR_GAP_RANGE, 2},
-      {" 3", BAR_GAP_RANGE, 3},
-      {"6", STYLE_RANGE, 6},
-      {"7", STYLE_RANGE, 2},
-      {"0", STYLE_RANGE, 2},
-      {"x", STYLE_RANGE, 2},
-      {"255", OPACITY_RANGE, 255},
-      {"256", OPACITY_RANGE, 240},
-      {"0", STRENGTH_RANGE, 1},
-      {"50", STRENGTH_RANGE, 50},
-      {"2147483647", STRENGTH_RANGE, 2147483647},
-      {"2147483648", STRENGTH_RANGE, 1},
-      {"0", STRIPE_GAP_RANGE, std::nullopt},
-      {"16777215", COLOUR_RANGE, 16777215},
-      {"-1", COLOUR_RANGE, std::nullopt},
-      {"0", DEVICE_RANGE, std::nullopt},
-      {"2", DEVICE_RANGE, 2},
-  };
-  for (const NumberCase& c : cases) {
-    EXPECT_EQ(check_setting(c.text, c.range), c.expected) << '"' << c.text << '"';
-  }
-  EXPECT_EQ(parse_setting_number("-2147483648"), INT32_MIN);
-  EXPECT_EQ(parse_setting_number("+12abc"), 12);
-  EXPECT_EQ(parse_setting_number("abc"), std::nullopt);
-  EXPECT_EQ(parse_setting_number("-"), std::nullopt);
 }
 
 }  // namespace

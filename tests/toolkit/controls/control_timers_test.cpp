@@ -3,6 +3,7 @@
 // disabled control, thread timers delivered by the main and nested message loops, and the cache of
 // callbacks of a class's own operations.
 #include <array>
+#include <functional>
 #include <span>
 
 #include "platform/win/gdi_handles.h"
@@ -206,6 +207,37 @@ TEST_F(ControlTimersTest, StoppingFinishesWithTheFinalPicture) {
   a.set_text("x");
   EXPECT_TRUE(a.animations().empty());
   EXPECT_EQ(a.animation_timer(), 0u);
+}
+
+// Stopping shows the window again only when it finished an animation that was still running.
+TEST_F(ControlTimersTest, StoppingPresentsOnlyWhenItFinishedARunningAnimation) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::size_t pushes;
+  };
+  const Case cases[] = {
+      {"nothing queued", [] {}, 0},
+      {"every animation finished, the timer still set",
+       [this] {
+         ASSERT_TRUE(a.queue_animation(face(a, BLUE)));
+         ASSERT_TRUE(a.queue_animation(face(a, GREEN), {.id = 2, .x = 20, .width = 20}));
+         a.stop_animations(1);
+         a.stop_animations(2);
+         ASSERT_NE(a.animation_timer(), 0u);
+       },
+       0},
+      {"one running", [this] { ASSERT_TRUE(a.queue_animation(face(a, BLUE))); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    display::headless::record_frames(m_hwnd);
+    a.stop_animations();
+    EXPECT_EQ(display::headless::recorded_frames().size(), c.pushes);
+    EXPECT_EQ(a.animation_timer(), 0u);
+    display::headless::stop_recording_frames();
+  }
 }
 
 // The host window's parent (its owner) changing size ends the fades at their next frame, and the

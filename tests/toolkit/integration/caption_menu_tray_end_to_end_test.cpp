@@ -147,26 +147,22 @@ TEST_F(CaptionMenuTrayEndToEndTest, CaptionMenuButtonAndTrayIconOpenTheProgramMe
   EXPECT_EQ(m_log, (std::vector<std::string>{"menu button", "item 2", "tray", "item 1"}));
   EXPECT_TRUE(m_menu.is_hidden());
 
-  // The close button closes the window: it collapses to a glowing line and goes. The frames are
-  // checked from the effect's second on: the first frame's resize moves the caption bar, whose move
-  // stops its fade and refreshes the window at full opacity over that frame (a known fault, still to
-  // be mended: a window's own pushes must wait while its effect plays).
+  // The close button closes the window: it collapses to a glowing line and goes. Once its effect
+  // begins, nothing but the effect's frames reaches the screen until the window is hidden.
   display::headless::record_frames(hwnd);
   click_at(middle(on_screen(3)));
-  std::vector<PresentedFrame> got = frames_of_window(hwnd);
-  std::vector<EffectFrame> hidden = hide_effect_frames(11, kPlace);
-  ASSERT_GE(hidden.size(), 2u);
-  const EffectFrame first = hidden.front();
-  hidden.erase(hidden.begin());
-  const auto second = std::find_if(got.begin(), got.end(), [&](const PresentedFrame& f) {
-    return f.rect == win::RECT{hidden[0].x, hidden[0].y, hidden[0].x + hidden[0].width, hidden[0].y + hidden[0].height};
+  const std::vector<PresentedFrame> got = frames_of_window(hwnd);
+  const std::vector<EffectFrame> hidden = hide_effect_frames(11, kPlace);
+  const EffectFrame& first = hidden.front();
+  const auto begins = std::find_if(got.begin(), got.end(), [&](const PresentedFrame& f) {
+    return f.rect == win::RECT{first.x, first.y, first.x + first.width, first.y + first.height};
   });
-  ASSERT_NE(second, got.begin());
-  ASSERT_NE(second, got.end());
-  EXPECT_EQ(std::prev(second)->rect, (win::RECT{first.x, first.y, first.x + first.width, first.y + first.height}));
-  EXPECT_EQ(second->time, std::prev(second)->time + static_cast<std::uint64_t>(first.sleep_ms));
-  got.erase(got.begin(), second);
-  EXPECT_EQ(expect_frames_played(got, hidden, got.front().time), 8u);
+  ASSERT_NE(begins, got.end());
+  const std::vector<PresentedFrame> played(begins, got.end());
+  const std::size_t shown = expect_frames_played(played, hidden, played.front().time);
+  EXPECT_EQ(shown, 9u);
+  const std::uint64_t effect_end = played.front().time + static_cast<std::uint64_t>(total_sleep(hidden));
+  for (std::size_t i = shown; i < played.size(); ++i) EXPECT_GE(played[i].time, effect_end) << "push " << i + 1;
   EXPECT_EQ(win::IsWindow(hwnd), 0);
   EXPECT_EQ(display::headless::screenshot().at(460, 300), 0xFF000000u);
 }

@@ -8,7 +8,10 @@
 #include "tests/toolkit/render/effect_run_fixture.h"
 #include "tests/toolkit/render/render_fixture.h"
 #include "toolkit/core/skin_shadow.h"
+#include "toolkit/render/paint_cycle.h"
 #include "toolkit/window/window_commands.h"
+#include "toolkit/window/window_presentation.h"
+#include "toolkit/window/window_refresh.h"
 
 namespace toolkit::testing {
 namespace {
@@ -24,6 +27,7 @@ class WindowEffectsTest : public RenderTest {
   ~WindowEffectsTest() override {
     display::headless::stop_recording_frames();
     m_window.fields().on_close_query = {};
+    m_window.fields().on_resizing = {};
   }
 
   // Creates a shown window of 320 x 200 at (100, 100) in a background colour, recording the frames
@@ -61,9 +65,37 @@ class WindowEffectsTest : public RenderTest {
                             }));
   }
 
+  // Has every resize of the window by an effect's frame turn its background green and ask for
+  // `request`; answers how many were asked.
+  const int& ask_on_every_resize(void (*request)(SkinWindow&, std::int32_t), std::int32_t control) {
+    m_asked = 0;
+    m_window.fields().on_resizing = support::Routine([this, request, control](std::span<const Value>) -> Value {
+      ++m_asked;
+      m_window.fields().background_colour = 0x00FF00;
+      request(m_window, control);
+      return 0;
+    });
+    return m_asked;
+  }
+
   std::uint64_t m_start = 0;
   std::uint64_t m_elapsed = 0;
   std::vector<win::HWND> m_queried;
+  int m_asked = 0;
+};
+
+// What a window may be asked for while one of its effects moves it, each one a different way to
+// the screen.
+struct PresentationRequest {
+  const char* name;
+  void (*ask)(SkinWindow& window, std::int32_t control);
+};
+constexpr PresentationRequest kRequestsDuringEffects[] = {
+    {"control refresh", [](SkinWindow& w, std::int32_t control) { present_control(w.hwnd(), control); }},
+    {"refresh", [](SkinWindow& w, std::int32_t) { refresh(w, false); }},
+    {"repaint now", [](SkinWindow& w, std::int32_t) { refresh(w, true); }},
+    {"present", [](SkinWindow& w, std::int32_t) { present(w, w.hwnd()); }},
+    {"paint and compose", [](SkinWindow& w, std::int32_t) { paint_window(w, true, false); }},
 };
 
 // --- Show effects at the first presentation ------------------------------------------------------------
@@ -133,6 +165,65 @@ TEST_F(WindowEffectsTest, ShowWithoutANumberFadesInAndOtherNumbersPresentOnce) {
     EXPECT_EQ(once[0].alpha, 255);
     EXPECT_EQ(once[0].image.at(160, 100), before.at(160, 100));
     EXPECT_EQ(clock_now(), m_start);
+  }
+}
+
+// --- The window's own pushes wait while an effect plays ------------------------------------------------
+
+TEST_F(WindowEffectsTest, ShowEffectShowsOnlyItsFramesThenTheWindowAsItIsNow) {
+  const win::HWND hwnd = create({});
+  TestControl control;
+  const std::int32_t index = control.attach(m_window, {10, 10, 40, 40});
+  const std::vector<EffectFrame> plan = show_effect_frames(1, kPlace);
+
+  // Nothing asked meanwhile: the effect's last frame is the whole window, and nothing follows it.
+  display::headless::record_frames(hwnd);
+  m_start = clock_now();
+  show_with_effect(m_window, 1);
+  const std::vector<PresentedFrame> plain = frames_of_window(hwnd);
+  EXPECT_EQ(expect_frames_played(plain, plan, m_start), 10u);
+  EXPECT_EQ(plain.size(), 10u);
+
+  for (const PresentationRequest& request : kRequestsDuringEffects) {
+    SCOPED_TRACE(request.name);
+    m_window.fields().background_colour = 0x0000FF;
+    refresh(m_window, true);
+    const int& asked = ask_on_every_resize(request.ask, index);
+    display::headless::record_frames(hwnd);
+    m_start = clock_now();
+    show_with_effect(m_window, 1);
+    m_window.fields().on_resizing = {};
+    const std::vector<PresentedFrame> got = frames_of_window(hwnd);
+    EXPECT_GT(asked, 0);
+    // The frames come from the window as it was when the effect began; what was asked meanwhile
+    // is shown once at the end, as the window is now.
+    ASSERT_EQ(expect_frames_played(got, plan, m_start), 10u);
+    EXPECT_EQ(got[9].image.at(160, 100), RED);
+    ASSERT_EQ(got.size(), 11u);
+    EXPECT_EQ(got[10].rect, kPlace);
+    EXPECT_EQ(got[10].alpha, 255);
+    EXPECT_EQ(got[10].image.at(160, 100), GREEN);
+    EXPECT_EQ(display::headless::screenshot().at(260, 200), GREEN);
+  }
+}
+
+TEST_F(WindowEffectsTest, HideEffectShowsOnlyItsFrames) {
+  const std::vector<EffectFrame> plan = hide_effect_frames(5, kPlace);
+  for (const PresentationRequest& request : kRequestsDuringEffects) {
+    SCOPED_TRACE(request.name);
+    const win::HWND hwnd = create({.hide_effect = 5});
+    TestControl control;
+    const std::int32_t index = control.attach(m_window, {10, 10, 40, 40});
+    const int& asked = ask_on_every_resize(request.ask, index);
+    display::headless::record_frames(hwnd);
+    m_start = clock_now();
+    EXPECT_TRUE(hide_with_effect(m_window, hwnd));
+    m_window.fields().on_resizing = {};
+    const std::vector<PresentedFrame> got = frames_of_window(hwnd);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(expect_frames_played(got, plan, m_start), 9u);
+    EXPECT_EQ(got.size(), 9u);
+    win::DestroyWindow(hwnd);
   }
 }
 

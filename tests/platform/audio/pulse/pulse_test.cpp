@@ -102,7 +102,8 @@ class PulseServer : public testing::Test {
 };
 
 // The devices are the server's sources in the server's order, the monitor of the null sink among
-// them; the default device and the wave-input name are the server's default source.
+// them; the default device is the server's default source, and the wave-input name that of the
+// monitor of the default sink (here the null sink, whose monitor is also the default source).
 TEST_F(PulseServer, DevicesAreTheServersSourcesInItsOrder) {
   std::vector<std::string> sources;
   for (const std::string& line : lines_of(output_of("pactl list short sources"))) {
@@ -124,9 +125,12 @@ TEST_F(PulseServer, DevicesAreTheServersSourcesInItsOrder) {
   }
   ASSERT_NE(default_name, "");
 
+  const std::string default_sink = lines_of(output_of("pactl get-default-sink")).at(0);
+  const int monitor = device_with_id(default_sink + ".monitor");
+  ASSERT_GE(monitor, 0);
   win::WAVEINCAPSA caps;
   ASSERT_EQ(win::waveInGetDevCapsA(0, &caps, sizeof caps), win::MMSYSERR_NOERROR);
-  EXPECT_EQ(std::string(caps.szPname), default_name.substr(0, 31));
+  EXPECT_EQ(std::string(caps.szPname), win::wave_in_product_name(devices[static_cast<std::size_t>(monitor)].name));
 
   // Device -1 is the default source.
   ASSERT_TRUE(BASS_RecordInit(-1));

@@ -145,8 +145,10 @@ std::uint32_t premultiplied(std::uint32_t a, std::uint32_t r, std::uint32_t g, s
 }
 
 // A layered window's pushed image on the X screen: with no compositor a pixel shows its
-// premultiplied colour over black, as the headless composition over a black desktop does.
+// premultiplied colour over black, as the headless composition over a black desktop does, and the
+// window is cut where it is transparent.
 TEST_F(GtkBackendTest, LayeredWindowShowsItsPushedPixels) {
+  velmora_test::DesktopBackground desktop(0x3366AA);
   HWND hwnd = make(WS_EX_LAYERED | WS_EX_TOOLWINDOW, RECT{0, 0, 10, 10});
   win::detail::OwnedImage image(64, 48);
   for (int y = 0; y < 48; ++y) {
@@ -165,7 +167,7 @@ TEST_F(GtkBackendTest, LayeredWindowShowsItsPushedPixels) {
       {150, 90, 0x1EA0DC},   // opaque, top-left corner
       {213, 113, 0x1EA0DC},  // opaque, last column
       {160, 130, 0x666600},  // 40 % yellow over black
-      {213, 137, 0x000000},  // transparent
+      {213, 137, 0x3366AA},  // transparent: the desktop
   };
   for (const Probe& p : probes) EXPECT_EQ(screen_pixel(p.x, p.y), p.rgb) << p.x << "," << p.y;
   // The window manager's rectangle and the X window agree.

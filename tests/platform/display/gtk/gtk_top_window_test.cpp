@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -30,11 +32,25 @@ class GtkTopWindowTest : public ::testing::Test {
   }
 };
 
+// Places the window, gives it its image and shows it; whether it was mapped in a bounded time. The
+// X server has had all of it once this returns.
+bool shown(GtkTopWindow& window, const RECT& place, const win::detail::OwnedImage& image) {
+  window.place(place);
+  window.present(image);
+  window.set_visible(true, false);
+  if (!pump_until([&] { return gtk_widget_get_mapped(window.widget()); })) return false;
+  settle();
+  return true;
+}
+
 constexpr std::uint32_t premultiplied(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return (a << 24) | (r * a / 255 << 16) | (g * a / 255 << 8) | (b * a / 255);
 }
 
+// With no compositing manager (the test server has none), translucent pixels show over black, and
+// the window is cut where its pixels are (nearly) transparent, so that the desktop shows there.
 TEST_F(GtkTopWindowTest, LayeredImageReachesTheScreenAsPremultipliedOverBlack) {
+  DesktopBackground desktop(0x3366AA);
   win::detail::OwnedImage image(40, 30);
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 40; ++x) {
@@ -43,18 +59,14 @@ TEST_F(GtkTopWindowTest, LayeredImageReachesTheScreenAsPremultipliedOverBlack) {
   }
   image.at(0, 0) = 0;  // fully transparent
   GtkTopWindow window(1, true);
-  window.place(RECT{100, 120, 140, 150});
-  window.present(image);
-  window.set_visible(true, false);
-  ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(window.widget()); }));
-  settle();
+  ASSERT_TRUE(shown(window, RECT{100, 120, 140, 150}, image));
   struct Probe {
     int x, y;
     std::uint32_t rgb;
   } probes[] = {
       {105, 125, 0xC8280A},         // opaque
       {130, 140, 0x000080},         // half-transparent blue over black: its premultiplied value
-      {100, 120, 0x000000},         // transparent: black without a compositor
+      {100, 120, 0x3366AA},         // transparent: the desktop
   };
   for (const Probe& p : probes) {
     EXPECT_EQ(screen_pixel(p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
@@ -79,15 +91,21 @@ TEST_F(GtkTopWindowTest, ClicksPassThroughClickThroughWindowsAndTransparentPixel
     const char* name;
     bool click_through;
     std::uint32_t top_pixel;
+    bool compositing_manager;
     bool reaches_below;
   } cases[] = {
-      {"opaque layered window takes the click", false, 0xFF00FF00u, false},
-      {"click-through window passes it", true, 0xFF00FF00u, true},
-      {"fully transparent pixels pass it", false, 0x00000000u, true},
-      {"nearly transparent pixels take it", false, 0x01010101u, false},
+      {"opaque layered window takes the click", false, 0xFF00FF00u, false, false},
+      {"click-through window passes it", true, 0xFF00FF00u, false, true},
+      {"fully transparent pixels pass it", false, 0x00000000u, false, true},
+      {"nearly transparent pixels take it where they show", false, 0x01010101u, true, false},
+      {"nearly transparent pixels cut out pass it", false, 0x01010101u, false, true},
+      {"faint pixels that show take it", false, kLeastShownAlpha * 0x01010101u, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::optional<CompositingManagerStandIn> manager;
+    if (c.compositing_manager) manager.emplace();
+    ASSERT_TRUE(composited_becomes(c.compositing_manager));
     GtkTopWindow below(1, false);
     below.place(RECT{200, 200, 300, 300});
     below.present(filled(100, 100, 0xFFFF0000u));
@@ -112,10 +130,11 @@ TEST_F(GtkTopWindowTest, ClicksPassThroughClickThroughWindowsAndTransparentPixel
   }
 }
 
-// Whether the X window's input shape, as the server has it, takes the point (window coordinates).
-bool input_shape_takes(GtkTopWindow& window, int x, int y) {
+// Whether the X window's shape of `kind` (ShapeBounding, ShapeInput), as the server has it, takes
+// the point (window coordinates).
+bool shape_takes(GtkTopWindow& window, int kind, int x, int y) {
   int count = 0, ordering = 0;
-  XRectangle* rects = XShapeGetRectangles(x_display(), GDK_WINDOW_XID(window.gdk_window()), ShapeInput, &count, &ordering);
+  XRectangle* rects = XShapeGetRectangles(x_display(), GDK_WINDOW_XID(window.gdk_window()), kind, &count, &ordering);
   bool inside = false;
   for (int i = 0; i < count; ++i) {
     const XRectangle& r = rects[i];
@@ -123,6 +142,73 @@ bool input_shape_takes(GtkTopWindow& window, int x, int y) {
   }
   if (rects) XFree(rects);
   return inside;
+}
+
+bool input_shape_takes(GtkTopWindow& window, int x, int y) { return shape_takes(window, ShapeInput, x, y); }
+
+// Whether the X window has a bounding shape of its own (else it is all of the window).
+bool bounding_shaped(GtkTopWindow& window) {
+  Bool bounding = False, clip = False;
+  int bx = 0, by = 0, cx = 0, cy = 0;
+  unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+  XShapeQueryExtents(x_display(), GDK_WINDOW_XID(window.gdk_window()), &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy,
+                     &cw, &ch);
+  return bounding != False;
+}
+
+// A window's image with rounded corners of `radius`: `inside` within them, fully transparent
+// outside.
+win::detail::OwnedImage rounded(int width, int height, int radius, std::uint32_t inside) {
+  win::detail::OwnedImage image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // How far the pixel's centre lies into a corner's square, across and down.
+      const double across = x < radius ? radius - x - 0.5 : x >= width - radius ? x - (width - radius) + 0.5 : 0;
+      const double down = y < radius ? radius - y - 0.5 : y >= height - radius ? y - (height - radius) + 0.5 : 0;
+      const bool outside = across > 0 && down > 0 && across * across + down * down > radius * radius;
+      image.at(x, y) = outside ? 0u : inside;
+    }
+  }
+  return image;
+}
+
+// A compositing manager decides whether a layered window is cut to its pixels: when one runs as
+// the window is made, it keeps all of it (the manager shows the desktop through its alpha); when
+// the manager leaves, the window is cut (and a window region cuts it further); when one comes, the
+// window is whole again. The input shape follows the alpha throughout.
+TEST_F(GtkTopWindowTest, ACompositingManagerKeepsTheWholeWindowForItsAlpha) {
+  auto manager = std::make_unique<CompositingManagerStandIn>();
+  ASSERT_TRUE(manager->owns());
+  ASSERT_TRUE(composited_becomes(true));
+  GtkTopWindow window(1, true);
+  ASSERT_TRUE(shown(window, RECT{420, 300, 480, 340}, rounded(60, 40, 10, 0xFF20C040u)));
+  EXPECT_FALSE(bounding_shaped(window));
+  EXPECT_FALSE(input_shape_takes(window, 0, 0));
+  EXPECT_TRUE(input_shape_takes(window, 30, 20));
+
+  manager.reset();
+  ASSERT_TRUE(composited_becomes(false));
+  EXPECT_TRUE(pump_until([&] {
+    return bounding_shaped(window) && !shape_takes(window, ShapeBounding, 0, 0) &&
+           !shape_takes(window, ShapeBounding, 59, 39) && shape_takes(window, ShapeBounding, 30, 20);
+  }, 3000));
+  EXPECT_FALSE(input_shape_takes(window, 0, 0));
+  // A window region cuts it further; without one, the alpha alone again.
+  window.set_shape(std::vector<RECT>{{0, 0, 30, 40}});
+  EXPECT_TRUE(pump_until([&] {
+    return !shape_takes(window, ShapeBounding, 0, 0) && !shape_takes(window, ShapeBounding, 40, 20) &&
+           shape_takes(window, ShapeBounding, 15, 20);
+  }, 3000));
+  window.set_shape(std::nullopt);
+  EXPECT_TRUE(pump_until([&] {
+    return !shape_takes(window, ShapeBounding, 0, 0) && shape_takes(window, ShapeBounding, 40, 20);
+  }, 3000));
+
+  manager = std::make_unique<CompositingManagerStandIn>();
+  ASSERT_TRUE(composited_becomes(true));
+  EXPECT_TRUE(pump_until([&] { return !bounding_shaped(window); }, 3000));
+  EXPECT_FALSE(input_shape_takes(window, 0, 0));
+  EXPECT_TRUE(input_shape_takes(window, 30, 20));
 }
 
 // A push of part of a layered window brings the window's input shape up to date for the pixels
@@ -229,11 +315,7 @@ class GtkTopWindowPushTest : public GtkTopWindowTest, public ::testing::WithPara
 TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
   win::detail::OwnedImage image = filled(64, 48, 0xFF102030u);
   GtkTopWindow window(1, true);
-  window.place(RECT{300, 200, 364, 248});
-  window.present(image);
-  window.set_visible(true, false);
-  ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(window.widget()); }));
-  settle();
+  ASSERT_TRUE(shown(window, RECT{300, 200, 364, 248}, image));
 
   struct Step {
     const char* name;
@@ -290,6 +372,59 @@ TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
   EXPECT_EQ(window.push_path(), PushPath::Queued);
 }
 
+// The screen's pixel at (x, y) once it is `rgb`, or the last one read in a bounded time; GTK's loop
+// does not run meanwhile, so what shows is what the pushes put there.
+std::uint32_t screen_pixel_once(int x, int y, std::uint32_t rgb) {
+  gdk_display_sync(gdk_display_get_default());
+  std::uint32_t pixel = screen_pixel(x, y);
+  for (int tries = 0; tries < 50 && pixel != rgb; ++tries) {
+    g_usleep(10000);
+    pixel = screen_pixel(x, y);
+  }
+  return pixel;
+}
+
+// With no compositing manager, a layered window's transparent corners show the desktop, and a push
+// that changes them changes what shows there at once, whichever way its pixels went.
+TEST_P(GtkTopWindowPushTest, TransparentCornersShowTheDesktopWithoutACompositingManager) {
+  ASSERT_TRUE(composited_becomes(false));
+  DesktopBackground desktop(0x3366AA);
+  win::detail::OwnedImage image = rounded(60, 40, 10, 0xFF20C040u);
+  image.at(30, 20) = (kLeastShownAlpha - 1) * 0x01010101u;  // too faint to show
+  image.at(32, 20) = kLeastShownAlpha * 0x01010101u;        // faint, but shown
+  GtkTopWindow window(1, true);
+  ASSERT_TRUE(shown(window, RECT{420, 300, 480, 340}, image));
+
+  struct Step {
+    const char* name;
+    RECT pushed;  // filled with `pixel` and pushed, unless empty
+    std::uint32_t pixel;
+    POINT probe;  // in the window
+    std::uint32_t shows;
+  } steps[] = {
+      {"a transparent corner shows the desktop", {}, 0, {0, 0}, 0x3366AA},
+      {"the window's middle shows its pixel", {}, 0, {15, 10}, 0x20C040},
+      {"a pixel too faint to show", {}, 0, {30, 20}, 0x3366AA},
+      {"a faint pixel that shows, over black", {}, 0, {32, 20}, 0x080808},
+      {"a corner pushed opaque shows the window's pixel", {0, 0, 12, 12}, 0xFFC02040u, {0, 0}, 0xC02040},
+      {"the corners not pushed stay cut", {}, 0, {59, 39}, 0x3366AA},
+      {"a corner pushed transparent again shows the desktop", {0, 0, 12, 12}, 0, {0, 0}, 0x3366AA},
+      {"a faint pixel pushed opaque", {30, 20, 31, 21}, 0xFF0000FFu, {30, 20}, 0x0000FF},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.pushed.right > step.pushed.left) {
+      for (int y = step.pushed.top; y < step.pushed.bottom; ++y) {
+        for (int x = step.pushed.left; x < step.pushed.right; ++x) image.at(x, y) = step.pixel;
+      }
+      window.present(image, 255, step.pushed);
+      EXPECT_EQ(window.push_path(), GetParam());
+    }
+    const int x = 420 + step.probe.x, y = 300 + step.probe.y;
+    EXPECT_EQ(screen_pixel_once(x, y, step.shows), step.shows) << "at " << x << "," << y;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, GtkTopWindowPushTest, ::testing::Values(PushPath::SharedMemory, PushPath::Plain),
                          [](const ::testing::TestParamInfo<PushPath>& param) {
                            return ::testing::PrintToString(param.param);
@@ -321,6 +456,40 @@ TEST(GtkTopWindowInput, OpaqueRunsOfAnAreaStayInsideIt) {
             (std::vector<RECT>{{2, 0, 11, 1}, {2, 1, 9, 2}, {10, 1, 11, 2}, {6, 2, 7, 3}}));
   EXPECT_EQ(opaque_rects(image, RECT{10, 1, 20, 9}), (std::vector<RECT>{{10, 1, 13, 2}}));
   EXPECT_TRUE(opaque_rects(image, RECT{7, 2, 13, 3}).empty());
+}
+
+// The runs of pixels that reach a least alpha, and the lowest alpha a copy sees, for pixels in whole
+// blocks of four and in the odd ones at a row's end.
+TEST(GtkTopWindowInput, RunsAndCopiesSeeTheLeastAlpha) {
+  // One row of 13: alpha 1 at 0, kLeastShownAlpha - 1 at 2, kLeastShownAlpha at 5, opaque from 9.
+  win::detail::OwnedImage image(13, 1);
+  image.at(0, 0) = 0x01000000u;
+  image.at(2, 0) = (kLeastShownAlpha - 1) * 0x01010101u;
+  image.at(5, 0) = kLeastShownAlpha * 0x01010101u;
+  for (int x = 9; x < 13; ++x) image.at(x, 0) = 0xFF102030u;
+  const RECT all{0, 0, 13, 1};
+  EXPECT_EQ(opaque_rects(image, all), (std::vector<RECT>{{0, 0, 1, 1}, {2, 0, 3, 1}, {5, 0, 6, 1}, {9, 0, 13, 1}}));
+  EXPECT_EQ(opaque_rects(image, all, kLeastShownAlpha), (std::vector<RECT>{{5, 0, 6, 1}, {9, 0, 13, 1}}));
+  EXPECT_EQ(opaque_rects(image, all, 0xFF), (std::vector<RECT>{{9, 0, 13, 1}}));
+
+  struct Case {
+    const char* name;
+    RECT area;
+    std::uint8_t lowest;
+  } cases[] = {
+      {"all of the row", all, 0},
+      {"a block of four from a faint pixel on", {2, 0, 6, 1}, 0},
+      {"the opaque end", {9, 0, 13, 1}, 0xFF},
+      {"an odd pixel at the end of a block", {5, 0, 6, 1}, kLeastShownAlpha},
+      {"nothing", {3, 0, 3, 1}, 0xFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    win::detail::OwnedImage copy(13, 1);
+    EXPECT_EQ(copy_area_seeing_alpha(image.pixels.data(), 13, copy.pixels.data(), 13, c.area), c.lowest);
+    for (int x = c.area.left; x < c.area.right; ++x) EXPECT_EQ(copy.at(x, 0), image.at(x, 0));
+    EXPECT_EQ(lowest_alpha_in_row(image.pixels.data(), c.area.left, c.area.right), c.lowest);
+  }
 }
 
 }  // namespace

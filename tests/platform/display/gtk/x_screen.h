@@ -157,4 +157,53 @@ struct OtherClient {
   }
 };
 
+// A stand-in for a compositing manager: another connection that owns the screen's _NET_WM_CM_S0
+// selection (as a compositing manager does while it runs) until it goes. GTK hears of the owner
+// coming and going through the X server: wait for gdk_screen_is_composited to follow.
+struct CompositingManagerStandIn {
+  Display* display = XOpenDisplay(nullptr);
+  Window window = display ? XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0) : 0;
+
+  CompositingManagerStandIn() {
+    if (!display) return;
+    XSetSelectionOwner(display, XInternAtom(display, "_NET_WM_CM_S0", False), window, CurrentTime);
+    XSync(display, False);
+  }
+  ~CompositingManagerStandIn() {
+    if (display) XCloseDisplay(display);  // gives the selection up
+  }
+  CompositingManagerStandIn(const CompositingManagerStandIn&) = delete;
+  CompositingManagerStandIn& operator=(const CompositingManagerStandIn&) = delete;
+
+  bool owns() const {
+    return display && XGetSelectionOwner(display, XInternAtom(display, "_NET_WM_CM_S0", False)) == window;
+  }
+};
+
+// Whether GTK sees a compositing manager on the default screen as `composited` says, within a
+// bounded time.
+inline bool composited_becomes(bool composited, int timeout_ms = 3000) {
+  return pump_until([&] { return (gdk_screen_is_composited(gdk_screen_get_default()) != FALSE) == composited; },
+                    timeout_ms);
+}
+
+// The desktop painted one colour (a 24-bit screen's pixel value 0x00RRGGBB) while this lives; the
+// server's own background again afterwards.
+struct DesktopBackground {
+  explicit DesktopBackground(std::uint32_t rgb) {
+    Display* dpy = x_display();
+    XSetWindowBackground(dpy, DefaultRootWindow(dpy), rgb);
+    XClearWindow(dpy, DefaultRootWindow(dpy));
+    XSync(dpy, False);
+  }
+  ~DesktopBackground() {
+    Display* dpy = x_display();
+    XSetWindowBackgroundPixmap(dpy, DefaultRootWindow(dpy), None);
+    XClearWindow(dpy, DefaultRootWindow(dpy));
+    XSync(dpy, False);
+  }
+  DesktopBackground(const DesktopBackground&) = delete;
+  DesktopBackground& operator=(const DesktopBackground&) = delete;
+};
+
 }  // namespace velmora_test

@@ -1,0 +1,160 @@
+// The automatic device choice against real sound servers: it picks the monitor of the default
+// output, what the user hears, even where the default source is something else.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/program/capture.h"
+#include "app/program/settings_store.h"
+#include "platform/audio/bass.h"
+#include "platform/audio/wave_in.h"
+#include "platform/win/codepage.h"
+#include "tests/app/settings/settings_test_support.h"
+
+extern char** environ;
+
+namespace app {
+namespace {
+
+// The output of a command, or empty when it fails.
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    std::array<char, 4096> chunk;
+    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.append(chunk.data(), n);
+    if (::pclose(pipe) != 0) out.clear();
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::vector<std::string> device_names() {
+  std::vector<std::string> names;
+  bass::BASS_DEVICEINFO info;
+  while (bass::BASS_RecordGetDeviceInfo(static_cast<bass::DWORD>(names.size()), &info)) names.emplace_back(info.name);
+  return names;
+}
+
+std::string wave_in_name() {
+  win::WAVEINCAPSA caps;
+  if (win::waveInGetDevCapsA(0, &caps, sizeof caps) != win::MMSYSERR_NOERROR) return {};
+  return caps.szPname;
+}
+
+// The library's number of the source with that server name; -1 when there is none.
+int device_with_id(const std::string& id) {
+  bass::BASS_DEVICEINFO info;
+  for (bass::DWORD i = 0; bass::BASS_RecordGetDeviceInfo(i, &info); ++i) {
+    if (id == info.driver) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+class CapturePulseTest : public testing::SettingsFolderTest {
+ protected:
+  CapturePulseTest() { ::unsetenv("VELMORA_AUDIO"); }
+  void SetUp() override {
+    if (const char* error = std::getenv("VELMORA_PULSE_ERROR")) FAIL() << error;
+    if (!std::getenv("PULSE_SERVER")) FAIL() << "no private sound server: run the tests through scripts/with-test-servers";
+  }
+};
+
+// On the test server the null sink is the default output: wave-input device 0 is its monitor, and
+// the automatic choice stores that monitor's number.
+TEST_F(CapturePulseTest, WaveInDeviceZeroIsTheMonitorOfTheDefaultSink) {
+  const std::string sink = output_of("pactl get-default-sink");
+  ASSERT_NE(sink, "");
+  const int monitor = device_with_id(sink + ".monitor");
+  ASSERT_GE(monitor, 0);
+  EXPECT_EQ(wave_in_name(), win::wave_in_product_name(device_names().at(static_cast<std::size_t>(monitor))));
+  choose_default_device();
+  EXPECT_EQ(read_setting(SETTING_DEVICE), std::to_string(monitor + 1));
+}
+
+// A server of this test's own whose default source is not the monitor of its default output: the
+// choice still follows what the user hears. Its folders and socket are private to the test.
+class OwnServerTest : public CapturePulseTest {
+ protected:
+  void SetUp() override {
+    CapturePulseTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_saved_server = std::getenv("PULSE_SERVER");
+    const std::filesystem::path dir = m_root / "pulse";
+    std::filesystem::create_directories(dir / "home");
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    const std::string socket = (dir / "native").string();
+    const std::vector<std::string> args = {
+        "pulseaudio", "--daemonize=no", "--system=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
+        "--disable-shm=yes", "--log-target=stderr",
+        "--load=module-null-sink sink_name=speakers sink_properties=device.description=Speakers",
+        "--load=module-null-sink sink_name=headset sink_properties=device.description=Headset",
+        "--load=module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "home").string(),
+                                    "XDG_STATE_HOME=" + (dir / "home").string(),
+                                    "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int spawned = posix_spawnp(&m_server, "pulseaudio", &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0) << "pulseaudio could not start";
+    ::setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    for (int i = 0; i < 100 && output_of("timeout 2 pactl info").empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(output_of("timeout 2 pactl info"), "") << "the test's own server did not answer";
+  }
+  void TearDown() override {
+    if (m_saved_server) ::setenv("PULSE_SERVER", m_saved_server->c_str(), 1);
+    if (m_server > 0) {
+      ::kill(m_server, SIGTERM);
+      ::waitpid(m_server, nullptr, 0);
+    }
+  }
+
+  std::optional<std::string> m_saved_server;
+  pid_t m_server = 0;
+};
+
+TEST_F(OwnServerTest, ChoiceFollowsTheDefaultOutputNotTheDefaultSource) {
+  ASSERT_NE(output_of("pactl set-default-sink headset && echo ok"), "");
+  ASSERT_NE(output_of("pactl set-default-source speakers.monitor && echo ok"), "");
+  const int heard = device_with_id("headset.monitor");
+  const int default_source = device_with_id("speakers.monitor");
+  ASSERT_GE(heard, 0);
+  ASSERT_GE(default_source, 0);
+  const std::vector<std::string> names = device_names();
+  ASSERT_NE(names.at(static_cast<std::size_t>(heard)), names.at(static_cast<std::size_t>(default_source)));
+  bass::BASS_DEVICEINFO info;
+  ASSERT_TRUE(bass::BASS_RecordGetDeviceInfo(static_cast<bass::DWORD>(default_source), &info));
+  EXPECT_NE(info.flags & bass::BASS_DEVICE_DEFAULT, 0u) << "the default source stays the library's default device";
+
+  EXPECT_EQ(wave_in_name(), win::wave_in_product_name(names.at(static_cast<std::size_t>(heard))));
+  choose_default_device();
+  EXPECT_EQ(read_setting(SETTING_DEVICE), std::to_string(heard + 1));
+
+  // The default output changes: so does wave-input device 0.
+  ASSERT_NE(output_of("pactl set-default-sink speakers && echo ok"), "");
+  EXPECT_EQ(wave_in_name(), win::wave_in_product_name(names.at(static_cast<std::size_t>(default_source))));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,209 @@
+#include "app/program/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/settings/settings_test_support.h"
+
+namespace app {
+namespace {
+
+using testing::SettingsFolderTest;
+
+class SettingsStoreTest : public SettingsFolderTest {
+ protected:
+  std::filesystem::path settings_path() const { return m_root / "vlsp.dll"; }
+};
+
+// A fresh system: no file, so every section reads empty and every reader takes its default.
+TEST_F(SettingsStoreTest, FreshSystemReadsDefaults) {
+  for (std::string_view section : {SETTING_AUTOSTART, SETTING_AUTO_HIDE, SETTING_STYLE, SETTING_DEVICE,
+                                   SETTING_BACK_PICTURE, SETTING_WINDOW_WIDTH}) {
+    EXPECT_EQ(read_setting(section), "") << section;
+  }
+  EXPECT_FALSE(read_setting_flag(SETTING_AUTO_HIDE));
+  EXPECT_FALSE(background_is_picture());
+  EXPECT_EQ(read_setting_number(BAR_WIDTH_SETTING), 4);
+  EXPECT_EQ(read_setting_number(BAR_GAP_SETTING), 2);
+  EXPECT_EQ(read_setting_number(STYLE_SETTING), 2);
+  EXPECT_EQ(read_setting_number(OPACITY_SETTING), 240);
+  EXPECT_EQ(read_setting_number(STRENGTH_SETTING), 1);
+  EXPECT_FALSE(std::filesystem::exists(settings_path())) << "reading makes no file";
+}
+
+// A file without the section, or a section without the key, reads empty too.
+TEST_F(SettingsStoreTest, MissingSectionOrKeyReadsEmpty) {
+  put(settings_path(), "[fanys]\r\nother=5\r\n[cktmd]\r\nzhi=200\r\n");
+  EXPECT_EQ(read_setting(SETTING_STYLE), "");
+  EXPECT_EQ(read_setting(SETTING_TOPMOST), "");
+  EXPECT_EQ(read_setting(SETTING_OPACITY), "200");
+}
+
+// Each write makes its section (and the file, the first time) with the one key "zhi", and leaves
+// every other section as it was.
+TEST_F(SettingsStoreTest, WritesGoBackToTheirOwnSection) {
+  ASSERT_TRUE(write_setting(SETTING_STYLE, "5"));
+  EXPECT_EQ(contents(settings_path()), "[fanys]\r\nzhi=5\r\n");
+  ASSERT_TRUE(write_setting(SETTING_AUTO_HIDE, SETTING_TRUE));
+  ASSERT_TRUE(write_setting(SETTING_STYLE, "3"));
+  EXPECT_EQ(contents(settings_path()), "[fanys]\r\nzhi=3\r\n\r\n[sfkbyc]\r\nzhi=zhen\r\n");
+  EXPECT_EQ(read_setting(SETTING_STYLE), "3");
+  EXPECT_TRUE(read_setting_flag(SETTING_AUTO_HIDE));
+  ASSERT_TRUE(write_setting(SETTING_AUTO_HIDE, SETTING_FALSE));
+  EXPECT_FALSE(read_setting_flag(SETTING_AUTO_HIDE));
+}
+
+// Values come back exactly as written, whatever their length (the read buffer grows by 1,024
+// bytes while a value fills it) or characters.
+TEST_F(SettingsStoreTest, ValuesRoundTrip) {
+  const std::vector<std::string> values = {
+      "650",
+      "",
+      "/home/user/My Pictures/\xB1\xB3\xBE\xB0.png",  // a path with a space and code page 936 text
+      std::string(1022, 'a'),
+      std::string(1023, 'b'),  // exactly fills the first buffer
+      std::string(1024, 'c'),
+      std::string(5000, 'd'),
+      "=equals=and;semicolons",
+  };
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value.size());
+    ASSERT_TRUE(write_setting(SETTING_BACK_PICTURE, value));
+    EXPECT_EQ(read_setting(SETTING_BACK_PICTURE), value);
+  }
+}
+
+// What the file cannot hold is refused and the old value kept; so is a write with no settings
+// folder.
+TEST_F(SettingsStoreTest, FailedWritesAreReportedAndLoseNothing) {
+  ASSERT_TRUE(write_setting(SETTING_BACK_PICTURE, "/old.png"));
+  EXPECT_FALSE(write_setting(SETTING_BACK_PICTURE, "two\nlines"));
+  EXPECT_FALSE(write_setting(SETTING_BACK_PICTURE, std::string("nul\0byte", 8)));
+  EXPECT_EQ(read_setting(SETTING_BACK_PICTURE), "/old.png");
+
+  program().constants.settings_file = (m_root / "missing" / "vlsp.dll").string();
+  EXPECT_FALSE(write_setting(SETTING_STYLE, "3"));
+  EXPECT_EQ(read_setting(SETTING_STYLE), "");
+  program().constants.settings_file.clear();
+  EXPECT_FALSE(write_setting(SETTING_STYLE, "3"));
+  EXPECT_EQ(read_setting(SETTING_STYLE), "");
+}
+
+// Only "2" is a picture background; anything else means a colour.
+TEST_F(SettingsStoreTest, OnlyTwoIsAPictureBackground) {
+  const std::pair<const char*, bool> cases[] = {{"", false}, {"1", false}, {"x", false},
+                                                {"2", true},  {"02", false}, {" 2", true}};
+  for (const auto& [value, picture] : cases) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(write_setting(SETTING_BACK_KIND, value));
+    EXPECT_EQ(background_is_picture(), picture);
+  }
+}
+
+// Numbers are read as decimal text; empty text, text that is not a number (0) and values outside
+// the reader's range give the default, so no value in the file can divide by zero or hide the
+// window for good.
+TEST_F(SettingsStoreTest, CheckedNumbersFallBackToTheirDefaults) {
+  struct Case {
+    const NumberSetting& setting;
+    const char* stored;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {BAR_WIDTH_SETTING, "", 4},       {BAR_WIDTH_SETTING, "7", 7},        {BAR_WIDTH_SETTING, "1", 1},
+      {BAR_WIDTH_SETTING, "0", 4},      {BAR_WIDTH_SETTING, "-3", 4},       {BAR_WIDTH_SETTING, "wide", 4},
+      {BAR_WIDTH_SETTING, "40", 40},    {BAR_WIDTH_SETTING, "12px", 12},    {BAR_GAP_SETTING, "0", 2},
+      {BAR_GAP_SETTING, "5", 5},        {BAR_GAP_SETTING, "-1", 2},         {STYLE_SETTING, "0", 2},
+      {STYLE_SETTING, "1", 1},          {STYLE_SETTING, "6", 6},            {STYLE_SETTING, "7", 2},
+      {STYLE_SETTING, "x", 2},          {OPACITY_SETTING, "0", 0},          {OPACITY_SETTING, "255", 255},
+      {OPACITY_SETTING, "256", 240},    {OPACITY_SETTING, "-1", 240},       {STRENGTH_SETTING, "0", 1},
+      {STRENGTH_SETTING, "50", 50},     {STRENGTH_SETTING, "-5", 1},        {STRENGTH_SETTING, "99999999999", 1},
+      {BAR_WIDTH_SETTING, "2147483647", 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting.section) + "=" + c.stored);
+    ASSERT_TRUE(write_setting(c.setting.section, c.stored));
+    EXPECT_EQ(read_setting_number(c.setting), c.expected);
+  }
+}
+
+// The autostart entry's Exec value: one argument in double quotes, with the escapes of the Desktop
+// Entry Specification (quoting first, then the string escapes of a value on top).
+TEST(DesktopExecValue, QuotesAndEscapesTheProgramPath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin/velmora", R"("/usr/bin/velmora")"},
+      {"/opt/my app/velmora", R"("/opt/my app/velmora")"},
+      {"/opt/a\"b", R"("/opt/a\\"b")"},
+      {"/opt/$HOME/`x`", R"("/opt/\\$HOME/\\`x\\`")"},
+      {"/opt/back\\slash", R"("/opt/back\\\\slash")"},
+      {"/opt/100%/v", R"("/opt/100%%/v")"},
+      {"/opt/it's;&|<>()*?#~", R"("/opt/it's;&|<>()*?#~")"},
+      {"/opt/line\nbreak", R"("/opt/line\nbreak")"},
+  };
+  for (const auto& [path, expected] : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(desktop_exec_value(path), expected);
+  }
+}
+
+class AutostartTest : public SettingsFolderTest {
+ protected:
+  static constexpr const char* kTitle = "Velmora频谱";  // the product title
+  std::filesystem::path autostart_folder() const { return m_root / "config" / "autostart"; }
+  std::filesystem::path entry() const { return autostart_folder() / u8"Velmora频谱.desktop"; }
+  int entries() const {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(autostart_folder())) ++n;
+    return n;
+  }
+};
+
+// On writes one entry that runs this program (replacing itself when switched on again); off
+// removes it, and off with no entry is success with nothing changed.
+TEST_F(AutostartTest, OnTwiceLeavesOneEntryAndOffRemovesIt) {
+  ASSERT_EQ(autostart_entry_path(kTitle), entry().string());
+  ASSERT_TRUE(set_autostart(true, kTitle));
+  const std::string first = contents(entry());
+  const std::string program_path = std::filesystem::read_symlink("/proc/self/exe").string();
+  EXPECT_EQ(first,
+            "[Desktop Entry]\nType=Application\nName=" + std::string(reinterpret_cast<const char*>(u8"Velmora频谱")) +
+                "\nExec=" + desktop_exec_value(program_path) + "\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
+  ASSERT_TRUE(set_autostart(true, kTitle));
+  EXPECT_EQ(entries(), 1);
+  EXPECT_EQ(contents(entry()), first);
+
+  ASSERT_TRUE(set_autostart(false, kTitle));
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+  EXPECT_TRUE(set_autostart(false, kTitle));
+  EXPECT_EQ(entries(), 0);
+}
+
+// With XDG_CONFIG_HOME unset, the entry goes under ~/.config.
+TEST_F(AutostartTest, FallsBackToTheHomeConfigFolder) {
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", (m_root / "home").c_str(), 1);
+  ASSERT_TRUE(set_autostart(true, kTitle));
+  EXPECT_TRUE(std::filesystem::exists(m_root / "home" / ".config" / "autostart" / u8"Velmora频谱.desktop"));
+}
+
+// An entry that cannot be written or removed is reported, so the caller keeps its flag as it was.
+TEST_F(AutostartTest, FailuresAreReported) {
+  put(autostart_folder(), "a file where the folder should be");
+  EXPECT_FALSE(set_autostart(true, kTitle));
+
+  std::filesystem::remove(autostart_folder());
+  std::filesystem::create_directories(entry() / "not empty");  // cannot be removed as a file
+  EXPECT_FALSE(set_autostart(false, kTitle));
+  EXPECT_FALSE(set_autostart(true, kTitle));
+
+  EXPECT_FALSE(set_autostart(true, ""));
+  EXPECT_FALSE(set_autostart(true, "../escape"));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,195 @@
+#include "app/program/remote_config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "support/md5.h"
+#include "tests/app/startup/notice_service.h"
+#include "tests/app/startup/startup_fixture.h"
+
+namespace app_test {
+namespace {
+
+using app::program;
+
+class RemoteConfigTest : public ProgramTest {
+ protected:
+  // The program's configuration names the service with its keys.
+  void configure(const NoticeService& service) {
+    program().constants.service_base_url = service.base_url();
+    program().constants.sign_key = service.sign_key;
+    program().constants.data_key = service.data_key;
+  }
+};
+
+TEST_F(RemoteConfigTest, SignedEncipheredNoticeThenTheConfigurationFillsTheRemoteValuesAndMissingLinksStayEmpty) {
+  NoticeService service;
+  service.ini_reply = ini_reply("1.02", "https://dl.example/velmora.exe");
+  configure(service);
+  app::fetch_app_config();
+
+  EXPECT_EQ(service.time_requests(), 1);
+  const std::vector<NoticeSeen> notices = service.notices();
+  ASSERT_EQ(notices.size(), 1u);
+  const NoticeSeen& n = notices[0];
+  EXPECT_TRUE(NoticeService::is_call(n.target, "notice")) << n.target;
+  EXPECT_TRUE(n.signature_ok) << n.plain;
+  EXPECT_EQ(n.t, "1797192000");  // the Date header's time
+  EXPECT_EQ(n.plain, "t=1797192000&sign=" + support::md5_hex("t=1797192000&" + service.sign_key));
+  EXPECT_EQ(n.body.rfind("data=", 0), 0u);
+  EXPECT_EQ(n.body.find("t="), std::string::npos) << "the parameters travel enciphered";
+  const std::vector<std::string> ini = service.ini_targets();
+  ASSERT_EQ(ini.size(), 1u);
+  EXPECT_TRUE(NoticeService::is_call(ini[0], "ini")) << ini[0];
+
+  // The values as read; a reply without the extensions (asked next) leaves the links empty.
+  struct Expected {
+    const char* version;
+    const char* url;
+    const char* help;
+    const char* feedback;
+  };
+  const Expected expected[] = {
+      {"1.02", "https://dl.example/velmora.exe", "https://help.example/帮助", "https://help.example/反馈"},
+      {"1.01", "https://dl.example/v.exe", "", ""},
+  };
+  for (const Expected& e : expected) {
+    const app::RemoteConfig& r = program().remote;
+    EXPECT_TRUE(r.server_ok);
+    EXPECT_TRUE(r.config_read);
+    EXPECT_EQ(r.latest_version, e.version);
+    EXPECT_EQ(r.update_url, e.url);
+    EXPECT_EQ(r.help_link, e.help);
+    EXPECT_EQ(r.feedback_page_link, e.feedback);
+    service.ini_reply = ini_reply("1.01", "https://dl.example/v.exe", false);
+    app::fetch_app_config();
+  }
+}
+
+TEST_F(RemoteConfigTest, NoticeMessageIsDecipheredWithTheDataKey) {
+  NoticeService service;
+  configure(service);
+  std::string message;
+  EXPECT_EQ(app::request_app_notice(message), 200);
+  EXPECT_EQ(message, "notice ok");
+}
+
+TEST_F(RemoteConfigTest, NoticeCodeDecidesWhetherTheConfigurationIsAsked) {
+  struct Case {
+    const char* code_json;
+    bool server_ok;
+  };
+  const Case cases[] = {
+      {"200", true}, {"\"200\"", true}, {"\" 200 \"", true}, {"500", false}, {"\"500\"", false},
+      {"\"\"", false}, {"\"ok\"", false}, {"null", false}, {"\"200x\"", false},
+  };
+  for (const Case& c : cases) {
+    NoticeService service;
+    service.code_json = c.code_json;
+    service.ini_reply = ini_reply("1.01", "https://dl.example/v.exe");
+    configure(service);
+    program().remote = {};
+    app::fetch_app_config();
+    EXPECT_EQ(program().remote.server_ok, c.server_ok) << c.code_json;
+    EXPECT_EQ(service.ini_targets().size(), c.server_ok ? 1u : 0u) << c.code_json;
+    EXPECT_EQ(program().remote.latest_version, c.server_ok ? "1.01" : "") << c.code_json;
+  }
+}
+
+TEST_F(RemoteConfigTest, WithoutADataKeyTheSignedParametersArePlainAndWithoutSigningThereIsNoSign) {
+  NoticeService service;
+  service.data_key.clear();
+  configure(service);
+  std::string message;
+  EXPECT_EQ(app::request_app_notice(message), 200);
+  EXPECT_EQ(message, "notice ok");
+  program().constants.sign_enabled = false;
+  EXPECT_EQ(app::request_app_notice(message), 200);
+
+  const std::vector<NoticeSeen> notices = service.notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].body, "t=1797192000&sign=" + support::md5_hex("t=1797192000&" + service.sign_key));
+  EXPECT_TRUE(notices[0].signature_ok);
+  EXPECT_EQ(notices[1].body, "t=1797192000");
+}
+
+TEST_F(RemoteConfigTest, AConfigurationReplyNotReadWholeGivesNoValuesButTheServiceCounts) {
+  struct Case {
+    const char* what;
+    int status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"not found", 404, ini_reply("9.9", "https://dl.example/v.exe")},
+      {"empty", 200, ""},
+      {"not JSON", 200, "<html>busy</html>"},
+      {"cut short by a zero byte", 200, std::string("{\"msg\":{\"app_bb\":\"9.9\"}}\0junk", 29)},
+      {"msg is no object", 200, "{\"msg\":\"9.9\"}"},
+  };
+  for (const Case& c : cases) {
+    NoticeService service;
+    service.ini_status = c.status;
+    service.ini_reply = c.body;
+    configure(service);
+    program().remote = {};
+    app::fetch_app_config();
+    const app::RemoteConfig& r = program().remote;
+    EXPECT_TRUE(r.server_ok) << c.what;
+    EXPECT_FALSE(r.config_read) << c.what;
+    EXPECT_EQ(r.update_url, "") << c.what;
+  }
+}
+
+TEST_F(RemoteConfigTest, WithoutAUsableDateHeaderTheNoticeTakesTheLocalClock) {
+  for (const char* date : {"", "not a date", "Thu, 01 Jan 1970 00:00:10 GMT"}) {
+    NoticeService service;
+    service.date = date;
+    configure(service);
+    std::string message;
+    const long long before = std::time(nullptr);
+    EXPECT_EQ(app::request_app_notice(message), 200) << date;
+    const long long after = std::time(nullptr);
+    const std::vector<NoticeSeen> notices = service.notices();
+    ASSERT_EQ(notices.size(), 1u) << date;
+    EXPECT_TRUE(notices[0].signature_ok) << date;
+    ASSERT_EQ(notices[0].t.size(), 10u) << date << ": " << notices[0].t;
+    const long long t = std::atoll(notices[0].t.c_str());
+    EXPECT_GE(t, before) << date;
+    EXPECT_LE(t, after) << date;
+  }
+}
+
+TEST_F(RemoteConfigTest, UnreachableOrUnconfiguredServiceGivesNoServerAndNoValues) {
+  // A closed port: nothing answers the time request, so no notice is sent.
+  program().constants.service_base_url = "http://127.0.0.1:" + std::to_string(unused_port());
+  program().constants.sign_key = "k";
+  program().constants.data_key = "d";
+  app::fetch_app_config();
+  EXPECT_FALSE(program().remote.server_ok);
+  EXPECT_EQ(program().remote.latest_version, "");
+  std::string message;
+  EXPECT_EQ(app::request_app_notice(message), 0);
+
+  // No address: nothing is asked of anyone, and the service is not there.
+  NoticeService service;
+  program().constants.service_base_url.clear();
+  program().remote = {};
+  app::fetch_app_config();
+  EXPECT_EQ(app::request_app_notice(message), 0);
+  EXPECT_FALSE(program().remote.server_ok);
+  EXPECT_EQ(service.time_requests(), 0);
+  EXPECT_TRUE(service.notices().empty());
+}
+
+TEST(ReplyCodeValue, ReadsNumbersAndNumericTextsOnly) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"200", 200}, {" 200 ", 200}, {"+200", 200}, {"-1", -1}, {"0", 0}, {"", 0},
+      {"abc", 0},   {"200x", 0},    {"2 00", 0},   {"99999999999", 0}, {"-", 0},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(app::reply_code_value(text), value) << text;
+}
+
+}  // namespace
+}  // namespace app_test
