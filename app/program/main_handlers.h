@@ -1,15 +1,77 @@
-// What the main window does when the user acts on it: the caption buttons, the menu, the lock,
-// the notification-area icon.
+// What the main window does when the user acts on it: the title strip that shows while the mouse
+// is over the window, the caption buttons, the menu, the lock, the help link, the
+// notification-area icon (kept present: added again when the notification area comes back and
+// retried while it refuses), and the program's end.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "platform/win/types.h"
+#include "support/invoke.h"
 
 namespace app {
 
-// Adds the notification-area icon (again); false when the notification area refused it.
+// The caption buttons, from the left.
+inline constexpr std::int32_t CAPTION_BUTTON_MENU = 1;
+inline constexpr std::int32_t CAPTION_BUTTON_PARK = 2;
+inline constexpr std::int32_t CAPTION_BUTTON_CLOSE = 3;
+
+// The main menu's items.
+inline constexpr std::int32_t MENU_SETTINGS = 1;
+inline constexpr std::int32_t MENU_LOCK = 2;
+inline constexpr std::int32_t MENU_HELP = 3;
+inline constexpr std::int32_t MENU_FEEDBACK = 4;
+inline constexpr std::int32_t MENU_SPECTRUM = 5;
+inline constexpr std::int32_t MENU_SEPARATOR = 6;
+inline constexpr std::int32_t MENU_ABOUT = 7;
+inline constexpr std::int32_t MENU_EXIT = 8;
+
+// The lock item's two texts: the first offers locking (the window is unlocked), the second
+// unlocking. The item's text is the lock state.
+inline constexpr std::string_view MENU_LOCK_TEXT = "锁定界面";
+inline constexpr std::string_view MENU_UNLOCK_TEXT = "取消锁定";
+// The window property that keeps the extended style the window had before it was locked.
+inline constexpr const char* PROP_STYLE_BEFORE_LOCK = "transparent_tmp";
+
+// The vertical offset of the menu opened from the notification-area icon.
+inline constexpr std::int32_t TRAY_MENU_OFFSET = 25;
+
+// The main window's timer that adds the notification-area icon again while the notification area
+// refuses it.
+inline constexpr win::UINT_PTR TIMER_TRAY_RETRY = 3;
+inline constexpr win::UINT TRAY_RETRY_INTERVAL_MS = 3000;
+
+// Adds the notification-area icon (again) and routes its events to on_tray_mouse; an icon still
+// present counts as added. False when the notification area refused it: the main window's retry
+// timer then tries again until it is there.
 bool add_tray_icon();
-// Ends the program as the close button and the menu's exit item do: frees the recording, removes
-// the icon and leaves the message loop.
+// Ends the program as the close button and the menu's exit item do: hides the main window, frees
+// the recording, removes the icon and leaves the message loop.
 void close_program();
+
+// The main window's event routines.
+void on_main_mouse_enter(win::HWND window);
+void on_main_mouse_leave(win::HWND window);
+void on_main_right_click(win::HWND window, std::int32_t control, std::int32_t x, std::int32_t y,
+                         std::int32_t keys);
+void on_caption_buttons(win::HWND window, std::int32_t bar, std::int32_t button);
+void on_main_menu(win::HWND menu_window, std::int32_t item);
+// The notification-area icon's routine: its mouse messages and the notification area's return.
+void on_tray_mouse(support::Value event);
+
+// Locks the window against the mouse (on) keeping its extended style, or gives it back exactly.
+void set_click_through(win::HWND window, bool on);
+// Sets a main-window timer when the window exists; false otherwise.
+bool start_main_timer(win::UINT_PTR id, win::UINT interval_ms, const win::TIMERPROC& routine);
+
+// The address the help item opens: the service's help link when it is an http or https address,
+// else the maker's home page (https:// before a bare host name); empty when there is neither.
+std::string help_address();
+
+// The left edges of the two places the icon toggles between, for a window `width` wide.
+std::int32_t parked_left();
+std::int32_t centred_left(std::int32_t width);
 
 }  // namespace app

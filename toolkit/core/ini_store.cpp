@@ -29,16 +29,6 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
   return out;
 }
 
-// Files are named in the ANSI code page; the file system takes UTF-8.
-std::optional<Bytes> read_whole_file(std::string_view path) {
-  if (path.empty()) return std::nullopt;
-  std::ifstream in(win::ansi_to_utf8(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 bool write_whole_file(std::string_view path, const Bytes& bytes) {
   if (path.empty()) return false;
   std::ofstream out(win::ansi_to_utf8(path), std::ios::binary | std::ios::trunc);
@@ -49,6 +39,15 @@ bool write_whole_file(std::string_view path, const Bytes& bytes) {
 }
 
 }  // namespace
+
+std::optional<Bytes> read_whole_file(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  std::ifstream in(win::ansi_to_utf8(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
 
 bool theme_bool_is_true(std::string_view text) { return text == "真" || text == "1"; }
 

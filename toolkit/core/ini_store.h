@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "toolkit/base/value_records.h"
 
 namespace toolkit {
+
+// The bytes of a file named in the ANSI code page (the file system takes UTF-8); nothing for an
+// empty name or a file that cannot be read.
+std::optional<Bytes> read_whole_file(std::string_view path);
 
 // The toolkit's truth words, as the stores (the font-theme store among them) hold them: exactly
 // "真" or "1" is true, any other text false.

@@ -162,6 +162,10 @@ void recreate_tray() {
   input::tray_appeared();
 }
 
+void set_tray_available(bool available) {
+  if (auto* d = desktop()) d->set_tray_available(available);
+}
+
 void answer_file_dialog(std::optional<std::string> ansi_path) {
   if (auto* d = desktop()) d->dialogs().files.push_back(std::move(ansi_path));
 }

@@ -80,6 +80,10 @@ bool click_tray_icon(HWND owner, UINT id, UINT mouse_message);
 // The notification area is made again (its program restarted): it shows no icons, and every
 // top-level window gets the registered "TaskbarCreated" message.
 void recreate_tray();
+// Whether the desktop has a notification area (it has from the start). Without one every icon is
+// refused, as when the notification area has not started yet; recreate_tray() announces it once
+// it is there again.
+void set_tray_available(bool available);
 
 // The next file or colour dialogs answer these, in order (nullopt: the user cancels); a dialog
 // with no answer queued is cancelled.

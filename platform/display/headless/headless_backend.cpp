@@ -153,6 +153,7 @@ void HeadlessBackend::set_caret(HWND hwnd, const RECT& caret) {
 }
 
 bool HeadlessBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
+  if (!m_tray_available) return false;
   auto it = std::find_if(m_tray_icons.begin(), m_tray_icons.end(),
                          [&](const HeldTrayIcon& held) { return held.owner == icon.owner && held.id == icon.id; });
   if (it == m_tray_icons.end()) {

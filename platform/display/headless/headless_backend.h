@@ -82,6 +82,8 @@ class HeadlessBackend : public Backend {
     std::vector<std::string> links;
   };
   const std::vector<HeldTrayIcon>& tray_icons() const { return m_tray_icons; }
+  // Without a notification area every icon is refused (and none is held).
+  void set_tray_available(bool available) { m_tray_available = available; }
   DialogAnswers& dialogs() { return m_dialogs; }
   HWND active_window() const { return m_active; }
   std::pair<HWND, RECT> caret() const { return {m_caret_window, m_caret}; }
@@ -114,6 +116,7 @@ class HeadlessBackend : public Backend {
   HWND m_caret_window = 0;
   RECT m_caret;
   std::vector<HeldTrayIcon> m_tray_icons;
+  bool m_tray_available = true;
   DialogAnswers m_dialogs;
   std::optional<HWND> m_recorded;
   std::vector<PresentedFrame> m_frames;

@@ -1,0 +1,288 @@
+// The main window's handlers driven as the user drives them, by injected mouse input on the
+// headless desktop: the title strip under the mouse, the caption buttons, the menu, the lock, the
+// stop and start of the spectrum, the notification-area icon and the help link.
+#include <string>
+#include <vector>
+
+#include "app/program/main_handlers.h"
+#include "app/spectrum/spectrum_tick.h"
+#include "tests/app/main_window/main_window_fixture.h"
+#include "toolkit/controls/tool_bar.h"
+#include "toolkit/core/message_loops.h"
+#include "toolkit/window/window_commands.h"
+
+namespace app::testing {
+namespace {
+
+class MainHandlersTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    start_program();
+    ASSERT_NE(win::IsWindowVisible(main_hwnd()), 0);
+  }
+  // The middle of caption button `button` on the screen (the title strip shows under the mouse).
+  static win::POINT caption_button(std::int32_t button) {
+    toolkit::ToolBar& bar = program().main.caption_buttons;
+    const win::RECT b = bar.button_rect(button);
+    const win::RECT at = bar.get_bounds();
+    return on_screen(at.left + (b.left + b.right) / 2, at.top + (b.top + b.bottom) / 2);
+  }
+  static void click_caption_button(std::int32_t button) {
+    move_to(on_screen(300, 200));
+    click_at(caption_button(button));
+  }
+  // The main menu opened by a right click in the middle of the window.
+  static void open_menu_on_window() { right_click_at(on_screen(325, 250)); }
+  static void open_menu_from_tray() {
+    ASSERT_TRUE(headless::click_tray_icon(main_hwnd(), toolkit::TRAY_ICON_ID, win::WM_RBUTTONDOWN));
+    headless::pump_messages();
+  }
+  static void click_tray_left() {
+    ASSERT_TRUE(headless::click_tray_icon(main_hwnd(), toolkit::TRAY_ICON_ID, win::WM_LBUTTONDOWN));
+    headless::pump_messages();
+  }
+};
+
+TEST_F(MainHandlersTest, TheTitleStripShowsWhileTheMouseIsOverTheWindow) {
+  MainWindowObjects& m = program().main;
+  EXPECT_EQ(m.title_strip.visible(), 0);
+  move_to(on_screen(300, 200));
+  EXPECT_EQ(m.title_strip.visible(), 1);
+  EXPECT_EQ(m.caption_buttons.visible(), 1);
+  move_to({100, 100});
+  EXPECT_EQ(m.title_strip.visible(), 0);
+  EXPECT_EQ(m.caption_buttons.visible(), 0);
+}
+
+TEST_F(MainHandlersTest, RightClicksOnTheWindowAndOnTheTitleStripOpenTheMenuAtThePointer) {
+  toolkit::PopupMenu& menu = program().main.menu;
+  for (const win::POINT at : {on_screen(325, 250), on_screen(300, 25)}) {
+    right_click_at(at);
+    ASSERT_FALSE(menu.is_hidden());
+    const win::RECT r = window_rect(menu.window_handle());
+    EXPECT_EQ(r.left, at.x);
+    EXPECT_EQ(r.top, at.y);
+    menu.close(true);
+    headless::pump_messages();
+  }
+}
+
+TEST_F(MainHandlersTest, TheCaptionButtonsOpenTheMenuAndParkTheWindowOffTheLeftEdge) {
+  const win::RECT before = window_rect(main_hwnd());
+  click_caption_button(CAPTION_BUTTON_MENU);
+  EXPECT_FALSE(program().main.menu.is_hidden());
+  program().main.menu.close(true);
+  headless::pump_messages();
+
+  click_caption_button(CAPTION_BUTTON_PARK);
+  const win::RECT parked = window_rect(main_hwnd());
+  EXPECT_EQ(parked.left, -1920);
+  EXPECT_EQ(parked.top, before.top);
+  EXPECT_EQ(parked.right - parked.left, 650);
+  EXPECT_NE(win::IsWindowVisible(main_hwnd()), 0);
+  EXPECT_EQ(win::IsIconic(main_hwnd()), 0);
+  // The notification-area icon brings it back to the middle of the screen.
+  click_tray_left();
+  EXPECT_EQ(window_rect(main_hwnd()).left, (1920 - 650) / 2);
+  EXPECT_FALSE(quit_posted());
+}
+
+TEST_F(MainHandlersTest, TheCloseButtonAndTheExitItemHideTheWindowRemoveTheIconAndEndTheLoop) {
+  for (const bool from_menu : {false, true}) {
+    SCOPED_TRACE(from_menu ? "exit item" : "close button");
+    if (from_menu) {
+      // A second program run in the same test: the window shown again with its icon.
+      program().main.window.set_visible(1);
+      ASSERT_TRUE(add_tray_icon());
+      open_menu_on_window();
+      choose_menu_item(MENU_EXIT);
+    } else {
+      // The program's own loop takes the click and ends.
+      move_to(on_screen(300, 200));
+      move_to(caption_button(CAPTION_BUTTON_CLOSE));
+      headless::inject_click(caption_button(CAPTION_BUTTON_CLOSE));
+      EXPECT_EQ(toolkit::run_message_loop(), 0u);
+    }
+    EXPECT_EQ(win::IsWindowVisible(main_hwnd()), 0);
+    EXPECT_FALSE(tray_icon_shown());
+    EXPECT_FALSE(has_timer(TIMER_SPECTRUM));
+    if (from_menu) {
+      EXPECT_TRUE(quit_posted());
+    }
+  }
+}
+
+TEST_F(MainHandlersTest, LockingLetsClicksThroughAndUnlockingFromTheTrayMenuRestoresTheExactStyle) {
+  const win::HWND hwnd = main_hwnd();
+  toolkit::PopupMenu& menu = program().main.menu;
+  // A style bit of the program's own beside the usual ones must come back too.
+  win::SetWindowLongA(hwnd, win::GWL_EXSTYLE, static_cast<win::LONG>(ex_style(hwnd) | win::WS_EX_TOPMOST));
+  const win::DWORD before = ex_style(hwnd);
+
+  open_menu_on_window();
+  choose_menu_item(MENU_LOCK);
+  EXPECT_EQ(menu.item_text(MENU_LOCK), MENU_UNLOCK_TEXT);
+  EXPECT_EQ(ex_style(hwnd), before | win::WS_EX_TRANSPARENT | win::WS_EX_LAYERED);
+  EXPECT_EQ(static_cast<win::DWORD>(win::GetPropA(hwnd, PROP_STYLE_BEFORE_LOCK)), before);
+  ASSERT_TRUE(headless::window_state(hwnd).has_value());
+  EXPECT_TRUE(headless::window_state(hwnd)->click_through);
+
+  // The window lets the mouse through: a right click on it opens nothing.
+  open_menu_on_window();
+  EXPECT_TRUE(menu.is_hidden());
+
+  // The icon's menu offers unlocking and gives the window back exactly as it was.
+  open_menu_from_tray();
+  EXPECT_EQ(menu.item_text(MENU_LOCK), MENU_UNLOCK_TEXT);
+  choose_menu_item(MENU_LOCK);
+  EXPECT_EQ(menu.item_text(MENU_LOCK), MENU_LOCK_TEXT);
+  EXPECT_EQ(ex_style(hwnd), before);
+  EXPECT_EQ(win::GetPropA(hwnd, PROP_STYLE_BEFORE_LOCK), 0u);
+  EXPECT_FALSE(headless::window_state(hwnd)->click_through);
+  open_menu_on_window();
+  EXPECT_FALSE(menu.is_hidden());
+}
+
+TEST_F(MainHandlersTest, UnlockingAWindowNeverLockedTakesOnlyTheClickThroughAway) {
+  const win::HWND hwnd = main_hwnd();
+  const win::DWORD style = ex_style(hwnd);
+  win::SetWindowLongA(hwnd, win::GWL_EXSTYLE, static_cast<win::LONG>(style | win::WS_EX_TRANSPARENT));
+  set_click_through(hwnd, false);
+  EXPECT_EQ(ex_style(hwnd), style);
+}
+
+TEST_F(MainHandlersTest, TheSpectrumItemStopsAndStartsTheSpectrum) {
+  EXPECT_TRUE(program().spectrum_running);
+  open_menu_on_window();
+  choose_menu_item(MENU_SPECTRUM);
+  EXPECT_FALSE(program().spectrum_running);
+  EXPECT_FALSE(has_timer(TIMER_SPECTRUM));
+  open_menu_on_window();
+  choose_menu_item(MENU_SPECTRUM);
+  EXPECT_TRUE(program().spectrum_running);
+  EXPECT_TRUE(has_timer(TIMER_SPECTRUM));
+  ASSERT_TRUE(start_spectrum_timer());
+  // The separator is no command.
+  open_menu_on_window();
+  on_main_menu(program().main.menu.window_handle(), MENU_SEPARATOR);
+  EXPECT_TRUE(program().spectrum_running);
+}
+
+TEST_F(MainHandlersTest, ClicksOfAnotherMenuAndOtherButtonsDoNothing) {
+  const win::RECT before = window_rect(main_hwnd());
+  toolkit::PopupMenu other;
+  other.create(main_hwnd());
+  on_main_menu(other.window_handle(), MENU_EXIT);
+  on_main_menu(0, MENU_EXIT);
+  on_caption_buttons(main_hwnd(), program().main.caption_buttons.get_index(), 4);
+  on_caption_buttons(main_hwnd(), program().main.title_strip.get_index(), CAPTION_BUTTON_CLOSE);
+  EXPECT_NE(win::IsWindowVisible(main_hwnd()), 0);
+  EXPECT_EQ(window_rect(main_hwnd()), before);
+  EXPECT_FALSE(quit_posted());
+  other.destroy_window();
+}
+
+TEST_F(MainHandlersTest, TheIconsLeftButtonParksACentredWindowAndCentresAnyOther) {
+  struct Case {
+    std::int32_t width;
+    std::int32_t left;
+    std::int32_t expected;
+  };
+  // 651 wide: the centred edge is the truncated (1920 - 651) / 2 = 634.
+  for (const Case c : {Case{650, 635, -1920}, Case{650, -1920, 635}, Case{650, 100, 635}, Case{651, 634, -1920},
+                       Case{651, 0, 634}}) {
+    SCOPED_TRACE(c.width * 10000 + c.left);
+    toolkit::set_bounds(program().main.window, c.left, std::nullopt, c.width, std::nullopt);
+    const std::int32_t top = window_rect(main_hwnd()).top;
+    click_tray_left();
+    EXPECT_EQ(window_rect(main_hwnd()).left, c.expected);
+    EXPECT_EQ(window_rect(main_hwnd()).top, top);
+  }
+}
+
+TEST_F(MainHandlersTest, TheTrayMenuOpensBelowTheFittedPlace) {
+  open_menu_from_tray();
+  toolkit::PopupMenu& menu = program().main.menu;
+  ASSERT_FALSE(menu.is_hidden());
+  const win::RECT r = window_rect(menu.window_handle());
+  win::POINT cursor{};
+  win::GetCursorPos(&cursor);
+  const win::POINT fitted = toolkit::place_popup_menu(cursor, {r.right - r.left, r.bottom - r.top}, {0, 0, 1920, 1040},
+                                                      TRAY_MENU_OFFSET);
+  EXPECT_EQ(r.left, fitted.x);
+  EXPECT_EQ(r.top, fitted.y);
+}
+
+TEST_F(MainHandlersTest, TheHelpItemOpensOnlyWebAddressesAndElseTheHomePage) {
+  struct Case {
+    const char* help_link;
+    const char* home_page;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+      {"https://help.maker.example/guide", "www.maker.example", {"https://help.maker.example/guide"}},
+      {"http://help.maker.example/", "", {"http://help.maker.example/"}},
+      {"", "www.maker.example", {"https://www.maker.example"}},
+      {"", "http://www.maker.example/home", {"http://www.maker.example/home"}},
+      // Never a command line: anything but a web address is refused for the home page.
+      {"calc.exe & rm -rf ~", "www.maker.example", {"https://www.maker.example"}},
+      {"file:///etc/passwd", "www.maker.example", {"https://www.maker.example"}},
+      {"https://help.maker.example/a b", "www.maker.example", {"https://www.maker.example"}},
+      {"javascript:alert(1)", "", {}},
+      {"", "bad host name", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.help_link);
+    headless::reset_dialogs();
+    program().remote.help_link = c.help_link;
+    program().constants.home_page_host = c.home_page;
+    open_menu_on_window();
+    choose_menu_item(MENU_HELP);
+    EXPECT_EQ(headless::opened_links(), c.opened);
+  }
+}
+
+TEST_F(MainHandlersTest, TheIconIsAddedAgainWhenTheNotificationAreaComesBack) {
+  ASSERT_TRUE(tray_icon_shown());
+  headless::recreate_tray();
+  headless::pump_messages();
+  ASSERT_TRUE(tray_icon_shown());
+  // It still reaches the window: a parked window comes back through it.
+  click_caption_button(CAPTION_BUTTON_PARK);
+  click_tray_left();
+  EXPECT_EQ(window_rect(main_hwnd()).left, 635);
+  EXPECT_FALSE(has_timer(TIMER_TRAY_RETRY));
+}
+
+// The notification area refuses the icon at start (it has not started yet): the icon comes as
+// soon as it is there, by the retry timer or at its announcement, and then reaches the window.
+TEST_F(MainWindowTest, AnIconRefusedAtStartIsAddedOnceTheNotificationAreaTakesIt) {
+  for (const bool announced : {false, true}) {
+    SCOPED_TRACE(announced ? "announced" : "retried");
+    headless::set_tray_available(false);
+    if (announced) {
+      program().tray_icon.remove();
+      ASSERT_FALSE(add_tray_icon());
+    } else {
+      start_program();
+    }
+    EXPECT_FALSE(tray_icon_shown());
+    headless::set_tray_available(true);
+    if (announced) {
+      headless::recreate_tray();
+      headless::pump_messages();
+    } else {
+      headless::run_for(TRAY_RETRY_INTERVAL_MS);
+    }
+    ASSERT_TRUE(tray_icon_shown());
+    EXPECT_EQ(headless::tray_icons().size(), 1u);
+    EXPECT_FALSE(has_timer(TIMER_TRAY_RETRY));
+    ASSERT_TRUE(headless::click_tray_icon(main_hwnd(), toolkit::TRAY_ICON_ID, win::WM_LBUTTONDOWN));
+    headless::pump_messages();
+    EXPECT_EQ(window_rect(main_hwnd()).left, -1920);
+    toolkit::set_bounds(program().main.window, 635, std::nullopt, std::nullopt, std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace app::testing
