@@ -35,13 +35,6 @@ extern char** environ;
 
 namespace app::end_to_end {
 
-// The program's parts the end-to-end runs need (start-up, the main window, the spectrum bars and
-// their tick, capture, the settings) are built: the program runs until its timed run ends it.
-inline constexpr bool kProgramBuilt = false;
-inline constexpr const char* kProgramNotBuilt =
-    "the program's start-up, main window, spectrum bars and tick and capture are not built yet: the "
-    "program ends at once, before its spectrum starts";
-
 // The main window as a fresh installation shows it: 650 x 320, centred in the work area, the
 // one-way gradient style (style 2) whose upright bars are 160 high, 600 wide from x = 25 of the
 // window, bars 4 wide with a gap of 2 before each: 100 bars. Bar k (from 1) starts at

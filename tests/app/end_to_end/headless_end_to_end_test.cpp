@@ -7,7 +7,6 @@ namespace app::end_to_end {
 namespace {
 
 TEST(ProgramEndToEnd, AToneAtOneBinStandsOutOnTheVirtualDesktopAfterOneSecond) {
-  if (!kProgramBuilt) GTEST_SKIP() << kProgramNotBuilt;
   TempDir dir;
   const std::string tone = dir / "tone.wav";
   const std::string screenshot = dir / "screen.png";

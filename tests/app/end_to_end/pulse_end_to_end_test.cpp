@@ -78,7 +78,6 @@ class Player {
 };
 
 TEST(ProgramEndToEndWithSoundServer, AToneIntoANullSinkReachesTheBarsThroughItsMonitor) {
-  if (!kProgramBuilt) GTEST_SKIP() << kProgramNotBuilt;
   if (const char* error = std::getenv("VELMORA_PULSE_ERROR")) FAIL() << error;
   if (std::getenv("PULSE_SERVER") == nullptr) FAIL() << "no private sound server: run the tests through scripts/with-test-servers";
   OwnSink sink;

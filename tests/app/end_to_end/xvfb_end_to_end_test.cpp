@@ -9,7 +9,6 @@ namespace app::end_to_end {
 namespace {
 
 TEST(ProgramEndToEndOnX, AToneAtOneBinStandsOutOnTheXScreenAfterOneSecond) {
-  if (!kProgramBuilt) GTEST_SKIP() << kProgramNotBuilt;
   if (const char* error = std::getenv("VELMORA_XVFB_ERROR")) FAIL() << error;
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') FAIL() << "DISPLAY is not set: run the tests through scripts/with-test-servers";
