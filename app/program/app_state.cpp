@@ -3,6 +3,8 @@
 #include <cassert>
 #include <memory>
 
+#include "app/program/capture.h"
+
 namespace app {
 
 namespace {
@@ -22,6 +24,11 @@ ProgramInstance::ProgramInstance() {
   instance() = std::make_unique<Program>();
 }
 
-ProgramInstance::~ProgramInstance() { instance().reset(); }
+ProgramInstance::~ProgramInstance() {
+  // The recording's callback reaches the program's state from the library's thread: the recording
+  // ends before that state goes, however the program ended.
+  free_recording();
+  instance().reset();
+}
 
 }  // namespace app
