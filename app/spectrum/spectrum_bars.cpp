@@ -5,8 +5,10 @@
 
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/win/gdi.h"
 #include "toolkit/base/color.h"
 #include "toolkit/controls/control_paint.h"
+#include "toolkit/core/gdi_helpers.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace app {
@@ -45,6 +47,15 @@ std::size_t bar_count(std::int32_t w, std::int32_t pitch) {
   const double q = static_cast<double>(w) / pitch;
   if (q - static_cast<double>(SPECTRUM_BINS) > 1e-7) return SPECTRUM_BINS;
   return q > 0.0 ? static_cast<std::size_t>(q) : 0;
+}
+
+// Fills the rectangles with one colour; nothing when there are none.
+void fill_solid(gdip::GpGraphics* g, gdip::ARGB colour, std::span<const gdip::GpRect> rects) {
+  if (rects.empty()) return;
+  gdip::GpSolidFill* brush_raw = nullptr;
+  gdip::GdipCreateSolidFill(colour, &brush_raw);
+  const gdip::GdipPtr<gdip::GpSolidFill> brush(brush_raw);
+  gdip::GdipFillRectanglesI(g, brush.get(), rects.data(), static_cast<gdip::INT>(rects.size()));
 }
 
 }  // namespace
@@ -109,13 +120,23 @@ void SpectrumBars::advance(std::size_t k, std::int32_t target) {
   }
 }
 
-gdip::GpTexture* SpectrumBars::gradient_brush(std::int32_t w, std::int32_t h) {
+bool SpectrumBars::PixelSheet::make(std::int32_t w, std::int32_t h) {
+  void* memory = nullptr;
+  dc.reset(toolkit::create_memory_dc({0, 0, w, h}, &memory));
+  bits = static_cast<std::uint32_t*>(memory);
+  width = w;
+  height = h;
+  return bits != nullptr;
+}
+
+bool SpectrumBars::gradient_sheet(std::int32_t w, std::int32_t h) {
   GradientCache& c = m_gradient;
-  if (c.brush && c.width == w && c.height == h && c.top == m_look.top_colour && c.bottom == m_look.bottom_colour) {
-    return c.brush.get();
+  if (c.frame.bits != nullptr && c.frame.width == w && c.frame.height == h && c.top == m_look.top_colour &&
+      c.bottom == m_look.bottom_colour && c.peak == m_look.peak_colour && c.plain_mode == m_look.plain_mode) {
+    return true;
   }
-  c.brush.reset();
-  if (w < 1 || h < 1) return nullptr;
+  c = {};
+  if (w < 1 || h < 1) return false;
   // The gradient runs down the control's full height, from a point right of half its height.
   const auto gx = static_cast<float>(h / 2.0 + GRADIENT_X_OFFSET);
   const gdip::GpPointF from{gx, 0.0f};
@@ -123,25 +144,69 @@ gdip::GpTexture* SpectrumBars::gradient_brush(std::int32_t w, std::int32_t h) {
   gdip::GpLineGradient* gradient_raw = nullptr;
   gdip::GdipCreateLineBrush(&from, &to, m_look.top_colour, m_look.bottom_colour, gdip::WrapModeTile, &gradient_raw);
   const gdip::GdipPtr<gdip::GpLineGradient> gradient(gradient_raw);
-  gdip::GpBitmap* sheet_raw = nullptr;
-  gdip::GdipCreateBitmapFromScan0(w, h, 0, gdip::PixelFormat32bppARGB, nullptr, &sheet_raw);
-  const gdip::GdipPtr<gdip::GpBitmap> sheet(sheet_raw);
-  if (!gradient || !sheet) return nullptr;
+  gdip::GpBitmap* picture_raw = nullptr;
+  gdip::GdipCreateBitmapFromScan0(w, h, 0, gdip::PixelFormat32bppARGB, nullptr, &picture_raw);
+  const gdip::GdipPtr<gdip::GpBitmap> picture(picture_raw);
+  if (!gradient || !picture) return false;
   {
     gdip::GpGraphics* g_raw = nullptr;
-    gdip::GdipGetImageGraphicsContext(sheet.get(), &g_raw);
+    gdip::GdipGetImageGraphicsContext(picture.get(), &g_raw);
     const gdip::GdipPtr<gdip::GpGraphics> g(g_raw);
-    if (!g) return nullptr;
+    if (!g) return false;
     gdip::GdipFillRectangleI(g.get(), gradient.get(), 0, 0, w, h);
   }
   gdip::GpTexture* texture_raw = nullptr;
-  gdip::GdipCreateTexture(sheet.get(), gdip::WrapModeClamp, &texture_raw);
-  c.brush.reset(texture_raw);
-  c.width = w;
-  c.height = h;
+  gdip::GdipCreateTexture(picture.get(), gdip::WrapModeClamp, &texture_raw);
+  const gdip::GdipPtr<gdip::GpTexture> texture(texture_raw);
+  if (!texture || !c.sheet.make(w, h + 2) || !c.frame.make(w, h)) {
+    c = {};
+    return false;
+  }
+  {
+    gdip::GpGraphics* g_raw = nullptr;
+    gdip::GdipCreateFromHDC(c.sheet.dc.get(), &g_raw);
+    const gdip::GdipPtr<gdip::GpGraphics> g(g_raw);
+    if (!g) {
+      c = {};
+      return false;
+    }
+    // The fills a frame would make, each over the whole width. Pixel edges on whole coordinates:
+    // whole rectangles cover whole pixels, and the gradient's pixels are copied one to one.
+    gdip::GdipSetPixelOffsetMode(g.get(), gdip::PixelOffsetModeHalf);
+    const gdip::GpRect whole{0, 0, w, h + 2};
+    const gdip::GpRect cap_row{0, h, w, 1};
+    if (m_look.plain_mode) fill_solid(g.get(), PLAIN_BACKGROUND, {&whole, 1});
+    gdip::GdipFillRectangleI(g.get(), texture.get(), 0, 0, w, h);
+    fill_solid(g.get(), m_look.peak_colour, {&cap_row, 1});
+  }
   c.top = m_look.top_colour;
   c.bottom = m_look.bottom_colour;
-  return c.brush.get();
+  c.peak = m_look.peak_colour;
+  c.plain_mode = m_look.plain_mode;
+  return true;
+}
+
+void SpectrumBars::draw_frame(win::HDC target, std::span<const gdip::GpRect> bars,
+                              std::span<const gdip::GpRect> caps) const {
+  // The background, then each bar's and each opaque cap's pixels as the fills would leave them
+  // (an opaque cap is its own colour over whatever lies under it), cut to the control: heights
+  // kept from a taller control and the last cap's extra pixel reach beyond it.
+  const PixelSheet& sheet = m_gradient.sheet;
+  const PixelSheet& out = m_gradient.frame;
+  const std::int32_t w = out.width;
+  const std::int32_t h = out.height;
+  std::fill_n(out.bits, static_cast<std::size_t>(w) * static_cast<std::size_t>(h), sheet.row(h + 1)[0]);
+  const auto copy = [&](const gdip::GpRect& r, std::optional<std::int32_t> sheet_y) {
+    const std::int32_t count = std::min(r.Width, w - r.X);
+    for (std::int32_t y = std::max(r.Y, 0); y < std::min(r.Y + r.Height, h); ++y) {
+      std::copy_n(sheet.row(sheet_y.value_or(y)) + r.X, count, out.row(y) + r.X);
+    }
+  };
+  for (const gdip::GpRect& r : bars) copy(r, std::nullopt);
+  if (!m_look.plain_mode && opaque_caps()) {
+    for (const gdip::GpRect& r : caps) copy(r, h);
+  }
+  win::BitBlt(target, 0, 0, w, h, out.dc.get(), 0, 0, win::SRCCOPY);
 }
 
 void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
@@ -158,10 +223,10 @@ void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::
   // What is drawn: the bars that have a height, and the caps inside the control.
   std::array<gdip::GpRect, SPECTRUM_BINS> bars{};
   std::array<gdip::GpRect, SPECTRUM_BINS> caps{};
-  gdip::INT bar_rects = 0;
-  gdip::INT cap_rects = 0;
-  const auto add = [h](auto& list, gdip::INT& count, const gdip::GpRect& r) {
-    if (r.Height > 0 && r.Y < h && r.Y + r.Height > 0) list[static_cast<std::size_t>(count++)] = r;
+  std::size_t bar_rects = 0;
+  std::size_t cap_rects = 0;
+  const auto add = [h](auto& list, std::size_t& count, const gdip::GpRect& r) {
+    if (r.Height > 0 && r.Y < h && r.Y + r.Height > 0) list[count++] = r;
   };
   for (std::size_t k = 0; k < n; ++k) {
     advance(k, target_height(k < m_frames.level_count ? m_frames.levels[k] : 0.0f, h));
@@ -181,26 +246,13 @@ void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::
     }
   }
   if (!drawing) return;
-
-  gdip::GpGraphics* g = frame.canvas().graphics();
-  // Pixel edges on whole coordinates: whole rectangles cover whole pixels, and the gradient's
-  // pixels are copied one to one.
-  gdip::GdipSetPixelOffsetMode(g, gdip::PixelOffsetModeHalf);
-  if (m_look.plain_mode) {
-    gdip::GpSolidFill* white_raw = nullptr;
-    gdip::GdipCreateSolidFill(PLAIN_BACKGROUND, &white_raw);
-    const gdip::GdipPtr<gdip::GpSolidFill> white(white_raw);
-    gdip::GdipFillRectangleI(g, white.get(), 0, 0, w, h);
-  }
-  gdip::GpTexture* gradient = gradient_brush(w, h);
-  // A control 0 pixels high has no gradient and nothing to fill.
-  if (gradient != nullptr && bar_rects > 0) gdip::GdipFillRectanglesI(g, gradient, bars.data(), bar_rects);
-  if (!m_look.plain_mode && cap_rects > 0) {
-    // The one-pixel caps span the bar and the pixel after it.
-    gdip::GpSolidFill* cap_raw = nullptr;
-    gdip::GdipCreateSolidFill(m_look.peak_colour, &cap_raw);
-    const gdip::GdipPtr<gdip::GpSolidFill> cap(cap_raw);
-    gdip::GdipFillRectanglesI(g, cap.get(), caps.data(), cap_rects);
+  // A control 0 pixels high has nothing to show.
+  if (gradient_sheet(w, h)) draw_frame(frame.target(), {bars.data(), bar_rects}, {caps.data(), cap_rects});
+  if (!m_look.plain_mode && !opaque_caps()) {
+    // A see-through cap is blended with what lies under it by the fill.
+    gdip::GpGraphics* g = frame.canvas().graphics();
+    gdip::GdipSetPixelOffsetMode(g, gdip::PixelOffsetModeHalf);
+    fill_solid(g, m_look.peak_colour, {caps.data(), cap_rects});
   }
   frame.end();
 }

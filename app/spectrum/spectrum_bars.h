@@ -19,6 +19,7 @@
 
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/types.h"
+#include "platform/win/gdi_handles.h"
 #include "toolkit/controls/custom_control.h"
 
 namespace app {
@@ -111,24 +112,47 @@ class SpectrumBars final : public toolkit::CustomControl {
     bool plain_mode = false;
   };
 
-  // The bars' gradient over the control's height, drawn once into a brush and used again while
-  // the height and colours stay: filling bars from it copies pixels instead of working out the
-  // gradient at every pixel of every frame. Never copied with the control.
+  // A memory DC of 32-bit premultiplied pixels and those pixels.
+  struct PixelSheet {
+    win::UniqueDc dc;
+    std::uint32_t* bits = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // Row y from the top (the DC's bitmap keeps its bottom row first).
+    std::uint32_t* row(std::int32_t y) const {
+      return bits + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
+    }
+    bool make(std::int32_t w, std::int32_t h);
+  };
+
+  // What a frame is made from and in, for a control w x h, made again when the size or the look
+  // changes. `sheet` holds what every bar would show at full height: rows 0 to h - 1 the gradient
+  // over the background, as the fills would leave them; row h the cap colour over the background;
+  // row h + 1 the background alone (white in plain mode, else transparent). A frame is put
+  // together in `frame` from the sheet's pixels and copied to the layer whole, which costs far
+  // less than filling each bar and cap as a shape. Never copied with the control.
   struct GradientCache {
     GradientCache() = default;
     GradientCache(const GradientCache&) {}
     GradientCache& operator=(const GradientCache&) {
-      brush.reset();
+      sheet = {};
+      frame = {};
       return *this;
     }
-    gdip::GdipPtr<gdip::GpTexture> brush;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
+    PixelSheet sheet;
+    PixelSheet frame;
     gdip::ARGB top = 0;
     gdip::ARGB bottom = 0;
+    gdip::ARGB peak = 0;
+    bool plain_mode = false;
   };
-  // The brush of the gradient for a control w x h; null when there is none to draw (h below 1).
-  gdip::GpTexture* gradient_brush(std::int32_t w, std::int32_t h);
+  // The cache for a control w x h; false when there is nothing to draw from (h below 1, or no
+  // memory).
+  bool gradient_sheet(std::int32_t w, std::int32_t h);
+  // Puts the frame of these bars and caps together from the sheet and copies it to the target.
+  void draw_frame(win::HDC target, std::span<const gdip::GpRect> bars, std::span<const gdip::GpRect> caps) const;
+  // Whether the cap colour hides what lies under it.
+  bool opaque_caps() const { return (m_look.peak_colour >> 24) == 0xFF; }
 
   Frames m_frames;
   Look m_look;

@@ -14,8 +14,7 @@ bool ControlPaint::begin(std::int32_t reason) {
   m_layer = m_control.rebuild_offscreen_dc(reason);
   if (m_layer == 0) return false;
   if (m_control.capture_pending()) m_capture.reset(m_control.new_control_dc());
-  const win::HDC target = m_capture ? m_capture.get() : m_layer;
-  if (target == 0 || !m_canvas.create_from_hdc(target, std::nullopt, m_control.get_index(), m_control.get_host_window())) {
+  if (target() == 0 || !m_canvas.create_from_hdc(target(), std::nullopt, m_control.get_index(), m_control.get_host_window())) {
     return false;
   }
   gdip::GdipSetTextRenderingHint(m_canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);

@@ -38,6 +38,8 @@ class ControlPaint {
   bool capturing() const { return static_cast<bool>(m_capture); }
   // The control's layer while not capturing.
   win::HDC layer() const { return m_layer; }
+  // The DC the canvas draws on: the capture DC while capturing, else the layer.
+  win::HDC target() const { return m_capture ? m_capture.get() : m_layer; }
   void end();
 
  private:

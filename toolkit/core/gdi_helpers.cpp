@@ -5,7 +5,7 @@
 
 namespace toolkit {
 
-win::HBITMAP create_dib_section(int width, int height) {
+win::HBITMAP create_dib_section(int width, int height, void** bits) {
   // A negative height would turn the rows top-down; no size is no bitmap.
   if (width <= 0 || height <= 0) return 0;
   win::BITMAPINFO info{};
@@ -15,18 +15,21 @@ win::HBITMAP create_dib_section(int width, int height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = win::BI_RGB;
-  return win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, nullptr, 0, 0);
+  return win::CreateDIBSection(0, &info, win::DIB_RGB_COLORS, bits, 0, 0);
 }
 
-win::HDC create_memory_dc(const win::RECT& rect) {
-  win::HBITMAP bitmap = create_dib_section(rect.right - rect.left, rect.bottom - rect.top);
+win::HDC create_memory_dc(const win::RECT& rect, void** bits) {
+  if (bits != nullptr) *bits = nullptr;
+  win::HBITMAP bitmap = create_dib_section(rect.right - rect.left, rect.bottom - rect.top, bits);
   win::HDC dc = win::CreateCompatibleDC(0);
   if (!dc) {
     if (bitmap) win::DeleteObject(bitmap);
+    if (bits != nullptr) *bits = nullptr;
     return 0;
   }
   if (bitmap) {
     win::HGDIOBJ previous = win::SelectObject(dc, bitmap);
+    if (!previous && bits != nullptr) *bits = nullptr;
     // The context keeps the bitmap: deleting our handle now leaves the pixels to the context,
     // which frees them with itself. The replaced one-pixel bitmap goes too.
     win::DeleteObject(bitmap);

@@ -10,14 +10,16 @@
 namespace toolkit {
 
 // A new 32-bit bottom-up DIB section (one plane, no compression, premultiplied BGRA, zero-filled)
-// of the given size; 0 when the size is not positive or the system refuses.
-win::HBITMAP create_dib_section(int width, int height);
+// of the given size; 0 when the size is not positive or the system refuses. `bits`, when given,
+// receives its pixel memory (the bottom row first, width * 4 bytes a row), valid while it lives.
+win::HBITMAP create_dib_section(int width, int height, void** bits = nullptr);
 
 // A memory device context holding a new bitmap of the rectangle's size (right - left by
 // bottom - top). The bitmap belongs to the context: releasing the context with delete_dc releases
 // the bitmap, and no other handle to it exists. For an empty rectangle the context has no bitmap
-// of its own, and nothing reports it.
-win::HDC create_memory_dc(const win::RECT& rect);
+// of its own, and nothing reports it. `bits` as for create_dib_section (null when there is no
+// bitmap).
+win::HDC create_memory_dc(const win::RECT& rect, void** bits = nullptr);
 
 // 0 for a null handle; otherwise deletes the context and answers 1.
 int delete_dc(win::HDC dc);
