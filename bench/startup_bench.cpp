@@ -1,7 +1,10 @@
 // Time to the first frame: from the start of start-up to the first frame the main window presents
-// on the headless back end, on the real clock, with the program's own steps (only the message
-// loop is replaced by a pump that stops at that frame). Read against the reference measured in the
-// same run, a plain 650 x 320 skinned window made and shown until its first frame.
+// on the headless back end (counter first_frame_ms), and to the running spectrum (the measured
+// time: start-up's settings step shows the window, fades the start-up picture in and holds it for
+// 1.5 s before the spectrum timer starts), on the real clock, with the program's own steps (only
+// the message loop is replaced by a pump that stops at the main window's frame). Read against the
+// reference measured in the same run, a plain 650 x 320 skinned window made and shown until its
+// first frame.
 //
 // The service cases: none configured (no request), a closed local port (refused at once) and a
 // local socket that accepts and never answers (the requests' time-outs bound the wait).
@@ -12,8 +15,10 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "app/program/app_state.h"
+#include "app/program/main_window.h"
 #include "app/program/program_constants.h"
 #include "app/program/start_up.h"
 #include "platform/audio/bass.h"
@@ -90,9 +95,15 @@ void run_start_up(benchmark::State& state, const std::string& service_url) {
   environment();
   int frames = 0;
   int servers = 0;
+  double first_frame_ms = 0;
   for (auto _ : state) {
     app::ProgramInstance instance;
+    const std::uint64_t start = win::Clock::instance().now();
     app::StartUpSteps steps = app::program_start_up_steps();
+    steps.create_main_window = [] {
+      app::create_main_window();
+      display::headless::record_frames(app::program().main.window.hwnd());
+    };
     steps.init_constants = [&] {
       app::init_program_constants();
       app::program().constants.service_base_url = service_url;
@@ -106,6 +117,9 @@ void run_start_up(benchmark::State& state, const std::string& service_url) {
     app::start_up(steps);
     servers += app::program().remote.server_ok ? 1 : 0;
     state.PauseTiming();
+    display::headless::stop_recording_frames();
+    const std::vector<display::headless::PresentedFrame> shown = display::headless::recorded_frames();
+    if (!shown.empty()) first_frame_ms += static_cast<double>(shown.front().time - start);
     bass::BASS_RecordFree();
     for (win::HWND w : {app::program().main.window.hwnd(), app::program().startup_window.hwnd()}) {
       if (w != 0 && win::IsWindow(w) != 0) win::DestroyWindow(w);
@@ -116,6 +130,7 @@ void run_start_up(benchmark::State& state, const std::string& service_url) {
   // 1 when every start-up reached its first frame (0 while there is no main window to show one).
   state.counters["first_frame_seen"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
   state.counters["server_ok"] = static_cast<double>(servers) / static_cast<double>(state.iterations());
+  state.counters["first_frame_ms"] = first_frame_ms / static_cast<double>(state.iterations());
 }
 
 void BM_FirstFrame_NoServiceConfigured(benchmark::State& state) { run_start_up(state, ""); }

@@ -1,12 +1,9 @@
 #include "app/program/program_images.h"
 
 #include <array>
-#include <initializer_list>
 
-#include "platform/gdiplus/gdip_handles.h"
+#include "app/program/sketch.h"
 #include "toolkit/base/color.h"
-#include "toolkit/core/rounded_rect_path.h"
-#include "toolkit/graphics/image_helpers.h"
 
 namespace app {
 
@@ -23,112 +20,21 @@ constexpr ARGB THEME = toolkit::color_to_argb(0x5632E5);
 constexpr ARGB THEME_DARK = 0xFF8C1A30;
 constexpr ARGB BAR_YELLOW = toolkit::color_to_argb(0x00FFFF);
 
-// Appends little-endian 16- and 32-bit values, as icon files hold them.
-void put_u16(toolkit::Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+// The product's mark in a w x h box at (x, y): five rising bars in front of the theme colour.
+void draw_bars_mark(Sketch& s, float x, float y, float w, float h) {
+  s.rounded(x, y, w, h, w / 5, THEME, THEME_DARK);
+  constexpr std::array<float, 5> heights{0.35F, 0.6F, 0.8F, 0.5F, 0.3F};
+  const float slot = w * 0.7F / 5;
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    const float bar_h = h * 0.7F * heights[i];
+    s.fill(x + w * 0.15F + slot * static_cast<float>(i) + slot * 0.15F, y + h * 0.85F - bar_h, slot * 0.7F, bar_h,
+         i == 2 ? BAR_YELLOW : GLYPH_WHITE);
+  }
 }
-void put_u32(toolkit::Bytes& out, std::uint32_t v) {
-  put_u16(out, v & 0xFFFF);
-  put_u16(out, v >> 16);
-}
-
-// A transparent ARGB canvas with smoothed drawing; paint on it, then take its PNG or its pixels.
-class Sketch {
- public:
-  Sketch(int width, int height) : m_width(width), m_height(height) {
-    gdip::GpBitmap* bitmap = nullptr;
-    gdip::GdipCreateBitmapFromScan0(width, height, 0, gdip::PixelFormat32bppARGB, nullptr, &bitmap);
-    m_bitmap.reset(bitmap);
-    gdip::GpGraphics* graphics = nullptr;
-    if (bitmap != nullptr) gdip::GdipGetImageGraphicsContext(bitmap, &graphics);
-    m_graphics.reset(graphics);
-    if (graphics != nullptr) gdip::GdipSetSmoothingMode(graphics, gdip::SmoothingModeAntiAlias);
-  }
-
-  void fill(float x, float y, float w, float h, ARGB colour) {
-    gdip::GpSolidFill* brush = nullptr;
-    gdip::GdipCreateSolidFill(colour, &brush);
-    const gdip::GdipPtr<gdip::GpBrush> owned(brush);
-    gdip::GdipSetSmoothingMode(m_graphics.get(), gdip::SmoothingModeNone);
-    gdip::GdipFillRectangle(m_graphics.get(), brush, x, y, w, h);
-    gdip::GdipSetSmoothingMode(m_graphics.get(), gdip::SmoothingModeAntiAlias);
-  }
-  void rounded(float x, float y, float w, float h, float corner, ARGB top, ARGB bottom) {
-    gdip::GpPath* path = nullptr;
-    gdip::GdipCreatePath(gdip::FillModeAlternate, &path);
-    const gdip::GdipPtr<gdip::GpPath> owned_path(path);
-    toolkit::add_rounded_rect_path(path, x, y, w, h, corner);
-    const GpPointF from{x, y};
-    const GpPointF to{x, y + h};
-    gdip::GpLineGradient* brush = nullptr;
-    gdip::GdipCreateLineBrush(&from, &to, top, bottom, gdip::WrapModeTileFlipXY, &brush);
-    const gdip::GdipPtr<gdip::GpBrush> owned_brush(brush);
-    gdip::GdipFillPath(m_graphics.get(), brush, path);
-  }
-  void stroke(std::initializer_list<GpPointF> points, ARGB colour, float width) {
-    gdip::GpPen* pen = nullptr;
-    gdip::GdipCreatePen1(colour, width, gdip::UnitPixel, &pen);
-    const gdip::GdipPtr<gdip::GpPen> owned(pen);
-    gdip::GdipDrawLines(m_graphics.get(), pen, points.begin(), static_cast<gdip::INT>(points.size()));
-  }
-  void circle(float x, float y, float d, ARGB colour, bool filled) {
-    if (filled) {
-      gdip::GpSolidFill* brush = nullptr;
-      gdip::GdipCreateSolidFill(colour, &brush);
-      const gdip::GdipPtr<gdip::GpBrush> owned(brush);
-      gdip::GdipFillEllipse(m_graphics.get(), brush, x, y, d, d);
-      return;
-    }
-    gdip::GpPen* pen = nullptr;
-    gdip::GdipCreatePen1(colour, 1.5F, gdip::UnitPixel, &pen);
-    const gdip::GdipPtr<gdip::GpPen> owned(pen);
-    gdip::GdipDrawEllipse(m_graphics.get(), pen, x, y, d, d);
-  }
-  // The product's mark in a w x h box at (x, y): five rising bars in front of the theme colour.
-  void bars_mark(float x, float y, float w, float h) {
-    rounded(x, y, w, h, w / 5, THEME, THEME_DARK);
-    constexpr std::array<float, 5> heights{0.35F, 0.6F, 0.8F, 0.5F, 0.3F};
-    const float slot = w * 0.7F / 5;
-    for (std::size_t i = 0; i < heights.size(); ++i) {
-      const float bar_h = h * 0.7F * heights[i];
-      fill(x + w * 0.15F + slot * static_cast<float>(i) + slot * 0.15F, y + h * 0.85F - bar_h, slot * 0.7F, bar_h,
-           i == 2 ? BAR_YELLOW : GLYPH_WHITE);
-    }
-  }
-
-  toolkit::Bytes png() const { return toolkit::save_image_to_bytes(m_bitmap.get()); }
-  // The pixels as a 32-bit icon image: header of doubled height, rows bottom-up, an empty mask.
-  toolkit::Bytes icon_image() const {
-    toolkit::Bytes out;
-    put_u32(out, 40);
-    put_u32(out, static_cast<std::uint32_t>(m_width));
-    put_u32(out, static_cast<std::uint32_t>(2 * m_height));
-    put_u16(out, 1);
-    put_u16(out, 32);
-    for (int i = 0; i < 6; ++i) put_u32(out, 0);
-    for (int row = m_height - 1; row >= 0; --row) {
-      for (int x = 0; x < m_width; ++x) {
-        ARGB pixel = 0;
-        gdip::GdipBitmapGetPixel(m_bitmap.get(), x, row, &pixel);
-        put_u32(out, pixel);  // B, G, R, A in memory order
-      }
-    }
-    const std::size_t mask_row = static_cast<std::size_t>((m_width + 31) / 32 * 4);
-    out.insert(out.end(), mask_row * static_cast<std::size_t>(m_height), 0);
-    return out;
-  }
-
- private:
-  int m_width;
-  int m_height;
-  gdip::GdipPtr<gdip::GpBitmap> m_bitmap;
-  gdip::GdipPtr<gdip::GpGraphics> m_graphics;
-};
 
 toolkit::Bytes draw_logo() {
   Sketch s(LOGO_SIZE, LOGO_SIZE);
-  s.bars_mark(2, 2, LOGO_SIZE - 4, LOGO_SIZE - 4);
+  draw_bars_mark(s, 2, 2, LOGO_SIZE - 4, LOGO_SIZE - 4);
   return s.png();
 }
 
@@ -188,21 +94,21 @@ toolkit::Bytes draw_tray_icon_file() {
   std::array<toolkit::Bytes, 4> images;
   for (std::size_t i = 0; i < sides.size(); ++i) {
     Sketch s(sides[i], sides[i]);
-    s.bars_mark(0, 0, static_cast<float>(sides[i]), static_cast<float>(sides[i]));
+    draw_bars_mark(s, 0, 0, static_cast<float>(sides[i]), static_cast<float>(sides[i]));
     images[i] = s.icon_image();
   }
   toolkit::Bytes file;
-  put_u16(file, 0);
-  put_u16(file, 1);
-  put_u16(file, static_cast<std::uint32_t>(sides.size()));
+  append_u16(file, 0);
+  append_u16(file, 1);
+  append_u16(file, static_cast<std::uint32_t>(sides.size()));
   auto offset = static_cast<std::uint32_t>(6 + 16 * sides.size());
   for (std::size_t i = 0; i < sides.size(); ++i) {
     const auto side = static_cast<std::uint8_t>(sides[i]);
     file.insert(file.end(), {side, side, 0, 0});
-    put_u16(file, 1);
-    put_u16(file, 32);
-    put_u32(file, static_cast<std::uint32_t>(images[i].size()));
-    put_u32(file, offset);
+    append_u16(file, 1);
+    append_u16(file, 32);
+    append_u32(file, static_cast<std::uint32_t>(images[i].size()));
+    append_u32(file, offset);
     offset += static_cast<std::uint32_t>(images[i].size());
   }
   for (const toolkit::Bytes& image : images) file.insert(file.end(), image.begin(), image.end());
@@ -212,7 +118,7 @@ toolkit::Bytes draw_tray_icon_file() {
 toolkit::Bytes draw_startup_picture() {
   Sketch s(STARTUP_PICTURE_WIDTH, STARTUP_PICTURE_HEIGHT);
   s.rounded(0, 0, STARTUP_PICTURE_WIDTH, STARTUP_PICTURE_HEIGHT, 12, 0xF0302A40, 0xF0181420);
-  s.bars_mark(24, 35, 80, 80);
+  draw_bars_mark(s, 24, 35, 80, 80);
   // A row of spectrum bars beside the mark.
   for (int i = 0; i < 24; ++i) {
     const float h = 12.0F + static_cast<float>((i * 37) % 53);

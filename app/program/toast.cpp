@@ -3,12 +3,10 @@
 #include <string>
 
 #include "app/program/app_state.h"
-#include "platform/gdiplus/gdiplus.h"
+#include "app/program/sketch.h"
 #include "platform/win/user.h"
 #include "support/threads.h"
 #include "toolkit/core/fonts.h"
-#include "toolkit/core/glow_bitmap.h"
-#include "toolkit/core/rounded_rect_path.h"
 #include "toolkit/window/window_commands.h"
 
 namespace app {
@@ -33,70 +31,28 @@ constexpr std::int32_t TOAST_FONT_BOLD = 1;
 constexpr int GONE_POLL_MS = 10;
 constexpr int GONE_POLLS = 100;
 
-// A transparent 32-bit picture drawn with smoothing, then encoded as PNG.
-class Drawing {
- public:
-  Drawing(int width, int height) {
-    gdip::GdipCreateBitmapFromScan0(width, height, 0, gdip::PixelFormat32bppARGB, nullptr, &m_bitmap);
-    if (m_bitmap != nullptr) gdip::GdipGetImageGraphicsContext(m_bitmap, &m_graphics);
-    if (m_graphics != nullptr) gdip::GdipSetSmoothingMode(m_graphics, gdip::SmoothingModeAntiAlias);
-  }
-  Drawing(const Drawing&) = delete;
-  Drawing& operator=(const Drawing&) = delete;
-  ~Drawing() {
-    if (m_graphics != nullptr) gdip::GdipDeleteGraphics(m_graphics);
-    if (m_bitmap != nullptr) gdip::GdipDisposeImage(m_bitmap);
-  }
-
-  void rounded_rect(float x, float y, float w, float h, float corner, gdip::ARGB colour) {
-    gdip::GpPath* path = nullptr;
-    gdip::GdipCreatePath(gdip::FillModeAlternate, &path);
-    toolkit::add_rounded_rect_path(path, x, y, w, h, corner);
-    fill(path, colour);
-  }
-  void polygon(std::initializer_list<gdip::GpPointF> points, gdip::ARGB colour) {
-    gdip::GpPath* path = nullptr;
-    gdip::GdipCreatePath(gdip::FillModeAlternate, &path);
-    gdip::GdipAddPathPolygon(path, points.begin(), static_cast<std::int32_t>(points.size()));
-    fill(path, colour);
-  }
-  toolkit::Bytes png() { return toolkit::encode_png(m_bitmap); }
-
- private:
-  void fill(gdip::GpPath* path, gdip::ARGB colour) {
-    gdip::GpSolidFill* brush = nullptr;
-    gdip::GdipCreateSolidFill(colour, &brush);
-    gdip::GdipFillPath(m_graphics, brush, path);
-    gdip::GdipDeleteBrush(brush);
-    gdip::GdipDeletePath(path);
-  }
-
-  gdip::GpBitmap* m_bitmap = nullptr;
-  gdip::GpGraphics* m_graphics = nullptr;
-};
-
 // The toast's background: a black rounded panel at alpha 191 in a transparent margin, with a
 // faint soft edge fading out into the margin.
 toolkit::Bytes draw_background() {
-  Drawing d(TOAST_WIDTH, TOAST_HEIGHT);
+  Sketch d(TOAST_WIDTH, TOAST_HEIGHT);
   const auto margin = static_cast<float>(PANEL_MARGIN);
   const float w = static_cast<float>(TOAST_WIDTH) - 2 * margin;
   const float h = static_cast<float>(TOAST_HEIGHT) - 2 * margin;
   for (int step = SOFT_EDGE_STEPS; step >= 1; --step) {
     const auto grow = static_cast<float>(step);
     const auto alpha = static_cast<gdip::ARGB>(6 * (SOFT_EDGE_STEPS + 1 - step));
-    d.rounded_rect(margin - grow, margin - grow, w + 2 * grow, h + 2 * grow, PANEL_CORNER + 2 * grow, alpha << 24);
+    d.rounded(margin - grow, margin - grow, w + 2 * grow, h + 2 * grow, PANEL_CORNER + 2 * grow, alpha << 24);
   }
-  d.rounded_rect(margin, margin, w, h, PANEL_CORNER, PANEL_COLOUR);
+  d.rounded(margin, margin, w, h, PANEL_CORNER, PANEL_COLOUR);
   return d.png();
 }
 
 // The warning sign: an orange triangle with a white exclamation mark.
 toolkit::Bytes draw_warning_icon() {
-  Drawing d(ICON_SIZE, ICON_SIZE);
+  Sketch d(ICON_SIZE, ICON_SIZE);
   d.polygon({{12.5F, 1.0F}, {24.0F, 23.5F}, {1.0F, 23.5F}}, SIGN_ORANGE);
-  d.rounded_rect(11.25F, 8.0F, 2.5F, 9.0F, 2.0F, SIGN_WHITE);
-  d.rounded_rect(11.25F, 18.5F, 2.5F, 2.5F, 2.0F, SIGN_WHITE);
+  d.rounded(11.25F, 8.0F, 2.5F, 9.0F, 2.0F, SIGN_WHITE);
+  d.rounded(11.25F, 18.5F, 2.5F, 2.5F, 2.0F, SIGN_WHITE);
   return d.png();
 }
 
