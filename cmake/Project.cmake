@@ -59,6 +59,10 @@ function(velmora_tests name)
     set(display VELMORA_DISPLAY=gtk)
     # One X server has one pointer, one clipboard and one screen: its tests take turns.
     set(turns RESOURCE_LOCK xvfb)
+  elseif("pulse" IN_LIST labels)
+    # The private sound server's sinks, sources and defaults are shared too: a test that loads a
+    # sink of its own changes the devices another one lists.
+    set(turns RESOURCE_LOCK pulse)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${display}" ${turns})
