@@ -4,6 +4,7 @@
 
 #include "app/program/app_state.h"
 #include "app/program/capture.h"
+#include "app/program/main_timers.h"
 #include "app/program/program_images.h"
 #include "app/program/secondary_windows.h"
 #include "app/spectrum/spectrum_tick.h"
@@ -51,12 +52,6 @@ void open_help() {
 
 }  // namespace
 
-bool start_main_timer(win::UINT_PTR id, win::UINT interval_ms, const win::TIMERPROC& routine) {
-  const win::HWND window = main_hwnd();
-  if (win::IsWindow(window) != 1) return false;
-  return win::SetTimer(window, id, interval_ms, routine) != 0;
-}
-
 bool add_tray_icon() {
   Program& p = program();
   const win::HWND window = main_hwnd();
@@ -70,7 +65,7 @@ bool add_tray_icon() {
   });
   p.tray_icon.attach(routine);
   if (shown) {
-    win::KillTimer(window, TIMER_TRAY_RETRY);
+    stop_main_timer(TIMER_TRAY_RETRY);
   } else {
     start_main_timer(TIMER_TRAY_RETRY, TRAY_RETRY_INTERVAL_MS, win::TIMERPROC(&retry_tray_icon));
   }
@@ -81,11 +76,9 @@ void close_program() {
   Program& p = program();
   p.main.window.set_visible(0);
   free_recording();
-  if (win::IsWindow(main_hwnd()) == 1) {
-    stop_spectrum_timer();
-    win::KillTimer(main_hwnd(), TIMER_AUTO_HIDE);
-    win::KillTimer(main_hwnd(), TIMER_TRAY_RETRY);
-  }
+  stop_spectrum_timer();
+  stop_main_timer(TIMER_AUTO_HIDE);
+  stop_main_timer(TIMER_TRAY_RETRY);
   p.tray_icon.remove();
   win::PostQuitMessage(0);
 }

@@ -63,8 +63,6 @@ void on_tray_mouse(support::Value event);
 
 // Locks the window against the mouse (on) keeping its extended style, or gives it back exactly.
 void set_click_through(win::HWND window, bool on);
-// Sets a main-window timer when the window exists; false otherwise.
-bool start_main_timer(win::UINT_PTR id, win::UINT interval_ms, const win::TIMERPROC& routine);
 
 // The address the help item opens: the service's help link when it is an http or https address,
 // else the maker's home page (https:// before a bare host name); empty when there is neither.

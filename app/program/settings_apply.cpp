@@ -7,6 +7,7 @@
 #include "app/program/auto_hide.h"
 #include "app/program/capture.h"
 #include "app/program/main_handlers.h"
+#include "app/program/main_timers.h"
 #include "app/program/main_window.h"
 #include "app/program/program_images.h"
 #include "app/program/settings_store.h"
@@ -30,8 +31,6 @@ constexpr NumberSetting WINDOW_WIDTH_SETTING{SETTING_WINDOW_WIDTH, MAIN_WINDOW_W
 constexpr NumberSetting BACK_COLOUR_SETTING{SETTING_BACK_COLOUR, MAIN_BACKGROUND_COLOUR, 0, 0xFFFFFF};
 constexpr NumberSetting PEAK_COLOUR_SETTING{SETTING_PEAK_COLOUR, 0x00FFFF, 0, 0xFFFFFF};
 constexpr NumberSetting STRIPE_GAP_SETTING{SETTING_STRIPE_GAP, 0, 1, 100};
-
-bool is_grid_style(std::int32_t style) { return spectrum_style(style).grid; }
 
 void apply_background(std::int32_t style) {
   toolkit::SkinWindow& window = program().main.window;

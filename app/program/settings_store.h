@@ -83,7 +83,7 @@ bool set_autostart(bool on, std::string_view name);
 // The autostart entry's file (the file system's form); empty with no configuration folder.
 std::string autostart_entry_path(std::string_view name);
 // The Exec value of a desktop entry that runs the program at `program_path` with no arguments:
-// the path quoted and escaped as the Desktop Entry Specification asks.
+// the path quoted and escaped as desktop entries need it.
 std::string desktop_exec_value(std::string_view program_path);
 
 }  // namespace app

@@ -33,8 +33,6 @@ constexpr std::uint32_t DEFAULT_TOP_COLOUR = 0x00FFFF;
 constexpr std::int32_t OPAQUE = 255;
 constexpr const char* GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
 
-bool is_grid_style(std::int32_t n) { return n >= 1 && n <= STYLE_COUNT && STYLES[n - 1].grid; }
-
 // A stored colour (0x00BBGGRR), or the fallback when none is stored or it is no colour.
 std::uint32_t stored_colour(std::string_view section, std::uint32_t fallback) {
   return static_cast<std::uint32_t>(
@@ -51,6 +49,8 @@ void set_window_opacity(std::int32_t opacity) {
 }
 
 }  // namespace
+
+bool is_grid_style(std::int32_t number) { return number >= 1 && number <= STYLE_COUNT && STYLES[number - 1].grid; }
 
 SpectrumStyle spectrum_style(std::int32_t number) {
   const bool known = number >= 1 && number <= STYLE_COUNT;

@@ -26,6 +26,8 @@ struct SpectrumStyle {
 };
 // Style n (1..STYLE_COUNT); anything else is the default style.
 SpectrumStyle spectrum_style(std::int32_t number);
+// Whether style n (1..STYLE_COUNT) cuts the bars with the grid stripes; false for any other n.
+bool is_grid_style(std::int32_t number);
 
 // Which of the settings window's lists a control is.
 enum class SettingsList { None, Style, Device };

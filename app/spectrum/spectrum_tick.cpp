@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/program/app_state.h"
+#include "app/program/main_timers.h"
 #include "platform/audio/bass.h"
-#include "platform/win/user.h"
 
 namespace app {
 namespace {
@@ -54,14 +54,9 @@ void spectrum_tick() {
 void spectrum_tick_entry(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { spectrum_tick(); }
 
 bool start_spectrum_timer() {
-  const win::HWND main = program().main.window.hwnd();
-  if (win::IsWindow(main) != 1) return false;
-  return win::SetTimer(main, TIMER_SPECTRUM, SPECTRUM_INTERVAL_MS, &spectrum_tick_entry) != 0;
+  return start_main_timer(TIMER_SPECTRUM, SPECTRUM_INTERVAL_MS, win::TIMERPROC(&spectrum_tick_entry));
 }
 
-void stop_spectrum_timer() {
-  const win::HWND main = program().main.window.hwnd();
-  if (win::IsWindow(main) == 1) win::KillTimer(main, TIMER_SPECTRUM);
-}
+void stop_spectrum_timer() { stop_main_timer(TIMER_SPECTRUM); }
 
 }  // namespace app

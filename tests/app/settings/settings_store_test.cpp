@@ -132,8 +132,8 @@ TEST_F(SettingsStoreTest, CheckedNumbersFallBackToTheirDefaults) {
   }
 }
 
-// The autostart entry's Exec value: one argument in double quotes, with the escapes of the Desktop
-// Entry Specification (quoting first, then the string escapes of a value on top).
+// The autostart entry's Exec value: one argument in double quotes, with the escapes a desktop entry
+// needs (quoting first, then the string escapes of a value on top).
 TEST(DesktopExecValue, QuotesAndEscapesTheProgramPath) {
   const std::pair<const char*, const char*> cases[] = {
       {"/usr/bin/velmora", R"("/usr/bin/velmora")"},
