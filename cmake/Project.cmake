@@ -46,8 +46,6 @@ function(velmora_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELMORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   set(labels unit)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})

@@ -1,0 +1,22 @@
+# Compiles through ccache where it is installed, so that a build of the same sources in any
+# checkout on this machine (a fresh clone in another folder, the other configuration's objects
+# aside) reuses what an earlier build compiled. Without ccache the compiler runs as it is.
+#
+# The cache is keyed on paths relative to the checkout (base directory, working directory not
+# hashed), so the same file compiles to the same key wherever the tree lies; debug information then
+# names the directory of the build that filled the cache, which only a debugger notices. The cache
+# is kept within VELMORA_CCACHE_SIZE.
+option(VELMORA_CCACHE "Compile through ccache when it is installed" ON)
+set(VELMORA_CCACHE_SIZE "8G" CACHE STRING "Largest size of the compiler cache")
+
+find_program(VELMORA_CCACHE_PROGRAM ccache)
+if(VELMORA_CCACHE AND VELMORA_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(launcher ${CMAKE_COMMAND} -E env
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+    CCACHE_NOHASHDIR=true
+    CCACHE_MAXSIZE=${VELMORA_CCACHE_SIZE}
+    ${VELMORA_CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+  message(STATUS "Compiling through ${VELMORA_CCACHE_PROGRAM}")
+endif()
