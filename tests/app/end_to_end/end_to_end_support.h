@@ -63,6 +63,9 @@ inline constexpr double kToneAmplitude = 0.0125;
 
 using TempDir = audio_test::TempDir;
 
+// The built program's path (end_to_end_program.cpp, the one file compiled with it).
+extern const char* const kProgramPath;
+
 // A sine at the centre of FFT bin `bin` of a 256-point FFT at `rate` (bin * rate / 256 Hz), mono.
 inline bool write_bin_tone(const std::string& path, int bin, double amplitude, double seconds,
                            std::uint32_t rate = 44100) {
@@ -104,7 +107,7 @@ inline ProgramRun run_program(const std::vector<std::string>& arguments,
   std::vector<char*> envp;
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> arg_text{VELMORA_EXECUTABLE};
+  std::vector<std::string> arg_text{kProgramPath};
   arg_text.insert(arg_text.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& a : arg_text) argv.push_back(a.data());
