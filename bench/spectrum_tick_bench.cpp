@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<MainWindow>();
     MainWindow::use_style(2);
     // Live levels in the bars, for the parts measured alone.
-    app::spectrum_tick();
+    app::spectrum_tick(app::program().capture, app::program().main.spectrum_controls);
     app::SpectrumBars& upper = app::program().main.spectrum_controls[0];
     std::array<float, app::SPECTRUM_BINS> fft{};
     const std::vector<Step> steps = {
@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
          }},
         {"upper_bars_paint_without_push", [&] { upper.paint(toolkit::PAINT_QUIET); }},
         {"upper_bars_push", [&] { upper.refresh(); }},
-        {"tick_one_way_style_2", [] { app::spectrum_tick(); }},
-        {"tick_two_way_style_1", [] { app::spectrum_tick(); }},
+        {"tick_one_way_style_2", [] { app::spectrum_tick(app::program().capture, app::program().main.spectrum_controls); }},
+        {"tick_two_way_style_1", [] { app::spectrum_tick(app::program().capture, app::program().main.spectrum_controls); }},
     };
     for (const Step& s : steps) {
       benchmark::RegisterBenchmark(s.name, [&s](benchmark::State& state) {
