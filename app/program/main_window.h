@@ -117,10 +117,10 @@ class MainWindow {
 
   // The window's event routines, as its window, controls, menu and icon call them; each acts only
   // for its own window or control.
-  void on_mouse_enter(win::HWND window);
-  void on_mouse_leave(win::HWND window);
-  void on_right_click(win::HWND window, std::int32_t control);
-  void on_caption_buttons(win::HWND window, std::int32_t bar, std::int32_t button);
+  void on_mouse_enter(win::HWND hwnd);
+  void on_mouse_leave(win::HWND hwnd);
+  void on_right_click(win::HWND hwnd, std::int32_t control);
+  void on_caption_buttons(win::HWND hwnd, std::int32_t bar, std::int32_t button);
   void on_menu(win::HWND menu_window, std::int32_t item);
   // The icon's mouse messages and the notification area's return.
   void on_tray_mouse(support::Value event);

@@ -283,5 +283,19 @@ TEST_F(MainWindowTest, AnIconRefusedAtStartIsAddedOnceTheNotificationAreaTakesIt
   }
 }
 
+// The window's routines hold the window object: the program's end takes the window with it, so its
+// icon goes and its timers have nothing left to call.
+TEST_F(MainWindowTest, TheProgramsEndTakesTheMainWindowItsIconAndItsTimersWithIt) {
+  store({{"sfkbyc", "zhen"}});  // auto-hide: its timer runs beside the spectrum's
+  start_program();
+  const win::HWND hwnd = main_hwnd();
+  ASSERT_EQ(headless::tray_icons().size(), 1u);
+  m_program.reset();
+  EXPECT_EQ(win::IsWindow(hwnd), 0);
+  EXPECT_TRUE(headless::tray_icons().empty());
+  headless::run_for(AUTO_HIDE_INTERVAL_MS + SPECTRUM_INTERVAL_MS);
+  m_program.emplace();  // the fixture's end reaches the program
+}
+
 }  // namespace
 }  // namespace app::testing
