@@ -171,10 +171,11 @@ TEST_F(MainHandlersTest, ClicksOfAnotherMenuAndOtherButtonsDoNothing) {
   const win::RECT before = window_rect(main_hwnd());
   toolkit::PopupMenu other;
   other.create(main_hwnd());
-  program().main.on_menu(other.window_handle(), MENU_EXIT);
-  program().main.on_menu(0, MENU_EXIT);
-  program().main.on_caption_buttons(main_hwnd(), program().main.caption_buttons.get_index(), 4);
-  program().main.on_caption_buttons(main_hwnd(), program().main.title_strip.get_index(), CAPTION_BUTTON_CLOSE);
+  MainWindow& m = program().main;
+  m.on_menu(other.window_handle(), MENU_EXIT);
+  m.on_menu(0, MENU_EXIT);
+  m.on_caption_buttons(main_hwnd(), m.caption_buttons.get_index(), 4);
+  m.on_caption_buttons(main_hwnd(), m.title_strip.get_index(), CAPTION_BUTTON_CLOSE);
   EXPECT_NE(win::IsWindowVisible(main_hwnd()), 0);
   EXPECT_EQ(window_rect(main_hwnd()), before);
   EXPECT_FALSE(quit_posted());
