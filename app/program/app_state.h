@@ -5,8 +5,9 @@
 // each test hold). Each window is an object of its own class (main_window.h says how they are
 // written) that the Program owns and hands what it needs at construction; its handlers reach their
 // own state through the object. `program()` reaches the Program from the code that runs without a
-// window object: start-up and its steps, the settings store, the capture's recording callback, the
-// styles, the timed run. Texts are in the system's code page (936), as everywhere in the toolkit.
+// window object: start-up and its steps, the remote configuration's worker, the settings store, the
+// capture's recording callback, the styles, show_toast and the timed run. Texts are in the system's
+// code page (936), as everywhere in the toolkit.
 // User-interface thread only, except where a member says otherwise.
 #pragma once
 

@@ -5,7 +5,7 @@
 // when the user acts on it is in main_handlers.cpp.
 //
 // How a window of the program is written (the settings, colour picker, updater, feedback and about
-// windows take this shape too):
+// windows are to be written so too):
 // - A class owns the window, its controls and the state its handlers keep, as members, and builds
 //   itself (create).
 // - It binds its controls' event routines and its timer routines to its own member functions
