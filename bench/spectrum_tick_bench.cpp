@@ -89,6 +89,9 @@ struct MainWindow {
   MainWindow() { app::testing::build_spectrum_window(); }
   ~MainWindow() { win::DestroyWindow(app::program().main.window.hwnd()); }
 
+  // One spectrum tick on the window's bars, as its timer runs it.
+  static void tick() { app::spectrum_tick(app::program().capture, app::program().main.spectrum_controls); }
+
   static void use_style(std::int32_t style) {
     const app::SpectrumStyle s = app::spectrum_style(style);
     app::apply_spectrum_style(s.upper_height, s.lower_height, s.grid, s.gradient);
@@ -142,7 +145,7 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<MainWindow>();
     MainWindow::use_style(2);
     // Live levels in the bars, for the parts measured alone.
-    app::spectrum_tick();
+    MainWindow::tick();
     app::SpectrumBars& upper = app::program().main.spectrum_controls[0];
     std::array<float, app::SPECTRUM_BINS> fft{};
     const std::vector<Step> steps = {
@@ -156,8 +159,8 @@ int main(int argc, char** argv) {
          }},
         {"upper_bars_paint_without_push", [&] { upper.paint(toolkit::PAINT_QUIET); }},
         {"upper_bars_push", [&] { upper.refresh(); }},
-        {"tick_one_way_style_2", [] { app::spectrum_tick(); }},
-        {"tick_two_way_style_1", [] { app::spectrum_tick(); }},
+        {"tick_one_way_style_2", [] { MainWindow::tick(); }},
+        {"tick_two_way_style_1", [] { MainWindow::tick(); }},
     };
     for (const Step& s : steps) {
       benchmark::RegisterBenchmark(s.name, [&s](benchmark::State& state) {

@@ -101,7 +101,7 @@ void run_start_up(benchmark::State& state, const std::string& service_url) {
     const std::uint64_t start = win::Clock::instance().now();
     app::StartUpSteps steps = app::program_start_up_steps();
     steps.create_main_window = [] {
-      app::create_main_window();
+      app::program().main.create();
       display::headless::record_frames(app::program().main.window.hwnd());
     };
     steps.init_constants = [&] {

@@ -14,6 +14,8 @@ std::unique_ptr<Program>& instance() {
 }
 }  // namespace
 
+Program::Program() : main(constants, remote, capture), toast(constants) {}
+
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");
   return *instance();

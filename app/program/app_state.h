@@ -1,40 +1,28 @@
 // The program's shared state, in one place: the constants set once at start-up, the values the
-// remote configuration brings, the capture values, and the program's windows and controls.
+// remote configuration brings, the capture values, and the program's windows.
 //
 // One `Program` exists while the program runs (made by `ProgramInstance`, which the entry point and
-// each test hold); `program()` reaches it from the handlers and timer routines the toolkit calls
-// back without context. Texts are in the system's code page (936), as everywhere in the toolkit.
+// each test hold). Each window is an object of its own class (main_window.h says how they are
+// written) that the Program owns and hands what it needs at construction; its handlers reach their
+// own state through the object. `program()` reaches the Program from the code that runs without a
+// window object: start-up and its steps, the remote configuration's worker, the settings store, the
+// capture's recording callback, the styles, show_toast and the timed run. Texts are in the system's
+// code page (936), as everywhere in the toolkit.
 // User-interface thread only, except where a member says otherwise.
 #pragma once
 
-#include <array>
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "app/spectrum/spectrum_bars.h"
+#include "app/program/main_window.h"
+#include "app/program/toast.h"
 #include "platform/audio/bass.h"
-#include "platform/win/types.h"
-#include "toolkit/controls/image_list.h"
-#include "toolkit/controls/label.h"
-#include "toolkit/controls/picture_box.h"
-#include "toolkit/controls/popup_menu.h"
-#include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/skin_window.h"
-#include "toolkit/window/notify_icon.h"
 
 namespace app {
 
 class StyleSettingsView;
-
-// The main window's timers.
-inline constexpr win::UINT_PTR TIMER_SPECTRUM = 1;
-inline constexpr win::UINT SPECTRUM_INTERVAL_MS = 50;
-inline constexpr win::UINT_PTR TIMER_AUTO_HIDE = 2;
-inline constexpr win::UINT AUTO_HIDE_INTERVAL_MS = 100;
-
-inline constexpr std::size_t GRID_STRIPE_COUNT = 45;
 
 // Set once by init_program_constants, before any window exists.
 struct ProgramConstants {
@@ -80,41 +68,16 @@ struct CaptureValues {
   std::int32_t spectrum_strength = 1;
 };
 
-// The main window and what it holds.
-struct MainWindowObjects {
-  toolkit::SkinWindow window;
-  // [0] the upper bars, growing up from their bottom edge; [1] the lower ones, hanging down.
-  std::array<SpectrumBars, 2> spectrum_controls;
-  toolkit::PictureBox title_strip;  // shown while the mouse is over the window
-  toolkit::PictureBox title_logo;   // on the title strip
-  toolkit::Label title_label;
-  toolkit::ImageList caption_images;
-  toolkit::ImageList menu_icons;
-  toolkit::ToolBar caption_buttons;
-  toolkit::PopupMenu menu;
-  std::array<toolkit::PictureBox, GRID_STRIPE_COUNT> grid_stripes;
-};
-
-struct ToastObjects {
-  toolkit::SkinWindow window;
-  toolkit::Label label;
-  toolkit::PictureBox icon;
-  // The number of the latest show_toast call: the one whose time decides when the window closes.
-  std::uint64_t latest_call = 0;
-  // True once the window has been told to close (it may still exist until its close is handled).
-  bool close_requested = false;
-};
-
 struct Program {
+  Program();
+
   ProgramConstants constants;
   RemoteConfig remote;
   CaptureValues capture;
-  // True while the main window's spectrum timer runs; the menu's stop/start item toggles it.
-  bool spectrum_running = true;
-  MainWindowObjects main;
+  // The windows, each given the values above that it uses (declared first, they outlive them).
+  MainWindow main;
   toolkit::SkinWindow startup_window;
-  ToastObjects toast;
-  toolkit::NotifyIcon tray_icon;
+  Toast toast;
   // The settings window's style controls while that window exists (it owns them); none before.
   StyleSettingsView* style_settings = nullptr;
 };

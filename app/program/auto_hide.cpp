@@ -1,6 +1,5 @@
 #include "app/program/auto_hide.h"
 
-#include "app/program/app_state.h"
 #include "platform/win/user.h"
 #include "toolkit/window/window_commands.h"
 
@@ -25,8 +24,7 @@ std::optional<AutoHideMove> auto_hide_move(win::POINT cursor, win::RECT window, 
   return std::nullopt;
 }
 
-void auto_hide_tick() {
-  toolkit::SkinWindow& window = program().main.window;
+void auto_hide_tick(toolkit::SkinWindow& window) {
   const win::HWND hwnd = window.hwnd();
   if (win::IsWindow(hwnd) == 0) return;
   win::POINT cursor{};
@@ -37,7 +35,5 @@ void auto_hide_tick() {
       auto_hide_move(cursor, bounds, win::GetSystemMetrics(win::SM_CXSCREEN));
   if (move) toolkit::set_bounds(window, move->x, move->y, std::nullopt, std::nullopt);
 }
-
-void auto_hide_tick_entry(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { auto_hide_tick(); }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/win/types.h"
+#include "toolkit/core/skin_window.h"
 
 namespace app {
 
@@ -28,9 +29,8 @@ struct AutoHideMove {
 // screen `screen_width` wide; none when the window stays.
 std::optional<AutoHideMove> auto_hide_move(win::POINT cursor, win::RECT window, std::int32_t screen_width);
 
-// One poll: moves the main window at most once.
-void auto_hide_tick();
-// The timer routine of the main window's auto-hide timer.
-void auto_hide_tick_entry(win::HWND, win::UINT, win::UINT_PTR, win::DWORD);
+// One poll: moves the window at most once; nothing when it is not a window. The main window's
+// auto-hide timer (MainWindow::start_auto_hide) runs it on that window.
+void auto_hide_tick(toolkit::SkinWindow& window);
 
 }  // namespace app

@@ -3,8 +3,9 @@
 #include <optional>
 
 #include "app/program/app_state.h"
+#include "app/program/auto_hide.h"
 #include "app/program/capture.h"
-#include "app/program/main_timers.h"
+#include "app/program/main_window.h"
 #include "app/program/program_images.h"
 #include "app/program/secondary_windows.h"
 #include "app/spectrum/spectrum_tick.h"
@@ -15,95 +16,95 @@
 
 namespace app {
 
-namespace {
-
-win::HWND main_hwnd() { return program().main.window.hwnd(); }
-
-void popup_main_menu(std::int32_t y_offset) { program().main.menu.popup(std::nullopt, std::nullopt, true, y_offset); }
-
-void move_main_left_edge(std::int32_t left) {
-  toolkit::set_bounds(program().main.window, left, std::nullopt, std::nullopt, std::nullopt);
-}
-
-void retry_tray_icon(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { add_tray_icon(); }
-
-void toggle_lock() {
-  toolkit::PopupMenu& menu = program().main.menu;
-  const bool locking = menu.item_text(MENU_LOCK) == MENU_LOCK_TEXT;
-  menu.set_item_text(MENU_LOCK, std::string(locking ? MENU_UNLOCK_TEXT : MENU_LOCK_TEXT));
-  set_click_through(main_hwnd(), locking);
-}
-
-void toggle_spectrum() {
-  Program& p = program();
-  if (p.spectrum_running) {
-    stop_spectrum_timer();
-    p.spectrum_running = false;
-  } else {
-    start_spectrum_timer();
-    p.spectrum_running = true;
-  }
-}
-
-void open_help() {
-  const std::string address = help_address();
-  if (!address.empty()) toolkit::open_url(address);
-}
-
-}  // namespace
-
-bool add_tray_icon() {
-  Program& p = program();
-  const win::HWND window = main_hwnd();
-  if (win::IsWindow(window) != 1) return false;
-  bool shown = p.tray_icon.add(window, program_images().tray_icon_file, p.constants.product_title) != 0;
+bool MainWindow::add_tray_icon() {
+  const win::HWND hwnd = window.hwnd();
+  if (win::IsWindow(hwnd) != 1) return false;
+  bool shown = tray_icon.add(hwnd, program_images().tray_icon_file, m_constants.product_title) != 0;
   // An icon that is still there refuses a second add but takes a change.
-  if (!shown) shown = p.tray_icon.set_tip(p.constants.product_title) != 0;
-  static const support::Routine routine = support::make_routine([](support::Value event) {
-    on_tray_mouse(event);
-    return 0;
-  });
-  p.tray_icon.attach(routine);
+  if (!shown) shown = tray_icon.set_tip(m_constants.product_title) != 0;
+  tray_icon.attach(m_tray_routine);
   if (shown) {
-    stop_main_timer(TIMER_TRAY_RETRY);
+    stop_timer(TIMER_TRAY_RETRY);
   } else {
-    start_main_timer(TIMER_TRAY_RETRY, TRAY_RETRY_INTERVAL_MS, win::TIMERPROC(&retry_tray_icon));
+    start_timer(TIMER_TRAY_RETRY, TRAY_RETRY_INTERVAL_MS,
+                [this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { add_tray_icon(); });
   }
   return shown;
 }
 
-void close_program() {
-  Program& p = program();
-  p.main.window.set_visible(0);
+bool MainWindow::start_auto_hide() {
+  return start_timer(TIMER_AUTO_HIDE, AUTO_HIDE_INTERVAL_MS,
+                     [this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { auto_hide_tick(window); });
+}
+
+bool MainWindow::start_spectrum() {
+  m_spectrum_running = true;
+  return start_timer(TIMER_SPECTRUM, SPECTRUM_INTERVAL_MS, [this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+    spectrum_tick(m_capture, spectrum_controls);
+  });
+}
+
+void MainWindow::stop_spectrum() {
+  stop_timer(TIMER_SPECTRUM);
+  m_spectrum_running = false;
+}
+
+void MainWindow::close_program() {
+  window.set_visible(0);
   free_recording();
-  stop_spectrum_timer();
-  stop_main_timer(TIMER_AUTO_HIDE);
-  stop_main_timer(TIMER_TRAY_RETRY);
-  p.tray_icon.remove();
+  stop_timer(TIMER_SPECTRUM);
+  stop_timer(TIMER_AUTO_HIDE);
+  stop_timer(TIMER_TRAY_RETRY);
+  tray_icon.remove();
   win::PostQuitMessage(0);
 }
 
-void on_main_mouse_enter(win::HWND window) {
-  if (window == main_hwnd()) program().main.title_strip.set_visible(1);
+void MainWindow::popup_menu(std::int32_t y_offset) { menu.popup(std::nullopt, std::nullopt, true, y_offset); }
+
+void MainWindow::move_left_edge(std::int32_t left) {
+  toolkit::set_bounds(window, left, std::nullopt, std::nullopt, std::nullopt);
 }
 
-void on_main_mouse_leave(win::HWND window) {
-  if (window == main_hwnd()) program().main.title_strip.set_visible(0);
+void MainWindow::toggle_lock() {
+  const bool locking = menu.item_text(MENU_LOCK) == MENU_LOCK_TEXT;
+  menu.set_item_text(MENU_LOCK, std::string(locking ? MENU_UNLOCK_TEXT : MENU_LOCK_TEXT));
+  set_click_through(window.hwnd(), locking);
 }
 
-void on_main_right_click(win::HWND window, std::int32_t control, std::int32_t, std::int32_t, std::int32_t) {
-  const std::int32_t strip = program().main.title_strip.get_index();
-  if (window == main_hwnd() || (strip != 0 && control == strip)) popup_main_menu(0);
+void MainWindow::toggle_spectrum() {
+  if (m_spectrum_running) {
+    stop_spectrum();
+  } else {
+    start_spectrum();
+  }
 }
 
-void on_caption_buttons(win::HWND, std::int32_t bar, std::int32_t button) {
-  if (bar == 0 || bar != program().main.caption_buttons.get_index()) return;
+void MainWindow::open_help() {
+  const std::string address = help_address(m_remote.help_link, m_constants.home_page_host);
+  if (!address.empty()) toolkit::open_url(address);
+}
+
+void MainWindow::on_mouse_enter(win::HWND hwnd) {
+  if (hwnd == window.hwnd()) title_strip.set_visible(1);
+}
+
+void MainWindow::on_mouse_leave(win::HWND hwnd) {
+  if (hwnd == window.hwnd()) title_strip.set_visible(0);
+}
+
+void MainWindow::on_right_click(win::HWND hwnd, std::int32_t control) {
+  const std::int32_t strip = title_strip.get_index();
+  if (hwnd == window.hwnd() || (strip != 0 && control == strip)) popup_menu(0);
+}
+
+void MainWindow::on_caption_buttons(win::HWND, std::int32_t bar, std::int32_t button) {
+  if (bar == 0 || bar != caption_buttons.get_index()) return;
   switch (button) {
     case CAPTION_BUTTON_MENU:
-      popup_main_menu(0);
+      popup_menu(0);
       break;
     case CAPTION_BUTTON_PARK:
-      move_main_left_edge(parked_left());
+      move_left_edge(parked_left());
       break;
     case CAPTION_BUTTON_CLOSE:
       close_program();
@@ -113,8 +114,8 @@ void on_caption_buttons(win::HWND, std::int32_t bar, std::int32_t button) {
   }
 }
 
-void on_main_menu(win::HWND menu_window, std::int32_t item) {
-  if (menu_window == 0 || menu_window != program().main.menu.window_handle()) return;
+void MainWindow::on_menu(win::HWND menu_window, std::int32_t item) {
+  if (menu_window == 0 || menu_window != menu.window_handle()) return;
   switch (item) {
     case MENU_SETTINGS:
       build_settings_window();
@@ -142,18 +143,17 @@ void on_main_menu(win::HWND menu_window, std::int32_t item) {
   }
 }
 
-void on_tray_mouse(support::Value event) {
+void MainWindow::on_tray_mouse(support::Value event) {
   switch (event) {
     case win::WM_LBUTTONDOWN: {
-      toolkit::SkinWindow& window = program().main.window;
       const std::int32_t centred = centred_left(window.width());
       win::RECT r{};
-      win::GetWindowRect(main_hwnd(), &r);
-      move_main_left_edge(r.left == centred ? parked_left() : centred);
+      win::GetWindowRect(window.hwnd(), &r);
+      move_left_edge(r.left == centred ? parked_left() : centred);
       break;
     }
     case win::WM_RBUTTONDOWN:
-      popup_main_menu(TRAY_MENU_OFFSET);
+      popup_menu(TRAY_MENU_OFFSET);
       break;
     case toolkit::TASKBAR_RECREATED_EVENT:
       // The notification area came back empty: without the icon a locked or parked window could
@@ -181,13 +181,11 @@ void set_click_through(win::HWND window, bool on) {
   win::SetWindowLongA(window, win::GWL_EXSTYLE, static_cast<win::LONG>(style));
 }
 
-std::string help_address() {
-  const Program& p = program();
-  if (display::is_openable_link(p.remote.help_link)) return p.remote.help_link;
-  const std::string& home = p.constants.home_page_host;
-  if (home.empty()) return {};
-  if (display::is_openable_link(home)) return home;
-  const std::string address = "https://" + home;
+std::string help_address(const std::string& help_link, const std::string& home_page_host) {
+  if (display::is_openable_link(help_link)) return help_link;
+  if (home_page_host.empty()) return {};
+  if (display::is_openable_link(home_page_host)) return home_page_host;
+  const std::string address = "https://" + home_page_host;
   return display::is_openable_link(address) ? address : std::string();
 }
 

@@ -1,7 +1,8 @@
-// What the main window does when the user acts on it: the title strip that shows while the mouse
-// is over the window, the caption buttons, the menu, the lock, the help link, the
+// What the main window (main_window.h) does when the user acts on it: the title strip that shows
+// while the mouse is over the window, the caption buttons, the menu, the lock, the help link, the
 // notification-area icon (kept present: added again when the notification area comes back and
-// retried while it refuses), and the program's end.
+// retried while it refuses), and the program's end. The handlers are the window's members; here
+// are their numbers and texts and what they use that needs no window object.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string_view>
 
 #include "platform/win/types.h"
-#include "support/invoke.h"
 
 namespace app {
 
@@ -38,35 +38,12 @@ inline constexpr const char* PROP_STYLE_BEFORE_LOCK = "transparent_tmp";
 // The vertical offset of the menu opened from the notification-area icon.
 inline constexpr std::int32_t TRAY_MENU_OFFSET = 25;
 
-// The main window's timer that adds the notification-area icon again while the notification area
-// refuses it.
-inline constexpr win::UINT_PTR TIMER_TRAY_RETRY = 3;
-inline constexpr win::UINT TRAY_RETRY_INTERVAL_MS = 3000;
-
-// Adds the notification-area icon (again) and routes its events to on_tray_mouse; an icon still
-// present counts as added. False when the notification area refused it: the main window's retry
-// timer then tries again until it is there.
-bool add_tray_icon();
-// Ends the program as the close button and the menu's exit item do: hides the main window, frees
-// the recording, removes the icon and leaves the message loop.
-void close_program();
-
-// The main window's event routines.
-void on_main_mouse_enter(win::HWND window);
-void on_main_mouse_leave(win::HWND window);
-void on_main_right_click(win::HWND window, std::int32_t control, std::int32_t x, std::int32_t y,
-                         std::int32_t keys);
-void on_caption_buttons(win::HWND window, std::int32_t bar, std::int32_t button);
-void on_main_menu(win::HWND menu_window, std::int32_t item);
-// The notification-area icon's routine: its mouse messages and the notification area's return.
-void on_tray_mouse(support::Value event);
-
 // Locks the window against the mouse (on) keeping its extended style, or gives it back exactly.
 void set_click_through(win::HWND window, bool on);
 
 // The address the help item opens: the service's help link when it is an http or https address,
 // else the maker's home page (https:// before a bare host name); empty when there is neither.
-std::string help_address();
+std::string help_address(const std::string& help_link, const std::string& home_page_host);
 
 // The left edges of the two places the icon toggles between, for a window `width` wide.
 std::int32_t parked_left();

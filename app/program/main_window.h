@@ -1,13 +1,48 @@
 // The main window: built once at start-up, hidden, with its title strip (logo, title and caption
 // buttons, shown while the mouse is over the window), its menu, both spectrum bar controls and the
-// grid stripes that cut the bars into cells for the grid styles. Applying the settings fits it to
-// the stored width and shows it.
+// grid stripes that cut the bars into cells for the grid styles, and the notification-area icon
+// that reaches it. Applying the settings fits it to the stored width and shows it. What it does
+// when the user acts on it is in main_handlers.cpp.
+//
+// How a window of the program is written (the settings, colour picker, updater, feedback and about
+// windows are to be written so too):
+// - A class owns the window, its controls and the state its handlers keep, as members, and builds
+//   itself (create).
+// - It binds its controls' event routines and its timer routines to its own member functions
+//   through routines that capture `this`: a handler reaches its window's state through `this`,
+//   never through program().
+// - What it needs that is not its own (the program's constants, the capture, ...) is given to it
+//   as a reference at construction.
+// - Program owns the one object of each window class. The object is neither copied nor moved (its
+//   routines hold its address), and its end destroys its window, so no routine of it is called
+//   after it has gone.
+// - The controls are public: they are the window's parts, which the program's other code (the
+//   spectrum tick, the styles, start-up's settings step) and the tests drive. What the window keeps
+//   for itself is private and changes only in its members.
+// User-interface thread only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "app/spectrum/spectrum_bars.h"
+#include "platform/win/types.h"
+#include "support/invoke.h"
+#include "toolkit/controls/image_list.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/picture_box.h"
+#include "toolkit/controls/popup_menu.h"
+#include "toolkit/controls/tool_bar.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/window/notify_icon.h"
+
 namespace app {
+
+struct ProgramConstants;
+struct RemoteConfig;
+struct CaptureValues;
 
 inline constexpr std::int32_t MAIN_WINDOW_WIDTH = 650;
 inline constexpr std::int32_t MAIN_WINDOW_HEIGHT = 320;
@@ -26,9 +61,107 @@ inline constexpr std::int32_t BUILT_BAR_GAP = 2;
 
 // The caption button bar's left edge lies this far left of the window's right edge.
 inline constexpr std::int32_t CAPTION_BAR_FROM_RIGHT = 105;
-// The first grid stripe's top edge.
+// The grid stripes, the first one's top edge.
+inline constexpr std::size_t GRID_STRIPE_COUNT = 45;
 inline constexpr std::int32_t STRIPE_FIRST_TOP = 92;
 
-void create_main_window();
+// The main window's timers.
+inline constexpr win::UINT_PTR TIMER_SPECTRUM = 1;
+inline constexpr win::UINT SPECTRUM_INTERVAL_MS = 50;
+inline constexpr win::UINT_PTR TIMER_AUTO_HIDE = 2;
+inline constexpr win::UINT AUTO_HIDE_INTERVAL_MS = 100;
+// Adds the notification-area icon again while the notification area refuses it.
+inline constexpr win::UINT_PTR TIMER_TRAY_RETRY = 3;
+inline constexpr win::UINT TRAY_RETRY_INTERVAL_MS = 3000;
+
+// Destroys `window`'s window when it is still one: how a window object ends.
+void destroy_remaining_window(toolkit::SkinWindow& window);
+
+class MainWindow {
+ public:
+  // The references outlive the window: they are the Program's, as the window is.
+  MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture);
+  // Destroys the window when it is still one (its controls and the icon's routine go with it).
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Builds the window, hidden, in the middle of the screen, with its controls and menu, and binds
+  // its handlers.
+  void create();
+
+  // Start-up's settings step.
+  // Fits the window to `width`, and the title strip, caption buttons and spectrum controls to it.
+  void fit_width(std::int32_t width);
+  // Restacks the grid stripes `gap` pixels high with gaps as high, across the window; 0 leaves them
+  // as built.
+  void place_grid_stripes(std::int32_t gap);
+  // Adds the notification-area icon (again) and routes its events to on_tray_mouse; an icon still
+  // present counts as added. False when the notification area refused it: the retry timer then
+  // tries again until it is there.
+  bool add_tray_icon();
+  // Starts the auto-hide timer (auto_hide.h); false without a window.
+  bool start_auto_hide();
+
+  // The spectrum timer runs the spectrum tick on the recording's levels every SPECTRUM_INTERVAL_MS;
+  // spectrum_running says whether the spectrum was last started or stopped (start-up starts it,
+  // the menu's stop/start item toggles it). The timer is set and killed only while the window is a
+  // window: start answers false without one.
+  bool start_spectrum();
+  void stop_spectrum();
+  bool spectrum_running() const { return m_spectrum_running; }
+
+  // Ends the program as the close button and the menu's exit item do: hides the window, frees the
+  // recording, stops the timers, removes the icon and leaves the message loop.
+  void close_program();
+
+  // The window's event routines, as its window, controls, menu and icon call them; each acts only
+  // for its own window or control.
+  void on_mouse_enter(win::HWND hwnd);
+  void on_mouse_leave(win::HWND hwnd);
+  void on_right_click(win::HWND hwnd, std::int32_t control);
+  void on_caption_buttons(win::HWND hwnd, std::int32_t bar, std::int32_t button);
+  void on_menu(win::HWND menu_window, std::int32_t item);
+  // The icon's mouse messages and the notification area's return.
+  void on_tray_mouse(support::Value event);
+
+  toolkit::SkinWindow window;
+  // [0] the upper bars, growing up from their bottom edge; [1] the lower ones, hanging down.
+  std::array<SpectrumBars, 2> spectrum_controls;
+  toolkit::PictureBox title_strip;  // shown while the mouse is over the window
+  toolkit::PictureBox title_logo;   // on the title strip
+  toolkit::Label title_label;
+  toolkit::ImageList caption_images;
+  toolkit::ImageList menu_icons;
+  toolkit::ToolBar caption_buttons;
+  toolkit::PopupMenu menu;
+  std::array<toolkit::PictureBox, GRID_STRIPE_COUNT> grid_stripes;
+  toolkit::NotifyIcon tray_icon;
+
+ private:
+  void create_spectrum_controls(std::int32_t width);
+  void create_title_strip(std::int32_t width);
+  void create_menu();
+  void create_grid_stripes(std::int32_t width);
+  void bind_handlers();
+
+  // Sets (or replaces) timer `id` of the window; false when the window is not a window or the timer
+  // could not be set. A timer never outlives the window or lands on a handle that is not one.
+  bool start_timer(win::UINT_PTR id, win::UINT interval_ms, const win::TIMERPROC& routine);
+  void stop_timer(win::UINT_PTR id);
+
+  void popup_menu(std::int32_t y_offset);
+  void move_left_edge(std::int32_t left);
+  void toggle_lock();
+  void toggle_spectrum();
+  void open_help();
+
+  const ProgramConstants& m_constants;
+  const RemoteConfig& m_remote;
+  const CaptureValues& m_capture;
+  bool m_spectrum_running = true;
+  // The icon's routine, one for the window's life: the icon's host keeps its number.
+  support::Routine m_tray_routine;
+};
 
 }  // namespace app

@@ -4,15 +4,11 @@
 #include <string>
 
 #include "app/program/app_state.h"
-#include "app/program/auto_hide.h"
 #include "app/program/capture.h"
-#include "app/program/main_handlers.h"
-#include "app/program/main_timers.h"
 #include "app/program/main_window.h"
 #include "app/program/program_images.h"
 #include "app/program/settings_store.h"
 #include "app/spectrum/spectrum_styles.h"
-#include "app/spectrum/spectrum_tick.h"
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
 #include "toolkit/core/ini_store.h"
@@ -52,16 +48,6 @@ void apply_background(std::int32_t style) {
   if (is_grid_style(style)) toolkit::set_background_image(window, {.opacity = 255});
 }
 
-void fit_width(std::int32_t width) {
-  MainWindowObjects& m = program().main;
-  m.window.set_width(width);
-  const std::int32_t w = m.window.width();
-  m.title_strip.set_bounds(std::nullopt, std::nullopt, w);
-  m.caption_buttons.set_left(w - CAPTION_BAR_FROM_RIGHT);
-  m.spectrum_controls[0].set_width(w - 2 * SPECTRUM_LEFT);
-  m.spectrum_controls[1].set_width(m.spectrum_controls[0].width());
-}
-
 // The start-up picture over the middle of the main window, fading in while the window shows.
 void show_startup_picture() {
   Program& p = program();
@@ -98,40 +84,24 @@ void apply_bar_looks() {
   for (SpectrumBars& bars : program().main.spectrum_controls) bars.set_style(style);
 }
 
-void place_grid_stripes() {
-  const std::int32_t gap = read_setting_number(STRIPE_GAP_SETTING);
-  if (gap == 0) return;
-  MainWindowObjects& m = program().main;
-  std::int32_t top = STRIPE_FIRST_TOP;
-  for (toolkit::PictureBox& stripe : m.grid_stripes) {
-    stripe.set_bounds(std::nullopt, top, std::nullopt, gap);
-    top += 2 * gap;
-  }
-  const std::int32_t width = m.window.width();
-  for (toolkit::PictureBox& stripe : m.grid_stripes) stripe.set_width(width);
-}
-
 }  // namespace
 
 void apply_settings_and_start_capture() {
   Program& p = program();
-  toolkit::SkinWindow& main = p.main.window;
-  add_tray_icon();
-  if (read_setting_flag(SETTING_TOPMOST)) toolkit::bring_to_front(main, 1);
-  if (read_setting_flag(SETTING_AUTO_HIDE)) {
-    start_main_timer(TIMER_AUTO_HIDE, AUTO_HIDE_INTERVAL_MS, win::TIMERPROC(&auto_hide_tick_entry));
-  }
+  MainWindow& main = p.main;
+  main.add_tray_icon();
+  if (read_setting_flag(SETTING_TOPMOST)) toolkit::bring_to_front(main.window, 1);
+  if (read_setting_flag(SETTING_AUTO_HIDE)) main.start_auto_hide();
   apply_background(read_setting_number(STYLE_SETTING));
-  if (!read_setting(SETTING_WINDOW_WIDTH).empty()) fit_width(read_setting_number(WINDOW_WIDTH_SETTING));
+  if (!read_setting(SETTING_WINDOW_WIDTH).empty()) main.fit_width(read_setting_number(WINDOW_WIDTH_SETTING));
   show_startup_picture();
   apply_bar_looks();
   apply_stored_style();
-  place_grid_stripes();
+  main.place_grid_stripes(read_setting_number(STRIPE_GAP_SETTING));
   if (read_setting(SETTING_DEVICE).empty()) choose_default_device();
   p.capture.spectrum_strength = read_setting_number(STRENGTH_SETTING);
   start_recording(stored_device());
-  start_spectrum_timer();
-  p.spectrum_running = true;
+  main.start_spectrum();
 }
 
 }  // namespace app

@@ -85,7 +85,7 @@ StartUpSteps program_start_up_steps() {
   StartUpSteps steps;
   steps.init_constants = init_program_constants;
   steps.config_thread = app_config_thread;
-  steps.create_main_window = create_main_window;
+  steps.create_main_window = [] { program().main.create(); };
   steps.run_online_update = run_online_update;
   steps.apply_settings = apply_settings_and_start_capture;
   steps.run_message_loop = [] { return static_cast<int>(toolkit::run_message_loop(1)); };

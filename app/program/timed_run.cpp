@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/program/app_state.h"
-#include "app/program/main_handlers.h"
 #include "platform/display/screen_capture.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
@@ -72,7 +71,7 @@ void finish(bool spectrum_ran) {
   std::fflush(stdout);
   run.state = ok ? TimedRunState::Done : TimedRunState::Failed;
   // As the close button ends it: the recording freed before the program's objects go.
-  close_program();
+  program().main.close_program();
 }
 
 void watch() {

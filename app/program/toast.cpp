@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/program/app_state.h"
+#include "app/program/main_window.h"
 #include "app/program/sketch.h"
 #include "platform/win/user.h"
 #include "support/threads.h"
@@ -73,68 +74,72 @@ void let_closing_window_go(win::HWND window) {
   for (int poll = 0; poll < GONE_POLLS && win::IsWindow(window) != 0; ++poll) support::delay_pumping(GONE_POLL_MS);
 }
 
-void build_toast(const std::string& text) {
-  ToastObjects& toast = program().toast;
-  toast.close_requested = false;
-  const win::HWND window = toast.window.create({.width = TOAST_WIDTH,
-                                                .height = TOAST_HEIGHT,
-                                                .visible = 1,
-                                                .background_image = background_image(),
-                                                .background_mode = toolkit::PICTURE_STRETCHED,
-                                                .click_through = 0,
-                                                .layered = 1,
-                                                .border_colour = 0,
-                                                .border_option = 0,
-                                                .show_effect = 4,
-                                                .hide_effect = 4,
-                                                .show_title = 0,
-                                                .topmost = 1,
-                                                .in_taskbar = 0,
-                                                .frame_option = 1,
-                                                .border_alpha = 210,
-                                                .frame_colour_2 = 0,
-                                                .frame_alpha_2 = 210,
-                                                .corner_radius = 10});
-  if (window == 0) return;
-  toolkit::FontSpec font = toolkit::make_font_spec(program().constants.ui_font_name, TOAST_TEXT_COLOUR, 0,
-                                                   TOAST_FONT_SIZE, TOAST_FONT_BOLD);
-  toolkit::set_font(window, 0, font);
-  toast.label.create(window, {.left = 75,
-                              .top = 45,
-                              .width = 220,
-                              .height = 30,
-                              .caption = text,
-                              .horizontal_align = toolkit::LABEL_ALIGN_NEAR,
-                              .multi_line = false,
-                              .ellipsis = true,
-                              .vertical_align = toolkit::LABEL_ALIGN_CENTRE});
-  toast.icon.create(window, {.left = 40,
-                             .top = 45,
-                             .width = ICON_SIZE,
-                             .height = ICON_SIZE,
-                             .image = warning_icon(),
-                             .mode = toolkit::PICTURE_STRETCHED});
-}
-
 }  // namespace
 
-void show_toast(std::string_view text) {
-  ToastObjects& toast = program().toast;
-  const std::uint64_t call = ++toast.latest_call;
+Toast::Toast(const ProgramConstants& constants) : m_constants(constants) {}
+
+Toast::~Toast() { destroy_remaining_window(window); }
+
+void Toast::show(std::string_view text) {
+  const std::uint64_t call = ++m_latest_call;
   const std::string message(text);
-  const win::HWND showing = toast.window.hwnd();
-  if (showing != 0 && win::IsWindow(showing) != 0 && !toast.close_requested) {
+  const win::HWND showing = window.hwnd();
+  if (showing != 0 && win::IsWindow(showing) != 0 && !m_close_requested) {
     // A toast is showing: this one takes it over.
-    toast.label.set_text(message, true);
+    label.set_text(message, true);
   } else {
     if (showing != 0) let_closing_window_go(showing);
-    build_toast(message);
+    build(message);
   }
   support::delay_pumping(TOAST_SHOW_MS);
   // A later toast that took the window over closes it when its own time is up.
-  if (toast.latest_call != call) return;
-  toast.close_requested = true;
-  toolkit::close(toast.window);
+  if (m_latest_call != call) return;
+  m_close_requested = true;
+  toolkit::close(window);
 }
+
+void Toast::build(const std::string& text) {
+  m_close_requested = false;
+  const win::HWND hwnd = window.create({.width = TOAST_WIDTH,
+                                        .height = TOAST_HEIGHT,
+                                        .visible = 1,
+                                        .background_image = background_image(),
+                                        .background_mode = toolkit::PICTURE_STRETCHED,
+                                        .click_through = 0,
+                                        .layered = 1,
+                                        .border_colour = 0,
+                                        .border_option = 0,
+                                        .show_effect = 4,
+                                        .hide_effect = 4,
+                                        .show_title = 0,
+                                        .topmost = 1,
+                                        .in_taskbar = 0,
+                                        .frame_option = 1,
+                                        .border_alpha = 210,
+                                        .frame_colour_2 = 0,
+                                        .frame_alpha_2 = 210,
+                                        .corner_radius = 10});
+  if (hwnd == 0) return;
+  toolkit::FontSpec font =
+      toolkit::make_font_spec(m_constants.ui_font_name, TOAST_TEXT_COLOUR, 0, TOAST_FONT_SIZE, TOAST_FONT_BOLD);
+  toolkit::set_font(hwnd, 0, font);
+  label.create(hwnd, {.left = 75,
+                      .top = 45,
+                      .width = 220,
+                      .height = 30,
+                      .caption = text,
+                      .horizontal_align = toolkit::LABEL_ALIGN_NEAR,
+                      .multi_line = false,
+                      .ellipsis = true,
+                      .vertical_align = toolkit::LABEL_ALIGN_CENTRE});
+  icon.create(hwnd, {.left = 40,
+                     .top = 45,
+                     .width = ICON_SIZE,
+                     .height = ICON_SIZE,
+                     .image = warning_icon(),
+                     .mode = toolkit::PICTURE_STRETCHED});
+}
+
+void show_toast(std::string_view text) { program().toast.show(text); }
 
 }  // namespace app

@@ -59,7 +59,7 @@ SpectrumStyle spectrum_style(std::int32_t number) {
 
 void apply_spectrum_style(std::int32_t upper_height, std::int32_t lower_height, bool grid, bool gradient) {
   Program& p = program();
-  MainWindowObjects& main = p.main;
+  MainWindow& main = p.main;
   main.spectrum_controls[0].set_height(upper_height);
   main.spectrum_controls[1].set_height(lower_height);
 

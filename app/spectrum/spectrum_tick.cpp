@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "app/program/app_state.h"
-#include "app/program/main_timers.h"
 #include "platform/audio/bass.h"
 
 namespace app {
@@ -37,26 +35,17 @@ constexpr std::array<double, SPECTRUM_BINS> BIN_GAINS = bin_gains();
 
 }  // namespace
 
-void spectrum_tick() {
-  Program& p = program();
+void spectrum_tick(const CaptureValues& capture, std::span<SpectrumBars> bars) {
   // Before the first recorded block, or when the recording has gone, the request fails and the
   // spectrum stays silent.
   std::array<float, SPECTRUM_BINS> fft{};
-  bass::BASS_ChannelGetData(p.capture.recording_channel.load(), fft.data(), bass::BASS_DATA_FFT256);
-  const auto strength = static_cast<double>(p.capture.spectrum_strength);
+  bass::BASS_ChannelGetData(capture.recording_channel.load(), fft.data(), bass::BASS_DATA_FFT256);
+  const auto strength = static_cast<double>(capture.spectrum_strength);
   std::array<float, SPECTRUM_BINS> levels{};
   for (std::size_t k = 0; k < SPECTRUM_BINS; ++k) {
     levels[k] = static_cast<float>(static_cast<double>(fft[k]) * strength * BIN_GAINS[k]);
   }
-  for (SpectrumBars& bars : p.main.spectrum_controls) bars.set_levels(levels);
+  for (SpectrumBars& control : bars) control.set_levels(levels);
 }
-
-void spectrum_tick_entry(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { spectrum_tick(); }
-
-bool start_spectrum_timer() {
-  return start_main_timer(TIMER_SPECTRUM, SPECTRUM_INTERVAL_MS, win::TIMERPROC(&spectrum_tick_entry));
-}
-
-void stop_spectrum_timer() { stop_main_timer(TIMER_SPECTRUM); }
 
 }  // namespace app

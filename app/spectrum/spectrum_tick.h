@@ -4,19 +4,16 @@
 // in the controls. User-interface thread only.
 #pragma once
 
-#include <cstdint>
+#include <span>
 
-#include "platform/win/types.h"
+#include "app/program/app_state.h"
+#include "app/spectrum/spectrum_bars.h"
 
 namespace app {
 
-// One frame: the recording's spectrum (silence before the first recorded block) to both controls.
-void spectrum_tick();
-// The timer routine of the main window's spectrum timer; its values are not read.
-void spectrum_tick_entry(win::HWND, win::UINT, win::UINT_PTR, win::DWORD);
-// Starts or stops the spectrum timer (TIMER_SPECTRUM, every SPECTRUM_INTERVAL_MS) on the main
-// window; both do nothing while the main window is not a window (start answers false then).
-bool start_spectrum_timer();
-void stop_spectrum_timer();
+// One frame: the spectrum of the capture's recording (silence before the first recorded block),
+// weighed by its sensitivity, to every control of `bars`. The main window's spectrum timer
+// (MainWindow::start_spectrum) runs it on the window's two controls.
+void spectrum_tick(const CaptureValues& capture, std::span<SpectrumBars> bars);
 
 }  // namespace app

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/program/main_handlers.h"
-#include "app/spectrum/spectrum_tick.h"
 #include "tests/app/main_window/main_window_fixture.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/message_loops.h"
@@ -44,7 +43,7 @@ class MainHandlersTest : public MainWindowTest {
 };
 
 TEST_F(MainHandlersTest, TheTitleStripShowsWhileTheMouseIsOverTheWindow) {
-  MainWindowObjects& m = program().main;
+  MainWindow& m = program().main;
   EXPECT_EQ(m.title_strip.visible(), 0);
   move_to(on_screen(300, 200));
   EXPECT_EQ(m.title_strip.visible(), 1);
@@ -93,7 +92,7 @@ TEST_F(MainHandlersTest, TheCloseButtonAndTheExitItemHideTheWindowRemoveTheIconA
     if (from_menu) {
       // A second program run in the same test: the window shown again with its icon.
       program().main.window.set_visible(1);
-      ASSERT_TRUE(add_tray_icon());
+      ASSERT_TRUE(program().main.add_tray_icon());
       open_menu_on_window();
       choose_menu_item(MENU_EXIT);
     } else {
@@ -152,30 +151,31 @@ TEST_F(MainHandlersTest, UnlockingAWindowNeverLockedTakesOnlyTheClickThroughAway
 }
 
 TEST_F(MainHandlersTest, TheSpectrumItemStopsAndStartsTheSpectrum) {
-  EXPECT_TRUE(program().spectrum_running);
+  EXPECT_TRUE(program().main.spectrum_running());
   open_menu_on_window();
   choose_menu_item(MENU_SPECTRUM);
-  EXPECT_FALSE(program().spectrum_running);
+  EXPECT_FALSE(program().main.spectrum_running());
   EXPECT_FALSE(has_timer(TIMER_SPECTRUM));
   open_menu_on_window();
   choose_menu_item(MENU_SPECTRUM);
-  EXPECT_TRUE(program().spectrum_running);
+  EXPECT_TRUE(program().main.spectrum_running());
   EXPECT_TRUE(has_timer(TIMER_SPECTRUM));
-  ASSERT_TRUE(start_spectrum_timer());
+  ASSERT_TRUE(program().main.start_spectrum());
   // The separator is no command.
   open_menu_on_window();
-  on_main_menu(program().main.menu.window_handle(), MENU_SEPARATOR);
-  EXPECT_TRUE(program().spectrum_running);
+  program().main.on_menu(program().main.menu.window_handle(), MENU_SEPARATOR);
+  EXPECT_TRUE(program().main.spectrum_running());
 }
 
 TEST_F(MainHandlersTest, ClicksOfAnotherMenuAndOtherButtonsDoNothing) {
   const win::RECT before = window_rect(main_hwnd());
   toolkit::PopupMenu other;
   other.create(main_hwnd());
-  on_main_menu(other.window_handle(), MENU_EXIT);
-  on_main_menu(0, MENU_EXIT);
-  on_caption_buttons(main_hwnd(), program().main.caption_buttons.get_index(), 4);
-  on_caption_buttons(main_hwnd(), program().main.title_strip.get_index(), CAPTION_BUTTON_CLOSE);
+  MainWindow& m = program().main;
+  m.on_menu(other.window_handle(), MENU_EXIT);
+  m.on_menu(0, MENU_EXIT);
+  m.on_caption_buttons(main_hwnd(), m.caption_buttons.get_index(), 4);
+  m.on_caption_buttons(main_hwnd(), m.title_strip.get_index(), CAPTION_BUTTON_CLOSE);
   EXPECT_NE(win::IsWindowVisible(main_hwnd()), 0);
   EXPECT_EQ(window_rect(main_hwnd()), before);
   EXPECT_FALSE(quit_posted());
@@ -261,8 +261,8 @@ TEST_F(MainWindowTest, AnIconRefusedAtStartIsAddedOnceTheNotificationAreaTakesIt
     SCOPED_TRACE(announced ? "announced" : "retried");
     headless::set_tray_available(false);
     if (announced) {
-      program().tray_icon.remove();
-      ASSERT_FALSE(add_tray_icon());
+      program().main.tray_icon.remove();
+      ASSERT_FALSE(program().main.add_tray_icon());
     } else {
       start_program();
     }
@@ -282,6 +282,20 @@ TEST_F(MainWindowTest, AnIconRefusedAtStartIsAddedOnceTheNotificationAreaTakesIt
     EXPECT_EQ(window_rect(main_hwnd()).left, -1920);
     toolkit::set_bounds(program().main.window, 635, std::nullopt, std::nullopt, std::nullopt);
   }
+}
+
+// The window's routines hold the window object: the program's end takes the window with it, so its
+// icon goes and its timers have nothing left to call.
+TEST_F(MainWindowTest, TheProgramsEndTakesTheMainWindowItsIconAndItsTimersWithIt) {
+  store({{"sfkbyc", "zhen"}});  // auto-hide: its timer runs beside the spectrum's
+  start_program();
+  const win::HWND hwnd = main_hwnd();
+  ASSERT_EQ(headless::tray_icons().size(), 1u);
+  m_program.reset();
+  EXPECT_EQ(win::IsWindow(hwnd), 0);
+  EXPECT_TRUE(headless::tray_icons().empty());
+  headless::run_for(AUTO_HIDE_INTERVAL_MS + SPECTRUM_INTERVAL_MS);
+  m_program.emplace();  // the fixture's end reaches the program
 }
 
 }  // namespace

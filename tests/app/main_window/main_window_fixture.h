@@ -66,7 +66,7 @@ class MainWindowTest : public ::testing::Test {
   static void apply_settings() { apply_settings_and_start_capture(); }
   // Start-up's last two steps: the window built, the settings applied, messages pumped.
   void start_program() {
-    create_main_window();
+    program().main.create();
     apply_settings();
     headless::pump_messages();
   }

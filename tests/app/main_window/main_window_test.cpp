@@ -13,8 +13,8 @@ namespace app::testing {
 namespace {
 
 TEST_F(MainWindowTest, TheWindowIsBuiltHiddenLayeredAndCentredWithItsControlsInOrder) {
-  create_main_window();
-  MainWindowObjects& m = program().main;
+  program().main.create();
+  MainWindow& m = program().main;
   const win::HWND hwnd = main_hwnd();
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(win::IsWindowVisible(hwnd), 0);
@@ -75,8 +75,8 @@ TEST_F(MainWindowTest, TheWindowIsBuiltHiddenLayeredAndCentredWithItsControlsInO
 }
 
 TEST_F(MainWindowTest, TheMenuHoldsItsEightItemsAndTheStripesStartHiddenFiveApart) {
-  create_main_window();
-  MainWindowObjects& m = program().main;
+  program().main.create();
+  MainWindow& m = program().main;
 
   ASSERT_NE(m.menu.window_handle(), 0u);
   EXPECT_TRUE(m.menu.is_hidden());

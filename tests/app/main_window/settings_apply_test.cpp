@@ -52,7 +52,7 @@ TEST_P(StoredSettingsTest, GiveTheWindowTheirStateAndBadValuesFallBack) {
   const Case& c = GetParam();
   store_all(c.settings);
   start_program();
-  MainWindowObjects& m = program().main;
+  MainWindow& m = program().main;
   const win::HWND hwnd = main_hwnd();
   EXPECT_NE(win::IsWindowVisible(hwnd), 0);
   EXPECT_EQ(m.window.width(), c.width);
@@ -62,7 +62,7 @@ TEST_P(StoredSettingsTest, GiveTheWindowTheirStateAndBadValuesFallBack) {
   EXPECT_EQ((ex_style(hwnd) & win::WS_EX_TOPMOST) != 0, c.topmost);
   EXPECT_EQ(has_timer(TIMER_AUTO_HIDE), c.auto_hide);
   EXPECT_EQ(program().capture.spectrum_strength, c.strength);
-  EXPECT_TRUE(program().spectrum_running);
+  EXPECT_TRUE(program().main.spectrum_running());
   EXPECT_TRUE(has_timer(TIMER_SPECTRUM));
   if (c.picture) {
     EXPECT_EQ(m.window.background_image_bytes(), program_images().logo);
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredSettingsTest, ::testing::ValuesIn(STORED_S
 TEST_F(SettingsApplyTest, TheStoredWidthFitsTheTitleStripCaptionBarAndSpectrumControls) {
   store({{"pinpukuandu", "800"}});
   start_program();
-  MainWindowObjects& m = program().main;
+  MainWindow& m = program().main;
   EXPECT_EQ(window_rect(main_hwnd()).left, 635);
   EXPECT_EQ(m.window.width(), 800);
   EXPECT_EQ(m.title_strip.width(), 800);
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Gaps, StripeGapTest, ::testing::Values("3", "0", "-2", 
                          });
 
 TEST_F(SettingsApplyTest, TheStartUpPictureFadesInOverTheWindowThenStaysAndGoes) {
-  create_main_window();
+  program().main.create();
   const std::uint64_t start = win::Clock::instance().now();
   apply_settings();
   const std::uint64_t took = win::Clock::instance().now() - start;

@@ -92,7 +92,7 @@ class AutoHideWindowTest : public ::testing::Test {
     options.background_colour = 0x222222;
     const win::HWND hwnd = program().main.window.create(options);
     display::headless::pump_messages();
-    if (hwnd != 0) win::SetTimer(hwnd, TIMER_AUTO_HIDE, AUTO_HIDE_INTERVAL_MS, auto_hide_tick_entry);
+    if (hwnd != 0) program().main.start_auto_hide();
     return hwnd;
   }
   static win::RECT rect_of(win::HWND hwnd) {
@@ -166,7 +166,7 @@ TEST_F(AutoHideWindowTest, StoppedWhileParkedStaysParked) {
 }
 
 // With no main window the tick does nothing.
-TEST_F(AutoHideWindowTest, TickWithoutAWindowDoesNothing) { auto_hide_tick(); }
+TEST_F(AutoHideWindowTest, TickWithoutAWindowDoesNothing) { auto_hide_tick(program().main.window); }
 
 }  // namespace
 }  // namespace app

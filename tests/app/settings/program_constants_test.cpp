@@ -33,7 +33,7 @@ TEST_F(ProgramConstantsTest, SetsTheConstantsAndMakesTheSettingsFolder) {
   EXPECT_TRUE(c.sign_enabled);
   EXPECT_EQ(c.theme_color, 0x5632E5u);
   EXPECT_EQ(c.light_color, 0xF3F3F3u);
-  EXPECT_TRUE(program().spectrum_running);
+  EXPECT_TRUE(program().main.spectrum_running());
   EXPECT_TRUE(c.ui_font_name == "微软雅黑" || c.ui_font_name == "宋体") << c.ui_font_name;
 
   // The settings store uses the file.

@@ -86,7 +86,7 @@ TEST_F(SpectrumStylesTest, EachStyleSetsHeightsStripesOpacityAndColours) {
                         {4, 160, 0, false, false}, {5, 70, 70, true, true},  {6, 160, 0, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "style " << c.style);
-    MainWindowObjects& main = program().main;
+    MainWindow& main = program().main;
     // The non-grid styles leave the opacity as it was (none stored).
     toolkit::set_background_image(main.window, {.opacity = 240});
     m_view.log.clear();

@@ -69,7 +69,7 @@ TEST_F(SpectrumTickTest, LevelsAreTheSpectrumTimesTheStrengthAndTheGainOfTheBand
     SCOPED_TRACE(::testing::Message() << "case " << file + 1);
     record_tones(c.tones, std::to_string(++file) + ".wav");
     program().capture.spectrum_strength = c.strength;
-    spectrum_tick();
+    spectrum_tick(program().capture, program().main.spectrum_controls);
     for (const SpectrumBars& bars : program().main.spectrum_controls) {
       ASSERT_EQ(bars.levels().size(), SPECTRUM_BINS);
       for (const Expect& e : c.expected) {
@@ -92,7 +92,7 @@ TEST_F(SpectrumTickTest, NoRecordingGivesSilence) {
   upper.set_levels(std::vector<float>(SPECTRUM_BINS, 0.5f));
   for (const bass::HRECORD channel : {bass::HRECORD{0}, bass::HRECORD{12345}}) {
     program().capture.recording_channel = channel;
-    spectrum_tick();
+    spectrum_tick(program().capture, program().main.spectrum_controls);
     for (const SpectrumBars& bars : program().main.spectrum_controls) {
       ASSERT_EQ(bars.levels().size(), SPECTRUM_BINS);
       for (const float level : bars.levels()) ASSERT_EQ(level, 0.0f);
@@ -103,26 +103,26 @@ TEST_F(SpectrumTickTest, NoRecordingGivesSilence) {
 }
 
 // The timer runs the tick every 50 ms on the main window, only while the main window exists, and
-// stops with stop_spectrum_timer.
+// stops when the spectrum is stopped.
 TEST_F(SpectrumTickTest, TheTimerTicksEveryFiftyMillisecondsOnTheMainWindow) {
-  EXPECT_FALSE(start_spectrum_timer());
-  stop_spectrum_timer();
+  EXPECT_FALSE(program().main.start_spectrum());
+  program().main.stop_spectrum();
   build_main_window();
   SpectrumBars& upper = program().main.spectrum_controls[0];
   const std::uint32_t cap = toolkit::color_to_argb(YELLOW_REF, 255);
   upper.set_levels(std::vector<float>(SPECTRUM_BINS, 0.5f));  // 35 pixels
-  ASSERT_TRUE(start_spectrum_timer());
+  ASSERT_TRUE(program().main.start_spectrum());
   run_for(49);
   EXPECT_EQ(column(upper, 3, cap), expected_column(70, 35, 35, false));
   run_for(1);
   EXPECT_EQ(column(upper, 3, cap), expected_column(70, 33, 35, false));
   run_for(100);
   EXPECT_EQ(column(upper, 3, cap), expected_column(70, 29, 35, false));
-  stop_spectrum_timer();
+  program().main.stop_spectrum();
   run_for(500);
   EXPECT_EQ(column(upper, 3, cap), expected_column(70, 29, 35, false));
   // Started again, it goes on.
-  ASSERT_TRUE(start_spectrum_timer());
+  ASSERT_TRUE(program().main.start_spectrum());
   run_for(50);
   EXPECT_EQ(column(upper, 3, cap), expected_column(70, 27, 35, false));
 }

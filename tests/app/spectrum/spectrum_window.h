@@ -14,7 +14,7 @@ inline constexpr std::uint32_t YELLOW_REF = 0x00FFFF;  // 0x00BBGGRR
 inline constexpr std::uint32_t THEME_REF = 0x5632E5;
 
 inline win::HWND build_spectrum_window() {
-  MainWindowObjects& main = program().main;
+  MainWindow& main = program().main;
   toolkit::SkinWindow::CreateOptions o;
   o.x = 100;
   o.y = 100;

@@ -67,7 +67,7 @@ TEST_F(ToastTest, ShowsCentredAboveOtherWindowsWithoutATaskbarButtonForTwoSecond
   EXPECT_EQ(state->rect.bottom, kToastPlace.bottom);
 
   // The close is requested as the call returns; the window goes when the request is handled.
-  EXPECT_TRUE(program().toast.close_requested);
+  EXPECT_TRUE(program().toast.close_requested());
   settle();
   EXPECT_EQ(win::IsWindow(m_seen[0].window), 0);
   EXPECT_EQ(program().toast.window.hwnd(), 0U);
