@@ -131,7 +131,7 @@ bool Button::set_state_images(const std::optional<Bytes>& normal, const std::opt
   return true;
 }
 
-Button::StateImages Button::state_images() const { return m_images; }
+StateImages Button::state_images() const { return m_images; }
 
 void Button::set_colour(std::int32_t accent, std::optional<std::int32_t> press_tint) {
   m_accent_colour = accent;

@@ -83,12 +83,6 @@ class Button : public ControlBase {
     // A caption drawn over the images when not empty.
     std::string caption;
   };
-  struct StateImages {
-    Bytes normal;
-    Bytes hover;
-    Bytes pressed;
-    Bytes disabled;
-  };
 
   Button() = default;
   Button(const Button& other);

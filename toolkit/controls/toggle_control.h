@@ -137,12 +137,6 @@ class ToggleControl : public ControlBase {
     std::int32_t checked = 0;
     bool checked_pressed = false;
   };
-  struct StateImages {
-    Bytes normal;
-    Bytes hover;
-    Bytes pressed;
-    Bytes disabled;
-  };
 
   ToggleControl() = default;
   ToggleControl(const ToggleControl& other);
