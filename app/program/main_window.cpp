@@ -21,10 +21,10 @@ constexpr std::int32_t STRIPE_STEP = 5;
 
 void create_spectrum_controls(MainWindowObjects& m, win::HWND hwnd, std::int32_t width, std::uint32_t theme) {
   SpectrumBars::CreateOptions upper;
-  upper.left = SPECTRUM_LEFT;
-  upper.top = SPECTRUM_TOP;
-  upper.width = width - 2 * SPECTRUM_LEFT;
-  upper.height = SPECTRUM_BUILT_HEIGHT;
+  upper.place.left = SPECTRUM_LEFT;
+  upper.place.top = SPECTRUM_TOP;
+  upper.place.width = width - 2 * SPECTRUM_LEFT;
+  upper.place.height = SPECTRUM_BUILT_HEIGHT;
   upper.top_colour = toolkit::color_to_argb(BAR_YELLOW);
   upper.bottom_colour = toolkit::color_to_argb(theme);
   upper.bar_width = BUILT_BAR_WIDTH;
@@ -33,7 +33,7 @@ void create_spectrum_controls(MainWindowObjects& m, win::HWND hwnd, std::int32_t
   m.spectrum_controls[0].create(hwnd, upper);
 
   SpectrumBars::CreateOptions lower = upper;
-  lower.top = m.spectrum_controls[0].top() + m.spectrum_controls[0].height() + SPECTRUM_SPACING;
+  lower.place.top = m.spectrum_controls[0].top() + m.spectrum_controls[0].height() + SPECTRUM_SPACING;
   lower.top_colour = toolkit::color_to_argb(theme);
   lower.bottom_colour = toolkit::color_to_argb(BAR_YELLOW);
   lower.hanging = true;
@@ -45,25 +45,17 @@ void create_spectrum_controls(MainWindowObjects& m, win::HWND hwnd, std::int32_t
 }
 
 void create_title_strip(MainWindowObjects& m, win::HWND hwnd, std::int32_t width, const std::string& title) {
-  const std::int32_t strip = m.title_strip.create(hwnd, {.parent = 0,
-                                                         .left = 0,
-                                                         .top = 0,
-                                                         .width = width,
-                                                         .height = TITLE_STRIP_HEIGHT,
+  const std::int32_t strip = m.title_strip.create(hwnd, {.place = {.parent = 0,
+                                                                   .left = 0,
+                                                                   .top = 0,
+                                                                   .width = width,
+                                                                   .height = TITLE_STRIP_HEIGHT},
                                                          .overlay_colour = 0,
                                                          .overlay_alpha = TITLE_STRIP_SHADE_ALPHA});
-  m.title_logo.create(hwnd, {.parent = strip,
-                             .left = 15,
-                             .top = 13,
-                             .width = 24,
-                             .height = 24,
+  m.title_logo.create(hwnd, {.place = {.parent = strip, .left = 15, .top = 13, .width = 24, .height = 24},
                              .image = program_images().logo,
                              .mode = toolkit::PICTURE_STRETCHED});
-  m.title_label.create(hwnd, {.parent = strip,
-                              .left = 46,
-                              .top = 11,
-                              .width = 155,
-                              .height = 28,
+  m.title_label.create(hwnd, {.place = {.parent = strip, .left = 46, .top = 11, .width = 155, .height = 28},
                               .caption = title,
                               .multi_line = false,
                               .ellipsis = true,
@@ -72,7 +64,11 @@ void create_title_strip(MainWindowObjects& m, win::HWND hwnd, std::int32_t width
 
   m.caption_images.load(program_images().caption_frames, toolkit::IMAGE_LIST_KEY_COLOUR);
   m.caption_buttons.create(hwnd, m.caption_images,
-                           {.parent = strip, .left = width - CAPTION_BAR_FROM_RIGHT, .top = 14, .width = 100, .height = 22});
+                           {.place = {.parent = strip,
+                                      .left = width - CAPTION_BAR_FROM_RIGHT,
+                                      .top = 14,
+                                      .width = 100,
+                                      .height = 22}});
   const char* const tips[] = {"菜单", "最小化", "关闭"};
   for (std::int32_t button = 1; button <= 3; ++button) {
     const std::int32_t red = button + 3;
@@ -131,11 +127,7 @@ void create_grid_stripes(MainWindowObjects& m, win::HWND hwnd, std::int32_t widt
   std::int32_t top = STRIPE_FIRST_TOP;
   std::int32_t height = 2;
   for (toolkit::PictureBox& stripe : m.grid_stripes) {
-    stripe.create(hwnd, {.parent = 0,
-                         .left = 0,
-                         .top = top,
-                         .width = width,
-                         .height = height,
+    stripe.create(hwnd, {.place = {.parent = 0, .left = 0, .top = top, .width = width, .height = height},
                          .overlay_colour = colour,
                          .overlay_alpha = alpha});
     stripe.set_visible(0);

@@ -99,19 +99,13 @@ void build_toast(const std::string& text) {
   toolkit::FontSpec font = toolkit::make_font_spec(program().constants.ui_font_name, TOAST_TEXT_COLOUR, 0,
                                                    TOAST_FONT_SIZE, TOAST_FONT_BOLD);
   toolkit::set_font(window, 0, font);
-  toast.label.create(window, {.left = 75,
-                              .top = 45,
-                              .width = 220,
-                              .height = 30,
+  toast.label.create(window, {.place = {.left = 75, .top = 45, .width = 220, .height = 30},
                               .caption = text,
                               .horizontal_align = toolkit::LABEL_ALIGN_NEAR,
                               .multi_line = false,
                               .ellipsis = true,
                               .vertical_align = toolkit::LABEL_ALIGN_CENTRE});
-  toast.icon.create(window, {.left = 40,
-                             .top = 45,
-                             .width = ICON_SIZE,
-                             .height = ICON_SIZE,
+  toast.icon.create(window, {.place = {.left = 40, .top = 45, .width = ICON_SIZE, .height = ICON_SIZE},
                              .image = warning_icon(),
                              .mode = toolkit::PICTURE_STRETCHED});
 }

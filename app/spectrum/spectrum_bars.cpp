@@ -62,11 +62,7 @@ void fill_solid(gdip::GpGraphics* g, gdip::ARGB colour, std::span<const gdip::Gp
 
 std::int32_t SpectrumBars::create(win::HWND host, const CreateOptions& o) {
   toolkit::CustomControl::CreateOptions base;
-  base.parent = o.parent;
-  base.left = o.left;
-  base.top = o.top;
-  base.width = o.width;
-  base.height = o.height;
+  base.place = o.place.sized(CreateOptions::DEFAULT_SIZE);
   base.back_colour = 0;
   base.second_colour = 0;
   base.type = toolkit::CT_SPECTRUM;

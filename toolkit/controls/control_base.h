@@ -39,6 +39,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
+#include "toolkit/controls/placement.h"
 #include "toolkit/core/control_record.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/core/method_thunk.h"
@@ -122,13 +123,8 @@ struct ThunkCacheEntry {
 
 // The values of create_control; designated initialisers name what differs from the defaults.
 struct ControlCreateOptions {
-  // Parent control index; 0 (and any value that is no record of the window) = the window.
-  std::int32_t parent = 0;
-  // Position relative to the parent, and size.
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t width = 100;
-  std::int32_t height = 60;
+  static constexpr DefaultSize DEFAULT_SIZE{100, 60};
+  Placement place;
   std::string caption;
   // 0x00BBGGRR, -1 = none.
   std::int32_t back_colour = -1;
@@ -145,14 +141,10 @@ struct ControlCreateOptions {
 };
 
 // The values of create_control for a focusable control from its class's creation options: their
-// parent, place, size, caption and painter, and the given type.
+// placement (an unset size is the options' default), caption and painter, and the given type.
 template <class Options>
 ControlCreateOptions focusable_control_options(const Options& o, std::int32_t type) {
-  return {.parent = o.parent,
-          .left = o.left,
-          .top = o.top,
-          .width = o.width,
-          .height = o.height,
+  return {.place = o.place.sized(Options::DEFAULT_SIZE),
           .caption = o.caption,
           .focusable = true,
           .skin = o.skin,

@@ -43,11 +43,7 @@ std::int32_t Label::create(win::HWND host, const CreateOptions& o) {
   m_multi_line = o.multi_line;
   m_ellipsis = o.ellipsis;
   m_vertical_align = o.vertical_align;
-  return create_control(host, {.parent = o.parent,
-                               .left = o.left,
-                               .top = o.top,
-                               .width = o.width,
-                               .height = o.height,
+  return create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                .caption = o.caption,
                                .back_colour = o.back_colour,
                                .second_colour = o.background_alpha,

@@ -80,11 +80,7 @@ std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
     m_frame_inset = 0;
     m_corner_radius = 0;
   }
-  const std::int32_t index = create_control(host, {.parent = o.parent,
-                                                   .left = o.left,
-                                                   .top = o.top,
-                                                   .width = o.width,
-                                                   .height = o.height,
+  const std::int32_t index = create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                                    .caption = o.caption,
                                                    .back_colour = o.back_colour,
                                                    .second_colour = o.background_alpha,

@@ -51,8 +51,8 @@ class ControlLayerTest : public ControlTest {
   void SetUp() override {
     // An ordinary (not layered) window: b covers the area around a, which lies on top.
     m_hwnd = make_window(200, 120, 0x000000, 0);
-    ASSERT_EQ(b.create_control(m_hwnd, {.left = 0, .top = 0, .width = 100, .height = 50}), 1);
-    ASSERT_EQ(a.create_control(m_hwnd, {.left = 10, .top = 10, .width = 50, .height = 20}), 2);
+    ASSERT_EQ(b.create_control(m_hwnd, {.place = {.left = 0, .top = 0, .width = 100, .height = 50}}), 1);
+    ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = 10, .top = 10, .width = 50, .height = 20}}), 2);
     run_for(50);
     ASSERT_EQ(shown(20, 20), RED);
     ASSERT_EQ(shown(5, 5), GREEN);
@@ -116,7 +116,7 @@ TEST_F(ControlLayerTest, TheLayerIsKeptAndClearedWhileTheSizeStaysTheSame) {
   PatchControl patch;
   patch.patch = {0, 0, 50, 20};
   patch.argb = WHITE;
-  ASSERT_EQ(patch.create_control(m_hwnd, {.left = 110, .top = 10, .width = 50, .height = 20}), 3);
+  ASSERT_EQ(patch.create_control(m_hwnd, {.place = {.left = 110, .top = 10, .width = 50, .height = 20}}), 3);
   run_for(50);
   const win::HDC layer = patch.record()->layer_dc;
   ASSERT_NE(layer, 0u);
@@ -216,8 +216,8 @@ TEST_F(ControlLayerTest, DrawFlagsAreRefusedWhileABackColourIsSet) {
 }
 
 TEST_F(ControlLayerTest, DrawingIsClippedAwayFromVisibleChildren) {
-  ASSERT_EQ(c1.create_control(m_hwnd, {.parent = 2, .left = 10, .top = 5, .width = 10, .height = 5}), 3);
-  ASSERT_EQ(c2.create_control(m_hwnd, {.parent = 2, .left = 30, .top = 5, .width = 10, .height = 5,
+  ASSERT_EQ(c1.create_control(m_hwnd, {.place = {.parent = 2, .left = 10, .top = 5, .width = 10, .height = 5}}), 3);
+  ASSERT_EQ(c2.create_control(m_hwnd, {.place = {.parent = 2, .left = 30, .top = 5, .width = 10, .height = 5},
                                        .visible = false}),
             4);
   const win::HDC dc = a.new_control_dc();
