@@ -72,10 +72,10 @@ void MainWindow::create() {
 void MainWindow::create_spectrum_controls(std::int32_t width) {
   const win::HWND hwnd = window.hwnd();
   SpectrumBars::CreateOptions upper;
-  upper.left = SPECTRUM_LEFT;
-  upper.top = SPECTRUM_TOP;
-  upper.width = width - 2 * SPECTRUM_LEFT;
-  upper.height = SPECTRUM_BUILT_HEIGHT;
+  upper.place.left = SPECTRUM_LEFT;
+  upper.place.top = SPECTRUM_TOP;
+  upper.place.width = width - 2 * SPECTRUM_LEFT;
+  upper.place.height = SPECTRUM_BUILT_HEIGHT;
   upper.top_colour = toolkit::color_to_argb(BAR_YELLOW);
   upper.bottom_colour = toolkit::color_to_argb(m_constants.theme_color);
   upper.bar_width = BUILT_BAR_WIDTH;
@@ -84,7 +84,7 @@ void MainWindow::create_spectrum_controls(std::int32_t width) {
   spectrum_controls[0].create(hwnd, upper);
 
   SpectrumBars::CreateOptions lower = upper;
-  lower.top = spectrum_controls[0].top() + spectrum_controls[0].height() + SPECTRUM_SPACING;
+  lower.place.top = spectrum_controls[0].top() + spectrum_controls[0].height() + SPECTRUM_SPACING;
   lower.top_colour = toolkit::color_to_argb(m_constants.theme_color);
   lower.bottom_colour = toolkit::color_to_argb(BAR_YELLOW);
   lower.hanging = true;
@@ -97,25 +97,17 @@ void MainWindow::create_spectrum_controls(std::int32_t width) {
 
 void MainWindow::create_title_strip(std::int32_t width) {
   const win::HWND hwnd = window.hwnd();
-  const std::int32_t strip = title_strip.create(hwnd, {.parent = 0,
-                                                       .left = 0,
-                                                       .top = 0,
-                                                       .width = width,
-                                                       .height = TITLE_STRIP_HEIGHT,
+  const std::int32_t strip = title_strip.create(hwnd, {.place = {.parent = 0,
+                                                                 .left = 0,
+                                                                 .top = 0,
+                                                                 .width = width,
+                                                                 .height = TITLE_STRIP_HEIGHT},
                                                        .overlay_colour = 0,
                                                        .overlay_alpha = TITLE_STRIP_SHADE_ALPHA});
-  title_logo.create(hwnd, {.parent = strip,
-                           .left = 15,
-                           .top = 13,
-                           .width = 24,
-                           .height = 24,
+  title_logo.create(hwnd, {.place = {.parent = strip, .left = 15, .top = 13, .width = 24, .height = 24},
                            .image = program_images().logo,
                            .mode = toolkit::PICTURE_STRETCHED});
-  title_label.create(hwnd, {.parent = strip,
-                            .left = 46,
-                            .top = 11,
-                            .width = 155,
-                            .height = 28,
+  title_label.create(hwnd, {.place = {.parent = strip, .left = 46, .top = 11, .width = 155, .height = 28},
                             .caption = m_constants.product_title,
                             .multi_line = false,
                             .ellipsis = true,
@@ -124,7 +116,11 @@ void MainWindow::create_title_strip(std::int32_t width) {
 
   caption_images.load(program_images().caption_frames, toolkit::IMAGE_LIST_KEY_COLOUR);
   caption_buttons.create(hwnd, caption_images,
-                         {.parent = strip, .left = width - CAPTION_BAR_FROM_RIGHT, .top = 14, .width = 100, .height = 22});
+                         {.place = {.parent = strip,
+                                    .left = width - CAPTION_BAR_FROM_RIGHT,
+                                    .top = 14,
+                                    .width = 100,
+                                    .height = 22}});
   const char* const tips[] = {"菜单", "最小化", "关闭"};
   for (std::int32_t button = 1; button <= 3; ++button) {
     const std::int32_t red = button + 3;
@@ -182,11 +178,7 @@ void MainWindow::create_grid_stripes(std::int32_t width) {
   std::int32_t top = STRIPE_FIRST_TOP;
   std::int32_t height = 2;
   for (toolkit::PictureBox& stripe : grid_stripes) {
-    stripe.create(window.hwnd(), {.parent = 0,
-                                  .left = 0,
-                                  .top = top,
-                                  .width = width,
-                                  .height = height,
+    stripe.create(window.hwnd(), {.place = {.parent = 0, .left = 0, .top = top, .width = width, .height = height},
                                   .overlay_colour = colour,
                                   .overlay_alpha = alpha});
     stripe.set_visible(0);

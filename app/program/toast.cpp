@@ -123,19 +123,13 @@ void Toast::build(const std::string& text) {
   toolkit::FontSpec font =
       toolkit::make_font_spec(m_constants.ui_font_name, TOAST_TEXT_COLOUR, 0, TOAST_FONT_SIZE, TOAST_FONT_BOLD);
   toolkit::set_font(hwnd, 0, font);
-  label.create(hwnd, {.left = 75,
-                      .top = 45,
-                      .width = 220,
-                      .height = 30,
+  label.create(hwnd, {.place = {.left = 75, .top = 45, .width = 220, .height = 30},
                       .caption = text,
                       .horizontal_align = toolkit::LABEL_ALIGN_NEAR,
                       .multi_line = false,
                       .ellipsis = true,
                       .vertical_align = toolkit::LABEL_ALIGN_CENTRE});
-  icon.create(hwnd, {.left = 40,
-                     .top = 45,
-                     .width = ICON_SIZE,
-                     .height = ICON_SIZE,
+  icon.create(hwnd, {.place = {.left = 40, .top = 45, .width = ICON_SIZE, .height = ICON_SIZE},
                      .image = warning_icon(),
                      .mode = toolkit::PICTURE_STRETCHED});
 }

@@ -62,11 +62,7 @@ void fill_solid(gdip::GpGraphics* g, gdip::ARGB colour, std::span<const gdip::Gp
 
 std::int32_t SpectrumBars::create(win::HWND host, const CreateOptions& o) {
   toolkit::CustomControl::CreateOptions base;
-  base.parent = o.parent;
-  base.left = o.left;
-  base.top = o.top;
-  base.width = o.width;
-  base.height = o.height;
+  base.place = o.place.sized(CreateOptions::DEFAULT_SIZE);
   base.back_colour = 0;
   base.second_colour = 0;
   base.type = toolkit::CT_SPECTRUM;
@@ -210,10 +206,12 @@ void SpectrumBars::draw_frame(win::HDC target, std::span<const gdip::GpRect> bar
 }
 
 void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  toolkit::ControlPaint frame(*this);
-  const bool drawing = frame.begin(reason);
   const std::int32_t w = width();
   const std::int32_t h = height();
+  // The frame is copied over the whole layer: the last one's pixels need no clearing first.
+  const bool sheet = gradient_sheet(w, h);
+  toolkit::ControlPaint frame(*this);
+  const bool drawing = frame.begin(reason, sheet ? toolkit::LayerStart::Covered : toolkit::LayerStart::Cleared);
   // Widths and gaps below 1 never come from the settings; drawn as 1 they cannot stall the row.
   const std::int32_t bar_w = std::max(m_look.bar_width, 1);
   const std::int32_t gap = std::max(m_look.bar_gap, 1);
@@ -247,7 +245,7 @@ void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::
   }
   if (!drawing) return;
   // A control 0 pixels high has nothing to show.
-  if (gradient_sheet(w, h)) draw_frame(frame.target(), {bars.data(), bar_rects}, {caps.data(), cap_rects});
+  if (sheet) draw_frame(frame.target(), {bars.data(), bar_rects}, {caps.data(), cap_rects});
   if (!m_look.plain_mode && !opaque_caps()) {
     // A see-through cap is blended with what lies under it by the fill.
     gdip::GpGraphics* g = frame.canvas().graphics();

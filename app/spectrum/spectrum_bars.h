@@ -35,11 +35,8 @@ inline constexpr std::int32_t PEAK_FLOOR = 3;
 class SpectrumBars final : public toolkit::CustomControl {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
+    static constexpr toolkit::DefaultSize DEFAULT_SIZE{0, 0};
+    toolkit::Placement place;
     // Colours 0xAARRGGBB; absent ones take the control's defaults.
     std::optional<gdip::ARGB> top_colour;
     std::optional<gdip::ARGB> bottom_colour;

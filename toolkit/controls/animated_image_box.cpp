@@ -126,11 +126,7 @@ std::int32_t AnimatedImageBox::create(win::HWND host, const CreateOptions& o) {
   m_draw_mode = o.draw_mode;
   m_image = o.image;
   decode_frames();
-  return CustomControl::create(host, {.parent = o.parent,
-                                      .left = o.left,
-                                      .top = o.top,
-                                      .width = o.width,
-                                      .height = o.height,
+  return CustomControl::create(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                       .back_colour = o.back_colour,
                                       .second_colour = o.second_colour,
                                       .focusable = true,

@@ -52,11 +52,8 @@ SplitFrames split_frames(const Bytes& image, const std::string& format, bool fre
 class AnimatedImageBox : public CustomControl {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 100;
-    std::int32_t height = 60;
+    static constexpr DefaultSize DEFAULT_SIZE{100, 60};
+    Placement place;
     Bytes image;
     // Background 0x00BBGGRR (below 0 none) and its alpha (0 none).
     std::int32_t back_colour = 0;

@@ -34,6 +34,14 @@ enum class ButtonLook : std::int32_t {
   StateImages = 2,
 };
 
+// The four pictures of the state-image look, one for each state of a face.
+struct StateImages {
+  Bytes normal;
+  Bytes hover;
+  Bytes pressed;
+  Bytes disabled;
+};
+
 // The colours of one state of the painted look. Colours are 0x00BBGGRR, alphas 0 to 255 (low
 // byte), widths pen widths in pixels.
 struct ButtonStateStyle {

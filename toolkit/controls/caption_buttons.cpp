@@ -83,7 +83,10 @@ void set_caption_buttons(SkinWindow& window, std::int32_t buttons) {
     ToolBar& bar = slot_of(window, true)->bar;
     const std::int32_t top = style == CAPTION_STYLE_STRIP ? b - 2 : b - 3;
     if (bar.create(window.hwnd(), images,
-                   {.left = client.right - total - b + 2, .top = top, .width = total, .height = CAPTION_BAR_HEIGHT}) > 0) {
+                   {.place = {.left = client.right - total - b + 2,
+                              .top = top,
+                              .width = total,
+                              .height = CAPTION_BAR_HEIGHT}}) > 0) {
       f.maximize_button_index = 0;
       for (const std::int32_t bit : BUTTON_ORDER) {
         if ((buttons & bit) == 0) continue;

@@ -134,7 +134,7 @@ std::int32_t CheckBox::create(win::HWND host, const CreateOptions& o) {
   m_show_focus_frame = false;
   check_mark_list().load(o.mark_strip.empty() ? builtin_images().check_box_strip : o.mark_strip,
                          IMAGE_LIST_KEY_COLOUR);
-  return create_plain_kind(host, o.parent, o.left, o.top, o.width, o.height, o.caption, o.checked, CT_CHECKBOX);
+  return create_plain_kind(host, o.place.sized(CreateOptions::DEFAULT_SIZE), o.caption, o.checked, CT_CHECKBOX);
 }
 
 std::int32_t CheckBox::create_with_image(win::HWND host, const ImageOptions& options) {
@@ -157,8 +157,8 @@ std::int32_t CheckBox::create_switch(win::HWND host, const SwitchOptions& o) {
   m_knob_colour = o.knob_colour;
   m_on_image = o.on_image;
   m_off_image = o.off_image;
-  const std::int32_t index = create_plain_kind(host, o.parent, o.left, o.top, o.width, o.height, std::string(), 0,
-                                               CT_SWITCH);
+  const std::int32_t index =
+      create_plain_kind(host, o.place.sized(SwitchOptions::DEFAULT_SIZE), std::string(), 0, CT_SWITCH);
   if (index > 0) layout_switch();
   return index;
 }

@@ -53,11 +53,8 @@ void add_arc_rect_path(gdip::GpPath* path, float x, float y, float width, float 
 class CheckBox : public ToggleControl {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 80;
-    std::int32_t height = 25;
+    static constexpr DefaultSize DEFAULT_SIZE{80, 25};
+    Placement place;
     std::string caption;
     std::int32_t checked = 0;
     bool animated = true;
@@ -67,11 +64,8 @@ class CheckBox : public ToggleControl {
     Bytes mark_strip;
   };
   struct SwitchOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 65;
-    std::int32_t height = 26;
+    static constexpr DefaultSize DEFAULT_SIZE{65, 26};
+    Placement place;
     std::string on_caption = SWITCH_ON_CAPTION;
     std::string off_caption = SWITCH_OFF_CAPTION;
     std::int32_t on_colour = SWITCH_ON_COLOUR;

@@ -140,20 +140,21 @@ std::int32_t ControlBase::create_control(win::HWND host, const CreateOptions& o)
   set_window_index(window_index);
   if (window_index <= 0) return 0;
   WindowRecord* window = window_record_of(host);
-  std::int32_t parent = o.parent;
+  const Placement place = o.place.sized(CreateOptions::DEFAULT_SIZE);
+  std::int32_t parent = place.parent;
   const ControlRecord* parent_record = window->control(parent);
   if (parent_record == nullptr || parent_record->is_free) parent = 0;
 
   set_host_window(host);
-  const std::int32_t width = o.width;
-  const std::int32_t height = o.height;
+  const std::int32_t width = *place.width;
+  const std::int32_t height = *place.height;
   set_key_text("0");
-  const win::POINT at = parent_origin(host, parent, o.left, o.top);
+  const win::POINT at = parent_origin(host, parent, place.left, place.top);
   const SkinState& skin = o.skin != nullptr ? *o.skin : shadow_skin();
   set_geometry({.x = at.x,
                 .y = at.y,
-                .left = o.left,
-                .top = o.top,
+                .left = place.left,
+                .top = place.top,
                 .width = width,
                 .height = height,
                 .shadow_enabled = skin.is_ready(),

@@ -15,7 +15,7 @@
 //
 // Paint pattern of a control class (its paint override), for reasons PAINT_QUIET and PAINT_FULL,
 // written once as ControlPaint (control_paint.h) on these steps:
-//   win::HDC layer = rebuild_offscreen_dc(reason);    // 0: hidden or unmanaged, stop
+//   win::HDC layer = rebuild_offscreen_dc(reason);    // kept and cleared; 0: hidden or unmanaged, stop
 //   win::HDC target = capture_pending() ? new_control_dc() : layer;
 //   Canvas canvas; canvas.create_from_hdc(target, {}, get_index(), get_host_window()); ... draw ...
 //   capture: canvas.release(); store_capture(target);
@@ -39,6 +39,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
+#include "toolkit/controls/placement.h"
 #include "toolkit/core/control_record.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/core/method_thunk.h"
@@ -48,6 +49,10 @@
 namespace toolkit {
 
 class Canvas;
+
+// How a paint finds the control's kept layer: cleared to transparent, or as the last paint left it
+// because the new one sets every pixel itself.
+enum class LayerStart { Cleared, Covered };
 
 // Control types (the record's control_type and, as decimal text, type_text). CT_PAGES (9) is in
 // control_record.h.
@@ -118,13 +123,8 @@ struct ThunkCacheEntry {
 
 // The values of create_control; designated initialisers name what differs from the defaults.
 struct ControlCreateOptions {
-  // Parent control index; 0 (and any value that is no record of the window) = the window.
-  std::int32_t parent = 0;
-  // Position relative to the parent, and size.
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t width = 100;
-  std::int32_t height = 60;
+  static constexpr DefaultSize DEFAULT_SIZE{100, 60};
+  Placement place;
   std::string caption;
   // 0x00BBGGRR, -1 = none.
   std::int32_t back_colour = -1;
@@ -141,14 +141,10 @@ struct ControlCreateOptions {
 };
 
 // The values of create_control for a focusable control from its class's creation options: their
-// parent, place, size, caption and painter, and the given type.
+// placement (an unset size is the options' default), caption and painter, and the given type.
 template <class Options>
 ControlCreateOptions focusable_control_options(const Options& o, std::int32_t type) {
-  return {.parent = o.parent,
-          .left = o.left,
-          .top = o.top,
-          .width = o.width,
-          .height = o.height,
+  return {.place = o.place.sized(Options::DEFAULT_SIZE),
           .caption = o.caption,
           .focusable = true,
           .skin = o.skin,
@@ -263,9 +259,11 @@ class ControlBase : public UiObject {
 
   // A new 32-bit memory DC of the control's size; the caller owns it.
   win::HDC new_control_dc() const;
-  // Replaces the layer by a new one and answers it; 0 (layer removed, refreshed unless reason is
-  // PAINT_QUIET) when the control is hidden, and 0 when unmanaged.
-  win::HDC rebuild_offscreen_dc(std::int32_t reason);
+  // Readies the layer for a paint and answers it: the same layer while the control keeps its size
+  // (cleared to transparent unless `start` says the paint covers every pixel), a new one when there
+  // is none of that size; 0 (layer removed, refreshed unless reason is PAINT_QUIET) when the
+  // control is hidden, and 0 when unmanaged.
+  win::HDC rebuild_offscreen_dc(std::int32_t reason, LayerStart start = LayerStart::Cleared);
   // The layer, or with make_new a new DC (not stored); 0 when unmanaged.
   win::HDC offscreen_dc(bool make_new = false);
   // Paints with PAINT_QUIET (layer only) / PAINT_FULL (layer and refresh).

@@ -1,5 +1,6 @@
 // ControlBase: the off-screen layer, the refresh of the host window, clipping, capture and the
 // hit-test flags.
+#include <utility>
 #include <vector>
 
 #include "platform/gdiplus/gdip_handles.h"
@@ -46,6 +47,22 @@ Bytes encode_bitmap(win::HBITMAP bitmap, const std::string& format) {
   return save_image_to_bytes(owned.get(), format);
 }
 
+// Readies the kept layer for the next paint: the state of a new context (no clip, opaque
+// background mode, black-on-white stretching) and, unless the paint covers it, transparent pixels.
+// False when there is no layer of exactly the control's size (none yet, a framed one, or the
+// control was resized): the caller replaces it.
+bool reuse_layer(win::HDC layer, std::int32_t width, std::int32_t height, LayerStart start) {
+  if (layer == 0 || width <= 0 || height <= 0) return false;
+  win::SelectClipRgn(layer, 0);
+  win::RECT surface{};
+  win::GetClipBox(layer, &surface);
+  if (surface.left != 0 || surface.top != 0 || surface.right != width || surface.bottom != height) return false;
+  win::SetBkMode(layer, win::OPAQUE);
+  win::SetStretchBltMode(layer, win::BLACKONWHITE);
+  if (start == LayerStart::Cleared) win::PatBlt(layer, 0, 0, width, height, win::BLACKNESS);
+  return true;
+}
+
 }  // namespace
 
 win::HDC ControlBase::new_control_dc() const {
@@ -53,21 +70,23 @@ win::HDC ControlBase::new_control_dc() const {
   return create_memory_dc({0, 0, r.right - r.left, r.bottom - r.top});
 }
 
-win::HDC ControlBase::rebuild_offscreen_dc(std::int32_t reason) {
+win::HDC ControlBase::rebuild_offscreen_dc(std::int32_t reason, LayerStart start) {
   ControlRecord* record = control_record();
   if (record == nullptr) return 0;
-  delete_dc(record->layer_dc);
-  record->layer_dc = new_control_dc();
-  if (apply_visible() != 0) return record->layer_dc;
-  // Hidden: the window drops the old pixels, and a capture request gets no picture.
-  if (capture_pending()) m_captured_image.clear();
-  if (reason != PAINT_QUIET) refresh();
-  record = control_record();
-  if (record != nullptr) {
-    delete_dc(record->layer_dc);
-    record->layer_dc = 0;
+  if (apply_visible() == 0) {
+    // Hidden: the layer goes, the window drops the old pixels, and a capture request gets no
+    // picture.
+    delete_dc(std::exchange(record->layer_dc, win::HDC{0}));
+    if (capture_pending()) m_captured_image.clear();
+    if (reason != PAINT_QUIET) refresh();
+    return 0;
   }
-  return 0;
+  const win::RECT r = record->bounds;
+  if (!reuse_layer(record->layer_dc, r.right - r.left, r.bottom - r.top, start)) {
+    delete_dc(record->layer_dc);
+    record->layer_dc = new_control_dc();
+  }
+  return record->layer_dc;
 }
 
 win::HDC ControlBase::offscreen_dc(bool make_new) {

@@ -9,9 +9,9 @@
 
 namespace toolkit {
 
-bool ControlPaint::begin(std::int32_t reason) {
+bool ControlPaint::begin(std::int32_t reason, LayerStart start) {
   m_reason = reason;
-  m_layer = m_control.rebuild_offscreen_dc(reason);
+  m_layer = m_control.rebuild_offscreen_dc(reason, m_control.capture_pending() ? LayerStart::Cleared : start);
   if (m_layer == 0) return false;
   if (m_control.capture_pending()) m_capture.reset(m_control.new_control_dc());
   if (target() == 0 || !m_canvas.create_from_hdc(target(), std::nullopt, m_control.get_index(), m_control.get_host_window())) {
@@ -34,6 +34,16 @@ void ControlPaint::end() {
   m_control.finish_paint(m_layer, m_canvas);
   m_canvas.release();
   if (m_reason != PAINT_QUIET) m_control.refresh();
+}
+
+bool ThemedPaint::begin(std::int32_t reason) {
+  if (reason != PAINT_QUIET && reason != PAINT_FULL) return false;
+  if (!ControlPaint::begin(reason)) return false;
+  m_font = m_control.resolve_theme_font();
+  m_control.refresh_shadow(&m_skin);
+  m_width = m_control.width();
+  m_height = m_control.height();
+  return true;
 }
 
 void draw_control_caption(Canvas& canvas, const std::string& text, const FontSpec& font, const CaptionDraw& draw) {

@@ -1,9 +1,11 @@
 // ControlPaint: one paint of a control class in the control base's paint pattern, written once for
-// the classes. begin() rebuilds the control's layer and opens a canvas on it, or, while a capture
-// request is pending, on a new transparent DC of the control's size; end() either stores the PNG of
-// that DC as the capture's answer (nothing is shown) or hands the layer to the window's frame and
-// paint event, releases the canvas and, for every reason but PAINT_QUIET, refreshes. In both modes
-// the canvas starts with anti-aliased grid-fitted text and the control's custom-draw labels cleared.
+// the classes. begin() readies the control's layer, kept while the control keeps its size and
+// cleared unless the paint says it covers every pixel, and opens a canvas on it, or, while a
+// capture request is pending, on a new transparent DC of the control's size; end() either stores
+// the PNG of that DC as the capture's answer (nothing is shown) or hands the layer to the window's
+// frame and paint event, releases the canvas and, for every reason but PAINT_QUIET, refreshes. In
+// both modes the canvas starts with anti-aliased grid-fitted text and the control's custom-draw
+// labels cleared.
 //
 // The object owns the capture DC and the canvas; the layer belongs to the control's record. Used
 // on the user-interface thread within one paint operation.
@@ -16,12 +18,12 @@
 #include "platform/gdiplus/types.h"
 #include "platform/win/gdi_handles.h"
 #include "platform/win/types.h"
+#include "toolkit/controls/control_base.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {
-
-class ControlBase;
 
 class ControlPaint {
  public:
@@ -32,8 +34,9 @@ class ControlPaint {
   ~ControlPaint() = default;
 
   // False when there is nothing to draw on: the control is hidden (its layer removed) or not on a
-  // managed window.
-  bool begin(std::int32_t reason);
+  // managed window. A paint that sets every pixel of the layer says so with LayerStart::Covered;
+  // while capturing, the layer is cleared all the same, as the drawing goes elsewhere.
+  bool begin(std::int32_t reason, LayerStart start = LayerStart::Cleared);
   Canvas& canvas() { return m_canvas; }
   bool capturing() const { return static_cast<bool>(m_capture); }
   // The control's layer while not capturing.
@@ -48,6 +51,29 @@ class ControlPaint {
   win::HDC m_layer = 0;
   win::UniqueDc m_capture;
   Canvas m_canvas;
+};
+
+// The paint of a text control (the label, the link label): only PAINT_QUIET and PAINT_FULL paint;
+// begin() then begins as ControlPaint does and reads what such a control draws from: its theme
+// font, its skin painter (ready or not) and its size.
+class ThemedPaint : public ControlPaint {
+ public:
+  explicit ThemedPaint(ControlBase& control) : ControlPaint(control), m_control(control) {}
+
+  // False for any other reason, and when there is nothing to draw on.
+  bool begin(std::int32_t reason);
+  gdip::GpGraphics* graphics() { return canvas().graphics(); }
+  const FontSpec& font() const { return m_font; }
+  SkinState& skin() { return m_skin; }
+  std::int32_t width() const { return m_width; }
+  std::int32_t height() const { return m_height; }
+
+ private:
+  ControlBase& m_control;
+  FontSpec m_font;
+  SkinState m_skin;
+  std::int32_t m_width = 0;
+  std::int32_t m_height = 0;
 };
 
 // How a control class draws a caption in its theme font (see draw_control_caption).

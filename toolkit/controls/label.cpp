@@ -43,11 +43,7 @@ std::int32_t Label::create(win::HWND host, const CreateOptions& o) {
   m_multi_line = o.multi_line;
   m_ellipsis = o.ellipsis;
   m_vertical_align = o.vertical_align;
-  return create_control(host, {.parent = o.parent,
-                               .left = o.left,
-                               .top = o.top,
-                               .width = o.width,
-                               .height = o.height,
+  return create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                .caption = o.caption,
                                .back_colour = o.back_colour,
                                .second_colour = o.background_alpha,
@@ -84,39 +80,33 @@ std::optional<win::LRESULT> Label::on_message(win::HWND, win::UINT message, win:
 }
 
 void Label::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-  ControlPaint paint(*this);
+  ThemedPaint paint(*this);
   if (!paint.begin(reason)) return;
-  Canvas& canvas = paint.canvas();
-  gdip::GpGraphics* g = canvas.graphics();
-  const FontSpec font = resolve_theme_font();
-  SkinState skin;
-  refresh_shadow(&skin);
-  const std::int32_t w = width();
-  const std::int32_t h = height();
+  const std::int32_t w = paint.width();
+  const std::int32_t h = paint.height();
 
   gdip::GdipPtr<gdip::GpPath> clip;
-  if (skin.is_ready()) {
-    clip = skin_clip_path(skin, w, h);
-    gdip::GdipSetClipPath(g, clip.get(), gdip::CombineModeReplace);
+  if (paint.skin().is_ready()) {
+    clip = skin_clip_path(paint.skin(), w, h);
+    gdip::GdipSetClipPath(paint.graphics(), clip.get(), gdip::CombineModeReplace);
   }
   if (back_colour() >= 0 && second_colour() >= 1) {
     gdip::GpSolidFill* raw = nullptr;
     gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(back_colour()), second_colour()), &raw);
     const gdip::GdipPtr<gdip::GpSolidFill> fill(raw);
-    canvas.fill_rectangle(fill.get(), 0, 0, static_cast<float>(w), static_cast<float>(h));
+    paint.canvas().fill_rectangle(fill.get(), 0, 0, static_cast<float>(w), static_cast<float>(h));
   }
-  if (skin.is_ready()) {
-    gdip::GdipResetClip(g);
-    skin.set_bounds(0, 0, w, h);
+  if (paint.skin().is_ready()) {
+    gdip::GdipResetClip(paint.graphics());
+    paint.skin().set_bounds(0, 0, w, h);
     if (disabled() != 0) {
-      skin.paint_disabled(canvas);
+      paint.skin().paint_disabled(paint.canvas());
     } else if (is_hot()) {
-      skin.paint_hover(canvas);
+      paint.skin().paint_hover(paint.canvas());
     } else {
-      skin.paint_normal(canvas);
+      paint.skin().paint_normal(paint.canvas());
     }
-    gdip::GdipSetClipPath(g, clip.get(), gdip::CombineModeReplace);
+    gdip::GdipSetClipPath(paint.graphics(), clip.get(), gdip::CombineModeReplace);
   }
 
   const RectF layout{0, 0, static_cast<float>(w), static_cast<float>(h)};
@@ -135,10 +125,10 @@ void Label::paint(std::int32_t reason, std::optional<std::int32_t>, std::optiona
   gdip::GdipSetStringFormatAlign(format.get(), static_cast<gdip::StringAlignment>(m_horizontal_align));
   gdip::GdipSetStringFormatLineAlign(format.get(), static_cast<gdip::StringAlignment>(m_vertical_align));
 
-  draw_control_caption(canvas, caption, font,
+  draw_control_caption(paint.canvas(), caption, paint.font(),
                        {.glow_rect = layout,
                         .plain_rect = layout,
-                        .colour = font.colour,
+                        .colour = paint.font().colour,
                         .alpha = LABEL_TEXT_ALPHA,
                         .align = m_horizontal_align,
                         .line_align = m_vertical_align,

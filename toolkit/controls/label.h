@@ -25,11 +25,8 @@ inline constexpr std::int32_t LABEL_ALIGN_FAR = 2;
 class Label : public ControlBase {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 100;
-    std::int32_t height = 30;
+    static constexpr DefaultSize DEFAULT_SIZE{100, 30};
+    Placement place;
     std::string caption;
     std::int32_t horizontal_align = LABEL_ALIGN_NEAR;
     // Wrapped text keeping its line breaks instead of one line.

@@ -80,11 +80,7 @@ std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
     m_frame_inset = 0;
     m_corner_radius = 0;
   }
-  const std::int32_t index = create_control(host, {.parent = o.parent,
-                                                   .left = o.left,
-                                                   .top = o.top,
-                                                   .width = o.width,
-                                                   .height = o.height,
+  const std::int32_t index = create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                                    .caption = o.caption,
                                                    .back_colour = o.back_colour,
                                                    .second_colour = o.background_alpha,
@@ -177,33 +173,27 @@ std::optional<win::LRESULT> LinkLabel::on_message(win::HWND, win::UINT message, 
 }
 
 void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-  ControlPaint paint(*this);
+  ThemedPaint paint(*this);
   if (!paint.begin(reason)) return;
-  Canvas& canvas = paint.canvas();
-  gdip::GpGraphics* g = canvas.graphics();
-  const FontSpec font = resolve_theme_font();
-  SkinState skin;
-  refresh_shadow(&skin);
-  const std::int32_t w = width();
-  const std::int32_t h = height();
+  const std::int32_t w = paint.width();
+  const std::int32_t h = paint.height();
   const auto i = static_cast<float>(m_frame_inset);
   const RectF inner{i, i, static_cast<float>(w) - 2 * i, static_cast<float>(h) - 2 * i};
 
   gdip::GpPath* path_raw = nullptr;
   gdip::GdipCreatePath(gdip::FillModeAlternate, &path_raw);
   const gdip::GdipPtr<gdip::GpPath> path(path_raw);
-  if (skin.is_ready() && m_corner_radius > 0) {
+  if (paint.skin().is_ready() && m_corner_radius > 0) {
     add_rounded_rect_path(path.get(), inner.x, inner.y, inner.width, inner.height, static_cast<float>(m_corner_radius));
   } else {
     gdip::GdipAddPathRectangle(path.get(), inner.x, inner.y, inner.width, inner.height);
   }
   if (back_colour() >= 0 && second_colour() > 0) {
-    canvas.fill_path(solid_fill(back_colour(), second_colour()).get(), path.get());
+    paint.canvas().fill_path(solid_fill(back_colour(), second_colour()).get(), path.get());
   }
 
   if (m_text_hint == 0) m_text_hint = LINK_DEFAULT_TEXT_HINT;
-  gdip::GdipSetTextRenderingHint(g, static_cast<gdip::TextRenderingHint>(m_text_hint));
+  gdip::GdipSetTextRenderingHint(paint.graphics(), static_cast<gdip::TextRenderingHint>(m_text_hint));
   gdip::GpStringFormat* typographic = nullptr;
   gdip::GdipStringFormatGetGenericTypographic(&typographic);
   gdip::GpStringFormat* format_raw = nullptr;
@@ -215,20 +205,20 @@ void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::opt
   gdip::GdipSetStringFormatLineAlign(format.get(), gdip::StringAlignmentCenter);
 
   const std::string caption = text();
-  draw_control_caption(canvas, caption, font,
+  draw_control_caption(paint.canvas(), caption, paint.font(),
                        {.glow_rect = inner,
                         .plain_rect = inner,
-                        .colour = font.colour,
-                        .plain_colour = m_hovered ? m_link_colour : m_visited ? m_visited_colour : font.colour,
+                        .colour = paint.font().colour,
+                        .plain_colour = m_hovered ? m_link_colour : m_visited ? m_visited_colour : paint.font().colour,
                         .alpha = LINK_TEXT_ALPHA,
                         .format = format.get()});
 
-  if (skin.is_ready()) {
-    skin.set_bounds(0, 0, w, h);
-    skin.paint_normal(canvas);
+  if (paint.skin().is_ready()) {
+    paint.skin().set_bounds(0, 0, w, h);
+    paint.skin().paint_normal(paint.canvas());
   } else if (m_frame_inset > 0) {
-    canvas.draw_path(frame_pen(static_cast<std::uint32_t>(m_frame_colour)).get(), path.get());
-    canvas.draw_rectangle(frame_pen(FRAME_INNER_COLOUR).get(), i + 1, i + 1, static_cast<float>(w) - 2 * i - 2,
+    paint.canvas().draw_path(frame_pen(static_cast<std::uint32_t>(m_frame_colour)).get(), path.get());
+    paint.canvas().draw_rectangle(frame_pen(FRAME_INNER_COLOUR).get(), i + 1, i + 1, static_cast<float>(w) - 2 * i - 2,
                           static_cast<float>(h) - 2 * i - 2);
   }
   paint.end();

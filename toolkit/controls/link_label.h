@@ -29,11 +29,8 @@ inline constexpr std::int32_t LINK_DEFAULT_TEXT_HINT = 3;
 class LinkLabel : public ControlBase {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 150;
-    std::int32_t height = 25;
+    static constexpr DefaultSize DEFAULT_SIZE{150, 25};
+    Placement place;
     std::string caption;
     std::string url;
     std::int32_t link_colour = LINK_DEFAULT_COLOUR;

@@ -61,14 +61,11 @@ void draw_image_in_rect(Canvas& canvas, const ImageInRect& args);
 RotatedImage render_image_surface(const Bytes& image, float degrees);
 
 // The control values of a picture-like box (picture box, shape box) from its creation options: no
-// focus, shown, enabled, no caption, its overlay colour and alpha as back and second colour.
+// focus, shown, enabled, no caption, its overlay colour and alpha as back and second colour; an
+// unset size is the options' default.
 template <class Options>
 ControlCreateOptions overlay_box_options(const Options& o, std::int32_t type) {
-  return {.parent = o.parent,
-          .left = o.left,
-          .top = o.top,
-          .width = o.width,
-          .height = o.height,
+  return {.place = o.place.sized(Options::DEFAULT_SIZE),
           .back_colour = o.overlay_colour,
           .second_colour = o.overlay_alpha,
           .focusable = false,
@@ -81,11 +78,8 @@ ControlCreateOptions overlay_box_options(const Options& o, std::int32_t type) {
 class PictureBox : public ControlBase {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 200;
-    std::int32_t height = 160;
+    static constexpr DefaultSize DEFAULT_SIZE{200, 160};
+    Placement place;
     Bytes image;
     std::int32_t mode = PICTURE_TOP_LEFT;
     // 0x00BBGGRR, -1 none; the overlay is drawn only with an alpha above 0.

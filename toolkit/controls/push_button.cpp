@@ -79,12 +79,10 @@ std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
 std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
   m_images.normal = o.normal_image;
-  std::int32_t width = o.width.value_or(0);
-  std::int32_t height = o.height.value_or(0);
-  if (!m_images.normal.empty() && (!o.width || !o.height)) {
+  Placement place = o.place.sized({0, 0});
+  if (!m_images.normal.empty() && (!o.place.width || !o.place.height)) {
     const DecodedImage normal(m_images.normal);
-    if (!o.width) width = normal.width;
-    if (!o.height) height = normal.height;
+    place = o.place.sized({normal.width, normal.height});
   }
   m_tip_text = o.tip;
   m_image_caption = !o.caption.empty();
@@ -92,11 +90,7 @@ std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
   m_images.pressed = o.pressed_image.empty() ? m_images.normal : o.pressed_image;
   m_images.disabled = o.disabled_image.empty() ? m_images.normal : o.disabled_image;
   m_look = ButtonLook::StateImages;
-  return finish_create(create_control(host, {.parent = o.parent,
-                                             .left = o.left,
-                                             .top = o.top,
-                                             .width = width,
-                                             .height = height,
+  return finish_create(create_control(host, {.place = place,
                                              .caption = o.caption,
                                              .focusable = true,
                                              .type = CT_BUTTON_STATES}));
@@ -131,7 +125,7 @@ bool Button::set_state_images(const std::optional<Bytes>& normal, const std::opt
   return true;
 }
 
-Button::StateImages Button::state_images() const { return m_images; }
+StateImages Button::state_images() const { return m_images; }
 
 void Button::set_colour(std::int32_t accent, std::optional<std::int32_t> press_tint) {
   m_accent_colour = accent;

@@ -38,11 +38,8 @@ inline constexpr std::int32_t BUTTON_DISABLED_TEXT_COLOUR = 0x808080;
 class Button : public ControlBase {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 60;
-    std::int32_t height = 25;
+    static constexpr DefaultSize DEFAULT_SIZE{60, 25};
+    Placement place;
     std::string caption;
     const SkinState* skin = nullptr;
     std::string tip;
@@ -52,11 +49,8 @@ class Button : public ControlBase {
     std::int32_t corner_radius = 0;
   };
   struct ImageOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 60;
-    std::int32_t height = 25;
+    static constexpr DefaultSize DEFAULT_SIZE{60, 25};
+    Placement place;
     std::string caption;
     Bytes icon;
     std::int32_t accent_colour = 0xFFFFFF;
@@ -68,12 +62,8 @@ class Button : public ControlBase {
     bool frame_always = false;
   };
   struct StatesOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    // Unset: the normal image's size (0 when it does not decode).
-    std::optional<std::int32_t> width;
-    std::optional<std::int32_t> height;
+    // An unset width or height: the normal image's (0 when it does not decode).
+    Placement place;
     Bytes normal_image;
     // Empty: the normal image.
     Bytes hover_image;
@@ -82,12 +72,6 @@ class Button : public ControlBase {
     std::string tip;
     // A caption drawn over the images when not empty.
     std::string caption;
-  };
-  struct StateImages {
-    Bytes normal;
-    Bytes hover;
-    Bytes pressed;
-    Bytes disabled;
   };
 
   Button() = default;

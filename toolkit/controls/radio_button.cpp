@@ -31,7 +31,7 @@ std::int32_t RadioButton::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
   m_show_focus_frame = false;
   radio_mark_list().load(o.mark_strip.empty() ? builtin_images().radio_strip : o.mark_strip, IMAGE_LIST_KEY_COLOUR);
-  return create_plain_kind(host, o.parent, o.left, o.top, o.width, o.height, o.caption, o.checked, CT_RADIO);
+  return create_plain_kind(host, o.place.sized(CreateOptions::DEFAULT_SIZE), o.caption, o.checked, CT_RADIO);
 }
 
 std::int32_t RadioButton::create_with_image(win::HWND host, const ImageOptions& options) {

@@ -36,11 +36,8 @@ ImageList& radio_mark_list();
 class RadioButton : public ToggleControl {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 80;
-    std::int32_t height = 25;
+    static constexpr DefaultSize DEFAULT_SIZE{80, 25};
+    Placement place;
     std::string caption;
     std::int32_t checked = 0;
     // Empty: the built-in strip.

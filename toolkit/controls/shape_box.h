@@ -52,11 +52,8 @@ inline constexpr std::int32_t GRADIENT_DOWN_MIDDLE = 6;
 class ShapeBox : public ControlBase {
  public:
   struct CreateOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 200;
-    std::int32_t height = 160;
+    static constexpr DefaultSize DEFAULT_SIZE{200, 160};
+    Placement place;
     Bytes image;
     std::int32_t image_mode = 0;
     // Laid over the picture by the picture painter: 0x00BBGGRR (-1 none) and its alpha.

@@ -149,21 +149,10 @@ void ToggleControl::copy_toggle_members(const ToggleControl& other) {
   m_pressed = false;
 }
 
-std::int32_t ToggleControl::create_plain_kind(win::HWND host, std::int32_t parent, std::int32_t left,
-                                              std::int32_t top, std::int32_t width, std::int32_t height,
-                                              const std::string& caption, std::int32_t checked, std::int32_t type) {
+std::int32_t ToggleControl::create_plain_kind(win::HWND host, const Placement& place, const std::string& caption,
+                                              std::int32_t checked, std::int32_t type) {
   SkinState skin;
-  return attach(host,
-                {.parent = parent,
-                 .left = left,
-                 .top = top,
-                 .width = width,
-                 .height = height,
-                 .caption = caption,
-                 .focusable = true,
-                 .skin = &skin,
-                 .type = type},
-                checked);
+  return attach(host, {.place = place, .caption = caption, .focusable = true, .skin = &skin, .type = type}, checked);
 }
 
 std::int32_t ToggleControl::create_image_kind(win::HWND host, const ImageOptions& o, std::int32_t type) {

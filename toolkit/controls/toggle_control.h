@@ -105,11 +105,8 @@ class TogglePaint {
 class ToggleControl : public ControlBase {
  public:
   struct ImageOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 80;
-    std::int32_t height = 25;
+    static constexpr DefaultSize DEFAULT_SIZE{80, 25};
+    Placement place;
     std::string caption;
     Bytes image;
     std::int32_t accent_colour = 0xFFFFFF;
@@ -119,11 +116,8 @@ class ToggleControl : public ControlBase {
     bool checked_pressed = false;
   };
   struct StatesOptions {
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 80;
-    std::int32_t height = 25;
+    static constexpr DefaultSize DEFAULT_SIZE{80, 25};
+    Placement place;
     std::string caption;
     Bytes normal_image;
     // Empty: the normal image.
@@ -136,12 +130,6 @@ class ToggleControl : public ControlBase {
     std::string tip;
     std::int32_t checked = 0;
     bool checked_pressed = false;
-  };
-  struct StateImages {
-    Bytes normal;
-    Bytes hover;
-    Bytes pressed;
-    Bytes disabled;
   };
 
   ToggleControl() = default;
@@ -193,8 +181,7 @@ class ToggleControl : public ControlBase {
   std::int32_t create_image_kind(win::HWND host, const ImageOptions& options, std::int32_t type);
   std::int32_t create_states_kind(win::HWND host, const StatesOptions& options, std::int32_t type);
   // The plain kind with a default skin painter.
-  std::int32_t create_plain_kind(win::HWND host, std::int32_t parent, std::int32_t left, std::int32_t top,
-                                 std::int32_t width, std::int32_t height, const std::string& caption,
+  std::int32_t create_plain_kind(win::HWND host, const Placement& place, const std::string& caption,
                                  std::int32_t checked, std::int32_t type);
   // The class's part of set_style_images, before the repaint.
   virtual void on_style_images_set() {}

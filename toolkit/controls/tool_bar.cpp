@@ -60,11 +60,7 @@ std::int32_t ToolBar::create(win::HWND host, const ImageList& images, const Crea
   const win::SIZE parent = parent_size();
   m_parent_width = parent.cx;
   m_parent_height = parent.cy;
-  const std::int32_t index = create_control(host, {.parent = o.parent,
-                                                   .left = o.left,
-                                                   .top = o.top,
-                                                   .width = o.width.value_or(m_images.width()),
-                                                   .height = o.height.value_or(m_images.height()),
+  const std::int32_t index = create_control(host, {.place = o.place.sized({m_images.width(), m_images.height()}),
                                                    .focusable = true,
                                                    .visible = true,
                                                    .disabled = false,

@@ -76,13 +76,8 @@ struct ToolBarButton {
 class ToolBar : public ControlBase {
  public:
   struct CreateOptions {
-    // Parent control index; 0 = the window.
-    std::int32_t parent = 0;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    // Unset: the size of the image list's whole source image.
-    std::optional<std::int32_t> width;
-    std::optional<std::int32_t> height;
+    // An unset width or height: the image list's whole source image's.
+    Placement place;
     std::int32_t spacing = 0;
     std::int32_t check_mode = TOOLBAR_CHECK_NONE;
     bool vertical = false;

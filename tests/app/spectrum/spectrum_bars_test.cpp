@@ -26,10 +26,10 @@ class SpectrumBarsTest : public SpectrumTest {
   void SetUp() override { m_hwnd = make_window(650, 320, 0x000000); }
 
   std::int32_t make(SpectrumBars& bars, SpectrumBars::CreateOptions o) {
-    if (o.width == 0) o.width = 600;
-    if (o.height == 0) o.height = H;
-    o.left = 20;
-    o.top = 20;
+    if (o.place.width.value_or(0) == 0) o.place.width = 600;
+    if (o.place.height.value_or(0) == 0) o.place.height = H;
+    o.place.left = 20;
+    o.place.top = 20;
     o.top_colour = RED;
     o.bottom_colour = BLUE;
     o.peak_colour = GREEN;
@@ -62,7 +62,7 @@ TEST_F(SpectrumBarsTest, BarsStandOnePitchApartAfterTheirGapAndAreAtMost128) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << " wide, bars " << c.bar_width << ", gaps " << c.gap);
     SpectrumBars bars;
-    ASSERT_GT(make(bars, {.width = c.width, .bar_width = c.bar_width, .bar_gap = c.gap}), 0);
+    ASSERT_GT(make(bars, {.place = {.width = c.width}, .bar_width = c.bar_width, .bar_gap = c.gap}), 0);
     feed(bars, 0.5f);
     const int pitch = c.drawn_width + c.drawn_gap;
     const int mid = H - 10;  // a row inside every bar

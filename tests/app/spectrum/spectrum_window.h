@@ -29,16 +29,23 @@ inline win::HWND build_spectrum_window() {
   display::headless::pump_messages();
   const gdip::ARGB yellow = toolkit::color_to_argb(YELLOW_REF, 255);
   const gdip::ARGB theme = toolkit::color_to_argb(THEME_REF, 255);
-  main.spectrum_controls[0].create(hwnd, {.left = 25, .top = 90, .width = 600, .height = 70, .top_colour = yellow,
-                                          .bottom_colour = theme, .bar_width = 4, .bar_gap = 2,
+  main.spectrum_controls[0].create(hwnd, {.place = {.left = 25, .top = 90, .width = 600, .height = 70},
+                                          .top_colour = yellow,
+                                          .bottom_colour = theme,
+                                          .bar_width = 4,
+                                          .bar_gap = 2,
                                           .peak_colour = yellow});
-  main.spectrum_controls[1].create(hwnd, {.left = 25, .top = 163, .width = 600, .height = 70, .top_colour = theme,
-                                          .bottom_colour = yellow, .bar_width = 4, .bar_gap = 2,
-                                          .peak_colour = yellow, .hanging = true});
+  main.spectrum_controls[1].create(hwnd, {.place = {.left = 25, .top = 163, .width = 600, .height = 70},
+                                          .top_colour = theme,
+                                          .bottom_colour = yellow,
+                                          .bar_width = 4,
+                                          .bar_gap = 2,
+                                          .peak_colour = yellow,
+                                          .hanging = true});
   std::int32_t top = 92;
   for (std::size_t i = 0; i < main.grid_stripes.size(); ++i) {
     toolkit::PictureBox& stripe = main.grid_stripes[i];
-    stripe.create(hwnd, {.left = 0, .top = top, .width = 650, .height = i == 0 ? 2 : 1,
+    stripe.create(hwnd, {.place = {.left = 0, .top = top, .width = 650, .height = i == 0 ? 2 : 1},
                          .overlay_colour = main.window.background_colour(),
                          .overlay_alpha = main.window.opacity()});
     stripe.set_visible(0);

@@ -80,7 +80,8 @@ class AnimatedImageBoxTest : public ControlsTest {
   void SetUp() override { open_window(); }
 
   std::int32_t make(AnimatedImageBox& box, Bytes image, int left = BOX_X) {
-    return box.create(m_hwnd, {.left = left, .top = BOX_Y, .width = 40, .height = 20, .image = std::move(image),
+    return box.create(m_hwnd, {.place = {.left = left, .top = BOX_Y, .width = 40, .height = 20},
+                               .image = std::move(image),
                                .draw_mode = ANIMATED_DRAW_STRETCH});
   }
   std::uint32_t shown(int left = BOX_X) { return screen_pixel(left + 20, BOX_Y + 10); }
@@ -179,8 +180,10 @@ TEST_F(AnimatedImageBoxTest, ImagesThatAreNoGifNeitherShowNorPlay) {
   EXPECT_EQ(sniff_image_type(three_frames()), "GIF");
 
   AnimatedImageBox box;
-  ASSERT_GT(box.create(m_hwnd, {.left = BOX_X, .top = BOX_Y, .width = 40, .height = 20,
-                                .image = {0x89, 'P', 'N', 'G'}, .back_colour = 0x00FF00, .second_colour = 255}),
+  ASSERT_GT(box.create(m_hwnd, {.place = {.left = BOX_X, .top = BOX_Y, .width = 40, .height = 20},
+                                .image = {0x89, 'P', 'N', 'G'},
+                                .back_colour = 0x00FF00,
+                                .second_colour = 255}),
             0);
   EXPECT_EQ(box.frame_count(), 0);
   EXPECT_EQ(shown(), GREEN);
@@ -253,7 +256,8 @@ TEST_F(AnimatedImageBoxTest, DrawingModesPlaceTheFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     AnimatedImageBox box;
-    box.create(m_hwnd, {.left = BOX_X, .top = BOX_Y, .width = 40, .height = 20, .image = three_frames(),
+    box.create(m_hwnd, {.place = {.left = BOX_X, .top = BOX_Y, .width = 40, .height = 20},
+                        .image = three_frames(),
                         .draw_mode = c.mode});
     EXPECT_EQ(layer_pixel(box, c.inside_x, c.inside_y), RED);
     if (c.outside_x >= 0) {

@@ -20,8 +20,8 @@ class BoxTest : public ControlsTest {
 
   // A left or top of 0 means the default 20.
   std::int32_t make(Box& box, typename Box::CreateOptions o) {
-    if (o.left == 0) o.left = 20;
-    if (o.top == 0) o.top = 20;
+    if (o.place.left == 0) o.place.left = 20;
+    if (o.place.top == 0) o.place.top = 20;
     return box.create(m_hwnd, o);
   }
 };

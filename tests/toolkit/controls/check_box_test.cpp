@@ -73,10 +73,10 @@ class CheckBoxTest : public ControlsTest {
   void SetUp() override { open_window(320, 200, 0x00FFFFFF); }
 
   std::int32_t make(CheckBox& box, CheckBox::CreateOptions o = {}) {
-    o.left = LEFT;
-    o.top = TOP;
-    o.width = W;
-    o.height = H;
+    o.place.left = LEFT;
+    o.place.top = TOP;
+    o.place.width = W;
+    o.place.height = H;
     return box.create(m_hwnd, o);
   }
   // The timers the control's record holds.
@@ -308,7 +308,7 @@ class SwitchTest : public CheckBoxTest {};
 
 TEST_F(SwitchTest, TheKnobSitsRightWhileOffAndLeftWhileOn) {
   CheckBox sw;
-  ASSERT_GT(sw.create_switch(m_hwnd, {.left = LEFT, .top = TOP}), 0);
+  ASSERT_GT(sw.create_switch(m_hwnd, {.place = {.left = LEFT, .top = TOP}}), 0);
   EXPECT_EQ(sw.on_caption(), "开启");
   EXPECT_EQ(sw.off_caption(), "关闭");
   EXPECT_EQ(sw.width(), 65);
@@ -352,7 +352,7 @@ TEST_F(SwitchTest, TheKnobSitsRightWhileOffAndLeftWhileOn) {
 
 TEST_F(SwitchTest, ItsCaptionIsDrawnBesideTheKnob) {
   CheckBox sw;
-  ASSERT_GT(sw.create_switch(m_hwnd, {.left = LEFT, .top = TOP}), 0);
+  ASSERT_GT(sw.create_switch(m_hwnd, {.place = {.left = LEFT, .top = TOP}}), 0);
   // White caption pixels: in the free part of the track, on the side away from the knob.
   const auto white_in = [&sw](int x0, int x1) {
     int n = 0;
@@ -371,7 +371,7 @@ TEST_F(SwitchTest, ItsCaptionIsDrawnBesideTheKnob) {
 
 TEST_F(SwitchTest, StyleChangesWaitForThePaintAndImagesReplaceTheTrack) {
   CheckBox sw;
-  ASSERT_GT(sw.create_switch(m_hwnd, {.left = LEFT, .top = TOP}), 0);
+  ASSERT_GT(sw.create_switch(m_hwnd, {.place = {.left = LEFT, .top = TOP}}), 0);
   const std::uint32_t before = layer_pixel(sw, 14, 8);
   EXPECT_TRUE(sw.set_switch_style({.off_colour = 0xFF0000}).empty());
   EXPECT_EQ(layer_pixel(sw, 14, 8), before);

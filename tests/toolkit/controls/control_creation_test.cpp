@@ -12,11 +12,13 @@ class ControlCreationTest : public ControlTest {
 };
 
 TEST_F(ControlCreationTest, IndicesAreHandedOutInOrderAndCreationIsIdempotent) {
-  EXPECT_EQ(a.create_control(m_hwnd, {.left = 10, .top = 20, .width = 50, .height = 30, .caption = "A", .type = 1}),
+  EXPECT_EQ(a.create_control(m_hwnd, {.place = {.left = 10, .top = 20, .width = 50, .height = 30},
+                                      .caption = "A",
+                                      .type = 1}),
             1);
   EXPECT_EQ(b.create_control(m_hwnd, {.type = 16}), 2);
   // A second creation changes nothing.
-  EXPECT_EQ(a.create_control(m_hwnd, {.left = 99, .width = 7, .caption = "other", .back_colour = 5}), 1);
+  EXPECT_EQ(a.create_control(m_hwnd, {.place = {.left = 99, .width = 7}, .caption = "other", .back_colour = 5}), 1);
   EXPECT_EQ(a.get_bounds().left, 10);
   EXPECT_EQ(a.width(), 50);
   EXPECT_EQ(a.text(), "A");
@@ -44,28 +46,28 @@ TEST_F(ControlCreationTest, AnUnmanagedHostGivesNoControl) {
 }
 
 TEST_F(ControlCreationTest, ChildrenArePlacedInTheirParentAndDrawnAboveIt) {
-  ASSERT_EQ(a.create_control(m_hwnd, {.left = 40, .top = 60, .width = 100, .height = 50}), 1);
-  ASSERT_EQ(b.create_control(m_hwnd, {.width = 10, .height = 10}), 2);
-  ASSERT_EQ(c1.create_control(m_hwnd, {.parent = 1, .left = 5, .top = 5, .width = 20, .height = 10}), 3);
+  ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = 40, .top = 60, .width = 100, .height = 50}}), 1);
+  ASSERT_EQ(b.create_control(m_hwnd, {.place = {.width = 10, .height = 10}}), 2);
+  ASSERT_EQ(c1.create_control(m_hwnd, {.place = {.parent = 1, .left = 5, .top = 5, .width = 20, .height = 10}}), 3);
   EXPECT_EQ(c1.get_x(), 45);
   EXPECT_EQ(c1.get_y(), 65);
   EXPECT_EQ(c1.left(), 5);
   EXPECT_EQ(c1.top(), 5);
   EXPECT_EQ(draw_order(), (std::vector<std::int32_t>{1, 3, 2}));
-  ASSERT_EQ(c2.create_control(m_hwnd, {.parent = 1}), 4);
+  ASSERT_EQ(c2.create_control(m_hwnd, {.place = {.parent = 1}}), 4);
   EXPECT_EQ(draw_order(), (std::vector<std::int32_t>{1, 3, 4, 2}));
   EXPECT_EQ(a.children(), (std::vector<std::int32_t>{3, 4}));
   EXPECT_EQ(a.record()->children, (std::vector<std::int32_t>{3, 4}));
   // A grandchild goes right after its parent, beneath the parent's later siblings.
-  ASSERT_EQ(g1.create_control(m_hwnd, {.parent = 3}), 5);
+  ASSERT_EQ(g1.create_control(m_hwnd, {.place = {.parent = 3}}), 5);
   EXPECT_EQ(draw_order(), (std::vector<std::int32_t>{1, 3, 5, 4, 2}));
 }
 
 TEST_F(ControlCreationTest, AnInvalidParentPutsTheControlOnTheWindow) {
-  ASSERT_EQ(a.create_control(m_hwnd, {.left = 40, .top = 40}), 1);
+  ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = 40, .top = 40}}), 1);
   for (std::int32_t parent : {-1, 9}) {
     PlainControl control;
-    const std::int32_t index = control.create_control(m_hwnd, {.parent = parent, .left = 5, .top = 6});
+    const std::int32_t index = control.create_control(m_hwnd, {.place = {.parent = parent, .left = 5, .top = 6}});
     ASSERT_GT(index, 1) << parent;
     EXPECT_EQ(control.get_parent_index(), 0) << parent;
     EXPECT_EQ(control.get_x(), 5) << parent;
@@ -79,7 +81,7 @@ TEST_F(ControlCreationTest, HiddenAtCreationAndHiddenWithTheParentDiffer) {
   EXPECT_EQ(a.visible(), 0);
   EXPECT_TRUE(a.record()->created_hidden);
   EXPECT_EQ(a.record()->layer_dc, 0u);
-  ASSERT_EQ(c1.create_control(m_hwnd, {.parent = 1}), 2);
+  ASSERT_EQ(c1.create_control(m_hwnd, {.place = {.parent = 1}}), 2);
   EXPECT_EQ(c1.visible(), 0);
   EXPECT_FALSE(c1.record()->created_hidden);
   // Showing the parent shows the child that was only hidden with it.

@@ -19,11 +19,11 @@ class ControlDestroyTest : public ControlTest {
   void SetUp() override {
     m_hwnd = make_window(200, 120, 0x000000, 0);
     // a (1) holds c1 (2) and c2 (3); c1 holds g1 (4); b (5) sits on the window.
-    ASSERT_EQ(a.create_control(m_hwnd, {.left = 10, .top = 10, .width = 80, .height = 60}), 1);
-    ASSERT_EQ(c1.create_control(m_hwnd, {.parent = 1, .width = 30, .height = 30}), 2);
-    ASSERT_EQ(c2.create_control(m_hwnd, {.parent = 1, .left = 40, .width = 30, .height = 30}), 3);
-    ASSERT_EQ(g1.create_control(m_hwnd, {.parent = 2, .width = 10, .height = 10}), 4);
-    ASSERT_EQ(b.create_control(m_hwnd, {.left = 120, .top = 10, .width = 40, .height = 40}), 5);
+    ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = 10, .top = 10, .width = 80, .height = 60}}), 1);
+    ASSERT_EQ(c1.create_control(m_hwnd, {.place = {.parent = 1, .width = 30, .height = 30}}), 2);
+    ASSERT_EQ(c2.create_control(m_hwnd, {.place = {.parent = 1, .left = 40, .width = 30, .height = 30}}), 3);
+    ASSERT_EQ(g1.create_control(m_hwnd, {.place = {.parent = 2, .width = 10, .height = 10}}), 4);
+    ASSERT_EQ(b.create_control(m_hwnd, {.place = {.left = 120, .top = 10, .width = 40, .height = 40}}), 5);
     window_record().top_layer = {3, 5};
     run_for(20);
   }

@@ -15,8 +15,8 @@ class ControlFontsTest : public ControlTest {
   void SetUp() override {
     theme_store().clear();
     m_hwnd = make_window(200, 120, 0x000000, 0);
-    ASSERT_EQ(a.create_control(m_hwnd, {.width = 40, .height = 20, .type = CT_LABEL}), 1);
-    ASSERT_EQ(b.create_control(m_hwnd, {.top = 30, .width = 40, .height = 20, .type = CT_BUTTON}), 2);
+    ASSERT_EQ(a.create_control(m_hwnd, {.place = {.width = 40, .height = 20}, .type = CT_LABEL}), 1);
+    ASSERT_EQ(b.create_control(m_hwnd, {.place = {.top = 30, .width = 40, .height = 20}, .type = CT_BUTTON}), 2);
     a.forget();
   }
   void TearDown() override { theme_store().clear(); }

@@ -11,10 +11,10 @@ class ControlGeometryTest : public ControlTest {
   void SetUp() override {
     m_hwnd = make_window(300, 200, 0x000000, 0);
     // a (1) at (20, 30) holds c1 (2) at (5, 5), which holds g1 (3) at (2, 3); b (4) sits aside.
-    ASSERT_EQ(a.create_control(m_hwnd, {.left = 20, .top = 30, .width = 100, .height = 80}), 1);
-    ASSERT_EQ(c1.create_control(m_hwnd, {.parent = 1, .left = 5, .top = 5, .width = 40, .height = 30}), 2);
-    ASSERT_EQ(g1.create_control(m_hwnd, {.parent = 2, .left = 2, .top = 3, .width = 10, .height = 10}), 3);
-    ASSERT_EQ(b.create_control(m_hwnd, {.left = 150, .top = 10, .width = 120, .height = 30}), 4);
+    ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = 20, .top = 30, .width = 100, .height = 80}}), 1);
+    ASSERT_EQ(c1.create_control(m_hwnd, {.place = {.parent = 1, .left = 5, .top = 5, .width = 40, .height = 30}}), 2);
+    ASSERT_EQ(g1.create_control(m_hwnd, {.place = {.parent = 2, .left = 2, .top = 3, .width = 10, .height = 10}}), 3);
+    ASSERT_EQ(b.create_control(m_hwnd, {.place = {.left = 150, .top = 10, .width = 120, .height = 30}}), 4);
     for (PlainControl* c : {&a, &b, &c1, &g1}) c->forget();
   }
 };

@@ -26,13 +26,33 @@ Decoded decode(const Bytes& bytes, int x = 0, int y = 0) {
   return out;
 }
 
+// Paints one rectangle of its layer, and leaves a clip on the layer that hides the whole control,
+// as a paint that clips its drawing may leave one.
+class PatchControl : public ControlBase {
+ public:
+  void paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) override {
+    if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
+    ControlPaint paint(*this);
+    if (!paint.begin(reason)) return;
+    gdip::GdipSetClipRectI(paint.canvas().graphics(), patch.left, patch.top, patch.right - patch.left,
+                           patch.bottom - patch.top, gdip::CombineModeReplace);
+    gdip::GdipGraphicsClear(paint.canvas().graphics(), argb);
+    paint.end();
+    win::ExcludeClipRect(paint.layer(), 0, 0, width(), height());
+  }
+  ControlRecord* record() const { return control_record(); }
+
+  win::RECT patch{};
+  std::uint32_t argb = 0;
+};
+
 class ControlLayerTest : public ControlTest {
  protected:
   void SetUp() override {
     // An ordinary (not layered) window: b covers the area around a, which lies on top.
     m_hwnd = make_window(200, 120, 0x000000, 0);
-    ASSERT_EQ(b.create_control(m_hwnd, {.left = 0, .top = 0, .width = 100, .height = 50}), 1);
-    ASSERT_EQ(a.create_control(m_hwnd, {.left = 10, .top = 10, .width = 50, .height = 20}), 2);
+    ASSERT_EQ(b.create_control(m_hwnd, {.place = {.left = 0, .top = 0, .width = 100, .height = 50}}), 1);
+    ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = 10, .top = 10, .width = 50, .height = 20}}), 2);
     run_for(50);
     ASSERT_EQ(shown(20, 20), RED);
     ASSERT_EQ(shown(5, 5), GREEN);
@@ -88,6 +108,56 @@ TEST_F(ControlLayerTest, AHiddenControlLosesItsLayerAndLeavesTheWindowOnARefresh
   EXPECT_EQ(shown(20, 20), GREEN);
   EXPECT_EQ(a.rebuild_offscreen_dc(PAINT_FULL), 0u);
   EXPECT_EQ(a.offscreen_dc(), 0u);
+}
+
+// The layer is kept while the control keeps its size: each paint starts on it cleared, whatever
+// the last paint drew or left on it; a new size brings a new layer.
+TEST_F(ControlLayerTest, TheLayerIsKeptAndClearedWhileTheSizeStaysTheSame) {
+  PatchControl patch;
+  patch.patch = {0, 0, 50, 20};
+  patch.argb = WHITE;
+  ASSERT_EQ(patch.create_control(m_hwnd, {.place = {.left = 110, .top = 10, .width = 50, .height = 20}}), 3);
+  run_for(50);
+  const win::HDC layer = patch.record()->layer_dc;
+  ASSERT_NE(layer, 0u);
+  EXPECT_EQ(shown(155, 25), WHITE);
+
+  struct Step {
+    win::RECT patch;
+    std::uint32_t argb;
+    std::optional<std::int32_t> width;  // resized before the paint
+    bool same_layer;
+  };
+  const Step steps[] = {
+      {{0, 0, 10, 10}, BLUE, std::nullopt, true},    // less than before, same size
+      {{20, 5, 30, 15}, RED, std::nullopt, true},    // elsewhere
+      {{0, 0, 70, 20}, BLUE, 70, false},             // wider: a new layer
+      {{60, 10, 70, 20}, WHITE, std::nullopt, true},  // kept at the new size
+  };
+  for (const Step& step : steps) {
+    const win::HDC before = patch.record()->layer_dc;
+    patch.patch = step.patch;
+    patch.argb = step.argb;
+    if (step.width) {
+      patch.set_width(*step.width);
+    } else {
+      patch.redraw();
+    }
+    const win::HDC now = patch.record()->layer_dc;
+    EXPECT_EQ(now == before, step.same_layer) << step.argb;
+    // Inside the patch its colour; everywhere else on the layer nothing, and on the window the
+    // background (black) shows.
+    const std::int32_t w = patch.width();
+    for (std::int32_t y = 0; y < 20; ++y) {
+      for (std::int32_t x = 0; x < w; ++x) {
+        const win::RECT& r = step.patch;
+        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        ASSERT_EQ(pixel_of(now, x, y), inside ? step.argb : 0u) << x << "," << y;
+        ASSERT_EQ(shown(110 + x, 10 + y), inside ? step.argb : 0xFF000000u) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_NE(patch.record()->layer_dc, layer);
 }
 
 TEST_F(ControlLayerTest, ACaptureFromPaintGivesTheControlsOwnDrawing) {
@@ -146,8 +216,8 @@ TEST_F(ControlLayerTest, DrawFlagsAreRefusedWhileABackColourIsSet) {
 }
 
 TEST_F(ControlLayerTest, DrawingIsClippedAwayFromVisibleChildren) {
-  ASSERT_EQ(c1.create_control(m_hwnd, {.parent = 2, .left = 10, .top = 5, .width = 10, .height = 5}), 3);
-  ASSERT_EQ(c2.create_control(m_hwnd, {.parent = 2, .left = 30, .top = 5, .width = 10, .height = 5,
+  ASSERT_EQ(c1.create_control(m_hwnd, {.place = {.parent = 2, .left = 10, .top = 5, .width = 10, .height = 5}}), 3);
+  ASSERT_EQ(c2.create_control(m_hwnd, {.place = {.parent = 2, .left = 30, .top = 5, .width = 10, .height = 5},
                                        .visible = false}),
             4);
   const win::HDC dc = a.new_control_dc();

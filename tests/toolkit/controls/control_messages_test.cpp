@@ -16,9 +16,11 @@ class ControlMessagesTest : public ControlTest {
  protected:
   void SetUp() override {
     m_hwnd = make_window(200, 120, 0x000000, 0);
-    ASSERT_EQ(a.create_control(m_hwnd, {.left = 10, .top = 10, .width = 60, .height = 40, .focusable = true}), 1);
-    ASSERT_EQ(b.create_control(m_hwnd, {.left = 100, .top = 10, .width = 60, .height = 40, .focusable = true}), 2);
-    ASSERT_EQ(c1.create_control(m_hwnd, {.parent = 1, .left = 5, .top = 5, .width = 20, .height = 20}), 3);
+    ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = 10, .top = 10, .width = 60, .height = 40},
+                                        .focusable = true}), 1);
+    ASSERT_EQ(b.create_control(m_hwnd, {.place = {.left = 100, .top = 10, .width = 60, .height = 40},
+                                        .focusable = true}), 2);
+    ASSERT_EQ(c1.create_control(m_hwnd, {.place = {.parent = 1, .left = 5, .top = 5, .width = 20, .height = 20}}), 3);
     run_for(20);
   }
   win::LRESULT send(PlainControl& control, win::UINT message, win::WPARAM wparam = 0, win::LPARAM lparam = 0) {

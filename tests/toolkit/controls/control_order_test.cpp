@@ -19,11 +19,11 @@ class ControlOrderTest : public ControlsTest {
 
   // A label with an opaque background.
   std::int32_t make(Label& label, win::RECT r, std::int32_t colour = RED_REF, std::int32_t parent = 0) {
-    return label.create(m_hwnd, {.parent = parent,
-                                 .left = r.left,
-                                 .top = r.top,
-                                 .width = r.right - r.left,
-                                 .height = r.bottom - r.top,
+    return label.create(m_hwnd, {.place = {.parent = parent,
+                                           .left = r.left,
+                                           .top = r.top,
+                                           .width = r.right - r.left,
+                                           .height = r.bottom - r.top},
                                  .back_colour = colour,
                                  .background_alpha = 255});
   }

@@ -56,7 +56,7 @@ class ControlTimersTest : public ControlTest {
  protected:
   void SetUp() override {
     m_hwnd = make_window(200, 120, 0x000000, 0);
-    ASSERT_EQ(a.create_control(m_hwnd, {.left = AT.left, .top = AT.top, .width = 40, .height = 20}), 1);
+    ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = AT.left, .top = AT.top, .width = 40, .height = 20}}), 1);
     run_for(50);
     ASSERT_EQ(layer_pixel(a, 5, 5), RED);
   }
@@ -256,7 +256,7 @@ TEST_F(ControlTimersTest, ResizingTheHostsParentFinishesTheFades) {
   display::headless::pump_messages();
   ASSERT_EQ(win::GetParent(host), m_hwnd);
   PlainControl c{0xFFFF0000};
-  ASSERT_EQ(c.create_control(host, {.width = 40, .height = 20}), 1);
+  ASSERT_EQ(c.create_control(host, {.place = {.width = 40, .height = 20}}), 1);
   run_for(10);
   ASSERT_TRUE(c.queue_animation(face(c, BLUE)));
   run_for(45);
@@ -340,7 +340,7 @@ class ControlThreadTimersTest : public ControlTimersTest {
   TickingControl t{0xFF808080};
   void SetUp() override {
     ControlTimersTest::SetUp();
-    ASSERT_EQ(t.create_control(m_hwnd, {.left = 100, .top = 10, .width = 20, .height = 20}), 2);
+    ASSERT_EQ(t.create_control(m_hwnd, {.place = {.left = 100, .top = 10, .width = 20, .height = 20}}), 2);
   }
 };
 
@@ -443,7 +443,7 @@ class OwnOperationsControl : public PlainControl {
 
 TEST_F(ControlTimersTest, MethodThunksAreMadeOncePerNumber) {
   OwnOperationsControl o;
-  ASSERT_GT(o.create_control(m_hwnd, {.left = 60, .top = 60, .width = 10, .height = 10}), 0);
+  ASSERT_GT(o.create_control(m_hwnd, {.place = {.left = 60, .top = 60, .width = 10, .height = 10}}), 0);
   const MethodThunk sum = o.method_thunk(1, 2);
   ASSERT_TRUE(sum);
   EXPECT_EQ(support::invoke_with_args(sum.routine(), {3, 4, 100}), 7);  // two values, as asked first

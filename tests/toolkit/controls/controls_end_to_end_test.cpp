@@ -24,13 +24,15 @@ class ControlsEndToEndTest : public ControlsTest {
     open_window(360, 220, 0x00FFFFFF);
     ASSERT_EQ(title.create(m_hwnd, place(TITLE, {.caption = "Velmora", .horizontal_align = LABEL_ALIGN_CENTRE})), 1);
     ASSERT_EQ(status.create(m_hwnd, place(STATUS, {.caption = "Ready"})), 2);
-    ASSERT_EQ(play.create(m_hwnd, {.left = PLAY.left, .top = PLAY.top, .width = 100, .height = 30, .caption = "Play",
+    ASSERT_EQ(play.create(m_hwnd, {.place = {.left = PLAY.left, .top = PLAY.top, .width = 100, .height = 30},
+                                   .caption = "Play",
                                    .tip = "Play the record"}),
               3);
-    ASSERT_EQ(stop.create(m_hwnd, {.left = STOP.left, .top = STOP.top, .width = 100, .height = 30, .caption = "Stop",
+    ASSERT_EQ(stop.create(m_hwnd, {.place = {.left = STOP.left, .top = STOP.top, .width = 100, .height = 30},
+                                   .caption = "Stop",
                                    .tip = "Stop playing"}),
               4);
-    ASSERT_EQ(meter.create(m_hwnd, {.left = METER.left, .top = METER.top, .width = 200, .height = 40,
+    ASSERT_EQ(meter.create(m_hwnd, {.place = {.left = METER.left, .top = METER.top, .width = 200, .height = 40},
                                     .type = CT_SPECTRUM}),
               5);
     for (Button* b : {&play, &stop}) {
@@ -42,10 +44,10 @@ class ControlsEndToEndTest : public ControlsTest {
   }
 
   static Label::CreateOptions place(const win::RECT& r, Label::CreateOptions o) {
-    o.left = r.left;
-    o.top = r.top;
-    o.width = r.right - r.left;
-    o.height = r.bottom - r.top;
+    o.place.left = r.left;
+    o.place.top = r.top;
+    o.place.width = r.right - r.left;
+    o.place.height = r.bottom - r.top;
     return o;
   }
   std::uint32_t at(win::POINT p) { return screen_pixel(p.x, p.y); }

@@ -15,12 +15,12 @@ class CustomControlTest : public ControlsTest {
 
 TEST_F(CustomControlTest, CreationTakesTheCallersTypeAndDefaultSize) {
   Meter meter;
-  const std::int32_t index = meter.create(m_hwnd, {.left = 10, .top = 20, .type = CT_SPECTRUM});
+  const std::int32_t index = meter.create(m_hwnd, {.place = {.left = 10, .top = 20}, .type = CT_SPECTRUM});
   ASSERT_GT(index, 0);
   EXPECT_EQ(meter.get_bounds(), (win::RECT{10, 20, 110, 80}));
   EXPECT_EQ(meter.control_record()->control_type, CT_SPECTRUM);
   EXPECT_EQ(meter.type_text(), "100");
-  EXPECT_EQ(meter.create(m_hwnd, {.width = 5, .type = CT_ANIMATED_IMAGE}), index);
+  EXPECT_EQ(meter.create(m_hwnd, {.place = {.width = 5}, .type = CT_ANIMATED_IMAGE}), index);
   EXPECT_EQ(meter.width(), 100);
   EXPECT_EQ(Meter().create(0), 0);
   // Drawn through its own paint at creation.
@@ -29,7 +29,7 @@ TEST_F(CustomControlTest, CreationTakesTheCallersTypeAndDefaultSize) {
 
 TEST_F(CustomControlTest, ItsTimerDrivesItOnTheMessageLoop) {
   Meter meter;
-  meter.create(m_hwnd, {.left = 10, .top = 20, .type = CT_SPECTRUM});
+  meter.create(m_hwnd, {.place = {.left = 10, .top = 20}, .type = CT_SPECTRUM});
   meter.start(50);
   ASSERT_NE(meter.timer(), 0u);
   wait(40);

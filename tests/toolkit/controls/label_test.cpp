@@ -16,10 +16,10 @@ class LabelTest : public ControlsTest {
 
   // A label of w x h at (20, 20) with an opaque white background.
   std::int32_t make(Label& label, const std::string& caption, int w, int h, Label::CreateOptions o = {}) {
-    o.left = 20;
-    o.top = 20;
-    o.width = w;
-    o.height = h;
+    o.place.left = 20;
+    o.place.top = 20;
+    o.place.width = w;
+    o.place.height = h;
     o.caption = caption;
     if (o.back_colour == -1) {
       o.back_colour = WHITE_REF;
@@ -110,7 +110,7 @@ TEST_F(LabelTest, TheBackgroundNeedsAnAlphaAndTheTextIsNeverQuiteOpaque) {
 
   // Without a background the text's darkest pixels keep the brush's alpha of 254.
   Label text;
-  text.create(m_hwnd, {.left = 20, .top = 100, .width = 200, .height = 60, .caption = "IIII HHHH"});
+  text.create(m_hwnd, {.place = {.left = 20, .top = 100, .width = 200, .height = 60}, .caption = "IIII HHHH"});
   text.set_font({.colour = 0x000000, .size = 40, .style = 1});
   text.redraw();
   std::uint32_t strongest = 0;
@@ -123,8 +123,8 @@ TEST_F(LabelTest, TheBackgroundNeedsAnAlphaAndTheTextIsNeverQuiteOpaque) {
 
 TEST_F(LabelTest, AGlowingFontHaloesTheTextInItsGlowColour) {
   Label plain, glowing;
-  plain.create(m_hwnd, {.left = 20, .top = 20, .width = 200, .height = 40, .caption = "Velmora"});
-  glowing.create(m_hwnd, {.left = 20, .top = 80, .width = 200, .height = 40, .caption = "Velmora"});
+  plain.create(m_hwnd, {.place = {.left = 20, .top = 20, .width = 200, .height = 40}, .caption = "Velmora"});
+  glowing.create(m_hwnd, {.place = {.left = 20, .top = 80, .width = 200, .height = 40}, .caption = "Velmora"});
   plain.set_font({.colour = 0x000000, .size = 20});
   glowing.set_font({.colour = 0x000000, .size = 20, .glow = true, .glow_colour = 0x0000FF, .glow_radius = 4});
   plain.redraw();
@@ -189,7 +189,7 @@ TEST_F(LabelTest, DestructionForgetsTheLayoutButTheVerticalAlignment) {
   EXPECT_EQ(label.vertical_alignment(), LABEL_ALIGN_FAR);
   EXPECT_FALSE(label.multi_line());
   EXPECT_FALSE(label.ellipsis());
-  EXPECT_EQ(label.create(m_hwnd, {.left = 10, .top = 10, .width = 50, .height = 20}), 1);
+  EXPECT_EQ(label.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = 50, .height = 20}}), 1);
 }
 
 TEST_F(LabelTest, ASkinShowsTheHoverStateUnderTheMouseAndTheDisabledOneAboveAll) {
@@ -198,7 +198,7 @@ TEST_F(LabelTest, ASkinShowsTheHoverStateUnderTheMouseAndTheDisabledOneAboveAll)
                                  solid_png(8, 8, 0xFF808080)),
             0);
   Label label;
-  label.create(m_hwnd, {.left = 20, .top = 20, .width = 60, .height = 30, .skin = &skin});
+  label.create(m_hwnd, {.place = {.left = 20, .top = 20, .width = 60, .height = 30}, .skin = &skin});
   EXPECT_EQ(layer_pixel(label, 30, 15), 0xFFFF0000u);
   mouse_to(50, 35);
   ASSERT_TRUE(label.is_hot());

@@ -44,8 +44,8 @@ class LinkLabelTest : public ControlsTest {
   }
 
   std::int32_t make(LinkLabel& link, const std::string& url, LinkLabel::CreateOptions o = {}) {
-    o.left = LINK_X;
-    o.top = LINK_Y;
+    o.place.left = LINK_X;
+    o.place.top = LINK_Y;
     o.caption = "Home page";
     o.url = url;
     const std::int32_t index = link.create(m_hwnd, o);

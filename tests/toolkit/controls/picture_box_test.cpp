@@ -48,7 +48,9 @@ TEST_F(PictureBoxTest, WithoutAPictureTheOverlayIsAPlainColourBar) {
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "colour " << k.colour << ", alpha " << k.alpha);
     PictureBox bar;
-    ASSERT_GT(make(bar, {.width = 300, .height = 2, .overlay_colour = k.colour, .overlay_alpha = k.alpha}), 0);
+    ASSERT_GT(make(bar, {.place = {.width = 300, .height = 2},
+                         .overlay_colour = k.colour,
+                         .overlay_alpha = k.alpha}), 0);
     for (const int x : {0, 150, 299}) {
       for (const int y : {0, 1}) {
         const std::uint32_t p = layer_pixel(bar, x, y);
@@ -84,7 +86,7 @@ TEST_F(PictureBoxTest, DrawingModesPlaceThePicture) {
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << k.mode);
     PictureBox box;
-    ASSERT_GT(make(box, {.width = 100, .height = 80, .image = picture, .mode = k.mode}), 0);
+    ASSERT_GT(make(box, {.place = {.width = 100, .height = 80}, .image = picture, .mode = k.mode}), 0);
     for (const Point& p : k.points) {
       SCOPED_TRACE(::testing::Message() << "at " << p.x << ", " << p.y);
       EXPECT_EQ(layer_pixel(box, p.x, p.y), p.expected);
@@ -96,8 +98,8 @@ TEST_F(PictureBoxTest, DrawingModesPlaceThePicture) {
 TEST_F(PictureBoxTest, APictureWiderThanTheBoxStartsLeftOfItInTheRightAndCentredModes) {
   const Bytes picture = halves_png(200, 10, RED, BLUE);
   PictureBox right, centred;
-  make(right, {.width = 100, .height = 20, .image = picture, .mode = PICTURE_TOP_RIGHT});
-  make(centred, {.top = 60, .width = 100, .height = 20, .image = picture, .mode = PICTURE_CENTRED});
+  make(right, {.place = {.width = 100, .height = 20}, .image = picture, .mode = PICTURE_TOP_RIGHT});
+  make(centred, {.place = {.top = 60, .width = 100, .height = 20}, .image = picture, .mode = PICTURE_CENTRED});
   // Right-aligned: only the blue right half shows. Centred: red left of the middle, blue right.
   EXPECT_EQ(layer_pixel(right, 1, 2), BLUE);
   EXPECT_EQ(layer_pixel(right, 98, 2), BLUE);
@@ -109,9 +111,18 @@ TEST_F(PictureBoxTest, APictureWiderThanTheBoxStartsLeftOfItInTheRightAndCentred
 TEST_F(PictureBoxTest, TheOverlayCoversThePicture) {
   const Bytes picture = solid_png(40, 40, GREEN);
   PictureBox opaque, half, none;
-  make(opaque, {.width = 40, .height = 40, .image = picture, .overlay_colour = RED_REF, .overlay_alpha = 255});
-  make(half, {.left = 80, .width = 40, .height = 40, .image = picture, .overlay_colour = RED_REF, .overlay_alpha = 128});
-  make(none, {.left = 140, .width = 40, .height = 40, .image = picture, .overlay_colour = -1, .overlay_alpha = 255});
+  make(opaque, {.place = {.width = 40, .height = 40},
+                .image = picture,
+                .overlay_colour = RED_REF,
+                .overlay_alpha = 255});
+  make(half, {.place = {.left = 80, .width = 40, .height = 40},
+              .image = picture,
+              .overlay_colour = RED_REF,
+              .overlay_alpha = 128});
+  make(none, {.place = {.left = 140, .width = 40, .height = 40},
+              .image = picture,
+              .overlay_colour = -1,
+              .overlay_alpha = 255});
   EXPECT_EQ(layer_pixel(opaque, 20, 20), RED);
   const std::uint32_t mix = layer_pixel(half, 20, 20);
   EXPECT_EQ(alpha_of(mix), 0xFFu);
@@ -122,8 +133,11 @@ TEST_F(PictureBoxTest, TheOverlayCoversThePicture) {
 
 TEST_F(PictureBoxTest, PicturesThatDoNotDecodeStillGetTheOverlay) {
   PictureBox box;
-  make(box, {.width = 50, .height = 50, .image = Bytes{1, 2, 3, 4}, .mode = PICTURE_STRETCHED,
-             .overlay_colour = BLACK_REF, .overlay_alpha = 255});
+  make(box, {.place = {.width = 50, .height = 50},
+             .image = Bytes{1, 2, 3, 4},
+             .mode = PICTURE_STRETCHED,
+             .overlay_colour = BLACK_REF,
+             .overlay_alpha = 255});
   EXPECT_EQ(layer_pixel(box, 25, 25), BLACK);
   EXPECT_EQ(box.image_surface().dc(), 0);
 }
@@ -132,7 +146,10 @@ TEST_F(PictureBoxTest, AFrameSkinClipsThePictureToItsInsideAndIsPaintedOverIt) {
   SkinState frame;
   ASSERT_NE(frame.set_colours(GREEN, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 4, 0.0f), 0);
   PictureBox box;
-  make(box, {.width = 60, .height = 40, .image = solid_png(8, 8, RED), .mode = PICTURE_STRETCHED, .skin = &frame});
+  make(box, {.place = {.width = 60, .height = 40},
+             .image = solid_png(8, 8, RED),
+             .mode = PICTURE_STRETCHED,
+             .skin = &frame});
   EXPECT_EQ(layer_pixel(box, 30, 20), RED);
   EXPECT_EQ(layer_pixel(box, 5, 20), RED);
   // The border band: the picture is clipped away under the frame's line, which is painted.
@@ -148,7 +165,7 @@ TEST_F(PictureBoxTest, RotationTurnsThePictureWithinItsOwnBox) {
   // 200 x 100, red left and blue right: a quarter turn clockwise puts red on top, blue below, in
   // the middle 100 columns; the 50-column strips either side stay transparent.
   PictureBox box;
-  make(box, {.width = 200, .height = 100, .image = halves_png(200, 100, RED, BLUE)});
+  make(box, {.place = {.width = 200, .height = 100}, .image = halves_png(200, 100, RED, BLUE)});
   EXPECT_FLOAT_EQ(box.set_rotation(90), 90.0f);
   EXPECT_EQ(box.image_surface().width(), 200);
   EXPECT_EQ(box.image_surface().height(), 100);
@@ -166,7 +183,9 @@ TEST_F(PictureBoxTest, RotationTurnsThePictureWithinItsOwnBox) {
 
 TEST_F(PictureBoxTest, MouseMovesReachTheHandlerWithTheControlAndPosition) {
   PictureBox box;
-  const std::int32_t index = make(box, {.width = 100, .height = 60, .overlay_colour = BLACK_REF, .overlay_alpha = 255});
+  const std::int32_t index = make(box, {.place = {.width = 100, .height = 60},
+                                        .overlay_colour = BLACK_REF,
+                                        .overlay_alpha = 255});
   box.set_mouse_move_handler(logger("move"));
   mouse_to(50, 40);
   const std::vector<std::string> log = take_log();
@@ -183,7 +202,9 @@ class SlideshowTest : public PictureBoxTest {
  protected:
   // A 60 x 40 box with a black own picture and red, green and blue slides.
   void make_show(PictureBox& box, std::int32_t left = 20) {
-    ASSERT_GT(make(box, {.left = left, .width = 60, .height = 40, .overlay_colour = BLACK_REF, .overlay_alpha = 255}),
+    ASSERT_GT(make(box, {.place = {.left = left, .width = 60, .height = 40},
+                         .overlay_colour = BLACK_REF,
+                         .overlay_alpha = 255}),
               0);
     for (const std::uint32_t c : {RED, GREEN, BLUE}) box.add_slide(solid_png(60, 40, c));
   }
@@ -267,7 +288,7 @@ TEST_F(SlideshowTest, TheCurrentSlideIsClamped) {
   EXPECT_EQ(box.current_slide(), 2);
   // Without slides nothing starts.
   PictureBox empty;
-  make(empty, {.left = 200, .width = 40, .height = 40});
+  make(empty, {.place = {.left = 200, .width = 40, .height = 40}});
   empty.set_slideshow();
   EXPECT_EQ(empty.current_slide(), 0);
   EXPECT_EQ(empty.slideshow_timer(), 0u);

@@ -36,10 +36,10 @@ class PushButtonTest : public ControlsTest {
   void SetUp() override { open_window(320, 200, 0x00FFFFFF); }
 
   std::int32_t make(Button& button, Button::CreateOptions o = {}) {
-    o.left = BUTTON.left;
-    o.top = BUTTON.top;
-    o.width = BUTTON.right - BUTTON.left;
-    o.height = BUTTON.bottom - BUTTON.top;
+    o.place.left = BUTTON.left;
+    o.place.top = BUTTON.top;
+    o.place.width = BUTTON.right - BUTTON.left;
+    o.place.height = BUTTON.bottom - BUTTON.top;
     return button.create(m_hwnd, o);
   }
   // The pixels of the face row by row, but for its rounded corners (a fade is clipped to them),
@@ -94,18 +94,18 @@ TEST_F(PushButtonTest, AStyleButtonStartsWithTheDefaultStyleOrTheOneGiven) {
   // A second create changes nothing.
   Button button;
   const std::int32_t index = make(button, {.caption = "OK"});
-  EXPECT_EQ(button.create(m_hwnd, {.left = 5, .width = 10, .caption = "Other", .corner_radius = 20}), index);
+  EXPECT_EQ(button.create(m_hwnd, {.place = {.left = 5, .width = 10}, .caption = "Other", .corner_radius = 20}), index);
   EXPECT_EQ(button.text(), "OK");
   EXPECT_EQ(button.get_bounds(), BUTTON);
   EXPECT_EQ(button.style().corner_radius, 3);
   EXPECT_EQ(Button().create(0), 0);
   // A frame in every state implies the frame on hover.
   Button framed;
-  framed.create_image(m_hwnd, {.left = 200, .caption = "F", .hot_frame = false, .frame_always = true});
+  framed.create_image(m_hwnd, {.place = {.left = 200}, .caption = "F", .hot_frame = false, .frame_always = true});
   EXPECT_TRUE(framed.hot_frame());
   EXPECT_TRUE(framed.frame_always());
   Button plain;
-  plain.create_image(m_hwnd, {.left = 200, .top = 100, .caption = "P", .hot_frame = false});
+  plain.create_image(m_hwnd, {.place = {.left = 200, .top = 100}, .caption = "P", .hot_frame = false});
   EXPECT_FALSE(plain.hot_frame());
 }
 
@@ -156,8 +156,10 @@ TEST_F(PushButtonTest, AnIconGoesLeftOfTheCaptionOrAboveIt) {
   for (const Case k : {Case{"Play", false}, Case{"Play", true}, Case{"", false}}) {
     SCOPED_TRACE(::testing::Message() << "'" << k.caption << "' above " << k.above);
     Button button;
-    ASSERT_GT(button.create_image(m_hwnd, {.left = 20, .top = 20, .width = 120, .height = 60, .caption = k.caption,
-                                           .icon = icon, .icon_above = k.above}),
+    ASSERT_GT(button.create_image(m_hwnd, {.place = {.left = 20, .top = 20, .width = 120, .height = 60},
+                                           .caption = k.caption,
+                                           .icon = icon,
+                                           .icon_above = k.above}),
               0);
     EXPECT_EQ(button.look(), ButtonLook::Flat);
     EXPECT_EQ(button.icon_above(), k.above);
@@ -226,7 +228,7 @@ TEST_F(PushButtonTest, HoverPressClickAndLeaveThroughTheMouse) {
 TEST_F(PushButtonTest, ReleasingSpaceOnTheFocusedButtonClicks) {
   Button button, other;
   const std::int32_t index = make(button, {.caption = "OK"});
-  other.create(m_hwnd, {.left = 200, .top = 40, .caption = "No"});
+  other.create(m_hwnd, {.place = {.left = 200, .top = 40}, .caption = "No"});
   button.set_click_handler(logger("click"));
   button.set_key_up_handler(logger("key up"));
   other.set_click_handler(logger("other"));
@@ -263,7 +265,9 @@ TEST_F(PushButtonTest, StateImagesTakeTheNormalImageForThoseLeftOut) {
   Button button;
   const Bytes normal = solid_png(50, 20, 0xFF0000FF);
   const Bytes hover = solid_png(50, 20, 0xFF00FF00);
-  ASSERT_GT(button.create_states(m_hwnd, {.left = 10, .top = 10, .normal_image = normal, .hover_image = hover}), 0);
+  ASSERT_GT(button.create_states(m_hwnd, {.place = {.left = 10, .top = 10},
+                                          .normal_image = normal,
+                                          .hover_image = hover}), 0);
   EXPECT_EQ(button.width(), 50);
   EXPECT_EQ(button.height(), 20);
   EXPECT_EQ(layer_pixel(button, 25, 10), 0xFF0000FFu);

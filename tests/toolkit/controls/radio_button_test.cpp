@@ -19,20 +19,32 @@ class RadioButtonTest : public ControlsTest {
   // Radios 80 x 20 in a column at x 10 on the window (a, b, image, states, then a check box),
   // and two in a container at (200, 10).
   void make_all(std::int32_t checked_box = 1) {
-    ASSERT_GT(a.create(m_hwnd, {.left = 10, .top = 10, .width = 80, .height = 20, .caption = "a", .checked = 1}), 0);
-    ASSERT_GT(b.create(m_hwnd, {.left = 10, .top = 40, .width = 80, .height = 20, .caption = "b"}), 0);
-    ASSERT_GT(image.create_with_image(m_hwnd, {.left = 10, .top = 70, .width = 80, .height = 20, .caption = "i"}), 0);
+    ASSERT_GT(a.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = 80, .height = 20},
+                                .caption = "a",
+                                .checked = 1}), 0);
+    ASSERT_GT(b.create(m_hwnd, {.place = {.left = 10, .top = 40, .width = 80, .height = 20}, .caption = "b"}), 0);
+    ASSERT_GT(image.create_with_image(m_hwnd, {.place = {.left = 10, .top = 70, .width = 80, .height = 20},
+                                               .caption = "i"}), 0);
     ASSERT_GT(states.create_with_state_images(
-                  m_hwnd, {.left = 10, .top = 100, .width = 80, .height = 20, .caption = "s", .tip = "tip"}),
+                  m_hwnd, {.place = {.left = 10, .top = 100, .width = 80, .height = 20}, .caption = "s", .tip = "tip"}),
               0);
-    ASSERT_GT(box.create(m_hwnd, {.left = 10, .top = 130, .width = 80, .height = 20, .checked = checked_box}), 0);
-    ASSERT_GT(container.create(m_hwnd, {.left = 200, .top = 10, .width = 150, .height = 100, .type = CT_CONTAINER}),
+    ASSERT_GT(box.create(m_hwnd, {.place = {.left = 10, .top = 130, .width = 80, .height = 20},
+                                  .checked = checked_box}), 0);
+    ASSERT_GT(container.create(m_hwnd, {.place = {.left = 200, .top = 10, .width = 150, .height = 100},
+                                        .type = CT_CONTAINER}),
               0);
-    ASSERT_GT(inner_a.create(m_hwnd, {.parent = container.get_index(), .left = 10, .top = 10, .width = 80,
-                                      .height = 20, .checked = 1}),
+    ASSERT_GT(inner_a.create(m_hwnd, {.place = {.parent = container.get_index(),
+                                                .left = 10,
+                                                .top = 10,
+                                                .width = 80,
+                                                .height = 20},
+                                      .checked = 1}),
               0);
-    ASSERT_GT(inner_b.create(m_hwnd, {.parent = container.get_index(), .left = 10, .top = 40, .width = 80,
-                                      .height = 20}),
+    ASSERT_GT(inner_b.create(m_hwnd, {.place = {.parent = container.get_index(),
+                                                .left = 10,
+                                                .top = 40,
+                                                .width = 80,
+                                                .height = 20}}),
               0);
   }
   std::vector<std::int32_t> states_now() {

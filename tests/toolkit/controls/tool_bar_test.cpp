@@ -40,8 +40,11 @@ class ToolBarTest : public RenderTest {
 
   std::int32_t make_bar(std::int32_t check_mode = TOOLBAR_CHECK_NONE, int buttons = 3) {
     const std::int32_t index = m_bar.create(m_hwnd, m_images,
-                                            {.left = BAR_LEFT, .top = BAR_TOP, .width = 3 * BUTTON_W,
-                                             .height = BUTTON_H, .check_mode = check_mode});
+                                            {.place = {.left = BAR_LEFT,
+                                                       .top = BAR_TOP,
+                                                       .width = 3 * BUTTON_W,
+                                                       .height = BUTTON_H},
+                                             .check_mode = check_mode});
     for (int i = 0; i < buttons; ++i) {
       m_bar.insert_button({.normal = 1, .hot = 2, .pressed = 3, .disabled = 4, .tip = "tip " + std::to_string(i + 1)});
     }
@@ -123,7 +126,9 @@ TEST_F(ToolBarTest, LayoutPutsButtonsInARowOrAColumnCentredAcross) {
   for (const Case& c : cases) {
     ToolBar bar;
     ASSERT_GT(bar.create(m_hwnd, m_images,
-                         {.width = c.bar_w, .height = c.bar_h, .spacing = c.spacing, .vertical = c.vertical}),
+                         {.place = {.width = c.bar_w, .height = c.bar_h},
+                          .spacing = c.spacing,
+                          .vertical = c.vertical}),
               0);
     for (int i = 0; i < 3; ++i) bar.insert_button({.normal = 1, .width = c.button_w, .height = c.button_h});
     for (int i = 0; i < 3; ++i) {
@@ -180,7 +185,7 @@ TEST_F(ToolBarTest, CheckModesKeepOrIgnoreCheckedFlags) {
   // Program-kept flags: exclusive with value 0 checks every other button.
   ToolBar bar;
   ASSERT_GT(bar.create(m_hwnd, m_images,
-                       {.left = BAR_LEFT, .top = BAR_TOP, .width = 84, .height = 21,
+                       {.place = {.left = BAR_LEFT, .top = BAR_TOP, .width = 84, .height = 21},
                         .check_mode = TOOLBAR_CHECK_PROGRAM}),
             0);
   for (int i = 0; i < 3; ++i) bar.insert_button({.normal = 1, .hot = 2, .pressed = 3, .checked = 1});
@@ -205,7 +210,7 @@ TEST_F(ToolBarTest, CreatingAgainAnswersTheIndexAndChangesNothing) {
   const std::int32_t index = make_bar();
   ImageList other;
   other.add(solid_png(5, 5, HOT));
-  EXPECT_EQ(m_bar.create(m_hwnd, other, {.left = 0, .top = 0, .width = 5, .height = 5}), index);
+  EXPECT_EQ(m_bar.create(m_hwnd, other, {.place = {.left = 0, .top = 0, .width = 5, .height = 5}}), index);
   EXPECT_EQ(m_bar.width(), 84);
   EXPECT_EQ(m_bar.image_list().count(), 4);
   EXPECT_EQ(m_bar.count(), 3);
