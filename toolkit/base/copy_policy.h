@@ -5,7 +5,8 @@
 // - Fresh<T, Release>: the object's alone, and let go of when another object is assigned over it.
 //   A copy starts with T{}; an assignment first lets go of what the target held (Release, then
 //   T{}: a handle wrapper frees its handle), and so does the end of the object. For what is bound
-//   to the object itself: a layer, a cache, cached callbacks, a timer id, a pressed flag.
+//   to the object itself: a layer, a cache, cached callbacks, a timer id, a pressed flag. Release
+//   is also called on T{} and must do nothing there.
 // - Kept<T>: the object's alone, and kept by it when another object is assigned over it. A copy
 //   starts with T{}; an assignment leaves the target's untouched. For what runs on behalf of the
 //   object until the object itself ends it: a tip window, a running timer, a snapshot it shows.
@@ -56,17 +57,27 @@ class Holder<T, false> {
   T m_value{};
 };
 
+// What Fresh and Kept share: the value is the object's own, so a copy starts with T{} and a move
+// takes the value over.
+template <class T>
+class OwnValue : public Holder<T> {
+ public:
+  OwnValue() = default;
+  OwnValue(T value) : Holder<T>(std::move(value)) {}
+  OwnValue(const OwnValue&) : Holder<T>() {}
+  OwnValue(OwnValue&& other) noexcept : Holder<T>(std::exchange(other.value(), T{})) {}
+  OwnValue& operator=(const OwnValue&) = delete;
+};
+
 }  // namespace copy_policy_detail
 
 template <class T, class Release = NothingToRelease>
-class Fresh : public copy_policy_detail::Holder<T> {
-  using Base = copy_policy_detail::Holder<T>;
-
+class Fresh : public copy_policy_detail::OwnValue<T> {
  public:
+  using copy_policy_detail::OwnValue<T>::OwnValue;
   Fresh() = default;
-  Fresh(T value) : Base(std::move(value)) {}
-  Fresh(const Fresh&) : Base() {}
-  Fresh(Fresh&& other) noexcept : Base(std::exchange(other.value(), T{})) {}
+  Fresh(const Fresh&) = default;
+  Fresh(Fresh&&) noexcept = default;
   Fresh& operator=(const Fresh& other) {
     if (this != &other) discard();
     return *this;
@@ -93,14 +104,12 @@ class Fresh : public copy_policy_detail::Holder<T> {
 };
 
 template <class T>
-class Kept : public copy_policy_detail::Holder<T> {
-  using Base = copy_policy_detail::Holder<T>;
-
+class Kept : public copy_policy_detail::OwnValue<T> {
  public:
+  using copy_policy_detail::OwnValue<T>::OwnValue;
   Kept() = default;
-  Kept(T value) : Base(std::move(value)) {}
-  Kept(const Kept&) : Base() {}
-  Kept(Kept&& other) noexcept : Base(std::exchange(other.value(), T{})) {}
+  Kept(const Kept&) = default;
+  Kept(Kept&&) noexcept = default;
   Kept& operator=(const Kept&) { return *this; }
   Kept& operator=(Kept&& other) noexcept {
     if (this != &other) this->value() = std::exchange(other.value(), T{});
