@@ -259,12 +259,4 @@ std::optional<win::LRESULT> SpectrumBars::on_message(win::HWND, win::UINT, win::
   return std::nullopt;
 }
 
-void SpectrumBars::copy_from(const toolkit::UiObject& other) {
-  toolkit::CustomControl::copy_from(other);
-  const auto* bars = dynamic_cast<const SpectrumBars*>(&other);
-  if (bars == nullptr || bars == this) return;
-  m_frames = bars->m_frames;
-  m_look = bars->m_look;
-}
-
 }  // namespace app

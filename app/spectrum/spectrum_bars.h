@@ -32,7 +32,7 @@ inline constexpr std::int32_t BAR_FALL_STEP = 2;
 inline constexpr std::int32_t PEAK_HOLD_FRAMES = 20;
 inline constexpr std::int32_t PEAK_FLOOR = 3;
 
-class SpectrumBars final : public toolkit::CustomControl {
+class SpectrumBars final : public toolkit::CopiesFrom<SpectrumBars, toolkit::CustomControl> {
  public:
   struct CreateOptions {
     static constexpr toolkit::DefaultSize DEFAULT_SIZE{0, 0};
@@ -83,8 +83,6 @@ class SpectrumBars final : public toolkit::CustomControl {
   // The control adds no handling of its own: geometry and visibility go to the control base.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
-  // A deep copy: the levels, the animation and the look with the control members.
-  void copy_from(const toolkit::UiObject& other) override;
 
  private:
   // One frame of bar k (0-based) towards the target height: the falling bar, and the cap unless
@@ -127,15 +125,8 @@ class SpectrumBars final : public toolkit::CustomControl {
   // over the background, as the fills would leave them; row h the cap colour over the background;
   // row h + 1 the background alone (white in plain mode, else transparent). A frame is put
   // together in `frame` from the sheet's pixels and copied to the layer whole, which costs far
-  // less than filling each bar and cap as a shape. Never copied with the control.
+  // less than filling each bar and cap as a shape.
   struct GradientCache {
-    GradientCache() = default;
-    GradientCache(const GradientCache&) {}
-    GradientCache& operator=(const GradientCache&) {
-      sheet = {};
-      frame = {};
-      return *this;
-    }
     PixelSheet sheet;
     PixelSheet frame;
     gdip::ARGB top = 0;
@@ -151,9 +142,10 @@ class SpectrumBars final : public toolkit::CustomControl {
   // Whether the cap colour hides what lies under it.
   bool opaque_caps() const { return (m_look.peak_colour >> 24) == 0xFF; }
 
+  // A copy takes the levels, the animation and the look; the cache is made again for it.
   Frames m_frames;
   Look m_look;
-  GradientCache m_gradient;
+  toolkit::Fresh<GradientCache> m_gradient;
 };
 
 }  // namespace app

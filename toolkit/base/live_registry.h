@@ -5,6 +5,7 @@
 // answers null, never a dangling object. Numbers are never issued twice.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -26,6 +27,36 @@ class LiveRegistry {
 
    private:
     std::int32_t m_id;
+  };
+
+  // The number of an object that is copied and assigned: a copy is an object of its own and gets
+  // a number of its own the first time it is asked for it (its address is known only then); an
+  // assignment keeps the number. An object made otherwise is numbered at once.
+  class Number {
+   public:
+    explicit Number(T* object) : m_id(add(object)) {}
+    Number(const Number&) {}
+    Number& operator=(const Number&) { return *this; }
+    ~Number() {
+      if (const std::int32_t id = m_id.load(); id != 0) remove(id);
+    }
+    // The number, issued now for `object` (the object this is a member of) when it has none.
+    std::int32_t id(T* object) const {
+      if (const std::int32_t id = m_id.load(); id != 0) return id;
+      Storage& s = storage();
+      std::lock_guard lock(s.mutex);
+      if (m_id.load() == 0) {
+        const std::int32_t id = s.next++;
+        s.objects.emplace(id, object);
+        m_id.store(id);
+      }
+      return m_id.load();
+    }
+    // The object numbered, null while no number was issued.
+    T* object() const { return find(m_id.load()); }
+
+   private:
+    mutable std::atomic<std::int32_t> m_id{0};
   };
 
   // The live object behind a number, or null (0, a stale number, a number never issued).

@@ -86,30 +86,6 @@ SplitFrames split_frames(const Bytes& image, const std::string& format, bool fre
   return out;
 }
 
-AnimatedImageBox::AnimatedImageBox(const AnimatedImageBox& other) : CustomControl(other) { copy_box_members(other); }
-
-AnimatedImageBox& AnimatedImageBox::operator=(const AnimatedImageBox& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
-void AnimatedImageBox::copy_from(const UiObject& other) {
-  CustomControl::copy_from(other);
-  if (const auto* box = dynamic_cast<const AnimatedImageBox*>(&other)) copy_box_members(*box);
-}
-
-void AnimatedImageBox::copy_box_members(const AnimatedImageBox& other) {
-  m_play_index = other.m_play_index;
-  m_image = other.m_image;
-  m_frames = other.m_frames;
-  m_delays = other.m_delays;
-  m_draw_mode = other.m_draw_mode;
-  m_angle = other.m_angle;
-  // The timer belongs to the original: a copy that killed it would stop the original's frames.
-  m_playing = false;
-  m_frame_timer = 0;
-}
-
 void AnimatedImageBox::release_members() {
   kill_frame_timer();
   m_playing = false;

@@ -49,7 +49,7 @@ struct SplitFrames {
 };
 SplitFrames split_frames(const Bytes& image, const std::string& format, bool fresh_decode = false);
 
-class AnimatedImageBox : public CustomControl {
+class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{100, 60};
@@ -68,10 +68,9 @@ class AnimatedImageBox : public CustomControl {
 
   AnimatedImageBox() = default;
   // A copy has the frames but no timer of its own until it plays.
-  AnimatedImageBox(const AnimatedImageBox& other);
-  AnimatedImageBox& operator=(const AnimatedImageBox& other);
+  AnimatedImageBox(const AnimatedImageBox& other) = default;
+  AnimatedImageBox& operator=(const AnimatedImageBox& other) = default;
   ~AnimatedImageBox() override = default;
-  void copy_from(const UiObject& other) override;
   void release_members() override;
 
   // Stores the drawing mode and the image and splits the frames, also on an object already
@@ -112,7 +111,6 @@ class AnimatedImageBox : public CustomControl {
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
 
  private:
-  void copy_box_members(const AnimatedImageBox& other);
   void kill_frame_timer();
 
   std::int32_t m_play_index = 1;
@@ -122,8 +120,10 @@ class AnimatedImageBox : public CustomControl {
   std::vector<std::int32_t> m_delays;
   std::int32_t m_draw_mode = ANIMATED_DRAW_TOP_LEFT;
   std::int32_t m_angle = 0;
-  bool m_playing = false;
-  win::UINT_PTR m_frame_timer = 0;
+  // The timer belongs to the box that started it: a copy, or a box assigned over, does not play
+  // until it plays itself (a copy that killed the timer would stop the original's frames).
+  Fresh<bool> m_playing;
+  Fresh<win::UINT_PTR> m_frame_timer;
 };
 
 }  // namespace toolkit

@@ -100,33 +100,6 @@ void add_arc_rect_path(gdip::GpPath* path, float x, float y, float width, float 
   gdip::GdipClosePathFigure(path);
 }
 
-CheckBox::CheckBox(const CheckBox& other) : ToggleControl(other) { copy_check_members(other); }
-
-CheckBox& CheckBox::operator=(const CheckBox& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
-void CheckBox::copy_from(const UiObject& other) {
-  ToggleControl::copy_from(other);
-  if (const auto* box = dynamic_cast<const CheckBox*>(&other)) copy_check_members(*box);
-}
-
-void CheckBox::copy_check_members(const CheckBox& other) {
-  m_animated = other.m_animated;
-  m_switch_mode = other.m_switch_mode;
-  m_on_caption = other.m_on_caption;
-  m_off_caption = other.m_off_caption;
-  m_on_colour = other.m_on_colour;
-  m_off_colour = other.m_off_colour;
-  m_knob_colour = other.m_knob_colour;
-  m_track_rect = other.m_track_rect;
-  m_knob_rect = other.m_knob_rect;
-  m_on_image = other.m_on_image;
-  m_off_image = other.m_off_image;
-  m_caption_format = other.m_caption_format;
-}
-
 std::int32_t CheckBox::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
   m_caption_format = o.caption_format;

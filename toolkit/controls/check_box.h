@@ -50,7 +50,7 @@ ImageList& check_mark_list();
 void add_arc_rect_path(gdip::GpPath* path, float x, float y, float width, float height,
                        std::optional<float> diameter = std::nullopt);
 
-class CheckBox : public ToggleControl {
+class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{80, 25};
@@ -81,10 +81,9 @@ class CheckBox : public ToggleControl {
   };
 
   CheckBox() = default;
-  CheckBox(const CheckBox& other);
-  CheckBox& operator=(const CheckBox& other);
+  CheckBox(const CheckBox& other) = default;
+  CheckBox& operator=(const CheckBox& other) = default;
   ~CheckBox() override = default;
-  void copy_from(const UiObject& other) override;
 
   // Each answers the control index: the existing one when already created, 0 when the host is not
   // a managed window.
@@ -147,7 +146,6 @@ class CheckBox : public ToggleControl {
   void on_style_images_set() override { m_animated = false; }
 
  private:
-  void copy_check_members(const CheckBox& other);
   // The strip look on the canvas.
   void draw_strip_face(Canvas& canvas, const FontSpec& font, bool hover, bool transition, std::int32_t frame);
   // The repaint after a change of state: the switch's, the transition or a plain one.

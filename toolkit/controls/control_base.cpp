@@ -42,22 +42,11 @@ win::POINT parent_origin(win::HWND host, std::int32_t parent, std::int32_t left,
 
 ControlBase::ControlBase() = default;
 
-ControlBase::ControlBase(const ControlBase& other) : UiObject(other) { copy_control_members(other); }
-
-ControlBase& ControlBase::operator=(const ControlBase& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
-ControlBase::~ControlBase() {
-  for (AnimationEntry& entry : m_animations) delete_dc(entry.source_dc);
-  release_cursor();
-}
+ControlBase::~ControlBase() = default;
 
 void ControlBase::release_members() {
   UiObject::release_members();
-  for (AnimationEntry& entry : m_animations) delete_dc(entry.source_dc);
-  m_animations.clear();
+  m_animations.discard();
   m_thunk_cache.clear();
   release_cursor();
   m_text_copy.clear();
@@ -66,42 +55,6 @@ void ControlBase::release_members() {
   m_child_list_copy.clear();
   m_captured_image.clear();
   m_font_face.clear();
-}
-
-void ControlBase::copy_from(const UiObject& other) {
-  if (this == &other) return;
-  UiObject::copy_from(other);
-  if (const auto* control = dynamic_cast<const ControlBase*>(&other)) copy_control_members(*control);
-}
-
-void ControlBase::copy_control_members(const ControlBase& other) {
-  // Images, timers, callbacks and the cursor have one owner: the copy starts without them.
-  for (AnimationEntry& entry : m_animations) delete_dc(entry.source_dc);
-  m_animations.clear();
-  m_thunk_cache.clear();
-  m_animation_timer = 0;
-  release_cursor();
-  m_aux_value = other.m_aux_value;
-  m_font_face = other.m_font_face;
-  m_font_colour = other.m_font_colour;
-  m_font_size = other.m_font_size;
-  m_font_style = other.m_font_style;
-  m_font_glow = other.m_font_glow;
-  m_font_glow_colour = other.m_font_glow_colour;
-  m_font_glow_radius = other.m_font_glow_radius;
-  m_back_colour = other.m_back_colour;
-  m_second_colour = other.m_second_colour;
-  m_saved_host_proc = other.m_saved_host_proc;
-  m_lock = other.m_lock;
-  m_text_copy = other.m_text_copy;
-  m_key_text_copy = other.m_key_text_copy;
-  m_type_text = other.m_type_text;
-  m_child_list_copy = other.m_child_list_copy;
-  m_wheel_to_parent = other.m_wheel_to_parent;
-  m_pixel_hit_test = other.m_pixel_hit_test;
-  m_mouse_transparent = other.m_mouse_transparent;
-  m_captured_image = other.m_captured_image;
-  m_bound_object = other.m_bound_object;
 }
 
 win::LRESULT ControlBase::window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {

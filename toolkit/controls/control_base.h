@@ -151,19 +151,19 @@ ControlCreateOptions focusable_control_options(const Options& o, std::int32_t ty
           .type = type};
 }
 
-class ControlBase : public UiObject {
+class ControlBase : public CopiesFrom<ControlBase, UiObject> {
  public:
   using CreateOptions = ControlCreateOptions;
 
   ControlBase();
-  ControlBase(const ControlBase& other);
-  ControlBase& operator=(const ControlBase& other);
+  // A copy takes the texts, colours, font and flags; it starts without animations, callbacks,
+  // animation timer and cursor, which have one owner (see the members).
+  ControlBase(const ControlBase& other) = default;
+  ControlBase& operator=(const ControlBase& other) = default;
   ~ControlBase() override;
 
   // Releases the owned members (animations with their images, thunks, cursor, texts).
   void release_members() override;
-  // Makes this object a deep copy of another (a ControlBase copies its control members too).
-  void copy_from(const UiObject& other) override;
 
   // The window procedure frame of every control class: hook before, filter, on_message, hook
   // after, handle_message.
@@ -335,7 +335,7 @@ class ControlBase : public UiObject {
   // Without any, the control has no cursor and false is answered.
   bool set_cursor(std::optional<std::int32_t> number = std::nullopt, std::optional<std::string> path = std::nullopt,
                   std::optional<Bytes> bytes = std::nullopt, std::optional<win::HCURSOR> handle = std::nullopt);
-  win::HCURSOR cursor() const { return m_cursor; }
+  win::HCURSOR cursor() const { return m_cursor.handle; }
   // A caller-supplied lock that the list control enters around its item work; only stored here.
   void set_lock(void* lock);
   void clear_lock();
@@ -432,7 +432,18 @@ class ControlBase : public UiObject {
   bool topmost(std::optional<bool> flag = std::nullopt);
 
  private:
-  void copy_control_members(const ControlBase& other);
+  // The control's own cursor, destroyed by the control unless it is a shared standard cursor.
+  struct OwnCursor {
+    win::HCURSOR handle = 0;
+    bool shared = false;
+  };
+  struct DestroyOwnCursor {
+    void operator()(OwnCursor& cursor) const;
+  };
+  // Deletes the pictures of the animation queue.
+  struct DeleteAnimationImages {
+    void operator()(std::vector<AnimationEntry>& queue) const;
+  };
   // Destroys the cursor when the control owns it and forgets it.
   void release_cursor();
   // Stores a new cursor (shared = a standard cursor the control must not destroy), puts it on
@@ -454,10 +465,11 @@ class ControlBase : public UiObject {
   // The font setters' common part, with the face and glow radius each chose.
   void store_font(const FontValues& values, const std::string& face, std::int32_t glow_radius);
 
-  // Timers, animations and method thunks.
-  std::vector<AnimationEntry> m_animations;
-  std::vector<ThunkCacheEntry> m_thunk_cache;
-  win::UINT_PTR m_animation_timer = 0;
+  // Timers, animations and method thunks: pictures, callbacks of this object and a timer of its
+  // record, which a copy does not take over.
+  Fresh<std::vector<AnimationEntry>, DeleteAnimationImages> m_animations;
+  Fresh<std::vector<ThunkCacheEntry>> m_thunk_cache;
+  Fresh<win::UINT_PTR> m_animation_timer;
   std::int32_t m_aux_value = 0;
   // The control's own font.
   std::string m_font_face;
@@ -472,9 +484,7 @@ class ControlBase : public UiObject {
   std::int32_t m_second_colour = 0;
   // The host window's "Qv_hProc" at creation.
   win::HANDLE m_saved_host_proc = 0;
-  // The control's own cursor, destroyed by the control unless it is a shared standard cursor.
-  win::HCURSOR m_cursor = 0;
-  bool m_cursor_shared = false;
+  Fresh<OwnCursor, DestroyOwnCursor> m_cursor;
   void* m_lock = nullptr;
   // Answers of private messages whose address outlives the call.
   std::string m_text_copy;

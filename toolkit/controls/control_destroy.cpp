@@ -99,28 +99,27 @@ void ControlBase::destroy() {
   m_thunk_cache.clear();
 }
 
-void ControlBase::release_cursor() {
-  if (m_cursor != 0 && !m_cursor_shared) win::DestroyCursor(m_cursor);
-  m_cursor = 0;
-  m_cursor_shared = false;
+void ControlBase::DestroyOwnCursor::operator()(OwnCursor& cursor) const {
+  if (cursor.handle != 0 && !cursor.shared) win::DestroyCursor(cursor.handle);
 }
 
+void ControlBase::release_cursor() { m_cursor.discard(); }
+
 void ControlBase::replace_cursor(win::HCURSOR cursor, bool shared, bool show_now) {
-  const win::HCURSOR old = m_cursor;
-  const bool old_shared = m_cursor_shared;
-  m_cursor = cursor;
-  m_cursor_shared = shared;
+  const OwnCursor old = m_cursor;
+  m_cursor.handle = cursor;
+  m_cursor.shared = shared;
   if (is_hot()) {
     win::SetClassLongA(get_host_window(), win::GCL_HCURSOR, static_cast<win::LONG>(cursor));
     if (show_now) win::SetCursor(cursor);
   }
-  if (old != 0 && old != cursor && !old_shared) win::DestroyCursor(old);
+  if (old.handle != 0 && old.handle != cursor && !old.shared) win::DestroyCursor(old.handle);
 }
 
 bool ControlBase::set_cursor(std::optional<std::int32_t> number, std::optional<std::string> path,
                              std::optional<Bytes> bytes, std::optional<win::HCURSOR> handle) {
   if (handle && *handle != 0) {
-    if (*handle == m_cursor) return true;
+    if (*handle == m_cursor.handle) return true;
     replace_cursor(*handle, false);
     return true;
   }

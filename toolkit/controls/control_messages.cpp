@@ -144,8 +144,8 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
       }
       return 1;
     case win::WM_MOUSEHOVER:
-      if (m_cursor != 0 && send_window_message(host, MSG_HAS_CURSOR, 0, 0) == 0) {
-        win::SetClassLongA(window, win::GCL_HCURSOR, static_cast<win::LONG>(m_cursor));
+      if (cursor() != 0 && send_window_message(host, MSG_HAS_CURSOR, 0, 0) == 0) {
+        win::SetClassLongA(window, win::GCL_HCURSOR, static_cast<win::LONG>(cursor()));
       }
       fire_event(*this, EVENT_MOUSE_ENTER, host);
       return 1;
@@ -349,9 +349,9 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
       set_cursor(std::nullopt, text_at(wparam));
       return 1;
     case MSG_GET_CURSOR:
-      return static_cast<win::LRESULT>(m_cursor);
+      return static_cast<win::LRESULT>(cursor());
     case MSG_APPLY_WINDOW_CURSOR:
-      win::SetClassLongA(host, win::GCL_HCURSOR, static_cast<win::LONG>(m_cursor));
+      win::SetClassLongA(host, win::GCL_HCURSOR, static_cast<win::LONG>(cursor()));
       return 1;
     default:
       return 1;

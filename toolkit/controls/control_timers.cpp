@@ -95,6 +95,10 @@ std::int32_t ControlBase::find_animation(std::int32_t id) const {
   return 0;
 }
 
+void ControlBase::DeleteAnimationImages::operator()(std::vector<AnimationEntry>& queue) const {
+  for (AnimationEntry& entry : queue) delete_dc(std::exchange(entry.source_dc, win::HDC{0}));
+}
+
 void ControlBase::drop_animations() {
   for (AnimationEntry& entry : m_animations) delete_dc(std::exchange(entry.source_dc, win::HDC{0}));
   m_animations.clear();

@@ -37,33 +37,6 @@ gdip::GdipPtr<gdip::GpPen> frame_pen(std::uint32_t colour) {
 
 }  // namespace
 
-LinkLabel::LinkLabel(const LinkLabel& other) : ControlBase(other) { copy_link_members(other); }
-
-LinkLabel& LinkLabel::operator=(const LinkLabel& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
-void LinkLabel::copy_from(const UiObject& other) {
-  ControlBase::copy_from(other);
-  if (const auto* link = dynamic_cast<const LinkLabel*>(&other)) copy_link_members(*link);
-}
-
-void LinkLabel::copy_link_members(const LinkLabel& other) {
-  m_link_colour = other.m_link_colour;
-  m_visited_colour = other.m_visited_colour;
-  m_frame_inset = other.m_frame_inset;
-  m_frame_colour = other.m_frame_colour;
-  m_corner_radius = other.m_corner_radius;
-  m_visited = other.m_visited;
-  m_url = other.m_url;
-  m_extra_text = other.m_extra_text;
-  m_hovered = other.m_hovered;
-  m_click_handler = other.m_click_handler;
-  m_text_hint = other.m_text_hint;
-  m_clicks_ignored = other.m_clicks_ignored;
-}
-
 std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
   m_url = o.url;

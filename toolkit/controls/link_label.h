@@ -26,7 +26,7 @@ inline constexpr std::int32_t LINK_DEFAULT_VISITED_COLOUR = 0x000080;
 // The text rendering hint a link draws with when none is set (anti-alias grid-fit).
 inline constexpr std::int32_t LINK_DEFAULT_TEXT_HINT = 3;
 
-class LinkLabel : public ControlBase {
+class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{150, 25};
@@ -45,10 +45,9 @@ class LinkLabel : public ControlBase {
   };
 
   LinkLabel() = default;
-  LinkLabel(const LinkLabel& other);
-  LinkLabel& operator=(const LinkLabel& other);
+  LinkLabel(const LinkLabel& other) = default;
+  LinkLabel& operator=(const LinkLabel& other) = default;
   ~LinkLabel() override = default;
-  void copy_from(const UiObject& other) override;
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window (then nothing changes).
@@ -92,7 +91,6 @@ class LinkLabel : public ControlBase {
                                          win::LPARAM lparam) override;
 
  private:
-  void copy_link_members(const LinkLabel& other);
   void on_click();
 
   std::int32_t m_link_colour = 0;

@@ -140,10 +140,15 @@ RotatedImage render_image_surface(const Bytes& image, float degrees) {
 
 // --- The object ---------------------------------------------------------------------------------
 
-PictureBox::PictureBox(const PictureBox& other) : ControlBase(other) { copy_picture_members(other); }
+PictureBox::TurnedPicture::TurnedPicture(const TurnedPicture& other)
+    : bytes(other.bytes), rotation(other.rotation), surface(render_image_surface(bytes, rotation)) {}
 
-PictureBox& PictureBox::operator=(const PictureBox& other) {
-  if (this != &other) copy_from(other);
+PictureBox::TurnedPicture& PictureBox::TurnedPicture::operator=(const TurnedPicture& other) {
+  if (this != &other) {
+    bytes = other.bytes;
+    rotation = other.rotation;
+    surface = render_image_surface(bytes, rotation);
+  }
   return *this;
 }
 
@@ -155,52 +160,33 @@ PictureBox::~PictureBox() {
 
 void PictureBox::release_members() {
   free_dc();
-  m_image.clear();
+  m_picture.bytes.clear();
   m_slides.clear();
   ControlBase::release_members();
-}
-
-void PictureBox::copy_from(const UiObject& other) {
-  ControlBase::copy_from(other);
-  if (const auto* box = dynamic_cast<const PictureBox*>(&other)) copy_picture_members(*box);
-}
-
-void PictureBox::copy_picture_members(const PictureBox& other) {
-  // The timers, the snapshot and the running fade stay with their owner: a copy has its own once
-  // it is created and shown.
-  m_image = other.m_image;
-  m_mode = other.m_mode;
-  m_slides = other.m_slides;
-  m_current_slide = other.m_current_slide;
-  m_interval = other.m_interval;
-  m_stretch_slides = other.m_stretch_slides;
-  m_rotation = other.m_rotation;
-  m_mouse_move_handler = other.m_mouse_move_handler;
-  m_surface = render_image_surface(m_image, m_rotation);
 }
 
 std::int32_t PictureBox::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
   m_mode = o.mode;
-  m_image = o.image;
-  m_surface = render_image_surface(m_image, 0);
+  m_picture.bytes = o.image;
+  m_picture.surface = render_image_surface(m_picture.bytes, 0);
   return create_control(host, overlay_box_options(o, CT_PICTURE));
 }
 
 std::int32_t PictureBox::create(win::HWND host) { return create(host, CreateOptions{}); }
 
 void PictureBox::set_image(std::optional<Bytes> image, std::optional<std::int32_t> mode, bool refresh) {
-  if (image) m_image = std::move(*image);
+  if (image) m_picture.bytes = std::move(*image);
   if (mode) m_mode = *mode;
-  m_surface = render_image_surface(m_image, 0);
+  m_picture.surface = render_image_surface(m_picture.bytes, 0);
   paint(refresh ? PAINT_FULL : PAINT_QUIET);
 }
 
 float PictureBox::set_rotation(float degrees) {
-  m_rotation = degrees;
-  m_surface = render_image_surface(m_image, degrees);
+  m_picture.rotation = degrees;
+  m_picture.surface = render_image_surface(m_picture.bytes, degrees);
   paint(PAINT_FULL);
-  return m_rotation;
+  return m_picture.rotation;
 }
 
 void PictureBox::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
@@ -223,10 +209,10 @@ void PictureBox::paint(std::int32_t reason, std::optional<std::int32_t>, std::op
                               .height = static_cast<float>(height()),
                               .overlay_colour = back_colour(),
                               .overlay_alpha = second_colour_value(),
-                              .image = &m_image,
+                              .image = &m_picture.bytes,
                               .mode = m_mode,
                               .skin = &skin,
-                              .surface = &m_surface,
+                              .surface = &m_picture.surface,
                               .destination = canvas.hook_dc() != 0 ? canvas.hook_dc() : paint.layer()});
   paint.end();
   if (!capturing && m_running) take_snapshot();
@@ -405,10 +391,10 @@ std::optional<win::LRESULT> PictureBox::on_message(win::HWND, win::UINT message,
 
 void PictureBox::reset() {
   m_snapshot.reset();
-  m_surface.free();
+  m_picture.surface.free();
   stop_fade_timer();
   stop_slideshow_timer();
-  m_image.clear();
+  m_picture.bytes.clear();
   m_slides.clear();
   m_mode = PICTURE_TOP_LEFT;
   m_current_slide = 0;

@@ -75,7 +75,7 @@ ControlCreateOptions overlay_box_options(const Options& o, std::int32_t type) {
           .type = type};
 }
 
-class PictureBox : public ControlBase {
+class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{200, 160};
@@ -89,8 +89,8 @@ class PictureBox : public ControlBase {
   };
 
   PictureBox() = default;
-  PictureBox(const PictureBox& other);
-  PictureBox& operator=(const PictureBox& other);
+  PictureBox(const PictureBox& other) = default;
+  PictureBox& operator=(const PictureBox& other) = default;
   ~PictureBox() override;
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
@@ -101,10 +101,10 @@ class PictureBox : public ControlBase {
   // Stores the picture and the mode when given, renders the surface unturned (the rotation is kept
   // but applied only by the next set_rotation) and repaints, pushing to the screen with refresh.
   void set_image(std::optional<Bytes> image, std::optional<std::int32_t> mode = std::nullopt, bool refresh = true);
-  Bytes image_bytes() const { return m_image; }
+  Bytes image_bytes() const { return m_picture.bytes; }
   std::int32_t mode() const { return m_mode; }
   // Turns the picture by `degrees` about its centre and repaints.
-  float rotation() const { return m_rotation; }
+  float rotation() const { return m_picture.rotation; }
   float set_rotation(float degrees);
 
   // Slideshow. add_slide answers the number of slides.
@@ -134,7 +134,7 @@ class PictureBox : public ControlBase {
   std::int32_t fade_ticks() const { return m_fade_ticks; }
   win::UINT_PTR slideshow_timer() const { return m_slideshow_timer; }
   win::UINT_PTR fade_timer() const { return m_fade_timer; }
-  const RotatedImage& image_surface() const { return m_surface; }
+  const RotatedImage& image_surface() const { return m_picture.surface; }
 
   // Called with (host window, control index, x, y) on every mouse move over the box; empty removes.
   void set_mouse_move_handler(const support::Routine& routine) { m_mouse_move_handler = routine; }
@@ -150,32 +150,43 @@ class PictureBox : public ControlBase {
                                          win::LPARAM lparam) override;
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   void release_members() override;
-  void copy_from(const UiObject& other) override;
 
  private:
-  void copy_picture_members(const PictureBox& other);
   // A new image DC of the control's size holding a copy of the layer (transparent without one).
   void take_snapshot();
   void stop_fade_timer();
   void stop_slideshow_timer();
 
-  Bytes m_image;
+  // The picture, its turn in degrees, and the surface rendered from the two for painting. A copy
+  // renders a surface of its own from the picture and the turn it takes.
+  struct TurnedPicture {
+    TurnedPicture() = default;
+    TurnedPicture(const TurnedPicture& other);
+    TurnedPicture& operator=(const TurnedPicture& other);
+
+    Bytes bytes;
+    float rotation = 0;
+    RotatedImage surface;
+  };
+
+  TurnedPicture m_picture;
   std::int32_t m_mode = PICTURE_TOP_LEFT;
-  win::UINT_PTR m_slideshow_timer = 0;
   std::vector<Bytes> m_slides;
   std::int32_t m_current_slide = 0;
   std::int32_t m_interval = SLIDESHOW_DEFAULT_INTERVAL_MS;
-  std::int32_t m_fade_alpha = 0;
-  win::UINT_PTR m_fade_timer = 0;
-  std::int32_t m_fade_ticks = 0;
   bool m_stretch_slides = false;
+  // The running show: its timers call back into this box and the snapshot is what it shows, so
+  // they stay with the box that runs them: a copy has its own once it is created and shown, and a
+  // box assigned over keeps its own.
+  Kept<win::UINT_PTR> m_slideshow_timer;
+  Kept<std::int32_t> m_fade_alpha;
+  Kept<win::UINT_PTR> m_fade_timer;
+  Kept<std::int32_t> m_fade_ticks;
   // The box's own finished picture, the backdrop behind every slide.
-  win::UniqueDc m_snapshot;
-  bool m_running = false;
+  Kept<win::UniqueDc> m_snapshot;
+  Kept<bool> m_running;
   // A paint or a cross-fade frame is being drawn; neither starts inside the other.
-  bool m_busy = false;
-  RotatedImage m_surface;
-  float m_rotation = 0;
+  Kept<bool> m_busy;
   support::Routine m_mouse_move_handler;
 };
 

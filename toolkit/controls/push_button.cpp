@@ -16,33 +16,6 @@ namespace toolkit {
 
 using support::Value;
 
-Button::Button(const Button& other) : ControlBase(other) { copy_button_members(other); }
-
-Button& Button::operator=(const Button& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
-void Button::copy_from(const UiObject& other) {
-  ControlBase::copy_from(other);
-  if (const auto* button = dynamic_cast<const Button*>(&other)) copy_button_members(*button);
-}
-
-void Button::copy_button_members(const Button& other) {
-  m_look = other.m_look;
-  m_frame_always = other.m_frame_always;
-  m_accent_colour = other.m_accent_colour;
-  m_press_tint = other.m_press_tint;
-  m_icon = other.m_icon;
-  m_icon_above = other.m_icon_above;
-  m_hot_frame = other.m_hot_frame;
-  m_images = other.m_images;
-  // The tip window stays with its owner: a copy makes its own when it is created.
-  m_tip_text = other.m_tip_text;
-  m_style = other.m_style;
-  m_image_caption = other.m_image_caption;
-}
-
 std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = creation_answer(host)) return *answer;
   m_look = ButtonLook::Style;

@@ -35,7 +35,7 @@ inline constexpr std::int32_t BUTTON_FADE_CORNER = 5;
 // The caption colour of a disabled face without icon.
 inline constexpr std::int32_t BUTTON_DISABLED_TEXT_COLOUR = 0x808080;
 
-class Button : public ControlBase {
+class Button : public CopiesFrom<Button, ControlBase> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{60, 25};
@@ -75,8 +75,8 @@ class Button : public ControlBase {
   };
 
   Button() = default;
-  Button(const Button& other);
-  Button& operator=(const Button& other);
+  Button(const Button& other) = default;
+  Button& operator=(const Button& other) = default;
   ~Button() override = default;
 
   // Each answers the control index: the existing one when already created, 0 when the host is not
@@ -125,10 +125,8 @@ class Button : public ControlBase {
              std::optional<std::int32_t> extra2 = std::nullopt) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
-  void copy_from(const UiObject& other) override;
 
  private:
-  void copy_button_members(const Button& other);
   // After creation: the tip window with its tool, when there is a tip.
   std::int32_t finish_create(std::int32_t index);
   // What draw_button_face paints for this button; `skin` receives the painter when one is ready.
@@ -146,7 +144,8 @@ class Button : public ControlBase {
   bool m_icon_above = false;
   bool m_hot_frame = false;
   StateImages m_images;
-  ToolTip m_tooltip;
+  // The tip window stays with its owner: a copy makes its own when it is created.
+  Kept<ToolTip> m_tooltip;
   std::string m_tip_text;
   ButtonStyle m_style;
   bool m_image_caption = false;

@@ -92,38 +92,9 @@ gdip::GdipPtr<gdip::GpBitmap> new_bitmap(std::int32_t w, std::int32_t h) {
 
 }  // namespace
 
-ShapeBox::ShapeBox(const ShapeBox& other) : ControlBase(other) { copy_shape_members(other); }
-
-ShapeBox& ShapeBox::operator=(const ShapeBox& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
 void ShapeBox::release_members() {
   m_image.clear();
   ControlBase::release_members();
-}
-
-void ShapeBox::copy_from(const UiObject& other) {
-  ControlBase::copy_from(other);
-  if (const auto* box = dynamic_cast<const ShapeBox*>(&other)) copy_shape_members(*box);
-}
-
-void ShapeBox::copy_shape_members(const ShapeBox& o) {
-  m_shape = o.m_shape;
-  m_border_colour = o.m_border_colour;
-  m_border_style = o.m_border_style;
-  m_border_width = o.m_border_width;
-  m_image = o.m_image;
-  m_image_mode = o.m_image_mode;
-  m_corner_size = o.m_corner_size;
-  m_fill_colour = o.m_fill_colour;
-  m_fill_alpha = o.m_fill_alpha;
-  m_shadow_colour = o.m_shadow_colour;
-  m_shadow_size = o.m_shadow_size;
-  m_gradient_on = o.m_gradient_on;
-  m_gradient = o.m_gradient;
-  m_border_alpha = o.m_border_alpha;
 }
 
 std::int32_t ShapeBox::create(win::HWND host, const CreateOptions& o) {

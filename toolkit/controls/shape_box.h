@@ -49,7 +49,7 @@ inline constexpr std::int32_t GRADIENT_LEFT = 4;
 inline constexpr std::int32_t GRADIENT_ACROSS_MIDDLE = 5;
 inline constexpr std::int32_t GRADIENT_DOWN_MIDDLE = 6;
 
-class ShapeBox : public ControlBase {
+class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{200, 160};
@@ -84,8 +84,8 @@ class ShapeBox : public ControlBase {
   };
 
   ShapeBox() = default;
-  ShapeBox(const ShapeBox& other);
-  ShapeBox& operator=(const ShapeBox& other);
+  ShapeBox(const ShapeBox& other) = default;
+  ShapeBox& operator=(const ShapeBox& other) = default;
   ~ShapeBox() override = default;
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
@@ -120,10 +120,8 @@ class ShapeBox : public ControlBase {
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
   void release_members() override;
-  void copy_from(const UiObject& other) override;
 
  private:
-  void copy_shape_members(const ShapeBox& other);
   // The picture, then the gradient or the solid fill, clipped to the figure's path. Without a
   // fill, the picture is drawn only when `picture_alone` is set.
   void fill_figure(Canvas& canvas, SkinState& skin, gdip::GpPath* path, bool picture_alone);

@@ -118,37 +118,6 @@ void TogglePaint::end() {
   m_control.queue_animation(m_face.release(), {.id = m_control.get_index()});
 }
 
-ToggleControl::ToggleControl(const ToggleControl& other) : ControlBase(other) { copy_toggle_members(other); }
-
-ToggleControl& ToggleControl::operator=(const ToggleControl& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
-void ToggleControl::copy_from(const UiObject& other) {
-  ControlBase::copy_from(other);
-  if (const auto* toggle = dynamic_cast<const ToggleControl*>(&other)) copy_toggle_members(*toggle);
-}
-
-void ToggleControl::copy_toggle_members(const ToggleControl& other) {
-  m_style_images_set = other.m_style_images_set;
-  m_style_images = other.m_style_images;
-  // The layer belongs to the other control's record.
-  m_offscreen_dc = 0;
-  m_show_focus_frame = other.m_show_focus_frame;
-  m_image_kind = other.m_image_kind;
-  m_image_look = other.m_image_look;
-  m_image = other.m_image;
-  m_image_colour = other.m_image_colour;
-  m_icon_above = other.m_icon_above;
-  m_checked_pressed = other.m_checked_pressed;
-  m_state_images = other.m_state_images;
-  m_show_caption = other.m_show_caption;
-  // The tip window stays with its owner.
-  m_tip_text = other.m_tip_text;
-  m_pressed = false;
-}
-
 std::int32_t ToggleControl::create_plain_kind(win::HWND host, const Placement& place, const std::string& caption,
                                               std::int32_t checked, std::int32_t type) {
   SkinState skin;

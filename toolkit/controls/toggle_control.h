@@ -102,7 +102,7 @@ class TogglePaint {
   Canvas m_canvas;
 };
 
-class ToggleControl : public ControlBase {
+class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
  public:
   struct ImageOptions {
     static constexpr DefaultSize DEFAULT_SIZE{80, 25};
@@ -133,10 +133,9 @@ class ToggleControl : public ControlBase {
   };
 
   ToggleControl() = default;
-  ToggleControl(const ToggleControl& other);
-  ToggleControl& operator=(const ToggleControl& other);
+  ToggleControl(const ToggleControl& other) = default;
+  ToggleControl& operator=(const ToggleControl& other) = default;
   ~ToggleControl() override = default;
-  void copy_from(const UiObject& other) override;
 
   // Stores what is given; answers icon_above. No repaint.
   bool set_image(const std::optional<Bytes>& image = std::nullopt, std::optional<bool> icon_above = std::nullopt);
@@ -203,7 +202,8 @@ class ToggleControl : public ControlBase {
 
   bool m_style_images_set = false;
   StyleImages m_style_images;
-  win::HDC m_offscreen_dc = 0;
+  // The layer the last paint drew into; it is its record's, so a copy starts without one.
+  Fresh<win::HDC> m_offscreen_dc;
   bool m_show_focus_frame = false;
   bool m_image_kind = false;
   ButtonLook m_image_look = ButtonLook::Flat;
@@ -213,12 +213,13 @@ class ToggleControl : public ControlBase {
   bool m_checked_pressed = false;
   StateImages m_state_images;
   bool m_show_caption = false;
-  ToolTip m_tooltip;
+  // The tip window stays with its owner: a copy makes its own when it is created.
+  Kept<ToolTip> m_tooltip;
   std::string m_tip_text;
-  bool m_pressed = false;
+  // A press on this very control awaits its release; a copy was pressed on nowhere.
+  Fresh<bool> m_pressed;
 
  private:
-  void copy_toggle_members(const ToggleControl& other);
   // Puts the tip's tool on the control's rectangle (empty when `shown` is false).
   void place_tool(bool shown = true);
 };

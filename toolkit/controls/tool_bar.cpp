@@ -10,13 +10,6 @@
 
 namespace toolkit {
 
-ToolBar::ToolBar(const ToolBar& other) : ControlBase(other) { copy_bar_members(other); }
-
-ToolBar& ToolBar::operator=(const ToolBar& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
 ToolBar::~ToolBar() = default;
 
 void ToolBar::release_members() {
@@ -25,28 +18,6 @@ void ToolBar::release_members() {
   m_images.reset();
   m_buttons.clear();
   m_rects.clear();
-}
-
-void ToolBar::copy_from(const UiObject& other) {
-  if (this == &other) return;
-  ControlBase::copy_from(other);
-  if (const auto* bar = dynamic_cast<const ToolBar*>(&other)) copy_bar_members(*bar);
-}
-
-void ToolBar::copy_bar_members(const ToolBar& other) {
-  // The tip window has one owner: a copy gets its own when it is created.
-  m_images = other.m_images;
-  m_buttons = other.m_buttons;
-  m_rects = other.m_rects;
-  m_hit_index = other.m_hit_index;
-  m_hot_index = other.m_hot_index;
-  m_pressed_index = other.m_pressed_index;
-  m_click_routine = other.m_click_routine;
-  m_spacing = other.m_spacing;
-  m_check_mode = other.m_check_mode;
-  m_vertical = other.m_vertical;
-  m_parent_width = other.m_parent_width;
-  m_parent_height = other.m_parent_height;
 }
 
 std::int32_t ToolBar::create(win::HWND host, const ImageList& images, const CreateOptions& o) {

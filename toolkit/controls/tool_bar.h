@@ -73,7 +73,7 @@ struct ToolBarButton {
   std::int32_t value = 0;
 };
 
-class ToolBar : public ControlBase {
+class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
  public:
   struct CreateOptions {
     // An unset width or height: the image list's whole source image's.
@@ -113,12 +113,11 @@ class ToolBar : public ControlBase {
   };
 
   ToolBar() = default;
-  ToolBar(const ToolBar& other);
-  ToolBar& operator=(const ToolBar& other);
+  ToolBar(const ToolBar& other) = default;
+  ToolBar& operator=(const ToolBar& other) = default;
   ~ToolBar() override;
 
   void release_members() override;
-  void copy_from(const UiObject& other) override;
 
   // Puts the bar on a managed window with a copy of `images`; answers the control index (the
   // existing one when the bar is already on a window, 0 when the host is not managed).
@@ -189,7 +188,6 @@ class ToolBar : public ControlBase {
   void on_mouse_leave();
   // The look of a button going back to rest: pressed when checked.
   void draw_resting(std::int32_t index, bool animate);
-  void copy_bar_members(const ToolBar& other);
 
   ImageList m_images;
   std::vector<ToolBarButton> m_buttons;
@@ -200,7 +198,8 @@ class ToolBar : public ControlBase {
   std::int32_t m_pressed_index = 0;
   support::Routine m_click_routine;
   std::int32_t m_spacing = 0;
-  ToolTip m_tooltip;
+  // The tip window stays with its owner: a copy makes its own when it is created.
+  Kept<ToolTip> m_tooltip;
   std::int32_t m_check_mode = TOOLBAR_CHECK_NONE;
   bool m_vertical = false;
   std::int32_t m_parent_width = 0;

@@ -76,15 +76,6 @@ SkinWindow::SkinWindow() {
   m_fields.part_skins.clear();
 }
 
-SkinWindow::SkinWindow(const SkinWindow& other) : UiObject(other), m_fields(other.m_fields) {
-  set_method_table(class_methods());
-}
-
-SkinWindow& SkinWindow::operator=(const SkinWindow& other) {
-  if (this != &other) copy_from(other);
-  return *this;
-}
-
 SkinWindow::~SkinWindow() = default;
 
 void SkinWindow::release_members() {
@@ -98,13 +89,6 @@ void SkinWindow::release_members() {
   m_fields.thunk_cache.clear();
   m_fields.disabled_windows.clear();
   m_fields.anchored_controls.clear();
-}
-
-void SkinWindow::copy_from(const UiObject& other) {
-  UiObject::copy_from(other);
-  if (const auto* window = dynamic_cast<const SkinWindow*>(&other); window != nullptr && window != this) {
-    m_fields = window->m_fields;
-  }
 }
 
 MethodThunk SkinWindow::method_thunk(std::int32_t number, int arg_count) {

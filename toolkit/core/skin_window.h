@@ -27,7 +27,7 @@
 
 namespace toolkit {
 
-class SkinWindow final : public UiObject {
+class SkinWindow final : public CopiesFrom<SkinWindow, UiObject> {
  public:
   // The parameters of create(), each optional; a value left out takes the default noted.
   struct CreateOptions {
@@ -102,12 +102,11 @@ class SkinWindow final : public UiObject {
   };
 
   SkinWindow();
-  SkinWindow(const SkinWindow& other);
-  SkinWindow& operator=(const SkinWindow& other);
+  SkinWindow(const SkinWindow& other) = default;
+  SkinWindow& operator=(const SkinWindow& other) = default;
   ~SkinWindow() override;
 
   void release_members() override;
-  void copy_from(const UiObject& other) override;
 
   // The window procedure.
   win::LRESULT window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) override;
@@ -249,8 +248,10 @@ class SkinWindow final : public UiObject {
   void store_adopted_geometry(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const SkinState& skin);
 
   SkinWindowFields m_fields;
-  std::unique_ptr<WindowRenderState> m_render_state;
-  std::unique_ptr<CaptionBarState> m_caption_bar_state;
+  // The rendering and caption-bar layers' state of the window the object is: a copy starts
+  // without it, a window keeps its own when another is assigned over it.
+  Kept<std::unique_ptr<WindowRenderState>> m_render_state;
+  Kept<std::unique_ptr<CaptionBarState>> m_caption_bar_state;
 };
 
 // Calls a message hook with (window, control index, message, wparam, lparam) when it is set and

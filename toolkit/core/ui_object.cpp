@@ -86,53 +86,31 @@ const MethodTable& UiObject::class_methods() {
   return table;
 }
 
-UiObject::UiObject() : m_method_table(&class_methods()) {}
+UiObject::UiObject() = default;
 
-UiObject::UiObject(const UiObject& other) : m_method_table(other.m_method_table) { copy_members(other); }
+UiObject::~UiObject() = default;
 
-UiObject& UiObject::operator=(const UiObject& other) {
-  if (this != &other) copy_from(other);
+UiObject::Binding& UiObject::Binding::operator=(const Binding& other) {
+  if (this != &other) placement = other.in_force();
   return *this;
 }
 
-UiObject::~UiObject() {
-  if (m_timer_thread) m_timer_thread->stop();
+UiObject::Placement UiObject::Binding::in_force() const {
+  // Only an object that was given its number can be bound: a record names it by that number.
+  const UiObject* object = number.object();
+  return object != nullptr ? object->placement_in_force() : placement;
 }
 
-void UiObject::copy_members(const UiObject& other) {
-  m_children = other.m_children;
-  m_host_window = other.m_host_window;
-  m_state_value = other.m_state_value;
-  m_parent_index = other.m_parent_index;
-  m_index = other.m_index;
-  // A copy is an object of its own and bound to no record: it takes the values in force.
-  m_x = other.get_x();
-  m_y = other.get_y();
-  m_width = other.current_width();
-  m_height = other.current_height();
-  m_clip_inset = other.clip_inset();
-  m_clip_corner = other.clip_corner();
-  m_disabled = other.is_disabled();
-  m_visible = other.is_visible();
-  m_left = other.m_left;
-  m_top = other.m_top;
-  m_caption = other.m_caption;
-  m_shadow_enabled = other.m_shadow_enabled;
-  m_shadow_skin = other.m_shadow_skin;
-  m_key_text = other.m_key_text;
-  m_handlers = other.m_handlers;
-  m_closed_handler = other.m_closed_handler;
-  m_user_data = other.m_user_data;
-  m_message_hook = other.m_message_hook;
-  m_message_hook_phase = other.m_message_hook_phase;
-  m_custom_draw_routine = other.m_custom_draw_routine;
-  m_custom_draw_enabled = other.m_custom_draw_enabled;
-  m_geometry_updates = other.m_geometry_updates;
-  m_shadow_follow = other.m_shadow_follow;
-  m_window_index = other.m_window_index;
-  // A copy has a timer of its own, made idle when first needed.
-  if (m_timer_thread) m_timer_thread->stop();
-  m_timer_thread.reset();
+UiObject::Placement UiObject::placement_in_force() const {
+  const win::RECT bounds = get_bounds();
+  return {.x = bounds.left,
+          .y = bounds.top,
+          .width = current_width(),
+          .height = current_height(),
+          .clip_inset = clip_inset(),
+          .clip_corner = clip_corner(),
+          .disabled = is_disabled(),
+          .visible = is_visible()};
 }
 
 ControlRecord* UiObject::control_record() const {
@@ -151,9 +129,7 @@ void UiObject::release_members() {
   if (m_timer_thread) m_timer_thread->stop();
 }
 
-void UiObject::copy_from(const UiObject& other) {
-  if (this != &other) copy_members(other);
-}
+void UiObject::copy_from(const UiObject& other) { *this = other; }
 
 win::LRESULT UiObject::window_proc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) { return 0; }
 
@@ -228,7 +204,7 @@ std::int32_t UiObject::apply_visible(std::optional<std::int32_t> flag, std::opti
   const bool bound = control_record() == record;
   const auto show = [&](std::int32_t shown) {
     record->visible = shown;
-    if (!bound) m_visible = shown;
+    if (!bound) m_binding.placement.visible = shown;
   };
   if (inherited.value_or(0) != 0) {
     if (record->created_hidden) {
@@ -267,17 +243,18 @@ std::int32_t nearest_sum(std::int32_t a, std::int32_t b) {
 
 std::int32_t UiObject::current_width() const {
   const ControlRecord* record = control_record();
-  return record != nullptr ? record->bounds.right - record->bounds.left : m_width;
+  return record != nullptr ? record->bounds.right - record->bounds.left : m_binding.placement.width;
 }
 
 std::int32_t UiObject::current_height() const {
   const ControlRecord* record = control_record();
-  return record != nullptr ? record->bounds.bottom - record->bounds.top : m_height;
+  return record != nullptr ? record->bounds.bottom - record->bounds.top : m_binding.placement.height;
 }
 
 win::RECT UiObject::get_bounds() const {
   if (const ControlRecord* record = control_record()) return record->bounds;
-  return {m_x, m_y, nearest_sum(m_x, m_width), nearest_sum(m_y, m_height)};
+  const Placement& p = m_binding.placement;
+  return {p.x, p.y, nearest_sum(p.x, p.width), nearest_sum(p.y, p.height)};
 }
 
 win::RECT UiObject::get_local_bounds() const {
@@ -287,28 +264,28 @@ win::RECT UiObject::get_local_bounds() const {
 std::int32_t UiObject::get_x() const { return get_bounds().left; }
 std::int32_t UiObject::get_y() const { return get_bounds().top; }
 
-std::int32_t UiObject::owned(std::int32_t ControlRecord::*in_record, std::int32_t UiObject::*in_object) const {
+std::int32_t UiObject::owned(std::int32_t ControlRecord::*in_record, std::int32_t Placement::*in_object) const {
   const ControlRecord* record = control_record();
-  return record != nullptr ? record->*in_record : this->*in_object;
+  return record != nullptr ? record->*in_record : m_binding.placement.*in_object;
 }
 
-void UiObject::store_owned(std::int32_t ControlRecord::*in_record, std::int32_t UiObject::*in_object,
+void UiObject::store_owned(std::int32_t ControlRecord::*in_record, std::int32_t Placement::*in_object,
                            std::int32_t value) {
   if (ControlRecord* record = control_record()) {
     record->*in_record = value;
   } else {
-    this->*in_object = value;
+    m_binding.placement.*in_object = value;
   }
 }
 
-std::int32_t UiObject::clip_inset() const { return owned(&ControlRecord::clip_inset, &UiObject::m_clip_inset); }
-std::int32_t UiObject::clip_corner() const { return owned(&ControlRecord::clip_corner, &UiObject::m_clip_corner); }
-std::int32_t UiObject::is_visible() const { return owned(&ControlRecord::visible, &UiObject::m_visible); }
-std::int32_t UiObject::is_disabled() const { return owned(&ControlRecord::disabled, &UiObject::m_disabled); }
+std::int32_t UiObject::clip_inset() const { return owned(&ControlRecord::clip_inset, &Placement::clip_inset); }
+std::int32_t UiObject::clip_corner() const { return owned(&ControlRecord::clip_corner, &Placement::clip_corner); }
+std::int32_t UiObject::is_visible() const { return owned(&ControlRecord::visible, &Placement::visible); }
+std::int32_t UiObject::is_disabled() const { return owned(&ControlRecord::disabled, &Placement::disabled); }
 
-void UiObject::store_visible(std::int32_t flag) { store_owned(&ControlRecord::visible, &UiObject::m_visible, flag); }
+void UiObject::store_visible(std::int32_t flag) { store_owned(&ControlRecord::visible, &Placement::visible, flag); }
 void UiObject::store_disabled(std::int32_t flag) {
-  store_owned(&ControlRecord::disabled, &UiObject::m_disabled, flag);
+  store_owned(&ControlRecord::disabled, &Placement::disabled, flag);
 }
 
 void UiObject::set_geometry(const Geometry& v) {
@@ -321,13 +298,13 @@ void UiObject::set_geometry(const Geometry& v) {
   if (record != nullptr) {
     record->bounds = {x, y, nearest_sum(x, width), nearest_sum(y, height)};
   } else {
-    m_x = x;
-    m_y = y;
-    m_width = width;
-    m_height = height;
+    m_binding.placement.x = x;
+    m_binding.placement.y = y;
+    m_binding.placement.width = width;
+    m_binding.placement.height = height;
   }
-  if (v.clip_inset) store_owned(&ControlRecord::clip_inset, &UiObject::m_clip_inset, *v.clip_inset);
-  if (v.clip_corner) store_owned(&ControlRecord::clip_corner, &UiObject::m_clip_corner, *v.clip_corner);
+  if (v.clip_inset) store_owned(&ControlRecord::clip_inset, &Placement::clip_inset, *v.clip_inset);
+  if (v.clip_corner) store_owned(&ControlRecord::clip_corner, &Placement::clip_corner, *v.clip_corner);
   if (v.left) m_left = *v.left;
   if (v.top) m_top = *v.top;
   if (v.shadow_enabled) m_shadow_enabled = *v.shadow_enabled;
@@ -412,16 +389,18 @@ void UiObject::remove_child(std::int32_t index) {
 
 void UiObject::reset() {
   // What reset keeps stays with the object, which the reset unbinds from its record.
-  m_disabled = is_disabled();
-  m_clip_corner = clip_corner();
+  Placement& p = m_binding.placement;
+  p.disabled = is_disabled();
+  p.clip_corner = clip_corner();
   m_children.clear();
   m_host_window = 0;
   m_state_value = 0;
   m_parent_index = 0;
   m_index = 0;
-  m_x = m_y = m_left = m_top = m_width = m_height = 0;
-  m_clip_inset = 0;
-  m_visible = 0;
+  p.x = p.y = p.width = p.height = 0;
+  m_left = m_top = 0;
+  p.clip_inset = 0;
+  p.visible = 0;
   m_shadow_enabled = 0;
   m_geometry_updates = 0;
   m_shadow_follow = 0;

@@ -28,6 +28,7 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/base/copy_policy.h"
 #include "toolkit/base/live_registry.h"
 #include "toolkit/core/method_table.h"
 #include "toolkit/core/method_thunk.h"
@@ -69,13 +70,15 @@ class UiObject {
   };
 
   UiObject();
-  UiObject(const UiObject& other);
-  UiObject& operator=(const UiObject& other);
+  // Copies are deep: what a copy does with each member is said at the member (copy_policy.h).
+  UiObject(const UiObject& other) = default;
+  UiObject& operator=(const UiObject& other) = default;
   virtual ~UiObject();
 
   // Releases the owned members (children, texts, shadow skin, timer).
   virtual void release_members();
-  // Makes this object a deep copy of another.
+  // Makes this object a deep copy of another, as far as the classes of the two go: of the parts
+  // of the most derived class that both objects are (CopiesFrom gives each class its form).
   virtual void copy_from(const UiObject& other);
 
   // The callbacks (numbered, see Slot).
@@ -214,7 +217,7 @@ class UiObject {
 
   // The object's number, kept where an integer must designate it; from_id of a number whose
   // object has gone answers null.
-  std::int32_t id() const { return m_live.id(); }
+  std::int32_t id() const { return m_binding.number.id(const_cast<UiObject*>(this)); }
   static UiObject* from_id(std::int64_t id) { return LiveRegistry<UiObject>::find(id); }
 
   // Typed reads of the members the operations above keep.
@@ -255,29 +258,54 @@ class UiObject {
   void store_handler(std::int32_t event, const support::Routine& routine);
 
  private:
-  void copy_members(const UiObject& other);
+  // Placement and flags of a window or of an object not bound to a control record.
+  struct Placement {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t clip_inset = 0;
+    std::int32_t clip_corner = 0;
+    std::int32_t disabled = 0;
+    std::int32_t visible = 0;
+  };
+  // What decides whether a control record owns the object's placement (the object's number, which
+  // the record names) and the placement the object keeps while none does. A copy is an object of
+  // its own: a number of its own, bound to no record, holding the placement in force of the object
+  // it copies (its record's while it is bound). An assignment keeps the number.
+  struct Binding {
+    explicit Binding(UiObject* object) : number(object) {}
+    Binding(const Binding& other) : number(other.number), placement(other.in_force()) {}
+    Binding& operator=(const Binding& other);
+    Placement in_force() const;
+
+    LiveRegistry<UiObject>::Number number;
+    Placement placement;
+  };
+  // The placement in force: the record's for a bound control, the object's own otherwise.
+  Placement placement_in_force() const;
+  // Stops a timer before the object lets go of it.
+  struct StopTimer {
+    void operator()(std::unique_ptr<ObjectTimer>& timer) const {
+      if (timer) timer->stop();
+    }
+  };
   // The width and height in force (the record's for a bound control).
   std::int32_t current_width() const;
   std::int32_t current_height() const;
   // A datum the record owns for a bound control and the object keeps otherwise.
-  std::int32_t owned(std::int32_t ControlRecord::*in_record, std::int32_t UiObject::*in_object) const;
-  void store_owned(std::int32_t ControlRecord::*in_record, std::int32_t UiObject::*in_object, std::int32_t value);
+  std::int32_t owned(std::int32_t ControlRecord::*in_record, std::int32_t Placement::*in_object) const;
+  void store_owned(std::int32_t ControlRecord::*in_record, std::int32_t Placement::*in_object, std::int32_t value);
 
-  const MethodTable* m_method_table = nullptr;
+  // The operations of the class the object was made as.
+  Fixed<const MethodTable*> m_method_table{&class_methods()};
+
+  Binding m_binding{this};
   std::vector<std::int32_t> m_children;
   win::HWND m_host_window = 0;
   std::int32_t m_state_value = 0;
   std::int32_t m_parent_index = 0;
   std::int32_t m_index = 0;
-  // Placement and flags of a window or of an object not bound to a control record.
-  std::int32_t m_x = 0;
-  std::int32_t m_y = 0;
-  std::int32_t m_width = 0;
-  std::int32_t m_height = 0;
-  std::int32_t m_clip_inset = 0;
-  std::int32_t m_clip_corner = 0;
-  std::int32_t m_disabled = 0;
-  std::int32_t m_visible = 0;
   // Position relative to the parent.
   std::int32_t m_left = 0;
   std::int32_t m_top = 0;
@@ -296,8 +324,25 @@ class UiObject {
   std::int32_t m_geometry_updates = 0;
   std::int32_t m_shadow_follow = 0;
   std::int32_t m_window_index = 0;
-  std::unique_ptr<ObjectTimer> m_timer_thread;
-  LiveRegistry<UiObject>::Entry m_live{this};
+  // A copy has a timer of its own, made idle when first needed.
+  Fresh<std::unique_ptr<ObjectTimer>, StopTimer> m_timer_thread;
+};
+
+// The base of a class Derived of the object tree, between it and its base Base, that writes
+// Derived's copy_from: an object of Derived (or of a class derived from it) is copied through
+// Derived's copy assignment; from an object of another class, Base copies the parts the two share.
+template <class Derived, class Base>
+class CopiesFrom : public Base {
+ public:
+  using Base::Base;
+
+  void copy_from(const UiObject& other) override {
+    if (const auto* same = dynamic_cast<const Derived*>(&other)) {
+      static_cast<Derived&>(*this) = *same;
+    } else {
+      Base::copy_from(other);
+    }
+  }
 };
 
 }  // namespace toolkit
