@@ -32,11 +32,15 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC velmora_options ${ARG_LIBS})
 endfunction()
 
-# velmora_tests(NAME [LIBS ...] [LABELS ...] [SOURCES ...]): one GoogleTest program made of the
-# *_test.cpp files of the calling folder (or the SOURCES given), each test its own CTest case, so
-# that every test starts with a fresh process: a fresh window manager, clock and handle table.
+# velmora_tests(NAME [LIBS ...] [LABELS ...] [SOURCES ...] [TIMEOUT SECONDS]): one GoogleTest
+# program made of the *_test.cpp files of the calling folder (or the SOURCES given), each test its
+# own CTest case, so that every test starts with a fresh process: a fresh window manager, clock and
+# handle table. A test may take TIMEOUT seconds (120) before CTest ends it.
 function(velmora_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   set(sources ${ARG_SOURCES})
   if(NOT sources)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -63,7 +67,7 @@ function(velmora_tests name)
     set(turns RESOURCE_LOCK pulse)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${display}" ${turns})
+    PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${display}" ${turns})
 endfunction()
 
 # velmora_benchmark(NAME SOURCES ... [LIBS ...] [OWN_MAIN]): OWN_MAIN for a benchmark that writes

@@ -68,6 +68,11 @@ struct CaptureValues {
   std::int32_t spectrum_strength = 1;
 };
 
+// How the start-up picture fades in: every one of its 255 opacity steps drawn (the program), or
+// only the last one, with the same waits between the steps (tests that do not look at the fade,
+// where each drawn step would cost a full composition of the picture for nobody to see).
+enum class StartupFade { EveryStep, LastStepOnly };
+
 struct Program {
   Program();
 
@@ -77,6 +82,7 @@ struct Program {
   // The windows, each given the values above that it uses (declared first, they outlive them).
   MainWindow main;
   toolkit::SkinWindow startup_window;
+  StartupFade startup_fade = StartupFade::EveryStep;
   Toast toast;
   // The settings window's style controls while that window exists (it owns them); none before.
   StyleSettingsView* style_settings = nullptr;

@@ -64,9 +64,14 @@ void show_startup_picture() {
                            .background_mode = toolkit::PICTURE_STRETCHED,
                            .opacity = 0});
   main.set_visible(1);
+  std::int32_t opacity = p.startup_window.opacity();
   for (int step = 0; step < 255; ++step) {
-    toolkit::set_background_image(p.startup_window, {.opacity = p.startup_window.opacity() + 1});
-    if (p.startup_window.opacity() >= 255) break;
+    ++opacity;
+    if (p.startup_fade == StartupFade::EveryStep || opacity >= 255) {
+      toolkit::set_background_image(p.startup_window, {.opacity = opacity});
+      opacity = p.startup_window.opacity();
+    }
+    if (opacity >= 255) break;
     toolkit::wait_milliseconds(STARTUP_FADE_STEP_MS);
   }
   toolkit::wait_milliseconds(STARTUP_HOLD_MS);

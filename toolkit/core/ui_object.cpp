@@ -95,13 +95,13 @@ UiObject::Binding& UiObject::Binding::operator=(const Binding& other) {
   return *this;
 }
 
-UiObject::Placement UiObject::Binding::in_force() const {
+UiObject::ObjectPlacement UiObject::Binding::in_force() const {
   // Only an object that was given its number can be bound: a record names it by that number.
   const UiObject* object = number.object();
   return object != nullptr ? object->placement_in_force() : placement;
 }
 
-UiObject::Placement UiObject::placement_in_force() const {
+UiObject::ObjectPlacement UiObject::placement_in_force() const {
   const win::RECT bounds = get_bounds();
   return {.x = bounds.left,
           .y = bounds.top,
@@ -253,7 +253,7 @@ std::int32_t UiObject::current_height() const {
 
 win::RECT UiObject::get_bounds() const {
   if (const ControlRecord* record = control_record()) return record->bounds;
-  const Placement& p = m_binding.placement;
+  const ObjectPlacement& p = m_binding.placement;
   return {p.x, p.y, nearest_sum(p.x, p.width), nearest_sum(p.y, p.height)};
 }
 
@@ -264,12 +264,12 @@ win::RECT UiObject::get_local_bounds() const {
 std::int32_t UiObject::get_x() const { return get_bounds().left; }
 std::int32_t UiObject::get_y() const { return get_bounds().top; }
 
-std::int32_t UiObject::owned(std::int32_t ControlRecord::*in_record, std::int32_t Placement::*in_object) const {
+std::int32_t UiObject::owned(std::int32_t ControlRecord::*in_record, std::int32_t ObjectPlacement::*in_object) const {
   const ControlRecord* record = control_record();
   return record != nullptr ? record->*in_record : m_binding.placement.*in_object;
 }
 
-void UiObject::store_owned(std::int32_t ControlRecord::*in_record, std::int32_t Placement::*in_object,
+void UiObject::store_owned(std::int32_t ControlRecord::*in_record, std::int32_t ObjectPlacement::*in_object,
                            std::int32_t value) {
   if (ControlRecord* record = control_record()) {
     record->*in_record = value;
@@ -278,14 +278,14 @@ void UiObject::store_owned(std::int32_t ControlRecord::*in_record, std::int32_t 
   }
 }
 
-std::int32_t UiObject::clip_inset() const { return owned(&ControlRecord::clip_inset, &Placement::clip_inset); }
-std::int32_t UiObject::clip_corner() const { return owned(&ControlRecord::clip_corner, &Placement::clip_corner); }
-std::int32_t UiObject::is_visible() const { return owned(&ControlRecord::visible, &Placement::visible); }
-std::int32_t UiObject::is_disabled() const { return owned(&ControlRecord::disabled, &Placement::disabled); }
+std::int32_t UiObject::clip_inset() const { return owned(&ControlRecord::clip_inset, &ObjectPlacement::clip_inset); }
+std::int32_t UiObject::clip_corner() const { return owned(&ControlRecord::clip_corner, &ObjectPlacement::clip_corner); }
+std::int32_t UiObject::is_visible() const { return owned(&ControlRecord::visible, &ObjectPlacement::visible); }
+std::int32_t UiObject::is_disabled() const { return owned(&ControlRecord::disabled, &ObjectPlacement::disabled); }
 
-void UiObject::store_visible(std::int32_t flag) { store_owned(&ControlRecord::visible, &Placement::visible, flag); }
+void UiObject::store_visible(std::int32_t flag) { store_owned(&ControlRecord::visible, &ObjectPlacement::visible, flag); }
 void UiObject::store_disabled(std::int32_t flag) {
-  store_owned(&ControlRecord::disabled, &Placement::disabled, flag);
+  store_owned(&ControlRecord::disabled, &ObjectPlacement::disabled, flag);
 }
 
 void UiObject::set_geometry(const Geometry& v) {
@@ -303,8 +303,8 @@ void UiObject::set_geometry(const Geometry& v) {
     m_binding.placement.width = width;
     m_binding.placement.height = height;
   }
-  if (v.clip_inset) store_owned(&ControlRecord::clip_inset, &Placement::clip_inset, *v.clip_inset);
-  if (v.clip_corner) store_owned(&ControlRecord::clip_corner, &Placement::clip_corner, *v.clip_corner);
+  if (v.clip_inset) store_owned(&ControlRecord::clip_inset, &ObjectPlacement::clip_inset, *v.clip_inset);
+  if (v.clip_corner) store_owned(&ControlRecord::clip_corner, &ObjectPlacement::clip_corner, *v.clip_corner);
   if (v.left) m_left = *v.left;
   if (v.top) m_top = *v.top;
   if (v.shadow_enabled) m_shadow_enabled = *v.shadow_enabled;
@@ -389,7 +389,7 @@ void UiObject::remove_child(std::int32_t index) {
 
 void UiObject::reset() {
   // What reset keeps stays with the object, which the reset unbinds from its record.
-  Placement& p = m_binding.placement;
+  ObjectPlacement& p = m_binding.placement;
   p.disabled = is_disabled();
   p.clip_corner = clip_corner();
   m_children.clear();

@@ -258,8 +258,8 @@ class UiObject {
   void store_handler(std::int32_t event, const support::Routine& routine);
 
  private:
-  // Placement and flags of a window or of an object not bound to a control record.
-  struct Placement {
+  // ObjectPlacement and flags of a window or of an object not bound to a control record.
+  struct ObjectPlacement {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t width = 0;
@@ -277,13 +277,13 @@ class UiObject {
     explicit Binding(UiObject* object) : number(object) {}
     Binding(const Binding& other) : number(other.number), placement(other.in_force()) {}
     Binding& operator=(const Binding& other);
-    Placement in_force() const;
+    ObjectPlacement in_force() const;
 
     LiveRegistry<UiObject>::Number number;
-    Placement placement;
+    ObjectPlacement placement;
   };
   // The placement in force: the record's for a bound control, the object's own otherwise.
-  Placement placement_in_force() const;
+  ObjectPlacement placement_in_force() const;
   // Stops a timer before the object lets go of it.
   struct StopTimer {
     void operator()(std::unique_ptr<ObjectTimer>& timer) const {
@@ -294,8 +294,8 @@ class UiObject {
   std::int32_t current_width() const;
   std::int32_t current_height() const;
   // A datum the record owns for a bound control and the object keeps otherwise.
-  std::int32_t owned(std::int32_t ControlRecord::*in_record, std::int32_t Placement::*in_object) const;
-  void store_owned(std::int32_t ControlRecord::*in_record, std::int32_t Placement::*in_object, std::int32_t value);
+  std::int32_t owned(std::int32_t ControlRecord::*in_record, std::int32_t ObjectPlacement::*in_object) const;
+  void store_owned(std::int32_t ControlRecord::*in_record, std::int32_t ObjectPlacement::*in_object, std::int32_t value);
 
   // The operations of the class the object was made as.
   Fixed<const MethodTable*> m_method_table{&class_methods()};

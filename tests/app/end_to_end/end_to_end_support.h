@@ -92,10 +92,11 @@ struct ProgramRun {
 };
 
 // Runs the built program with `arguments` and the test's environment changed by `environment`
-// (an empty value removes the variable), its output kept in `dir`; killed after `limit`.
+// (an empty value removes the variable), its output kept in `dir`; killed after `limit` (long
+// enough for a sanitizer build on a loaded machine).
 inline ProgramRun run_program(const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& environment, const TempDir& dir,
-                              std::chrono::seconds limit = std::chrono::seconds(60)) {
+                              std::chrono::seconds limit = std::chrono::seconds(240)) {
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;

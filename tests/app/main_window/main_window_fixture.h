@@ -46,6 +46,8 @@ class MainWindowTest : public ::testing::Test {
     p.constants.settings_file = m_folder + "/vlsp.dll";
     p.constants.ui_font_name = toolkit::default_face();
     p.constants.home_page_host = "www.maker.example";
+    // The fade's own test draws every step; the others see only its last one.
+    p.startup_fade = StartupFade::LastStepOnly;
   }
   ~MainWindowTest() override {
     for (toolkit::SkinWindow* w : {&program().startup_window, &program().main.window}) {

@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Gaps, StripeGapTest, ::testing::Values("3", "0", "-2", 
                          });
 
 TEST_F(SettingsApplyTest, TheStartUpPictureFadesInOverTheWindowThenStaysAndGoes) {
+  program().startup_fade = StartupFade::EveryStep;
   program().main.create();
   const std::uint64_t start = win::Clock::instance().now();
   apply_settings();
@@ -172,6 +173,19 @@ TEST_F(SettingsApplyTest, TheStartUpPictureFadesInOverTheWindowThenStaysAndGoes)
   EXPECT_EQ(r.left, main.left + (650 - 324) / 2);
   EXPECT_EQ(r.top, main.top + (320 - 150) / 2);
   EXPECT_NE(win::IsWindowVisible(main_hwnd()), 0);
+}
+
+// The tests' way through the fade: the same steps and waits, only the last step drawn.
+TEST_F(SettingsApplyTest, AFadeThatDrawsOnlyItsLastStepTakesTheSameTimeAndEndsTheSame) {
+  ASSERT_EQ(program().startup_fade, StartupFade::LastStepOnly);
+  program().main.create();
+  const std::uint64_t start = win::Clock::instance().now();
+  apply_settings();
+  const std::uint64_t took = win::Clock::instance().now() - start;
+  EXPECT_GE(took, 254u * 10 + 1500);
+  EXPECT_LT(took, 254u * 10 + 1500 + 100);
+  EXPECT_EQ(program().startup_window.opacity(), 255);
+  EXPECT_EQ(win::IsWindowVisible(program().startup_window.hwnd()), 0);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class DesktopProgramTest : public ::testing::Test {
     (void)started;
     toolkit::install_window_layers();
     m_start = win::GetTickCount();
+    // The start-up picture's fade is tested on its own: here only its last step is drawn.
+    program().startup_fade = StartupFade::LastStepOnly;
   }
   ~DesktopProgramTest() override {
     for (toolkit::SkinWindow* window : {&program().toast.window, &program().startup_window, &program().main.window}) {

@@ -17,7 +17,7 @@ class ControlCopiesTest : public ControlTest {
  protected:
   void SetUp() override {
     m_hwnd = make_window(200, 120, 0x000000, 0);
-    ASSERT_EQ(a.create_control(m_hwnd, {.left = 10, .top = 10, .width = 40, .height = 20, .caption = "a"}), 1);
+    ASSERT_EQ(a.create_control(m_hwnd, {.place = {.left = 10, .top = 10, .width = 40, .height = 20}, .caption = "a"}), 1);
     run_for(50);
     a.set_colours(0x112233, 0x445566);
     a.set_aux_value(7);
@@ -84,7 +84,7 @@ TEST_F(ControlCopiesTest, AssigningOverAControlReleasesItsFadePicturesAndItsOwnC
 // a button keeps its tip window when a copy is assigned over it.
 TEST_F(ControlCopiesTest, ATipWindowStaysWithTheButtonThatMadeIt) {
   Button button;
-  ASSERT_GT(button.create(m_hwnd, {.left = 60, .top = 10, .caption = "OK", .tip = "Tip"}), 0);
+  ASSERT_GT(button.create(m_hwnd, {.place = {.left = 60, .top = 10}, .caption = "OK", .tip = "Tip"}), 0);
   const win::HWND tip_window = button.tooltip().window();
   ASSERT_NE(tip_window, 0u);
   const Button copy(button);
