@@ -9,7 +9,9 @@
 // Messages. Every part of the toolkit reaches a control through send_control_message, a direct call
 // of its window procedure on the caller's thread. window_proc runs one frame for every class: the
 // message hook (before), the filter, the class's own handling (on_message), the hook (after), then
-// handle_message, whose result is the answer. Property setters of geometry and visibility do not
+// handle_message, whose result is the answer. An input message (mouse, wheel, key, character,
+// focus, pointer) that on_message lets through goes to the typed handlers instead (see "Typed
+// input" below), whose base part is the hook (after) and the common handling. Property setters of geometry and visibility do not
 // apply the change themselves: they send WM_MOVE, WM_SIZE or WM_SHOWWINDOW to the control, and
 // handle_message applies it, repaints and fires the events.
 //

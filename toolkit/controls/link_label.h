@@ -1,10 +1,11 @@
 // LinkLabel: the toolkit's windowless hyperlink label (CT_LINK). One line of caption over an
 // optional filled and framed background, in its font's colour, in the link colour while the mouse
-// is over it, and in the visited colour once it has been opened. A completed left click calls the
-// program's click handler, whose answer 1 lets the opening go on, or, without a handler, opens the
-// link at once: the address goes to open_url (http and https only; any other is refused and
-// reported, never handed to a shell) and the link is marked visited. Over the link the mouse
-// shows the hand cursor; the host window also fires its click event for the control.
+// is over it, and in the visited colour once it has been opened. A completed left click (or Space or
+// Enter released while the link has the focus) calls the program's click handler, whose answer 1
+// lets the opening go on, or, without a handler, opens the link at once: the address goes to
+// open_url (http and https only; any other is refused and reported, never handed to a shell) and
+// the link is marked visited. Over the link the mouse shows the hand cursor; the host window also
+// fires its click event for the control.
 //
 // The label owns its colours, frame, texts, flags and handler; caption, font and back colours are
 // the control base's. User-interface thread only.

@@ -85,6 +85,14 @@ DrawnSize draw_centred_image(Canvas& canvas, const Bytes& image, float x, float 
   return {w, h};
 }
 
+bool ToggleControl::checked_at(win::HWND window, std::int32_t index) {
+  const WindowRecord* record = window_record_of(window);
+  const ControlRecord* control = record != nullptr ? record->control(index) : nullptr;
+  const auto* toggle = control != nullptr ? dynamic_cast<const ToggleControl*>(UiObject::from_id(control->control_object))
+                                          : nullptr;
+  return toggle != nullptr && toggle->checked();
+}
+
 bool TogglePaint::begin(std::int32_t reason, bool fade) {
   m_fading = fade && (reason == PAINT_HOVER || reason == PAINT_NORMAL);
   if (!m_fading) return m_paint.begin(reason);

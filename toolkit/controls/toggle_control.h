@@ -190,10 +190,15 @@ class ToggleControl : public ControlBase {
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
-  // After each click (of the mouse or the keyboard), with the state the click left.
+  // After each click (of the mouse or the keyboard), with the state the click left. The routine
+  // reads the state of the control it is fired for, so a copy's routine reads the copy.
   void when_toggled(std::function<void(bool checked)> callback) {
-    set_event_callback(EVENT_CLICK, [this, callback = std::move(callback)](win::HWND) { callback(checked()); });
+    set_event_callback(EVENT_CLICK, [callback = std::move(callback)](win::HWND window, std::int32_t index) {
+      callback(checked_at(window, index));
+    });
   }
+  // The state of the toggle control at `index` of the window; false for any other control.
+  static bool checked_at(win::HWND window, std::int32_t index);
 
  protected:
   win::LRESULT on_pointer_entered(const PointerEvent& event) override;
