@@ -62,6 +62,7 @@ win::LRESULT ControlBase::window_proc(win::HWND window, win::UINT message, win::
   run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_BEFORE, window, index, message, wparam, lparam);
   if (filter_message(window, message, wparam, lparam) == 1) return 0;
   if (std::optional<win::LRESULT> own = on_message(window, message, wparam, lparam)) return *own;
+  if (std::optional<win::LRESULT> typed = dispatch_input(window, message, wparam, lparam)) return *typed;
   run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_AFTER, window, index, message, wparam, lparam);
   return handle_message(window, message, wparam, lparam);
 }

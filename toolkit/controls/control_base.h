@@ -9,7 +9,9 @@
 // Messages. Every part of the toolkit reaches a control through send_control_message, a direct call
 // of its window procedure on the caller's thread. window_proc runs one frame for every class: the
 // message hook (before), the filter, the class's own handling (on_message), the hook (after), then
-// handle_message, whose result is the answer. Property setters of geometry and visibility do not
+// handle_message, whose result is the answer. An input message (mouse, wheel, key, character,
+// focus, pointer) that on_message lets through goes to the typed handlers instead (see "Typed
+// input" below), whose base part is the hook (after) and the common handling. Property setters of geometry and visibility do not
 // apply the change themselves: they send WM_MOVE, WM_SIZE or WM_SHOWWINDOW to the control, and
 // handle_message applies it, repaints and fires the events.
 //
@@ -32,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/placement.h"
+#include "toolkit/core/input_events.h"
 #include "toolkit/core/control_record.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/core/method_thunk.h"
@@ -430,6 +434,69 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // Without a flag: whether the control is in the topmost list; with one, puts it there or takes
   // it out.
   bool topmost(std::optional<bool> flag = std::nullopt);
+
+  // ==== Typed input (control_input.cpp) =======================================================
+  //
+  // The base decodes the mouse, wheel, key, character, focus and pointer messages a control
+  // receives once (input_events.h) and calls the typed handlers below, after on_message let the
+  // message through. The base's handler of each event is the common handling of its message (the
+  // message hook's after phase, then the program's events, the cursor, the wheel passed on, ...),
+  // and it answers the message. An override does the class's part and calls the base's handler
+  // where the common handling belongs, usually last; an override that answers without it ends the
+  // message there, as on_message answering a message does.
+
+  // Typed callbacks of the control's events, stored as the numbered routines (the wire format) of
+  // events.h. A click: a completed press or the focused control's Space or Enter, as the control
+  // reports it.
+  void when_clicked(std::function<void()> callback);
+  // A key pressed or released while the control has the focus; answering false ends the key's
+  // handling there (the window then takes no Tab step).
+  void when_key_down(std::function<bool(std::uint32_t key, Modifiers modifiers)> callback);
+  void when_key_up(std::function<bool(std::uint32_t key, Modifiers modifiers)> callback);
+  // The focus gained (true) or lost; the pointer entered (true) or left.
+  void when_focus_changed(std::function<void(bool gained)> callback);
+  void when_hover_changed(std::function<void(bool inside)> callback);
+
+ protected:
+  virtual win::LRESULT on_mouse_down(const MouseEvent& event);
+  virtual win::LRESULT on_mouse_up(const MouseEvent& event);
+  virtual win::LRESULT on_mouse_move(const MouseEvent& event);
+  virtual win::LRESULT on_double_click(const MouseEvent& event);
+  virtual win::LRESULT on_wheel(const WheelEvent& event);
+  virtual win::LRESULT on_key_down(const KeyEvent& event);
+  virtual win::LRESULT on_key_up(const KeyEvent& event);
+  virtual win::LRESULT on_character(const CharacterEvent& event);
+  virtual win::LRESULT on_focus_gained(const FocusEvent& event);
+  virtual win::LRESULT on_focus_lost(const FocusEvent& event);
+  virtual win::LRESULT on_pointer_entered(const PointerEvent& event);
+  virtual win::LRESULT on_pointer_left(const PointerEvent& event);
+
+  // Stores a typed callback as the routine of `event`: make_routine hands it the event's values
+  // (events.h, event_arguments) as its parameters, and its answer is the routine's.
+  template <class F>
+  void set_event_callback(std::int32_t event, F callback) {
+    store_handler(event, support::make_routine(std::move(callback)));
+  }
+  // Calls the control's click routine as a click of the keyboard does: (host window, index).
+  void fire_click_routine();
+  // True when the event's point lies on the control's rectangle.
+  bool is_on_control(const MouseEvent& event);
+
+ private:
+  // The typed handler of an input message; nothing for any other message.
+  std::optional<win::LRESULT> dispatch_input(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                             win::LPARAM lparam);
+  // What handle_message does first: the toolkit's control hook, and the window index looked up
+  // again when unknown.
+  void message_prologue(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+  // The start of the common handling of the message an event came as: the message hook's after
+  // phase, then message_prologue. Answers 1, the answer of a message without one of its own.
+  win::LRESULT begin_common_handling(const InputMessage& message);
+
+  // Character bytes until a double-byte character is whole.
+  CharacterAssembler m_characters;
+
+  // ==== End of typed input ====================================================================
 
  private:
   // The control's own cursor, destroyed by the control unless it is a shared standard cursor.

@@ -70,12 +70,16 @@ void ControlBase::take_record_font() {
   send_control_message(get_index(), get_host_window(), MSG_FONT_APPLIED, 0, 0);
 }
 
-win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+void ControlBase::message_prologue(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   if (const support::Routine& hook = control_message_hook()) {
     support::invoke_with_args(hook, {static_cast<support::Value>(window), static_cast<support::Value>(message),
                                      static_cast<support::Value>(wparam), lparam, get_index()});
   }
   if (window_index() < 1) set_window_index(window_index_of(get_host_window()));
+}
+
+win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  message_prologue(window, message, wparam, lparam);
   const win::HWND host = get_host_window();
   const std::int32_t index = get_index();
   ControlRecord* record = control_record();
@@ -107,24 +111,6 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
     case win::WM_PAINT:
       paint(PAINT_QUIET);
       return 1;
-    case win::WM_SETFOCUS: {
-      const win::HWND focus = win::GetFocus();
-      const win::HANDLE def_proc = static_cast<win::HANDLE>(control_def_window_proc().id());
-      if (m_saved_host_proc != def_proc && focus != window && focus != 0 && win::GetParent(focus) == window) {
-        set_prop(host, PROP_PREVIOUS_PROC, control_def_window_proc().id());
-      }
-      win::SetFocus(host);
-      win::SetForegroundWindow(host);
-      fire_event(*this, EVENT_FOCUS_GAINED, host);
-      return 1;
-    }
-    case win::WM_KILLFOCUS:
-      if (m_saved_host_proc != 0) win::SetPropA(host, PROP_PREVIOUS_PROC, m_saved_host_proc);
-      fire_event(*this, EVENT_FOCUS_LOST, host);
-      if (record != nullptr && (record->control_type == CT_RADIO || record->control_type == CT_CHECKBOX)) {
-        paint(PAINT_FULL);
-      }
-      return 1;
     case win::WM_SHOWWINDOW: {
       // The visibility notice goes out when what the control shows changes.
       const bool before = is_visible() == 1;
@@ -132,29 +118,6 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
       if (before != (wparam == 1)) send_control_message(index, host, MSG_VISIBILITY_CHANGED, wparam, lparam);
       return 1;
     }
-    case win::WM_KEYDOWN:
-    case win::WM_SYSKEYDOWN:
-      return fire_event(*this, EVENT_KEY_DOWN, host, wparam, lparam, event_key_state()).value_or(1);
-    case win::WM_KEYUP:
-    case win::WM_SYSKEYUP:
-      return fire_event(*this, EVENT_KEY_UP, host, wparam, lparam, event_key_state()).value_or(1);
-    case win::WM_MOUSEWHEEL:
-      if (m_wheel_to_parent && parent_control() > 0) {
-        send_control_message(parent_control(), host, message, wparam, lparam);
-      }
-      return 1;
-    case win::WM_MOUSEHOVER:
-      if (cursor() != 0 && send_window_message(host, MSG_HAS_CURSOR, 0, 0) == 0) {
-        win::SetClassLongA(window, win::GCL_HCURSOR, static_cast<win::LONG>(cursor()));
-      }
-      fire_event(*this, EVENT_MOUSE_ENTER, host);
-      return 1;
-    case win::WM_MOUSELEAVE:
-      if (const std::int32_t normal = get_prop(window, PROP_CLASS_CURSOR); normal != 0) {
-        win::SetClassLongA(window, win::GCL_HCURSOR, normal);
-      }
-      fire_event(*this, EVENT_MOUSE_LEAVE, host);
-      return 1;
 
     // --- Private messages: colours, geometry, visibility ---
     case MSG_SET_COLOURS:

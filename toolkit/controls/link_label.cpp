@@ -103,7 +103,7 @@ void LinkLabel::reset() {
   m_frame_colour = 0;
   m_corner_radius = 0;
   m_visited = false;
-  m_hovered = false;
+  m_press = PressBehaviour{};
   m_url.clear();
   m_extra_text.clear();
 }
@@ -128,14 +128,6 @@ std::optional<win::LRESULT> LinkLabel::on_message(win::HWND, win::UINT message, 
     case win::WM_DESTROY:
       reset();
       break;
-    case win::WM_MOUSEHOVER:
-      m_hovered = true;
-      redraw();
-      break;
-    case win::WM_MOUSELEAVE:
-      m_hovered = false;
-      redraw();
-      break;
     case MSG_CONTROL_CLICK:
       on_click();
       break;
@@ -143,6 +135,26 @@ std::optional<win::LRESULT> LinkLabel::on_message(win::HWND, win::UINT message, 
       break;
   }
   return std::nullopt;
+}
+
+win::LRESULT LinkLabel::on_pointer_entered(const PointerEvent& event) {
+  m_press.enter();
+  redraw();
+  return ControlBase::on_pointer_entered(event);
+}
+
+win::LRESULT LinkLabel::on_pointer_left(const PointerEvent& event) {
+  m_press.leave();
+  redraw();
+  return ControlBase::on_pointer_left(event);
+}
+
+win::LRESULT LinkLabel::on_key_up(const KeyEvent& event) {
+  if (m_press.is_click_key(event)) {
+    on_click();
+    fire_click_routine();
+  }
+  return ControlBase::on_key_up(event);
 }
 
 void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
@@ -182,7 +194,7 @@ void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::opt
                        {.glow_rect = inner,
                         .plain_rect = inner,
                         .colour = paint.font().colour,
-                        .plain_colour = m_hovered ? m_link_colour : m_visited ? m_visited_colour : paint.font().colour,
+                        .plain_colour = m_press.hovered() ? m_link_colour : m_visited ? m_visited_colour : paint.font().colour,
                         .alpha = LINK_TEXT_ALPHA,
                         .format = format.get()});
 

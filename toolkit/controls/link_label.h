@@ -1,21 +1,24 @@
 // LinkLabel: the toolkit's windowless hyperlink label (CT_LINK). One line of caption over an
 // optional filled and framed background, in its font's colour, in the link colour while the mouse
-// is over it, and in the visited colour once it has been opened. A completed left click calls the
-// program's click handler, whose answer 1 lets the opening go on, or, without a handler, opens the
-// link at once: the address goes to open_url (http and https only; any other is refused and
-// reported, never handed to a shell) and the link is marked visited. Over the link the mouse
-// shows the hand cursor; the host window also fires its click event for the control.
+// is over it, and in the visited colour once it has been opened. A completed left click (or Space or
+// Enter released while the link has the focus) calls the program's click handler, whose answer 1
+// lets the opening go on, or, without a handler, opens the link at once: the address goes to
+// open_url (http and https only; any other is refused and reported, never handed to a shell) and
+// the link is marked visited. Over the link the mouse shows the hand cursor; the host window also
+// fires its click event for the control.
 //
 // The label owns its colours, frame, texts, flags and handler; caption, font and back colours are
 // the control base's. User-interface thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/press_behaviour.h"
 #include "toolkit/core/open_url.h"
 
 namespace toolkit {
@@ -68,11 +71,15 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   std::int32_t link_colour() const { return m_link_colour; }
   std::int32_t visited_colour() const { return m_visited_colour; }
   bool visited() const { return m_visited; }
-  bool hovered() const { return m_hovered; }
+  bool hovered() const { return m_press.hovered(); }
   // The link's own click routine (beside the host window's click event of set_click_handler):
   // called on a click with (host window, control index); an answer other than 1 keeps the link
   // closed and unvisited. An empty routine removes it.
   void set_link_click_handler(const support::Routine& handler) { m_click_handler = handler; }
+  // The link's own click routine as a typed callback: answering false keeps the link closed.
+  void when_opening(std::function<bool()> callback) {
+    set_link_click_handler(support::make_routine([callback = std::move(callback)](win::HWND) { return callback() ? 1 : 0; }));
+  }
   // The GDI+ text rendering hint of the caption; 0 means LINK_DEFAULT_TEXT_HINT.
   void set_text_hint(std::int32_t hint) { m_text_hint = hint; }
   std::int32_t text_hint() const { return m_text_hint; }
@@ -90,6 +97,12 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
+ protected:
+  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
+  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  // Space or Enter on the focused link: the click of the mouse, then the program's click routine.
+  win::LRESULT on_key_up(const KeyEvent& event) override;
+
  private:
   void on_click();
 
@@ -101,7 +114,7 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   bool m_visited = false;
   std::string m_url;
   std::string m_extra_text;
-  bool m_hovered = false;
+  PressBehaviour m_press;
   support::Routine m_click_handler;
   std::int32_t m_text_hint = 0;
   bool m_clicks_ignored = false;

@@ -360,7 +360,7 @@ void PictureBox::draw_transition() {
 // --- Messages and reset -------------------------------------------------------------------------
 
 std::optional<win::LRESULT> PictureBox::on_message(win::HWND, win::UINT message, win::WPARAM wparam,
-                                                   win::LPARAM lparam) {
+                                                   win::LPARAM) {
   switch (message) {
     case win::WM_DESTROY:
       end_slideshow();
@@ -375,18 +375,21 @@ std::optional<win::LRESULT> PictureBox::on_message(win::HWND, win::UINT message,
         }
       }
       break;
-    case win::WM_MOUSEMOVE:
-      if (m_mouse_move_handler) {
-        const auto bits = static_cast<std::uint32_t>(lparam);
-        support::invoke_with_args(m_mouse_move_handler,
-                                  {static_cast<Value>(get_host_window()), get_index(),
-                                   static_cast<Value>(bits & 0xFFFF), static_cast<Value>(bits >> 16)},
-                                  true);
-      }
-      break;
     default: break;
   }
   return std::nullopt;
+}
+
+win::LRESULT PictureBox::on_mouse_move(const MouseEvent& event) {
+  if (m_mouse_move_handler) {
+    // The window's point, each half as the unsigned 16 bits the message carried.
+    support::invoke_with_args(m_mouse_move_handler,
+                              {static_cast<Value>(get_host_window()), get_index(),
+                               static_cast<Value>(static_cast<std::uint16_t>(event.window_at.x)),
+                               static_cast<Value>(static_cast<std::uint16_t>(event.window_at.y))},
+                              true);
+  }
+  return ControlBase::on_mouse_move(event);
 }
 
 void PictureBox::reset() {

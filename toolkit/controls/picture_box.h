@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -138,6 +139,13 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
 
   // Called with (host window, control index, x, y) on every mouse move over the box; empty removes.
   void set_mouse_move_handler(const support::Routine& routine) { m_mouse_move_handler = routine; }
+  // The mouse-move routine as a typed callback, with the point in window coordinates.
+  void when_mouse_moved(std::function<void(win::POINT at)> callback) {
+    set_mouse_move_handler(support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t,
+                                                                                   std::int32_t x, std::int32_t y) {
+      callback({x, y});
+    }));
+  }
   // Back to an empty box: picture, slides, snapshot, surface and both timers go; the rotation and
   // the mouse-move handler stay.
   void reset();
@@ -150,6 +158,9 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
                                          win::LPARAM lparam) override;
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   void release_members() override;
+
+ protected:
+  win::LRESULT on_mouse_move(const MouseEvent& event) override;
 
  private:
   // A new image DC of the control's size holding a copy of the layer (transparent without one).

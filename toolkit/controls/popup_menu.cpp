@@ -84,7 +84,7 @@ bool PopupMenu::delete_item(std::int32_t index) {
   if (!s.valid(index)) return false;
   s.m.items.erase(s.m.items.begin() + (index - 1));
   // Hot and pressed items are indices: they no longer name what they named.
-  s.hot_item = s.last_hot_item = s.pressed_item = 0;
+  s.forget_items();
   s.layout();
   return true;
 }
@@ -92,7 +92,7 @@ bool PopupMenu::delete_item(std::int32_t index) {
 void PopupMenu::clear() {
   State& s = *m_state;
   s.m.items.clear();
-  s.hot_item = s.last_hot_item = s.pressed_item = 0;
+  s.forget_items();
 }
 
 std::int32_t PopupMenu::count() const { return static_cast<std::int32_t>(m_state->m.items.size()); }

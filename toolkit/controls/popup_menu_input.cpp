@@ -9,6 +9,7 @@
 #include "toolkit/controls/popup_menu.h"
 #include "toolkit/controls/popup_menu_state.h"
 #include "toolkit/core/events.h"
+#include "toolkit/core/input_events.h"
 #include "toolkit/core/menu_dismissal.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/window/wait_pumping.h"
@@ -27,11 +28,11 @@ bool visible(win::HWND window) { return window != 0 && win::IsWindow(window) != 
 
 // A key chooses an item whose mnemonic is its character: a letter in either case, any other
 // character as the key code's byte.
-bool mnemonic_matches(const std::string& mnemonic, win::WPARAM key) {
+bool mnemonic_matches(const std::string& mnemonic, std::uint32_t key) {
   if (mnemonic.size() != 1) return false;
   const auto c = static_cast<unsigned char>(mnemonic[0]);
-  if (std::isalpha(c) != 0) return static_cast<win::WPARAM>(std::toupper(c)) == key;
-  return static_cast<win::WPARAM>(c) == key;
+  if (std::isalpha(c) != 0) return static_cast<std::uint32_t>(std::toupper(c)) == key;
+  return static_cast<std::uint32_t>(c) == key;
 }
 
 }  // namespace
@@ -41,8 +42,9 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
   const support::Routine hook = m.message_hook;
   const std::int32_t phase = m.hook_phase;
   if (phase == 0 && hook) support::invoke_code_pointer(hook, static_cast<support::Value>(hwnd), -1, message, wparam, lparam);
-  const std::int32_t x = win::GET_X_LPARAM(lparam);
-  const std::int32_t y = win::GET_Y_LPARAM(lparam);
+  const win::POINT at = point_of(lparam);
+  const std::int32_t x = at.x;
+  const std::int32_t y = at.y;
   switch (message) {
     case win::WM_ACTIVATEAPP:
       // The application losing the activation. Gaining it comes only from the menu's own
@@ -64,7 +66,7 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
         layer_dc.reset();
         hidden = true;
         hovered = tracking = false;
-        hot_item = last_hot_item = pressed_item = 0;
+        forget_items();
         hide_open_submenus();
       }
       break;
@@ -112,13 +114,12 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
       break;
     }
     case win::WM_LBUTTONDOWN:
-      pressed_item = hot_item;
+      press.press(hot_item);
       break;
     case win::WM_LBUTTONUP:
-      if (hot_item > 0 && hot_item == pressed_item) {
-        const std::int32_t chosen = hot_item;
+      // The item the press began on, released on: the release always ends the press.
+      if (const std::int32_t chosen = press.release(hot_item); chosen > 0) {
         const support::Routine routine = m.click_routine;
-        pressed_item = 0;
         close(false);
         if (routine) support::invoke_with_args(routine, {static_cast<support::Value>(hwnd), chosen});
       }
@@ -129,10 +130,11 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
     // With Alt held a key comes as a system key.
     case win::WM_KEYUP:
     case win::WM_SYSKEYUP: {
-      const std::int32_t held = event_key_state();
+      const std::optional<KeyEvent> key = decode_key({.window = hwnd, .message = message, .wparam = wparam, .lparam = lparam});
+      const std::int32_t held = key->modifiers.key_state();
       for (std::int32_t i = 1; valid(i); ++i) {
         const PopupMenuItem& it = item(i);
-        if (it.disabled || it.hidden || it.separator || !mnemonic_matches(it.mnemonic, wparam)) continue;
+        if (it.disabled || it.hidden || it.separator || !mnemonic_matches(it.mnemonic, key->key)) continue;
         const support::Routine routine = m.click_routine;
         if (routine && it.shortcut_modifiers != 0 && it.shortcut_modifiers != held) continue;
         close(false);

@@ -11,6 +11,7 @@
 #include "support/invoke.h"
 #include "toolkit/controls/image_list.h"
 #include "toolkit/controls/popup_menu.h"
+#include "toolkit/controls/press_behaviour.h"
 #include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {
@@ -81,11 +82,17 @@ struct PopupMenu::State {
   win::HCURSOR cursor = 0;
   std::int32_t hot_item = 0;
   std::int32_t last_hot_item = 0;
-  std::int32_t pressed_item = 0;
+  // The item a press began on (its part), until the release.
+  PressBehaviour press;
   bool tracking = false;
   bool hidden = true;
   bool hovered = false;
 
+  // No item hot or pressed any more.
+  void forget_items() {
+    hot_item = last_hot_item = 0;
+    press.cancel();
+  }
   bool valid(std::int32_t index) const {
     return index >= 1 && index <= static_cast<std::int32_t>(m.items.size());
   }

@@ -76,7 +76,7 @@ win::HWND PopupMenu::create(win::HWND parent, std::optional<std::int32_t> width,
   s.m = std::move(fresh);
   s.hidden = true;
   s.hovered = false;
-  s.hot_item = s.last_hot_item = s.pressed_item = 0;
+  s.forget_items();
   s.parent_window = parent;
 
   WindowTable& table = WindowTable::global();
@@ -123,7 +123,7 @@ void PopupMenu::State::window_gone() {
   layer_dc.reset();
   if (cursor != 0) win::DestroyCursor(cursor);
   cursor = 0;
-  hot_item = last_hot_item = pressed_item = 0;
+  forget_items();
   tracking = hovered = false;
   hidden = true;
   if (WindowRecord* record = WindowTable::global().record(table_index)) record->give_back();

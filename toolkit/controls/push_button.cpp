@@ -208,20 +208,6 @@ std::optional<win::LRESULT> Button::on_message(win::HWND window, win::UINT messa
     case win::WM_DESTROY:
       reset();
       break;
-    case win::WM_MOUSEHOVER:
-      if (!m_tip_text.empty()) {
-        place_tool();
-        m_tooltip.update_text(get_index(), m_tip_text);
-      }
-      fade_to(true);
-      break;
-    case win::WM_MOUSELEAVE:
-      fade_to(false);
-      break;
-    case win::WM_LBUTTONDOWN:
-      stop_animations();
-      paint(PAINT_PRESSED);
-      break;
     case MSG_CONTROL_CLICK:
       fade_to(true);
       break;
@@ -236,17 +222,46 @@ std::optional<win::LRESULT> Button::on_message(win::HWND window, win::UINT messa
         return result;
       }
       break;
-    case win::WM_KEYUP:
-      if (wparam == win::VK_SPACE) {
-        if (const support::Routine click = get_event_handler(EVENT_CLICK)) {
-          support::invoke_with_args(click, {static_cast<Value>(get_host_window()), get_index()}, true);
-        }
-      }
-      break;
     default:
       break;
   }
   return std::nullopt;
+}
+
+win::LRESULT Button::on_pointer_entered(const PointerEvent& event) {
+  m_press.enter();
+  if (!m_tip_text.empty()) {
+    place_tool();
+    m_tooltip.update_text(get_index(), m_tip_text);
+  }
+  fade_to(true);
+  return ControlBase::on_pointer_entered(event);
+}
+
+win::LRESULT Button::on_pointer_left(const PointerEvent& event) {
+  m_press.leave();
+  fade_to(false);
+  return ControlBase::on_pointer_left(event);
+}
+
+win::LRESULT Button::on_mouse_down(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    m_press.press(1);
+    stop_animations();
+    paint(PAINT_PRESSED);
+  }
+  return ControlBase::on_mouse_down(event);
+}
+
+win::LRESULT Button::on_mouse_up(const MouseEvent& event) {
+  // The window decides the mouse's click (MSG_CONTROL_CLICK): here the press only ends.
+  if (event.button == MouseButton::Left) m_press.cancel();
+  return ControlBase::on_mouse_up(event);
+}
+
+win::LRESULT Button::on_key_up(const KeyEvent& event) {
+  if (m_press.is_click_key(event)) fire_click_routine();
+  return ControlBase::on_key_up(event);
 }
 
 std::int32_t Button::create(win::HWND host) { return create(host, CreateOptions{}); }

@@ -8,8 +8,8 @@
 // the control's animation queue; a press paints the pressed face at once (running fades finished
 // first); the release over the button (the host window's MSG_CONTROL_CLICK) fades back to hover. A
 // disabled button keeps its face. The host window calls the program's EVENT_CLICK routine after a
-// click; releasing Space while the button has the focus calls it from the button, in both cases with
-// (host window, control index). The button draws no focus mark.
+// click; releasing Space (not Enter) while the button has the focus calls it from the button
+// (PressBehaviour), in both cases with (host window, control index). The button draws no focus mark.
 //
 // A button may carry a tip: its own ToolTip on the host window, with one tool (the control index)
 // that follows the button's rectangle. An empty tip removes the tool, so a cleared tip never shows.
@@ -26,6 +26,7 @@
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/button_face.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/press_behaviour.h"
 #include "toolkit/controls/tool_tip.h"
 
 namespace toolkit {
@@ -125,6 +126,14 @@ class Button : public CopiesFrom<Button, ControlBase> {
              std::optional<std::int32_t> extra2 = std::nullopt) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
+  bool is_pressed() const { return m_press.pressed(); }
+
+ protected:
+  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
+  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  win::LRESULT on_mouse_up(const MouseEvent& event) override;
+  win::LRESULT on_key_up(const KeyEvent& event) override;
 
  private:
   // After creation: the tip window with its tool, when there is a tip.
@@ -149,6 +158,8 @@ class Button : public CopiesFrom<Button, ControlBase> {
   std::string m_tip_text;
   ButtonStyle m_style;
   bool m_image_caption = false;
+  // Enter is no click of the button: only Space is.
+  PressBehaviour m_press{{.enter_clicks = false}};
 };
 
 }  // namespace toolkit

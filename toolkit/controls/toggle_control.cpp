@@ -85,6 +85,14 @@ DrawnSize draw_centred_image(Canvas& canvas, const Bytes& image, float x, float 
   return {w, h};
 }
 
+bool ToggleControl::checked_at(win::HWND window, std::int32_t index) {
+  const WindowRecord* record = window_record_of(window);
+  const ControlRecord* control = record != nullptr ? record->control(index) : nullptr;
+  const auto* toggle = control != nullptr ? dynamic_cast<const ToggleControl*>(UiObject::from_id(control->control_object))
+                                          : nullptr;
+  return toggle != nullptr && toggle->checked();
+}
+
 bool TogglePaint::begin(std::int32_t reason, bool fade) {
   m_fading = fade && (reason == PAINT_HOVER || reason == PAINT_NORMAL);
   if (!m_fading) return m_paint.begin(reason);
@@ -271,7 +279,7 @@ void ToggleControl::reset_toggle_members() {
   m_show_caption = false;
   m_tooltip.destroy();
   m_tip_text.clear();
-  m_pressed = false;
+  m_press.cancel();
 }
 
 void ToggleControl::place_tool(bool shown) {
@@ -281,21 +289,6 @@ void ToggleControl::place_tool(bool shown) {
 std::optional<win::LRESULT> ToggleControl::on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                                       win::LPARAM lparam) {
   switch (message) {
-    case win::WM_MOUSEHOVER:
-      paint(PAINT_HOVER);
-      break;
-    case win::WM_MOUSELEAVE:
-      m_pressed = false;
-      paint(PAINT_NORMAL);
-      break;
-    case win::WM_LBUTTONDOWN:
-      m_pressed = true;
-      on_press();
-      break;
-    case win::WM_LBUTTONUP:
-      if (m_pressed) on_click();
-      m_pressed = false;
-      break;
     case win::WM_MOVE:
       if (!m_tip_text.empty()) {
         const win::LRESULT result = call_handle_message(window, message, wparam, lparam);
@@ -306,13 +299,6 @@ std::optional<win::LRESULT> ToggleControl::on_message(win::HWND window, win::UIN
     case win::WM_DESTROY:
       on_destroy();
       break;
-    case win::WM_KILLFOCUS:
-      m_pressed = false;
-      on_focus(false);
-      break;
-    case win::WM_SETFOCUS:
-      on_focus(true);
-      break;
     case win::WM_SHOWWINDOW:
       place_tool(wparam == 1);
       break;
@@ -320,6 +306,56 @@ std::optional<win::LRESULT> ToggleControl::on_message(win::HWND window, win::UIN
       break;
   }
   return std::nullopt;
+}
+
+win::LRESULT ToggleControl::on_pointer_entered(const PointerEvent& event) {
+  m_press.enter();
+  paint(PAINT_HOVER);
+  return ControlBase::on_pointer_entered(event);
+}
+
+win::LRESULT ToggleControl::on_pointer_left(const PointerEvent& event) {
+  m_press.leave();
+  paint(PAINT_NORMAL);
+  return ControlBase::on_pointer_left(event);
+}
+
+win::LRESULT ToggleControl::on_mouse_down(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    m_press.press(1);
+    on_press();
+  }
+  return ControlBase::on_mouse_down(event);
+}
+
+win::LRESULT ToggleControl::on_mouse_up(const MouseEvent& event) {
+  if (event.button == MouseButton::Left && m_press.release(is_on_control(event) ? 1 : 0) != 0) on_click();
+  return ControlBase::on_mouse_up(event);
+}
+
+win::LRESULT ToggleControl::on_key_up(const KeyEvent& event) {
+  if (m_press.is_click_key(event)) {
+    on_click();
+    fire_click_routine();
+  }
+  return ControlBase::on_key_up(event);
+}
+
+win::LRESULT ToggleControl::on_focus_gained(const FocusEvent& event) {
+  on_focus(true);
+  return ControlBase::on_focus_gained(event);
+}
+
+win::LRESULT ToggleControl::on_focus_lost(const FocusEvent& event) {
+  m_press.cancel();
+  on_focus(false);
+  const win::LRESULT answer = ControlBase::on_focus_lost(event);
+  // The plain kinds show the focus frame: they paint again once the program has seen the focus go.
+  const ControlRecord* record = control_record();
+  if (record != nullptr && (record->control_type == CT_RADIO || record->control_type == CT_CHECKBOX)) {
+    paint(PAINT_FULL);
+  }
+  return answer;
 }
 
 }  // namespace toolkit

@@ -7,8 +7,9 @@
 //                      with an optional tip shown by the control's own ToolTip
 // The button faces show a checked control hovered, or pressed with checked_pressed.
 //
-// A click is a press and a release on the control: the press sets `pressed`, leaving the control or
-// losing the focus clears it, and only a release while it is set is a click (on_click).
+// A click is a press and a release on the control (PressBehaviour): leaving the control or losing
+// the focus ends a press without a click. Space or Enter released while the control has the focus
+// is a click too, which also calls the program's click routine with (host window, control index).
 //
 // TogglePaint is one paint of such a control: faces that cross-fade (reasons PAINT_HOVER and
 // PAINT_NORMAL of the looks that ask for it) are drawn on a new DC that goes to the animation queue;
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,7 +31,9 @@
 #include "toolkit/controls/button_face.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_paint.h"
+#include "toolkit/controls/press_behaviour.h"
 #include "toolkit/controls/tool_tip.h"
+#include "toolkit/core/events.h"
 #include "toolkit/core/font_record.h"
 
 namespace toolkit {
@@ -161,7 +165,7 @@ class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
   // The dotted focus frame of the plain kind; no repaint.
   bool focus_frame(std::optional<bool> flag = std::nullopt);
   bool checked() const { return get_state_value() != 0; }
-  bool is_pressed() const { return m_pressed; }
+  bool is_pressed() const { return m_press.pressed(); }
   bool image_kind() const { return m_image_kind; }
   const StateImages& state_images() const { return m_state_images; }
   bool show_caption() const { return m_show_caption; }
@@ -173,7 +177,25 @@ class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
+  // After each click (of the mouse or the keyboard), with the state the click left. The routine
+  // reads the state of the control it is fired for, so a copy's routine reads the copy.
+  void when_toggled(std::function<void(bool checked)> callback) {
+    set_event_callback(EVENT_CLICK, [callback = std::move(callback)](win::HWND window, std::int32_t index) {
+      callback(checked_at(window, index));
+    });
+  }
+  // The state of the toggle control at `index` of the window; false for any other control.
+  static bool checked_at(win::HWND window, std::int32_t index);
+
  protected:
+  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
+  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  win::LRESULT on_mouse_up(const MouseEvent& event) override;
+  win::LRESULT on_key_up(const KeyEvent& event) override;
+  win::LRESULT on_focus_gained(const FocusEvent& event) override;
+  win::LRESULT on_focus_lost(const FocusEvent& event) override;
+
   // The image and state kinds; 0 when the host is not managed, the index when already created.
   // Creates the control and stores the checked state.
   std::int32_t attach(win::HWND host, const ControlCreateOptions& options, std::int32_t checked);
@@ -216,8 +238,8 @@ class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
   std::string m_tip_text;
-  // A press on this very control awaits its release; a copy was pressed on nowhere.
-  Fresh<bool> m_pressed;
+  // The press in progress; a copy was pressed on nowhere.
+  Fresh<PressBehaviour> m_press;
 
  private:
   // Puts the tip's tool on the control's rectangle (empty when `shown` is false).

@@ -122,9 +122,11 @@ void ToolBar::layout() {
   }
 }
 
-std::int32_t ToolBar::hit_test(std::int32_t x, std::int32_t y) {
-  const std::int32_t local_x = to_local_x(x);
-  const std::int32_t local_y = to_local_y(y);
+std::int32_t ToolBar::hit_test(std::int32_t x, std::int32_t y) { return button_at({to_local_x(x), to_local_y(y)}); }
+
+std::int32_t ToolBar::button_at(win::POINT point) const {
+  const std::int32_t local_x = point.x;
+  const std::int32_t local_y = point.y;
   for (std::int32_t i = 1; i <= static_cast<std::int32_t>(m_rects.size()) && i <= count(); ++i) {
     const win::RECT& r = m_rects[static_cast<std::size_t>(i - 1)];
     const bool inside = local_x >= r.left && local_x <= r.right && local_y >= r.top && local_y <= r.bottom;
@@ -141,7 +143,7 @@ void ToolBar::clear() {
   m_rects.clear();
   m_hit_index = 0;
   m_hot_index = 0;
-  m_pressed_index = 0;
+  m_press.cancel();
   m_click_routine = {};
   m_spacing = 0;
   m_check_mode = TOOLBAR_CHECK_NONE;

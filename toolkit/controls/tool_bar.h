@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/press_behaviour.h"
 #include "toolkit/controls/image_list.h"
 #include "toolkit/controls/tool_tip.h"
 
@@ -142,6 +144,12 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   void clear();
   // The routine told of releases: (host window, bar index, button or 0).
   void set_click_handler(const support::Routine& routine) { m_click_routine = routine; }
+  // The routine of releases as a typed callback, called for the clicks alone with their button.
+  void when_button_clicked(std::function<void(std::int32_t button)> callback) {
+    set_click_handler(support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t button) {
+      if (button != 0) callback(button);
+    }));
+  }
   // Stores the checked value (0 when unset); with `exclusive` and a value, every other button
   // gets the opposite of its lowest bit. False without a check mode.
   bool set_checked(std::int32_t index, std::optional<std::int32_t> value = std::nullopt, bool exclusive = false);
@@ -163,7 +171,7 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   std::int32_t spacing() const { return m_spacing; }
   bool vertical() const { return m_vertical; }
   std::int32_t hot_index() const { return m_hot_index; }
-  std::int32_t pressed_index() const { return m_pressed_index; }
+  std::int32_t pressed_index() const { return m_press.pressed_part(); }
   const ToolTip& tooltip() const { return m_tooltip; }
 
   // PAINT_QUIET and PAINT_FULL draw every button in its resting look (pressed when checked); a
@@ -172,6 +180,13 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
              std::optional<std::int32_t> extra2 = std::nullopt) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
+
+ protected:
+  win::LRESULT on_mouse_move(const MouseEvent& event) override;
+  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  win::LRESULT on_mouse_up(const MouseEvent& event) override;
+  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
+  win::LRESULT on_pointer_left(const PointerEvent& event) override;
 
  private:
   bool valid(std::int32_t index) const { return index >= 1 && index <= count(); }
@@ -182,10 +197,12 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   win::HDC render_button(std::int32_t index, bool hot, bool pressed);
   // The size of the host window's parent window (0, 0 without one).
   win::SIZE parent_size() const;
-  void on_mouse_move(std::int32_t x, std::int32_t y);
-  void on_left_down(std::int32_t x, std::int32_t y);
-  void on_left_up(std::int32_t x, std::int32_t y);
-  void on_mouse_leave();
+  // The first enabled button under a point in the control's coordinates; 0 for none.
+  std::int32_t button_at(win::POINT point) const;
+  // The mouse over button `hit` (0: none), pressing it and releasing on it.
+  void track_hot(std::int32_t hit);
+  void press_at(std::int32_t hit);
+  void release_at(std::int32_t released);
   // The look of a button going back to rest: pressed when checked.
   void draw_resting(std::int32_t index, bool animate);
 
@@ -194,8 +211,8 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   std::vector<win::RECT> m_rects;
   std::int32_t m_hit_index = 0;
   std::int32_t m_hot_index = 0;
-  // The button the last press landed on, until its release or the mouse leaving the bar.
-  std::int32_t m_pressed_index = 0;
+  // The button the last press landed on (its part), until its release or the mouse leaving the bar.
+  PressBehaviour m_press;
   support::Routine m_click_routine;
   std::int32_t m_spacing = 0;
   // The tip window stays with its owner: a copy makes its own when it is created.

@@ -1,4 +1,4 @@
-// The button bar's messages and drawing: hover with its tip, press, release and click, the fades
+// The button bar's input and drawing: hover with its tip, press, release and click, the fades
 // between looks and the drawing of one button.
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
@@ -9,15 +9,8 @@
 #include "toolkit/render/compositor.h"
 
 namespace toolkit {
-namespace {
 
-// The mouse position of a mouse message, each coordinate a signed 16-bit value.
-std::int32_t x_of(win::LPARAM lparam) { return static_cast<std::int16_t>(lparam & 0xFFFF); }
-std::int32_t y_of(win::LPARAM lparam) { return static_cast<std::int16_t>((lparam >> 16) & 0xFFFF); }
-
-}  // namespace
-
-std::optional<win::LRESULT> ToolBar::on_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+std::optional<win::LRESULT> ToolBar::on_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM) {
   switch (message) {
     case win::WM_DESTROY: clear(); break;
     case win::WM_MOVE: stop_animations(); break;
@@ -25,19 +18,16 @@ std::optional<win::LRESULT> ToolBar::on_message(win::HWND, win::UINT message, wi
       // No tip while the bar is hidden.
       if (wparam != 1) m_tooltip.set_tool_rect(get_index(), win::RECT{});
       break;
-    case win::WM_MOUSEMOVE: on_mouse_move(x_of(lparam), y_of(lparam)); break;
-    case win::WM_LBUTTONDOWN: on_left_down(x_of(lparam), y_of(lparam)); break;
-    case win::WM_LBUTTONUP: on_left_up(x_of(lparam), y_of(lparam)); break;
-    case win::WM_MOUSEHOVER: {
-      const win::SIZE parent = parent_size();
-      m_parent_width = parent.cx;
-      m_parent_height = parent.cy;
-      break;
-    }
-    case win::WM_MOUSELEAVE: on_mouse_leave(); break;
     default: break;
   }
   return std::nullopt;
+}
+
+win::LRESULT ToolBar::on_pointer_entered(const PointerEvent& event) {
+  const win::SIZE parent = parent_size();
+  m_parent_width = parent.cx;
+  m_parent_height = parent.cy;
+  return ControlBase::on_pointer_entered(event);
 }
 
 void ToolBar::draw_resting(std::int32_t index, bool animate) {
@@ -45,8 +35,14 @@ void ToolBar::draw_resting(std::int32_t index, bool animate) {
   draw_button(index, {.refresh = true, .animate = animate, .hot = false, .pressed = checked_look});
 }
 
-void ToolBar::on_mouse_move(std::int32_t x, std::int32_t y) {
-  m_hit_index = hit_test(x, y);
+win::LRESULT ToolBar::on_mouse_move(const MouseEvent& event) {
+  track_hot(button_at(event.at));
+  return ControlBase::on_mouse_move(event);
+}
+
+void ToolBar::track_hot(std::int32_t hit) {
+  m_hit_index = hit;
+  m_press.move(hit);
   if (m_hit_index == m_hot_index) return;
   // A checked button goes back at once; an unchecked one fades.
   if (valid(m_hot_index)) draw_resting(m_hot_index, checked(m_hot_index) == 0);
@@ -62,37 +58,44 @@ void ToolBar::on_mouse_move(std::int32_t x, std::int32_t y) {
   m_hot_index = m_hit_index;
 }
 
-void ToolBar::on_left_down(std::int32_t x, std::int32_t y) {
-  m_pressed_index = hit_test(x, y);
-  if (!valid(m_pressed_index)) return;
-  stop_animations(m_pressed_index);
+win::LRESULT ToolBar::on_mouse_down(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) press_at(button_at(event.at));
+  return ControlBase::on_mouse_down(event);
+}
+
+void ToolBar::press_at(std::int32_t hit) {
+  m_press.press(hit);
+  if (!valid(hit)) return;
+  stop_animations(hit);
   if (m_check_mode == TOOLBAR_CHECK_SINGLE) {
-    set_checked(m_pressed_index, 1, true);
+    set_checked(hit, 1, true);
   } else {
-    draw_button(m_pressed_index, {.refresh = true, .pressed = true});
+    draw_button(hit, {.refresh = true, .pressed = true});
   }
 }
 
-void ToolBar::on_left_up(std::int32_t x, std::int32_t y) {
-  const std::int32_t released = hit_test(x, y);
+win::LRESULT ToolBar::on_mouse_up(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) release_at(button_at(event.at));
+  return ControlBase::on_mouse_up(event);
+}
+
+void ToolBar::release_at(std::int32_t released) {
   // A click is a release over the button the press began on.
-  const bool click = valid(released) && released == m_pressed_index;
+  const std::int32_t clicked = m_press.release(released);
   if (valid(released)) {
     stop_animations(released);
-    if (m_check_mode == TOOLBAR_CHECK_SINGLE && click) {
+    if (m_check_mode == TOOLBAR_CHECK_SINGLE && clicked != 0) {
       set_checked(released, 1, true);
     } else {
       draw_button(released, {.refresh = true, .hot = true});
     }
   }
-  m_pressed_index = 0;
   if (m_click_routine) {
-    support::invoke_with_args(m_click_routine, {static_cast<support::Value>(get_host_window()), get_index(),
-                                                click ? released : 0});
+    support::invoke_with_args(m_click_routine, {static_cast<support::Value>(get_host_window()), get_index(), clicked});
   }
 }
 
-void ToolBar::on_mouse_leave() {
+win::LRESULT ToolBar::on_pointer_left(const PointerEvent& event) {
   const win::SIZE parent = parent_size();
   if (valid(m_hot_index)) {
     // A window resized meanwhile (by its maximise button, say) gets its button back at once.
@@ -101,7 +104,8 @@ void ToolBar::on_mouse_leave() {
   }
   m_hit_index = 0;
   m_hot_index = 0;
-  m_pressed_index = 0;
+  m_press.leave();
+  return ControlBase::on_pointer_left(event);
 }
 
 void ToolBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {

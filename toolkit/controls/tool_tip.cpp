@@ -12,6 +12,7 @@
 #include "toolkit/base/color.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/input_events.h"
 #include "toolkit/core/rounded_rect_path.h"
 #include "toolkit/graphics/canvas.h"
 
@@ -212,7 +213,7 @@ struct ToolTip::State {
     if (window == 0 || hwnd != owner) return;
     switch (message) {
       case win::WM_MOUSEMOVE:
-        on_mouse_move(win::POINT{win::GET_X_LPARAM(lparam), win::GET_Y_LPARAM(lparam)});
+        on_mouse_move(point_of(lparam));
         break;
       case win::WM_MOUSELEAVE:
         hide();

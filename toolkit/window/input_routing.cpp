@@ -2,6 +2,7 @@
 
 #include "platform/win/user.h"
 #include "toolkit/core/events.h"
+#include "toolkit/core/input_events.h"
 #include "toolkit/base/geometry_records.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_window.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr win::UINT MSG_SIZE_BROADCAST = 1159;
 constexpr win::UINT MSG_MOVE_BROADCAST = 1161;
 
-std::int32_t x_of(win::LPARAM lparam) { return high_word(static_cast<std::int64_t>(lparam) << 16); }
-std::int32_t y_of(win::LPARAM lparam) { return high_word(lparam); }
 
 ControlRecord* control_of(win::HWND hwnd, std::int32_t index) {
   WindowRecord* record = window_record_of(hwnd);
@@ -44,8 +43,8 @@ std::int32_t mouse_owner(win::HWND hwnd) {
 // Calls a mouse-button handler with (window, control or the window, x, y, key state).
 Value call_button_handler(const support::Routine& handler, win::HWND hwnd, std::int32_t control, win::LPARAM lparam) {
   const Value target = control != 0 ? control : static_cast<Value>(hwnd);
-  return support::invoke_with_args(handler, {static_cast<Value>(hwnd), target, x_of(lparam), y_of(lparam),
-                                             event_key_state()});
+  const win::POINT at = point_of(lparam);
+  return support::invoke_with_args(handler, {static_cast<Value>(hwnd), target, at.x, at.y, event_key_state()});
 }
 
 // The shared algorithm of the double click and the right button.
@@ -106,7 +105,8 @@ namespace {
 bool route_left_down(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
                      win::LPARAM lparam) {
   SkinWindowFields& f = window.fields();
-  f.hover_control = control_from_point(window, x_of(lparam), y_of(lparam));
+  const win::POINT at = point_of(lparam);
+  f.hover_control = control_from_point(window, at.x, at.y);
   f.last_pressed_control = f.hover_control;
   const std::int32_t owner = mouse_owner(hwnd);
   if (f.hover_control == 0) {
@@ -269,13 +269,19 @@ void on_size(SkinWindow& window, win::HWND hwnd, win::WPARAM wparam, win::LPARAM
   } else if (get_prop(hwnd, PROP_FOREIGN_INDEX) >= 1) {
     broadcast_to_controls(hwnd, MSG_SIZE_BROADCAST, wparam, lparam);
   }
-  if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd), x_of(lparam), y_of(lparam)});
+  if (handler) {
+    const win::POINT size = point_of(lparam);
+    support::invoke_with_args(handler, {static_cast<Value>(hwnd), size.x, size.y});
+  }
 }
 
 void on_move(SkinWindow& window, win::HWND hwnd, win::WPARAM wparam, win::LPARAM lparam) {
   const support::Routine handler = window.get_event_handler(EVENT_MOVED);
   if (get_prop(hwnd, PROP_FOREIGN_INDEX) >= 1) broadcast_to_controls(hwnd, MSG_MOVE_BROADCAST, wparam, lparam);
-  if (handler) support::invoke_with_args(handler, {static_cast<Value>(hwnd), x_of(lparam), y_of(lparam)});
+  if (handler) {
+    const win::POINT at = point_of(lparam);
+    support::invoke_with_args(handler, {static_cast<Value>(hwnd), at.x, at.y});
+  }
 }
 
 }  // namespace toolkit

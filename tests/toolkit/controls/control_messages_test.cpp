@@ -4,6 +4,10 @@
 #include <string>
 
 #include "tests/toolkit/controls/control_fixture.h"
+#include "toolkit/controls/check_box.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/push_button.h"
+#include "toolkit/controls/radio_button.h"
 #include "toolkit/core/window_helpers.h"
 
 namespace toolkit::testing {
@@ -79,16 +83,46 @@ TEST_F(ControlMessagesTest, FocusMovesFireGainedAndLostEvents) {
   EXPECT_EQ(send(b, MSG_SET_FOCUS, 0), 1);
 }
 
+// A control class whose paints are logged in a test's log.
+template <class Control>
+class PaintLogged : public Control {
+ public:
+  explicit PaintLogged(std::string& log) : m_log(log) {}
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1, std::optional<std::int32_t> extra2) override {
+    m_log += "paint" + std::to_string(reason) + " ";
+    Control::paint(reason, extra1, extra2);
+  }
+
+ private:
+  std::string& m_log;
+};
+
 TEST_F(ControlMessagesTest, KillingTheFocusRepaintsOnlyCheckBoxesAndRadioButtons) {
+  PaintLogged<CheckBox> check(m_log), image_check(m_log);
+  PaintLogged<RadioButton> radio(m_log);
+  PaintLogged<Button> button(m_log);
+  PaintLogged<Label> label(m_log);
+  check.create(m_hwnd, {.place = {.top = 60}});
+  image_check.create_with_image(m_hwnd, {.place = {.left = 40, .top = 60}});
+  radio.create(m_hwnd, {.place = {.left = 80, .top = 60}});
+  button.create(m_hwnd, {.place = {.left = 120, .top = 60}});
+  label.create(m_hwnd, {.place = {.left = 160, .top = 60}});
   struct Case {
-    std::int32_t type;
+    ControlBase* control;
     bool repaint;
   };
-  for (const Case& c : {Case{CT_CHECKBOX, true}, Case{CT_RADIO, true}, Case{CT_BUTTON, false}, Case{CT_LABEL, false}}) {
-    a.record()->control_type = c.type;
-    a.forget();
-    send(a, win::WM_KILLFOCUS);
-    EXPECT_EQ(a.reasons() == std::vector<std::int32_t>{PAINT_FULL}, c.repaint) << c.type;
+  for (const Case& c : {Case{&check, true}, Case{&radio, true}, Case{&image_check, false}, Case{&button, false},
+                        Case{&label, false}}) {
+    c.control->set_focus_lost_handler(make_routine([this](Value) -> Value {
+      m_log += "lost ";
+      return 0;
+    }));
+    m_log.clear();
+    send_control_message(c.control->get_index(), m_hwnd, win::WM_KILLFOCUS);
+    // The plain kinds paint whole once the focus-lost event has run.
+    const std::string after = m_log.substr(m_log.find("lost ") + 5);
+    EXPECT_EQ(after == "paint9 ", c.repaint) << c.control->get_index() << ": " << m_log;
+    c.control->set_focus_lost_handler({});
   }
 }
 

@@ -1,0 +1,91 @@
+// PressBehaviour: the rule of everything that can be pressed, written once.
+//
+// A press begins on a part of its owner (a simple control has one part, 1; a bar or a menu counts
+// its buttons or items; 0 is no part). The release is a click of the part the press began on when
+// it lands on that same part; a release anywhere else, a leave of the pointer while the mouse is
+// not held, or a cancel ends the press without a click. Space released on a focused control is a
+// click as well, and so is Enter unless the owner leaves it out. The hover state follows the pointer's entering and leaving.
+//
+// Capture (optional): while a press lasts, the owner control holds the mouse of its window, so that
+// the moves and the release reach it wherever the pointer goes; a pointer leaving then ends no
+// press. Auto-repeat (optional): while the press is held over its part, the owner's timer ticks
+// once after the first delay and then at every interval; the owner hands each tick of its timers
+// to repeat_tick, which answers the part to repeat on.
+//
+// A copy takes the settings, the pressed part and the hover state; a running repeat timer and a
+// held mouse stay with the original. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/win/types.h"
+
+namespace toolkit {
+
+class ControlBase;
+struct KeyEvent;
+
+class PressBehaviour {
+ public:
+  struct Options {
+    // Hold the mouse while a press lasts.
+    bool capture = false;
+    // 0: no repeat; otherwise the wait before the first repeat and between the next ones.
+    std::int32_t repeat_delay_ms = 0;
+    std::int32_t repeat_interval_ms = 0;
+    // Enter clicks as Space does.
+    bool enter_clicks = true;
+  };
+
+  PressBehaviour() = default;
+  explicit PressBehaviour(const Options& options) : m_options(options) {}
+  PressBehaviour(const PressBehaviour& other);
+  PressBehaviour& operator=(const PressBehaviour& other);
+  ~PressBehaviour();
+
+  // A press of the left button on `part` (0: none, nothing pressed). The owner, when given, is the
+  // control whose mouse is held and whose timer repeats.
+  void press(std::int32_t part, ControlBase* owner = nullptr);
+  // The part under the pointer now, while the press lasts (repeats only over the pressed part).
+  void move(std::int32_t part);
+  // The release on `part`: answers the part clicked, or 0 when the release is not a click.
+  std::int32_t release(std::int32_t part);
+  // Ends a press without a click.
+  void cancel();
+
+  // Hover: the pointer entered or left the owner. Leaving ends a press that no capture holds.
+  void enter() { m_hovered = true; }
+  void leave();
+
+  // True for the release of a key that clicks a focused control: Space, and Enter unless the
+  // options leave it out.
+  bool is_click_key(const KeyEvent& event) const;
+
+  // A tick of one of the owner's timers: the part to repeat on when it is the repeat timer (0 while
+  // the pointer is away from the pressed part), nothing for another timer.
+  std::optional<std::int32_t> repeat_tick(win::UINT_PTR timer_id);
+
+  bool pressed() const { return m_pressed_part != 0; }
+  std::int32_t pressed_part() const { return m_pressed_part; }
+  bool hovered() const { return m_hovered; }
+  bool repeating() const { return m_timer != 0; }
+  const Options& options() const { return m_options; }
+
+ private:
+  // Stops the repeat timer and gives the mouse back.
+  void end_hold();
+
+  Options m_options;
+  std::int32_t m_pressed_part = 0;
+  // The part under the pointer since the press.
+  std::int32_t m_current_part = 0;
+  bool m_hovered = false;
+  // The control holding the mouse and running the timer while a press lasts.
+  ControlBase* m_owner = nullptr;
+  win::UINT_PTR m_timer = 0;
+  // The repeat timer still waits for its first delay.
+  bool m_first_delay = false;
+};
+
+}  // namespace toolkit
