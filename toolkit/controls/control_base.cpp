@@ -5,7 +5,6 @@
 
 #include "platform/win/user.h"
 #include "toolkit/controls/control_internal.h"
-#include "toolkit/controls/control_messages.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/private_messages.h"
@@ -65,7 +64,7 @@ void ControlBase::release_members() {
   m_type_text.clear();
   m_child_list_copy.clear();
   m_captured_image.clear();
-  m_font_face.clear();
+  m_unbound_font.face.clear();
 }
 
 void ControlBase::copy_from(const UiObject& other) {
@@ -82,13 +81,7 @@ void ControlBase::copy_control_members(const ControlBase& other) {
   m_animation_timer = 0;
   release_cursor();
   m_aux_value = other.m_aux_value;
-  m_font_face = other.m_font_face;
-  m_font_colour = other.m_font_colour;
-  m_font_size = other.m_font_size;
-  m_font_style = other.m_font_style;
-  m_font_glow = other.m_font_glow;
-  m_font_glow_colour = other.m_font_glow_colour;
-  m_font_glow_radius = other.m_font_glow_radius;
+  m_unbound_font = other.font();
   m_back_colour = other.m_back_colour;
   m_second_colour = other.m_second_colour;
   m_saved_host_proc = other.m_saved_host_proc;

@@ -16,9 +16,6 @@ using support::Value;
 
 namespace {
 
-constexpr win::UINT MSG_SIZE_BROADCAST = 1159;
-constexpr win::UINT MSG_MOVE_BROADCAST = 1161;
-
 std::int32_t x_of(win::LPARAM lparam) { return high_word(static_cast<std::int64_t>(lparam) << 16); }
 std::int32_t y_of(win::LPARAM lparam) { return high_word(lparam); }
 

@@ -167,9 +167,9 @@ TEST_F(ControlFontsTest, WithoutThemeTheMembersTheWindowFontOrTheDefaultAreUsed)
   // A record font with a size of 0 (given through the window-wide setter) is completed likewise.
   a.record()->font = FontSpec{"宋体", 0, 0, 5, false, 0, 0};
   EXPECT_EQ(a.resolve_theme_font(), (FontSpec{"宋体", 12, 0, 5, false, 0, 0}));
-  // Members with a face and a size win over the record font.
+  // A font given to the control with a face and a size wins over the window's font.
   a.set_font({.face = "Own", .size = 13});
-  a.record()->font.face = "Other";
+  window_record().font.face = "Other";
   EXPECT_EQ(a.resolve_theme_font().face, "Own");
 }
 
