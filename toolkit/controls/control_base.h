@@ -3,8 +3,9 @@
 // A control has no window handle. Creation binds the object to a managed window as one
 // ControlRecord of that window's WindowRecord plus its seven callbacks (WindowRecord::attach_control);
 // from then on the record owns the control's rectangle in window coordinates, visibility, disabled
-// flag, clip values and layer, and UiObject's getters and setters read them there. This class keeps
-// what only the control needs: colours, font, cursor, animation queue, capture buffer, draw flags.
+// flag, clip values, layer, children, font and custom-draw routine, and the getters and setters
+// read them there. This class keeps what only the control needs: colours, cursor, animation
+// queue, capture buffer, draw flags, and the font given before the control had a record.
 //
 // Messages. Every part of the toolkit reaches a control through send_control_message, a direct call
 // of its window procedure on the caller's thread. window_proc runs one frame for every class: the

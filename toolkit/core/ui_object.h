@@ -10,9 +10,10 @@
 //
 // One owner per datum: once an object is bound to its window as a control (its ControlRecord names
 // it), the record owns the control's rectangle in window coordinates, its visibility, disabled
-// flag and clip values, since composition, hit testing and focus read them there; the object's
-// getters and setters read and write them through the record. A window and an unbound object keep
-// them in the object. The position relative to the parent (left, top) is always the object's.
+// flag, clip values, children and custom-draw routine, since composition, hit testing, focus and
+// drawing read them there; the object's getters and setters read and write them through the
+// record. A window and an unbound object keep them in the object; binding moves the children and
+// the custom-draw routine into the new record. The position relative to the parent (left, top) is always the object's.
 //
 // Property-style operations come as a getter and a setter; the setter answers the value in force.
 // Indices start at 1: control indices, window-table indices, list elements. An object lives at
