@@ -180,6 +180,26 @@ TEST_F(ControlFontsTest, AControlOffAWindowDrawsWithItsMembersCompleted) {
   EXPECT_EQ(loose.resolve_theme_font(), (FontSpec{default_face(), default_font().size, 0, 0x0000FF, false, 0, 3}));
 }
 
+// A font given before creation (as the switch's create does) is drawn with once the control is
+// created, but counts as no font given: a pending theme font for the type still wins, and a font
+// given afterwards goes to the record.
+TEST_F(ControlFontsTest, AFontGivenBeforeCreationIsDrawnWithUntilTheRecordHasOne) {
+  PlainControl early;
+  early.set_font({.face = "Early", .size = 15});
+  ASSERT_GT(early.create_control(m_hwnd, {.type = CT_LABEL}), 0);
+  EXPECT_EQ(early.record()->font, FontSpec{});
+  EXPECT_EQ(early.resolve_theme_font().face, "Early");
+  EXPECT_EQ(early.font().face, "Early");
+
+  theme(0, CT_LABEL, FONT_KEY_FACE, "Theme");
+  EXPECT_EQ(early.resolve_theme_font().face, "Theme");
+  EXPECT_EQ(early.font().face, "Theme");
+
+  early.set_font({.face = "Later", .size = 16});
+  EXPECT_EQ(early.record()->font.face, "Later");
+  EXPECT_EQ(early.resolve_theme_font(), early.record()->font);
+}
+
 TEST(ThemeBoolIsTrue, OnlyTheTwoTruthWordsAreTrue) {
   for (const char* word : {"真", "1"}) EXPECT_TRUE(theme_bool_is_true(word)) << word;
   for (const char* word : {"假", "0", "", "true", "1 ", " 1", "真真", "是"}) EXPECT_FALSE(theme_bool_is_true(word)) << word;
