@@ -5,7 +5,6 @@
 
 #include "platform/win/user.h"
 #include "toolkit/controls/control_internal.h"
-#include "toolkit/controls/control_messages.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/private_messages.h"
@@ -54,7 +53,7 @@ void ControlBase::release_members() {
   m_type_text.clear();
   m_child_list_copy.clear();
   m_captured_image.clear();
-  m_font_face.clear();
+  m_unbound_font.face.clear();
 }
 
 win::LRESULT ControlBase::window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {

@@ -3,8 +3,9 @@
 // A control has no window handle. Creation binds the object to a managed window as one
 // ControlRecord of that window's WindowRecord plus its seven callbacks (WindowRecord::attach_control);
 // from then on the record owns the control's rectangle in window coordinates, visibility, disabled
-// flag, clip values and layer, and UiObject's getters and setters read them there. This class keeps
-// what only the control needs: colours, font, cursor, animation queue, capture buffer, draw flags.
+// flag, clip values, layer, children, font and custom-draw routine, and the getters and setters
+// read them there. This class keeps what only the control needs: colours, cursor, animation
+// queue, capture buffer, draw flags, and the font given before the control had a record.
 //
 // Messages. Every part of the toolkit reaches a control through send_control_message, a direct call
 // of its window procedure on the caller's thread. window_proc runs one frame for every class: the
@@ -154,6 +155,15 @@ ControlCreateOptions focusable_control_options(const Options& o, std::int32_t ty
           .skin = o.skin,
           .type = type};
 }
+
+// A private message as the control base's handlers of private messages receive it.
+struct ControlMessage {
+  win::HWND window = 0;
+  win::WPARAM wparam = 0;
+  win::LPARAM lparam = 0;
+  std::int32_t w() const { return static_cast<std::int32_t>(wparam); }
+  std::int32_t l() const { return static_cast<std::int32_t>(lparam); }
+};
 
 class ControlBase : public CopiesFrom<ControlBase, UiObject> {
  public:
@@ -314,7 +324,8 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // ---- message handling, focus and hover ----
 
   // The handling common to every control: standard messages to behaviour and events, the host's
-  // cursor, and the private messages. 1 for every message without an answer of its own.
+  // cursor, then the private messages from a table of message and handler (private_handler). 1
+  // for every message without an answer of its own.
   win::LRESULT handle_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
   // The class's own handling, step 3 of the frame; a result returns it at once.
   virtual std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
@@ -406,25 +417,21 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
 
   // ---- fonts ----
 
-  // The values of set_font and reset_font; a value left out keeps the member.
-  struct FontValues {
-    std::optional<std::string> face;
-    std::optional<std::int32_t> colour, size, style;
-    std::optional<bool> glow;
-    std::optional<std::int32_t> glow_colour, glow_radius;
-  };
+  using FontValues = toolkit::FontValues;
 
   // Sets the control's own font: the face given or the toolkit's default face, the other values
-  // given, a size below 1 becoming the default font's; the control's record takes the font, and
-  // the control is sent MSG_FONT_APPLIED when any value was given.
+  // given (the rest from the font in force), a size below 1 becoming the default font's. The
+  // record holds it (the control keeps it itself while it has none); the control is sent
+  // MSG_FONT_APPLIED when any value was given.
   void set_font(const FontValues& values = {});
   // As set_font, with the toolkit's default face always and a glow radius of 2 when none is given.
   void reset_font(const FontValues& values = {});
-  // The font to draw with now (a copy): the font given to the control, else the theme store's
-  // pending font for its type (which becomes the control's own), else its own members, the
-  // window's font or the toolkit's default; never a size of 0.
+  // The font to draw with now (a copy): the font given to the control (its record's), else the
+  // theme store's pending font for its type (which becomes the record's), else the font given
+  // before the control had a record, the window's font or the toolkit's default; never a size of 0.
   FontSpec resolve_theme_font();
-  // The seven font members as one record.
+  // The font in force: the record's when one was given there, else the font given while the
+  // control had no record.
   FontSpec font() const;
 
   // ---- drawing order ----
@@ -523,8 +530,13 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // the record and the object, and WM_SIZE when the size changed (answered).
   bool place(std::optional<std::int32_t> left, std::optional<std::int32_t> top, std::optional<std::int32_t> width,
              std::optional<std::int32_t> height);
-  // Takes the seven values of a font record into the font members (MSG_FONT_CHANGED).
-  void take_record_font();
+  // A handler of a private message the base answers.
+  using PrivateHandler = win::LRESULT (*)(ControlBase&, const ControlMessage&);
+  // The base's handler of a private message; null for a message it does not answer.
+  static PrivateHandler private_handler(win::UINT message);
+  // The answer to MSG_FONT_CHANGED: tells the class that the record font changed
+  // (MSG_FONT_APPLIED); nothing for a control without a record.
+  void font_changed();
   // Kills the animation timer, if one runs, and forgets it.
   void stop_animation_timer();
   // Deletes the pictures of the queue and empties it.
@@ -538,14 +550,9 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   Fresh<std::vector<ThunkCacheEntry>> m_thunk_cache;
   Fresh<win::UINT_PTR> m_animation_timer;
   std::int32_t m_aux_value = 0;
-  // The control's own font.
-  std::string m_font_face;
-  std::int32_t m_font_colour = 0;
-  std::int32_t m_font_size = 0;
-  std::int32_t m_font_style = 0;
-  bool m_font_glow = false;
-  std::int32_t m_font_glow_colour = 0;
-  std::int32_t m_font_glow_radius = 0;
+  // The font given while the control has no record (before its creation): the record's font
+  // owns the control's font from the first font given there; until then this one is drawn with.
+  FontSpec m_unbound_font;
   // Colours.
   std::int32_t m_back_colour = 0;
   std::int32_t m_second_colour = 0;

@@ -7,7 +7,6 @@
 #include "platform/win/user.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_internal.h"
-#include "toolkit/controls/control_messages.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/private_messages.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "toolkit/controls/control_base.h"
-#include "toolkit/controls/control_messages.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/private_messages.h"
@@ -79,20 +78,18 @@ std::optional<FontSpec> pending_font(win::HWND window, std::int32_t control_type
   return std::nullopt;
 }
 
-bool any_given(const ControlBase::FontValues& values) {
-  return values.face || values.colour || values.size || values.style || values.glow || values.glow_colour ||
-         values.glow_radius;
-}
+// A record font counts as given when it has a face or a size.
+bool is_given(const FontSpec& font) { return !font.face.empty() || font.size != 0; }
 
 }  // namespace
 
 FontSpec ControlBase::font() const {
-  return FontSpec{m_font_face, m_font_size, m_font_style, m_font_colour, m_font_glow, m_font_glow_colour,
-                  m_font_glow_radius};
+  const ControlRecord* record = control_record();
+  return record != nullptr && is_given(record->font) ? record->font : m_unbound_font;
 }
 
 void ControlBase::set_font(const FontValues& values) {
-  store_font(values, values.face.value_or(default_face()), values.glow_radius.value_or(m_font_glow_radius));
+  store_font(values, values.face.value_or(default_face()), values.glow_radius.value_or(font().glow_radius));
 }
 
 void ControlBase::reset_font(const FontValues& values) {
@@ -100,31 +97,31 @@ void ControlBase::reset_font(const FontValues& values) {
 }
 
 void ControlBase::store_font(const FontValues& values, const std::string& face, std::int32_t glow_radius) {
-  m_font_face = face;
-  m_font_colour = values.colour.value_or(m_font_colour);
-  m_font_size = values.size.value_or(m_font_size);
-  m_font_style = values.style.value_or(m_font_style);
-  m_font_glow = values.glow.value_or(m_font_glow);
-  m_font_glow_colour = values.glow_colour.value_or(m_font_glow_colour);
-  m_font_glow_radius = glow_radius;
-  if (m_font_size < 1) m_font_size = default_font().size;
-  if (ControlRecord* record = control_record()) record->font = font();
-  if (any_given(values)) send_control_message(get_index(), get_host_window(), MSG_FONT_APPLIED, 0, 0);
+  const FontSpec now = font();
+  FontSpec next{.face = face,
+                .size = values.size.value_or(now.size),
+                .style = values.style.value_or(now.style),
+                .colour = values.colour.value_or(now.colour),
+                .glow = values.glow.value_or(now.glow),
+                .glow_colour = values.glow_colour.value_or(now.glow_colour),
+                .glow_radius = glow_radius};
+  if (next.size < 1) next.size = default_font().size;
+  ControlRecord* record = control_record();
+  (record != nullptr ? record->font : m_unbound_font) = std::move(next);
+  if (values.any()) send_control_message(get_index(), get_host_window(), MSG_FONT_APPLIED, 0, 0);
 }
 
 FontSpec ControlBase::resolve_theme_font() {
   const win::HWND host = get_host_window();
   WindowRecord* window = window_record_of(host);
-  ControlRecord* record = window != nullptr ? window->control(get_index()) : nullptr;
+  ControlRecord* record = window != nullptr ? control_record() : nullptr;
   if (record == nullptr) return completed(font());
-  const bool own_font = !m_font_face.empty() && m_font_size != 0;
   FontSpec& given = record->font;
-  if (!given.face.empty() || given.size != 0) {
-    // A font was given to this control.
-    if (own_font) {
-      FontSpec mine = font();
-      if (mine.size <= 0) mine.size = FALLBACK_SIZE;
-      return mine;
+  if (is_given(given)) {
+    if (!given.face.empty() && given.size != 0) {
+      FontSpec drawn = given;
+      if (drawn.size <= 0) drawn.size = FALLBACK_SIZE;
+      return drawn;
     }
     complete(given);
     return given;
@@ -137,7 +134,7 @@ FontSpec ControlBase::resolve_theme_font() {
       return *theme;
     }
   }
-  if (own_font) return font();
+  if (!m_unbound_font.face.empty() && m_unbound_font.size != 0) return m_unbound_font;
   FontSpec& window_font = window->font;
   if (window_font.face.empty() && window_font.size == 0) return default_font();
   complete(window_font);

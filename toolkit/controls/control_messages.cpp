@@ -1,10 +1,10 @@
 // ControlBase: the message handling every control shares, focus and hover.
 #include <string>
+#include <unordered_map>
 
 #include "platform/win/user.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_internal.h"
-#include "toolkit/controls/control_messages.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_properties.h"
@@ -17,13 +17,26 @@ namespace {
 
 std::int32_t low_word(win::LPARAM value) { return static_cast<std::int32_t>(value & 0xFFFF); }
 std::int32_t high_word(win::LPARAM value) { return static_cast<std::int32_t>((value >> 16) & 0xFFFF); }
-std::int32_t as_int(win::WPARAM value) { return static_cast<std::int32_t>(value); }
 win::LRESULT address_of(const void* p) { return reinterpret_cast<win::LRESULT>(p); }
 
 // A text whose address a message carries; empty for 0.
 std::string text_at(win::WPARAM address) {
   if (address == 0) return {};
   return std::string(reinterpret_cast<const char*>(address));
+}
+
+// The address of a text of the control's record; 0 without a record.
+template <std::string ControlRecord::*text>
+win::LRESULT read_record_text(ControlBase& control, const ControlMessage&) {
+  const ControlRecord* record = control.control_record();
+  return record != nullptr ? address_of((record->*text).c_str()) : 0;
+}
+
+// Stores a copy of the text at wparam's address in the control's record.
+template <std::string ControlRecord::*text>
+win::LRESULT write_record_text(ControlBase& control, const ControlMessage& message) {
+  if (ControlRecord* record = control.control_record()) record->*text = text_at(message.wparam);
+  return 1;
 }
 
 // A plain window procedure that only calls DefWindowProcA.
@@ -56,17 +69,8 @@ bool ControlBase::set_focus(bool bring_to_front) {
   return send_window_message(get_host_window(), message, static_cast<win::WPARAM>(get_index()), 0) == 1;
 }
 
-void ControlBase::take_record_font() {
-  const ControlRecord* record = control_record();
-  if (record == nullptr) return;
-  const FontSpec& font = record->font;
-  if (!font.face.empty()) m_font_face = font.face;
-  if (font.size > 0) m_font_size = font.size;
-  m_font_colour = font.colour;
-  m_font_style = font.style;
-  m_font_glow = font.glow;
-  m_font_glow_colour = font.glow_colour;
-  m_font_glow_radius = font.glow_radius;
+void ControlBase::font_changed() {
+  if (host_window_index() < 1 || control_record() == nullptr) return;
   send_control_message(get_index(), get_host_window(), MSG_FONT_APPLIED, 0, 0);
 }
 
@@ -82,8 +86,9 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
   message_prologue(window, message, wparam, lparam);
   const win::HWND host = get_host_window();
   const std::int32_t index = get_index();
-  ControlRecord* record = control_record();
+  const ControlRecord* record = control_record();
 
+  // The standard messages first; the private ones from the table below.
   switch (message) {
     // --- Standard messages ---
     case win::WM_DESTROY:
@@ -118,207 +123,296 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
       if (before != (wparam == 1)) send_control_message(index, host, MSG_VISIBILITY_CHANGED, wparam, lparam);
       return 1;
     }
-
-    // --- Private messages: colours, geometry, visibility ---
-    case MSG_SET_COLOURS:
-      set_colours(as_int(wparam), static_cast<std::int32_t>(lparam));
-      return 1;
-    case MSG_GET_BACK_COLOUR:
-    case MSG_READ_BACK_COLOUR:
-      return back_colour();
-    case MSG_GET_SECOND_COLOUR:
-    case MSG_READ_SECOND_COLOUR:
-      return second_colour();
-    case MSG_SET_BACK_COLOUR:
-      set_back_colour(as_int(wparam));
-      return 1;
-    case MSG_SET_SECOND_COLOUR:
-      set_second_colour(as_int(wparam));
-      return 1;
-    case MSG_CHILD_CREATED:
-      add_child(as_int(wparam));
-      return 1;
-    case MSG_CHILD_DESTROYED:
-      remove_child(as_int(wparam));
-      return 1;
-    case MSG_GET_CLIENT_ORIGIN:
-      answer_rect_buffer() = get_bounds();
-      return address_of(&answer_rect_buffer());
-    case MSG_GET_LOCAL_RECT:
-      answer_rect_buffer() = get_local_bounds();
-      return address_of(&answer_rect_buffer());
-    case MSG_IS_VISIBLE:
-      return is_visible() != 0 ? 1 : 0;
-    case MSG_GET_VISIBLE:
-      return visible() == 1 ? 1 : 0;
-    case MSG_SET_VISIBLE:
-      set_visible(wparam != 0 ? 1 : 0, true);
-      return 1;
-    case MSG_APPLY_VISIBLE:
-      if ((visible() == 1) != (wparam == 1)) apply_visible(wparam == 1 ? 1 : 0, lparam == 1 ? 1 : 0, 0);
-      return 1;
-    case MSG_GET_WIDTH:
-      return width();
-    case MSG_GET_HEIGHT:
-      return height();
-    case MSG_GET_LEFT:
-      return left();
-    case MSG_GET_TOP:
-      return top();
-    case MSG_SET_SIZE:
-      set_bounds(std::nullopt, std::nullopt, as_int(wparam), static_cast<std::int32_t>(lparam));
-      return 1;
-    case MSG_SET_POSITION:
-      set_bounds(as_int(wparam), static_cast<std::int32_t>(lparam), std::nullopt, std::nullopt, true);
-      return 1;
-    case MSG_SET_TOP_HEIGHT:
-      set_bounds(std::nullopt, as_int(wparam), std::nullopt, static_cast<std::int32_t>(lparam));
-      return 1;
-    case MSG_SET_LEFT_WIDTH:
-      set_bounds(as_int(wparam), std::nullopt, static_cast<std::int32_t>(lparam), std::nullopt);
-      return 1;
-    case MSG_SET_BOUNDS_HEIGHT:
-      set_bounds(std::nullopt, std::nullopt, std::nullopt, as_int(wparam));
-      return 1;
-    case MSG_SET_BOUNDS_WIDTH:
-      set_bounds(std::nullopt, std::nullopt, as_int(wparam), std::nullopt);
-      return 1;
-    case MSG_MOVE_LEFT:
-      set_left(as_int(wparam), true);
-      if (lparam >= 1) redraw();
-      return 1;
-    case MSG_MOVE_TOP:
-      set_top(as_int(wparam), true);
-      return 1;
-    case MSG_SET_LEFT:
-      move_resize(as_int(wparam), std::nullopt, std::nullopt, std::nullopt, lparam != 0);
-      return 1;
-    case MSG_SET_TOP:
-      move_resize(std::nullopt, as_int(wparam), std::nullopt, std::nullopt, lparam != 0);
-      return 1;
-    case MSG_SET_WIDTH:
-      move_resize(std::nullopt, std::nullopt, as_int(wparam), std::nullopt, lparam != 0);
-      return 1;
-    case MSG_SET_HEIGHT:
-      move_resize(std::nullopt, std::nullopt, std::nullopt, as_int(wparam), lparam != 0);
-      return 1;
-    case MSG_MOVE_RESIZE:
-      move_resize(std::nullopt, std::nullopt, std::nullopt, std::nullopt, wparam != 0, lparam != 0);
-      return 1;
-
-    // --- Layer and refresh ---
-    case MSG_CONTROL_REFRESH:
-    case MSG_REFRESH:
-      refresh();
-      return 1;
-    case MSG_REFRESH_STATE:
-      redraw();
-      return 1;
-    case MSG_NEW_CONTROL_DC:
-      return static_cast<win::LRESULT>(new_control_dc());
-    case MSG_GET_OFFSCREEN_DC:
-      return static_cast<win::LRESULT>(offscreen_dc(wparam == 1));
-    case MSG_BLIT_TO:
-      return blit_to(static_cast<win::HDC>(wparam), static_cast<std::int32_t>(lparam)) ? 1 : 0;
-    case MSG_PIXEL_HIT_TEST:
-      if (lparam == 1) return m_pixel_hit_test ? 1 : 0;
-      m_pixel_hit_test = wparam == 1;
-      return 1;
-    case MSG_GET_CLICK_THROUGH:
-      return m_mouse_transparent ? 1 : 0;
-
-    // --- Texts, records and state ---
-    case MSG_TEXT_CHANGED:
-      stop_animations();
-      return 1;
-    case MSG_SET_TEXT:
-      set_text(text_at(wparam));
-      return 1;
-    case MSG_GET_TEXT:
-      m_text_copy = text();
-      return address_of(m_text_copy.c_str());
-    case MSG_GET_KEY_TEXT:
-      m_key_text_copy = key_text();
-      return address_of(m_key_text_copy.c_str());
-    case MSG_SET_KEY_TEXT:
-      set_key_text(text_at(wparam));
-      return 1;
-    case MSG_TYPE_TEXT:
-      if (lparam != 0) return address_of(m_type_text.c_str());
-      m_type_text = text_at(wparam);
-      return 1;
-    case MSG_SET_RECORD_VALUE:
-      if (record != nullptr) record->user_value = as_int(wparam);
-      return 1;
-    case MSG_GET_RECORD_VALUE:
-      return record != nullptr ? record->user_value : 0;
-    case MSG_GET_STORED_TEXT:
-      return record != nullptr ? address_of(record->text_1.c_str()) : 0;
-    case MSG_GET_RECORD_TEXT2:
-      return record != nullptr ? address_of(record->text_2.c_str()) : 0;
-    case MSG_GET_RECORD_TEXT3:
-      return record != nullptr ? address_of(record->text_3.c_str()) : 0;
-    case MSG_SET_STORED_TEXT:
-      if (record != nullptr) record->text_1 = text_at(wparam);
-      return 1;
-    case MSG_SET_RECORD_TEXT2:
-      if (record != nullptr) record->text_2 = text_at(wparam);
-      return 1;
-    case MSG_SET_RECORD_TEXT3:
-      if (record != nullptr) record->text_3 = text_at(wparam);
-      return 1;
-    case MSG_GET_CHILD_LIST:
-      get_child_list(m_child_list_copy);
-      return address_of(m_child_list_copy.data());
-    case MSG_STATE_VALUE:
-      if (wparam == 0) return get_state_value();
-      set_state_value(lparam != 0 ? 1 : 0);
-      redraw();
-      return 1;
-    case MSG_HAS_HOST_WINDOW:
-      return has_host_window();
-    case MSG_SET_WHEEL_TO_PARENT:
-      m_wheel_to_parent = wparam != 0;
-      return 1;
-    case MSG_SET_FOCUS:
-      set_focus(wparam == 1);
-      return 1;
-    case MSG_GET_EVENT_HANDLER:
-      return get_event_handler(as_int(wparam)).id();
-    case MSG_CUSTOM_DRAW:
-      return answer_custom_draw_message(window, wparam, lparam);
-    case MSG_GET_SELF:
-    case MSG_GET_OBJECT_POINTER:
-    case MSG_IDENTITY:
-      return id();
-    case MSG_GET_VARIABLE_POINTER:
-      return id();
-    case MSG_GET_METHOD_THUNK:
-    case MSG_GET_METHOD_THUNK_ALT:
-      return method_thunk(as_int(wparam), static_cast<std::int32_t>(lparam)).routine().id();
-    case MSG_FONT_CHANGED:
-      if (host_window_index() >= 1) take_record_font();
-      return 1;
-    case MSG_DESTROY:
-      send_control_message(index, host, win::WM_DESTROY, 0, 0);
-      fire_destroy();
-      return 1;
-
-    // --- Cursor ---
-    case MSG_SET_CURSOR:
-      set_cursor(as_int(wparam));
-      return 1;
-    case MSG_SET_CURSOR_FILE:
-      set_cursor(std::nullopt, text_at(wparam));
-      return 1;
-    case MSG_GET_CURSOR:
-      return static_cast<win::LRESULT>(cursor());
-    case MSG_APPLY_WINDOW_CURSOR:
-      win::SetClassLongA(host, win::GCL_HCURSOR, static_cast<win::LONG>(cursor()));
-      return 1;
     default:
-      return 1;
+      break;
   }
+  if (const PrivateHandler answer = private_handler(message)) return answer(*this, {window, wparam, lparam});
+  return 1;
+}
+
+ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
+  using M = ControlMessage;
+  // Handlers shared by two numbers.
+  const PrivateHandler back_colour = [](ControlBase& c, const M&) -> win::LRESULT { return c.back_colour(); };
+  const PrivateHandler second_colour = [](ControlBase& c, const M&) -> win::LRESULT { return c.second_colour(); };
+  const PrivateHandler refresh = [](ControlBase& c, const M&) -> win::LRESULT {
+    c.refresh();
+    return 1;
+  };
+  const PrivateHandler identity = [](ControlBase& c, const M&) -> win::LRESULT { return c.id(); };
+  const PrivateHandler method_thunk = [](ControlBase& c, const M& m) -> win::LRESULT {
+    return c.method_thunk(m.w(), m.l()).routine().id();
+  };
+
+  static const std::unordered_map<win::UINT, PrivateHandler> table{
+      // Colours.
+      {MSG_SET_COLOURS,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_colours(m.w(), m.l());
+         return 1;
+       }},
+      {MSG_GET_BACK_COLOUR, back_colour},
+      {MSG_READ_BACK_COLOUR, back_colour},
+      {MSG_GET_SECOND_COLOUR, second_colour},
+      {MSG_READ_SECOND_COLOUR, second_colour},
+      {MSG_SET_BACK_COLOUR,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_back_colour(m.w());
+         return 1;
+       }},
+      {MSG_SET_SECOND_COLOUR,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_second_colour(m.w());
+         return 1;
+       }},
+
+      // Children, rectangles and visibility.
+      {MSG_CHILD_CREATED,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.add_child(m.w());
+         return 1;
+       }},
+      {MSG_CHILD_DESTROYED,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.remove_child(m.w());
+         return 1;
+       }},
+      {MSG_GET_CLIENT_ORIGIN,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         answer_rect_buffer() = c.get_bounds();
+         return address_of(&answer_rect_buffer());
+       }},
+      {MSG_GET_LOCAL_RECT,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         answer_rect_buffer() = c.get_local_bounds();
+         return address_of(&answer_rect_buffer());
+       }},
+      {MSG_IS_VISIBLE, [](ControlBase& c, const M&) -> win::LRESULT { return c.is_visible() != 0 ? 1 : 0; }},
+      {MSG_GET_VISIBLE, [](ControlBase& c, const M&) -> win::LRESULT { return c.visible() == 1 ? 1 : 0; }},
+      {MSG_SET_VISIBLE,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_visible(m.wparam != 0 ? 1 : 0, true);
+         return 1;
+       }},
+      {MSG_APPLY_VISIBLE,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         if ((c.visible() == 1) != (m.wparam == 1)) c.apply_visible(m.wparam == 1 ? 1 : 0, m.lparam == 1 ? 1 : 0, 0);
+         return 1;
+       }},
+
+      // Geometry.
+      {MSG_GET_WIDTH, [](ControlBase& c, const M&) -> win::LRESULT { return c.width(); }},
+      {MSG_GET_HEIGHT, [](ControlBase& c, const M&) -> win::LRESULT { return c.height(); }},
+      {MSG_GET_LEFT, [](ControlBase& c, const M&) -> win::LRESULT { return c.left(); }},
+      {MSG_GET_TOP, [](ControlBase& c, const M&) -> win::LRESULT { return c.top(); }},
+      {MSG_SET_SIZE,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_bounds(std::nullopt, std::nullopt, m.w(), m.l());
+         return 1;
+       }},
+      {MSG_SET_POSITION,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_bounds(m.w(), m.l(), std::nullopt, std::nullopt, true);
+         return 1;
+       }},
+      {MSG_SET_TOP_HEIGHT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_bounds(std::nullopt, m.w(), std::nullopt, m.l());
+         return 1;
+       }},
+      {MSG_SET_LEFT_WIDTH,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_bounds(m.w(), std::nullopt, m.l(), std::nullopt);
+         return 1;
+       }},
+      {MSG_SET_BOUNDS_HEIGHT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_bounds(std::nullopt, std::nullopt, std::nullopt, m.w());
+         return 1;
+       }},
+      {MSG_SET_BOUNDS_WIDTH,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_bounds(std::nullopt, std::nullopt, m.w(), std::nullopt);
+         return 1;
+       }},
+      {MSG_MOVE_LEFT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_left(m.w(), true);
+         if (m.lparam >= 1) c.redraw();
+         return 1;
+       }},
+      {MSG_MOVE_TOP,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_top(m.w(), true);
+         return 1;
+       }},
+      {MSG_SET_LEFT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.move_resize(m.w(), std::nullopt, std::nullopt, std::nullopt, m.lparam != 0);
+         return 1;
+       }},
+      {MSG_SET_TOP,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.move_resize(std::nullopt, m.w(), std::nullopt, std::nullopt, m.lparam != 0);
+         return 1;
+       }},
+      {MSG_SET_WIDTH,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.move_resize(std::nullopt, std::nullopt, m.w(), std::nullopt, m.lparam != 0);
+         return 1;
+       }},
+      {MSG_SET_HEIGHT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.move_resize(std::nullopt, std::nullopt, std::nullopt, m.w(), m.lparam != 0);
+         return 1;
+       }},
+      {MSG_MOVE_RESIZE,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.move_resize(std::nullopt, std::nullopt, std::nullopt, std::nullopt, m.wparam != 0, m.lparam != 0);
+         return 1;
+       }},
+
+      // Layer and refresh.
+      {MSG_CONTROL_REFRESH, refresh},
+      {MSG_REFRESH, refresh},
+      {MSG_REFRESH_STATE,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         c.redraw();
+         return 1;
+       }},
+      {MSG_NEW_CONTROL_DC,
+       [](ControlBase& c, const M&) -> win::LRESULT { return static_cast<win::LRESULT>(c.new_control_dc()); }},
+      {MSG_GET_OFFSCREEN_DC,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         return static_cast<win::LRESULT>(c.offscreen_dc(m.wparam == 1));
+       }},
+      {MSG_BLIT_TO,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         return c.blit_to(static_cast<win::HDC>(m.wparam), m.l()) ? 1 : 0;
+       }},
+      {MSG_PIXEL_HIT_TEST,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         if (m.lparam == 1) return c.m_pixel_hit_test ? 1 : 0;
+         c.m_pixel_hit_test = m.wparam == 1;
+         return 1;
+       }},
+      {MSG_GET_CLICK_THROUGH, [](ControlBase& c, const M&) -> win::LRESULT { return c.m_mouse_transparent ? 1 : 0; }},
+
+      // Texts, records and state.
+      {MSG_TEXT_CHANGED,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         c.stop_animations();
+         return 1;
+       }},
+      {MSG_SET_TEXT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_text(text_at(m.wparam));
+         return 1;
+       }},
+      {MSG_GET_TEXT,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         c.m_text_copy = c.text();
+         return address_of(c.m_text_copy.c_str());
+       }},
+      {MSG_GET_KEY_TEXT,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         c.m_key_text_copy = c.key_text();
+         return address_of(c.m_key_text_copy.c_str());
+       }},
+      {MSG_SET_KEY_TEXT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_key_text(text_at(m.wparam));
+         return 1;
+       }},
+      {MSG_TYPE_TEXT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         if (m.lparam != 0) return address_of(c.m_type_text.c_str());
+         c.m_type_text = text_at(m.wparam);
+         return 1;
+       }},
+      {MSG_SET_RECORD_VALUE,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         if (ControlRecord* record = c.control_record()) record->user_value = m.w();
+         return 1;
+       }},
+      {MSG_GET_RECORD_VALUE,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         const ControlRecord* record = c.control_record();
+         return record != nullptr ? record->user_value : 0;
+       }},
+      {MSG_GET_STORED_TEXT, read_record_text<&ControlRecord::text_1>},
+      {MSG_GET_RECORD_TEXT2, read_record_text<&ControlRecord::text_2>},
+      {MSG_GET_RECORD_TEXT3, read_record_text<&ControlRecord::text_3>},
+      {MSG_SET_STORED_TEXT, write_record_text<&ControlRecord::text_1>},
+      {MSG_SET_RECORD_TEXT2, write_record_text<&ControlRecord::text_2>},
+      {MSG_SET_RECORD_TEXT3, write_record_text<&ControlRecord::text_3>},
+      {MSG_GET_CHILD_LIST,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         c.get_child_list(c.m_child_list_copy);
+         return address_of(c.m_child_list_copy.data());
+       }},
+      {MSG_STATE_VALUE,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         if (m.wparam == 0) return c.get_state_value();
+         c.set_state_value(m.lparam != 0 ? 1 : 0);
+         c.redraw();
+         return 1;
+       }},
+      {MSG_HAS_HOST_WINDOW, [](ControlBase& c, const M&) -> win::LRESULT { return c.has_host_window(); }},
+      {MSG_SET_WHEEL_TO_PARENT,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.m_wheel_to_parent = m.wparam != 0;
+         return 1;
+       }},
+      {MSG_SET_FOCUS,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_focus(m.wparam == 1);
+         return 1;
+       }},
+      {MSG_GET_EVENT_HANDLER,
+       [](ControlBase& c, const M& m) -> win::LRESULT { return c.get_event_handler(m.w()).id(); }},
+      {MSG_CUSTOM_DRAW,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         return c.answer_custom_draw_message(m.window, m.wparam, m.lparam);
+       }},
+      {MSG_GET_SELF, identity},
+      {MSG_GET_OBJECT_POINTER, identity},
+      {MSG_IDENTITY, identity},
+      {MSG_GET_VARIABLE_POINTER, identity},
+      {MSG_GET_METHOD_THUNK, method_thunk},
+      {MSG_GET_METHOD_THUNK_ALT, method_thunk},
+      {MSG_FONT_CHANGED,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         c.font_changed();
+         return 1;
+       }},
+      {MSG_DESTROY,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         send_control_message(c.get_index(), c.get_host_window(), win::WM_DESTROY, 0, 0);
+         c.fire_destroy();
+         return 1;
+       }},
+
+      // Cursor.
+      {MSG_SET_CURSOR,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_cursor(m.w());
+         return 1;
+       }},
+      {MSG_SET_CURSOR_FILE,
+       [](ControlBase& c, const M& m) -> win::LRESULT {
+         c.set_cursor(std::nullopt, text_at(m.wparam));
+         return 1;
+       }},
+      {MSG_GET_CURSOR, [](ControlBase& c, const M&) -> win::LRESULT { return static_cast<win::LRESULT>(c.cursor()); }},
+      {MSG_APPLY_WINDOW_CURSOR,
+       [](ControlBase& c, const M&) -> win::LRESULT {
+         win::SetClassLongA(c.get_host_window(), win::GCL_HCURSOR, static_cast<win::LONG>(c.cursor()));
+         return 1;
+       }},
+  };
+  const auto found = table.find(message);
+  return found != table.end() ? found->second : nullptr;
 }
 
 }  // namespace toolkit

@@ -292,13 +292,7 @@ void ControlBase::free_thunks() {
   drop_animations();
   m_animation_timer = 0;
   m_aux_value = 0;
-  m_font_face.clear();
-  m_font_colour = 0;
-  m_font_size = 0;
-  m_font_style = 0;
-  m_font_glow = false;
-  m_font_glow_colour = 0;
-  m_font_glow_radius = 0;
+  m_unbound_font = FontSpec{};
   m_back_colour = 0;
   m_second_colour = 0;
   release_cursor();

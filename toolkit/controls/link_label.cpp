@@ -6,6 +6,7 @@
 #include "toolkit/base/color.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/core/fonts.h"
+#include "toolkit/core/private_messages.h"
 #include "toolkit/core/rounded_rect_path.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/render/caption_title.h"

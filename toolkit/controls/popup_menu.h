@@ -36,10 +36,6 @@
 
 namespace toolkit {
 
-// The private messages a menu window answers.
-inline constexpr win::UINT MSG_SET_CURSOR = 97524;          // wparam: standard cursor number
-inline constexpr win::UINT MSG_SET_CLOSE_ON_LEAVE = 97588;  // wparam 1: close on leave
-
 // The window property on a sub-menu's window naming the window of the menu that links to it.
 inline constexpr const char* PROP_MENU_PARENT = "Cd_Qvkjb";
 // The prefix of a menu window's class name; the menu's WindowTable index follows.

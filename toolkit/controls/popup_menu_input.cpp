@@ -11,6 +11,7 @@
 #include "toolkit/core/events.h"
 #include "toolkit/core/input_events.h"
 #include "toolkit/core/menu_dismissal.h"
+#include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/window/wait_pumping.h"
 

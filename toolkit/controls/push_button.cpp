@@ -6,6 +6,7 @@
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/gdi_helpers.h"
+#include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/canvas.h"

@@ -2,9 +2,11 @@
 // window record's controls is the control's index everywhere in the toolkit.
 //
 // The record is the one owner of a control's rectangle in window coordinates, its visibility,
-// disabled flag and clip values: composition, hit testing and focus read them here, and the
-// control object (control_object) reads and writes them through UiObject, which keeps only its
-// position relative to its parent. The record also holds the control's layer.
+// disabled flag and clip values, its children, its font and its custom-draw routine: composition,
+// hit testing, focus and drawing read them here, and the control object (control_object) reads
+// and writes them through UiObject and ControlBase, which keep only its position relative to its
+// parent (and, before the control has a record, what was given to it then). The record also
+// holds the control's layer.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/win/user.h"
 #include "toolkit/core/events.h"
@@ -121,6 +122,42 @@ ControlRecord* UiObject::control_record() const {
   return record;
 }
 
+void UiObject::move_into_record(ControlRecord& record) {
+  record.children = std::exchange(m_children, {});
+  record.custom_draw_routine = std::exchange(m_custom_draw_routine, {});
+  record.custom_draw_enabled = std::exchange(m_custom_draw_enabled, false);
+}
+
+const std::vector<std::int32_t>& UiObject::children() const {
+  const ControlRecord* record = control_record();
+  return record != nullptr ? record->children : m_children;
+}
+
+std::vector<std::int32_t>& UiObject::owned_children() {
+  ControlRecord* record = control_record();
+  return record != nullptr ? record->children : m_children;
+}
+
+const support::Routine& UiObject::custom_draw_routine() const {
+  const ControlRecord* record = control_record();
+  return record != nullptr ? record->custom_draw_routine : m_custom_draw_routine;
+}
+
+bool UiObject::custom_draw_enabled() const {
+  const ControlRecord* record = control_record();
+  return record != nullptr ? record->custom_draw_enabled : m_custom_draw_enabled;
+}
+
+void UiObject::store_custom_draw(const Routine& routine, bool enabled) {
+  if (ControlRecord* record = control_record()) {
+    record->custom_draw_routine = routine;
+    record->custom_draw_enabled = enabled;
+  } else {
+    m_custom_draw_routine = routine;
+    m_custom_draw_enabled = enabled;
+  }
+}
+
 void UiObject::release_members() {
   m_children.clear();
   m_caption.clear();
@@ -217,8 +254,8 @@ std::int32_t UiObject::apply_visible(std::optional<std::int32_t> flag, std::opti
   }
   show(value);
   const std::int32_t control_type = record->control_type;
-  const std::vector<std::int32_t> children = m_children;
-  for (std::int32_t child : children) {
+  const std::vector<std::int32_t> kids = children();
+  for (std::int32_t child : kids) {
     WindowRecord* window = WindowTable::global().record(w);
     ControlRecord* child_record = window != nullptr ? window->control(child) : nullptr;
     win::WPARAM shown = value != 0 ? 1 : 0;
@@ -376,15 +413,16 @@ MethodThunk UiObject::make_paint_thunk() { return make_method_thunk(Slot::Paint,
 MethodThunk UiObject::make_event_lookup_thunk() { return make_method_thunk(Slot::EventLookup, 1); }
 
 std::int32_t UiObject::get_child_list(std::vector<std::int32_t>& out) const {
-  out = m_children;
+  out = children();
   return static_cast<std::int32_t>(out.size());
 }
 
-void UiObject::add_child(std::int32_t index) { m_children.push_back(index); }
+void UiObject::add_child(std::int32_t index) { owned_children().push_back(index); }
 
 void UiObject::remove_child(std::int32_t index) {
-  auto it = std::find(m_children.begin(), m_children.end(), index);
-  if (it != m_children.end()) m_children.erase(it);
+  std::vector<std::int32_t>& list = owned_children();
+  auto it = std::find(list.begin(), list.end(), index);
+  if (it != list.end()) list.erase(it);
 }
 
 void UiObject::reset() {
@@ -478,17 +516,17 @@ support::Value UiObject::get_message_hook(std::int32_t which) const {
 }
 
 void UiObject::set_custom_draw(const Routine& routine, std::optional<bool> enabled, std::optional<bool> pass_on) {
-  m_custom_draw_routine = routine;
-  m_custom_draw_enabled = enabled.value_or(false);
+  const bool on = enabled.value_or(false);
+  store_custom_draw(routine, on);
   m_window_index = window_index_of(m_host_window);
   WindowRecord* record = WindowTable::global().record(m_window_index);
   if (record == nullptr) return;
-  const win::WPARAM routine_id = static_cast<win::WPARAM>(m_custom_draw_routine.id());
-  const win::LPARAM flag = m_custom_draw_enabled ? 1 : 0;
+  const win::WPARAM routine_id = static_cast<win::WPARAM>(routine.id());
+  const win::LPARAM flag = on ? 1 : 0;
   const bool is_window = m_index < 1 || m_index > record->control_count() || (m_index == 1 && m_shadow_follow == 1);
   if (is_window) {
-    record->custom_draw_routine = m_custom_draw_routine;
-    record->custom_draw_enabled = m_custom_draw_enabled;
+    record->custom_draw_routine = routine;
+    record->custom_draw_enabled = on;
     if (pass_on.value_or(false)) {
       // A control may add or free controls while it registers; walk by index.
       for (std::int32_t i = 1; i <= record->control_count(); ++i) {
@@ -498,16 +536,16 @@ void UiObject::set_custom_draw(const Routine& routine, std::optional<bool> enabl
     return;
   }
   ControlRecord* control = record->control(m_index);
-  control->custom_draw_routine = m_custom_draw_routine;
-  control->custom_draw_enabled = m_custom_draw_enabled;
+  control->custom_draw_routine = routine;
+  control->custom_draw_enabled = on;
   if (pass_on.value_or(false)) {
-    const std::vector<std::int32_t> children = m_children;
-    for (std::int32_t child : children) send_control_message(child, m_host_window, MSG_CUSTOM_DRAW, routine_id, flag);
+    const std::vector<std::int32_t> kids = children();
+    for (std::int32_t child : kids) send_control_message(child, m_host_window, MSG_CUSTOM_DRAW, routine_id, flag);
   }
 }
 
 support::Value UiObject::get_custom_draw(std::int32_t flag) const {
-  return flag == 0 ? m_custom_draw_routine.id() : (m_custom_draw_enabled ? 1 : 0);
+  return flag == 0 ? custom_draw_routine().id() : (custom_draw_enabled() ? 1 : 0);
 }
 
 win::LRESULT UiObject::answer_custom_draw_message(win::HWND window_argument, win::WPARAM wparam, win::LPARAM lparam) {
@@ -565,7 +603,7 @@ std::int32_t UiObject::set_state_effect(const StateEffect& v) {
 void UiObject::set_custom_draw_args(std::optional<std::int32_t> value1, std::optional<std::int32_t> value2,
                                     std::optional<std::int32_t> value3, std::optional<std::int32_t> value4,
                                     const std::string& names) {
-  if (!m_custom_draw_enabled || !m_custom_draw_routine) return;
+  if (!custom_draw_enabled() || !custom_draw_routine()) return;
   m_window_index = window_index_of(m_host_window);
   WindowRecord* record = WindowTable::global().record(m_window_index);
   if (record == nullptr) return;

@@ -10,9 +10,10 @@
 //
 // One owner per datum: once an object is bound to its window as a control (its ControlRecord names
 // it), the record owns the control's rectangle in window coordinates, its visibility, disabled
-// flag and clip values, since composition, hit testing and focus read them there; the object's
-// getters and setters read and write them through the record. A window and an unbound object keep
-// them in the object. The position relative to the parent (left, top) is always the object's.
+// flag, clip values, children and custom-draw routine, since composition, hit testing, focus and
+// drawing read them there; the object's getters and setters read and write them through the
+// record. A window and an unbound object keep them in the object; binding moves the children and
+// the custom-draw routine into the new record. The position relative to the parent (left, top) is always the object's.
 //
 // Property-style operations come as a getter and a setter; the setter answers the value in force.
 // Indices start at 1: control indices, window-table indices, list elements. An object lives at
@@ -163,7 +164,7 @@ class UiObject {
   MethodThunk make_aux_thunk();
   MethodThunk make_paint_thunk();
   MethodThunk make_event_lookup_thunk();
-  // The child list.
+  // The child list: the record's for a bound control, the object's otherwise.
   std::int32_t get_child_list(std::vector<std::int32_t>& out) const;
   void add_child(std::int32_t index);
   void remove_child(std::int32_t index);
@@ -198,8 +199,8 @@ class UiObject {
   // answers the hook's number (which 0) or the phase (which 1).
   void set_message_hook(const support::Routine& routine, std::optional<std::int32_t> phase = std::nullopt);
   support::Value get_message_hook(std::int32_t which) const;
-  // The custom-draw routine; get_custom_draw answers the routine's number (flag 0) or the enabled
-  // flag (any other flag).
+  // The custom-draw routine (the record's for a bound control, the object's otherwise);
+  // get_custom_draw answers the routine's number (flag 0) or the enabled flag (any other flag).
   void set_custom_draw(const support::Routine& routine, std::optional<bool> enabled = std::nullopt,
                        std::optional<bool> pass_on = std::nullopt);
   support::Value get_custom_draw(std::int32_t flag) const;
@@ -225,9 +226,9 @@ class UiObject {
   const support::Routine& closed_handler() const { return m_closed_handler; }
   const support::Routine& message_hook() const { return m_message_hook; }
   std::int32_t message_hook_phase() const { return m_message_hook_phase; }
-  const support::Routine& custom_draw_routine() const { return m_custom_draw_routine; }
-  bool custom_draw_enabled() const { return m_custom_draw_enabled; }
-  const std::vector<std::int32_t>& children() const { return m_children; }
+  const support::Routine& custom_draw_routine() const;
+  bool custom_draw_enabled() const;
+  const std::vector<std::int32_t>& children() const;
   std::int32_t window_index() const { return m_window_index; }
   void set_window_index(std::int32_t index) { m_window_index = index; }
   std::int32_t state_value() const { return m_state_value; }
@@ -240,9 +241,12 @@ class UiObject {
   SkinState& shadow_skin() { return m_shadow_skin; }
   // The object's timer, null until a timer was first started.
   ObjectTimer* timer_thread() const { return m_timer_thread.get(); }
-  // The record that owns this control's placement and flags, null while the object is not bound
-  // to a control record of its host window.
+  // The record that owns this control's placement, flags, children and custom-draw routine, null
+  // while the object is not bound to a control record of its host window.
   ControlRecord* control_record() const;
+  // Binding to a new record: the children and custom-draw routine the object kept unbound move
+  // into it.
+  void move_into_record(ControlRecord& record);
 
   // Answers the private custom-draw message the way the window procedure and the control
   // message handler both do: wparam 0 reads, otherwise registers the routine numbered wparam.
@@ -297,10 +301,16 @@ class UiObject {
   std::int32_t owned(std::int32_t ControlRecord::*in_record, std::int32_t ObjectPlacement::*in_object) const;
   void store_owned(std::int32_t ControlRecord::*in_record, std::int32_t ObjectPlacement::*in_object, std::int32_t value);
 
+  // The children's list of the record for a bound control, the object's own otherwise.
+  std::vector<std::int32_t>& owned_children();
+  // Stores the custom-draw routine with its owner (the record for a bound control).
+  void store_custom_draw(const support::Routine& routine, bool enabled);
+
   // The operations of the class the object was made as.
   Fixed<const MethodTable*> m_method_table{&class_methods()};
 
   Binding m_binding{this};
+  // Children and custom-draw routine of a window or of an object not bound to a control record.
   std::vector<std::int32_t> m_children;
   win::HWND m_host_window = 0;
   std::int32_t m_state_value = 0;
@@ -319,6 +329,7 @@ class UiObject {
   std::int32_t m_user_data = 0;
   support::Routine m_message_hook;
   std::int32_t m_message_hook_phase = MESSAGE_HOOK_BEFORE;
+  // (with m_children, see there)
   support::Routine m_custom_draw_routine;
   bool m_custom_draw_enabled = false;
   std::int32_t m_geometry_updates = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "toolkit/core/events.h"
-#include "toolkit/core/private_messages.h"
 #include "toolkit/core/ui_object.h"
 
 namespace toolkit {
@@ -73,6 +72,7 @@ std::int32_t WindowRecord::attach_control(UiObject& object, win::HWND host, std:
   const std::int32_t index = add_control_record(host, p.control_type, p.bounds, p.parent_index, p.focusable,
                                                 p.clip_inset, p.clip_corner);
   controls[static_cast<std::size_t>(index - 1)].control_object = object.id();
+  object.move_into_record(controls[static_cast<std::size_t>(index - 1)]);
   control_thunks[static_cast<std::size_t>(index - 1)] = ControlThunks::of(object);
   object.set_host_window(host);
   object.set_window_index(window_index);
@@ -93,8 +93,6 @@ std::int32_t WindowRecord::attach_control(UiObject& object, win::HWND host, std:
   } else {
     parent->children.push_back(index);
   }
-  // The parent's own message handler adds the child to its object's list.
-  send_control_message(p.parent_index, host, MSG_CHILD_CREATED, static_cast<win::WPARAM>(index), 0);
   return index;
 }
 

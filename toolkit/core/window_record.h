@@ -93,10 +93,10 @@ struct WindowRecord {
                                   std::int32_t parent_index, std::int32_t focusable, std::int32_t clip_inset,
                                   std::int32_t clip_corner);
   // Binds a control object to this window as a new control: a record (add_control_record) that
-  // names the object, its seven callbacks, and the object's host window, window index, parent and
-  // index. A control on the window goes to the end of the drawing order; a child goes right after
-  // its parent's last child (or its parent) and into the parent record's children, and the parent
-  // control is sent MSG_CHILD_CREATED. Answers the index.
+  // names the object and takes over the children and custom-draw routine the object kept unbound,
+  // its seven callbacks, and the object's host window, window index, parent and index. A control
+  // on the window goes to the end of the drawing order; a child goes right after its parent's last
+  // child (or its parent) and into the parent record's children. Answers the index.
   std::int32_t attach_control(UiObject& object, win::HWND host, std::int32_t window_index,
                               const ControlPlacement& placement);
   // Empties what a new owner must not inherit: the controls with everything they hold, embedded

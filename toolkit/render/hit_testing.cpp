@@ -6,6 +6,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
 #include "toolkit/core/events.h"
+#include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/render/compositor.h"

@@ -13,11 +13,6 @@ namespace toolkit {
 
 class SkinWindow;
 
-// A control's answer to these: its click-through flag; its pixel-test flag (lparam 1 asks, any
-// other lparam sets it from wparam == 1).
-inline constexpr win::UINT MSG_GET_CLICK_THROUGH = 97572;
-inline constexpr win::UINT MSG_PIXEL_HIT_TEST = 97564;
-
 // The control under the client point (x, y), 0 for the window itself.
 std::int32_t control_from_point(SkinWindow& window, std::int32_t x, std::int32_t y);
 // 1 when the mouse passes through the control at the cursor position.

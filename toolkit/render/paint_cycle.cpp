@@ -113,12 +113,11 @@ std::int32_t finish_control_paint(win::HWND window, const support::Routine& rout
     const std::int32_t index = static_cast<std::int32_t>(control_index);
     // Only the control's layer is framed (and replaced). Any other picture, such as a face that
     // the control is about to fade in, stays the caller's, alive and unframed.
-    if (dc != 0 && dc == record->control(index)->layer_dc) {
-      const win::RECT rect = query_control_rect(window, index);
+    if (const ControlRecord* c = record->control(index); dc != 0 && dc == c->layer_dc) {
+      const win::RECT rect = c->bounds;
       const win::HDC framed = blit_control_layer(rect, window, index, dc, true);
       if (framed != dc) replaced = dc;
     }
-    // Asking the control its rectangle may have changed the window's records.
     record = window_record_of(window);
     if (const ControlRecord* c = record != nullptr ? record->control(index) : nullptr) state = c->mouse_state;
   }

@@ -17,9 +17,6 @@ using support::Value;
 
 namespace {
 
-constexpr win::UINT MSG_SIZE_BROADCAST = 1159;
-constexpr win::UINT MSG_MOVE_BROADCAST = 1161;
-
 
 ControlRecord* control_of(win::HWND hwnd, std::int32_t index) {
   WindowRecord* record = window_record_of(hwnd);

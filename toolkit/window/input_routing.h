@@ -16,9 +16,6 @@ namespace toolkit {
 
 class SkinWindow;
 
-// A control's click message, sent on a click of it.
-inline constexpr win::UINT MSG_CONTROL_CLICK = 1156;
-
 void route_mouse_move(SkinWindow& window, win::HWND hwnd, win::LPARAM lparam, win::WPARAM wparam);
 void route_mouse_wheel(SkinWindow& window, win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 // A button message for the control under the mouse or the window's body. A left release is a

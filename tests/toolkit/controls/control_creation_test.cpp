@@ -36,6 +36,29 @@ TEST_F(ControlCreationTest, IndicesAreHandedOutInOrderAndCreationIsIdempotent) {
   EXPECT_EQ(pixel_of(a.record()->layer_dc, 49, 29), RED);
 }
 
+// A record taken over from a destroyed control keeps nothing of it: the custom-draw routine is the
+// new control's, given before its creation or none.
+TEST_F(ControlCreationTest, ATakenOverRecordHoldsTheNewControlsCustomDrawRoutine) {
+  const support::Routine routine = support::make_routine([] { return 0; });
+  ASSERT_EQ(a.create_control(m_hwnd), 1);
+  a.set_custom_draw(routine, true);
+  EXPECT_EQ(a.record()->custom_draw_routine, routine);
+  a.fire_destroy();
+
+  PlainControl early;
+  early.set_custom_draw(routine, false);
+  ASSERT_EQ(early.create_control(m_hwnd), 1);
+  EXPECT_EQ(early.record()->custom_draw_routine, routine);
+  EXPECT_FALSE(early.record()->custom_draw_enabled);
+  EXPECT_EQ(early.get_custom_draw(0), routine.id());
+  early.fire_destroy();
+
+  PlainControl plain;
+  ASSERT_EQ(plain.create_control(m_hwnd), 1);
+  EXPECT_FALSE(plain.record()->custom_draw_routine);
+  EXPECT_EQ(plain.get_custom_draw(0), 0);
+}
+
 TEST_F(ControlCreationTest, AnUnmanagedHostGivesNoControl) {
   const std::int32_t managed = get_prop(m_hwnd, PROP_WINDOW_INDEX);
   set_prop(m_hwnd, PROP_WINDOW_INDEX, 0);

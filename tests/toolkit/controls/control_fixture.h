@@ -13,7 +13,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "tests/toolkit/render/render_fixture.h"
 #include "toolkit/controls/control_base.h"
-#include "toolkit/controls/control_messages.h"
+#include "toolkit/core/private_messages.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/graphics/canvas.h"
 

@@ -167,9 +167,9 @@ TEST_F(ControlFontsTest, WithoutThemeTheMembersTheWindowFontOrTheDefaultAreUsed)
   // A record font with a size of 0 (given through the window-wide setter) is completed likewise.
   a.record()->font = FontSpec{"宋体", 0, 0, 5, false, 0, 0};
   EXPECT_EQ(a.resolve_theme_font(), (FontSpec{"宋体", 12, 0, 5, false, 0, 0}));
-  // Members with a face and a size win over the record font.
+  // A font given to the control with a face and a size wins over the window's font.
   a.set_font({.face = "Own", .size = 13});
-  a.record()->font.face = "Other";
+  window_record().font.face = "Other";
   EXPECT_EQ(a.resolve_theme_font().face, "Own");
 }
 
@@ -178,6 +178,26 @@ TEST_F(ControlFontsTest, AControlOffAWindowDrawsWithItsMembersCompleted) {
   EXPECT_EQ(loose.resolve_theme_font(), (FontSpec{default_face(), 12, 0, 0, false, 0, 0}));
   loose.set_font({.colour = 0x0000FF, .size = 0, .glow_radius = 3});
   EXPECT_EQ(loose.resolve_theme_font(), (FontSpec{default_face(), default_font().size, 0, 0x0000FF, false, 0, 3}));
+}
+
+// A font given before creation (as the switch's create does) is drawn with once the control is
+// created, but counts as no font given: a pending theme font for the type still wins, and a font
+// given afterwards goes to the record.
+TEST_F(ControlFontsTest, AFontGivenBeforeCreationIsDrawnWithUntilTheRecordHasOne) {
+  PlainControl early;
+  early.set_font({.face = "Early", .size = 15});
+  ASSERT_GT(early.create_control(m_hwnd, {.type = CT_LABEL}), 0);
+  EXPECT_EQ(early.record()->font, FontSpec{});
+  EXPECT_EQ(early.resolve_theme_font().face, "Early");
+  EXPECT_EQ(early.font().face, "Early");
+
+  theme(0, CT_LABEL, FONT_KEY_FACE, "Theme");
+  EXPECT_EQ(early.resolve_theme_font().face, "Theme");
+  EXPECT_EQ(early.font().face, "Theme");
+
+  early.set_font({.face = "Later", .size = 16});
+  EXPECT_EQ(early.record()->font.face, "Later");
+  EXPECT_EQ(early.resolve_theme_font(), early.record()->font);
 }
 
 TEST(ThemeBoolIsTrue, OnlyTheTwoTruthWordsAreTrue) {
