@@ -86,7 +86,6 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
   message_prologue(window, message, wparam, lparam);
   const win::HWND host = get_host_window();
   const std::int32_t index = get_index();
-  const ControlRecord* record = control_record();
 
   // The standard messages first; the private ones from the table below.
   switch (message) {
