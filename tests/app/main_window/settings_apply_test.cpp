@@ -152,8 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Gaps, StripeGapTest, ::testing::Values("3", "0", "-2", 
                                                                                 : std::string("NoNumber");
                          });
 
-TEST_F(SettingsApplyTest, TheStartUpPictureFadesInOverTheWindowThenStaysAndGoes) {
-  program().startup_fade = StartupFade::EveryStep;
+// Every step drawn (the program) or only the last one (the other tests): the same time, the same end.
+class StartupFadeTest : public SettingsApplyTest, public ::testing::WithParamInterface<StartupFade> {};
+
+TEST_P(StartupFadeTest, TheStartUpPictureFadesInOverTheWindowThenStaysAndGoes) {
+  program().startup_fade = GetParam();
   program().main.create();
   const std::uint64_t start = win::Clock::instance().now();
   apply_settings();
@@ -175,18 +178,12 @@ TEST_F(SettingsApplyTest, TheStartUpPictureFadesInOverTheWindowThenStaysAndGoes)
   EXPECT_NE(win::IsWindowVisible(main_hwnd()), 0);
 }
 
-// The tests' way through the fade: the same steps and waits, only the last step drawn.
-TEST_F(SettingsApplyTest, AFadeThatDrawsOnlyItsLastStepTakesTheSameTimeAndEndsTheSame) {
-  ASSERT_EQ(program().startup_fade, StartupFade::LastStepOnly);
-  program().main.create();
-  const std::uint64_t start = win::Clock::instance().now();
-  apply_settings();
-  const std::uint64_t took = win::Clock::instance().now() - start;
-  EXPECT_GE(took, 254u * 10 + 1500);
-  EXPECT_LT(took, 254u * 10 + 1500 + 100);
-  EXPECT_EQ(program().startup_window.opacity(), 255);
-  EXPECT_EQ(win::IsWindowVisible(program().startup_window.hwnd()), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Modes, StartupFadeTest,
+                         ::testing::Values(StartupFade::EveryStep, StartupFade::LastStepOnly),
+                         [](const ::testing::TestParamInfo<StartupFade>& mode) {
+                           return mode.param == StartupFade::EveryStep ? std::string("EveryStep")
+                                                                       : std::string("LastStepOnly");
+                         });
 
 }  // namespace
 }  // namespace app::testing
