@@ -54,13 +54,18 @@ function(velmora_tests name)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
-  # Only the tests labelled xvfb see the real X display; the rest run on the virtual desktop.
+  # Only the tests labelled xvfb or desktop see a real X display; the rest run on the virtual
+  # desktop. The desktop tests find their display in VELMORA_DESKTOP_DISPLAY (DISPLAY is the bare
+  # one) and take it themselves.
   set(display VELMORA_DISPLAY=headless)
   set(turns)
   if("xvfb" IN_LIST labels)
     set(display VELMORA_DISPLAY=gtk)
     # One X server has one pointer, one clipboard and one screen: its tests take turns.
     set(turns RESOURCE_LOCK xvfb)
+  elseif("desktop" IN_LIST labels)
+    set(display VELMORA_DISPLAY=gtk)
+    set(turns RESOURCE_LOCK desktop)
   elseif("pulse" IN_LIST labels)
     # The private sound server's sinks, sources and defaults are shared too: a test that loads a
     # sink of its own changes the devices another one lists.
