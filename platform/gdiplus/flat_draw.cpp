@@ -314,7 +314,8 @@ Status GdipFillClosedCurveI(GpGraphics* g, GpBrush* brush, const GpPoint* points
 }
 Status GdipFillClosedCurve2(GpGraphics* g, GpBrush* brush, const GpPointF* points, INT count, REAL tension, GpFillMode mode) {
   return detail::guarded([&]() -> Status {
-    if (points == nullptr || count < 3) return InvalidParameter;
+    // One point fills nothing and two a closed curve without area: both are drawn, to no effect.
+    if (points == nullptr || count < 1) return InvalidParameter;
     GpPath path(mode);
     path.add_closed_curve(points, count, tension);
     return fill(g, brush, path);

@@ -419,13 +419,18 @@ Status GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pixe
       state->stride = r.Width * 4;
     }
     cairo_surface_flush(bitmap->surface());
-    for (int y = 0; y < r.Height; ++y) {
-      const std::uint32_t* in = detail::surface_row(bitmap->surface(), r.Y + y) + r.X;
-      std::uint32_t* out = state->row(y);
-      for (int x = 0; x < r.Width; ++x)
-        out[x] = format == PixelFormat32bppPARGB ? in[x]
-                 : format == PixelFormat32bppRGB ? (detail::unpremultiply(in[x]) | 0xFF000000u)
-                                                 : detail::unpremultiply(in[x]);
+    // A write-only lock of the caller's buffer leaves the buffer as the caller filled it: its
+    // pixels are what the unlock writes.
+    const bool fill_buffer = !user_buffer || (flags & ImageLockModeRead) != 0;
+    if (fill_buffer) {
+      for (int y = 0; y < r.Height; ++y) {
+        const std::uint32_t* in = detail::surface_row(bitmap->surface(), r.Y + y) + r.X;
+        std::uint32_t* out = state->row(y);
+        for (int x = 0; x < r.Width; ++x)
+          out[x] = format == PixelFormat32bppPARGB ? in[x]
+                   : format == PixelFormat32bppRGB ? (detail::unpremultiply(in[x]) | 0xFF000000u)
+                                                   : detail::unpremultiply(in[x]);
+      }
     }
     bitmap->m_locked = true;
     data->Width = static_cast<UINT>(r.Width);

@@ -117,6 +117,8 @@ SurfacePtr FrameSequence::compose(std::size_t index) const {
   std::vector<std::uint32_t> before;
   for (std::size_t i = 0; i <= index; ++i) {
     const Frame& f = frames[i];
+    // A frame wholly off the screen draws nothing and leaves nothing to dispose of.
+    if (f.width == 0 || f.height == 0) continue;
     const bool last = i == index;
     if (!last && f.disposal == DISPOSE_PREVIOUS) {
       before.resize(f.pixels.size());

@@ -202,6 +202,42 @@ TEST(Decoders, LockStatesAndTheCallersBuffer) {
   GdipDisposeImage(bitmap);
 }
 
+// A write-only lock of the caller's buffer reads nothing into it: the caller's pixels stay as
+// they are during the lock and are what the unlock writes, in the format of the lock.
+TEST(Decoders, AWriteOnlyLockOfTheCallersBufferWritesItsPixels) {
+  struct Case {
+    PixelFormat format;
+    std::uint32_t written;
+    ARGB expected;
+  };
+  const Case cases[] = {
+      {PixelFormat32bppARGB, 0xFF00FF00, 0xFF00FF00},
+      {PixelFormat32bppPARGB, 0x80800000, 0x80FF0000},  // half red, premultiplied
+      {PixelFormat32bppRGB, 0x000000FF, 0xFF0000FF},
+  };
+  // Premultiplying and back may round the red channel up by one.
+  const auto rounded_alike = [](ARGB a, ARGB b) { return a == b || a == (b | 0x00010000); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::uint32_t pixels[4] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 8, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels), &bitmap), Ok);
+    std::uint32_t buffer[2] = {c.written, c.written};  // one row of the lower half
+    BitmapData data{};
+    data.Scan0 = buffer;
+    data.Stride = sizeof buffer;
+    const GpRect lower{0, 1, 2, 1};
+    ASSERT_EQ(GdipBitmapLockBits(bitmap, &lower, ImageLockModeWrite | ImageLockModeUserInputBuf, c.format, &data), Ok);
+    EXPECT_EQ(buffer[0], c.written);
+    EXPECT_EQ(buffer[1], c.written);
+    ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+    EXPECT_PRED2(rounded_alike, at(bitmap, 0, 1), c.expected);
+    EXPECT_PRED2(rounded_alike, at(bitmap, 1, 1), c.expected);
+    EXPECT_EQ(at(bitmap, 0, 0), 0xFF102030u);  // outside the area: as it was
+    GdipDisposeImage(bitmap);
+  }
+}
+
 TEST(Startup, OnlyKnownVersionsStart) {
   GdiplusStartupInput input;
   win::ULONG_PTR token = 0;

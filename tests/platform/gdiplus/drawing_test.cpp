@@ -291,6 +291,33 @@ TEST_F(Drawing, CurvesArcsPiesAndBeziersInk) {
   GdipDeletePen(pen);
 }
 
+// A closed curve is filled from one point up: one point and two points enclose nothing, so the
+// call succeeds and nothing is inked; three points enclose their triangle's middle.
+TEST_F(Drawing, ClosedCurvesFillFromOnePointUp) {
+  GpSolidFill* brush = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &brush), Ok);
+  const GpPointF points[] = {{10, 10}, {50, 50}, {50, 10}};
+  const GpPoint whole[] = {{10, 10}, {50, 50}, {50, 10}};
+  struct Case {
+    INT count;
+    ARGB middle;  // at (40, 24), inside the three points' triangle
+  };
+  const Case cases[] = {{1, 0}, {2, 0}, {3, 0xFF0000FF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    ASSERT_EQ(GdipGraphicsClear(m_graphics, 0), Ok);
+    EXPECT_EQ(GdipFillClosedCurve2(m_graphics, brush, points, c.count, 0.5F, FillModeAlternate), Ok);
+    EXPECT_PIXEL(40, 24, c.middle);
+    EXPECT_PIXEL(30, 30, c.count == 3 ? 0xFF0000FFu : 0u);  // on the line between the first two
+    ASSERT_EQ(GdipGraphicsClear(m_graphics, 0), Ok);
+    EXPECT_EQ(GdipFillClosedCurveI(m_graphics, brush, whole, c.count), Ok);
+    EXPECT_PIXEL(40, 24, c.middle);
+  }
+  EXPECT_EQ(GdipFillClosedCurve2(m_graphics, brush, points, 0, 0.5F, FillModeAlternate), InvalidParameter);
+  EXPECT_EQ(GdipFillClosedCurve2(m_graphics, brush, nullptr, 1, 0.5F, FillModeAlternate), InvalidParameter);
+  GdipDeleteBrush(brush);
+}
+
 TEST_F(Drawing, FillRegionUsesTheWorldTransform) {
   GpRegion* region = nullptr;
   GpRectF r{0, 0, 10, 10};

@@ -120,28 +120,39 @@ struct GifWriter {
   }
 };
 
-// A 4 x 2 GIF of two frames (red, then green) with delays of 10 and 25 hundredths.
-std::vector<BYTE> two_frame_gif() {
+// One frame of a written GIF: its rectangle, one colour (an index into red, green, blue), its
+// disposal and delay.
+struct GifFrameSpec {
+  GifImageDesc place;
+  int colour;
+  int disposal = DISPOSAL_UNSPECIFIED;
+  int delay = 0;
+};
+
+// A GIF of the given screen and frames, written with giflib.
+std::vector<BYTE> write_gif(int width, int height, std::initializer_list<GifFrameSpec> frames) {
   GifWriter writer;
   int error = 0;
   GifFileType* gif = EGifOpen(&writer, GifWriter::write, &error);
-  GifColorType colours[2] = {{255, 0, 0}, {0, 255, 0}};
-  ColorMapObject* map = GifMakeMapObject(2, colours);
-  gif->SWidth = 4;
-  gif->SHeight = 2;
+  GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+  ColorMapObject* map = GifMakeMapObject(4, colours);
+  gif->SWidth = width;
+  gif->SHeight = height;
   gif->SColorResolution = 8;
   gif->SBackGroundColor = 0;
   gif->SColorMap = map;
-  int delays[2] = {10, 25};
-  for (int frame = 0; frame < 2; ++frame) {
+  int at = 0;
+  for (const GifFrameSpec& f : frames) {
     SavedImage* image = GifMakeSavedImage(gif, nullptr);
-    image->ImageDesc = {0, 0, 4, 2, false, nullptr};
-    image->RasterBits = static_cast<GifByteType*>(malloc(8));
-    memset(image->RasterBits, frame, 8);
+    image->ImageDesc = f.place;
+    const auto area = static_cast<std::size_t>(f.place.Width) * static_cast<std::size_t>(f.place.Height);
+    image->RasterBits = static_cast<GifByteType*>(malloc(area));
+    memset(image->RasterBits, f.colour, area);
     GraphicsControlBlock control{};
-    control.DelayTime = delays[frame];
+    control.DisposalMode = f.disposal;
+    control.DelayTime = f.delay;
     control.TransparentColor = NO_TRANSPARENT_COLOR;
-    EGifGCBToSavedExtension(&control, gif, frame);
+    EGifGCBToSavedExtension(&control, gif, at++);
   }
   // Spewing closes the file but leaves the images and the colour map to their maker.
   SavedImage* images = gif->SavedImages;
@@ -154,6 +165,12 @@ std::vector<BYTE> two_frame_gif() {
   free(images);
   GifFreeMapObject(map);
   return writer.bytes;
+}
+
+// A 4 x 2 GIF of two frames (red, then green) with delays of 10 and 25 hundredths.
+std::vector<BYTE> two_frame_gif() {
+  return write_gif(4, 2, {{.place = {0, 0, 4, 2, false, nullptr}, .colour = 0, .delay = 10},
+                          {.place = {0, 0, 4, 2, false, nullptr}, .colour = 1, .delay = 25}});
 }
 
 TEST(ImageCodecs, GifFramesAndTheirDelays) {
@@ -182,6 +199,39 @@ TEST(ImageCodecs, GifFramesAndTheirDelays) {
   EXPECT_EQ(GdipImageSelectActiveFrame(gif, &FrameDimensionTime, 2), InvalidParameter);
   EXPECT_EQ(GdipGetPropertyItemSize(gif, 0x1234, &size), PropertyNotFound);
   GdipDisposeImage(gif);
+}
+
+// A frame that lies wholly off the screen draws nothing, whatever its disposal says, and the
+// frames after it compose as if it were not there.
+TEST(ImageCodecs, GifFramesOffTheScreenDrawAndDisposeOfNothing) {
+  struct Case {
+    const char* name;
+    GifImageDesc off_screen;
+    int disposal;
+  };
+  const Case cases[] = {
+      {"right of the screen, restoring what was before", {10, 0, 1, 1, false, nullptr}, DISPOSE_PREVIOUS},
+      {"below the screen, restoring what was before", {0, 5, 1, 1, false, nullptr}, DISPOSE_PREVIOUS},
+      {"right of the screen, clearing to the background", {4, 1, 2, 1, false, nullptr}, DISPOSE_BACKGROUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Status status = GenericError;
+    GpBitmap* gif = load(write_gif(4, 2, {{.place = {0, 0, 4, 2, false, nullptr}, .colour = 0},
+                                          {.place = c.off_screen, .colour = 2, .disposal = c.disposal},
+                                          {.place = {1, 1, 1, 1, false, nullptr}, .colour = 1}}),
+                         &status);
+    ASSERT_EQ(status, Ok);
+    for (UINT frame : {1u, 2u}) {
+      ASSERT_EQ(GdipImageSelectActiveFrame(gif, &FrameDimensionTime, frame), Ok);
+      ARGB colour = 0;
+      ASSERT_EQ(GdipBitmapGetPixel(gif, 3, 1, &colour), Ok);
+      EXPECT_EQ(colour, 0xFFFF0000u);
+      ASSERT_EQ(GdipBitmapGetPixel(gif, 1, 1, &colour), Ok);
+      EXPECT_EQ(colour, frame == 2 ? 0xFF00FF00u : 0xFFFF0000u);
+    }
+    GdipDisposeImage(gif);
+  }
 }
 
 TEST_F(Images, PixelsSpeakStraightAlphaAndCloneRotateThumbnailKeepThem) {
