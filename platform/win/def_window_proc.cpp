@@ -60,13 +60,18 @@ display::CursorShape cursor_for_hit(LRESULT hit) {
 
 LRESULT sys_command(HWND hwnd, WPARAM wparam) {
   WPARAM command = wparam & 0xFFF0;
+  // A disabled window keeps its show state: it is neither minimized, maximized nor restored.
+  const bool keeps_show_state = !IsWindowEnabled(hwnd);
   switch (command) {
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_MINIMIZE:
+      if (!keeps_show_state) ShowWindow(hwnd, SW_MINIMIZE);
+      break;
+    case SC_MAXIMIZE:
+      if (!keeps_show_state) ShowWindow(hwnd, SW_MAXIMIZE);
+      break;
     case SC_RESTORE:
-      // A disabled window stays as it is.
-      if (!IsWindowEnabled(hwnd)) break;
+      if (keeps_show_state) break;
       if (IsIconic(hwnd) && !SendMessageA(hwnd, WM_QUERYOPEN, 0, 0)) break;
       ShowWindow(hwnd, SW_RESTORE);
       break;

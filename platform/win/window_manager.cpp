@@ -516,15 +516,17 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
   }
   flags = wp.flags;
   RECT old_rect = w->rect;
+  // A minimized window stays where it is minimized: a new place or size is where a restore puts it.
+  RECT& place = (w->style & WS_MINIMIZE) ? w->restored_rect : w->rect;
   if (!(flags & SWP_NOMOVE)) {
-    w->rect.right = wp.x + (w->rect.right - w->rect.left);
-    w->rect.bottom = wp.y + (w->rect.bottom - w->rect.top);
-    w->rect.left = wp.x;
-    w->rect.top = wp.y;
+    place.right = wp.x + (place.right - place.left);
+    place.bottom = wp.y + (place.bottom - place.top);
+    place.left = wp.x;
+    place.top = wp.y;
   }
   if (!(flags & SWP_NOSIZE)) {
-    w->rect.right = w->rect.left + std::max(wp.cx, 0);
-    w->rect.bottom = w->rect.top + std::max(wp.cy, 0);
+    place.right = place.left + std::max(wp.cx, 0);
+    place.bottom = place.top + std::max(wp.cy, 0);
   }
   bool moved = w->rect.left != old_rect.left || w->rect.top != old_rect.top;
   bool sized = w->width() != old_rect.right - old_rect.left || w->height() != old_rect.bottom - old_rect.top;
@@ -561,16 +563,14 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
     invalidate(*w, nullptr, true);
   }
   if ((flags & SWP_SHOWWINDOW) && !was_visible) invalidate(*w, nullptr, true);
-  if (!(flags & SWP_NOACTIVATE) && !w->is_child()) {
-    if (w->visible() && !(flags & SWP_HIDEWINDOW)) {
-      set_active(hwnd, false);
-    } else if (was_visible && !w->visible() && m_active == hwnd) {
-      // Hiding the active window passes activation on.
-      set_active(activation_successor(*w), false);
-    }
+  const bool may_activate = !(flags & SWP_NOACTIVATE) && !w->is_child();
+  if (may_activate && w->visible() && !(flags & SWP_HIDEWINDOW)) {
+    set_active(hwnd, false);
     w = find(hwnd);
     if (!w) return false;
   }
+  // The active window hidden passes activation on once it has heard that it is hidden.
+  const bool passes_activation = may_activate && was_visible && !w->visible() && m_active == hwnd;
   if (!moved) wp.flags |= SWP_NOMOVE;
   if (!sized) wp.flags |= SWP_NOSIZE;
   wp.x = w->rect.left;
@@ -580,6 +580,11 @@ bool WindowManager::set_window_pos(HWND hwnd, HWND insert_after, int x, int y, i
   send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   w = find(hwnd);
   if (!w) return true;
+  if (passes_activation && m_active == hwnd && !w->visible()) {
+    set_active(activation_successor(*w), false);
+    w = find(hwnd);
+    if (!w) return true;
+  }
   if (w->is_child() && (moved || sized || was_visible != w->visible())) {
     if (auto parent = find(w->parent)) present(*parent);
   }

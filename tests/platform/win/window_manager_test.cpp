@@ -635,6 +635,121 @@ TEST_F(Windows, RefusalsKeepTheWindowAsItWasAndSayWhy) {
   EXPECT_FALSE(IsIconic(h));
 }
 
+// A disabled window keeps its show state: DefWindowProcA neither minimizes, maximizes nor
+// restores it. Enabled again, the same command does.
+TEST_F(Windows, ADisabledWindowKeepsItsShowState) {
+  struct Start {
+    const char* name;
+    int show;
+  };
+  const Start starts[] = {{"normal", SW_SHOWNORMAL}, {"minimized", SW_SHOWMINIMIZED}, {"maximized", SW_SHOWMAXIMIZED}};
+  struct Command {
+    WPARAM command;
+    bool iconic, zoomed;  // after it, when the window is enabled
+  };
+  const Command commands[] = {{SC_MINIMIZE, true, false}, {SC_MAXIMIZE, false, true}, {SC_RESTORE, false, false}};
+  for (const Start& start : starts) {
+    for (const Command& c : commands) {
+      SCOPED_TRACE(std::string(start.name) + " " + std::to_string(c.command));
+      HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{100, 50, 300, 150});
+      ShowWindow(h, start.show);
+      RECT before;
+      GetWindowRect(h, &before);
+      EnableWindow(h, FALSE);
+      log.clear();
+      SendMessageA(h, WM_SYSCOMMAND, c.command, 0);
+      EXPECT_EQ(trace(h), "WM_SYSCOMMAND");
+      EXPECT_EQ(IsIconic(h) != FALSE, start.show == SW_SHOWMINIMIZED);
+      EXPECT_EQ(IsZoomed(h) != FALSE, start.show == SW_SHOWMAXIMIZED);
+      RECT after;
+      GetWindowRect(h, &after);
+      EXPECT_EQ(after, before);
+      EnableWindow(h, TRUE);
+      SendMessageA(h, WM_SYSCOMMAND, c.command, 0);
+      EXPECT_EQ(IsIconic(h) != FALSE, c.iconic);
+      EXPECT_EQ(IsZoomed(h) != FALSE, c.zoomed);
+      DestroyWindow(h);
+    }
+  }
+}
+
+// The active window, hidden, hears that it is hidden first and is deactivated after: activation
+// passes on (to its owner, or away from the program) once WM_WINDOWPOSCHANGED has gone out.
+TEST_F(Windows, HidingTheActiveWindowDeactivatesItAfterItsPositionMessages) {
+  struct Case {
+    const char* name;
+    bool owned;
+    bool by_set_window_pos;
+    std::string expected;
+  };
+  const std::string hidden = "WM_WINDOWPOSCHANGING WM_WINDOWPOSCHANGED WM_NCACTIVATE(0) WM_ACTIVATE(0)";
+  const Case cases[] = {
+      {"owned, ShowWindow", true, false, "WM_SHOWWINDOW(0) " + hidden + " WM_KILLFOCUS"},
+      {"owned, SetWindowPos", true, true, hidden + " WM_KILLFOCUS"},
+      {"alone, ShowWindow", false, false, "WM_SHOWWINDOW(0) " + hidden + " WM_ACTIVATEAPP(0) WM_KILLFOCUS"},
+      {"alone, SetWindowPos", false, true, hidden + " WM_ACTIVATEAPP(0) WM_KILLFOCUS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND owner = c.owned ? make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}) : 0;
+    HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, owner);
+    ASSERT_EQ(GetActiveWindow(), h);
+    log.clear();
+    if (c.by_set_window_pos) {
+      SetWindowPos(h, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    } else {
+      ShowWindow(h, SW_HIDE);
+    }
+    EXPECT_EQ(trace(h), c.expected);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    DestroyWindow(h);
+    if (owner != 0) DestroyWindow(owner);
+  }
+}
+
+// A minimized window stays where it is minimized whatever SetWindowPos asks: the new place and
+// size are where a restore puts it.
+TEST_F(Windows, AMinimizedWindowIsRestoredToThePlaceItWasGiven) {
+  struct Case {
+    const char* name;
+    int x, y, cx, cy;
+    UINT flags;
+    RECT restored;
+  };
+  const Case cases[] = {
+      {"moved and sized", 10, 20, 50, 40, 0, {10, 20, 60, 60}},
+      {"moved", 10, 20, 0, 0, SWP_NOSIZE, {10, 20, 210, 120}},
+      {"sized", 0, 0, 50, 40, SWP_NOMOVE, {100, 50, 150, 90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{100, 50, 300, 150});
+    ShowWindow(h, SW_MINIMIZE);
+    log.clear();
+    EXPECT_TRUE(SetWindowPos(h, 0, c.x, c.y, c.cx, c.cy, c.flags | SWP_NOZORDER | SWP_NOACTIVATE));
+    EXPECT_TRUE(IsIconic(h));
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r, (RECT{100, 50, 300, 150}));
+    GetClientRect(h, &r);
+    EXPECT_EQ(r, RECT{});
+    EXPECT_EQ(trace(h), "WM_WINDOWPOSCHANGING WM_WINDOWPOSCHANGED");
+    log.clear();
+    ShowWindow(h, SW_RESTORE);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r, c.restored);
+    const LPARAM client_size = MAKELPARAM(c.restored.right - c.restored.left, c.restored.bottom - c.restored.top);
+    ASSERT_EQ(count(WM_SIZE, h), 1);
+    for (const auto& l : log) {
+      if (l.hwnd == h && l.msg == WM_SIZE) {
+        EXPECT_EQ(l.wparam, SIZE_RESTORED);
+        EXPECT_EQ(l.lparam, client_size);
+      }
+    }
+    DestroyWindow(h);
+  }
+}
+
 TEST_F(Windows, FramedWindowsHaveANonClientAreaAndHitTests) {
   HWND h = make(0, WS_POPUP | WS_CAPTION | WS_THICKFRAME, RECT{100, 100, 300, 250});
   RECT client;
