@@ -9,10 +9,9 @@
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
 #include "toolkit/controls/control_paint.h"
-#include "toolkit/controls/decoded_image.h"
 #include "toolkit/controls/rotated_image.h"
 #include "toolkit/graphics/gdip_image.h"
-#include "toolkit/graphics/image_helpers.h"
+#include "toolkit/graphics/image_size.h"
 
 namespace toolkit {
 namespace {
@@ -63,27 +62,30 @@ std::vector<std::int32_t> frame_delays(std::span<const std::uint32_t> stored, st
   return delays;
 }
 
-SplitFrames split_frames(const Bytes& image, const std::string& format, bool fresh_decode) {
-  SplitFrames out;
-  if (sniff_image_type(image) != "GIF") return out;
-  GdipImage decoded;
-  decoded.load_from_stream(image);
-  if (decoded.handle() == nullptr) return out;
+void AnimationFrames::clear() {
+  m_image.dispose();
+  m_count = 0;
+  m_delays.clear();
+}
+
+void AnimationFrames::load(const Bytes& image) {
+  clear();
+  if (sniff_image_type(image) != "GIF") return;
+  m_image.load_from_stream(image);
+  if (m_image.handle() == nullptr) return;
   gdip::UINT count = 0;
-  if (gdip::GdipImageGetFrameCount(decoded.handle(), &gdip::FrameDimensionTime, &count) != gdip::Ok) count = 1;
-  for (gdip::UINT i = 0; i < count; ++i) {
-    GdipImage fresh;
-    gdip::GpImage* source = decoded.handle();
-    if (fresh_decode) {
-      fresh.load_from_stream(image);
-      source = fresh.handle();
-    }
-    if (source == nullptr) break;
-    if (count > 1) gdip::GdipImageSelectActiveFrame(source, &gdip::FrameDimensionTime, i);
-    out.frames.push_back(save_image_to_bytes(source, format));
+  if (gdip::GdipImageGetFrameCount(m_image.handle(), &gdip::FrameDimensionTime, &count) != gdip::Ok) count = 1;
+  m_count = static_cast<std::int32_t>(std::min<gdip::UINT>(count, 0x7FFFFFFF));
+  m_delays = frame_delays(stored_delays(m_image.handle()), static_cast<std::size_t>(m_count));
+}
+
+gdip::GpImage* AnimationFrames::show(std::int32_t index) {
+  if (index < 0 || index >= m_count) return nullptr;
+  if (m_count > 1 && gdip::GdipImageSelectActiveFrame(m_image.handle(), &gdip::FrameDimensionTime,
+                                                      static_cast<gdip::UINT>(index)) != gdip::Ok) {
+    return nullptr;
   }
-  out.delays = frame_delays(stored_delays(decoded.handle()), out.frames.size());
-  return out;
+  return m_image.handle();
 }
 
 void AnimatedImageBox::release_members() {
@@ -91,7 +93,6 @@ void AnimatedImageBox::release_members() {
   m_playing = false;
   m_image.clear();
   m_frames.clear();
-  m_delays.clear();
   CustomControl::release_members();
 }
 
@@ -125,9 +126,7 @@ float AnimatedImageBox::set_angle(float degrees) {
 }
 
 std::int32_t AnimatedImageBox::decode_frames() {
-  SplitFrames split = split_frames(m_image, IMAGE_FORMAT_PNG_TEXT);
-  m_frames = std::move(split.frames);
-  m_delays = std::move(split.delays);
+  m_frames.load(m_image);
   m_play_index = 1;
   return frame_count();
 }
@@ -157,8 +156,9 @@ void AnimatedImageBox::kill_frame_timer() {
 }
 
 std::int32_t AnimatedImageBox::delay_of(std::int32_t index) const {
-  if (index < 1 || index > static_cast<std::int32_t>(m_delays.size())) return DEFAULT_FRAME_DELAY_CS;
-  return m_delays[static_cast<std::size_t>(index - 1)];
+  const std::vector<std::int32_t>& delays = m_frames.delays();
+  if (index < 1 || index > static_cast<std::int32_t>(delays.size())) return DEFAULT_FRAME_DELAY_CS;
+  return delays[static_cast<std::size_t>(index - 1)];
 }
 
 void AnimatedImageBox::on_timer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
@@ -193,27 +193,25 @@ void AnimatedImageBox::paint(std::int32_t reason, std::optional<std::int32_t>, s
     const gdip::GdipPtr<gdip::GpSolidFill> fill(raw);
     canvas.fill_rectangle(fill.get(), 0, 0, w, h);
   }
-  if (m_play_index >= 1 && m_play_index <= frame_count()) {
-    const DecodedImage frame(m_frames[static_cast<std::size_t>(m_play_index - 1)]);
-    if (frame.handle() != nullptr) {
-      const auto iw = static_cast<float>(frame.width);
-      const auto ih = static_cast<float>(frame.height);
-      gdip::GpRectF dest{0, 0, iw, ih};
-      float cx = iw / 2;
-      float cy = ih / 2;
-      if (m_draw_mode == ANIMATED_DRAW_STRETCH) {
-        dest = {0, 0, w, h};
-        cx = w / 2;
-        cy = h / 2;
-      } else if (m_draw_mode == ANIMATED_DRAW_CENTRE) {
-        dest = {(w - iw) / 2, (h - ih) / 2, iw, ih};
-        cx = w / 2;
-        cy = h / 2;
-      }
-      if (m_angle != 0) rotate_world_about(canvas.graphics(), static_cast<float>(m_angle), cx, cy);
-      canvas.draw_image_scaled(frame.handle(), dest.X, dest.Y, dest.Width, dest.Height);
-      gdip::GdipResetWorldTransform(canvas.graphics());
+  if (gdip::GpImage* frame = m_frames.show(m_play_index - 1)) {
+    const ImageSize size = image_size_of(frame);
+    const auto iw = static_cast<float>(size.width);
+    const auto ih = static_cast<float>(size.height);
+    gdip::GpRectF dest{0, 0, iw, ih};
+    float cx = iw / 2;
+    float cy = ih / 2;
+    if (m_draw_mode == ANIMATED_DRAW_STRETCH) {
+      dest = {0, 0, w, h};
+      cx = w / 2;
+      cy = h / 2;
+    } else if (m_draw_mode == ANIMATED_DRAW_CENTRE) {
+      dest = {(w - iw) / 2, (h - ih) / 2, iw, ih};
+      cx = w / 2;
+      cy = h / 2;
     }
+    if (m_angle != 0) rotate_world_about(canvas.graphics(), static_cast<float>(m_angle), cx, cy);
+    canvas.draw_image_scaled(frame, dest.X, dest.Y, dest.Width, dest.Height);
+    gdip::GdipResetWorldTransform(canvas.graphics());
   }
   paint.end();
 }

@@ -1,6 +1,7 @@
 // AnimatedImageBox: a windowless control (CT_ANIMATED_IMAGE) that plays a multi-frame GIF inside
-// its rectangle. Setting the image splits it once into its frames, kept as PNG bytes, and their
-// delays; a paint decodes only the frame it shows. Its own timer moves to the next frame after the
+// its rectangle. Setting the image decodes it once (AnimationFrames): the frames stay in the
+// decoded image at their own sizes, and a paint composes only the frame it shows, so a long or
+// large animation costs no more to set than one picture. Its own timer moves to the next frame after the
 // shown frame's delay and wraps from the last frame to the first. The picture is stretched to the
 // box, centred at its own size or drawn at its own size in the top-left corner, and can be turned
 // by whole degrees. An image that is not a GIF gives no frames: the box shows only its background
@@ -18,6 +19,7 @@
 
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/custom_control.h"
+#include "toolkit/graphics/gdip_image.h"
 
 namespace toolkit {
 
@@ -41,13 +43,27 @@ std::string sniff_image_type(const Bytes& image);
 // are dropped.
 std::vector<std::int32_t> frame_delays(std::span<const std::uint32_t> stored, std::size_t frame_count);
 
-// The frames of a GIF, each encoded in `format` (a GUID text, IMAGE_FORMAT_PNG_TEXT), and their
-// delays (frame_delays). Not a GIF, or bytes that do not decode: no frames.
-struct SplitFrames {
-  std::vector<Bytes> frames;
-  std::vector<std::int32_t> delays;
+// The frames of a GIF, decoded once, and their delays (frame_delays). Not a GIF, or bytes that do
+// not decode: no frames. A copy holds a copy of the decoded image (the frames themselves are
+// shared: they never change).
+class AnimationFrames {
+ public:
+  // Decodes `image` in place of the frames held before; clear() drops them.
+  void load(const Bytes& image);
+  void clear();
+
+  std::int32_t count() const { return m_count; }
+  const std::vector<std::int32_t>& delays() const { return m_delays; }
+  // The image showing frame `index` (0-based); null for an index without a frame, or when the
+  // frame cannot be composed.
+  gdip::GpImage* show(std::int32_t index);
+
+ private:
+  GdipImage m_image;
+  std::int32_t m_count = 0;
+  // Exactly one delay per frame.
+  std::vector<std::int32_t> m_delays;
 };
-SplitFrames split_frames(const Bytes& image, const std::string& format, bool fresh_decode = false);
 
 class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
  public:
@@ -91,7 +107,7 @@ class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
   // Starts the frame timer (the next frame after FIRST_FRAME_WAIT_MS), from frame 1 unless
   // `resume`; answers its id. Without frames nothing starts and 0 is answered.
   win::UINT_PTR play(bool resume = false);
-  std::int32_t frame_count() const { return static_cast<std::int32_t>(m_frames.size()); }
+  std::int32_t frame_count() const { return m_frames.count(); }
   bool is_stopped() const { return !m_playing; }
   // Stops the frame timer; the frame shown stays.
   void stop();
@@ -115,9 +131,7 @@ class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
 
   std::int32_t m_play_index = 1;
   Bytes m_image;
-  std::vector<Bytes> m_frames;
-  // Exactly one delay per frame.
-  std::vector<std::int32_t> m_delays;
+  AnimationFrames m_frames;
   std::int32_t m_draw_mode = ANIMATED_DRAW_TOP_LEFT;
   std::int32_t m_angle = 0;
   // The timer belongs to the box that started it: a copy, or a box assigned over, does not play

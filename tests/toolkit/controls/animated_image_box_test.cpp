@@ -1,14 +1,33 @@
-// The animated image box: GIF frames split once and played with their own delays on the virtual
-// clock, frames without a delay, boxes without frames, and timers that stay their owner's.
+// The animated image box: GIF frames decoded once and played with their own delays on the
+// virtual clock, frames without a delay, boxes without frames, timers that stay their owner's,
+// and what a long animation on a large screen costs to set.
 #include "toolkit/controls/animated_image_box.h"
 
+#include <cairo.h>
+#include <dlfcn.h>
 #include <gif_lib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "platform/gdiplus/cairo_support.h"
 #include "tests/toolkit/controls/controls_fixture.h"
+
+namespace {
+// The pixels of every image surface made in this program so far.
+std::atomic<std::int64_t> surface_pixels{0};
+}  // namespace
+
+// Every image surface the program makes is counted on its way to the library's own function.
+extern "C" cairo_surface_t* cairo_image_surface_create(cairo_format_t format, int width, int height) {
+  using Create = cairo_surface_t* (*)(cairo_format_t, int, int);
+  static const auto library = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "cairo_image_surface_create"));
+  surface_pixels += std::int64_t{width} * height;
+  return library(format, width, height);
+}
 
 namespace toolkit::testing {
 namespace {
@@ -21,10 +40,11 @@ constexpr std::uint32_t BLUE = 0xFF0000FF;
 struct GifFrame {
   std::uint8_t colour;               // index into red, green, blue
   std::optional<int> delay;          // hundredths; none: no control block for the frame
+  GifImageDesc place{0, 0, 4, 2, false, nullptr};
 };
 
-// A 4 x 2 GIF whose frames are each one colour, written with giflib.
-Bytes write_gif(std::initializer_list<GifFrame> frames) {
+// A GIF whose frames are each one colour, on a screen of 4 x 2 unless told, written with giflib.
+Bytes write_gif(const std::vector<GifFrame>& frames, int width = 4, int height = 2) {
   struct Sink {
     Bytes bytes;
     static int write(GifFileType* gif, const GifByteType* data, int length) {
@@ -37,17 +57,18 @@ Bytes write_gif(std::initializer_list<GifFrame> frames) {
   GifFileType* gif = EGifOpen(&sink, &Sink::write, &error);
   GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
   ColorMapObject* map = GifMakeMapObject(4, colours);
-  gif->SWidth = 4;
-  gif->SHeight = 2;
+  gif->SWidth = width;
+  gif->SHeight = height;
   gif->SColorResolution = 8;
   gif->SBackGroundColor = 0;
   gif->SColorMap = map;
   int at = 0;
   for (const GifFrame& f : frames) {
     SavedImage* image = GifMakeSavedImage(gif, nullptr);
-    image->ImageDesc = {0, 0, 4, 2, false, nullptr};
-    image->RasterBits = static_cast<GifByteType*>(std::malloc(8));
-    std::memset(image->RasterBits, f.colour, 8);
+    image->ImageDesc = f.place;
+    const auto area = static_cast<std::size_t>(f.place.Width) * static_cast<std::size_t>(f.place.Height);
+    image->RasterBits = static_cast<GifByteType*>(std::malloc(area));
+    std::memset(image->RasterBits, f.colour, area);
     if (f.delay) {
       GraphicsControlBlock control{};
       control.DelayTime = *f.delay;
@@ -262,6 +283,51 @@ TEST_F(AnimatedImageBoxTest, DrawingModesPlaceTheFrame) {
     EXPECT_EQ(layer_pixel(box, c.inside_x, c.inside_y), RED);
     if (c.outside_x >= 0) {
       EXPECT_EQ(layer_pixel(box, c.outside_x, c.outside_y), 0u);
+    }
+    box.destroy();
+  }
+}
+
+// One-pixel frames in a row along the top of a 4096 x 2048 screen, each shown for a hundredth:
+// frame i adds pixel (i, 0) in red, green or blue in turn. Setting such an animation costs what
+// one picture of the screen costs, however many frames it has: well inside the decoders' budget,
+// and no more for many frames than for two.
+TEST_F(AnimatedImageBoxTest, ALongAnimationOnALargeScreenCostsOnePictureToSet) {
+  auto one_pixel_frames = [](int count) {
+    std::vector<GifFrame> frames;
+    for (int i = 0; i < count; ++i) {
+      frames.push_back({static_cast<std::uint8_t>(i % 3), 1, {i, 0, 1, 1, false, nullptr}});
+    }
+    return write_gif(frames, 4096, 2048);
+  };
+  std::int64_t cost_of_two = 0;
+  for (int count : {2, 12}) {
+    SCOPED_TRACE(count);
+    const Bytes gif = one_pixel_frames(count);
+    AnimatedImageBox box;
+    const std::int64_t before = surface_pixels;
+    ASSERT_GT(box.create(m_hwnd, {.place = {.left = BOX_X, .top = BOX_Y, .width = 40, .height = 20}, .image = gif}), 0);
+    const std::int64_t cost = surface_pixels - before;
+    EXPECT_GE(cost, std::int64_t{4096} * 2048);  // the screen is made at least once, for frame 1
+    EXPECT_LE(cost, gdip::detail::kMaxImagePixels);
+    if (count == 2) cost_of_two = cost;
+    EXPECT_LE(cost, cost_of_two);
+
+    // Every frame is there with its delay, and each shows the pixels so far.
+    EXPECT_EQ(box.frame_count(), count);
+    EXPECT_EQ(box.delay_of(count), 1);
+    EXPECT_EQ(layer_pixel(box, 0, 0), RED);
+    EXPECT_EQ(layer_pixel(box, 1, 0), 0u);
+    box.play();
+    wait(15);
+    EXPECT_EQ(box.play_index(), 2);
+    EXPECT_EQ(layer_pixel(box, 0, 0), RED);
+    EXPECT_EQ(layer_pixel(box, 1, 0), GREEN);
+    EXPECT_EQ(layer_pixel(box, 2, 0), 0u);
+    if (count > 2) {
+      wait(10);
+      EXPECT_EQ(box.play_index(), 3);
+      EXPECT_EQ(layer_pixel(box, 2, 0), BLUE);
     }
     box.destroy();
   }
