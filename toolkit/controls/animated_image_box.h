@@ -1,11 +1,11 @@
 // AnimatedImageBox: a windowless control (CT_ANIMATED_IMAGE) that plays a multi-frame GIF inside
 // its rectangle. Setting the image decodes it once (AnimationFrames): the frames stay in the
 // decoded image at their own sizes, and a paint composes only the frame it shows, so a long or
-// large animation costs no more to set than one picture. Its own timer moves to the next frame after the
-// shown frame's delay and wraps from the last frame to the first. The picture is stretched to the
-// box, centred at its own size or drawn at its own size in the top-left corner, and can be turned
-// by whole degrees. An image that is not a GIF gives no frames: the box shows only its background
-// (back colour at the alpha of the second colour) and never plays.
+// large animation costs no more to set than one picture. Its own timer moves to the next frame
+// after the shown frame's delay and wraps from the last frame to the first. The picture is
+// stretched to the box, centred at its own size or drawn at its own size in the top-left corner,
+// and can be turned by whole degrees. An image that is not a GIF gives no frames: the box shows
+// only its background (back colour at the alpha of the second colour) and never plays.
 //
 // Every frame has a delay: one the file does not give, like a stored 0, is DEFAULT_FRAME_DELAY_CS.
 // The box owns its image, frames, delays and the id of its frame timer, which is 0 whenever no
