@@ -125,6 +125,31 @@ TEST_F(FileInput, CallbackGetsTheFileInRealTimeLoopingOnItsOwnThread) {
   }
 }
 
+// A file cut short plays the frames it holds, then silence for the rest its header promises, and
+// starts again: no shorter loop of what is there.
+TEST_F(FileInput, AFileCutShortPlaysWhatIsThereThenSilence) {
+  // 100 frames of a ramp at 8000 Hz whose header promises 300: a round is 300 frames, blocks 160.
+  auto ramp = [](std::size_t n) { return 5.0 * static_cast<double>(n + 1) / 32768.0; };
+  use_file({8000, test_wav::Sample::Pcm16, 100, {ramp}});
+  {
+    std::fstream file(m_dir / "input.wav", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(40);  // the data chunk's size
+    for (const std::uint32_t promised = 2 * 300; const int shift : {0, 8, 16, 24}) file.put(static_cast<char>(promised >> shift));
+  }
+  Collector collector;
+  ASSERT_NE(record(collector), 0u);
+  ASSERT_TRUE(collector.wait_for(4));
+  EXPECT_TRUE(BASS_RecordFree());
+  std::size_t frame = 0;
+  for (const auto& block : collector.blocks) {
+    ASSERT_EQ(block.size(), 160u);
+    for (const std::int16_t sample : block) {
+      const std::size_t in_round = frame++ % 300;
+      ASSERT_EQ(sample, in_round < 100 ? 5 * static_cast<int>(in_round + 1) : 0) << frame - 1;
+    }
+  }
+}
+
 TEST_F(FileInput, ZeroFromTheCallbackEndsThatRecordingButKeepsItsHandle) {
   use_file({8000, test_wav::Sample::Pcm16, 8000, {test_wav::bin_sine(8, 0.5)}});
   Collector collector;
@@ -307,6 +332,7 @@ TEST_F(FileInput, NoDevicesWithoutAnInput) {
       {"none", "none", "", nullptr},
       {"missing file", "file:" + (m_dir / "missing.wav"), "", "missing.wav"},
       {"not a WAV file", "file:" + (m_dir / "text.wav"), "just some text, not sound", "not a RIFF WAVE file"},
+      {"a folder", "file:" + m_dir.path(), "", "cannot open the file: Is a directory"},
       {"unknown choice", "speakers", "", "VELMORA_AUDIO=speakers"},
   };
   for (const NoInputCase& c : cases) {
