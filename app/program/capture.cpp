@@ -40,7 +40,7 @@ void start_recording_on_stored_device() {
   const bool there = device == -1 || (device >= 0 && static_cast<std::size_t>(device) < count);
   if (!there && count > 0) {
     std::fprintf(stderr,
-                 "velmora: the stored recording device %lld is not there (%zu devices); recording from the default "
+                 "velmora: the stored recording device %lld is not among the %zu there; recording from the default "
                  "device, the stored choice is kept\n",
                  static_cast<long long>(device) + 1, count);
   }

@@ -90,7 +90,8 @@ TEST_F(CaptureTest, AStoredDeviceThatIsNotThereRecordsFromTheDefaultDevice) {
     EXPECT_NE(wait_for_channel(), 0u);
     EXPECT_EQ(read_setting(SETTING_DEVICE), c.stored);
     if (c.said) {
-      EXPECT_THAT(said, ::testing::HasSubstr("the stored recording device " + std::string(c.stored) + " is not there"));
+      EXPECT_THAT(said, ::testing::HasSubstr("the stored recording device " + std::string(c.stored) +
+                                             " is not among the 1 there"));
       EXPECT_THAT(said, ::testing::HasSubstr("recording from the default device"));
     } else {
       EXPECT_EQ(said, "");

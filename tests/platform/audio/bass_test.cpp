@@ -137,7 +137,8 @@ TEST_F(FileInput, AFileCutShortPlaysWhatIsThereThenSilence) {
   {
     std::fstream file(m_dir / "input.wav", std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(40);  // the data chunk's size
-    for (const std::uint32_t promised = 2 * 300; const int shift : {0, 8, 16, 24}) file.put(static_cast<char>(promised >> shift));
+    const std::uint32_t promised = 2 * 300;
+    for (const int shift : {0, 8, 16, 24}) file.put(static_cast<char>(promised >> shift));
   }
   Collector collector;
   ASSERT_NE(record(collector), 0u);
@@ -406,7 +407,8 @@ TEST_F(FileInput, NoServerIsSaidOnceOnStandardError) {
   };
   const Case cases[] = {
       {"nothing at the address", m_dir / "no-server", "no sound server answers ("},
-      {"a server that does not answer", m_dir / "hanging", "no sound server answers (the sound server did not answer in time)"},
+      {"a server that does not answer", m_dir / "hanging",
+       "no sound server answers (the sound server did not answer in time)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

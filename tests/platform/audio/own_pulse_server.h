@@ -94,7 +94,7 @@ class OwnPulseServer {
   }
 
   // True when `pactl info` gets an answer from it.
-  bool answers() const { return !output_of("PULSE_SERVER='" + address() + "' timeout 5 pactl info 2>/dev/null").empty(); }
+  bool answers() const { return !pactl("info").empty(); }
 
   // Runs pactl against this server; its output, or empty when it fails.
   std::string pactl(const std::string& arguments) const {

@@ -240,7 +240,8 @@ class RestartingServer : public PulseServer {
 // recording records again once it is back.
 TEST_F(RestartingServer, RecordingFallsSilentAndResumesWhenTheServerRestarts) {
   const std::string wav = m_dir / "sine.wav";
-  test_wav::write(wav, {44100, test_wav::Sample::Pcm16, 44100 * 60, {test_wav::bin_sine(20, 0.5), test_wav::bin_sine(20, 0.5)}});
+  test_wav::write(wav,
+                  {44100, test_wav::Sample::Pcm16, 44100 * 60, {test_wav::bin_sine(20, 0.5), test_wav::bin_sine(20, 0.5)}});
   auto tone = [](const std::array<float, 128>& bins) { return bins[20] > 0.2f; };
   auto silence = [](const std::array<float, 128>& bins) { return *std::max_element(bins.begin(), bins.end()) < 1e-4f; };
   constexpr std::chrono::seconds kLimit{30};  // generous: a loaded machine is slow, not wrong
