@@ -1,5 +1,7 @@
 #include "app/program/capture.h"
 
+#include <cstdio>
+
 #include "app/program/app_state.h"
 #include "app/program/settings_store.h"
 #include "platform/audio/bass.h"
@@ -30,6 +32,19 @@ void start_recording(std::int32_t device) {
   bass::BASS_RecordInit(device);
   bass::BASS_RecordSetDevice(device);
   bass::BASS_RecordStart(0, 0, 0, bass::RECORDPROC(record_proc), nullptr);
+}
+
+void start_recording_on_stored_device() {
+  const std::int32_t device = stored_device();
+  const std::size_t count = recording_device_names().size();
+  const bool there = device == -1 || (device >= 0 && static_cast<std::size_t>(device) < count);
+  if (!there && count > 0) {
+    std::fprintf(stderr,
+                 "velmora: the stored recording device %lld is not among the %zu there; recording from the default "
+                 "device, the stored choice is kept\n",
+                 static_cast<long long>(device) + 1, count);
+  }
+  start_recording(there ? device : -1);
 }
 
 void free_recording() { bass::BASS_RecordFree(); }

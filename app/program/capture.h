@@ -16,6 +16,10 @@ namespace app {
 // (Re)starts capture on a recording device (0-based; -1 the default one). Failures are silent: no
 // block comes and the channel stays as it was.
 void start_recording(std::int32_t device);
+// Start-up's capture: records on the stored device, or on the default device when the stored one
+// is not among the recording devices (said on stderr; the stored value is kept, since the device
+// may come back). With no recording device at all the recording library has said why.
+void start_recording_on_stored_device();
 // Frees the recording device in use, if any.
 void free_recording();
 // When no device is stored yet, stores the one named like the system's first wave-input device

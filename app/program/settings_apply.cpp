@@ -105,7 +105,7 @@ void apply_settings_and_start_capture() {
   main.place_grid_stripes(read_setting_number(STRIPE_GAP_SETTING));
   if (read_setting(SETTING_DEVICE).empty()) choose_default_device();
   p.capture.spectrum_strength = read_setting_number(STRENGTH_SETTING);
-  start_recording(stored_device());
+  start_recording_on_stored_device();
   main.start_spectrum();
 }
 

@@ -2,6 +2,8 @@
 
 #include <pulse/introspect.h>
 
+#include <cstdio>
+
 #include "platform/audio/pulse_capture_stream.h"
 #include "platform/audio/pulse_connection.h"
 
@@ -40,9 +42,25 @@ void on_source(pa_context*, const pa_source_info* info, int eol, void* user) {
 
 }  // namespace
 
+std::vector<DeviceDescription> PulseBackend::unreachable(const std::string& why, bool timed_out) {
+  if (timed_out) {
+    std::lock_guard lock(m_mutex);
+    m_quiet_until = Clock::now() + kQuietAfterTimeOut;
+  }
+  if (!m_reported.exchange(true)) {
+    std::fprintf(stderr, "velmora audio: no sound server answers (%s); no recording device\n", why.c_str());
+  }
+  return {};
+}
+
 std::vector<DeviceDescription> PulseBackend::devices() {
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_quiet_until && Clock::now() < *m_quiet_until) return {};
+    m_quiet_until.reset();
+  }
   PulseConnection connection;
-  if (!connection.connect(kTimeout)) return {};
+  if (!connection.connect(kTimeout)) return unreachable(connection.error(), connection.timed_out());
   Listing listing;
   pa_operation* server = pa_context_get_server_info(connection.context(), on_server, &listing);
   pa_operation* sources = pa_context_get_source_info_list(connection.context(), on_source, &listing);
@@ -50,7 +68,11 @@ std::vector<DeviceDescription> PulseBackend::devices() {
                     connection.run_until([&] { return listing.have_server && listing.have_sources; }, kTimeout);
   if (server) pa_operation_unref(server);
   if (sources) pa_operation_unref(sources);
-  if (!done) return {};
+  if (!done) {
+    return unreachable(connection.error().empty() ? "the sources were not listed in time" : connection.error(),
+                       connection.timed_out());
+  }
+  m_reported.store(false);
   for (std::size_t i = 0; i < listing.sources.size(); ++i) {
     DeviceDescription& source = listing.sources[i];
     source.is_default = source.id == listing.default_source;

@@ -1,6 +1,9 @@
 #include "platform/audio/pulse_capture_stream.h"
 
+#include <pulse/error.h>
 #include <pulse/introspect.h>
+
+#include <cstdio>
 
 namespace bass {
 
@@ -70,6 +73,11 @@ void PulseCaptureStream::run(const Sink& sink) {
     if (!m_connection.iterate()) break;
   }
   m_sink = nullptr;
+  if (!m_ended && !m_interrupted.load()) {
+    const char* why = m_connection.connected() ? "the recording stream ended"
+                                               : pa_strerror(pa_context_errno(m_connection.context()));
+    std::fprintf(stderr, "velmora audio: the sound server has gone (%s); recording again once it is back\n", why);
+  }
 }
 
 void PulseCaptureStream::interrupt() {

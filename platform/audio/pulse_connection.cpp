@@ -44,7 +44,10 @@ bool PulseConnection::run_until(const std::function<bool()>& done, std::chrono::
       return false;
     }
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) {
+      m_timed_out = true;
+      return false;
+    }
     if (pa_mainloop_prepare(m_loop, static_cast<int>(left.count())) < 0 || pa_mainloop_poll(m_loop) < 0 ||
         pa_mainloop_dispatch(m_loop) < 0) {
       return false;
@@ -54,7 +57,10 @@ bool PulseConnection::run_until(const std::function<bool()>& done, std::chrono::
 }
 
 bool PulseConnection::iterate() {
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) return false;
+  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) {
+    m_error = pa_strerror(pa_context_errno(m_context));
+    return false;
+  }
   return pa_mainloop_iterate(m_loop, 1, nullptr) >= 0;
 }
 

@@ -34,11 +34,14 @@ class PulseConnection {
   bool connected() const;
   pa_context* context() const { return m_context; }
   const std::string& error() const { return m_error; }
+  // The last wait ended at its time-out: the server took the connection but did not answer.
+  bool timed_out() const { return m_timed_out; }
 
  private:
   pa_mainloop* m_loop;
   pa_context* m_context = nullptr;
   std::string m_error;
+  bool m_timed_out = false;
 };
 
 }  // namespace bass

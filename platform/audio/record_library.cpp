@@ -218,7 +218,9 @@ HRECORD RecordLibrary::start(DWORD freq, DWORD chans, DWORD flags, RECORDPROC pr
   auto found = m_initialised.find(device);
   if (found == m_initialised.end() || found->second.id != id || m_shut_down) return 0;  // freed meanwhile
   const HRECORD handle = issue_handle();
-  auto recording = std::make_shared<Recording>(handle, device, std::move(proc), user, std::move(stream));
+  // A recording whose input ends by itself (its sound server restarting) opens the same device again.
+  auto reopen = [input, id] { return input->open(id); };
+  auto recording = std::make_shared<Recording>(handle, device, std::move(proc), user, std::move(stream), reopen);
   m_recordings.emplace(handle, recording);
   recording->start();
   return handle;

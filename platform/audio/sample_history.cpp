@@ -20,6 +20,11 @@ void SampleHistory::push(const std::int16_t* data, std::size_t frames, std::size
   }
 }
 
+void SampleHistory::clear() {
+  m_samples.fill(0.0f);
+  m_next = 0;
+}
+
 void SampleHistory::copy_newest(float* out) const {
   auto oldest = m_samples.begin() + static_cast<std::ptrdiff_t>(m_next);
   out = std::copy(oldest, m_samples.end(), out);

@@ -15,6 +15,9 @@ class SampleHistory {
   // Appends `frames` interleaved signed 16-bit frames of `channels` channels.
   void push(const std::int16_t* data, std::size_t frames, std::size_t channels);
 
+  // Silence in every place, as before the first sample.
+  void clear();
+
   // Copies the kLength newest samples, oldest first.
   void copy_newest(float* out) const;
 

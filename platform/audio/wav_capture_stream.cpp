@@ -21,17 +21,25 @@ void WavCaptureStream::run(const Sink& sink) {
   const std::vector<std::int16_t>& samples = m_file->samples();
   const std::size_t channels = m_file->channels();
   const std::size_t block_frames = m_block.size() / channels;
+  // One round: the file's samples, then the silence its header promises beyond them.
+  const std::size_t round = samples.size() + m_file->silent_frames() * channels;
   const Clock::time_point start = Clock::now();
-  std::size_t position = 0;    // in samples, within the file
+  std::size_t position = 0;    // in samples, within the round
   std::uint64_t delivered = 0;  // frames since the start
   for (;;) {
-    // Fill the block from the file, wrapping around at its end.
+    // Fill the block from the round, wrapping around at its end.
     for (std::size_t filled = 0; filled < m_block.size();) {
-      const std::size_t n = std::min(m_block.size() - filled, samples.size() - position);
-      std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(position), n,
-                  m_block.begin() + static_cast<std::ptrdiff_t>(filled));
+      const auto to = m_block.begin() + static_cast<std::ptrdiff_t>(filled);
+      std::size_t n = 0;
+      if (position < samples.size()) {
+        n = std::min(m_block.size() - filled, samples.size() - position);
+        std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(position), n, to);
+      } else {
+        n = std::min(m_block.size() - filled, round - position);
+        std::fill_n(to, n, std::int16_t{0});
+      }
       filled += n;
-      position = (position + n) % samples.size();
+      position = (position + n) % round;
     }
     if (!sink(m_block.data(), block_frames)) return;
     delivered += block_frames;

@@ -1,5 +1,6 @@
 // WavCaptureStream: plays a WAV file as if it were recorded: blocks of 20 ms in real time,
-// looping at the end of the file. The first block comes at once.
+// looping at the end of the file (after the silence of a data chunk cut short). The first block
+// comes at once.
 #pragma once
 
 #include <condition_variable>

@@ -1,5 +1,6 @@
 #include "app/program/capture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +67,51 @@ TEST_F(CaptureTest, MissingDeviceStartsNothing) {
   start_recording(5);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(program().capture.recording_channel.load(), 0u);
+}
+
+// Start-up records on the stored device; one that is not there (here only device 0, the file,
+// is) records on the default device instead, says so on stderr and keeps the stored value, since
+// the device may come back.
+TEST_F(CaptureTest, AStoredDeviceThatIsNotThereRecordsFromTheDefaultDevice) {
+  struct Case {
+    const char* stored;
+    bool said;
+  };
+  const Case cases[] = {{"99", true}, {"-5", true}, {"2", true}, {"2147483647", true}, {"-2147483647", true},
+                        {"1", false}, {"0", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    free_recording();
+    program().capture.recording_channel = 0;
+    ASSERT_TRUE(write_setting(SETTING_DEVICE, c.stored));
+    ::testing::internal::CaptureStderr();
+    start_recording_on_stored_device();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(wait_for_channel(), 0u);
+    EXPECT_EQ(read_setting(SETTING_DEVICE), c.stored);
+    if (c.said) {
+      EXPECT_THAT(said, ::testing::HasSubstr("the stored recording device " + std::string(c.stored) +
+                                             " is not among the 1 there"));
+      EXPECT_THAT(said, ::testing::HasSubstr("recording from the default device"));
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+}
+
+// With no sound server at all nothing records, and standard error says why.
+TEST_F(CaptureTest, NoSoundServerIsSaid) {
+  ::unsetenv("VELMORA_AUDIO");
+  ::setenv("PULSE_SERVER", ("unix:" + (m_root / "no-server").string()).c_str(), 1);
+  ASSERT_TRUE(write_setting(SETTING_DEVICE, "3"));
+  ::testing::internal::CaptureStderr();
+  start_recording_on_stored_device();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ::unsetenv("PULSE_SERVER");
+  EXPECT_THAT(said, ::testing::HasSubstr("no sound server answers"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(program().capture.recording_channel.load(), 0u);
+  EXPECT_EQ(read_setting(SETTING_DEVICE), "3");
 }
 
 // With nothing stored, the device named like wave-input device 0 (here the file's device) is

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -121,6 +124,32 @@ TEST_F(FileInput, CallbackGetsTheFileInRealTimeLoopingOnItsOwnThread) {
     for (std::size_t i = 0; i < block.size(); i += 2, ++frame) {
       ASSERT_EQ(block[i], 7 * static_cast<int>(frame % 100)) << frame;
       ASSERT_EQ(block[i + 1], -3 * static_cast<int>(frame % 100)) << frame;
+    }
+  }
+}
+
+// A file cut short plays the frames it holds, then silence for the rest its header promises, and
+// starts again: no shorter loop of what is there.
+TEST_F(FileInput, AFileCutShortPlaysWhatIsThereThenSilence) {
+  // 100 frames of a ramp at 8000 Hz whose header promises 300: a round is 300 frames, blocks 160.
+  auto ramp = [](std::size_t n) { return 5.0 * static_cast<double>(n + 1) / 32768.0; };
+  use_file({8000, test_wav::Sample::Pcm16, 100, {ramp}});
+  {
+    std::fstream file(m_dir / "input.wav", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(40);  // the data chunk's size
+    const std::uint32_t promised = 2 * 300;
+    for (const int shift : {0, 8, 16, 24}) file.put(static_cast<char>(promised >> shift));
+  }
+  Collector collector;
+  ASSERT_NE(record(collector), 0u);
+  ASSERT_TRUE(collector.wait_for(4));
+  EXPECT_TRUE(BASS_RecordFree());
+  std::size_t frame = 0;
+  for (const auto& block : collector.blocks) {
+    ASSERT_EQ(block.size(), 160u);
+    for (const std::int16_t sample : block) {
+      const std::size_t in_round = frame++ % 300;
+      ASSERT_EQ(sample, in_round < 100 ? 5 * static_cast<int>(in_round + 1) : 0) << frame - 1;
     }
   }
 }
@@ -307,6 +336,7 @@ TEST_F(FileInput, NoDevicesWithoutAnInput) {
       {"none", "none", "", nullptr},
       {"missing file", "file:" + (m_dir / "missing.wav"), "", "missing.wav"},
       {"not a WAV file", "file:" + (m_dir / "text.wav"), "just some text, not sound", "not a RIFF WAVE file"},
+      {"a folder", "file:" + m_dir.path(), "", "cannot open the file: Is a directory"},
       {"unknown choice", "speakers", "", "VELMORA_AUDIO=speakers"},
   };
   for (const NoInputCase& c : cases) {
@@ -339,6 +369,67 @@ TEST_F(FileInput, NoDevicesWithoutAServer) {
   EXPECT_FALSE(BASS_RecordInit(-1));
   win::WAVEINCAPSA caps;
   EXPECT_EQ(win::waveInGetDevCapsA(0, &caps, sizeof caps), win::MMSYSERR_BADDEVICEID);
+  unsetenv("PULSE_SERVER");
+}
+
+// A socket that takes connections and never answers: a sound server that hangs.
+class SilentServer {
+ public:
+  explicit SilentServer(const std::string& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    m_listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  ::listen(m_fd, 16) == 0;
+  }
+  ~SilentServer() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  bool listening() const { return m_listening; }
+
+ private:
+  int m_fd;
+  bool m_listening = false;
+};
+
+// With no sound server to answer there are no devices, and one line says why however often they
+// are asked for. A server that hangs costs one time-out, not one for every question.
+TEST_F(FileInput, NoServerIsSaidOnceOnStandardError) {
+  unsetenv("VELMORA_AUDIO");
+  SilentServer hanging(m_dir / "hanging");
+  ASSERT_TRUE(hanging.listening());
+  struct Case {
+    const char* name;
+    std::string socket;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"nothing at the address", m_dir / "no-server", "no sound server answers ("},
+      {"a server that does not answer", m_dir / "hanging",
+       "no sound server answers (the sound server did not answer in time)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("VELMORA_AUDIO", "none", 1);  // a fresh sound-server input for each case
+    BASS_DEVICEINFO info;
+    EXPECT_FALSE(BASS_RecordGetDeviceInfo(0, &info));
+    unsetenv("VELMORA_AUDIO");
+    setenv("PULSE_SERVER", ("unix:" + c.socket).c_str(), 1);
+    testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(BASS_RecordGetDeviceInfo(0, &info));
+    EXPECT_FALSE(BASS_RecordInit(-1));
+    win::WAVEINCAPSA caps;
+    EXPECT_EQ(win::waveInGetDevCapsA(0, &caps, sizeof caps), win::MMSYSERR_BADDEVICEID);
+    const auto took = std::chrono::steady_clock::now() - started;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(err, testing::HasSubstr(c.reason));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // One time-out of 3 s, then answers at once.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 7000);
+  }
   unsetenv("PULSE_SERVER");
 }
 

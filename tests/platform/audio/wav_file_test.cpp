@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -96,12 +99,76 @@ TEST_F(WavFileTest, RefusesWhatItCannotPlayWithAReason) {
   EXPECT_NE(missing.error().find("cannot open"), std::string::npos) << missing.error();
 }
 
+// A path that names no readable file is refused with the reason, never with an exception: the
+// same message as a missing file.
+TEST_F(WavFileTest, UnreadablePathsAreRefusedLikeAMissingFile) {
+  test_wav::write(path("locked.wav"), {8000, test_wav::Sample::Pcm16, 10, {test_wav::silence()}});
+  ::chmod(path("locked.wav").c_str(), 0);
+  std::filesystem::create_directory(path("folder.wav"));
+  ::mkfifo(path("pipe.wav").c_str(), 0600);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"missing", path("missing.wav"), "No such file"},
+      {"a folder", path("folder.wav"), "Is a directory"},
+      {"the temporary folder itself", m_dir.path(), "Is a directory"},
+      {"a named pipe", path("pipe.wav"), "not a regular file"},
+      {"an empty path", "", "No such file"},
+  };
+  // Permissions bind only a user without the power to pass them by.
+  if (::geteuid() != 0) cases.push_back({"no permission", path("locked.wav"), "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WavFile file;
+    EXPECT_FALSE(file.load(c.path));
+    EXPECT_NE(file.error().find("cannot open the file: "), std::string::npos) << file.error();
+    EXPECT_NE(file.error().find(c.reason), std::string::npos) << file.error();
+    EXPECT_EQ(file.frames(), 0u);
+  }
+}
+
 TEST_F(WavFileTest, AFileCutShortKeepsItsWholeFrames) {
   test_wav::write(path("a.wav"), {8000, test_wav::Sample::Pcm16, 10, {test_wav::silence(), test_wav::silence()}});
   std::filesystem::resize_file(path("a.wav"), 44 + 4 * 6 + 3);
   WavFile file;
   ASSERT_TRUE(file.load(path("a.wav"))) << file.error();
   EXPECT_EQ(file.frames(), 6u);
+}
+
+// What the data chunk promises beyond the end of the file is silence, not a shorter loop; a
+// promise of gigabytes is held to some seconds.
+TEST_F(WavFileTest, TheMissingRestOfACutFileIsSilence) {
+  struct Case {
+    const char* name;
+    std::uint32_t promised_bytes;
+    std::uintmax_t file_bytes;
+    std::size_t frames;
+    std::size_t silent_frames;
+  };
+  const std::size_t most = 8000 * WavFile::kMaxSilentSeconds;
+  const Case cases[] = {
+      {"whole", 40, 44 + 40, 10, 0},
+      {"cut after 6 of 10 frames", 40, 44 + 24 + 3, 6, 4},
+      {"a promise of 1000 frames", 4000, 44 + 40, 10, 990},
+      {"a promise of 4 GB", 0xFFFFFFFF, 44 + 40, 10, most},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_wav::write(path("a.wav"), {8000, test_wav::Sample::Pcm16, 10, {test_wav::silence(), test_wav::silence()}});
+    {
+      std::fstream f(path("a.wav"), std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(40);
+      for (int i = 0; i < 4; ++i) f.put(static_cast<char>(c.promised_bytes >> (8 * i)));
+    }
+    std::filesystem::resize_file(path("a.wav"), c.file_bytes);
+    WavFile file;
+    ASSERT_TRUE(file.load(path("a.wav"))) << file.error();
+    EXPECT_EQ(file.frames(), c.frames);
+    EXPECT_EQ(file.silent_frames(), c.silent_frames);
+  }
 }
 
 }  // namespace

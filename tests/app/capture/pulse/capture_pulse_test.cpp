@@ -1,11 +1,7 @@
 // The automatic device choice against real sound servers: it picks the monitor of the default
 // output, what the user hears, even where the default source is something else.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -21,8 +17,7 @@
 #include "platform/audio/wave_in.h"
 #include "platform/win/codepage.h"
 #include "tests/app/settings/settings_test_support.h"
-
-extern char** environ;
+#include "tests/platform/audio/own_pulse_server.h"
 
 namespace app {
 namespace {
@@ -90,48 +85,15 @@ class OwnServerTest : public CapturePulseTest {
     CapturePulseTest::SetUp();
     if (HasFatalFailure()) return;
     m_saved_server = std::getenv("PULSE_SERVER");
-    const std::filesystem::path dir = m_root / "pulse";
-    std::filesystem::create_directories(dir / "home");
-    std::filesystem::create_directories(dir / "runtime");
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
-    const std::string socket = (dir / "native").string();
-    const std::vector<std::string> args = {
-        "pulseaudio", "--daemonize=no", "--system=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
-        "--disable-shm=yes", "--log-target=stderr",
-        "--load=module-null-sink sink_name=speakers sink_properties=device.description=Speakers",
-        "--load=module-null-sink sink_name=headset sink_properties=device.description=Headset",
-        "--load=module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "home").string(),
-                                    "XDG_STATE_HOME=" + (dir / "home").string(),
-                                    "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "PATH=/usr/bin:/bin"};
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int spawned = posix_spawnp(&m_server, "pulseaudio", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0) << "pulseaudio could not start";
-    ::setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
-    for (int i = 0; i < 100 && output_of("timeout 2 pactl info").empty(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_NE(output_of("timeout 2 pactl info"), "") << "the test's own server did not answer";
+    ASSERT_TRUE(m_server.start()) << m_server.why();
+    ::setenv("PULSE_SERVER", m_server.address().c_str(), 1);
   }
   void TearDown() override {
     if (m_saved_server) ::setenv("PULSE_SERVER", m_saved_server->c_str(), 1);
-    if (m_server > 0) {
-      ::kill(m_server, SIGTERM);
-      ::waitpid(m_server, nullptr, 0);
-    }
   }
 
   std::optional<std::string> m_saved_server;
-  pid_t m_server = 0;
+  audio_test::OwnPulseServer m_server{m_root / "pulse", {{"speakers", "Speakers"}, {"headset", "Headset"}}};
 };
 
 TEST_F(OwnServerTest, ChoiceFollowsTheDefaultOutputNotTheDefaultSource) {

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/audio/bass.h"
+#include "platform/audio/recording.h"
 #include "platform/audio/wave_in.h"
 #include "platform/win/codepage.h"
 #include "tests/platform/audio/audio_test_support.h"
+#include "tests/platform/audio/own_pulse_server.h"
 #include "tests/platform/audio/test_wav.h"
 
 extern char** environ;
@@ -78,6 +80,13 @@ class PulseServer : public testing::Test {
     ASSERT_EQ(posix_spawnp(&m_player, "paplay", nullptr, nullptr, argv, environ), 0);
   }
 
+  // Records from the monitor of the sink into `collector`; 0 when it cannot.
+  HRECORD record_monitor(Collector& collector) {
+    const int monitor = device_with_id(m_sink + ".monitor");
+    if (monitor < 0 || !BASS_RecordInit(monitor) || !BASS_RecordSetDevice(monitor)) return 0;
+    return BASS_RecordStart(0, 0, 0, &Collector::proc, &collector);
+  }
+
   bool threads_back_to_before() {
     for (int i = 0; i < 1000 && audio_test::thread_count() != m_threads_before; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -135,12 +144,8 @@ TEST_F(PulseServer, RecordsASinePlayedIntoTheNullSink) {
   const std::string wav = m_dir / "sine.wav";
   test_wav::write(wav, {44100, test_wav::Sample::Pcm16, 44100 * 30, {test_wav::bin_sine(20, 0.5), test_wav::bin_sine(20, 0.5)}});
   play(wav);
-  const int monitor = device_with_id(m_sink + ".monitor");
-  ASSERT_GE(monitor, 0);
-  ASSERT_TRUE(BASS_RecordInit(monitor));
-  ASSERT_TRUE(BASS_RecordSetDevice(monitor));
   Collector collector;
-  const HRECORD handle = BASS_RecordStart(0, 0, 0, &Collector::proc, &collector);
+  const HRECORD handle = record_monitor(collector);
   ASSERT_NE(handle, 0u);
   ASSERT_TRUE(collector.wait_for(1)) << "no block recorded";
 
@@ -190,6 +195,94 @@ TEST_F(PulseServer, DeviceSwitchLeavesNoThreadAndNoLateCallback) {
   std::array<float, 128> bins{};
   EXPECT_EQ(BASS_ChannelGetData(old_handle, bins.data(), BASS_DATA_FFT256), 0xFFFFFFFFu);
   EXPECT_EQ(BASS_ChannelGetData(new_handle, bins.data(), BASS_DATA_FFT256), 0xFFFFFFFFu);
+}
+
+// A server of the test's own, killed and started again on the same socket as a sound server
+// restarting on an update is.
+class RestartingServer : public PulseServer {
+ protected:
+  void SetUp() override {
+    PulseServer::SetUp();
+    if (HasFatalFailure()) return;
+    m_shared_server = std::getenv("PULSE_SERVER");
+    ASSERT_TRUE(m_server.start()) << m_server.why();
+    setenv("PULSE_SERVER", m_server.address().c_str(), 1);
+    m_sink = "restarting";
+  }
+  void TearDown() override {
+    PulseServer::TearDown();
+    if (!m_shared_server.empty()) setenv("PULSE_SERVER", m_shared_server.c_str(), 1);
+  }
+
+  void stop_playing() {
+    if (m_player <= 0) return;
+    kill(m_player, SIGTERM);
+    waitpid(m_player, nullptr, 0);
+    m_player = 0;
+  }
+
+  // Asks for the spectrum every 20 ms until `holds` is true of it; false after `limit`.
+  template <typename Holds>
+  static bool spectrum_comes_to(HRECORD handle, Holds holds, std::chrono::seconds limit) {
+    std::array<float, 128> bins{};
+    for (const auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;) {
+      if (BASS_ChannelGetData(handle, bins.data(), BASS_DATA_FFT256) == 512u && holds(bins)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  std::string m_shared_server;
+  audio_test::OwnPulseServer m_server{std::filesystem::path(m_dir.path()) / "pulse", {{"restarting", "Restarting"}}};
+};
+
+// The server goes and comes back: the spectrum falls to silence while it is gone, and the same
+// recording records again once it is back.
+TEST_F(RestartingServer, RecordingFallsSilentAndResumesWhenTheServerRestarts) {
+  const std::string wav = m_dir / "sine.wav";
+  test_wav::write(wav,
+                  {44100, test_wav::Sample::Pcm16, 44100 * 60, {test_wav::bin_sine(20, 0.5), test_wav::bin_sine(20, 0.5)}});
+  auto tone = [](const std::array<float, 128>& bins) { return bins[20] > 0.2f; };
+  auto silence = [](const std::array<float, 128>& bins) { return *std::max_element(bins.begin(), bins.end()) < 1e-4f; };
+  constexpr std::chrono::seconds kLimit{30};  // generous: a loaded machine is slow, not wrong
+
+  play(wav);
+  Collector collector;
+  const HRECORD handle = record_monitor(collector);
+  ASSERT_NE(handle, 0u);
+  ASSERT_TRUE(spectrum_comes_to(handle, tone, kLimit)) << "the tone was never recorded";
+
+  testing::internal::CaptureStderr();
+  m_server.kill();
+  stop_playing();
+  const bool fell_silent = spectrum_comes_to(handle, silence, kLimit);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fell_silent) << "the spectrum stayed as it was when the server went";
+  EXPECT_THAT(said, testing::HasSubstr("the sound server has gone"));
+  const std::size_t blocks_while_gone = collector.block_count();
+
+  ASSERT_TRUE(m_server.start()) << m_server.why();
+  play(wav);
+  EXPECT_TRUE(spectrum_comes_to(handle, tone, kLimit)) << "recording did not resume";
+  EXPECT_GT(collector.block_count(), blocks_while_gone);
+  EXPECT_EQ(collector.handle, handle);
+  EXPECT_TRUE(BASS_RecordFree());
+  collector.mark_late();
+  EXPECT_TRUE(threads_back_to_before());
+  EXPECT_EQ(collector.late_calls, 0);
+}
+
+// While the server is gone, freeing the recording ends its attempts at once: no thread is left.
+TEST_F(RestartingServer, FreeingWhileTheServerIsGoneLeavesNoThread) {
+  Collector collector;
+  ASSERT_NE(record_monitor(collector), 0u);
+  ASSERT_TRUE(collector.wait_for(1));
+  m_server.kill();
+  std::this_thread::sleep_for(Recording::kReopenInterval * 3);  // a few attempts fail meanwhile
+  const auto freeing = std::chrono::steady_clock::now();
+  EXPECT_TRUE(BASS_RecordFree());
+  EXPECT_LT(std::chrono::steady_clock::now() - freeing, std::chrono::seconds(5));
+  EXPECT_TRUE(threads_back_to_before());
 }
 
 }  // namespace
