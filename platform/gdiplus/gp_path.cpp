@@ -56,17 +56,14 @@ void GpPath::add_beziers(const GpPointF* points, int count) {
 
 void GpPath::arc_beziers(REAL x, REAL y, REAL width, REAL height, REAL start, REAL sweep) {
   double rx = width / 2.0, ry = height / 2.0, cx = x + rx, cy = y + ry;
-  // GDI+ angles are those of the ray from the centre; turn them into the ellipse's parameter.
+  // GDI+ angles are those of the ray from the centre; turn them into the ellipse's parameter. The
+  // ray and the parameter lie in the same quadrant, less than a quarter turn apart, so the angle
+  // plus their difference taken within half a turn keeps the angle's whole turns: 90 to 180 is a
+  // quarter turn at every angle, 180 included, where atan2 may answer either side of the cut.
   auto parameter = [&](double degrees) {
-    double a = degrees * kPi / 180.0;
-    double t = std::atan2(rx * std::sin(a), ry * std::cos(a));
-    // Keep whole turns of the original angle.
-    double turns = std::floor((a + kPi) / (2 * kPi));
-    double base = std::atan2(std::sin(a), std::cos(a));
-    double delta = t - base;
-    if (delta > kPi) delta -= 2 * kPi;
-    if (delta < -kPi) delta += 2 * kPi;
-    return base + delta + turns * 2 * kPi;
+    const double a = degrees * kPi / 180.0;
+    const double t = std::atan2(rx * std::sin(a), ry * std::cos(a));
+    return a + std::remainder(t - a, 2 * kPi);
   };
   sweep = std::clamp(sweep, -360.0f, 360.0f);
   double t0 = parameter(start);

@@ -78,9 +78,9 @@ TEST_F(ToastTest, TheToastShowsItsPanelAndSignOverTheDesktop) {
   at(1000, [] {
     const win::detail::OwnedImage screen = display::headless::screenshot();
     // The margin lets the black desktop through; the panel is darkened grey-black, not the desktop
-    // and not transparent; the sign's orange shows in the icon's box.
+    // and not transparent; the sign's orange shows in the icon's box, left of its white mark.
     const std::uint32_t panel = screen.at(kToastPlace.left + 60, kToastPlace.top + 30);
-    const std::uint32_t sign = screen.at(kToastPlace.left + 40 + 12, kToastPlace.top + 45 + 16);
+    const std::uint32_t sign = screen.at(kToastPlace.left + 40 + 6, kToastPlace.top + 45 + 20);
     EXPECT_EQ(screen.at(kToastPlace.left + 1, kToastPlace.top + 1) & 0x00FFFFFF, 0U);
     EXPECT_EQ(panel >> 24, 0xFFU);
     EXPECT_GT((sign >> 16) & 0xFF, 0xC0U) << std::hex << sign;

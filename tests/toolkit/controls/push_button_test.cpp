@@ -43,12 +43,19 @@ class PushButtonTest : public ControlsTest {
     return button.create(m_hwnd, o);
   }
   // The pixels of the face row by row, but for its rounded corners (a fade is clipped to them),
-  // in a layer whose face starts at (offset, offset).
+  // in a layer whose face starts at (offset, offset). The edges count: the border lines and the
+  // press tint's line run along them.
   static std::vector<std::uint32_t> face(Button& button, int offset = 0) {
     constexpr int CORNER = 3;
+    const auto in_corner = [&](int x, int y) {
+      const bool at_side = x < CORNER || x >= button.width() - CORNER;
+      return at_side && (y < CORNER || y >= button.height() - CORNER);
+    };
     std::vector<std::uint32_t> out;
-    for (int y = CORNER; y < button.height() - CORNER; ++y) {
-      for (int x = CORNER; x < button.width() - CORNER; ++x) out.push_back(layer_pixel(button, x + offset, y + offset));
+    for (int y = 0; y < button.height(); ++y) {
+      for (int x = 0; x < button.width(); ++x) {
+        if (!in_corner(x, y)) out.push_back(layer_pixel(button, x + offset, y + offset));
+      }
     }
     return out;
   }

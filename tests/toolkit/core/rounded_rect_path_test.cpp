@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "tests/platform/gdiplus/rounded_corners.h"
 
 namespace toolkit {
 namespace {
@@ -67,6 +70,36 @@ TEST(AddRoundedRectPath, ArcDiameterHeldWithinOneToHundred) {
     EXPECT_NEAR(shape.bounds.Width, width, 0.01) << c.corner;
     EXPECT_NEAR(shape.bounds.Height, height, 0.01) << c.corner;
   }
+}
+
+// The outlines the start-up picture (its panel and its logo tile) and a pop-up menu fill: all four
+// corners rounded, every edge straight and whole.
+TEST(AddRoundedRectPath, FillsAllFourCornersRounded) {
+  const gdip::testing::RoundedBox boxes[] = {{0, 0, 324, 150, 12}, {24, 35, 80, 80, 16}, {1, 1, 150, 96, 8}};
+  gdip::GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(gdip::GdipCreateBitmapFromScan0(330, 160, 0, gdip::PixelFormat32bppARGB, nullptr, &bitmap), gdip::Ok);
+  gdip::GpGraphics* graphics = nullptr;
+  ASSERT_EQ(gdip::GdipGetImageGraphicsContext(bitmap, &graphics), gdip::Ok);
+  gdip::GdipSetSmoothingMode(graphics, gdip::SmoothingModeAntiAlias);
+  gdip::GdipSetPixelOffsetMode(graphics, gdip::PixelOffsetModeHalf);
+  gdip::GpSolidFill* brush = nullptr;
+  gdip::GdipCreateSolidFill(0xFF302A40, &brush);
+  for (const gdip::testing::RoundedBox& b : boxes) {
+    gdip::GpPath* path = nullptr;
+    gdip::GdipCreatePath(gdip::FillModeAlternate, &path);
+    add_rounded_rect_path(path, static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.width),
+                          static_cast<float>(b.height), b.diameter);
+    gdip::GdipGraphicsClear(graphics, 0);
+    gdip::GdipFillPath(graphics, brush, path);
+    gdip::GdipFlush(graphics, gdip::FlushIntentionFlush);
+    gdip::GdipDeletePath(path);
+    const std::string what = std::to_string(b.width) + " x " + std::to_string(b.height) + ", corner " +
+                             std::to_string(static_cast<int>(b.diameter));
+    gdip::testing::expect_rounded_corners(bitmap, b, what);
+  }
+  gdip::GdipDeleteBrush(brush);
+  gdip::GdipDeleteGraphics(graphics);
+  gdip::GdipDisposeImage(bitmap);
 }
 
 }  // namespace
