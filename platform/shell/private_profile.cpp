@@ -37,85 +37,125 @@ bool same_name(std::string_view a, std::string_view b) {
          });
 }
 
-// One line of the file, without its line break, as the calls see it.
-struct Line {
-  std::string text;
-  std::optional<std::string> section;  // a "[name]" line
-  std::optional<std::string> key;      // a "key=value" line
-  std::string value;
+// One line of the file, without its line break, as the calls see it: views into the file's text.
+struct LineView {
+  std::string_view text;
+  std::optional<std::string_view> section;  // a "[name]" line
+  std::optional<std::string_view> key;      // a "key=value" line
+  std::string_view value;
 };
 
-Line parse_line(std::string text) {
-  Line line;
+LineView parse_line(std::string_view text) {
+  LineView line{.text = text};
   const std::string_view body = trimmed(text);
   if (!body.empty() && body.front() == '[') {
     const std::size_t close = body.find(']');
-    line.section = std::string(trimmed(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+    line.section = trimmed(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
   } else if (!body.empty() && body.front() != ';') {
     const std::size_t equals = body.find('=');
     if (equals != std::string_view::npos) {
-      line.key = std::string(trimmed(body.substr(0, equals)));
+      line.key = trimmed(body.substr(0, equals));
       std::string_view value = trimmed(body.substr(equals + 1));
       if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
       }
-      line.value = std::string(value);
+      line.value = value;
     }
   }
-  line.text = std::move(text);
   return line;
 }
 
-// The file's lines; nullopt when it cannot be read (absent included), with the last error set.
-std::optional<std::vector<Line>> read_lines(const std::string& path) {
+// A line that a write keeps, changes or adds: its own text and what the calls see in it.
+struct Line {
+  std::string text;
+  std::optional<std::string> section;
+  std::optional<std::string> key;
+
+  explicit Line(std::string_view line_text) : text(line_text) {
+    const LineView view = parse_line(text);
+    if (view.section) section.emplace(*view.section);
+    if (view.key) key.emplace(*view.key);
+  }
+};
+
+// The file's whole text; nullopt when it cannot be read (absent included), with the last error set.
+std::optional<std::string> read_text(const std::string& path) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
     SetLastError(errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kAccessDenied);
     return std::nullopt;
   }
+  // Read straight into text of the file's size (grown further only if the file grows meanwhile).
   std::string text;
-  char chunk[4096];
-  while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, in)) text.append(chunk, n);
+  struct stat info {};
+  if (::fstat(::fileno(in), &info) == 0 && info.st_size > 0) text.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t length = 0;
+  for (;;) {
+    if (length == text.size()) text.resize(std::max<std::size_t>(2 * text.size(), 4096));
+    const std::size_t n = std::fread(text.data() + length, 1, text.size() - length, in);
+    if (n == 0) break;
+    length += n;
+  }
+  text.resize(length);
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
   if (failed) {
     SetLastError(kAccessDenied);
     return std::nullopt;
   }
-  std::vector<Line> lines;
+  return text;
+}
+
+// Calls `visit` with each line of the text (LF or CR LF breaks), as views into it, until it
+// answers true; answers whether one did.
+template <typename Visit>
+bool find_line(std::string_view text, Visit visit) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string piece = text.substr(start, end - start);
-    if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-    lines.push_back(parse_line(std::move(piece)));
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    if (visit(parse_line(piece))) return true;
     start = end + 1;
   }
+  return false;
+}
+
+// The file's lines; nullopt when it cannot be read (absent included), with the last error set.
+std::optional<std::vector<Line>> read_lines(const std::string& path) {
+  const std::optional<std::string> text = read_text(path);
+  if (!text) return std::nullopt;
+  std::vector<Line> lines;
+  find_line(*text, [&](const LineView& line) {
+    lines.emplace_back(line.text);
+    return false;
+  });
   return lines;
 }
 
-// Copies a list of names, each zero-terminated, the list ending in a second zero.
+// Copies a list of names, each zero-terminated, the list ending in a second zero. A list too long
+// for the buffer keeps its first size - 2 bytes and ends in two zeros there, and answers size - 2;
+// nothing is written past the buffer.
 DWORD copy_list(const std::vector<std::string>& names, char* out, DWORD size) {
+  std::string list;
+  for (const std::string& name : names) {
+    list += name;
+    list += '\0';
+  }
+  if (list.size() < size) {
+    std::memcpy(out, list.data(), list.size());
+    out[list.size()] = '\0';
+    return static_cast<DWORD>(list.size());
+  }
   if (size < 2) {
     out[0] = '\0';
     return 0;
   }
-  DWORD at = 0;
-  for (const std::string& name : names) {
-    if (at + name.size() + 1 > size - 1) {
-      const DWORD room = size - 2 - at;
-      std::memcpy(out + at, name.data(), std::min<std::size_t>(room, name.size()));
-      out[size - 2] = '\0';
-      out[size - 1] = '\0';
-      return size - 2;
-    }
-    std::memcpy(out + at, name.data(), name.size());
-    at += static_cast<DWORD>(name.size());
-    out[at++] = '\0';
-  }
-  out[at] = '\0';
-  return at == 0 ? 0 : at;
+  std::memcpy(out, list.data(), size - 2);
+  out[size - 2] = '\0';
+  out[size - 1] = '\0';
+  return size - 2;
 }
 
 DWORD copy_text(std::string_view text, char* out, DWORD size) {
@@ -141,31 +181,34 @@ std::string joined(const std::vector<Line>& lines) {
 DWORD GetPrivateProfileStringA(const char* app, const char* key, const char* fallback, char* returned, DWORD size,
                                const char* file) {
   if (!returned || size == 0) return 0;
+  // One pass over the file's text, copying nothing but the answer.
   const std::string path = detail::file_system_path(file);
-  std::optional<std::vector<Line>> lines = path.empty() ? std::nullopt : read_lines(path);
-  if (!lines) lines.emplace();
+  const std::string text = (path.empty() ? std::nullopt : read_text(path)).value_or(std::string());
+  std::vector<std::string> names;
   if (!app) {
-    std::vector<std::string> sections;
-    for (const Line& line : *lines) {
-      if (line.section) sections.push_back(*line.section);
-    }
-    return copy_list(sections, returned, size);
+    find_line(text, [&](const LineView& line) {
+      if (line.section) names.emplace_back(*line.section);
+      return false;
+    });
+    return copy_list(names, returned, size);
   }
   bool inside = false;
-  std::vector<std::string> keys;
-  for (const Line& line : *lines) {
+  std::optional<std::string_view> value;
+  find_line(text, [&](const LineView& line) {
     if (line.section) {
       inside = same_name(*line.section, app);
     } else if (inside && line.key) {
       if (!key) {
-        keys.push_back(*line.key);
+        names.emplace_back(*line.key);
       } else if (same_name(*line.key, key)) {
-        return copy_text(line.value, returned, size);
+        value = line.value;
+        return true;
       }
     }
-  }
-  if (!key) return copy_list(keys, returned, size);
-  return copy_text(fallback ? fallback : "", returned, size);
+    return false;
+  });
+  if (!key) return copy_list(names, returned, size);
+  return copy_text(value.value_or(fallback ? fallback : ""), returned, size);
 }
 
 BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* text, const char* file) {
@@ -217,14 +260,14 @@ BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* te
       lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*found));
     } else {
       // A key that is there keeps the spelling it has.
-      Line entry = parse_line((found ? *(*lines)[*found].key : key_name) + "=" + text);
+      Line entry((found ? *(*lines)[*found].key : key_name) + "=" + text);
       if (found) {
         (*lines)[*found] = std::move(entry);
       } else if (header) {
         lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(last_entry + 1), std::move(entry));
       } else {
-        if (!lines->empty() && !trimmed(lines->back().text).empty()) lines->push_back(parse_line(""));
-        lines->push_back(parse_line("[" + section_name + "]"));
+        if (!lines->empty() && !trimmed(lines->back().text).empty()) lines->emplace_back("");
+        lines->emplace_back("[" + section_name + "]");
         lines->push_back(std::move(entry));
       }
     }
