@@ -96,6 +96,21 @@ TEST_F(PrivateProfileTest, LongValueIsCutAndSaysSo) {
   EXPECT_EQ(buffer[9], '\0');
 }
 
+// Lines far longer than any buffer read as short ones do: quotes and spaces at their ends are
+// found past the bytes a buffer holds, and the lines after them are found.
+TEST_F(PrivateProfileTest, LinesOfAnyLengthReadAsShortOnesDo) {
+  const std::string long_value(300000, 'v');
+  put("[" + std::string(200000, 's') + "]\r\nk=in the long section\r\n"
+      "[s]\r\nlong = \"" + long_value + "\"   \r\n" + std::string(100000, ' ') + "after=1\r\n");
+  EXPECT_EQ(get("s", "long", "", 300001), long_value);
+  EXPECT_EQ(get("s", "long", "", 10), std::string(9, 'v'));
+  EXPECT_EQ(get("s", "after"), "1");
+  EXPECT_EQ(get(std::string(200000, 'S').c_str(), "k"), "in the long section");
+  // The long name shows in a list only as far as the buffer reaches.
+  EXPECT_EQ(get(nullptr, nullptr, "", 8), "ssssss");
+  EXPECT_EQ(get("s", nullptr), std::string("long\0after\0", 11));
+}
+
 TEST_F(PrivateProfileTest, ListsSectionsAndKeys) {
   put("[one]\na=1\nb=2\n[two]\nc=3\n");
   EXPECT_EQ(get(nullptr, nullptr), std::string("one\0two\0", 8));
