@@ -1,5 +1,7 @@
 #include "support/http_winhttp.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -117,6 +119,13 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
     a.status = "708 禁止自动设置Cookies失败!";
     return {};
   }
+  // One byte past the limit shows that a body is longer; no more than that is received.
+  const win::DWORD body_limit = static_cast<win::DWORD>(std::min<std::size_t>(a.max_body_bytes, UINT32_MAX - 1) + 1);
+  if (a.max_body_bytes > 0 &&
+      !win::WinHttpSetOption(h.request, win::WINHTTP_OPTION_BODY_LIMIT, &body_limit, sizeof body_limit)) {
+    a.status = "704 创建WinHttp请求失败!";
+    return {};
+  }
   const win::DWORD redirects_off = win::WINHTTP_DISABLE_REDIRECTS;
   if (a.no_redirect &&
       !win::WinHttpSetOption(h.request, win::WINHTTP_OPTION_DISABLE_FEATURE, &redirects_off, sizeof redirects_off)) {
@@ -163,6 +172,7 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
 
   std::string received;
   bool read_failed = false;
+  a.body_too_long = false;
   for (;;) {
     win::DWORD available = 0;
     if (!win::WinHttpQueryDataAvailable(h.request, &available) || available < 1) break;
@@ -174,6 +184,14 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
       break;
     }
     received.append(chunk.data(), read);
+    if (a.max_body_bytes > 0 && received.size() > a.max_body_bytes) {
+      // Read no further: the body is refused whole.
+      a.status = "714 返回数据超出上限!";
+      a.body_too_long = true;
+      read_failed = true;
+      received.clear();
+      break;
+    }
   }
 
   win::DWORD size = 0;

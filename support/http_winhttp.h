@@ -3,6 +3,7 @@
 // status when a step fails.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace support {
@@ -29,6 +30,9 @@ struct WinHttpRequestArgs {
   bool complete_headers = true;
   std::string post_bytes;         // sent instead of post_text when non-empty
   bool normalize_names = true;
+  std::size_t max_body_bytes = 0;  // the longest body taken (0: any); a longer one is refused:
+                                   // status "714", no body, and no more of it is received
+  bool body_too_long = false;      // out: the body was refused for its length
 };
 
 // The body as text (up to its first zero byte, or converted from the character set a meta tag

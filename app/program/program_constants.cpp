@@ -32,7 +32,9 @@ void init_program_constants() {
   const std::string config_file =
       c.settings_folder.empty() ? std::string() : c.settings_folder + std::string(PROGRAM_CONFIG_FILE_NAME);
   const auto configured = [&](std::string_view key) {
-    return config_file.empty() ? std::string() : read_profile_value(config_file, PROGRAM_CONFIG_SECTION, key);
+    // A value too long for any of them is none.
+    return config_file.empty() ? std::string()
+                               : read_profile_value(config_file, PROGRAM_CONFIG_SECTION, key).value_or(std::string());
   };
   c.service_base_url = configured("service_base_url");
   while (!c.service_base_url.empty() && c.service_base_url.back() == '/') c.service_base_url.pop_back();

@@ -92,6 +92,7 @@ std::int32_t request_app_notice(std::string& message) {
   request.method = 1;
   request.post_text = body;
   request.timeout = REMOTE_REQUEST_TIMEOUT_S;
+  request.max_body_bytes = REMOTE_REPLY_LIMIT;
   const std::string reply = support::http_request_winhttp(request);
 
   support::JsonObject json;
@@ -117,7 +118,12 @@ void fetch_app_config() {
   support::WinHttpRequestArgs request;
   request.url = service_call_url(c, "ini");
   request.timeout = REMOTE_REQUEST_TIMEOUT_S;
+  request.max_body_bytes = REMOTE_REPLY_LIMIT;
   support::http_request_winhttp(request);
+  if (request.body_too_long) {
+    remote = {};
+    return;
+  }
   // The reply's bytes as they came: whole only with a 200 status and no zero byte cutting the text.
   const std::string& bytes = request.returned_body;
   const bool whole = request.status.rfind("200", 0) == 0 && !bytes.empty() && bytes.find('\0') == std::string::npos;

@@ -15,9 +15,12 @@
 //   app_id + "&" + ten new random characters; its UTF-8 JSON reply gives msg['app_bb'],
 //   msg['app_nurl'], msg.exten['10030sp'] and msg.exten['10030ly'].
 // Each request gives up after REMOTE_REQUEST_TIMEOUT_S without progress, so start-up, which waits
-// for all this, waits a bounded time when the service is silent.
+// for all this, waits a bounded time when the service is silent. A reply longer than
+// REMOTE_REPLY_LIMIT is refused as soon as it passes the limit: start-up goes on as with no
+// service (server_ok false, no values).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +30,9 @@ namespace app {
 
 // The connect and receive time-outs of each request to the service, in seconds.
 inline constexpr int REMOTE_REQUEST_TIMEOUT_S = 5;
+// The longest reply taken from the service, in bytes. A real one is a few hundred bytes (a version,
+// two addresses and two links); a thousand times that is no configuration.
+inline constexpr std::size_t REMOTE_REPLY_LIMIT = 256 * 1024;
 
 // Runs both requests and fills program().remote. Makes no request when no service is configured
 // (program().remote then keeps server_ok false and empty texts).

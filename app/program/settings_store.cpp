@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "app/program/app_state.h"
@@ -17,7 +20,8 @@ namespace {
 
 // Every setting's section holds this one key.
 constexpr const char* kSettingKey = "zhi";
-constexpr win::DWORD kReadStep = 1024;
+// A bad text is shown in the line that reports it up to this many bytes.
+constexpr std::size_t kShownText = 40;
 
 // The decimal text's value as a C "atoi" reads it: spaces, an optional sign, the digits up to the
 // first other character; 0 for no digits. Values beyond the 32-bit range stop at its ends.
@@ -58,21 +62,36 @@ std::string own_program_path() {
 
 }  // namespace
 
-std::string read_profile_value(const std::string& file, std::string_view section, std::string_view key) {
+std::optional<std::string> read_profile_value(const std::string& file, std::string_view section, std::string_view key) {
   const std::string section_text(section);
   const std::string key_text(key);
-  std::vector<char> buffer;
-  win::DWORD length = 0;
-  do {
-    buffer.resize(buffer.size() + kReadStep);
-    length = win::GetPrivateProfileStringA(section_text.c_str(), key_text.c_str(), "", buffer.data(),
-                                           static_cast<win::DWORD>(buffer.size()), file.c_str());
-  } while (length == buffer.size() - 1);
+  // Room for one byte more than the longest good value and the zero: a value that fills it is
+  // too long, whatever its length.
+  std::vector<char> buffer(SETTING_VALUE_LIMIT + 2);
+  const win::DWORD length = win::GetPrivateProfileStringA(section_text.c_str(), key_text.c_str(), "", buffer.data(),
+                                                          static_cast<win::DWORD>(buffer.size()), file.c_str());
+  if (length > SETTING_VALUE_LIMIT) return std::nullopt;
   return std::string(buffer.data(), length);
 }
 
+void report_bad_setting(std::string_view section, std::string_view what) {
+  static std::mutex mutex;
+  static std::set<std::string, std::less<>> told;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!told.emplace(std::string(section) + " " + std::string(what)).second) return;
+  }
+  std::fprintf(stderr, "velmora: the setting %.*s %.*s: its default is used\n", static_cast<int>(section.size()),
+               section.data(), static_cast<int>(what.size()), what.data());
+}
+
 std::string read_setting(std::string_view section) {
-  return read_profile_value(program().constants.settings_file, section, kSettingKey);
+  std::optional<std::string> value = read_profile_value(program().constants.settings_file, section, kSettingKey);
+  if (!value) {
+    report_bad_setting(section, "is longer than " + std::to_string(SETTING_VALUE_LIMIT) + " bytes");
+    return {};
+  }
+  return std::move(*value);
 }
 
 bool write_setting(std::string_view section, std::string_view text) {
@@ -93,7 +112,11 @@ std::int32_t read_setting_number(std::string_view section, std::int32_t fallback
   const std::string text = read_setting(section);
   if (text.empty()) return fallback;
   const std::int64_t value = number_of(text);
-  if (value < min || value > max) return fallback;
+  if (value < min || value > max) {
+    const std::string shown = text.size() > kShownText ? text.substr(0, kShownText) + "..." : text;
+    report_bad_setting(section, "= \"" + shown + "\" is outside " + std::to_string(min) + ".." + std::to_string(max));
+    return fallback;
+  }
   return static_cast<std::int32_t>(value);
 }
 

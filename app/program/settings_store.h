@@ -3,7 +3,9 @@
 // it when the user changes it. Empty means the default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,7 +34,13 @@ inline constexpr std::string_view SETTING_DEVICE = "dqjthid";
 inline constexpr std::string_view SETTING_TRUE = "zhen";
 inline constexpr std::string_view SETTING_FALSE = "jia";
 
-// The text of the section's key, or empty text (no file, section or key).
+// The longest value the store reads. The longest real value is the background picture's path,
+// which the system allows up to 4,096 bytes (every other setting is a number or a word of a few
+// bytes); the limit stands well above it. A longer value is a bad value: the store reads it as
+// empty text, so its reader takes its default.
+inline constexpr std::size_t SETTING_VALUE_LIMIT = 65536;
+
+// The text of the section's key, or empty text (no file, section or key, or a bad value).
 std::string read_setting(std::string_view section);
 // Writes the section's key, making the file and section when absent; false when it could not
 // (no settings folder, a full disk, a text with a line break). The file is replaced whole, so a
@@ -50,13 +58,14 @@ bool background_is_picture();
 // A number setting as a reader may use it: the value is its decimal text (read as a C "atoi"
 // does: leading digits after an optional sign; text that is not a number reads as 0), and an
 // empty value, or one outside min..max, gives the fallback. Checking is what keeps a value from
-// the file from dividing by zero or hiding the window for good.
+// the file from dividing by zero, overflowing the controls' sums or hiding the window for good.
 std::int32_t read_setting_number(std::string_view section, std::int32_t fallback, std::int32_t min,
                                  std::int32_t max);
 
-// The checks the start-up road and the settings window apply to the numbers they read (a width
-// or gap of 0 or below, a style outside 1-6, an opacity outside 0-255, a strength of 0 or below
-// take the default).
+// The checks the start-up road and the settings window apply to the numbers they read: a bar
+// width or gap outside 1-64 (a bar and its gap then fit the narrowest window, and no sum of them
+// overflows), a style outside 1-6, an opacity outside 0-255, a strength outside 1-100 (far above
+// what fills every bar) take the default.
 struct NumberSetting {
   std::string_view section;
   std::int32_t fallback;
@@ -64,16 +73,22 @@ struct NumberSetting {
   std::int32_t max;
 };
 inline constexpr std::int32_t NO_UPPER_LIMIT = 0x7FFFFFFF;
-inline constexpr NumberSetting BAR_WIDTH_SETTING{SETTING_BAR_WIDTH, 4, 1, NO_UPPER_LIMIT};
-inline constexpr NumberSetting BAR_GAP_SETTING{SETTING_BAR_GAP, 2, 1, NO_UPPER_LIMIT};
+inline constexpr std::int32_t BAR_SPAN_MAX = 64;
+inline constexpr NumberSetting BAR_WIDTH_SETTING{SETTING_BAR_WIDTH, 4, 1, BAR_SPAN_MAX};
+inline constexpr NumberSetting BAR_GAP_SETTING{SETTING_BAR_GAP, 2, 1, BAR_SPAN_MAX};
 inline constexpr NumberSetting STYLE_SETTING{SETTING_STYLE, 2, 1, 6};
 inline constexpr NumberSetting OPACITY_SETTING{SETTING_OPACITY, 240, 0, 255};
-inline constexpr NumberSetting STRENGTH_SETTING{SETTING_STRENGTH, 1, 1, NO_UPPER_LIMIT};
+inline constexpr NumberSetting STRENGTH_SETTING{SETTING_STRENGTH, 1, 1, 100};
 std::int32_t read_setting_number(const NumberSetting& setting);
 
-// The value of `key` in `section` of a private-profile file (full ANSI path), read into a buffer
-// that grows by 1,024 bytes while the value fills it; empty when absent.
-std::string read_profile_value(const std::string& file, std::string_view section, std::string_view key);
+// The value of `key` in `section` of a private-profile file (full ANSI path), read once: empty
+// when absent, nullopt when longer than SETTING_VALUE_LIMIT.
+std::optional<std::string> read_profile_value(const std::string& file, std::string_view section, std::string_view key);
+
+// A bad value met in the settings (`what` says how it is bad) is told on standard error, naming
+// the setting, "velmora: the setting <section> <what>: its default is used", once a run for each
+// setting and what.
+void report_bad_setting(std::string_view section, std::string_view what);
 
 // Start with the session: the XDG autostart entry `name`.desktop ($XDG_CONFIG_HOME/autostart,
 // else ~/.config/autostart) that runs this program (on; an existing entry is replaced), or none

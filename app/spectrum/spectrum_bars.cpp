@@ -30,6 +30,8 @@ constexpr std::int32_t OVER_RANGE_MARGIN = 10;
 // closer than this to the top edge starts at the edge.
 constexpr std::int32_t CAP_OFFSET = 2;
 constexpr std::int32_t TOP_SNAP = 2;
+// Far wider than any window, and small enough that sums of a few never overflow.
+constexpr std::int32_t WIDEST_SPAN = 1 << 20;
 
 // The height a level asks for in a control h pixels high: its share of h, halved when above h,
 // and h minus the margin when still above. Silence, negative and not-a-number levels ask for 0.
@@ -212,9 +214,12 @@ void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::
   const bool sheet = gradient_sheet(w, h);
   toolkit::ControlPaint frame(*this);
   const bool drawing = frame.begin(reason, sheet ? toolkit::LayerStart::Covered : toolkit::LayerStart::Cleared);
-  // Widths and gaps below 1 never come from the settings; drawn as 1 they cannot stall the row.
-  const std::int32_t bar_w = std::max(m_look.bar_width, 1);
-  const std::int32_t gap = std::max(m_look.bar_gap, 1);
+  // Widths and gaps below 1 never come from the settings; drawn as 1 they cannot stall the row. A
+  // width or gap beyond the control leaves no room for a bar: held to one pixel more than the
+  // control, it still leaves none, and no sum of them overflows.
+  const std::int32_t widest = std::min(std::max(w, 0), WIDEST_SPAN) + 1;
+  const std::int32_t bar_w = std::clamp(m_look.bar_width, 1, widest);
+  const std::int32_t gap = std::clamp(m_look.bar_gap, 1, widest);
   const std::int32_t pitch = bar_w + gap;
   const std::size_t n = bar_count(w, pitch);
 

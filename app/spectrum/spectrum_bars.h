@@ -62,7 +62,7 @@ class SpectrumBars final : public toolkit::CopiesFrom<SpectrumBars, toolkit::Cus
   // Answers the control index (0 when the host is not a managed window).
   std::int32_t create(win::HWND host, const CreateOptions& options);
   // Stores the given values; draws nothing (the next set_levels shows them). A bar width or gap
-  // below 1 is kept as given and drawn as 1.
+  // below 1 is kept as given and drawn as 1; one wider than the control is kept and shows no bar.
   void set_style(const Style& style);
   // Takes a copy of the levels (1.0 is the control's full height; bars beyond the given levels
   // read 0) and repaints at once, pushing the new picture to the screen.

@@ -29,6 +29,7 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 // The header block of the response being received; a new status line starts a new block, so
 // after redirects (and after a proxy's tunnel reply) only the last response's block remains.
 struct Receiver {
+  std::size_t max_body_bytes = 0;
   std::string headers;
   std::string body;
   int status_lines = 0;
@@ -50,9 +51,16 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   return size * count;
 }
 
+// Past the body limit the bytes that fit are kept and the transfer ends: a short count stops it.
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<Receiver*>(user)->body.append(data, size * count);
-  return size * count;
+  auto* r = static_cast<Receiver*>(user);
+  const std::size_t n = size * count;
+  if (r->max_body_bytes > 0 && n > r->max_body_bytes - r->body.size()) {
+    r->body.append(data, r->max_body_bytes - r->body.size());
+    return 0;
+  }
+  r->body.append(data, n);
+  return n;
 }
 
 bool has_header(const std::vector<std::string>& headers, std::string_view name) {
@@ -142,6 +150,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   }
   CURL* c = curl.get();
   Receiver receiver;
+  receiver.max_body_bytes = request.max_body_bytes;
   char error[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());

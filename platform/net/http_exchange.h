@@ -26,6 +26,8 @@ struct HttpExchangeRequest {
   std::uint32_t receive_timeout_ms = 0;  // longest silence while sending or receiving; 0: no limit
   bool follow_redirects = true;
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
+  std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there
+                                     // as a body cut short (failure Read); 0: no limit
 };
 
 enum class HttpExchangeFailure { None, Send, Receive, Read };

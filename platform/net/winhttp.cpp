@@ -177,6 +177,11 @@ BOOL WinHttpSetOption(HINTERNET handle, DWORD option, const void* buffer, DWORD 
   if (!request || !buffer || length < sizeof(DWORD)) return FALSE;
   DWORD value = 0;
   std::memcpy(&value, buffer, sizeof value);
+  if (option == WINHTTP_OPTION_BODY_LIMIT) {
+    if (request->sent) return FALSE;
+    request->exchange.max_body_bytes = value;
+    return TRUE;
+  }
   if (option == WINHTTP_OPTION_DISABLE_FEATURE) {
     if (value & WINHTTP_DISABLE_COOKIES) request->exchange.cookie_engine = false;
     if (value & WINHTTP_DISABLE_REDIRECTS) request->exchange.follow_redirects = false;

@@ -29,6 +29,11 @@ inline constexpr DWORD WINHTTP_AUTH_TARGET_PROXY = 1;
 inline constexpr DWORD WINHTTP_AUTH_SCHEME_BASIC = 1;
 inline constexpr DWORD WINHTTP_OPTION_DISABLE_FEATURE = 63;
 inline constexpr DWORD WINHTTP_OPTION_ENABLE_FEATURE = 79;
+// This platform's own option, a DWORD: the most body bytes a request takes (0, as made: no limit).
+// The request receives its body while it is sent, not as it is read; a caller that stops reading
+// at a limit says so first, and a longer body then ends there: the read past it fails as a body
+// cut short does, and no more of it is received.
+inline constexpr DWORD WINHTTP_OPTION_BODY_LIMIT = 0x10001;
 inline constexpr DWORD WINHTTP_DISABLE_COOKIES = 0x00000001;
 inline constexpr DWORD WINHTTP_DISABLE_REDIRECTS = 0x00000002;
 inline constexpr DWORD WINHTTP_ADDREQ_FLAG_ADD = 0x20000000;
@@ -59,7 +64,7 @@ HINTERNET WinHttpOpenRequest(HINTERNET connection, std::u16string_view verb, std
                              const WCHAR* const* accept_types, DWORD flags);
 BOOL WinHttpSetCredentials(HINTERNET request, DWORD target, DWORD scheme, std::u16string_view user,
                            std::u16string_view password, void* reserved);
-// The feature options take one DWORD of flags.
+// The feature options take one DWORD of flags, the body limit one DWORD of bytes.
 BOOL WinHttpSetOption(HINTERNET handle, DWORD option, const void* buffer, DWORD length);
 BOOL WinHttpAddRequestHeaders(HINTERNET request, std::u16string_view headers, DWORD modifiers);
 BOOL WinHttpSendRequest(HINTERNET request, std::u16string_view headers, const void* optional,

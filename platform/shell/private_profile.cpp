@@ -37,34 +37,162 @@ bool same_name(std::string_view a, std::string_view b) {
          });
 }
 
-// One line of the file, without its line break, as the calls see it.
-struct Line {
-  std::string text;
-  std::optional<std::string> section;  // a "[name]" line
-  std::optional<std::string> key;      // a "key=value" line
-  std::string value;
+// A part of a text: the bytes from `begin` up to `end`.
+struct Span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t size() const { return end - begin; }
 };
 
-Line parse_line(std::string text) {
-  Line line;
-  const std::string_view body = trimmed(text);
-  if (!body.empty() && body.front() == '[') {
-    const std::size_t close = body.find(']');
-    line.section = std::string(trimmed(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
-  } else if (!body.empty() && body.front() != ';') {
-    const std::size_t equals = body.find('=');
-    if (equals != std::string_view::npos) {
-      line.key = std::string(trimmed(body.substr(0, equals)));
-      std::string_view value = trimmed(body.substr(equals + 1));
-      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-      }
-      line.value = std::string(value);
+// A text held in memory, as the parser reads it.
+class MemoryText {
+ public:
+  explicit MemoryText(std::string_view text) : m_text(text) {}
+  std::size_t size() const { return m_text.size(); }
+  char at(std::size_t i) const { return m_text[i]; }
+  // The first offset in from..to holding c, or to.
+  std::size_t find(char c, std::size_t from, std::size_t to) const {
+    const std::size_t at = m_text.substr(0, to).find(c, from);
+    return at == std::string_view::npos ? to : at;
+  }
+  std::string copy(Span span) const { return std::string(m_text.substr(span.begin, span.size())); }
+
+ private:
+  std::string_view m_text;
+};
+
+// A file as the parser reads it: one block at a time, so that a line of any length costs a pass
+// over it and no more memory than a block. Bytes that cannot be read (a file cut short meanwhile)
+// read as blanks, and nothing is found in them.
+class FileText {
+ public:
+  FileText(int fd, std::size_t size) : m_fd(fd), m_size(size), m_block(kBlock) {}
+  std::size_t size() const { return m_size; }
+  char at(std::size_t i) const { return load(i) ? m_block[i - m_start] : ' '; }
+  std::size_t find(char c, std::size_t from, std::size_t to) const {
+    while (from < to && load(from)) {
+      const std::size_t stop = std::min(to, m_start + m_length);
+      const void* hit = std::memchr(m_block.data() + (from - m_start), c, stop - from);
+      if (hit) return m_start + static_cast<std::size_t>(static_cast<const char*>(hit) - m_block.data());
+      from = stop;
+    }
+    return to;
+  }
+  std::string copy(Span span) const {
+    std::string out;
+    for (std::size_t i = span.begin; i < span.end && load(i);) {
+      const std::size_t stop = std::min(span.end, m_start + m_length);
+      out.append(m_block.data() + (i - m_start), stop - i);
+      i = stop;
+    }
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 65536;
+  // Whether byte i is in the block, reading the block that starts there when it is not.
+  bool load(std::size_t i) const {
+    if (i >= m_start && i < m_start + m_length) return true;
+    if (i >= m_size) return false;
+    ssize_t n = -1;
+    do {
+      n = ::pread(m_fd, m_block.data(), kBlock, static_cast<off_t>(i));
+    } while (n < 0 && errno == EINTR);
+    m_start = i;
+    m_length = n > 0 ? static_cast<std::size_t>(n) : 0;
+    return m_length > 0;
+  }
+
+  int m_fd;
+  std::size_t m_size;
+  mutable std::vector<char> m_block;
+  mutable std::size_t m_start = 0;
+  mutable std::size_t m_length = 0;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+template <typename Text>
+Span trimmed(const Text& text, Span span) {
+  while (span.begin < span.end && is_blank(text.at(span.begin))) ++span.begin;
+  while (span.end > span.begin && is_blank(text.at(span.end - 1))) --span.end;
+  return span;
+}
+
+// One line of the file, without its line break, as the calls see it.
+struct LineParts {
+  std::optional<Span> section;  // a "[name]" line
+  std::optional<Span> key;      // a "key=value" line
+  Span value;
+};
+
+template <typename Text>
+LineParts parse_line(const Text& text, Span line) {
+  LineParts parts;
+  const Span body = trimmed(text, line);
+  if (body.size() == 0) return parts;
+  const char first = text.at(body.begin);
+  if (first == '[') {
+    parts.section = trimmed(text, {body.begin + 1, text.find(']', body.begin + 1, body.end)});
+  } else if (first != ';') {
+    const std::size_t equals = text.find('=', body.begin, body.end);
+    if (equals != body.end) {
+      parts.key = trimmed(text, {body.begin, equals});
+      Span value = trimmed(text, {equals + 1, body.end});
+      const char quote = value.size() >= 2 ? text.at(value.begin) : '\0';
+      if ((quote == '"' || quote == '\'') && text.at(value.end - 1) == quote) value = {value.begin + 1, value.end - 1};
+      parts.value = value;
     }
   }
-  line.text = std::move(text);
-  return line;
+  return parts;
 }
+
+// Calls `visit` with each line of the text (LF or CR LF breaks) and its parts until it answers
+// true; answers whether one did.
+template <typename Text, typename Visit>
+bool find_line(const Text& text, Visit visit) {
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start, text.size());
+    Span line{start, end};
+    if (line.size() > 0 && text.at(line.end - 1) == '\r') --line.end;
+    if (visit(parse_line(text, line))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Whether the part of the text is the name, compared without ASCII case.
+template <typename Text>
+bool holds_name(const Text& text, Span span, std::string_view name) {
+  return span.size() == name.size() && same_name(text.copy(span), name);
+}
+
+// A line that a write keeps, changes or adds: its own text and what the calls see in it.
+struct Line {
+  std::string text;
+  std::optional<std::string> section;
+  std::optional<std::string> key;
+
+  explicit Line(std::string_view line_text) : text(line_text) {
+    const MemoryText view(text);
+    const LineParts parts = parse_line(view, {0, text.size()});
+    if (parts.section) section = view.copy(*parts.section);
+    if (parts.key) key = view.copy(*parts.key);
+  }
+};
+
+// An open file; the last error set when it cannot be opened (absent included).
+struct OpenFile {
+  int fd = -1;
+  explicit OpenFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd < 0) SetLastError(errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kAccessDenied);
+  }
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+};
 
 // The file's lines; nullopt when it cannot be read (absent included), with the last error set.
 std::optional<std::vector<Line>> read_lines(const std::string& path) {
@@ -74,7 +202,7 @@ std::optional<std::vector<Line>> read_lines(const std::string& path) {
     return std::nullopt;
   }
   std::string text;
-  char chunk[4096];
+  char chunk[65536];
   while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, in)) text.append(chunk, n);
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
@@ -83,39 +211,39 @@ std::optional<std::vector<Line>> read_lines(const std::string& path) {
     return std::nullopt;
   }
   std::vector<Line> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
+  for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string piece = text.substr(start, end - start);
-    if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-    lines.push_back(parse_line(std::move(piece)));
+    std::string_view piece = std::string_view(text).substr(start, end - start);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    lines.emplace_back(piece);
     start = end + 1;
   }
   return lines;
 }
 
-// Copies a list of names, each zero-terminated, the list ending in a second zero.
+// Copies a list of names, each zero-terminated, the list ending in a second zero. A list too long
+// for the buffer keeps its first size - 2 bytes and ends in two zeros there, and answers size - 2;
+// nothing is written past the buffer.
 DWORD copy_list(const std::vector<std::string>& names, char* out, DWORD size) {
+  std::string list;
+  for (const std::string& name : names) {
+    list += name;
+    list += '\0';
+  }
+  if (list.size() < size) {
+    std::memcpy(out, list.data(), list.size());
+    out[list.size()] = '\0';
+    return static_cast<DWORD>(list.size());
+  }
   if (size < 2) {
     out[0] = '\0';
     return 0;
   }
-  DWORD at = 0;
-  for (const std::string& name : names) {
-    if (at + name.size() + 1 > size - 1) {
-      const DWORD room = size - 2 - at;
-      std::memcpy(out + at, name.data(), std::min<std::size_t>(room, name.size()));
-      out[size - 2] = '\0';
-      out[size - 1] = '\0';
-      return size - 2;
-    }
-    std::memcpy(out + at, name.data(), name.size());
-    at += static_cast<DWORD>(name.size());
-    out[at++] = '\0';
-  }
-  out[at] = '\0';
-  return at == 0 ? 0 : at;
+  std::memcpy(out, list.data(), size - 2);
+  out[size - 2] = '\0';
+  out[size - 1] = '\0';
+  return size - 2;
 }
 
 DWORD copy_text(std::string_view text, char* out, DWORD size) {
@@ -141,31 +269,44 @@ std::string joined(const std::vector<Line>& lines) {
 DWORD GetPrivateProfileStringA(const char* app, const char* key, const char* fallback, char* returned, DWORD size,
                                const char* file) {
   if (!returned || size == 0) return 0;
+  // One pass over the file a block at a time, copying nothing but names and the answer.
   const std::string path = detail::file_system_path(file);
-  std::optional<std::vector<Line>> lines = path.empty() ? std::nullopt : read_lines(path);
-  if (!lines) lines.emplace();
+  std::optional<OpenFile> in;
+  if (!path.empty()) in.emplace(path);
+  struct stat info {};
+  const bool readable = in && in->fd >= 0 && ::fstat(in->fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (in && in->fd >= 0 && !readable) SetLastError(kAccessDenied);
+  // A file that cannot be read reads as an empty one.
+  const FileText text(in ? in->fd : -1, readable ? static_cast<std::size_t>(info.st_size) : 0);
+  // A name longer than the buffer shows only its start in a list.
+  const auto name_of = [&](Span span) { return text.copy({span.begin, span.begin + std::min<std::size_t>(span.size(), size)}); };
+  std::vector<std::string> names;
   if (!app) {
-    std::vector<std::string> sections;
-    for (const Line& line : *lines) {
-      if (line.section) sections.push_back(*line.section);
-    }
-    return copy_list(sections, returned, size);
+    find_line(text, [&](const LineParts& line) {
+      if (line.section) names.push_back(name_of(*line.section));
+      return false;
+    });
+    return copy_list(names, returned, size);
   }
   bool inside = false;
-  std::vector<std::string> keys;
-  for (const Line& line : *lines) {
+  std::optional<Span> value;
+  find_line(text, [&](const LineParts& line) {
     if (line.section) {
-      inside = same_name(*line.section, app);
+      inside = holds_name(text, *line.section, app);
     } else if (inside && line.key) {
       if (!key) {
-        keys.push_back(*line.key);
-      } else if (same_name(*line.key, key)) {
-        return copy_text(line.value, returned, size);
+        names.push_back(name_of(*line.key));
+      } else if (holds_name(text, *line.key, key)) {
+        value = line.value;
+        return true;
       }
     }
-  }
-  if (!key) return copy_list(keys, returned, size);
-  return copy_text(fallback ? fallback : "", returned, size);
+    return false;
+  });
+  if (!key) return copy_list(names, returned, size);
+  if (!value) return copy_text(fallback ? fallback : "", returned, size);
+  // Only what the buffer holds is read: a longer value is cut to size - 1 bytes.
+  return copy_text(text.copy({value->begin, value->begin + std::min<std::size_t>(value->size(), size)}), returned, size);
 }
 
 BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* text, const char* file) {
@@ -217,14 +358,14 @@ BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* te
       lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*found));
     } else {
       // A key that is there keeps the spelling it has.
-      Line entry = parse_line((found ? *(*lines)[*found].key : key_name) + "=" + text);
+      Line entry((found ? *(*lines)[*found].key : key_name) + "=" + text);
       if (found) {
         (*lines)[*found] = std::move(entry);
       } else if (header) {
         lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(last_entry + 1), std::move(entry));
       } else {
-        if (!lines->empty() && !trimmed(lines->back().text).empty()) lines->push_back(parse_line(""));
-        lines->push_back(parse_line("[" + section_name + "]"));
+        if (!lines->empty() && !trimmed(lines->back().text).empty()) lines->emplace_back("");
+        lines->emplace_back("[" + section_name + "]");
         lines->push_back(std::move(entry));
       }
     }

@@ -182,6 +182,44 @@ TEST(HttpRequestWinHttp, BodyCutShortKeepsItsReadErrorInsteadOfTheStatusLine) {
   EXPECT_EQ(a.returned_headers.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
 }
 
+// A body longer than the caller's limit is refused as soon as it passes the limit: nothing of it
+// comes back, and the call does not wait for the rest (here a body that promises a gigabyte and
+// stalls after a few megabytes, where reading on would wait for the time-out). A body of exactly
+// the limit comes whole.
+TEST(HttpRequestWinHttp, ABodyPastTheCallersLimitIsRefusedWithoutReadingTheRest) {
+  constexpr std::size_t kLimit = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::size_t length;     // what the headers promise
+    std::size_t sent;       // what comes before the connection stalls or closes
+    bool refused;
+  };
+  const Case cases[] = {
+      {"exactly the limit", kLimit, kLimit, false},
+      {"one byte more", kLimit + 1, kLimit + 1, true},
+      {"a stalled gigabyte", std::size_t{1} << 30, std::size_t{4} << 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawHttpServer server([&](const std::string&) {
+      return RawHttpServer::Reply{
+          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.length) + "\r\n\r\n" + std::string(c.sent, 'x'), 0,
+          c.length > c.sent ? 20000 : 0};
+    });
+    WinHttpRequestArgs a;
+    a.url = server.url();
+    a.timeout = 10;
+    a.max_body_bytes = kLimit;
+    const long long start = steady_ms();
+    const std::string body = http_request_winhttp(a);
+    EXPECT_LT(steady_ms() - start, 4000);
+    EXPECT_EQ(a.body_too_long, c.refused);
+    EXPECT_EQ(a.status, c.refused ? "714 返回数据超出上限!" : "200 OK");
+    EXPECT_EQ(body.size(), c.refused ? 0u : c.sent);
+    EXPECT_EQ(a.returned_body.size(), c.refused ? 0u : c.sent);
+  }
+}
+
 TEST(HttpRequestWinHttp, ConvertsABodyWhoseMetaTagDeclaresAnotherCharset) {
   const std::string utf8_page = "<html><head><meta charset=\"utf-8\"></head><body>" + win::ansi_to_utf8("中文") + "</body>";
   const std::string gbk_page = "<html><meta http-equiv=Content-Type content=\"text/html; charset=gb2312\">中文";

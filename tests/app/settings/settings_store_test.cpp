@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,8 +59,8 @@ TEST_F(SettingsStoreTest, WritesGoBackToTheirOwnSection) {
   EXPECT_FALSE(read_setting_flag(SETTING_AUTO_HIDE));
 }
 
-// Values come back exactly as written, whatever their length (the read buffer grows by 1,024
-// bytes while a value fills it) or characters.
+// Values come back exactly as written, whatever their length (up to the store's limit) or
+// characters.
 TEST_F(SettingsStoreTest, ValuesRoundTrip) {
   const std::vector<std::string> values = {
       "650",
@@ -76,6 +77,52 @@ TEST_F(SettingsStoreTest, ValuesRoundTrip) {
     ASSERT_TRUE(write_setting(SETTING_BACK_PICTURE, value));
     EXPECT_EQ(read_setting(SETTING_BACK_PICTURE), value);
   }
+}
+
+// A value longer than any setting holds is read once and is a bad value: it reads as empty, so
+// its reader takes the default, and one line on standard error names the setting. A value of
+// megabytes costs no more than reading the file.
+TEST_F(SettingsStoreTest, AValueBeyondTheLimitIsABadValueReadOnce) {
+  struct Case {
+    std::string_view section;
+    std::size_t length;
+    bool kept;
+  };
+  const Case cases[] = {
+      {SETTING_BACK_PICTURE, SETTING_VALUE_LIMIT, true},
+      {SETTING_BAR_WIDTH, SETTING_VALUE_LIMIT + 1, false},
+      {SETTING_BAR_GAP, std::size_t{1} << 20, false},
+      {SETTING_OPACITY, std::size_t{4} << 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + " of " + std::to_string(c.length) + " bytes");
+    put(settings_path(), "[" + std::string(c.section) + "]\r\nzhi=" + std::string(c.length, '1') + "\r\n");
+    ::testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    const std::string value = read_setting(c.section);
+    const auto took = std::chrono::steady_clock::now() - start;
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(took, std::chrono::seconds(2));
+    if (c.kept) {
+      EXPECT_EQ(value.size(), c.length);
+      EXPECT_EQ(told, "");
+    } else {
+      EXPECT_EQ(value, "");
+      EXPECT_EQ(told, "velmora: the setting " + std::string(c.section) + " is longer than 65536 bytes: its default is used\n");
+    }
+  }
+  // Each reader takes its default.
+  EXPECT_EQ(read_setting_number(OPACITY_SETTING), 240);
+}
+
+// A number out of its range is told on standard error once a run, with the text it holds.
+TEST_F(SettingsStoreTest, ANumberOutOfRangeIsToldOnceNamingTheSetting) {
+  ASSERT_TRUE(write_setting(SETTING_BAR_GAP, "1000"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(read_setting_number(BAR_GAP_SETTING), 2);
+  EXPECT_EQ(read_setting_number(BAR_GAP_SETTING), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velmora: the setting zhuxingjiange = \"1000\" is outside 1..64: its default is used\n");
 }
 
 // What the file cannot hold is refused and the old value kept; so is a write with no settings
@@ -123,7 +170,10 @@ TEST_F(SettingsStoreTest, CheckedNumbersFallBackToTheirDefaults) {
       {STYLE_SETTING, "x", 2},          {OPACITY_SETTING, "0", 0},          {OPACITY_SETTING, "255", 255},
       {OPACITY_SETTING, "256", 240},    {OPACITY_SETTING, "-1", 240},       {STRENGTH_SETTING, "0", 1},
       {STRENGTH_SETTING, "50", 50},     {STRENGTH_SETTING, "-5", 1},        {STRENGTH_SETTING, "99999999999", 1},
-      {BAR_WIDTH_SETTING, "2147483647", 2147483647},
+      {BAR_WIDTH_SETTING, "64", 64},    {BAR_WIDTH_SETTING, "65", 4},       {BAR_GAP_SETTING, "64", 64},
+      {BAR_GAP_SETTING, "65", 2},       {STRENGTH_SETTING, "100", 100},     {STRENGTH_SETTING, "101", 1},
+      // Beyond what the window can show, and a sum of the two would overflow.
+      {BAR_WIDTH_SETTING, "2147483647", 4}, {BAR_GAP_SETTING, "2147483647", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.setting.section) + "=" + c.stored);

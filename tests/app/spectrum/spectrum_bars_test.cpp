@@ -58,6 +58,12 @@ TEST_F(SpectrumBarsTest, BarsStandOnePitchApartAfterTheirGapAndAreAtMost128) {
       {600, 0, 0, 128, 1, 1},  // nothing to divide by: drawn as 1 and 1
       {600, -3, 5, 100, 1, 5},
       {600, 4, -1, 120, 4, 1},
+      {600, 599, 1, 1, 599, 1},  // one bar fills the control
+      // No room for a bar, and a sum of width and gap beyond the integers: nothing drawn.
+      {600, 600, 1, 0, 1, 1},
+      {600, 2147483647, 2147483647, 0, 1, 1},
+      {600, 4, 2147483647, 0, 1, 1},
+      {600, 2147483647, 2, 0, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << " wide, bars " << c.bar_width << ", gaps " << c.gap);

@@ -142,6 +142,26 @@ TEST_F(RemoteConfigTest, AConfigurationReplyNotReadWholeGivesNoValuesButTheServi
   }
 }
 
+// A configuration reply longer than any real one is refused as soon as it passes the limit, and
+// start-up goes on as with no service; a reply of exactly the limit is read.
+TEST_F(RemoteConfigTest, AConfigurationReplyPastTheLimitCountsAsNoService) {
+  for (const bool past : {false, true}) {
+    SCOPED_TRACE(past ? "one byte past the limit" : "exactly the limit");
+    NoticeService service;
+    service.ini_reply = ini_reply("1.01", "https://dl.example/v.exe");
+    service.ini_reply += std::string(app::REMOTE_REPLY_LIMIT - service.ini_reply.size() + (past ? 1 : 0), ' ');
+    configure(service);
+    program().remote = {};
+    app::fetch_app_config();
+    const app::RemoteConfig& r = program().remote;
+    EXPECT_EQ(service.ini_targets().size(), 1u);
+    EXPECT_EQ(r.server_ok, !past);
+    EXPECT_EQ(r.config_read, !past);
+    EXPECT_EQ(r.latest_version, past ? "" : "1.01");
+    EXPECT_EQ(r.update_url, past ? "" : "https://dl.example/v.exe");
+  }
+}
+
 TEST_F(RemoteConfigTest, WithoutAUsableDateHeaderTheNoticeTakesTheLocalClock) {
   for (const char* date : {"", "not a date", "Thu, 01 Jan 1970 00:00:10 GMT"}) {
     NoticeService service;

@@ -80,3 +80,38 @@ TEST(HttpExchange, KeepsTheCallersCookiesAndCredentialsOffOtherHosts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body limit keeps that many bytes and ends the transfer there, as a body cut short: the rest is
+// never received, however long the server says it is; a body within the limit is untouched.
+TEST(HttpExchange, ABodyLimitEndsTheTransferThere) {
+  struct Case {
+    std::size_t limit;
+    std::size_t body;
+    HttpExchangeFailure failure;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {0, 100000, HttpExchangeFailure::None, 100000},
+      {100000, 100000, HttpExchangeFailure::None, 100000},
+      {99999, 100000, HttpExchangeFailure::Read, 99999},
+      {1, 100000, HttpExchangeFailure::Read, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.body << " bytes, limit " << c.limit);
+    RawHttpServer server([&](const std::string&) {
+      return RawHttpServer::Reply{
+          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.body) + "\r\n\r\n" + std::string(c.body, 'x'), 0};
+    });
+    HttpExchangeRequest request;
+    request.url = server.url("/");
+    request.max_body_bytes = c.limit;
+    const HttpExchangeResponse response = perform_http_exchange(request);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.failure, c.failure);
+    EXPECT_EQ(response.body.size(), c.kept);
+  }
+}
+
+}  // namespace

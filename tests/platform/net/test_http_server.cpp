@@ -174,6 +174,8 @@ struct RawHttpServer::Impl {
       const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delay_ms);
       while (!stop && std::chrono::steady_clock::now() < until) sleep_ms(5);
       if (!stop && !reply.bytes.empty()) send(client, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+      const auto held = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.hold_ms);
+      while (!stop && std::chrono::steady_clock::now() < held) sleep_ms(5);
       close(client);
     }
   }

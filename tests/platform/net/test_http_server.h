@@ -61,6 +61,7 @@ class RawHttpServer {
   struct Reply {
     std::string bytes;
     int delay_ms = 0;
+    int hold_ms = 0;  // keeps the connection open this long after the bytes (a stalled body)
   };
   using Handler = std::function<Reply(const std::string& request)>;
   explicit RawHttpServer(Handler handler);

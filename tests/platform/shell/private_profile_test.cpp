@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,11 +96,69 @@ TEST_F(PrivateProfileTest, LongValueIsCutAndSaysSo) {
   EXPECT_EQ(buffer[9], '\0');
 }
 
+// Lines far longer than any buffer read as short ones do: quotes and spaces at their ends are
+// found past the bytes a buffer holds, and the lines after them are found.
+TEST_F(PrivateProfileTest, LinesOfAnyLengthReadAsShortOnesDo) {
+  const std::string long_value(300000, 'v');
+  put("[" + std::string(200000, 's') + "]\r\nk=in the long section\r\n"
+      "[s]\r\nlong = \"" + long_value + "\"   \r\n" + std::string(100000, ' ') + "after=1\r\n");
+  EXPECT_EQ(get("s", "long", "", 300001), long_value);
+  EXPECT_EQ(get("s", "long", "", 10), std::string(9, 'v'));
+  EXPECT_EQ(get("s", "after"), "1");
+  EXPECT_EQ(get(std::string(200000, 'S').c_str(), "k"), "in the long section");
+  // The long name shows in a list only as far as the buffer reaches.
+  EXPECT_EQ(get(nullptr, nullptr, "", 8), "ssssss");
+  EXPECT_EQ(get("s", nullptr), std::string("long\0after\0", 11));
+}
+
 TEST_F(PrivateProfileTest, ListsSectionsAndKeys) {
   put("[one]\na=1\nb=2\n[two]\nc=3\n");
   EXPECT_EQ(get(nullptr, nullptr), std::string("one\0two\0", 8));
   EXPECT_EQ(get("one", nullptr), std::string("a\0b\0", 4));
   EXPECT_EQ(get("none", nullptr), "");
+}
+
+// Every buffer size from none to more than the list needs: a list that fits comes whole with its
+// closing zero; one that does not keeps its first size - 2 bytes and ends in two zeros, answering
+// size - 2; nothing is ever written past the buffer. The first file is five bytes whose two
+// sections (one with an empty name) end exactly one byte before the end of a two-byte buffer.
+TEST_F(PrivateProfileTest, ListsCutToEveryBufferSizeStayInsideTheBuffer) {
+  struct Case {
+    const char* file;
+    const char* app;
+    std::string list;  // each name with its zero, as a buffer large enough receives them
+  };
+  const Case cases[] = {
+      {"[\n[h0", nullptr, std::string("\0h0\0", 4)},
+      {"[one]\na=1\nbb=2\n[two]\nc=3\n", nullptr, std::string("one\0two\0", 8)},
+      {"[one]\na=1\nbb=2\n[two]\nc=3\n", "one", std::string("a\0bb\0", 5)},
+      {"[one]\n", "one", ""},
+  };
+  constexpr std::size_t kGuard = 8;
+  for (const Case& c : cases) {
+    put(c.file);
+    for (DWORD size = 0; size <= c.list.size() + 2; ++size) {
+      SCOPED_TRACE(std::string(c.app ? c.app : "(sections)") + " in " + std::to_string(size) + " bytes");
+      std::string expected;
+      DWORD answer = 0;
+      if (c.list.size() < size) {
+        expected = c.list + '\0';
+        answer = static_cast<DWORD>(c.list.size());
+      } else if (size >= 2) {
+        expected = c.list.substr(0, size - 2) + std::string(2, '\0');
+        answer = size - 2;
+      } else if (size == 1) {
+        expected = std::string(1, '\0');
+      }
+      std::vector<char> buffer(size + kGuard, '#');
+      EXPECT_EQ(GetPrivateProfileStringA(c.app, nullptr, "", buffer.data(), size, m_file.c_str()), answer);
+      EXPECT_EQ(std::string(buffer.data(), expected.size()), expected);
+      EXPECT_EQ(std::string(buffer.data() + size, kGuard), std::string(kGuard, '#')) << "written past the buffer";
+      // A heap block of exactly the size, for the address sanitizer to watch.
+      const auto exact = std::make_unique<char[]>(size);
+      EXPECT_EQ(GetPrivateProfileStringA(c.app, nullptr, "", exact.get(), size, m_file.c_str()), answer);
+    }
+  }
 }
 
 TEST_F(PrivateProfileTest, WritesCreateReplaceAndDelete) {
