@@ -60,10 +60,12 @@ class PrivateBus {
 };
 
 // org.kde.StatusNotifierWatcher on the bus at `address`, served from a thread of its own, with
-// a host registered or not. It goes (and its name with it) when destroyed.
+// a host registered or not, and when asked the desktop's notification server
+// (org.freedesktop.Notifications) too. It goes (and its names with it) when destroyed.
 class StandInWatcher {
  public:
-  StandInWatcher(std::string address, bool host) : m_address(std::move(address)), m_host(host) {
+  StandInWatcher(std::string address, bool host, bool notifications = false)
+      : m_address(std::move(address)), m_host(host), m_notifications(notifications) {
     std::promise<void> ready;
     auto started = ready.get_future();
     m_thread = std::thread([this, &ready] { serve(ready); });
@@ -96,6 +98,11 @@ class StandInWatcher {
     std::lock_guard lock(m_mutex);
     return m_signals;
   }
+  // The notification server's calls, as "Notify summary|body|timeout" and "CloseNotification id".
+  std::vector<std::string> notifications() const {
+    std::lock_guard lock(m_mutex);
+    return m_notices;
+  }
 
  private:
   void serve(std::promise<void>& ready) {
@@ -125,18 +132,10 @@ class StandInWatcher {
       g_dbus_connection_register_object(m_bus, "/StatusNotifierWatcher", node->interfaces[0], &kVtable, this,
                                         nullptr, nullptr);
       g_dbus_node_info_unref(node);
+      if (m_notifications) serve_notifications();
       g_dbus_connection_signal_subscribe(m_bus, nullptr, "org.kde.StatusNotifierItem", nullptr, "/StatusNotifierItem",
                                          nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_item_signal, this, nullptr);
-      GVariant* answer = g_dbus_connection_call_sync(
-          m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-          g_variant_new("(su)", "org.kde.StatusNotifierWatcher", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
-          2000, nullptr, nullptr);
-      if (answer) {
-        guint32 result = 0;
-        g_variant_get(answer, "(u)", &result);
-        m_owns_name = result == 1;  // the primary owner
-        g_variant_unref(answer);
-      }
+      m_owns_name = own("org.kde.StatusNotifierWatcher") && (!m_notifications || own("org.freedesktop.Notifications"));
     }
     ready.set_value();
     g_main_loop_run(m_loop);
@@ -147,6 +146,52 @@ class StandInWatcher {
     g_main_loop_unref(m_loop);
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
+  }
+
+  bool own(const char* name) {
+    GVariant* answer = g_dbus_connection_call_sync(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", name, 4u),
+                                                   G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (!answer) return false;
+    guint32 result = 0;
+    g_variant_get(answer, "(u)", &result);
+    g_variant_unref(answer);
+    return result == 1;  // the primary owner
+  }
+
+  void serve_notifications() {
+    static constexpr const char* kXml =
+        "<node><interface name='org.freedesktop.Notifications'>"
+        "<method name='Notify'><arg type='s' direction='in'/><arg type='u' direction='in'/>"
+        "<arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='as' direction='in'/><arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
+        "<arg type='u' direction='out'/></method>"
+        "<method name='CloseNotification'><arg type='u' direction='in'/></method>"
+        "</interface></node>";
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kXml, nullptr);
+    static const GDBusInterfaceVTable kVtable = {on_notification_method, nullptr, nullptr, {}};
+    g_dbus_connection_register_object(m_bus, "/org/freedesktop/Notifications", node->interfaces[0], &kVtable, this,
+                                      nullptr, nullptr);
+    g_dbus_node_info_unref(node);
+  }
+
+  static void on_notification_method(GDBusConnection*, const char*, const char*, const char*, const char* method,
+                                     GVariant* parameters, GDBusMethodInvocation* invocation, void* self) {
+    auto* me = static_cast<StandInWatcher*>(self);
+    std::lock_guard lock(me->m_mutex);
+    if (std::string_view(method) == "Notify") {
+      const char *summary = nullptr, *body = nullptr;
+      gint32 timeout = 0;
+      g_variant_get(parameters, "(&su&s&s&s@as@a{sv}i)", nullptr, nullptr, nullptr, &summary, &body, nullptr, nullptr,
+                    &timeout);
+      me->m_notices.push_back(std::string("Notify ") + summary + "|" + body + "|" + std::to_string(timeout));
+      g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 41u));
+      return;
+    }
+    guint32 id = 0;
+    g_variant_get(parameters, "(u)", &id);
+    me->m_notices.push_back("CloseNotification " + std::to_string(id));
+    g_dbus_method_invocation_return_value(invocation, nullptr);
   }
 
   static void on_method(GDBusConnection* bus, const char*, const char*, const char*, const char* method,
@@ -187,12 +232,14 @@ class StandInWatcher {
 
   std::string m_address;
   std::atomic<bool> m_host;
+  bool m_notifications;
   std::atomic<bool> m_owns_name{false};
   GMainLoop* m_loop = nullptr;
   GDBusConnection* m_bus = nullptr;
   mutable std::mutex m_mutex;
   std::vector<std::string> m_items;
   std::vector<std::string> m_signals;
+  std::vector<std::string> m_notices;
   std::thread m_thread;
 };
 

@@ -95,8 +95,8 @@ class SniTrayTest : public ::testing::Test {
     return answer.get();
   }
 
-  void start_watcher(bool host) {
-    m_watcher.emplace(m_bus.address(), host);
+  void start_watcher(bool host, bool notifications = false) {
+    m_watcher.emplace(m_bus.address(), host, notifications);
     ASSERT_TRUE(m_watcher->owns_name());
   }
   // The program adds (NIM_ADD) or changes its icon through the back end, as Shell_NotifyIconA does.
@@ -275,6 +275,38 @@ TEST_F(SniTrayTest, ChangesAreAnnouncedToTheHost) {
   image.at(0, 0) = 0xFF00FF00u;
   ASSERT_TRUE(show(display::kTrayImage, "", &image));
   EXPECT_TRUE(run_until([&] { return heard("NewIcon"); }));
+}
+
+// A balloon goes to the desktop's notification server in UTF-8, and an empty one closes it;
+// without a notification server nothing shows it (the program's calls still succeed).
+TEST_F(SniTrayTest, BalloonsGoToTheNotificationServer) {
+  for (bool server : {true, false}) {
+    SCOPED_TRACE(server ? "a notification server" : "none");
+    start_watcher(true, server);
+    ASSERT_TRUE(run_until([&] { return gtk().tray_hosts().route().sni_shows; }));
+    display::TrayIcon icon;
+    icon.owner = m_owner;
+    icon.id = kIconId;
+    icon.balloon_title = "提示";
+    icon.balloon_text = "已最小化到托盘";
+    icon.balloon_timeout_ms = 5000;
+    EXPECT_TRUE(gtk().set_tray_icon(icon, display::kTrayBalloon));
+    icon.balloon_text.clear();
+    if (server) {
+      ASSERT_TRUE(run_until([&] { return m_watcher->notifications().size() == 1; }));
+      EXPECT_TRUE(gtk().set_tray_icon(icon, display::kTrayBalloon));
+      ASSERT_TRUE(run_until([&] { return m_watcher->notifications().size() == 2; }));
+      EXPECT_EQ(m_watcher->notifications(),
+                (std::vector<std::string>{"Notify " + utf8(u8"提示") + "|" + utf8(u8"已最小化到托盘") + "|5000",
+                                          "CloseNotification 41"}));
+    } else {
+      EXPECT_TRUE(gtk().set_tray_icon(icon, display::kTrayBalloon));
+      run_until([] { return false; }, 200);
+      EXPECT_TRUE(m_watcher->notifications().empty());
+    }
+    EXPECT_FALSE(gtk().tray_icon(m_owner, kIconId, false)->balloon_visible());
+    m_watcher.reset();
+  }
 }
 
 // When the watcher goes and another comes, the item registers with the new one and the program
