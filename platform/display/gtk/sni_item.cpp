@@ -56,7 +56,7 @@ SniItem::SniItem(sni::Ref<GDBusConnection> bus, std::string id, OnClick on_click
 }
 
 SniItem::~SniItem() {
-  if (m_notification) notify({}, {}, 0);
+  close_notification();
   if (m_object) g_dbus_connection_unregister_object(m_bus.get(), m_object);
   // Closing tells the bus, and so the watcher, that the item is gone.
   g_dbus_connection_close(m_bus.get(), nullptr, nullptr, nullptr);
@@ -133,14 +133,13 @@ void SniItem::on_method(GDBusConnection*, const char*, const char*, const char*,
 
 void SniItem::notify(const std::string& title_utf8, const std::string& text_utf8, unsigned timeout_ms) {
   if (text_utf8.empty()) {
-    if (m_notification) {
-      g_dbus_connection_call(m_bus.get(), sni::kNotificationsName, sni::kNotificationsPath,
-                             sni::kNotificationsInterface, "CloseNotification", g_variant_new("(u)", m_notification),
-                             nullptr, kNoStart, sni::kCallTimeoutMs, nullptr, nullptr, nullptr);
-    }
-    m_notification = 0;
+    // A balloon whose id has not come yet is closed when it comes.
+    m_close_when_known = m_notifying;
+    close_notification();
     return;
   }
+  m_close_when_known = false;
+  m_notifying = true;
   const char* application = g_get_application_name();
   GVariant* parameters =
       g_variant_new("(susssasa{sv}i)", application ? application : m_id.c_str(), m_notification, "",
@@ -150,16 +149,33 @@ void SniItem::notify(const std::string& title_utf8, const std::string& text_utf8
                          on_notified, this);
 }
 
+void SniItem::close_notification() {
+  if (m_notification) {
+    g_dbus_connection_call(m_bus.get(), sni::kNotificationsName, sni::kNotificationsPath, sni::kNotificationsInterface,
+                           "CloseNotification", g_variant_new("(u)", m_notification), nullptr, kNoStart,
+                           sni::kCallTimeoutMs, nullptr, nullptr, nullptr);
+  }
+  m_notification = 0;
+}
+
 void SniItem::on_notified(GObject* source, GAsyncResult* result, void* self) {
   GError* error = nullptr;
   GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+  if (!answer && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    g_error_free(error);
+    return;  // the item is gone
+  }
+  auto* me = static_cast<SniItem*>(self);
+  me->m_notifying = false;
   if (!answer) {
-    // Cancelled: the item is gone. Otherwise no notification server runs: no balloon.
+    // No notification server runs: no balloon.
     g_error_free(error);
     return;
   }
-  g_variant_get(answer, "(u)", &static_cast<SniItem*>(self)->m_notification);
+  g_variant_get(answer, "(u)", &me->m_notification);
   g_variant_unref(answer);
+  if (me->m_close_when_known) me->close_notification();
+  me->m_close_when_known = false;
 }
 
 }  // namespace display

@@ -57,6 +57,7 @@ class SniItem {
   static GVariant* on_get_property(GDBusConnection*, const char* sender, const char* path,
                                    const char* interface, const char* name, GError** error, void* self);
   static void on_notified(GObject* source, GAsyncResult* result, void* self);
+  void close_notification();
 
   sni::Ref<GDBusConnection> m_bus;
   sni::Cancellable m_pending;
@@ -69,6 +70,8 @@ class SniItem {
   std::vector<std::uint8_t> m_argb;
   std::string m_tip;
   std::uint32_t m_notification = 0;  // the last balloon's id at the notification server
+  bool m_notifying = false;          // a balloon's id is on its way
+  bool m_close_when_known = false;   // and that balloon is to be closed
 };
 
 }  // namespace display

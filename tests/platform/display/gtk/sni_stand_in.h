@@ -127,11 +127,8 @@ class StandInWatcher {
           "<signal name='StatusNotifierHostRegistered'/>"
           "<signal name='StatusNotifierHostUnregistered'/>"
           "</interface></node>";
-      GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kXml, nullptr);
       static const GDBusInterfaceVTable kVtable = {on_method, on_get_property, nullptr, {}};
-      g_dbus_connection_register_object(m_bus, "/StatusNotifierWatcher", node->interfaces[0], &kVtable, this,
-                                        nullptr, nullptr);
-      g_dbus_node_info_unref(node);
+      export_interface("/StatusNotifierWatcher", kXml, &kVtable);
       if (m_notifications) serve_notifications();
       g_dbus_connection_signal_subscribe(m_bus, nullptr, "org.kde.StatusNotifierItem", nullptr, "/StatusNotifierItem",
                                          nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_item_signal, this, nullptr);
@@ -168,10 +165,14 @@ class StandInWatcher {
         "<arg type='u' direction='out'/></method>"
         "<method name='CloseNotification'><arg type='u' direction='in'/></method>"
         "</interface></node>";
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kXml, nullptr);
     static const GDBusInterfaceVTable kVtable = {on_notification_method, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(m_bus, "/org/freedesktop/Notifications", node->interfaces[0], &kVtable, this,
-                                      nullptr, nullptr);
+    export_interface("/org/freedesktop/Notifications", kXml, &kVtable);
+  }
+
+  // Exports the one interface that `xml` describes at `path`, answered by `vtable`.
+  void export_interface(const char* path, const char* xml, const GDBusInterfaceVTable* vtable) {
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
+    g_dbus_connection_register_object(m_bus, path, node->interfaces[0], vtable, this, nullptr, nullptr);
     g_dbus_node_info_unref(node);
   }
 
