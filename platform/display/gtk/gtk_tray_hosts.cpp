@@ -20,7 +20,8 @@ Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 // The selection that the X screen's tray manager owns.
 Atom tray_selection() {
   static Atom atom = [] {
-    std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(gdk_screen_get_default()));
+    int screen = gdk_x11_screen_get_screen_number(gdk_screen_get_default());
+    std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
     return XInternAtom(x_display(), name.c_str(), False);
   }();
   return atom;

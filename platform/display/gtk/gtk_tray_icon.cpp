@@ -25,6 +25,9 @@ std::array<std::uint8_t, 4> straight_argb(std::uint32_t p) {
   return {static_cast<std::uint8_t>(a), straight((p >> 16) & 0xFF), straight((p >> 8) & 0xFF), straight(p & 0xFF)};
 }
 
+// How long a balloon shows: the time asked for, within 1 to 30 seconds.
+UINT balloon_time(UINT timeout_ms) { return std::clamp<UINT>(timeout_ms, 1000, 30000); }
+
 // The item's name: the program's, and the icon's id after it.
 std::string item_id(UINT id) {
   const char* program = g_get_prgname();
@@ -105,7 +108,7 @@ void GtkTrayIcon::show_balloon(const std::string& ansi_title, const std::string&
   hide_balloon();
   if (m_item && m_route.sni_shows) {
     // The desktop's notifications show it, when it has them.
-    m_item->notify(win::ansi_to_utf8(ansi_title), win::ansi_to_utf8(ansi_text), std::clamp<UINT>(timeout_ms, 1000, 30000));
+    m_item->notify(win::ansi_to_utf8(ansi_title), win::ansi_to_utf8(ansi_text), balloon_time(timeout_ms));
     return;
   }
   if (ansi_text.empty()) return;
@@ -138,7 +141,7 @@ void GtkTrayIcon::show_balloon(const std::string& ansi_title, const std::string&
     gtk_window_move(GTK_WINDOW(m_balloon), work.x + work.width - 8, work.y + work.height - 8);
   }
   gtk_widget_show_all(m_balloon);
-  m_balloon_timer = g_timeout_add(std::clamp<UINT>(timeout_ms, 1000, 30000), on_balloon_timeout, this);
+  m_balloon_timer = g_timeout_add(balloon_time(timeout_ms), on_balloon_timeout, this);
 }
 
 bool GtkTrayIcon::balloon_visible() const { return m_balloon != nullptr; }

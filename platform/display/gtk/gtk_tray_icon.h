@@ -57,6 +57,8 @@ class GtkTrayIcon {
   bool balloon_visible() const;
   // Whether a notification area shows the icon now.
   bool embedded() const { return m_embedded || m_route.sni_shows; }
+  // Whether an X tray holds the status icon.
+  bool in_x_tray() const { return m_embedded; }
   GtkStatusIcon* status_icon() const { return m_icon; }
   // Goes where `route` says: registers as a StatusNotifierItem with each new watcher (the
   // session bus allowing), and shows in the X tray while no watcher's host shows items.

@@ -329,6 +329,29 @@ TEST_F(SniTrayTest, AWatcherThatComesBackGetsTheItemAgain) {
   EXPECT_TRUE(show(display::kTrayTip, "tip"));
 }
 
+// With an X tray as well, the icon shows once: through the watcher's host while it runs, in the X
+// tray while it does not (which is no news to the program), and through the host again when a
+// watcher comes back.
+TEST_F(SniTrayTest, TheXTrayStandsInWhileNoWatcherRuns) {
+  velmora_test::FakeTray tray;
+  ASSERT_TRUE(run_until([&] { return tray.ready(); }));
+  start_watcher(true);
+  ASSERT_TRUE(show(display::kTrayMessage | display::kTrayTip, "tip"));
+  registered_item();
+  display::GtkTrayIcon* icon = gtk().tray_icon(m_owner, kIconId, false);
+  auto in_x_tray = [&] { return icon->in_x_tray(); };
+  run_until([] { return false; }, 300);
+  EXPECT_FALSE(in_x_tray());
+  m_watcher.reset();
+  ASSERT_TRUE(run_until(in_x_tray)) << "the X tray never took the icon";
+  EXPECT_TRUE(show(display::kTrayTip, "tip"));
+  EXPECT_FALSE(heard_taskbar_created());
+  start_watcher(true);
+  ASSERT_TRUE(run_until([&] { return heard_taskbar_created(); }));
+  EXPECT_TRUE(run_until([&] { return !in_x_tray(); }));
+  EXPECT_TRUE(icon->embedded());
+}
+
 // set_tray_icon answers whether a notification area can show the icon at the moment of the call:
 // neither a watcher nor an X tray, a watcher without a host, and then the host.
 TEST_F(SniTrayTest, TheAnswerIsWhetherANotificationAreaShowsTheIcon) {
