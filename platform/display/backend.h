@@ -195,9 +195,15 @@ class Backend {
   virtual void set_caret(HWND hwnd, const RECT& caret) = 0;
 
   // Notification-area icons, by (owner, id). set_tray_icon adds the icon when the back end does
-  // not hold it and applies the `changes` (TrayChange bits) of `icon`; false when the icon cannot
-  // be shown. A click on it posts icon.callback_message to the owner (wParam the id, lParam the
-  // mouse message). Every top-level window gets the registered "TaskbarCreated" message when a
+  // not hold it and applies the `changes` (TrayChange bits) of `icon`. Its answer, on an add and
+  // on a change alike, is whether a notification area can show the icon at the moment of the
+  // call: true when one runs (the icon may still be on its way there), false when none does, so
+  // that the user cannot reach the program through the icon. A back end that answers false may
+  // keep what it was given, but owes the program the "TaskbarCreated" message below once a
+  // notification area appears, so that it adds the icon again. A click on an icon posts
+  // icon.callback_message to the owner (wParam the id, lParam the mouse message: a left click is
+  // WM_LBUTTONDOWN then WM_LBUTTONUP), and the pointer's position the program reads then is where
+  // the click was. Every top-level window gets the registered "TaskbarCreated" message when a
   // notification area appears again.
   virtual bool set_tray_icon(const TrayIcon& icon, std::uint32_t changes) = 0;
   virtual bool delete_tray_icon(HWND owner, UINT id) = 0;

@@ -71,6 +71,7 @@ GtkBackend::~GtkBackend() {
   if (m_loop_watch) g_source_remove(m_loop_watch);
   if (m_focus_idle) g_source_remove(m_focus_idle);
   m_tray_icons.clear();
+  m_tray_hosts.reset();
   m_windows.clear();
   g_signal_handlers_disconnect_by_data(m_im, this);
   g_object_unref(m_im);
@@ -217,7 +218,10 @@ bool GtkBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
   if ((changes & kTrayImage) && icon.image) tray->set_image(*icon.image);
   if (changes & kTrayTip) tray->set_tip(icon.tip);
   if (changes & kTrayBalloon) tray->show_balloon(icon.balloon_title, icon.balloon_text, icon.balloon_timeout_ms);
-  return true;
+  if (tray_hosts().can_show()) return true;
+  // The icon stays, to be shown when a notification area comes; that one is news then.
+  tray_hosts().note_refused();
+  return false;
 }
 
 std::optional<std::string> GtkBackend::choose_file_to_open(const OpenFileRequest& request) {
@@ -234,6 +238,19 @@ std::optional<COLORREF> GtkBackend::choose_colour(HWND owner, COLORREF initial, 
 
 bool GtkBackend::open_link(const std::string& ansi_url) { return display::open_link(ansi_url); }
 
+TrayHosts& GtkBackend::tray_hosts() {
+  if (!m_tray_hosts) {
+    auto follow = [this] {
+      for (auto& [key, icon] : m_tray_icons) icon->follow(m_tray_hosts->route());
+    };
+    m_tray_hosts = std::make_unique<TrayHosts>(follow, [this] {
+      delivered();
+      input::tray_appeared();
+    });
+  }
+  return *m_tray_hosts;
+}
+
 GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   auto key = std::make_pair(owner, id);
   auto it = m_tray_icons.find(key);
@@ -242,10 +259,14 @@ GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   auto post = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     win::PostMessageA(hwnd, message, wparam, lparam);
   };
+  // A click that a StatusNotifierItem host reports carries its own point: the program reads it
+  // as the pointer's, as it reads a click's in the X tray. Nothing on the screen moves.
+  auto pointer_at = [](POINT point) { win::detail::WindowManager::instance().input().set_cursor_pos(point); };
+  TrayRoute route = tray_hosts().route();
   auto icon = std::make_unique<GtkTrayIcon>(owner, id, post, [this] {
     delivered();
     input::tray_appeared();
-  });
+  }, pointer_at, route);
   return (m_tray_icons[key] = std::move(icon)).get();
 }
 

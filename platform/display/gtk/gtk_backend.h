@@ -53,12 +53,15 @@ class GtkBackend final : public Backend {
   // window's coordinates.
   void set_caret(HWND hwnd, const RECT& caret) override;
 
-  // The notification-area icons through GTK status icons (see backend.h).
+  // The notification-area icons: StatusNotifierItems where a watcher's host shows them, GTK
+  // status icons in the X tray otherwise (see backend.h and gtk_tray_hosts.h).
   bool set_tray_icon(const TrayIcon& icon, std::uint32_t changes) override;
   bool delete_tray_icon(HWND owner, UINT id) override;
-  // The status icon of (owner, id), made when `create` is set (its clicks are posted to the
-  // owner); null when there is none.
+  // The icon of (owner, id), made when `create` is set (its clicks are posted to the owner);
+  // null when there is none.
   GtkTrayIcon* tray_icon(HWND owner, UINT id, bool create);
+  // The notification areas the icons go to, followed from the first icon on.
+  TrayHosts& tray_hosts();
 
   // The dialogs and links of gtk_desktop.h.
   std::optional<std::string> choose_file_to_open(const OpenFileRequest& request) override;
@@ -94,6 +97,7 @@ class GtkBackend final : public Backend {
   std::map<HWND, WindowState> m_states;
   std::vector<HWND> m_order;  // the last stacking, top first
   std::map<std::pair<HWND, UINT>, std::unique_ptr<GtkTrayIcon>> m_tray_icons;
+  std::unique_ptr<TrayHosts> m_tray_hosts;
   GdkCursor* m_cursor = nullptr;
   GtkIMContext* m_im = nullptr;
   std::vector<GPollFD> m_fds;

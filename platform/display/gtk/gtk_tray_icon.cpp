@@ -1,6 +1,8 @@
 #include "platform/display/gtk/gtk_tray_icon.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/win/codepage.h"
 
@@ -12,15 +14,55 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
 namespace display {
 
-GtkTrayIcon::GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void()> tray_appeared)
-    : m_owner(owner), m_id(id), m_deliver(std::move(deliver)), m_tray_appeared(std::move(tray_appeared)) {
-  m_icon = gtk_status_icon_new();
+namespace {
+
+// A premultiplied 0xAARRGGBB word's colour channels with straight alpha.
+std::array<std::uint8_t, 4> straight_argb(std::uint32_t p) {
+  unsigned a = p >> 24;
+  auto straight = [a](unsigned c) {
+    return static_cast<std::uint8_t>(a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a));
+  };
+  return {static_cast<std::uint8_t>(a), straight((p >> 16) & 0xFF), straight((p >> 8) & 0xFF), straight(p & 0xFF)};
+}
+
+// How long a balloon shows: the time asked for, within 1 to 30 seconds.
+UINT balloon_time(UINT timeout_ms) { return std::clamp<UINT>(timeout_ms, 1000, 30000); }
+
+// The item's name: the program's, and the icon's id after it.
+std::string item_id(UINT id) {
+  const char* program = g_get_prgname();
+  return std::string(program ? program : "tray") + "-" + std::to_string(id);
+}
+
+}  // namespace
+
+GtkTrayIcon::GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void()> tray_appeared,
+                         std::function<void(POINT)> pointer_at, const TrayRoute& route)
+    : m_owner(owner),
+      m_id(id),
+      m_deliver(std::move(deliver)),
+      m_tray_appeared(std::move(tray_appeared)),
+      m_pointer_at(std::move(pointer_at)) {
+  // Hidden until follow() knows where the icon goes: no docking in the X tray on the way.
+  m_icon = GTK_STATUS_ICON(g_object_new(GTK_TYPE_STATUS_ICON, "visible", FALSE, nullptr));
   g_signal_connect(m_icon, "button-press-event", G_CALLBACK(on_button), this);
   g_signal_connect(m_icon, "button-release-event", G_CALLBACK(on_button), this);
   g_signal_connect(m_icon, "notify::embedded", G_CALLBACK(on_embedded), this);
-  gtk_status_icon_set_visible(m_icon, TRUE);
-  m_embedded = gtk_status_icon_is_embedded(m_icon);
-  m_was_embedded = m_embedded;
+  m_item = SniItem::create(item_id(id), [this](SniItem::Click click, POINT point) { on_sni_click(click, point); });
+  follow(route);
+}
+
+void GtkTrayIcon::follow(const TrayRoute& route) {
+  m_route = route;
+  if (m_item && route.watcher && route.watcher != m_registered_with) {
+    m_registered_with = route.watcher;
+    m_item->register_with_watcher();
+  }
+  bool in_x_tray = !(m_item && route.sni_shows);
+  if (in_x_tray == static_cast<bool>(gtk_status_icon_get_visible(m_icon))) return;
+  // Leaving the X tray for the watcher's host is no loss of place: its return is no news.
+  if (!in_x_tray) m_was_embedded = false;
+  gtk_status_icon_set_visible(m_icon, in_x_tray);
 }
 
 GtkTrayIcon::~GtkTrayIcon() {
@@ -36,32 +78,39 @@ void GtkTrayIcon::set_image(const win::detail::OwnedImage& image) {
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height);
   guchar* data = gdk_pixbuf_get_pixels(pixbuf);
   int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  // The item wants them as A, R, G, B bytes.
+  std::vector<std::uint8_t> argb;
+  argb.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
   for (int y = 0; y < image.height; ++y) {
     guchar* out = data + static_cast<std::ptrdiff_t>(y) * stride;
     for (int x = 0; x < image.width; ++x, out += 4) {
-      std::uint32_t p = image.at(x, y);
-      unsigned a = p >> 24;
-      auto straight = [a](unsigned c) {
-        return static_cast<guchar>(a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a));
-      };
-      out[0] = straight((p >> 16) & 0xFF);
-      out[1] = straight((p >> 8) & 0xFF);
-      out[2] = straight(p & 0xFF);
-      out[3] = static_cast<guchar>(a);
+      auto [a, r, g, b] = straight_argb(image.at(x, y));
+      out[0] = r;
+      out[1] = g;
+      out[2] = b;
+      out[3] = a;
+      argb.insert(argb.end(), {a, r, g, b});
     }
   }
   gtk_status_icon_set_from_pixbuf(m_icon, pixbuf);
   g_object_unref(pixbuf);
+  if (m_item) m_item->set_pixmap(image.width, image.height, std::move(argb));
 }
 
 void GtkTrayIcon::set_tip(const std::string& ansi) {
   m_tip = ansi;
   std::string utf8 = win::ansi_to_utf8(ansi);
   gtk_status_icon_set_tooltip_text(m_icon, utf8.empty() ? nullptr : utf8.c_str());
+  if (m_item) m_item->set_tip(utf8);
 }
 
 void GtkTrayIcon::show_balloon(const std::string& ansi_title, const std::string& ansi_text, UINT timeout_ms) {
   hide_balloon();
+  if (m_item && m_route.sni_shows) {
+    // The desktop's notifications show it, when it has them.
+    m_item->notify(win::ansi_to_utf8(ansi_title), win::ansi_to_utf8(ansi_text), balloon_time(timeout_ms));
+    return;
+  }
   if (ansi_text.empty()) return;
   // A small undecorated popup near the icon, closed by a click or after the time-out.
   m_balloon = gtk_window_new(GTK_WINDOW_POPUP);
@@ -92,7 +141,7 @@ void GtkTrayIcon::show_balloon(const std::string& ansi_title, const std::string&
     gtk_window_move(GTK_WINDOW(m_balloon), work.x + work.width - 8, work.y + work.height - 8);
   }
   gtk_widget_show_all(m_balloon);
-  m_balloon_timer = g_timeout_add(std::clamp<UINT>(timeout_ms, 1000, 30000), on_balloon_timeout, this);
+  m_balloon_timer = g_timeout_add(balloon_time(timeout_ms), on_balloon_timeout, this);
 }
 
 bool GtkTrayIcon::balloon_visible() const { return m_balloon != nullptr; }
@@ -120,26 +169,39 @@ UINT GtkTrayIcon::mouse_message(bool press, unsigned button, bool double_click) 
   return double_click ? kDouble[button - 1] : kDown[button - 1];
 }
 
+UINT GtkTrayIcon::press_message(unsigned button, std::uint32_t time_ms) {
+  gint limit = 400;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &limit, nullptr);
+  bool double_click = m_last_press_button == button && m_last_press_time != 0 &&
+                      time_ms - m_last_press_time <= static_cast<guint32>(limit);
+  m_last_press_button = button;
+  m_last_press_time = double_click ? 0 : time_ms;
+  return mouse_message(true, button, double_click);
+}
+
+void GtkTrayIcon::deliver(UINT mouse_message) {
+  if (mouse_message && m_callback_message && m_deliver) {
+    m_deliver(m_owner, m_callback_message, m_id, static_cast<LPARAM>(mouse_message));
+  }
+}
+
 gboolean GtkTrayIcon::on_button(GtkStatusIcon*, GdkEventButton* event, gpointer self) {
   auto* me = static_cast<GtkTrayIcon*>(self);
   // GTK reports a second press and then a double press; Windows reports the second press as the
   // double click itself. Count presses here and let GTK's own double presses go.
   if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
   bool press = event->type == GDK_BUTTON_PRESS;
-  bool double_click = false;
-  if (press) {
-    gint limit = 400;
-    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &limit, nullptr);
-    double_click = me->m_last_press_button == event->button && me->m_last_press_time != 0 &&
-                   event->time - me->m_last_press_time <= static_cast<guint32>(limit);
-    me->m_last_press_button = event->button;
-    me->m_last_press_time = double_click ? 0 : event->time;
-  }
-  UINT message = mouse_message(press, event->button, double_click);
-  if (message && me->m_callback_message && me->m_deliver) {
-    me->m_deliver(me->m_owner, me->m_callback_message, me->m_id, static_cast<LPARAM>(message));
-  }
+  me->deliver(press ? me->press_message(event->button, event->time) : mouse_message(false, event->button, false));
   return TRUE;
+}
+
+void GtkTrayIcon::on_sni_click(SniItem::Click click, POINT point) {
+  // The host reports a whole click: a press and a release of the button that the X tray's icon
+  // would have seen (Activate the left, SecondaryActivate the middle, ContextMenu the right).
+  unsigned button = click == SniItem::Click::Primary ? 1 : click == SniItem::Click::Secondary ? 2 : 3;
+  if (m_pointer_at) m_pointer_at(point);
+  deliver(press_message(button, static_cast<std::uint32_t>(g_get_monotonic_time() / 1000)));
+  deliver(mouse_message(false, button, false));
 }
 
 void GtkTrayIcon::on_embedded(GtkStatusIcon* icon, void*, gpointer self) {

@@ -1,9 +1,16 @@
-// One notification-area icon through a GTK status icon: its image, its tip, a balloon, and its
-// clicks reported as the owner's callback message (wParam the icon's id, lParam the mouse message).
+// One notification-area icon: its image, its tip, a balloon, and its clicks reported as the
+// owner's callback message (wParam the icon's id, lParam the mouse message). It shows through a
+// StatusNotifierItem while a watcher's host shows items (follow()), and through a GTK status icon
+// in the X tray (XEmbed) otherwise; both give the same messages.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/display/gtk/gtk_tray_hosts.h"
+#include "platform/display/gtk/sni_item.h"
 
 #include "platform/win/surface.h"
 #include "platform/win/types.h"
@@ -28,9 +35,13 @@ using win::WPARAM;
 class GtkTrayIcon {
  public:
   // `deliver(hwnd, message, wParam, lParam)` posts the callback message; `tray_appeared()` runs
-  // when a notification area takes the icon back after the icon lost its place.
+  // when an X tray takes the icon back after the icon lost its place; `pointer_at(point)` runs
+  // before the messages of a click that a StatusNotifierItem host reports at `point` (the screen
+  // point where it wants a menu, say), which the X pointer need not be at. The icon starts on
+  // `route` (see follow()).
   using Deliver = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
-  GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void()> tray_appeared);
+  GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void()> tray_appeared,
+              std::function<void(POINT)> pointer_at = {}, const TrayRoute& route = {});
   ~GtkTrayIcon();
   GtkTrayIcon(const GtkTrayIcon&) = delete;
   GtkTrayIcon& operator=(const GtkTrayIcon&) = delete;
@@ -45,14 +56,26 @@ class GtkTrayIcon {
   void show_balloon(const std::string& ansi_title, const std::string& ansi_text, UINT timeout_ms);
   bool balloon_visible() const;
   // Whether a notification area shows the icon now.
-  bool embedded() const { return m_embedded; }
+  bool embedded() const { return m_embedded || m_route.sni_shows; }
+  // Whether an X tray holds the status icon.
+  bool in_x_tray() const { return m_embedded; }
   GtkStatusIcon* status_icon() const { return m_icon; }
+  // Goes where `route` says: registers as a StatusNotifierItem with each new watcher (the
+  // session bus allowing), and shows in the X tray while no watcher's host shows items.
+  void follow(const TrayRoute& route);
+  // The StatusNotifierItem, null while no watcher has run or without a session bus.
+  SniItem* sni_item() const { return m_item.get(); }
 
   // The mouse message of a press or release of GTK button 1..3 (0 for other buttons).
   static UINT mouse_message(bool press, unsigned button, bool double_click);
 
  private:
   static gboolean on_button(GtkStatusIcon*, GdkEventButton* event, gpointer self);
+  // The message of a press of GTK button `button` at `time_ms`: a second press of the same
+  // button within the double-click time is the double click.
+  UINT press_message(unsigned button, std::uint32_t time_ms);
+  void deliver(UINT mouse_message);
+  void on_sni_click(SniItem::Click click, POINT point);
   static void on_embedded(GtkStatusIcon*, void*, gpointer self);
   static gboolean on_balloon_timeout(gpointer self);
   void hide_balloon();
@@ -62,7 +85,11 @@ class GtkTrayIcon {
   UINT m_callback_message = 0;
   Deliver m_deliver;
   std::function<void()> m_tray_appeared;
+  std::function<void(POINT)> m_pointer_at;
   GtkStatusIcon* m_icon = nullptr;
+  std::unique_ptr<SniItem> m_item;
+  TrayRoute m_route;
+  unsigned m_registered_with = 0;  // the watcher the item registered with
   GtkWidget* m_balloon = nullptr;
   unsigned m_balloon_timer = 0;
   bool m_embedded = false;
