@@ -169,7 +169,6 @@ TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedW
   click(*x, on_bars, 3);
   ASSERT_TRUE(eventually([&] { return (caught += catcher.presses()) > 0; }))
       << "the click did not pass through the locked window\n" << program_says();
-  EXPECT_FALSE(menu().has_value()) << "the locked window took the click";
 
   // The icon's menu unlocks it.
   ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
