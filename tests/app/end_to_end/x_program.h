@@ -90,7 +90,8 @@ class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
   std::string settings_file() const { return settings_file_under(dir / "config"); }
 
   // Starts the program and waits until its spectrum runs: the window shown and the start-up
-  // picture gone.
+  // picture gone. Like click_caption_button, it fails the test when it cannot: call it in
+  // ASSERT_NO_FATAL_FAILURE.
   void start();
 
   // The program's windows now; the main window, the menu, the toast and the start-up picture
@@ -102,7 +103,7 @@ class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
   std::optional<ProgramWindow> toast() const;
   std::optional<ProgramWindow> icon() const;
 
-  // The main window's place, for a test that needs it shown.
+  // The main window's place; an empty rectangle while it has none.
   ScreenRect main_rect() const;
   // A point of the main window (window pixels) on the screen.
   std::pair<int, int> on_window(std::pair<int, int> point) const;

@@ -37,7 +37,7 @@ bool gone_left_to(const ScreenRect& rect, int wanted, bool window_manager) {
 }
 
 TEST_P(ProgramOnX, StartsWithItsWindowCentredInTheWorkAreaAndItsIconWhereANotificationAreaIs) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   const ScreenRect work = x->work_area();
   EXPECT_EQ(main_rect(), centred_in(work, kWindowWidth, kWindowHeight)) << describe(main_rect());
   if (GetParam().notification_area) {
@@ -70,7 +70,7 @@ TEST_P(ProgramOnX, AToneAtOneBinStandsOutOnTheScreenAfterOneSecond) {
 }
 
 TEST_P(ProgramOnX, TheTitleStripShowsWhileThePointerIsOverTheWindowAndItsMenuButtonOpensTheMenu) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   const auto [logo_x, logo_y] = on_window(kLogoTilePoint);
   EXPECT_FALSE(is_logo_red(x->pixel(logo_x, logo_y))) << "the strip shows with the pointer away";
 
@@ -83,7 +83,7 @@ TEST_P(ProgramOnX, TheTitleStripShowsWhileThePointerIsOverTheWindowAndItsMenuBut
       << "the strip stays when the pointer has left the window\n" << program_says();
 
   // The menu button opens the menu at the pointer (it has room right of and below it).
-  click_caption_button(CaptionButton::Menu);
+  ASSERT_NO_FATAL_FAILURE(click_caption_button(CaptionButton::Menu));
   const auto [button_x, button_y] = on_window(caption_button_centre(CaptionButton::Menu));
   const std::optional<ScreenRect> menu = wait_for_menu();
   ASSERT_TRUE(menu.has_value()) << "no menu\n" << program_says();
@@ -92,7 +92,7 @@ TEST_P(ProgramOnX, TheTitleStripShowsWhileThePointerIsOverTheWindowAndItsMenuBut
 }
 
 TEST_P(ProgramOnX, MenusFromTheWindowOpenWhereTheyAreAskedForAndTheirItemsWork) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   const std::pair<int, int> first = on_window(kFirstMenuPlace);
   click(*x, first, 3);
   std::optional<ScreenRect> menu = wait_for_menu();
@@ -118,7 +118,7 @@ TEST_P(ProgramOnX, MenusFromTheWindowOpenWhereTheyAreAskedForAndTheirItemsWork) 
 
 TEST_P(ProgramOnX, TheIconsMenuOpensBesideTheIconEachTimeAndItsItemsWork) {
   if (!GetParam().notification_area) GTEST_SKIP() << "no notification area here: the icon has nowhere to show";
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
   const ScreenRect work = x->work_area();
   const auto [icon_x, icon_y] = centre_of(icon()->rect);
@@ -143,7 +143,7 @@ TEST_P(ProgramOnX, TheIconsMenuOpensBesideTheIconEachTimeAndItsItemsWork) {
 }
 
 TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedWithoutAnIcon) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   ClickCatcher catcher(*x);
   const std::pair<int, int> on_bars = on_window(kOnTheBars);
   click(*x, on_window(kFirstMenuPlace), 3);
@@ -186,9 +186,9 @@ TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedW
 }
 
 TEST_P(ProgramOnX, ParkingSendsTheWindowAwayAndTheIconBringsItBackOrItIsMinimisedWithoutAnIcon) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   const ScreenRect before = main_rect();
-  click_caption_button(CaptionButton::Park);
+  ASSERT_NO_FATAL_FAILURE(click_caption_button(CaptionButton::Park));
 
   if (!GetParam().notification_area) {
     // Nothing could bring a window parked beyond the edge back here: parking minimises it, where
@@ -218,7 +218,7 @@ TEST_P(ProgramOnX, ParkingSendsTheWindowAwayAndTheIconBringsItBackOrItIsMinimise
 
 TEST_P(ProgramOnX, AutoHideHidesTheWindowAtTheEdgeWhenThePointerLeavesAndBringsItBackEveryTime) {
   write_settings({{kSettingAutoHide, kSettingTrue}});
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   const ScreenRect start_rect = main_rect();
   // Dragged by its empty middle beyond the screen's left edge: with the pointer still over it, it
   // stands at the edge.
@@ -244,8 +244,8 @@ TEST_P(ProgramOnX, TheCloseButtonEndsTheProgramKeepingItsSettings) {
   // Settings as a user's are; their values are the ones the program starts with anyway.
   const std::map<std::string, std::string> settings{{kSettingAutoHide, "jia"}, {kSettingOpacity, "240"}};
   write_settings(settings);
-  start();
-  click_caption_button(CaptionButton::Close);
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(click_caption_button(CaptionButton::Close));
   const ProgramRun& run = wait_for_exit();
   ASSERT_TRUE(run.finished) << run.err;
   EXPECT_EQ(run.exit_code, 0) << run.err;
