@@ -56,15 +56,15 @@ start_desktop() {
   desktop_program xcompmgr xcompmgr
   desktop_program trayer trayer --edge bottom --align right --widthtype pixel --width 160 --height 24 \
     --SetDockType true --SetPartialStrut true --transparent false
-  # Bounded wait: 20 s for all three.
-  for ((i = 0; i < 200; i++)); do
+  # Bounded wait: 60 s for all three (a loaded machine starts them slowly).
+  for ((i = 0; i < 600; i++)); do
     if desktop_ready; then
       echo "desktop.sh: desktop (openbox, xcompmgr, trayer) on $VELMORA_DESKTOP_DISPLAY" >&2
       return 0
     fi
     sleep 0.1
   done
-  export VELMORA_DESKTOP_ERROR="the desktop on $VELMORA_DESKTOP_DISPLAY is not ready after 20 s: $(tail -q -n 2 "$desktop_dir"/*.log | tr '\n' ' ')"
+  export VELMORA_DESKTOP_ERROR="the desktop on $VELMORA_DESKTOP_DISPLAY is not ready after 60 s: $(tail -q -n 2 "$desktop_dir"/*.log | tr '\n' ' ')"
   echo "desktop.sh: $VELMORA_DESKTOP_ERROR" >&2
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -91,61 +92,98 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs the built program with `arguments` and the test's environment changed by `environment`
-// (an empty value removes the variable), its output kept in `dir`; killed after `limit` (long
-// enough for a sanitizer build on a loaded machine).
+// The built program in a child process, as a user starts it, with `arguments` and the test's
+// environment changed by `environment` (an empty value removes the variable); its standard output
+// and error go to files in `dir`. Killed when it goes while the program still runs.
+class ChildProgram {
+ public:
+  ChildProgram(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+               const TempDir& dir)
+      : m_out_path(dir / "program.out"), m_err_path(dir / "program.err") {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (!environment.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
+    }
+    for (const auto& [name, value] : environment) {
+      if (!value.empty()) env_text.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> arg_text{kProgramPath};
+    arg_text.insert(arg_text.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : arg_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, m_out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, m_err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~ChildProgram() {
+    if (running()) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  bool started() const { return m_pid > 0; }
+  pid_t pid() const { return m_pid; }
+  bool running() const { return m_pid > 0 && !m_reaped; }
+
+  // Waits up to `limit` for the program to end, then kills it; what it did either way.
+  const ProgramRun& wait(std::chrono::seconds limit) {
+    if (!started()) {
+      m_run.err = std::string("cannot start ") + kProgramPath;
+      return m_run;
+    }
+    if (m_reaped) return m_run;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(m_pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+        m_reaped = true;
+        m_run.out = read_text(m_out_path);
+        m_run.err = read_text(m_err_path) + "\n(killed after " + std::to_string(limit.count()) + " s)";
+        return m_run;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_reaped = true;
+    m_run.finished = true;
+    m_run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m_run.out = read_text(m_out_path);
+    m_run.err = read_text(m_err_path);
+    return m_run;
+  }
+
+  // What the program has written to its standard error so far.
+  std::string err_so_far() const { return read_text(m_err_path); }
+
+ private:
+  std::string m_out_path;
+  std::string m_err_path;
+  pid_t m_pid = 0;
+  bool m_reaped = false;
+  ProgramRun m_run;
+};
+
+// Runs the built program as ChildProgram starts it, killed after `limit` (long enough for a
+// sanitizer build on a loaded machine).
 inline ProgramRun run_program(const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& environment, const TempDir& dir,
                               std::chrono::seconds limit = std::chrono::seconds(240)) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    if (!environment.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
-  }
-  for (const auto& [name, value] : environment) {
-    if (!value.empty()) env_text.push_back(name + "=" + value);
-  }
-  std::vector<char*> envp;
-  for (std::string& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> arg_text{kProgramPath};
-  arg_text.insert(arg_text.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : arg_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  const std::string out_path = dir / "program.out";
-  const std::string err_path = dir / "program.err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ProgramRun run;
-  if (spawned != 0) {
-    run.err = "cannot start " + arg_text[0];
-    return run;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      run.out = read_text(out_path);
-      run.err = read_text(err_path) + "\n(killed after " + std::to_string(limit.count()) + " s)";
-      return run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  run.finished = true;
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = read_text(out_path);
-  run.err = read_text(err_path);
-  return run;
+  ChildProgram child(arguments, environment, dir);
+  return child.wait(limit);
 }
 
 // The run every end-to-end test makes: the program for one second of spectrum, then its
@@ -205,12 +243,12 @@ struct Bars {
   }
 };
 
-// Counts the bar pixels of each column; the columns that hold any make runs, one per bar (every
-// bar shows at least its peak cap); the first run is bar 1, and bar k's columns follow from the
-// layout.
-inline Bars find_bars(const Screenshot& shot) {
+// Counts the bar pixels of each column in the screen's rows above `rows_end` (all of them by
+// default); the columns that hold any make runs, one per bar (every bar shows at least its peak
+// cap); the first run is bar 1, and bar k's columns follow from the layout.
+inline Bars find_bars(const Screenshot& shot, int rows_end = std::numeric_limits<int>::max()) {
   std::vector<int> column(static_cast<std::size_t>(shot.width), 0);
-  for (int y = 0; y < shot.height; ++y) {
+  for (int y = 0; y < std::min(shot.height, rows_end); ++y) {
     for (int x = 0; x < shot.width; ++x) column[static_cast<std::size_t>(x)] += is_bar_pixel(shot.at(x, y)) ? 1 : 0;
   }
   Bars bars;
@@ -236,14 +274,17 @@ inline Bars find_bars(const Screenshot& shot) {
 
 // The check every end-to-end run ends in: the program ran its second and left its screenshot, in
 // which the bars stand as 100 bars of the layout, and the tone's bar stands far higher than every
-// bar beyond its two neighbours (which the window's leakage gives half the tone).
-inline void expect_tone_bar_stands_out(const ProgramRun& run, const std::string& screenshot_path, int tone_bar) {
+// bar beyond its two neighbours (which the window's leakage gives half the tone). The bars are
+// read in the screen's rows above `rows_end`: where a desktop shows more below its work area (the
+// program's own icon, red and yellow as the bars are), only the work area's.
+inline void expect_tone_bar_stands_out(const ProgramRun& run, const std::string& screenshot_path, int tone_bar,
+                                       int rows_end = std::numeric_limits<int>::max()) {
   ASSERT_TRUE(run.finished) << run.err;
   ASSERT_EQ(run.exit_code, 0) << "stdout:\n" << run.out << "\nstderr:\n" << run.err;
   EXPECT_NE(run.out.find(screenshot_path), std::string::npos) << "the program says where its screenshot went: " << run.out;
   const std::optional<Screenshot> shot = read_png(screenshot_path);
   ASSERT_TRUE(shot.has_value()) << "no screenshot at " << screenshot_path;
-  const Bars bars = find_bars(*shot);
+  const Bars bars = find_bars(*shot, rows_end);
   ASSERT_EQ(bars.runs.size(), static_cast<std::size_t>(kBarCount)) << bars.describe();
   // A run is a bar under its cap, whose line reaches from the bar's left edge to its right edge
   // inclusive: one pixel more.

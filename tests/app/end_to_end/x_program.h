@@ -1,0 +1,134 @@
+// The program started as a user starts it on an X display (the built executable in a child
+// process, through the GTK back end, recording a tone from a WAV file, with a settings folder of
+// its own), and what the tests know of its windows' layout to find their parts on the screen.
+// The scenarios (x_program_scenarios.cpp) run on each display the tests have; the two displays
+// differ only in the DISPLAY the program is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "tests/app/end_to_end/end_to_end_support.h"
+#include "tests/app/end_to_end/x_session.h"
+
+namespace app::end_to_end {
+
+// The main window's title, by which the X server names it.
+inline const std::string kProgramTitle = reinterpret_cast<const char*>(u8"Velmora频谱");
+
+// The start-up picture's window, shown over the window until the spectrum starts.
+inline constexpr int kStartupPictureWidth = 324;
+inline constexpr int kStartupPictureHeight = 150;
+
+// The title strip (shown while the pointer is over the window): the logo, a red tile 24 pixels
+// square at (15, 13) with bars on it, and the caption buttons, 32 wide from 105 pixels left of the
+// window's right edge and 22 high from y = 14: menu, park, close.
+inline constexpr int kTitleStripHeight = 50;
+// A point of the logo's tile above its bars and inside its rounded corners.
+inline constexpr std::pair<int, int> kLogoTilePoint{22, 18};
+// The tile's red (shades of 0xD62E50 from its top down) on the screen; nothing else of the
+// window, dark grey, nor of either desktop is so red.
+inline bool is_logo_red(std::uint32_t rgb) {
+  const std::uint32_t red = (rgb >> 16) & 0xFF;
+  const std::uint32_t green = (rgb >> 8) & 0xFF;
+  const std::uint32_t blue = rgb & 0xFF;
+  return red >= 0x90 && green <= 0x60 && blue <= 0x70;
+}
+enum class CaptionButton { Menu = 1, Park = 2, Close = 3 };
+inline std::pair<int, int> caption_button_centre(CaptionButton button) {
+  return {kWindowWidth - 105 + 16 + 32 * (static_cast<int>(button) - 1), 25};
+}
+
+// The pop-up menu: 170 wide; items 38 high, the separator 10, under a border of 1 and a pixel:
+// settings, lock, help, feedback, spectrum, separator, about, exit.
+inline constexpr int kMenuWidth = 170;
+enum class MenuItem { Settings = 1, Lock, Help, Feedback, Spectrum, Separator, About, Exit };
+inline std::pair<int, int> menu_item_centre(MenuItem item) {
+  const int index = static_cast<int>(item);
+  const int above = index > static_cast<int>(MenuItem::Separator) ? (index - 2) * 38 + 10 : (index - 1) * 38;
+  return {kMenuWidth / 2, 2 + above + 19};
+}
+
+// The toast, centred in the work area.
+inline constexpr int kToastWidth = 320;
+inline constexpr int kToastHeight = 120;
+
+// The settings file's sections the tests write, and the truth words.
+inline constexpr const char* kSettingAutoHide = "sfkbyc";
+inline constexpr const char* kSettingOpacity = "cktmd";
+inline constexpr const char* kSettingTrue = "zhen";
+
+// The value of a section of the settings file (its one key, "zhi"); nullopt when the file has no
+// such section or key.
+inline std::optional<std::string> read_setting_in(const std::string& path, const std::string& section) {
+  std::istringstream file(read_text(path));
+  bool in_section = false;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      in_section = line == "[" + section + "]";
+    } else if (in_section && line.starts_with("zhi=")) {
+      return line.substr(4);
+    }
+  }
+  return std::nullopt;
+}
+
+class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
+ protected:
+  void SetUp() override;
+
+  // The environment that runs the program on the display under test, recording the tone.
+  std::map<std::string, std::string> program_environment() const;
+  // Writes the settings file with `settings` (section: value) before the program starts.
+  void write_settings(const std::map<std::string, std::string>& settings) const;
+  std::string settings_file() const { return settings_file_under(dir / "config"); }
+
+  // Starts the program and waits until its spectrum runs: the window shown and the start-up
+  // picture gone. Like click_caption_button, it fails the test when it cannot: call it in
+  // ASSERT_NO_FATAL_FAILURE.
+  void start();
+
+  // The program's windows now; the main window, the menu, the toast and the start-up picture
+  // when they show, and the icon when a notification area has taken it in.
+  std::vector<ProgramWindow> windows() const;
+  std::optional<ProgramWindow> main_window() const;
+  std::optional<ProgramWindow> shown_window(int width, int height) const;
+  std::optional<ProgramWindow> menu() const;
+  std::optional<ProgramWindow> toast() const;
+  std::optional<ProgramWindow> icon() const;
+
+  // The main window's place; an empty rectangle while it has none.
+  ScreenRect main_rect() const;
+  // A point of the main window (window pixels) on the screen.
+  std::pair<int, int> on_window(std::pair<int, int> point) const;
+  // Waits until the menu shows; its place.
+  std::optional<ScreenRect> wait_for_menu() const;
+  bool wait_until_menu_closed() const;
+  // Clicks an item of the shown menu.
+  void click_menu_item(const ScreenRect& menu, MenuItem item);
+  // Shows the title strip (the pointer over the window, away from its controls) and clicks a
+  // caption button.
+  void click_caption_button(CaptionButton button);
+
+  // The program's own words so far, for a failure's message.
+  std::string program_says() const;
+
+  // Waits for the program to end by itself; its run.
+  const ProgramRun& wait_for_exit();
+
+  TempDir dir;
+  std::string display_name;
+  std::unique_ptr<XSession> x;
+  std::unique_ptr<ChildProgram> program;
+};
+
+// The test's name part for a display.
+std::string display_name_of(const ::testing::TestParamInfo<XDisplayUnderTest>& info);
+
+}  // namespace app::end_to_end

@@ -1,0 +1,259 @@
+// The program as a user meets it on an X display, driven with real input and watched through the
+// X server: it starts, shows the spectrum, its title strip and caption buttons, its menus from the
+// window and from the icon, locks and unlocks, parks and comes back, hides at the screen's edge
+// and closes. Each display the tests have instantiates these (xvfb_end_to_end_test.cpp,
+// desktop_end_to_end_test.cpp).
+//
+// Where no notification area shows the icon, nothing could bring a parked or locked window back:
+// there parking minimises the window and locking is refused with a toast. Where the icon shows,
+// parking sends the window a screen's width beyond the left edge and a click on the icon brings it
+// back centred; locking lets clicks pass through the window and the icon's menu unlocks it.
+#include "tests/app/end_to_end/x_program.h"
+
+namespace app::end_to_end {
+namespace {
+
+// A point on the upper bars, left of where the toast shows.
+constexpr std::pair<int, int> kOnTheBars{60, 200};
+// Two places inside the window, away from its controls, to ask for the menu at.
+constexpr std::pair<int, int> kFirstMenuPlace{100, 60};
+constexpr std::pair<int, int> kSecondMenuPlace{300, 120};
+// A place inside the window that the menu opened at kFirstMenuPlace leaves free.
+constexpr std::pair<int, int> kBesideTheMenu{500, 100};
+
+ScreenRect centred_in(const ScreenRect& area, int width, int height) {
+  return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
+}
+
+std::pair<int, int> centre_of(const ScreenRect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
+
+void click(XSession& x, std::pair<int, int> at, int button) { x.click(at.first, at.second, button); }
+
+// Whether a window at `rect` went beyond the screen's left edge to the left edge `wanted`; under a
+// window manager, which keeps a part of every window on the screen (openbox a tenth of it), as far
+// as the window manager lets it go.
+bool gone_left_to(const ScreenRect& rect, int wanted, bool window_manager) {
+  return rect.x == wanted || (window_manager && wanted < rect.x && rect.right() <= rect.width / 10);
+}
+
+TEST_P(ProgramOnX, StartsWithItsWindowCentredInTheWorkAreaAndItsIconWhereANotificationAreaIs) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const ScreenRect work = x->work_area();
+  EXPECT_EQ(main_rect(), centred_in(work, kWindowWidth, kWindowHeight)) << describe(main_rect());
+  if (GetParam().notification_area) {
+    // Taken in by the notification area, in its strip below the work area.
+    ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon in the notification area\n"
+                                                                 << program_says();
+    EXPECT_GE(icon()->rect.y, work.bottom()) << describe(icon()->rect);
+  } else {
+    EXPECT_FALSE(icon().has_value());
+  }
+}
+
+// The program's own screenshot of the screen after its spectrum ran a second. On the desktop the
+// compositing manager blends the window's translucent pixels over the desktop's grey rather than
+// the bare display's black: the bars' red still tells them from the rest of the window and the
+// desktop. Below the work area, the notification area shows the program's icon, whose red tile
+// and yellow bars would count as bars: the bars are read in the work area.
+TEST_P(ProgramOnX, AToneAtOneBinStandsOutOnTheScreenAfterOneSecond) {
+  const std::string screenshot = dir / "screen.png";
+  const ProgramRun run = run_one_second(dir, screenshot, program_environment());
+
+  ASSERT_NE(run.err.find("display back end: gtk"), std::string::npos) << run.err;
+  const int work_area_end = x->work_area().bottom();
+  expect_tone_bar_stands_out(run, screenshot, bar_of_bin(kToneBin), work_area_end);
+  // In the window centred in the work area.
+  const std::optional<Screenshot> shot = read_png(screenshot);
+  ASSERT_TRUE(shot.has_value());
+  EXPECT_EQ(find_bars(*shot, work_area_end).first_left,
+            centred_in(x->work_area(), kWindowWidth, kWindowHeight).x + kBarsLeft + kBarGap);
+}
+
+TEST_P(ProgramOnX, TheTitleStripShowsWhileThePointerIsOverTheWindowAndItsMenuButtonOpensTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const auto [logo_x, logo_y] = on_window(kLogoTilePoint);
+  EXPECT_FALSE(is_logo_red(x->pixel(logo_x, logo_y))) << "the strip shows with the pointer away";
+
+  const auto [in_x, in_y] = on_window({kWindowWidth / 2, kTitleStripHeight + 20});
+  x->move_pointer(in_x, in_y);
+  ASSERT_TRUE(eventually([&] { return is_logo_red(x->pixel(logo_x, logo_y)); }))
+      << "the strip does not show with the pointer over the window\n" << program_says();
+  x->move_pointer(in_x, main_rect().y - 20);
+  ASSERT_TRUE(eventually([&] { return !is_logo_red(x->pixel(logo_x, logo_y)); }))
+      << "the strip stays when the pointer has left the window\n" << program_says();
+
+  // The menu button opens the menu at the pointer (it has room right of and below it).
+  ASSERT_NO_FATAL_FAILURE(click_caption_button(CaptionButton::Menu));
+  const auto [button_x, button_y] = on_window(caption_button_centre(CaptionButton::Menu));
+  const std::optional<ScreenRect> menu = wait_for_menu();
+  ASSERT_TRUE(menu.has_value()) << "no menu\n" << program_says();
+  EXPECT_EQ(menu->x, button_x);
+  EXPECT_EQ(menu->y, button_y);
+}
+
+TEST_P(ProgramOnX, MenusFromTheWindowOpenWhereTheyAreAskedForAndTheirItemsWork) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::pair<int, int> first = on_window(kFirstMenuPlace);
+  click(*x, first, 3);
+  std::optional<ScreenRect> menu = wait_for_menu();
+  ASSERT_TRUE(menu.has_value()) << "no menu\n" << program_says();
+  EXPECT_EQ(std::make_pair(menu->x, menu->y), first);
+
+  // A click elsewhere on the window closes it.
+  click(*x, on_window(kBesideTheMenu), 1);
+  ASSERT_TRUE(wait_until_menu_closed()) << program_says();
+
+  // Asked for somewhere else, it opens there and answers the pointer: its exit item ends the
+  // program.
+  const std::pair<int, int> second = on_window(kSecondMenuPlace);
+  click(*x, second, 3);
+  menu = wait_for_menu();
+  ASSERT_TRUE(menu.has_value()) << "no menu the second time\n" << program_says();
+  ASSERT_EQ(std::make_pair(menu->x, menu->y), second) << "the menu opened again at " << describe(*menu);
+  click_menu_item(*menu, MenuItem::Exit);
+  const ProgramRun& run = wait_for_exit();
+  ASSERT_TRUE(run.finished) << run.err;
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+TEST_P(ProgramOnX, TheIconsMenuOpensBesideTheIconEachTimeAndItsItemsWork) {
+  if (!GetParam().notification_area) GTEST_SKIP() << "no notification area here: the icon has nowhere to show";
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
+  const ScreenRect work = x->work_area();
+  const auto [icon_x, icon_y] = centre_of(icon()->rect);
+  std::optional<ScreenRect> menu;
+  for (int time = 1; time <= 2; ++time) {
+    click(*x, {icon_x, icon_y}, 3);
+    menu = wait_for_menu();
+    ASSERT_TRUE(menu.has_value()) << "no menu from the icon, time " << time << "\n" << program_says();
+    // No room right of or below the icon: it opens left of the pointer, down to the work area's
+    // bottom.
+    ASSERT_EQ(menu->right(), icon_x) << "time " << time << ": " << describe(*menu);
+    ASSERT_EQ(menu->bottom(), work.bottom()) << "time " << time << ": " << describe(*menu);
+    if (time == 1) {
+      click(*x, on_window(kOnTheBars), 1);
+      ASSERT_TRUE(wait_until_menu_closed()) << program_says();
+    }
+  }
+  click_menu_item(*menu, MenuItem::Exit);
+  const ProgramRun& run = wait_for_exit();
+  ASSERT_TRUE(run.finished) << run.err;
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedWithoutAnIcon) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ClickCatcher catcher(*x);
+  const std::pair<int, int> on_bars = on_window(kOnTheBars);
+  click(*x, on_window(kFirstMenuPlace), 3);
+  std::optional<ScreenRect> opened = wait_for_menu();
+  ASSERT_TRUE(opened.has_value()) << "no menu\n" << program_says();
+  click_menu_item(*opened, MenuItem::Lock);
+  ASSERT_TRUE(wait_until_menu_closed()) << program_says();
+  int caught = catcher.presses();
+
+  if (!GetParam().notification_area) {
+    // Nothing could unlock the window here: a toast says no, centred in the work area, and the
+    // window keeps taking clicks.
+    std::optional<ProgramWindow> shown;
+    ASSERT_TRUE(eventually([&] { return (shown = toast()).has_value(); })) << "no toast\n" << program_says();
+    EXPECT_EQ(shown->rect, centred_in(x->work_area(), kToastWidth, kToastHeight)) << describe(shown->rect);
+    click(*x, on_bars, 3);
+    EXPECT_TRUE(wait_for_menu().has_value()) << "the window does not take a click\n" << program_says();
+    EXPECT_EQ(caught + catcher.presses(), 0) << "a click passed through the window";
+    return;
+  }
+
+  // Locked: a click on the window passes through to what lies under it.
+  click(*x, on_bars, 3);
+  ASSERT_TRUE(eventually([&] { return (caught += catcher.presses()) > 0; }))
+      << "the click did not pass through the locked window\n" << program_says();
+
+  // The icon's menu unlocks it.
+  ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
+  const auto [icon_x, icon_y] = centre_of(icon()->rect);
+  click(*x, {icon_x, icon_y}, 3);
+  opened = wait_for_menu();
+  ASSERT_TRUE(opened.has_value()) << "no menu from the icon\n" << program_says();
+  ASSERT_EQ(opened->right(), icon_x) << "the icon's menu opened at " << describe(*opened);
+  click_menu_item(*opened, MenuItem::Lock);
+  ASSERT_TRUE(wait_until_menu_closed()) << program_says();
+  caught = catcher.presses();
+  click(*x, on_bars, 3);
+  EXPECT_TRUE(wait_for_menu().has_value()) << "the unlocked window does not take a click\n" << program_says();
+  EXPECT_EQ(caught + catcher.presses(), 0) << "a click passed through the unlocked window";
+}
+
+TEST_P(ProgramOnX, ParkingSendsTheWindowAwayAndTheIconBringsItBackOrItIsMinimisedWithoutAnIcon) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const ScreenRect before = main_rect();
+  ASSERT_NO_FATAL_FAILURE(click_caption_button(CaptionButton::Park));
+
+  if (!GetParam().notification_area) {
+    // Nothing could bring a window parked beyond the edge back here: parking minimises it, where
+    // it was. (No window manager or taskbar runs on the bare display to restore it: the scenario
+    // ends here.)
+    ASSERT_TRUE(eventually([&] {
+      const std::optional<ProgramWindow> main = main_window();
+      return main && !main->viewable;
+    })) << "the window still shows, at " << describe(main_rect()) << "\n" << program_says();
+    EXPECT_EQ(main_rect(), before) << describe(main_rect());
+    return;
+  }
+
+  // Parked a screen's width beyond the left edge, at its height.
+  const int screen_width = x->screen().width;
+  ASSERT_TRUE(eventually([&] { return gone_left_to(main_rect(), -screen_width, GetParam().window_manager); }))
+      << "the window is at " << describe(main_rect()) << "\n" << program_says();
+  EXPECT_EQ(main_rect().y, before.y);
+  // A click on the icon brings it back, centred across the screen.
+  ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
+  click(*x, centre_of(icon()->rect), 1);
+  ASSERT_TRUE(eventually([&] { return main_rect().x == (screen_width - kWindowWidth) / 2; }))
+      << "the window is at " << describe(main_rect()) << "\n" << program_says();
+  EXPECT_EQ(main_rect().y, before.y);
+  EXPECT_TRUE(main_window()->viewable);
+}
+
+TEST_P(ProgramOnX, AutoHideHidesTheWindowAtTheEdgeWhenThePointerLeavesAndBringsItBackEveryTime) {
+  write_settings({{kSettingAutoHide, kSettingTrue}});
+  ASSERT_NO_FATAL_FAILURE(start());
+  const ScreenRect start_rect = main_rect();
+  // Dragged by its empty middle beyond the screen's left edge: with the pointer still over it, it
+  // stands at the edge.
+  const auto [grab_x, grab_y] = on_window({kWindowWidth / 2, kTitleStripHeight + 20});
+  x->drag(grab_x, grab_y, grab_x - start_rect.x - 100, grab_y);
+  ASSERT_TRUE(eventually([&] { return main_rect().x == 0; }))
+      << "the window is at " << describe(main_rect()) << "\n" << program_says();
+  const int middle_y = main_rect().y + kWindowHeight / 2;
+  const int screen_width = x->screen().width;
+  for (int time = 1; time <= 2; ++time) {
+    // The pointer leaves it: it hides beyond the edge but for a strip of two pixels.
+    x->move_pointer(screen_width - 100, middle_y);
+    ASSERT_TRUE(eventually([&] { return gone_left_to(main_rect(), 2 - kWindowWidth, GetParam().window_manager); }))
+        << "time " << time << ": the window is at " << describe(main_rect()) << "\n" << program_says();
+    // The pointer touches the strip: it comes back.
+    x->move_pointer(0, middle_y);
+    ASSERT_TRUE(eventually([&] { return main_rect().x == 0; }))
+        << "time " << time << ": the window is at " << describe(main_rect()) << "\n" << program_says();
+  }
+}
+
+TEST_P(ProgramOnX, TheCloseButtonEndsTheProgramKeepingItsSettings) {
+  // Settings as a user's are; their values are the ones the program starts with anyway.
+  const std::map<std::string, std::string> settings{{kSettingAutoHide, "jia"}, {kSettingOpacity, "240"}};
+  write_settings(settings);
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(click_caption_button(CaptionButton::Close));
+  const ProgramRun& run = wait_for_exit();
+  ASSERT_TRUE(run.finished) << run.err;
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  for (const auto& [section, value] : settings) {
+    EXPECT_EQ(read_setting_in(settings_file(), section), value) << "[" << section << "] in\n"
+                                                                 << read_text(settings_file());
+  }
+}
+
+}  // namespace
+}  // namespace app::end_to_end

@@ -1,0 +1,212 @@
+#include "tests/app/end_to_end/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <thread>
+
+namespace app::end_to_end {
+
+namespace {
+
+// The program's windows come and go while the test looks at them: a request about a window that
+// has just gone is no fault of the test.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// The 32-bit items of a property (longs, as Xlib gives them); empty when it is absent.
+std::vector<long> cardinals(Display* display, Window window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, atom(display, name), 0, 64, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* items = reinterpret_cast<const long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+std::string text_property(Display* display, Window window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display, window, atom(display, name), 0, 1024, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr && format == 8) {
+    text.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  return text;
+}
+
+void collect(Display* display, Window window, pid_t pid, std::vector<ProgramWindow>& found) {
+  const std::vector<long> owner = cardinals(display, window, "_NET_WM_PID");
+  if (!owner.empty() && static_cast<pid_t>(owner.front()) == pid) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) != 0) {
+      int x = 0;
+      int y = 0;
+      Window child = 0;
+      XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+      ProgramWindow w;
+      w.id = window;
+      w.rect = {x, y, attributes.width, attributes.height};
+      w.viewable = attributes.map_state == IsViewable;
+      w.title = text_property(display, window, "_NET_WM_NAME");
+      w.embedded = !cardinals(display, window, "_XEMBED_INFO").empty();
+      found.push_back(w);
+    }
+  }
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return;
+  for (unsigned int i = 0; i < count; ++i) collect(display, children[i], pid, found);
+  if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::string describe(const ScreenRect& rect) {
+  return std::to_string(rect.width) + "x" + std::to_string(rect.height) + " at (" + std::to_string(rect.x) + ", " +
+         std::to_string(rect.y) + ")";
+}
+
+XSession::XSession(const std::string& display_name) : m_display(XOpenDisplay(display_name.c_str())) {
+  XSetErrorHandler(ignore_x_errors);
+}
+
+XSession::~XSession() {
+  if (m_display != nullptr) XCloseDisplay(m_display);
+}
+
+ScreenRect XSession::screen() const {
+  const int screen = DefaultScreen(m_display);
+  return {0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
+ScreenRect XSession::work_area() const {
+  const std::vector<long> area = cardinals(m_display, DefaultRootWindow(m_display), "_NET_WORKAREA");
+  if (area.size() < 4) return screen();
+  return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]), static_cast<int>(area[3])};
+}
+
+bool XSession::notification_area_present() const {
+  const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(m_display));
+  return XGetSelectionOwner(m_display, atom(m_display, selection.c_str())) != None;
+}
+
+std::vector<ProgramWindow> XSession::windows_of(pid_t pid) const {
+  std::vector<ProgramWindow> found;
+  collect(m_display, DefaultRootWindow(m_display), pid, found);
+  return found;
+}
+
+void XSession::move_pointer(int x, int y) {
+  XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+  XSync(m_display, False);
+}
+
+void XSession::press(int button) {
+  XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+  XSync(m_display, False);
+}
+
+void XSession::release(int button) {
+  XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);
+  XSync(m_display, False);
+}
+
+void XSession::click(int x, int y, int button) {
+  move_pointer(x, y);
+  // The program sees the pointer arrive before the press, as a hand gives it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  press(button);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  release(button);
+}
+
+void XSession::drag(int from_x, int from_y, int to_x, int to_y) {
+  move_pointer(from_x, from_y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  press(1);
+  constexpr int kSteps = 20;
+  for (int step = 1; step <= kSteps; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    move_pointer(from_x + (to_x - from_x) * step / kSteps, from_y + (to_y - from_y) * step / kSteps);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  release(1);
+}
+
+std::pair<int, int> XSession::pointer() const {
+  Window root = 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  int window_x = 0;
+  int window_y = 0;
+  unsigned int mask = 0;
+  XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &window_x, &window_y, &mask);
+  return {x, y};
+}
+
+std::uint32_t XSession::pixel(int x, int y) const {
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xFFFFFFFFU;
+  const auto value = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFU;
+  XDestroyImage(image);
+  return value;
+}
+
+ClickCatcher::ClickCatcher(XSession& session) : m_session(session) {
+  Display* display = session.display();
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.event_mask = ButtonPressMask;
+  const ScreenRect screen = session.screen();
+  m_window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(screen.width),
+                           static_cast<unsigned>(screen.height), 0, 0, InputOnly, CopyFromParent,
+                           CWOverrideRedirect | CWEventMask, &attributes);
+  XMapWindow(display, m_window);
+  XLowerWindow(display, m_window);
+  XSync(display, False);
+}
+
+ClickCatcher::~ClickCatcher() {
+  XDestroyWindow(m_session.display(), m_window);
+  XSync(m_session.display(), False);
+}
+
+int ClickCatcher::presses() {
+  Display* display = m_session.display();
+  XSync(display, False);
+  int count = 0;
+  XEvent event{};
+  while (XCheckWindowEvent(display, m_window, ButtonPressMask, &event) != 0) ++count;
+  return count;
+}
+
+}  // namespace app::end_to_end

@@ -1,0 +1,122 @@
+// What the end-to-end tests on an X display share: the test's own connection to the display (what
+// the X server says about the program's windows, the screen's pixels read back, real input through
+// XTEST), a catcher for the clicks that pass through the program's windows, and waiting with a
+// deadline. Xlib stays in x_session.cpp: its macros would clash with the tests' names.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace app::end_to_end {
+
+// How long a test waits for the program to answer: long, since under the sanitizers on a loaded
+// machine start-up alone takes many seconds; a passing test never waits it out.
+inline constexpr std::chrono::seconds kAnswerLimit{60};
+
+// Polls `done` every 20 ms until it holds or `limit` has passed; its last answer.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = kAnswerLimit);
+
+// A rectangle in screen pixels.
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int right() const { return x + width; }
+  int bottom() const { return y + height; }
+  bool contains(int px, int py) const { return x <= px && px < right() && y <= py && py < bottom(); }
+  bool operator==(const ScreenRect&) const = default;
+};
+std::string describe(const ScreenRect& rect);
+
+// A window of the program as the X server sees it: a top-level window, or the icon's window that a
+// notification area has taken in (it carries the XEmbed information).
+struct ProgramWindow {
+  unsigned long id = 0;
+  ScreenRect rect;  // on the screen
+  bool viewable = false;
+  std::string title;
+  bool embedded = false;
+};
+
+// One X display the program runs on in the tests: the variable that names it, the variable that
+// says why it could not start, and whether a window manager and a notification area run on it.
+struct XDisplayUnderTest {
+  const char* name;
+  const char* display_variable;
+  const char* error_variable;
+  bool window_manager;
+  bool notification_area;
+};
+// Names the display in the tests' messages.
+inline void PrintTo(const XDisplayUnderTest& display, std::ostream* out) { *out << display.name; }
+// The bare X server: nothing on it but the program.
+inline constexpr XDisplayUnderTest kBareDisplay{"BareDisplay", "DISPLAY", "VELMORA_XVFB_ERROR", false, false};
+// The desktop as a user has one: a window manager, a compositing manager and an XEmbed
+// notification area docked at the bottom right.
+inline constexpr XDisplayUnderTest kDesktopDisplay{"Desktop", "VELMORA_DESKTOP_DISPLAY", "VELMORA_DESKTOP_ERROR",
+                                                   true, true};
+
+class XSession {
+ public:
+  explicit XSession(const std::string& display_name);
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  bool connected() const { return m_display != nullptr; }
+  ScreenRect screen() const;
+  // The work area the window manager announces (_NET_WORKAREA), else the whole screen.
+  ScreenRect work_area() const;
+  // Whether a notification area owns the screen's system tray selection.
+  bool notification_area_present() const;
+
+  // Every window of the process `pid` (by its _NET_WM_PID), the hidden ones included.
+  std::vector<ProgramWindow> windows_of(pid_t pid) const;
+
+  // Input as a user gives it, through XTEST. Buttons: 1 left, 3 right.
+  void move_pointer(int x, int y);
+  void press(int button);
+  void release(int button);
+  void click(int x, int y, int button);
+  // Presses at `from`, moves to `to` in steps and releases there.
+  void drag(int from_x, int from_y, int to_x, int to_y);
+  std::pair<int, int> pointer() const;
+
+  // A pixel of the screen as the user sees it, 0x00RRGGBB.
+  std::uint32_t pixel(int x, int y) const;
+
+  _XDisplay* display() const { return m_display; }
+
+ private:
+  _XDisplay* m_display = nullptr;
+};
+
+// A window of the test's own under every other window, covering the screen, that takes no part in
+// the picture (input only) and counts the button presses that reach it: the clicks that pass
+// through the program's windows.
+class ClickCatcher {
+ public:
+  explicit ClickCatcher(XSession& session);
+  ~ClickCatcher();
+  ClickCatcher(const ClickCatcher&) = delete;
+  ClickCatcher& operator=(const ClickCatcher&) = delete;
+
+  // The presses that have reached it since the last call.
+  int presses();
+
+ private:
+  XSession& m_session;
+  unsigned long m_window = 0;
+};
+
+}  // namespace app::end_to_end
