@@ -37,6 +37,8 @@ class WindowDragGtkTest : public testing::GtkWindowTest {
 };
 
 TEST_F(WindowDragGtkTest, TheWindowFollowsTheXPointerFromItsFirstMotionOn) {
+  // No window manager drags here: a minimised window could not come back either.
+  ASSERT_FALSE(display::backend().has_window_manager());
   m_hwnd = show_skin_window(m_window);
   ASSERT_NE(m_hwnd, 0u) << "the window never mapped";
   velmora_test::settle();
