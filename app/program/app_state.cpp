@@ -14,7 +14,7 @@ std::unique_ptr<Program>& instance() {
 }
 }  // namespace
 
-Program::Program() : main(constants, remote, capture), toast(constants) {}
+Program::Program() : toast(constants), main(constants, remote, capture, toast) {}
 
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");

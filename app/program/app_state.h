@@ -79,11 +79,12 @@ struct Program {
   ProgramConstants constants;
   RemoteConfig remote;
   CaptureValues capture;
-  // The windows, each given the values above that it uses (declared first, they outlive them).
+  // The windows, each given the values above that it uses (declared first, they outlive them). The
+  // main window shows its refusals on the toast, which therefore comes first.
+  Toast toast;
   MainWindow main;
   toolkit::SkinWindow startup_window;
   StartupFade startup_fade = StartupFade::EveryStep;
-  Toast toast;
   // The settings window's style controls while that window exists (it owns them); none before.
   StyleSettingsView* style_settings = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "app/program/main_window.h"
 #include "app/program/program_images.h"
 #include "app/program/secondary_windows.h"
+#include "app/program/toast.h"
 #include "app/spectrum/spectrum_tick.h"
 #include "platform/display/backend.h"
 #include "platform/win/user.h"
@@ -65,8 +66,24 @@ void MainWindow::move_left_edge(std::int32_t left) {
   toolkit::set_bounds(window, left, std::nullopt, std::nullopt, std::nullopt);
 }
 
+bool MainWindow::tray_icon_shown() { return tray_icon.is_shown() || add_tray_icon(); }
+
+void MainWindow::park() {
+  if (tray_icon_shown()) {
+    move_left_edge(parked_left());
+  } else if (display::backend().has_window_manager()) {
+    toolkit::minimize(window);
+  } else {
+    m_toast.show(PARK_REFUSED_TEXT);
+  }
+}
+
 void MainWindow::toggle_lock() {
   const bool locking = menu.item_text(MENU_LOCK) == MENU_LOCK_TEXT;
+  if (locking && !tray_icon_shown()) {
+    m_toast.show(LOCK_REFUSED_TEXT);
+    return;
+  }
   menu.set_item_text(MENU_LOCK, std::string(locking ? MENU_UNLOCK_TEXT : MENU_LOCK_TEXT));
   set_click_through(window.hwnd(), locking);
 }
@@ -104,7 +121,7 @@ void MainWindow::on_caption_buttons(win::HWND, std::int32_t bar, std::int32_t bu
       popup_menu(0);
       break;
     case CAPTION_BUTTON_PARK:
-      move_left_edge(parked_left());
+      park();
       break;
     case CAPTION_BUTTON_CLOSE:
       close_program();

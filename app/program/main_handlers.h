@@ -1,7 +1,8 @@
 // What the main window (main_window.h) does when the user acts on it: the title strip that shows
 // while the mouse is over the window, the caption buttons, the menu, the lock, the help link, the
 // notification-area icon (kept present: added again when the notification area comes back and
-// retried while it refuses), and the program's end. The handlers are the window's members; here
+// retried while it refuses), the way back to the window where the icon is not shown (parking
+// minimises or is refused, locking is refused), and the program's end. The handlers are the window's members; here
 // are their numbers and texts and what they use that needs no window object.
 #pragma once
 
@@ -32,6 +33,11 @@ inline constexpr std::int32_t MENU_EXIT = 8;
 // unlocking. The item's text is the lock state.
 inline constexpr std::string_view MENU_LOCK_TEXT = "锁定界面";
 inline constexpr std::string_view MENU_UNLOCK_TEXT = "取消锁定";
+// What the toast says when the notification area does not show the icon, which alone would bring
+// the window back: locking is refused, and so is parking where no window manager could give a
+// minimised window back.
+inline constexpr std::string_view LOCK_REFUSED_TEXT = "没有托盘图标，无法锁定";
+inline constexpr std::string_view PARK_REFUSED_TEXT = "没有托盘图标，无法最小化";
 // The window property that keeps the extended style the window had before it was locked.
 inline constexpr const char* PROP_STYLE_BEFORE_LOCK = "transparent_tmp";
 

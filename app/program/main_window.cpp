@@ -23,10 +23,12 @@ constexpr std::int32_t STRIPE_STEP = 5;
 
 }  // namespace
 
-MainWindow::MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture)
+MainWindow::MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture,
+                       Toast& toast)
     : m_constants(constants),
       m_remote(remote),
       m_capture(capture),
+      m_toast(toast),
       m_tray_routine(support::make_routine([this](support::Value event) {
         on_tray_mouse(event);
         return 0;

@@ -43,6 +43,7 @@ namespace app {
 struct ProgramConstants;
 struct RemoteConfig;
 struct CaptureValues;
+class Toast;
 
 inline constexpr std::int32_t MAIN_WINDOW_WIDTH = 650;
 inline constexpr std::int32_t MAIN_WINDOW_HEIGHT = 320;
@@ -79,8 +80,10 @@ void destroy_remaining_window(toolkit::SkinWindow& window);
 
 class MainWindow {
  public:
-  // The references outlive the window: they are the Program's, as the window is.
-  MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture);
+  // The references outlive the window: they are the Program's, as the window is. The toast says
+  // why a request of the user is refused.
+  MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture,
+             Toast& toast);
   // Destroys the window when it is still one (its controls and the icon's routine go with it).
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
@@ -152,6 +155,13 @@ class MainWindow {
 
   void popup_menu(std::int32_t y_offset);
   void move_left_edge(std::int32_t left);
+  // Whether the notification area shows the icon now (asked of it); when it does not, the icon is
+  // added again, and retried until it is there.
+  bool tray_icon_shown();
+  // The park button: off the left edge while the icon can bring the window back; else minimised
+  // where a window manager's task list gives it back; else refused with the toast.
+  void park();
+  // Locking is refused with the toast while the icon, whose menu unlocks, is not shown.
   void toggle_lock();
   void toggle_spectrum();
   void open_help();
@@ -159,6 +169,7 @@ class MainWindow {
   const ProgramConstants& m_constants;
   const RemoteConfig& m_remote;
   const CaptureValues& m_capture;
+  Toast& m_toast;
   bool m_spectrum_running = true;
   // The icon's routine, one for the window's life: the icon's host keeps its number.
   support::Routine m_tray_routine;

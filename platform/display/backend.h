@@ -146,6 +146,10 @@ class Backend {
   virtual SIZE screen_size() const = 0;
   virtual RECT work_area() const = 0;
 
+  // Whether a window manager runs that keeps a minimised window within the user's reach (its task
+  // list gives it back). Without one nothing would bring a minimised window back.
+  virtual bool has_window_manager() const = 0;
+
   // Top-level windows, mirrored. window_created comes before any other call for the window;
   // window_destroyed is the last one.
   virtual void window_created(const WindowState& state) = 0;

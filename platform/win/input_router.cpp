@@ -186,6 +186,7 @@ void InputRouter::mouse_move(POINT screen) {
 void InputRouter::mouse_button(POINT screen, display::input::Button button, bool down) {
   m_cursor_pos = screen;
   set_key(button_key(button), down);
+  if (button == display::input::Button::Left) m_left_press_point = down ? std::optional<POINT>(screen) : std::nullopt;
   HWND capture = wm().capture();
   LRESULT hit = HTCLIENT;
   HWND target = capture ? capture : window_from_point(screen, &hit);

@@ -44,6 +44,9 @@ class InputRouter {
   // Queries.
   SHORT key_state(int virtual_key) const;
   POINT cursor_pos() const { return m_cursor_pos; }
+  // Where the left button went down, while it is held: a drag measures the pointer's way from
+  // there, so that the spot grabbed stays under the pointer.
+  std::optional<POINT> left_press_point() const { return m_left_press_point; }
   void set_cursor_pos(POINT p) { m_cursor_pos = p; }
   HCURSOR cursor() const { return m_cursor; }
   HCURSOR set_cursor(HCURSOR cursor);
@@ -79,6 +82,7 @@ class InputRouter {
   std::uint64_t m_last_press_time = 0;
   POINT m_last_press_point;
   bool m_last_was_double = false;
+  std::optional<POINT> m_left_press_point;
 
   // TrackMouseEvent.
   HWND m_track_window = 0;

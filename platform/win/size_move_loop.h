@@ -3,6 +3,10 @@
 // otherwise the loop follows the mouse input it gets (WM_MOVING or WM_SIZING, then the new
 // place) until the button goes up, Escape is pressed or the capture is lost. It always ends with
 // WM_CAPTURECHANGED (the capture it took goes) and WM_EXITSIZEMOVE.
+//
+// The pointer's way is measured from where the left button went down when it is held (a drag
+// starts on the first motion after the press, which must count too), else from where the pointer
+// is when the loop starts (from the keyboard).
 #pragma once
 
 #include "platform/win/types.h"
@@ -17,7 +21,7 @@ class SizeMoveLoop {
   static void system_loop_ended(HWND hwnd);
 
  private:
-  static void follow_mouse(HWND hwnd, int edge);
+  static void follow_mouse(HWND hwnd, int edge, POINT start);
   static void wait_for_back_end(HWND hwnd);
 };
 

@@ -98,6 +98,8 @@ win::BOOL NotifyIcon::set_tip(const std::string& tip) {
   return modify(m_icon_data.uFlags & ~win::NIF_INFO);
 }
 
+bool NotifyIcon::is_shown() { return modify(win::NIF_TIP) != 0; }
+
 win::BOOL NotifyIcon::show_balloon(const std::string& title, const std::string& text, std::optional<win::DWORD> kind,
                                    std::optional<win::UINT> timeout_ms) {
   m_icon_data.dwInfoFlags = kind.value_or(win::NIIF_NONE);

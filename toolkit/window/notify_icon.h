@@ -58,6 +58,10 @@ class NotifyIcon {
   // Gives the host its procedure back, forgets it, empties the balloon texts and deletes the icon.
   win::BOOL remove();
   win::BOOL set_tip(const std::string& tip);
+  // Whether the notification area shows the icon now: it is asked with a change that changes
+  // nothing (the tip sent again). False before the icon was added, after it was removed and while
+  // no notification area can show it.
+  bool is_shown();
   // Shows a balloon: kind NIIF_* (0 when not given), time-out 3000 ms when 0 or not given.
   win::BOOL show_balloon(const std::string& title, const std::string& text, std::optional<win::DWORD> kind = std::nullopt,
                          std::optional<win::UINT> timeout_ms = std::nullopt);

@@ -81,8 +81,8 @@ class GtkBackend final : public Backend {
   static bool left_button_down();
   // Gives the X focus to the window manager's active window when an X window manager runs.
   void sync_activation();
-  // Whether an X window manager runs (none under Xvfb): it decides activation then.
-  bool has_window_manager() const;
+  // Whether an X window manager runs (none under Xvfb): it decides activation then (backend.h).
+  bool has_window_manager() const override;
 
   static gboolean on_event(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void on_commit(GtkIMContext* context, const char* text, gpointer self);

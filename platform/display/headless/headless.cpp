@@ -166,6 +166,10 @@ void set_tray_available(bool available) {
   if (auto* d = desktop()) d->set_tray_available(available);
 }
 
+void set_window_manager_running(bool running) {
+  if (auto* d = desktop()) d->set_window_manager(running);
+}
+
 void answer_file_dialog(std::optional<std::string> ansi_path) {
   if (auto* d = desktop()) d->dialogs().files.push_back(std::move(ansi_path));
 }

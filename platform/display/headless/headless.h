@@ -84,6 +84,9 @@ void recreate_tray();
 // refused, as when the notification area has not started yet; recreate_tray() announces it once
 // it is there again.
 void set_tray_available(bool available);
+// Whether a window manager runs on the desktop (it does from the start): its task list gives
+// minimised windows back (a test posts the SC_RESTORE that the task list's click sends).
+void set_window_manager_running(bool running);
 
 // The next file or colour dialogs answer these, in order (nullopt: the user cancels); a dialog
 // with no answer queued is cancelled.

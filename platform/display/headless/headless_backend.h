@@ -20,6 +20,7 @@ class HeadlessBackend : public Backend {
   const char* name() const override { return "headless"; }
   SIZE screen_size() const override { return m_screen; }
   RECT work_area() const override { return m_work_area; }
+  bool has_window_manager() const override { return m_window_manager; }
   void window_created(const WindowState& state) override;
   void window_changed(const WindowState& state, std::uint32_t changes) override;
   void window_destroyed(HWND hwnd) override;
@@ -84,6 +85,8 @@ class HeadlessBackend : public Backend {
   const std::vector<HeldTrayIcon>& tray_icons() const { return m_tray_icons; }
   // Without a notification area every icon is refused (and none is held).
   void set_tray_available(bool available) { m_tray_available = available; }
+  // Whether a window manager runs (it does from the start).
+  void set_window_manager(bool runs) { m_window_manager = runs; }
   DialogAnswers& dialogs() { return m_dialogs; }
   HWND active_window() const { return m_active; }
   std::pair<HWND, RECT> caret() const { return {m_caret_window, m_caret}; }
@@ -117,6 +120,7 @@ class HeadlessBackend : public Backend {
   RECT m_caret;
   std::vector<HeldTrayIcon> m_tray_icons;
   bool m_tray_available = true;
+  bool m_window_manager = true;
   DialogAnswers m_dialogs;
   std::optional<HWND> m_recorded;
   std::vector<PresentedFrame> m_frames;

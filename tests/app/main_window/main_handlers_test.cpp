@@ -1,6 +1,7 @@
 // The main window's handlers driven as the user drives them, by injected mouse input on the
 // headless desktop: the title strip under the mouse, the caption buttons, the menu, the lock, the
 // stop and start of the spectrum, the notification-area icon and the help link.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,22 @@ class MainHandlersTest : public MainWindowTest {
   static void click_tray_left() {
     ASSERT_TRUE(headless::click_tray_icon(main_hwnd(), toolkit::TRAY_ICON_ID, win::WM_LBUTTONDOWN));
     headless::pump_messages();
+  }
+  // The text of the toast shown a second after `action` began (the toast shows for two seconds
+  // while the action waits); empty when none was shown.
+  static std::string toast_during(const std::function<void()>& action) {
+    std::string seen;
+    const win::TIMERPROC look([&seen](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+      win::KillTimer(0, id);
+      const win::HWND toast = program().toast.window.hwnd();
+      if (toast != 0 && win::IsWindow(toast) != 0 && win::IsWindowVisible(toast) != 0) {
+        seen = program().toast.label.text();
+      }
+    });
+    win::SetTimer(0, 0, 1000, look);
+    action();
+    headless::run_for(1000);
+    return seen;
   }
 };
 
@@ -252,6 +269,64 @@ TEST_F(MainHandlersTest, TheIconIsAddedAgainWhenTheNotificationAreaComesBack) {
   click_tray_left();
   EXPECT_EQ(window_rect(main_hwnd()).left, 635);
   EXPECT_FALSE(has_timer(TIMER_TRAY_RETRY));
+}
+
+// Where no notification area shows the icon, nothing would bring a parked or locked window back:
+// parking minimises it where a window manager's task list gives it back and is refused where none
+// runs, and locking is refused; the toast says why, and the window stays where it is and takes
+// clicks. Once the icon is back, both work as before.
+TEST_F(MainHandlersTest, WithoutTheIconParkingMinimisesOrIsRefusedAndLockingIsRefused) {
+  const win::HWND hwnd = main_hwnd();
+  toolkit::PopupMenu& menu = program().main.menu;
+  for (const bool window_manager : {true, false}) {
+    SCOPED_TRACE(window_manager ? "a window manager runs" : "no window manager");
+    headless::set_window_manager_running(window_manager);
+    headless::set_tray_available(false);
+    const win::RECT before = window_rect(hwnd);
+    const win::DWORD style = ex_style(hwnd);
+
+    EXPECT_EQ(toast_during([] { click_caption_button(CAPTION_BUTTON_PARK); }),
+              window_manager ? std::string() : std::string(PARK_REFUSED_TEXT));
+    EXPECT_EQ(win::IsIconic(hwnd) != 0, window_manager);
+    EXPECT_NE(win::IsWindowVisible(hwnd), 0);
+    if (window_manager) {
+      ASSERT_TRUE(headless::window_state(hwnd).has_value());
+      EXPECT_EQ(headless::window_state(hwnd)->show_state, win::SW_SHOWMINIMIZED);
+      // The task list's click gives it back.
+      win::PostMessageA(hwnd, win::WM_SYSCOMMAND, win::SC_RESTORE, 0);
+      headless::pump_messages();
+      EXPECT_EQ(win::IsIconic(hwnd), 0);
+    }
+    EXPECT_EQ(window_rect(hwnd), before);
+
+    EXPECT_EQ(toast_during([] {
+                open_menu_on_window();
+                choose_menu_item(MENU_LOCK);
+              }),
+              std::string(LOCK_REFUSED_TEXT));
+    EXPECT_EQ(menu.item_text(MENU_LOCK), MENU_LOCK_TEXT);
+    EXPECT_EQ(ex_style(hwnd), style);
+    EXPECT_FALSE(headless::window_state(hwnd)->click_through);
+    open_menu_on_window();
+    EXPECT_FALSE(menu.is_hidden());
+    menu.close(true);
+    headless::pump_messages();
+
+    // The icon is put back as soon as the notification area takes it, and then parks and unlocks.
+    headless::set_tray_available(true);
+    headless::run_for(TRAY_RETRY_INTERVAL_MS);
+    EXPECT_FALSE(has_timer(TIMER_TRAY_RETRY));
+    click_caption_button(CAPTION_BUTTON_PARK);
+    EXPECT_EQ(window_rect(hwnd).left, -1920);
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd), before);
+    open_menu_on_window();
+    choose_menu_item(MENU_LOCK);
+    EXPECT_EQ(menu.item_text(MENU_LOCK), MENU_UNLOCK_TEXT);
+    open_menu_from_tray();
+    choose_menu_item(MENU_LOCK);
+    EXPECT_EQ(ex_style(hwnd), style);
+  }
 }
 
 // The notification area refuses the icon at start (it has not started yet): the icon comes as

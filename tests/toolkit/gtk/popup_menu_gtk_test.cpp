@@ -2,64 +2,24 @@
 // driven by real X input (XTest). Every wait is bounded.
 #include "toolkit/controls/popup_menu.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
 #include <vector>
 
-#include "platform/display/backend.h"
-#include "platform/display/gtk/gtk_backend.h"
-#include "platform/win/user.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_table.h"
-#include "toolkit/window/toolkit_startup.h"
 
-#include "tests/platform/display/gtk/x_screen.h"
+#include "tests/toolkit/gtk/gtk_window_fixture.h"
 
 namespace toolkit {
 namespace {
 
-constexpr int WAIT_MS = 5000;
-
-class PopupMenuGtkTest : public ::testing::Test {
+class PopupMenuGtkTest : public testing::GtkWindowTest {
  protected:
-  void SetUp() override {
-    const char* x = std::getenv("DISPLAY");
-    ASSERT_TRUE(x && *x) << velmora_test::no_display_reason();
-    velmora_test::without_accessibility_bus();
-    ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << x;
-    ASSERT_EQ(ui_startup(), 0);
-  }
   void TearDown() override {
     m_menu.destroy_window();
     if (m_owner != 0 && win::IsWindow(m_owner) != 0) win::DestroyWindow(m_owner);
     run_for(50);
   }
 
-  // Runs the message loop until `done` holds, for at most `timeout_ms`.
-  static bool run_until(const std::function<bool()>& done, int timeout_ms = WAIT_MS) {
-    const gint64 end = g_get_monotonic_time() + gint64{timeout_ms} * 1000;
-    for (;;) {
-      win::MSG msg;
-      while (win::PeekMessageA(&msg, 0, 0, 0, win::PM_REMOVE)) {
-        win::TranslateMessage(&msg);
-        win::DispatchMessageA(&msg);
-      }
-      if (done()) return true;
-      if (g_get_monotonic_time() > end) return false;
-      display::backend().wait(10, -1);
-    }
-  }
-  static void run_for(int ms) {
-    gdk_display_sync(gdk_display_get_default());
-    run_until([] { return false; }, ms);
-  }
-  static bool mapped(win::HWND hwnd) {
-    auto& gtk = static_cast<display::GtkBackend&>(display::backend());
-    display::GtkTopWindow* window = gtk.top_window(hwnd);
-    return window != nullptr && gtk_widget_get_mapped(window->widget());
-  }
   // Moves the X pointer, lets the motion arrive, then presses and releases the left button there.
   static void click(win::POINT p) {
     velmora_test::fake_motion(p.x, p.y);
@@ -81,16 +41,8 @@ class PopupMenuGtkTest : public ::testing::Test {
 };
 
 TEST_F(PopupMenuGtkTest, AMenuFromARealWindowTakesARealClickOnItsSecondItemAndCloses) {
-  SkinWindow::CreateOptions o;
-  o.x = 100;
-  o.y = 100;
-  o.width = 240;
-  o.height = 160;
-  o.background_colour = 0x00402020;
-  m_owner = m_window.create(o);
-  ASSERT_NE(m_owner, 0u);
-  win::ShowWindow(m_owner, win::SW_SHOWNORMAL);
-  ASSERT_TRUE(run_until([&] { return mapped(m_owner); })) << "the owner never mapped";
+  m_owner = show_skin_window(m_window);
+  ASSERT_NE(m_owner, 0u) << "the owner never mapped";
 
   const win::HWND menu = m_menu.create(m_owner);
   ASSERT_NE(menu, 0u);

@@ -88,13 +88,14 @@ class SkinWindowEndToEndTest : public ::testing::Test {
     display::headless::inject_mouse_move(p);
     display::headless::pump_messages();
   }
-  // Presses at `from`, moves in steps to `to` and releases there. As with a real mouse, the first
-  // move is one pixel: the window starts its move or resize at that move, from where the cursor
-  // is then, so the window follows the rest of the way, `to` - `from` less that pixel.
+  // Comes to `from`, presses one pixel further on the way to `to` (the hand moves as it presses),
+  // where a first move with the button held starts the move or resize, then moves in steps to `to`
+  // and releases there. The window follows the pointer from the press: `to` - `from` less that
+  // pixel.
   static void drag(win::POINT from, win::POINT to, int steps = 4) {
     mouse_to(from);
-    display::headless::inject_mouse_button(from, Button::Left, true);
     const win::POINT first{from.x + (to.x > from.x) - (to.x < from.x), from.y + (to.y > from.y) - (to.y < from.y)};
+    display::headless::inject_mouse_button(first, Button::Left, true);
     display::headless::inject_mouse_move(first);
     for (int step = 1; step <= steps; ++step) {
       display::headless::inject_mouse_move(

@@ -31,7 +31,7 @@ class SizeMoveTest : public RenderTest {
     return r;
   }
   // Presses the left button at a client point, drags it by (dx, dy) and lets go. The first move
-  // with the button held goes one pixel down and starts the loop, which measures from there.
+  // with the button held goes one pixel down and starts the loop, which measures from the press.
   void drag(int x, int y, int dx, int dy) {
     win::advance_clock(1000);  // never a double click with the press before
     const win::POINT at = screen(m_hwnd, x, y);
@@ -39,9 +39,9 @@ class SizeMoveTest : public RenderTest {
     headless::pump_messages();
     headless::inject_mouse_button(at, Button::Left, true);
     headless::inject_mouse_move({at.x, at.y + 1});
-    headless::inject_mouse_move({at.x + dx / 2, at.y + 1 + dy / 2});
-    headless::inject_mouse_move({at.x + dx, at.y + 1 + dy});
-    headless::inject_mouse_button({at.x + dx, at.y + 1 + dy}, Button::Left, false);
+    headless::inject_mouse_move({at.x + dx / 2, at.y + dy / 2});
+    headless::inject_mouse_move({at.x + dx, at.y + dy});
+    headless::inject_mouse_button({at.x + dx, at.y + dy}, Button::Left, false);
     headless::pump_messages();
   }
 

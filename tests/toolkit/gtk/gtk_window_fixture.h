@@ -1,0 +1,74 @@
+// The toolkit's windows as real X windows through the GTK back end, on the private X server that
+// scripts/with-test-servers starts: the back end checked, the toolkit started, and a message loop
+// run for a bounded time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "platform/display/backend.h"
+#include "platform/display/gtk/gtk_backend.h"
+#include "platform/win/user.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/window/toolkit_startup.h"
+
+#include "tests/platform/display/gtk/x_screen.h"
+
+namespace toolkit::testing {
+
+inline constexpr int GTK_WAIT_MS = 5000;
+
+class GtkWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* x = std::getenv("DISPLAY");
+    ASSERT_TRUE(x && *x) << velmora_test::no_display_reason();
+    velmora_test::without_accessibility_bus();
+    ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << x;
+    ASSERT_EQ(ui_startup(), 0);
+  }
+
+  // Runs the message loop until `done` holds, for at most `timeout_ms`.
+  static bool run_until(const std::function<bool()>& done, int timeout_ms = GTK_WAIT_MS) {
+    const gint64 end = g_get_monotonic_time() + gint64{timeout_ms} * 1000;
+    for (;;) {
+      win::MSG msg;
+      while (win::PeekMessageA(&msg, 0, 0, 0, win::PM_REMOVE)) {
+        win::TranslateMessage(&msg);
+        win::DispatchMessageA(&msg);
+      }
+      if (done()) return true;
+      if (g_get_monotonic_time() > end) return false;
+      display::backend().wait(10, -1);
+    }
+  }
+  static void run_for(int ms) {
+    gdk_display_sync(gdk_display_get_default());
+    run_until([] { return false; }, ms);
+  }
+  static display::GtkTopWindow* top_window(win::HWND hwnd) {
+    return static_cast<display::GtkBackend&>(display::backend()).top_window(hwnd);
+  }
+  static bool mapped(win::HWND hwnd) {
+    display::GtkTopWindow* window = top_window(hwnd);
+    return window != nullptr && gtk_widget_get_mapped(window->widget());
+  }
+  // Makes `window` a plain skinned window of 240 x 160 at (100, 100) and shows it: its handle once
+  // X has mapped it, 0 when it could not be made or never mapped.
+  static win::HWND show_skin_window(SkinWindow& window) {
+    SkinWindow::CreateOptions o;
+    o.x = 100;
+    o.y = 100;
+    o.width = 240;
+    o.height = 160;
+    o.background_colour = 0x00402020;
+    const win::HWND hwnd = window.create(o);
+    if (hwnd == 0) return 0;
+    win::ShowWindow(hwnd, win::SW_SHOWNORMAL);
+    return run_until([&] { return mapped(hwnd); }) ? hwnd : 0;
+  }
+};
+
+}  // namespace toolkit::testing
