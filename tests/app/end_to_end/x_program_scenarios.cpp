@@ -5,7 +5,8 @@
 // desktop_end_to_end_test.cpp).
 //
 // Where no notification area shows the icon, nothing could bring a parked or locked window back:
-// there parking minimises the window and locking is refused with a toast. Where the icon shows,
+// there locking is refused with a toast, and parking minimises the window under a window manager
+// (whose task list restores it) and is refused with a toast without one. Where the icon shows,
 // parking sends the window a screen's width beyond the left edge and a click on the icon brings it
 // back centred; locking lets clicks pass through the window and the icon's menu unlocks it.
 #include "tests/app/end_to_end/x_program.h"
@@ -185,19 +186,27 @@ TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedW
   EXPECT_EQ(caught + catcher.presses(), 0) << "a click passed through the unlocked window";
 }
 
-TEST_P(ProgramOnX, ParkingSendsTheWindowAwayAndTheIconBringsItBackOrItIsMinimisedWithoutAnIcon) {
+TEST_P(ProgramOnX, ParkingSendsTheWindowAwayAndTheIconBringsItBackAndWithoutAnIconKeepsItReachable) {
   ASSERT_NO_FATAL_FAILURE(start());
   const ScreenRect before = main_rect();
   ASSERT_NO_FATAL_FAILURE(click_caption_button(CaptionButton::Park));
 
   if (!GetParam().notification_area) {
-    // Nothing could bring a window parked beyond the edge back here: parking minimises it, where
-    // it was. (No window manager or taskbar runs on the bare display to restore it: the scenario
-    // ends here.)
-    ASSERT_TRUE(eventually([&] {
-      const std::optional<ProgramWindow> main = main_window();
-      return main && !main->viewable;
-    })) << "the window still shows, at " << describe(main_rect()) << "\n" << program_says();
+    // Nothing could bring a window parked beyond the edge back here. Under a window manager
+    // parking minimises it, where it was, for the task list to restore; with no window manager
+    // either, nothing could restore a minimised window: parking is refused with a toast and the
+    // window stays.
+    if (GetParam().window_manager) {
+      ASSERT_TRUE(eventually([&] {
+        const std::optional<ProgramWindow> main = main_window();
+        return main && !main->viewable;
+      })) << "the window still shows, at " << describe(main_rect()) << "\n" << program_says();
+    } else {
+      std::optional<ProgramWindow> shown;
+      ASSERT_TRUE(eventually([&] { return (shown = toast()).has_value(); })) << "no toast\n" << program_says();
+      EXPECT_EQ(shown->rect, centred_in(x->work_area(), kToastWidth, kToastHeight)) << describe(shown->rect);
+      EXPECT_TRUE(main_window()->viewable);
+    }
     EXPECT_EQ(main_rect(), before) << describe(main_rect());
     return;
   }
