@@ -70,6 +70,7 @@ GtkBackend::~GtkBackend() {
   if (m_left_idle) g_source_remove(m_left_idle);
   if (m_loop_watch) g_source_remove(m_loop_watch);
   if (m_focus_idle) g_source_remove(m_focus_idle);
+  if (m_place_check) g_source_remove(m_place_check);
   m_tray_icons.clear();
   m_windows.clear();
   g_signal_handlers_disconnect_by_data(m_im, this);
@@ -130,6 +131,8 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   window.set_title(state.title_utf8);
   window.set_shape(state.region);
   window.place(state.rect);
+  // A move asked for now puts off the comparison with the X server until it is there too.
+  if (m_place_check) check_places_later();
   // The window manager decides activation: a window it showed without activation (SW_SHOWNA)
   // must not take the focus by being mapped; the others get it through sync_activation.
   // Without an X window manager nothing would iconify the window: a minimized window is hidden.
@@ -350,7 +353,7 @@ void GtkBackend::sync_activation() {
   GtkTopWindow* window = top_window(active);
   // Without an X window manager the X focus follows the pointer; nothing to ask for.
   if (!window || !window->gdk_window() || !window->visible() || !has_window_manager()) return;
-  gdk_window_focus(window->gdk_window(), m_last_input_time ? m_last_input_time : GDK_CURRENT_TIME);
+  window->take_focus(m_last_input_time ? m_last_input_time : GDK_CURRENT_TIME);
 }
 
 WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
@@ -499,17 +502,45 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       return FALSE;
     }
     case GDK_CONFIGURE:
-      // Only moves and sizes that the X window manager makes are news to our window manager.
+      // Only moves and sizes that the X window manager makes are news to our window manager: those
+      // of a move it runs at once, the others once the X side is quiet (see check_places).
       if (hwnd && hwnd == me->m_loop_window) {
-        int x = 0, y = 0;
-        gdk_window_get_root_origin(gtk_widget_get_window(widget), &x, &y);
-        me->delivered();
-        input::window_moved(hwnd, RECT{x, y, x + event->configure.width, y + event->configure.height});
+        me->report_place(hwnd);
+      } else if (hwnd) {
+        me->check_places_later();
       }
       return FALSE;
     default:
       return FALSE;
   }
+}
+
+bool GtkBackend::report_place(HWND hwnd) {
+  GtkTopWindow* window = top_window(hwnd);
+  std::optional<RECT> place = window ? window->x_place() : std::nullopt;
+  if (!place || *place == window->rect()) return false;
+  delivered();
+  input::window_moved(hwnd, *place);
+  return true;
+}
+
+void GtkBackend::check_places_later() {
+  if (m_place_check) g_source_remove(m_place_check);
+  m_place_check = g_timeout_add(kPlaceSettleMs, on_place_check, this);
+}
+
+gboolean GtkBackend::on_place_check(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  me->m_place_check = 0;
+  std::vector<HWND> shown;
+  for (const auto& [hwnd, window] : me->m_windows) {
+    if (window->visible()) shown.push_back(hwnd);
+  }
+  // A report moves the window in our window manager, which may change or destroy others.
+  for (HWND hwnd : shown) {
+    if (me->top_window(hwnd)) me->report_place(hwnd);
+  }
+  return G_SOURCE_REMOVE;
 }
 
 gboolean GtkBackend::on_left_idle(gpointer self) {
@@ -526,9 +557,11 @@ gboolean GtkBackend::on_focus_idle(gpointer self) {
   HWND left = me->m_focus_left;
   me->m_focus_left = 0;
   if (left) {
+    // None of our windows has the X focus: none of them is active, whichever the window manager
+    // made active last (a menu that took no X focus of its own).
     me->m_x_active = 0;
     me->delivered();
-    input::activated(left, false);
+    input::activated(me->m_active ? me->m_active : left, false);
   }
   return G_SOURCE_REMOVE;
 }

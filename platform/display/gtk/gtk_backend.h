@@ -25,6 +25,9 @@ namespace display {
 
 class GtkBackend final : public Backend {
  public:
+  // How long the X side must be quiet before the windows' places are compared with the X server's.
+  static constexpr unsigned kPlaceSettleMs = 80;
+
   // Opens the X display (GDK's X11 back end only); null when there is none.
   static std::unique_ptr<GtkBackend> open();
   ~GtkBackend() override;
@@ -85,6 +88,13 @@ class GtkBackend final : public Backend {
   static void on_commit(GtkIMContext* context, const char* text, gpointer self);
   static void on_drop(GtkWidget* widget, GdkDragContext* context, int x, int y,
                       GtkSelectionData* data, unsigned info, unsigned time, gpointer self);
+  // Reports where the X server has `hwnd` when that is not where it was asked to be; false when
+  // it is there, or not shown.
+  bool report_place(HWND hwnd);
+  // Checks the places of the shown windows once nothing has moved them for kPlaceSettleMs: the
+  // X window manager's own moves and its answers to ours, after the echoes of our requests.
+  void check_places_later();
+  static gboolean on_place_check(gpointer self);
   static gboolean on_left_idle(gpointer self);
   static gboolean on_focus_idle(gpointer self);
   static gboolean on_loop_watch(gpointer self);
@@ -111,6 +121,7 @@ class GtkBackend final : public Backend {
 
   unsigned m_left_idle = 0;  // the check that the mouse left every window
   unsigned m_focus_idle = 0; // the check that the focus left every window
+  unsigned m_place_check = 0; // the check of the windows' places (check_places_later)
   HWND m_focus_left = 0;
   HWND m_loop_window = 0;    // a move or size the X window manager runs
   unsigned m_loop_watch = 0; // the check that its button is still down
