@@ -1,6 +1,7 @@
 // Windows of the GTK back end under a real X window manager: where the X server has them is where
 // the window manager has them, after moves of shown windows, pop-ups shown again at a new place,
-// and moves the X window manager makes itself.
+// and moves the X window manager makes itself; a pop-up made the active window takes the keys; the
+// pointer is where the X server has it.
 #include "platform/display/gtk/gtk_backend.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,25 @@ TEST_F(DesktopTest, PopUpTakesKeysAndLosesTheActivationToAClickElsewhere) {
     run_until([&] { return GetActiveWindow() == main; }, 3000);
   }
   DestroyWindow(menu);
+  DestroyWindow(main);
+}
+
+// GetCursorPos answers where the X pointer is, also where it went outside every window of the
+// program (over the desktop, over another program's window): no X event told the program of it.
+TEST_F(DesktopTest, CursorPositionIsTheXPointersOutsideTheProgramsWindows) {
+  HWND main = CreateWindowExA(WS_EX_APPWINDOW, "DesktopTest", "main", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 100,
+                              100, 300, 200, 0, 0, 0, nullptr);
+  ShowWindow(main, SW_SHOWNORMAL);
+  ASSERT_TRUE(x_place_becomes(main, RECT{100, 100, 400, 300}));
+  const POINT points[] = {{150, 160}, {900, 650}, {0, 25}, {1279, 799}};
+  for (const POINT& p : points) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    velmora_test::fake_motion(p.x, p.y);
+    run_for(50);
+    POINT at{};
+    ASSERT_TRUE(GetCursorPos(&at));
+    EXPECT_EQ(at, p);
+  }
   DestroyWindow(main);
 }
 
