@@ -205,8 +205,25 @@ TEST_F(DesktopTest, PopUpTakesKeysAndLosesTheActivationToAClickElsewhere) {
                                             0xFFFFFF);
   XMapWindow(other.display, other_window);
   XFlush(other.display);
-  velmora_test::fake_click(200, 200);  // the user works in the program's window
-  ASSERT_TRUE(run_until([&] { return GetActiveWindow() == main; }, 3000));
+  // The user works in the program's window: the X window manager has given it the focus (to the
+  // X window, or to the child GDK keeps for the focus).
+  Display* dpy = velmora_test::x_display();
+  auto x_focus_is = [&](HWND hwnd) {
+    Window focus = 0, root = 0, parent = 0, *children = nullptr;
+    int revert = 0;
+    unsigned count = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return false;
+    XQueryTree(dpy, focus, &root, &parent, &children, &count);
+    if (children) XFree(children);
+    const Window mine = GDK_WINDOW_XID(gtk().top_window(hwnd)->gdk_window());
+    return focus == mine || parent == mine;
+  };
+  auto work_in_main = [&] {
+    velmora_test::fake_click(200, 200);
+    return run_until([&] { return GetActiveWindow() == main && x_focus_is(main); }, 3000);
+  };
+  ASSERT_TRUE(work_in_main());
   HWND menu = CreateWindowExA(kMenuExStyle, "DesktopTest", "", kMenuStyle, 0, 0, 120, 90, main, 0, 0, nullptr);
   win::detail::OwnedImage image(120, 90);
   std::fill(image.pixels.begin(), image.pixels.end(), 0xFF3060A0u);
@@ -218,7 +235,6 @@ TEST_F(DesktopTest, PopUpTakesKeysAndLosesTheActivationToAClickElsewhere) {
     ShowWindow(menu, SW_SHOWNA);
     SetForegroundWindow(menu);
     ASSERT_TRUE(x_place_becomes(menu, RECT{at.x, at.y, at.x + 120, at.y + 90}));
-    Display* dpy = velmora_test::x_display();
     XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_Escape), True, CurrentTime);
     XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_Escape), False, CurrentTime);
     XFlush(dpy);
@@ -231,8 +247,7 @@ TEST_F(DesktopTest, PopUpTakesKeysAndLosesTheActivationToAClickElsewhere) {
       return false;
     }, 3000)) << "it stayed active";
     ShowWindow(menu, SW_HIDE);
-    velmora_test::fake_click(200, 200);
-    run_until([&] { return GetActiveWindow() == main; }, 3000);
+    ASSERT_TRUE(work_in_main());
   }
   DestroyWindow(menu);
   DestroyWindow(main);
