@@ -93,6 +93,8 @@ GtkBackend::GtkBackend() {
 }
 
 GtkBackend::~GtkBackend() {
+  // The display outlives the back end: its answer to a broken connection is Xlib's own again.
+  XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), nullptr, nullptr);
   if (m_left_idle) g_source_remove(m_left_idle);
   if (m_loop_watch) g_source_remove(m_loop_watch);
   if (m_focus_idle) g_source_remove(m_focus_idle);
