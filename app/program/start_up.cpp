@@ -11,6 +11,7 @@
 #include "app/program/remote_config.h"
 #include "app/program/secondary_windows.h"
 #include "app/program/settings_apply.h"
+#include "platform/display/backend.h"
 #include "platform/win/kernel.h"
 #include "support/threads.h"
 #include "toolkit/core/message_loops.h"
@@ -102,7 +103,11 @@ int program_main() {
   program_init_globals();
   std::atexit(program_exit_handler);
   toolkit::ui_startup();
+  // A display that goes away (the X server ended with the session) ends the program as its close
+  // button does: the recording freed, the settings as they are, exit status 0.
+  display::set_display_lost_handler([] { program().main.close_program(); });
   start_up();
+  display::set_display_lost_handler(nullptr);
   // Released here, while the toolkit is whole; at exit the handler then finds nothing to do.
   program_exit_handler();
   return 0;

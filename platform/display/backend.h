@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,6 +172,13 @@ class Backend {
   // The cursor shown over the application's windows.
   virtual void set_cursor(const CursorImage& cursor) = 0;
 
+  // Where the pointer is on the screen now, over the application's windows or anywhere else;
+  // nullopt when the back end cannot tell. Input reports only what happens over the application's
+  // windows: this is the question asked of the window system when it is asked (GetCursorPos).
+  virtual std::optional<POINT> pointer_position() = 0;
+  // Puts the pointer at a screen point (SetCursorPos).
+  virtual void move_pointer(POINT screen) = 0;
+
   // A move or size loop started by the user on `hwnd` (a press on the caption, SC_MOVE, SC_SIZE
   // with an edge as a WMSZ_ value, 0 for a move). A back end whose window system moves windows
   // itself answers true and reports the result through display::input::window_moved and
@@ -275,7 +283,17 @@ void composition_result(const std::string& utf8);
 void tray_appeared();
 // Files dropped on a window at a screen point (UTF-8 paths).
 void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8);
+// The display went away for good (its X server ended or the connection broke). The back end has
+// said why on standard error and shows nothing from now on; its waits only wait. The program's
+// display-lost handler runs (set_display_lost_handler), or without one the message loop ends.
+void display_lost();
 
 }  // namespace input
+
+// What the program does when its display is lost: its own close path, run once on the
+// user-interface thread from inside the message loop's wait. Null: the message loop ends
+// (WM_QUIT with kDisplayLostExitCode).
+void set_display_lost_handler(std::function<void()> handler);
+inline constexpr int kDisplayLostExitCode = 1;
 
 }  // namespace display

@@ -11,9 +11,12 @@ namespace display {
 namespace {
 win::detail::WindowManager& wm() { return win::detail::WindowManager::instance(); }
 unsigned g_tray_generation = 0;
+std::function<void()> g_display_lost_handler;
 }  // namespace
 
 unsigned tray_generation() { return g_tray_generation; }
+
+void set_display_lost_handler(std::function<void()> handler) { g_display_lost_handler = std::move(handler); }
 
 namespace input {
 
@@ -57,6 +60,17 @@ void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& path
   names.reserve(paths_utf8.size());
   for (const auto& p : paths_utf8) names.push_back(win::utf8_to_ansi(p));
   win::detail::post_dropped_files(hwnd, screen, std::move(names));
+}
+
+void display_lost() {
+  // Taken out first: the handler may set another one, and runs once.
+  std::function<void()> handler = std::move(g_display_lost_handler);
+  g_display_lost_handler = nullptr;
+  if (handler) {
+    handler();
+  } else {
+    win::PostQuitMessage(kDisplayLostExitCode);
+  }
 }
 
 }  // namespace input

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/display/backend.h"
@@ -518,12 +519,17 @@ SHORT GetAsyncKeyState(int virtual_key) { return static_cast<SHORT>(wm().input()
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  *point = wm().input().cursor_pos();
+  // The window system knows where the pointer is, over our windows or not; input only tells where
+  // it was last over one of them, which is all there is to answer on other threads.
+  std::optional<POINT> now;
+  if (auto* b = display::backend_if_created(); b && wm().is_ui_thread()) now = b->pointer_position();
+  *point = now.value_or(wm().input().cursor_pos());
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   wm().input().set_cursor_pos(POINT{x, y});
+  if (auto* b = wm().backend()) b->move_pointer(POINT{x, y});
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/display/gtk/gtk_backend.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -55,7 +57,31 @@ std::unique_ptr<GtkBackend> GtkBackend::open() {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   GdkDisplay* gdk_display = gdk_display_get_default();
   if (!gdk_display || !GDK_IS_X11_DISPLAY(gdk_display)) return nullptr;
-  return std::unique_ptr<GtkBackend>(new GtkBackend());
+  std::unique_ptr<GtkBackend> backend(new GtkBackend());
+  backend->m_display_name = gdk_display_get_name(gdk_display);
+  backend->m_screen = backend->screen_size();
+  // GDK's own answer to a broken X connection ends the process at once, without a word. Ours lets
+  // Xlib mark the display dead and go on, so that the program closes its own way.
+  XSetIOErrorHandler(on_x_io_error);
+  XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display), on_x_io_exit, backend.get());
+  return backend;
+}
+
+int GtkBackend::on_x_io_error(Display*) { return 0; }
+
+void GtkBackend::on_x_io_exit(Display*, void* self) { static_cast<GtkBackend*>(self)->m_lost = true; }
+
+WaitResult GtkBackend::wait_without_display(int timeout_ms, int wake_fd) {
+  if (!m_lost_reported) {
+    m_lost_reported = true;
+    std::fprintf(stderr, "velmora: lost the X display %s (its X server ended or the connection broke); closing\n",
+                 m_display_name.c_str());
+    std::fflush(stderr);
+    input::display_lost();
+    return WaitResult::Input;
+  }
+  pollfd wake{wake_fd, POLLIN, 0};
+  return ::poll(&wake, wake_fd >= 0 ? 1 : 0, timeout_ms) > 0 ? WaitResult::Woken : WaitResult::Timeout;
 }
 
 GtkBackend::GtkBackend() {
@@ -67,9 +93,12 @@ GtkBackend::GtkBackend() {
 }
 
 GtkBackend::~GtkBackend() {
+  // The display outlives the back end: its answer to a broken connection is Xlib's own again.
+  XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), nullptr, nullptr);
   if (m_left_idle) g_source_remove(m_left_idle);
   if (m_loop_watch) g_source_remove(m_loop_watch);
   if (m_focus_idle) g_source_remove(m_focus_idle);
+  if (m_place_check) g_source_remove(m_place_check);
   m_tray_icons.clear();
   m_tray_hosts.reset();
   m_windows.clear();
@@ -77,15 +106,17 @@ GtkBackend::~GtkBackend() {
   g_object_unref(m_im);
   if (m_cursor) g_object_unref(m_cursor);
   // What we put on the clipboard stays for other programs when a clipboard manager keeps it.
-  gtk_clipboard_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+  if (!m_lost) gtk_clipboard_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
 }
 
 SIZE GtkBackend::screen_size() const {
+  if (m_lost) return m_screen;
   GdkWindow* root = gdk_get_default_root_window();
   return SIZE{gdk_window_get_width(root), gdk_window_get_height(root)};
 }
 
 RECT GtkBackend::work_area() const {
+  if (m_lost) return RECT{0, 0, m_screen.cx, m_screen.cy};
   GdkDisplay* gdk_display = gdk_display_get_default();
   GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display);
   if (!monitor) monitor = gdk_display_get_monitor(gdk_display, 0);
@@ -131,6 +162,8 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   window.set_title(state.title_utf8);
   window.set_shape(state.region);
   window.place(state.rect);
+  // A move asked for now puts off the comparison with the X server until it is there too.
+  if (m_place_check) check_places_later();
   // The window manager decides activation: a window it showed without activation (SW_SHOWNA)
   // must not take the focus by being mapped; the others get it through sync_activation.
   // Without an X window manager nothing would iconify the window: a minimized window is hidden.
@@ -154,11 +187,13 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
 }
 
 void GtkBackend::window_created(const WindowState& state) {
+  if (m_lost) return;
   m_states[state.hwnd] = state;
   apply(make_window(state), state);
 }
 
 void GtkBackend::window_changed(const WindowState& state, std::uint32_t) {
+  if (m_lost) return;
   auto old = m_states.find(state.hwnd);
   GtkTopWindow* window = top_window(state.hwnd);
   if (!window || old == m_states.end()) {
@@ -198,11 +233,15 @@ void GtkBackend::window_destroyed(HWND hwnd) {
   m_states.erase(hwnd);
 }
 
-bool GtkBackend::set_clipboard_text(const std::string& ansi) { return display::set_clipboard_text(ansi); }
+bool GtkBackend::set_clipboard_text(const std::string& ansi) { return !m_lost && display::set_clipboard_text(ansi); }
 
-std::optional<std::string> GtkBackend::clipboard_text() { return display::clipboard_text(); }
+std::optional<std::string> GtkBackend::clipboard_text() {
+  if (m_lost) return std::nullopt;
+  return display::clipboard_text();
+}
 
 void GtkBackend::set_caret(HWND hwnd, const RECT& caret) {
+  if (m_lost) return;
   GtkTopWindow* window = top_window(hwnd);
   if (!window || !window->gdk_window()) return;
   // The input method's position is relative to its client window: the focused X window.
@@ -225,6 +264,7 @@ bool GtkBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
 }
 
 std::optional<std::string> GtkBackend::choose_file_to_open(const OpenFileRequest& request) {
+  if (m_lost) return std::nullopt;
   std::string chosen = display::choose_file_to_open(request.owner, request.title, request.filters,
                                                     request.filter_index, request.folder);
   if (chosen.empty()) return std::nullopt;
@@ -232,6 +272,7 @@ std::optional<std::string> GtkBackend::choose_file_to_open(const OpenFileRequest
 }
 
 std::optional<COLORREF> GtkBackend::choose_colour(HWND owner, COLORREF initial, std::array<COLORREF, 16>&) {
+  if (m_lost) return std::nullopt;
   // GTK's chooser keeps its own custom colours.
   return display::choose_colour(owner, initial);
 }
@@ -278,6 +319,7 @@ bool GtkBackend::has_window_manager() const {
 }
 
 void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
+  if (m_lost) return;
   if (&top_to_bottom != &m_order) m_order = top_to_bottom;
   // From the bottom up, each window just above the one before; the lowest keeps its place among
   // the other programs' windows.
@@ -293,11 +335,12 @@ void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
 void GtkBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
                          const RECT& changed) {
   GtkTopWindow* window = top_window(hwnd);
-  if (!window) return;
+  if (!window || m_lost) return;
   window->present(image, constant_alpha, changed);
 }
 
 void GtkBackend::set_cursor(const CursorImage& cursor) {
+  if (m_lost) return;
   GdkCursor* made = cursor.image ? cursor_from_image(*cursor.image, cursor.hot_spot)
                                  : standard_cursor(static_cast<int>(cursor.shape));
   if (!made) made = standard_cursor(static_cast<int>(CursorShape::Arrow));
@@ -306,7 +349,25 @@ void GtkBackend::set_cursor(const CursorImage& cursor) {
   for (auto& [hwnd, window] : m_windows) window->set_cursor(m_cursor);
 }
 
+std::optional<POINT> GtkBackend::pointer_position() {
+  if (m_lost) return std::nullopt;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return std::nullopt;
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  return POINT{x, y};
+}
+
+void GtkBackend::move_pointer(POINT screen) {
+  if (m_lost) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer) gdk_device_warp(pointer, gdk_screen_get_default(), screen.x, screen.y);
+}
+
 bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
+  if (m_lost) return false;
   GtkTopWindow* window = top_window(hwnd);
   if (!window || !window->gdk_window()) return false;
   // Without an X window manager that moves windows for us (as under Xvfb), the window manager
@@ -361,7 +422,7 @@ void GtkBackend::end_system_loop() {
 
 void GtkBackend::activation_changed(HWND active) {
   m_active = active;
-  sync_activation();
+  if (!m_lost) sync_activation();
 }
 
 void GtkBackend::sync_activation() {
@@ -371,10 +432,11 @@ void GtkBackend::sync_activation() {
   GtkTopWindow* window = top_window(active);
   // Without an X window manager the X focus follows the pointer; nothing to ask for.
   if (!window || !window->gdk_window() || !window->visible() || !has_window_manager()) return;
-  gdk_window_focus(window->gdk_window(), m_last_input_time ? m_last_input_time : GDK_CURRENT_TIME);
+  window->take_focus(m_last_input_time ? m_last_input_time : GDK_CURRENT_TIME);
 }
 
 WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
+  if (m_lost) return wait_without_display(timeout_ms, wake_fd);
   m_delivered = false;
   gint64 deadline = timeout_ms < 0 ? -1 : g_get_monotonic_time() + gint64{timeout_ms} * 1000;
   for (int round = 0;; ++round) {
@@ -384,6 +446,7 @@ WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
       remaining = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
     }
     bool woken = iterate(remaining, wake_fd);
+    if (m_lost) return wait_without_display(timeout_ms, wake_fd);
     if (m_delivered) return WaitResult::Input;
     if (woken) return WaitResult::Woken;
     // Redraws and other events that bring no input: go on waiting for the rest of the time.
@@ -520,17 +583,45 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       return FALSE;
     }
     case GDK_CONFIGURE:
-      // Only moves and sizes that the X window manager makes are news to our window manager.
+      // Only moves and sizes that the X window manager makes are news to our window manager: those
+      // of a move it runs at once, the others once the X side is quiet (see check_places).
       if (hwnd && hwnd == me->m_loop_window) {
-        int x = 0, y = 0;
-        gdk_window_get_root_origin(gtk_widget_get_window(widget), &x, &y);
-        me->delivered();
-        input::window_moved(hwnd, RECT{x, y, x + event->configure.width, y + event->configure.height});
+        me->report_place(hwnd);
+      } else if (hwnd) {
+        me->check_places_later();
       }
       return FALSE;
     default:
       return FALSE;
   }
+}
+
+bool GtkBackend::report_place(HWND hwnd) {
+  GtkTopWindow* window = top_window(hwnd);
+  std::optional<RECT> place = window ? window->x_place() : std::nullopt;
+  if (!place || *place == window->rect()) return false;
+  delivered();
+  input::window_moved(hwnd, *place);
+  return true;
+}
+
+void GtkBackend::check_places_later() {
+  if (m_place_check) g_source_remove(m_place_check);
+  m_place_check = g_timeout_add(kPlaceSettleMs, on_place_check, this);
+}
+
+gboolean GtkBackend::on_place_check(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  me->m_place_check = 0;
+  std::vector<HWND> shown;
+  for (const auto& [hwnd, window] : me->m_windows) {
+    if (window->visible()) shown.push_back(hwnd);
+  }
+  // A report moves the window in our window manager, which may change or destroy others.
+  for (HWND hwnd : shown) {
+    if (me->top_window(hwnd)) me->report_place(hwnd);
+  }
+  return G_SOURCE_REMOVE;
 }
 
 gboolean GtkBackend::on_left_idle(gpointer self) {
@@ -547,9 +638,11 @@ gboolean GtkBackend::on_focus_idle(gpointer self) {
   HWND left = me->m_focus_left;
   me->m_focus_left = 0;
   if (left) {
+    // None of our windows has the X focus: none of them is active, whichever the window manager
+    // made active last (a menu that took no X focus of its own).
     me->m_x_active = 0;
     me->delivered();
-    input::activated(left, false);
+    input::activated(me->m_active ? me->m_active : left, false);
   }
   return G_SOURCE_REMOVE;
 }

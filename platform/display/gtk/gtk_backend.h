@@ -20,11 +20,15 @@ typedef struct _GdkDragContext GdkDragContext;
 typedef struct _GtkSelectionData GtkSelectionData;
 typedef union _GdkEvent GdkEvent;
 typedef struct _GPollFD GPollFD;
+typedef struct _XDisplay Display;
 
 namespace display {
 
 class GtkBackend final : public Backend {
  public:
+  // How long the X side must be quiet before the windows' places are compared with the X server's.
+  static constexpr unsigned kPlaceSettleMs = 80;
+
   // Opens the X display (GDK's X11 back end only); null when there is none.
   static std::unique_ptr<GtkBackend> open();
   ~GtkBackend() override;
@@ -38,12 +42,20 @@ class GtkBackend final : public Backend {
   void restack(const std::vector<HWND>& top_to_bottom) override;
   void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed) override;
   void set_cursor(const CursorImage& cursor) override;
+  // The pointer of the display's default seat, as the X server has it.
+  std::optional<POINT> pointer_position() override;
+  void move_pointer(POINT screen) override;
   bool begin_system_loop(HWND hwnd, POINT screen_point, int edge) override;
   WaitResult wait(int timeout_ms, int wake_fd) override;
   void activation_changed(HWND active) override;
 
   // The X window mirroring `hwnd`, null when it has none (for tests and the dialogs' parent).
   GtkTopWindow* top_window(HWND hwnd) const;
+
+  // Whether the X display went away (the X server ended, the connection broke). From then on
+  // nothing more goes to X, queries answer what is known without it, and waits only wait for the
+  // wake-up and the time-out; the first wait after the loss reports it (input::display_lost).
+  bool display_lost() const { return m_lost; }
 
   // The X clipboard's text in the ANSI code page (see gtk_desktop.h).
   bool set_clipboard_text(const std::string& ansi) override;
@@ -84,10 +96,23 @@ class GtkBackend final : public Backend {
   // Whether an X window manager runs (none under Xvfb): it decides activation then (backend.h).
   bool has_window_manager() const override;
 
+  // Xlib's answers to a broken connection: the process goes on, with the display dead.
+  static int on_x_io_error(Display* display);
+  static void on_x_io_exit(Display* display, void* self);
+  // The wait once the display is lost: says why and reports the loss the first time.
+  WaitResult wait_without_display(int timeout_ms, int wake_fd);
+
   static gboolean on_event(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void on_commit(GtkIMContext* context, const char* text, gpointer self);
   static void on_drop(GtkWidget* widget, GdkDragContext* context, int x, int y,
                       GtkSelectionData* data, unsigned info, unsigned time, gpointer self);
+  // Reports where the X server has `hwnd` when that is not where it was asked to be; false when
+  // it is there, or not shown.
+  bool report_place(HWND hwnd);
+  // Checks the places of the shown windows once nothing has moved them for kPlaceSettleMs: the
+  // X window manager's own moves and its answers to ours, after the echoes of our requests.
+  void check_places_later();
+  static gboolean on_place_check(gpointer self);
   static gboolean on_left_idle(gpointer self);
   static gboolean on_focus_idle(gpointer self);
   static gboolean on_loop_watch(gpointer self);
@@ -102,6 +127,10 @@ class GtkBackend final : public Backend {
   GtkIMContext* m_im = nullptr;
   std::vector<GPollFD> m_fds;
   bool m_delivered = false;
+  std::string m_display_name;  // as the X display was opened, for the word on its loss
+  SIZE m_screen{};             // the screen's size, kept for when the display is gone
+  bool m_lost = false;
+  bool m_lost_reported = false;
 
   // The key being filtered through the input method, while its "commit" may come.
   struct PendingKey {
@@ -115,6 +144,7 @@ class GtkBackend final : public Backend {
 
   unsigned m_left_idle = 0;  // the check that the mouse left every window
   unsigned m_focus_idle = 0; // the check that the focus left every window
+  unsigned m_place_check = 0; // the check of the windows' places (check_places_later)
   HWND m_focus_left = 0;
   HWND m_loop_window = 0;    // a move or size the X window manager runs
   unsigned m_loop_watch = 0; // the check that its button is still down

@@ -101,6 +101,9 @@ GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered) : m_hwnd(hwnd), m_layered(la
   GtkWindow* window = GTK_WINDOW(m_widget);
   gtk_window_set_decorated(window, FALSE);
   gtk_window_set_resizable(window, TRUE);
+  // A place asked for is where the window's own pixels go, not an X window manager's frame around
+  // them: frames with borders would move the window by their width with every move.
+  gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
   gtk_widget_set_app_paintable(m_widget, TRUE);
   if (layered) {
     m_screen = gtk_widget_get_screen(m_widget);
@@ -154,6 +157,14 @@ void GtkTopWindow::place(const RECT& rect) {
   update_mapping();
 }
 
+std::optional<RECT> GtkTopWindow::x_place() const {
+  GdkWindow* window = gdk_window();
+  if (!window || !gtk_widget_get_mapped(m_widget)) return std::nullopt;
+  int x = 0, y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  return RECT{x, y, x + gdk_window_get_width(window), y + gdk_window_get_height(window)};
+}
+
 void GtkTopWindow::set_visible(bool visible, bool activate) {
   m_visible = visible;
   m_activate = activate;
@@ -168,6 +179,11 @@ void GtkTopWindow::update_mapping() {
     gtk_window_set_focus_on_map(window, m_activate);
     gtk_window_move(window, m_rect.left, m_rect.top);
     gtk_window_resize(window, width_of(m_rect), height_of(m_rect));
+    // GTK moves an X window it showed before only when the window manager has it again: mapped
+    // where it was last shown, until a later move of GTK's. The X window goes to its place first.
+    if (GdkWindow* x_window = gdk_window()) {
+      gdk_window_move_resize(x_window, m_rect.left, m_rect.top, width_of(m_rect), height_of(m_rect));
+    }
     gtk_widget_show(m_widget);
     if (m_topmost) gtk_window_set_keep_above(window, TRUE);
   } else if (!want && mapped) {
@@ -193,7 +209,25 @@ void GtkTopWindow::set_tool_window(bool tool_window) {
 }
 
 void GtkTopWindow::set_no_activate(bool no_activate) {
+  m_no_activate = no_activate;
   gtk_window_set_accept_focus(GTK_WINDOW(m_widget), !no_activate);
+}
+
+void GtkTopWindow::take_focus(std::uint32_t time) {
+  GdkWindow* window = gdk_window();
+  if (!window || !gtk_widget_get_mapped(m_widget)) return;
+  if (!m_no_activate) {
+    gdk_window_focus(window, time);
+    return;
+  }
+  // An X window manager gives no focus to a window that takes none from clicks (a menu made the
+  // active window): the window takes it itself, so that the keys come to it and a click on another
+  // program's window takes it away again. Now, not at the time of the click that opened it: the
+  // X window manager's own focus change for that click may carry a later time.
+  GdkDisplay* display = gdk_window_get_display(window);
+  gdk_x11_display_error_trap_push(display);
+  XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window), RevertToParent, CurrentTime);
+  gdk_x11_display_error_trap_pop_ignored(display);
 }
 
 void GtkTopWindow::set_owner(GtkTopWindow* owner) {

@@ -65,14 +65,20 @@ class GtkTopWindow {
   // Screen rectangle. An empty rectangle keeps the X window unmapped (X has no empty windows).
   void place(const RECT& rect);
   const RECT& rect() const { return m_rect; }
+  // Where the X server has the window's pixels now (the X window manager may have put them
+  // elsewhere than asked); nullopt while it is not mapped. A round trip to the X server.
+  std::optional<RECT> x_place() const;
   // Shows or hides; `activate` false shows without taking the focus.
   void set_visible(bool visible, bool activate);
   bool visible() const { return m_visible; }
   void set_topmost(bool topmost);
   // Tool windows stay off the taskbar and the pager.
   void set_tool_window(bool tool_window);
-  // Windows that never take the focus.
+  // Windows that never take the focus from a click.
   void set_no_activate(bool no_activate);
+  // Gives the X focus to the shown window (the window manager made it the active window), with
+  // the X time of the input that asked for it (0: now).
+  void take_focus(std::uint32_t time);
   // The window this one stays above (transient for). The owner must outlive the link: the back
   // end clears it before an owner goes.
   void set_owner(GtkTopWindow* owner);
@@ -152,6 +158,7 @@ class GtkTopWindow {
   bool m_click_through = false;
   bool m_topmost = false;
   bool m_minimized = false;
+  bool m_no_activate = false;
   GtkTopWindow* m_owner = nullptr;
   bool m_accepts_files = false;
   std::string m_title;

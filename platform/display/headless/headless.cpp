@@ -58,6 +58,10 @@ bool has_pending_input() {
   return d && d->has_pending_input();
 }
 
+void move_pointer_unseen(POINT screen) {
+  if (auto* d = desktop()) d->move_pointer(screen);
+}
+
 void pump_messages() {
   win::MSG msg;
   while (win::PeekMessageA(&msg, 0, 0, 0, win::PM_NOREMOVE)) {

@@ -32,6 +32,9 @@ void inject_character(char32_t code_point);
 // An input method's committed text (UTF-8).
 void inject_composition(const std::string& utf8);
 bool has_pending_input();
+// The user moves the pointer where none of the program's windows sees it: the desktop's pointer
+// moves and no input is delivered, as a window system reports no motion over other programs.
+void move_pointer_unseen(POINT screen);
 
 // Peeks, translates and dispatches until the queue, the injected input and the due timers are
 // used up (WM_QUIT stays queued). The virtual clock does not move.

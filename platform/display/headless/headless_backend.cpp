@@ -68,6 +68,9 @@ WaitResult HeadlessBackend::wait(int timeout_ms, int wake_fd) {
   if (!m_input.empty()) {
     InputEvent e = m_input.front();
     m_input.pop_front();
+    if (e.kind == InputEvent::Kind::Move || e.kind == InputEvent::Kind::Button || e.kind == InputEvent::Kind::Wheel) {
+      m_pointer = e.point;
+    }
     switch (e.kind) {
       case InputEvent::Kind::Move: input::mouse_move(e.point); break;
       case InputEvent::Kind::Button: input::mouse_button(e.point, e.button, e.down); break;

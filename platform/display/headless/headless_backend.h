@@ -27,6 +27,9 @@ class HeadlessBackend : public Backend {
   void restack(const std::vector<HWND>& top_to_bottom) override;
   void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed) override;
   void set_cursor(const CursorImage& cursor) override;
+  // The desktop's pointer: where the injected input last put it, or a move of its own.
+  std::optional<POINT> pointer_position() override { return m_pointer; }
+  void move_pointer(POINT screen) override { m_pointer = screen; }
   bool begin_system_loop(HWND, POINT, int) override { return false; }
   WaitResult wait(int timeout_ms, int wake_fd) override;
   void activation_changed(HWND active) override { m_active = active; }
@@ -114,6 +117,7 @@ class HeadlessBackend : public Backend {
   std::vector<HWND> m_order;  // top first
   std::deque<InputEvent> m_input;
   CursorShape m_cursor = CursorShape::Arrow;
+  POINT m_pointer;
   HWND m_active = 0;
   std::optional<std::string> m_clipboard;
   HWND m_caret_window = 0;

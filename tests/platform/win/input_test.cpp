@@ -208,6 +208,47 @@ TEST_F(Input, AltF4ClosesThroughTheSystemKeys) {
   EXPECT_FALSE(IsWindow(h));
 }
 
+// GetCursorPos answers where the pointer is now, also where none of the program's windows saw it
+// go (the window system reports no motion over other programs), until SetCursorPos or input
+// moves it again.
+TEST_F(Input, CursorPositionIsThePointersWhereverItIs) {
+  make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  inject_mouse_move(POINT{10, 20});
+  pump();
+  struct Step {
+    const char* name;
+    std::function<void()> move;
+    POINT expected;
+  } steps[] = {
+      {"a move over the window", [] {}, {10, 20}},
+      {"a move no window saw", [] { display::headless::move_pointer_unseen(POINT{1500, 900}); }, {1500, 900}},
+      {"SetCursorPos", [] { SetCursorPos(700, 30); }, {700, 30}},
+      {"a move seen again", [this] { inject_mouse_move(POINT{50, 60}); pump(); }, {50, 60}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.move();
+    POINT at{};
+    ASSERT_TRUE(GetCursorPos(&at));
+    EXPECT_EQ(at, step.expected);
+  }
+}
+
+// A lost display runs the program's handler, once and in place of anything else; without one
+// the message loop ends with the documented exit code.
+TEST_F(Input, ALostDisplayRunsTheProgramsHandlerOrEndsTheLoop) {
+  int handled = 0;
+  display::set_display_lost_handler([&handled] { ++handled; });
+  display::input::display_lost();
+  EXPECT_EQ(handled, 1);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  display::input::display_lost();
+  EXPECT_EQ(handled, 1);
+  ASSERT_TRUE(PeekMessageA(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(display::kDisplayLostExitCode));
+}
+
 TEST_F(Input, HoverAndLeaveAfterTrackMouseEvent) {
   HWND a = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
   HWND b = make(0, WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});

@@ -14,6 +14,7 @@
 #include "toolkit/core/skin_window.h"
 #include "toolkit/window/toolkit_startup.h"
 
+#include "tests/platform/display/gtk/run_messages.h"
 #include "tests/platform/display/gtk/x_screen.h"
 
 namespace toolkit::testing {
@@ -32,22 +33,9 @@ class GtkWindowTest : public ::testing::Test {
 
   // Runs the message loop until `done` holds, for at most `timeout_ms`.
   static bool run_until(const std::function<bool()>& done, int timeout_ms = GTK_WAIT_MS) {
-    const gint64 end = g_get_monotonic_time() + gint64{timeout_ms} * 1000;
-    for (;;) {
-      win::MSG msg;
-      while (win::PeekMessageA(&msg, 0, 0, 0, win::PM_REMOVE)) {
-        win::TranslateMessage(&msg);
-        win::DispatchMessageA(&msg);
-      }
-      if (done()) return true;
-      if (g_get_monotonic_time() > end) return false;
-      display::backend().wait(10, -1);
-    }
+    return velmora_test::run_messages_until(done, timeout_ms);
   }
-  static void run_for(int ms) {
-    gdk_display_sync(gdk_display_get_default());
-    run_until([] { return false; }, ms);
-  }
+  static void run_for(int ms) { velmora_test::run_messages_for(ms); }
   static display::GtkTopWindow* top_window(win::HWND hwnd) {
     return static_cast<display::GtkBackend&>(display::backend()).top_window(hwnd);
   }

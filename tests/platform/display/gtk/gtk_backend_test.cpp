@@ -22,6 +22,7 @@
 
 #include "tests/platform/display/gtk/fake_tray.h"
 #include "tests/platform/display/gtk/fake_window_manager.h"
+#include "tests/platform/display/gtk/run_messages.h"
 #include "tests/platform/display/gtk/x_screen.h"
 
 // Fontconfig keeps its caches to the end of the process: not leaks of ours.
@@ -94,24 +95,10 @@ class GtkBackendTest : public ::testing::Test {
 
   display::GtkBackend& gtk() { return static_cast<display::GtkBackend&>(display::backend()); }
 
-  // Runs the message loop until `done` holds, for at most `timeout_ms`.
   bool run_until(const std::function<bool()>& done, int timeout_ms = 5000) {
-    gint64 end = g_get_monotonic_time() + gint64{timeout_ms} * 1000;
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-      if (done()) return true;
-      if (g_get_monotonic_time() > end) return false;
-      display::backend().wait(10, -1);
-    }
+    return velmora_test::run_messages_until(done, timeout_ms);
   }
-  void run_for(int ms) {
-    gdk_display_sync(gdk_display_get_default());
-    run_until([] { return false; }, ms);
-  }
+  void run_for(int ms) { velmora_test::run_messages_for(ms); }
 
   HWND make(DWORD ex_style, const RECT& r) {
     HWND hwnd = CreateWindowExA(ex_style, "GtkBackendTest", "", WS_POPUP, r.left, r.top,
