@@ -302,7 +302,10 @@ GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   };
   // A click that a StatusNotifierItem host reports carries its own point: the program reads it
   // as the pointer's, as it reads a click's in the X tray. Nothing on the screen moves.
-  auto pointer_at = [](POINT point) { win::detail::WindowManager::instance().input().set_cursor_pos(point); };
+  auto pointer_at = [this](POINT point) {
+    win::detail::WindowManager::instance().input().set_cursor_pos(point);
+    if (const std::optional<POINT> x_pointer = x_pointer_position()) m_host_point = HostPoint{point, *x_pointer};
+  };
   TrayRoute route = tray_hosts().route();
   auto icon = std::make_unique<GtkTrayIcon>(owner, id, post, [this] {
     delivered();
@@ -349,7 +352,7 @@ void GtkBackend::set_cursor(const CursorImage& cursor) {
   for (auto& [hwnd, window] : m_windows) window->set_cursor(m_cursor);
 }
 
-std::optional<POINT> GtkBackend::pointer_position() {
+std::optional<POINT> GtkBackend::x_pointer_position() const {
   if (m_lost) return std::nullopt;
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
@@ -357,6 +360,13 @@ std::optional<POINT> GtkBackend::pointer_position() {
   int x = 0, y = 0;
   gdk_device_get_position(pointer, nullptr, &x, &y);
   return POINT{x, y};
+}
+
+std::optional<POINT> GtkBackend::pointer_position() {
+  const std::optional<POINT> x_pointer = x_pointer_position();
+  if (m_host_point && x_pointer && *x_pointer == m_host_point->x_pointer) return m_host_point->host;
+  m_host_point.reset();
+  return x_pointer;
 }
 
 void GtkBackend::move_pointer(POINT screen) {

@@ -42,7 +42,9 @@ class GtkBackend final : public Backend {
   void restack(const std::vector<HWND>& top_to_bottom) override;
   void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed) override;
   void set_cursor(const CursorImage& cursor) override;
-  // The pointer of the display's default seat, as the X server has it.
+  // The pointer of the display's default seat, as the X server has it; after a notification-area
+  // host's click, the point the host gave, until the X server's pointer moves (a host of another
+  // window system than X, as on a Wayland desktop's X session, clicks where X sees no pointer).
   std::optional<POINT> pointer_position() override;
   void move_pointer(POINT screen) override;
   bool begin_system_loop(HWND hwnd, POINT screen_point, int edge) override;
@@ -130,6 +132,13 @@ class GtkBackend final : public Backend {
   std::string m_display_name;  // as the X display was opened, for the word on its loss
   SIZE m_screen{};             // the screen's size, kept for when the display is gone
   bool m_lost = false;
+  // A host's click point, and where the X server had the pointer when it came.
+  struct HostPoint {
+    POINT host;
+    POINT x_pointer;
+  };
+  std::optional<HostPoint> m_host_point;
+  std::optional<POINT> x_pointer_position() const;
   bool m_lost_reported = false;
 
   // The key being filtered through the input method, while its "commit" may come.

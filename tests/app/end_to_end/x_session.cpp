@@ -108,7 +108,14 @@ ScreenRect XSession::screen() const {
 }
 
 ScreenRect XSession::work_area() const {
-  const std::vector<long> area = cardinals(m_display, DefaultRootWindow(m_display), "_NET_WORKAREA");
+  // As GTK reads it: only a window manager that runs now gives a work area (a test that stood in
+  // for one may have left its properties on the root).
+  const Window root = DefaultRootWindow(m_display);
+  const std::vector<long> check = cardinals(m_display, root, "_NET_SUPPORTING_WM_CHECK");
+  if (check.empty() || cardinals(m_display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") != check) {
+    return screen();
+  }
+  const std::vector<long> area = cardinals(m_display, root, "_NET_WORKAREA");
   if (area.size() < 4) return screen();
   return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]), static_cast<int>(area[3])};
 }

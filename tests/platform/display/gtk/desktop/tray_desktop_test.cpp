@@ -12,8 +12,7 @@
 #include "platform/shell/notify_icon.h"
 #include "platform/win/user.h"
 
-// Fontconfig keeps its caches to the end of the process: not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// (The leak suppressions of this test program are in window_manager_desktop_test.cpp.)
 
 namespace {
 
