@@ -512,7 +512,11 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       guint button = event->button.button;
       if (button < 1 || button > 3) return TRUE;
       bool down = event->type == GDK_BUTTON_PRESS;
-      if (down) me->m_last_press_time = event->button.time;
+      if (down) {
+        me->m_last_press_time = event->button.time;
+        // As a double click on a window, one on the icon is two presses with none elsewhere.
+        for (auto& [key, icon] : me->m_tray_icons) icon->forget_press();
+      }
       me->m_last_input_time = event->button.time;
       if (!down && me->m_loop_window) me->end_system_loop();
       me->delivered();

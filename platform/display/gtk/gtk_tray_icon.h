@@ -66,6 +66,9 @@ class GtkTrayIcon {
   // The StatusNotifierItem, null while no watcher has run or without a session bus.
   SniItem* sni_item() const { return m_item.get(); }
 
+  // A press somewhere else: the icon's next press starts a click of its own, never a double click.
+  void forget_press() { m_last_press_time = 0; }
+
   // The mouse message of a press or release of GTK button 1..3 (0 for other buttons).
   static UINT mouse_message(bool press, unsigned button, bool double_click);
 
@@ -74,6 +77,7 @@ class GtkTrayIcon {
   // The message of a press of GTK button `button` at `time_ms`: a second press of the same
   // button within the double-click time is the double click.
   UINT press_message(unsigned button, std::uint32_t time_ms);
+
   void deliver(UINT mouse_message);
   void on_sni_click(SniItem::Click click, POINT point);
   static void on_embedded(GtkStatusIcon*, void*, gpointer self);

@@ -125,11 +125,6 @@ TEST_P(ProgramOnX, TheIconsMenuOpensBesideTheIconEachTimeAndItsItemsWork) {
   const auto [icon_x, icon_y] = centre_of(icon()->rect);
   std::optional<ScreenRect> menu;
   for (int time = 1; time <= 2; ++time) {
-    if (time == 2 && GetParam().window_manager) {
-      // Open: under the window manager this test's second right-click on the icon, right after the
-      // menu closed, shows no menu (the same steps through xdotool do).
-      GTEST_SKIP() << "the icon's second menu under a window manager is an open fault";
-    }
     click(*x, {icon_x, icon_y}, 3);
     menu = wait_for_menu();
     ASSERT_TRUE(menu.has_value()) << "no menu from the icon, time " << time << "\n" << program_says();
