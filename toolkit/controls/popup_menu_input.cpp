@@ -133,6 +133,11 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
     case win::WM_SYSKEYUP: {
       const std::optional<KeyEvent> key = decode_key({.window = hwnd, .message = message, .wparam = wparam, .lparam = lparam});
       const std::int32_t held = key->modifiers.key_state();
+      // Escape closes the menu, choosing nothing.
+      if (key->key == win::VK_ESCAPE && held == 0) {
+        close(false);
+        break;
+      }
       for (std::int32_t i = 1; valid(i); ++i) {
         const PopupMenuItem& it = item(i);
         if (it.disabled || it.hidden || it.separator || !mnemonic_matches(it.mnemonic, key->key)) continue;

@@ -480,6 +480,28 @@ TEST_F(PopupMenuTest, MnemonicsChooseOnlyEnabledShownItemsWithExactlyTheirModifi
   EXPECT_EQ(m_clicks[0].item, 1);
 }
 
+TEST_F(PopupMenuTest, EscapeClosesTheMenuAndItsSubMenuChoosingNothing) {
+  const win::HWND sub = make_menu(m_sub, {"x"});
+  // "&E" would answer the key E, never Escape.
+  make_menu(m_menu, {"&Exit", "more"});
+  m_menu.item_record(2, [&] {
+    PopupMenuItem it = m_menu.item_record(2);
+    it.submenu_window = sub;
+    return it;
+  }());
+  win::SetPropA(sub, PROP_MENU_PARENT, m_menu.window_handle());
+  m_menu.popup(400, 400);
+  display::headless::pump_messages();
+  move_to(middle_of(m_menu, 2));
+  ASSERT_TRUE(shown(sub));
+  key(win::VK_ESCAPE, {win::VK_SHIFT});
+  EXPECT_TRUE(shown(m_menu.window_handle())) << "Shift+Escape is not Escape";
+  key(win::VK_ESCAPE);
+  EXPECT_TRUE(m_clicks.empty());
+  EXPECT_FALSE(shown(m_menu.window_handle()));
+  EXPECT_FALSE(shown(sub));
+}
+
 TEST_F(PopupMenuTest, WithCloseOnLeaveTheMenuClosesWhenTheMouseLeavesAfterHovering) {
   make_menu(m_menu, {"a", "b"});
   m_menu.popup(400, 400, true);
