@@ -221,7 +221,7 @@ TEST_F(DesktopTest, PopUpTakesKeysAndLosesTheActivationToAClickElsewhere) {
   };
   auto work_in_main = [&] {
     velmora_test::fake_click(200, 200);
-    return run_until([&] { return GetActiveWindow() == main && x_focus_is(main); }, 3000);
+    return run_until([&] { return GetActiveWindow() == main && x_focus_is(main); }, 10000);
   };
   ASSERT_TRUE(work_in_main());
   HWND menu = CreateWindowExA(kMenuExStyle, "DesktopTest", "", kMenuStyle, 0, 0, 120, 90, main, 0, 0, nullptr);
@@ -235,17 +235,22 @@ TEST_F(DesktopTest, PopUpTakesKeysAndLosesTheActivationToAClickElsewhere) {
     ShowWindow(menu, SW_SHOWNA);
     SetForegroundWindow(menu);
     ASSERT_TRUE(x_place_becomes(menu, RECT{at.x, at.y, at.x + 120, at.y + 90}));
+    // The keys a user types once the menu shows and the window manager has settled the X focus
+    // on one of the program's windows (while openbox maps the menu, it may be nowhere for a
+    // moment): the window manager of the program routes them to the menu it made active.
+    ASSERT_TRUE(run_until([&] { return x_focus_is(menu) || x_focus_is(main); }, 10000))
+        << "the X focus is in none of the program's windows";
     XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_Escape), True, CurrentTime);
     XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_Escape), False, CurrentTime);
     XFlush(dpy);
-    EXPECT_TRUE(run_until([&] { return !messages_of(menu, WM_KEYDOWN).empty(); }, 3000)) << "no key reached it";
+    EXPECT_TRUE(run_until([&] { return !messages_of(menu, WM_KEYDOWN).empty(); }, 10000)) << "no key reached it";
     velmora_test::fake_click(800, 200);
     EXPECT_TRUE(run_until([&] {
       for (const Recorded& r : messages_of(menu, WM_ACTIVATE)) {
         if (r.lparam == WA_INACTIVE) return true;
       }
       return false;
-    }, 3000)) << "it stayed active";
+    }, 10000)) << "it stayed active";
     ShowWindow(menu, SW_HIDE);
     ASSERT_TRUE(work_in_main());
   }
