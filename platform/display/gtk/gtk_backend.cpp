@@ -646,11 +646,41 @@ gboolean GtkBackend::on_left_idle(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
+bool GtkBackend::x_focus_is_ours() const {
+  if (m_lost) return false;
+  GdkDisplay* display = gdk_display_get_default();
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  Window focus = None;
+  int revert = 0;
+  gdk_x11_display_error_trap_push(display);
+  XGetInputFocus(x, &focus, &revert);
+  // GDK gives a top-level window's focus to a child of its own.
+  Window parent = None;
+  if (focus != None && focus != PointerRoot) {
+    Window root = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, focus, &root, &parent, &children, &count) != 0 && children) XFree(children);
+  }
+  gdk_x11_display_error_trap_pop_ignored(display);
+  if (focus == None || focus == PointerRoot) return false;
+  for (const auto& [hwnd, window] : m_windows) {
+    GdkWindow* gdk = window->gdk_window();
+    if (!gdk) continue;
+    const Window mine = GDK_WINDOW_XID(gdk);
+    if (focus == mine || parent == mine) return true;
+  }
+  return false;
+}
+
 gboolean GtkBackend::on_focus_idle(gpointer self) {
   auto* me = static_cast<GtkBackend*>(self);
   me->m_focus_idle = 0;
   HWND left = me->m_focus_left;
   me->m_focus_left = 0;
+  // The focus may have gone to another of ours whose focus-in is still on its way: the X server
+  // tells where the focus is now.
+  if (left && me->x_focus_is_ours()) return G_SOURCE_REMOVE;
   if (left) {
     // None of our windows has the X focus: none of them is active, whichever the window manager
     // made active last (a menu that took no X focus of its own).

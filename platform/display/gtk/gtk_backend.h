@@ -139,6 +139,8 @@ class GtkBackend final : public Backend {
   };
   std::optional<HostPoint> m_host_point;
   std::optional<POINT> x_pointer_position() const;
+  // Whether the X server has the input focus in one of our windows now.
+  bool x_focus_is_ours() const;
   bool m_lost_reported = false;
 
   // The key being filtered through the input method, while its "commit" may come.
