@@ -27,15 +27,16 @@ class FileStream::File {
     return static_cast<std::int32_t>(stat.cbSize);
   }
 
-  // Moves the position to `offset`, held within the file.
-  void seek(std::int32_t offset) {
+  // Moves the position to `offset`, held within the file; answers the position.
+  std::int32_t seek(std::int32_t offset) {
     const std::int32_t at = std::clamp(offset, 0, length());
     m_stream->Seek(at, win::STREAM_SEEK_SET, nullptr);
+    return at;
   }
 
-  // Up to `count` bytes from the position.
-  Bytes read(std::int32_t count) {
-    Bytes bytes(static_cast<std::size_t>(std::max(count, 0)));
+  // Up to `count` bytes from the position `at` (where the last seek left it).
+  Bytes read(std::int32_t at, std::int32_t count) {
+    Bytes bytes(static_cast<std::size_t>(std::clamp(count, 0, length() - at)));
     win::ULONG got = 0;
     if (!bytes.empty()) m_stream->Read(bytes.data(), static_cast<win::ULONG>(bytes.size()), &got);
     bytes.resize(got);
@@ -83,8 +84,7 @@ std::int32_t FileStream::length() const { return is_open() ? m_file->length() : 
 Bytes FileStream::read(std::optional<std::int32_t> offset, std::optional<std::int32_t> length) {
   if (!is_open()) return {};
   const std::int32_t count = length ? *length : offset ? 0 : m_file->length();
-  m_file->seek(offset.value_or(0));
-  return m_file->read(count);
+  return m_file->read(m_file->seek(offset.value_or(0)), count);
 }
 
 bool FileStream::replace(const Bytes& bytes) {
@@ -106,9 +106,9 @@ bool FileStream::append(const Bytes& bytes) {
 
 bool FileStream::insert(std::int32_t offset, const Bytes& bytes) {
   if (!is_open()) return false;
-  m_file->seek(offset);
+  const std::int32_t at = m_file->seek(offset);
   Bytes moved = bytes;
-  const Bytes tail = m_file->read(m_file->length());
+  const Bytes tail = m_file->read(at, m_file->length());
   moved.insert(moved.end(), tail.begin(), tail.end());
   m_file->seek(offset);
   return m_file->write(moved);
@@ -118,8 +118,7 @@ bool FileStream::remove(std::int32_t offset, std::int32_t count) {
   if (!is_open()) return false;
   const std::int32_t start = std::clamp(offset, 0, m_file->length());
   const std::int32_t end = start + std::clamp(count, 0, m_file->length() - start);
-  m_file->seek(end);
-  const Bytes tail = m_file->read(m_file->length());
+  const Bytes tail = m_file->read(m_file->seek(end), m_file->length());
   m_file->seek(start);
   m_file->truncate(start);
   return m_file->write(tail);

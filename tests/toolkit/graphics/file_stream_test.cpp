@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace toolkit {
@@ -48,6 +49,7 @@ TEST(FileStream, ReadSeeksToItsOffset) {
       {0, 4, "0123"},  // an offset below 1 reads from the start
       {-5, 2, "01"},
       {8, 5, "89"},    // no further than the end
+      {1, 0x7FFFFFFF, "123456789"},
       {10, 3, ""},
       {42, 3, ""},
       {2, 0, ""},
