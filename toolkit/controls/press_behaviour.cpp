@@ -4,6 +4,7 @@
 #include "toolkit/controls/control_base.h"
 #include "toolkit/core/input_events.h"
 #include "toolkit/core/window_table.h"
+#include "toolkit/window/window_cursors.h"
 
 namespace toolkit {
 
@@ -31,9 +32,7 @@ void PressBehaviour::press(std::int32_t part, ControlBase* owner) {
   m_current_part = part;
   if (part == 0 || owner == nullptr || owner->get_index() < 1) return;
   m_owner = owner;
-  if (m_options.capture) {
-    if (WindowRecord* record = window_record_of(owner->get_host_window())) record->cursor_claimed = owner->get_index();
-  }
+  if (m_options.capture) set_control_cursor(owner->get_host_window(), owner->get_index());
   if (m_options.repeat_delay_ms > 0) {
     m_timer = owner->start_timer(m_options.repeat_delay_ms);
     m_first_delay = true;

@@ -32,6 +32,10 @@ std::string map_width(std::string_view text, win::DWORD flag) {
   return out;
 }
 
+// The full-width form of the text: there every printable character is two bytes and a control
+// character one.
+std::string full_width(std::string_view text) { return map_width(text, win::LCMAP_FULLWIDTH); }
+
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -122,8 +126,7 @@ std::int32_t text_to_integer(std::string_view text) {
 
 std::string left_text_chars(std::string_view text, int n) {
   if (n <= 0) return {};
-  // In full-width forms every printable character is two bytes and a control character one.
-  std::string full = map_width(text, win::LCMAP_FULLWIDTH);
+  std::string full = full_width(text);
   const std::size_t limit = static_cast<std::size_t>(n) * 2;
   std::size_t keep = 0;
   while (keep < full.size()) {
@@ -133,6 +136,11 @@ std::string left_text_chars(std::string_view text, int n) {
   }
   full.resize(keep);
   return to_halfwidth(full);
+}
+
+std::int32_t text_char_count(std::string_view text, std::optional<std::int32_t> minimum) {
+  const auto count = static_cast<std::int32_t>(full_width(text).size() / 2);
+  return minimum && count < *minimum ? *minimum : count;
 }
 
 std::string copy_c_string(const char* text) { return text ? std::string(text) : std::string(); }

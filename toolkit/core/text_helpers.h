@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ std::int32_t text_to_integer(std::string_view text);
 // never split: one that does not fit whole is left out. Full-width letters, digits and
 // punctuation of the text come back in their plain forms.
 std::string left_text_chars(std::string_view text, int n);
+
+// The characters of the text, counted as left_text_chars counts them: a single-byte and a
+// double-byte character one each (a double-byte character is never taken for two), a control
+// character (CR, LF, tab) half, the sum truncated. The minimum, when given, when the count is
+// below it.
+std::int32_t text_char_count(std::string_view text, std::optional<std::int32_t> minimum = std::nullopt);
 
 // A copy of a zero-terminated byte string; a null address gives the empty text.
 std::string copy_c_string(const char* text);

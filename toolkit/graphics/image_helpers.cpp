@@ -160,6 +160,16 @@ Bytes ansi_to_wide(const std::string& text) {
   return block;
 }
 
+std::string bytes_to_text(const Bytes& bytes) {
+  std::u16string units;
+  for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    const auto unit = static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8);
+    if (unit == 0) break;
+    units.push_back(unit);
+  }
+  return wide_to_ansi(units.c_str());
+}
+
 std::int32_t set_graphics_quality(gdip::GpGraphics* graphics, std::optional<std::int32_t> high,
                                   std::optional<std::int32_t> grid_fit) {
   const bool best = high.value_or(0) == 1;

@@ -72,6 +72,9 @@ std::string wide_to_ansi(const gdip::WCHAR* text);
 std::string wide_to_ansi_copy(const gdip::WCHAR* text);
 // Multi-byte text (ANSI code page) to UTF-16 bytes ending in one zero character.
 Bytes ansi_to_wide(const std::string& text);
+// The way back: the UTF-16 text that starts at the first byte, up to its zero unit (or the last
+// whole unit when there is none), as multi-byte text by wide_to_ansi.
+std::string bytes_to_text(const Bytes& bytes);
 
 // High quality (exactly 1): anti-aliased shapes and single-bit text; otherwise no smoothing and
 // anti-aliased text, grid-fitted when `grid_fit` is 1. Answers the status of the last call.

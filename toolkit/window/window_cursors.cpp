@@ -7,6 +7,8 @@
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/core/window_properties.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/window/toolkit_startup.h"
 
 namespace toolkit {
 
@@ -75,6 +77,12 @@ std::int32_t set_cursor_bytes(SkinWindow& window, const Bytes& bytes) {
   if (old != 0 && old != made) win::DestroyCursor(old);
   set_prop(f.hwnd, PROP_CLASS_CURSOR, made);
   return 1;
+}
+
+void set_control_cursor(win::HWND window, std::int32_t control_index, win::HCURSOR cursor) {
+  if (cursor != 0) win::SetCursor(cursor == CONTROL_SIZING_CURSOR ? size_cursor() : cursor);
+  if (control_index < 1) return;
+  if (WindowRecord* record = window_record_of(window)) record->cursor_claimed = control_index;
 }
 
 }  // namespace toolkit

@@ -58,19 +58,12 @@ class ControlsTest : public RenderTest {
   }
 
   // Injected input at client points of the window, carried out at once.
-  void mouse_to(int x, int y) {
-    display::headless::inject_mouse_move(screen(m_hwnd, x, y));
-    display::headless::pump_messages();
-  }
+  void mouse_to(int x, int y) { inject_mouse_move_at(m_hwnd, x, y); }
   void press(int x, int y) {
     mouse_to(x, y);
-    display::headless::inject_mouse_button(screen(m_hwnd, x, y), display::input::Button::Left, true);
-    display::headless::pump_messages();
+    inject_left_button_at(m_hwnd, x, y, true);
   }
-  void release(int x, int y) {
-    display::headless::inject_mouse_button(screen(m_hwnd, x, y), display::input::Button::Left, false);
-    display::headless::pump_messages();
-  }
+  void release(int x, int y) { inject_left_button_at(m_hwnd, x, y, false); }
   void click(int x, int y) {
     press(x, y);
     release(x, y);

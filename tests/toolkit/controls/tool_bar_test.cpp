@@ -63,14 +63,8 @@ class ToolBarTest : public RenderTest {
   std::uint32_t look(int i) { return display::headless::window_image(m_hwnd).at(cx(i), CY); }
   std::vector<std::uint32_t> looks() { return {look(1), look(2), look(3)}; }
 
-  void move(int x, int y) {
-    display::headless::inject_mouse_move(screen(m_hwnd, x, y));
-    display::headless::pump_messages();
-  }
-  void button(int x, int y, bool down) {
-    display::headless::inject_mouse_button(screen(m_hwnd, x, y), display::input::Button::Left, down);
-    display::headless::pump_messages();
-  }
+  void move(int x, int y) { inject_mouse_move_at(m_hwnd, x, y); }
+  void button(int x, int y, bool down) { inject_left_button_at(m_hwnd, x, y, down); }
   // Lets every fade run to its end.
   static void settle() { run_for(600); }
 

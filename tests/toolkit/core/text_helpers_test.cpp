@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace toolkit {
 namespace {
@@ -42,6 +43,42 @@ TEST(LeftTextChars, NeverEndsOnALeadByte) {
     std::size_t i = 0;
     while (i < left.size()) i += static_cast<unsigned char>(left[i]) >= 0x81 ? 2 : 1;
     EXPECT_EQ(i, left.size()) << n;
+  }
+}
+
+TEST(TextCharCount, DoubleByteCharactersCountOneAndAreNeverSplit) {
+  struct Case {
+    std::string text;
+    std::optional<std::int32_t> minimum;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"ab中", std::nullopt, 3},
+      {"ab中", 5, 5},        // the minimum when the count is below it
+      {"ab中", 2, 3},
+      {"ab中", -1, 3},
+      {"ＡＢ１", std::nullopt, 3},  // full-width letters count as their plain forms
+      // "丂" is 81 40: its second byte is "@" but no character of its own.
+      {"丂丂", std::nullopt, 2},
+      {"@@", std::nullopt, 2},
+      {"\r\n中", std::nullopt, 2},  // CR and LF half each
+      {"中\t", std::nullopt, 1},     // and the half is dropped
+      {"a\x81", std::nullopt, 1},  // a lead byte without its second byte counts half
+      {"", std::nullopt, 0},
+      {"", 1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text_char_count(c.text, c.minimum), c.expected) << c.text << " / " << c.minimum.value_or(-99);
+  }
+}
+
+TEST(TextCharCount, AgreesWithLeftTextChars) {
+  // left_text_chars of the whole count gives the whole text back, one less cuts it short (for
+  // texts without a dropped half).
+  for (const std::string text : {"ab中文", "第一\r\n行", "丂@丂", "\t\t"}) {
+    const std::int32_t n = text_char_count(text);
+    EXPECT_EQ(left_text_chars(text, n), text) << text;
+    EXPECT_LT(left_text_chars(text, n - 1).size(), text.size()) << text;
   }
 }
 

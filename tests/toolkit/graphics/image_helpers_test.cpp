@@ -121,6 +121,24 @@ TEST(ImageTexts, GuidTextsAndWideConversions) {
   EXPECT_EQ(wide_to_ansi(nullptr), "");
 }
 
+TEST(ImageTexts, BytesToTextReadsUpToTheZeroUnit) {
+  struct Case {
+    Bytes bytes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {ansi_to_wide("ab中文"), "ab中文"},                 // the way back of ansi_to_wide
+      {{'a', 0, 0, 0, 'b', 0, 0, 0}, "a"},                // ends at the first zero unit
+      {{'a', 0, 'b', 0}, "ab"},                           // no zero unit: every whole unit
+      {{'a', 0, 'b'}, "a"},                               // a half unit at the end is no character
+      // U+4E00, the double-byte character D2 BB: a zero low byte does not end the text.
+      {{0x00, 0x4E, 'x', 0}, "\xD2\xBBx"},
+      {{0, 0, 'a', 0}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bytes_to_text(c.bytes), c.expected) << c.bytes.size();
+}
+
 TEST(ImageQuality, PresetsSetTheSixModes) {
   BitmapCanvas target(4, 4);
   gdip::GpGraphics* g = target.canvas().graphics();

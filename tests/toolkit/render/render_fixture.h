@@ -136,6 +136,16 @@ class RenderTest : public ::testing::Test {
     return p;
   }
 
+  // Injected input at a client point of the window, carried out at once.
+  void inject_mouse_move_at(win::HWND hwnd, int x, int y) {
+    display::headless::inject_mouse_move(screen(hwnd, x, y));
+    display::headless::pump_messages();
+  }
+  void inject_left_button_at(win::HWND hwnd, int x, int y, bool down) {
+    display::headless::inject_mouse_button(screen(hwnd, x, y), display::input::Button::Left, down);
+    display::headless::pump_messages();
+  }
+
   SkinWindow m_window;
   SkinWindow m_other;
 };

@@ -43,14 +43,8 @@ class InputRoutingTest : public RenderTest {
       default: break;
     }
   }
-  void press(int x, int y, bool down) {
-    display::headless::inject_mouse_button(screen(m_hwnd, x, y), display::input::Button::Left, down);
-    display::headless::pump_messages();
-  }
-  void move(int x, int y) {
-    display::headless::inject_mouse_move(screen(m_hwnd, x, y));
-    display::headless::pump_messages();
-  }
+  void press(int x, int y, bool down) { inject_left_button_at(m_hwnd, x, y, down); }
+  void move(int x, int y) { inject_mouse_move_at(m_hwnd, x, y); }
   void click(int x, int y) {
     press(x, y, true);
     press(x, y, false);
