@@ -13,6 +13,7 @@
 #include "toolkit/core/rounded_rect_path.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/gdip_objects.h"
 #include "toolkit/render/caption_title.h"
 
 namespace toolkit {
@@ -46,33 +47,15 @@ gdip::GdipPtr<T> own(T* p) {
 }
 
 gdip::GdipPtr<gdip::GpSolidFill> solid(std::int32_t colour, std::int32_t alpha) {
-  gdip::GpSolidFill* raw = nullptr;
-  gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(colour), alpha), &raw);
-  return own(raw);
+  return new_solid_fill(color_to_argb(static_cast<std::uint32_t>(colour), alpha));
 }
 
 gdip::GdipPtr<gdip::GpPen> pen(std::int32_t colour, std::int32_t alpha) {
-  gdip::GpPen* raw = nullptr;
-  gdip::GdipCreatePen1(color_to_argb(static_cast<std::uint32_t>(colour), alpha), 1, gdip::UnitPixel, &raw);
-  return own(raw);
+  return new_pen(color_to_argb(static_cast<std::uint32_t>(colour), alpha));
 }
 
 void set_pen(gdip::GpPen* p, std::int32_t colour, std::int32_t alpha) {
   gdip::GdipSetPenColor(p, color_to_argb(static_cast<std::uint32_t>(colour), alpha));
-}
-
-gdip::GdipPtr<gdip::GpLineGradient> vertical_gradient(float x1, float y1, float x2, float y2, ARGB from, ARGB to) {
-  const gdip::GpPointF a{x1, y1};
-  const gdip::GpPointF b{x2, y2};
-  gdip::GpLineGradient* raw = nullptr;
-  gdip::GdipCreateLineBrush(&a, &b, from, to, gdip::WrapModeTile, &raw);
-  return own(raw);
-}
-
-gdip::GdipPtr<gdip::GpPath> new_path() {
-  gdip::GpPath* raw = nullptr;
-  gdip::GdipCreatePath(gdip::FillModeAlternate, &raw);
-  return own(raw);
 }
 
 gdip::GdipPtr<gdip::GpPathGradient> path_gradient(gdip::GpPath* path, ARGB centre, ARGB surround, float focus) {
@@ -281,7 +264,7 @@ void CheckBox::draw_box(Canvas& canvas, const BoxFace& f) {
   } else {
     auto white = solid(0xFFFFFF, 254);
     canvas.fill_rectangle(white.get(), x + 3, cy + 1, 11, 11);
-    auto shade = vertical_gradient(x, cy, x, cy + BOX_SIZE, color_to_argb(0, 40), color_to_argb(0xFFFFFF, 254));
+    auto shade = new_line_gradient(x, cy, x, cy + BOX_SIZE, color_to_argb(0, 40), color_to_argb(0xFFFFFF, 254));
     canvas.fill_rectangle(shade.get(), x + 3, cy + 1, 11, 11);
     auto box = new_path();
     gdip::GdipAddPathRectangle(box.get(), x + 2, cy, BOX_SIZE, BOX_SIZE);
@@ -299,7 +282,7 @@ void CheckBox::draw_box(Canvas& canvas, const BoxFace& f) {
       canvas.fill_path(glow.get(), ring.get());
       gdip::GdipResetClip(g);
       const float top = y + (f.height - 11) / 2.0f;
-      auto tint = vertical_gradient(x, top, x + 12, top + 12, color_to_argb(CHECK_HIGHLIGHT_COLOUR, 90),
+      auto tint = new_line_gradient(x, top, x + 12, top + 12, color_to_argb(CHECK_HIGHLIGHT_COLOUR, 90),
                                     color_to_argb(0xFFFFFF, 30));
       canvas.fill_path(tint.get(), box.get());
     }
@@ -377,7 +360,7 @@ void CheckBox::paint_switch(std::int32_t reason) {
   const std::int32_t track = disabled() != 0 ? SWITCH_DISABLED_COLOUR : on ? m_on_colour : m_off_colour;
   gdip::GdipSetSolidFillColor(fill.get(), color_to_argb(static_cast<std::uint32_t>(track), 200));
   canvas.fill_path(fill.get(), path.get());
-  auto shade = vertical_gradient(tl, tt, tl, tt + th, color_to_argb(0, 50), color_to_argb(0xFFFFFF, 50));
+  auto shade = new_line_gradient(tl, tt, tl, tt + th, color_to_argb(0, 50), color_to_argb(0xFFFFFF, 50));
   canvas.fill_path(shade.get(), path.get());
   auto line = pen(0, 130);
   canvas.draw_path(line.get(), path.get());

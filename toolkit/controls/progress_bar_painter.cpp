@@ -6,6 +6,7 @@
 #include "toolkit/base/color.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/core/fonts.h"
+#include "toolkit/graphics/gdip_objects.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/skin_helpers.h"
 #include "toolkit/render/caption_title.h"
@@ -28,32 +29,6 @@ constexpr std::int32_t WHITE = 0xFFFFFF;
 
 ARGB argb(std::int32_t colour, std::int32_t alpha) { return color_to_argb(static_cast<std::uint32_t>(colour), alpha); }
 
-gdip::GdipPtr<gdip::GpPath> new_path() {
-  gdip::GpPath* raw = nullptr;
-  gdip::GdipCreatePath(gdip::FillModeAlternate, &raw);
-  return gdip::GdipPtr<gdip::GpPath>(raw);
-}
-
-gdip::GdipPtr<gdip::GpPen> new_pen(ARGB colour, float width) {
-  gdip::GpPen* raw = nullptr;
-  gdip::GdipCreatePen1(colour, width, gdip::UnitPixel, &raw);
-  return gdip::GdipPtr<gdip::GpPen>(raw);
-}
-
-gdip::GdipPtr<gdip::GpSolidFill> new_solid(ARGB colour) {
-  gdip::GpSolidFill* raw = nullptr;
-  gdip::GdipCreateSolidFill(colour, &raw);
-  return gdip::GdipPtr<gdip::GpSolidFill>(raw);
-}
-
-gdip::GdipPtr<gdip::GpLineGradient> new_gradient(float x1, float y1, float x2, float y2, ARGB from, ARGB to) {
-  const gdip::GpPointF a{x1, y1};
-  const gdip::GpPointF b{x2, y2};
-  gdip::GpLineGradient* raw = nullptr;
-  gdip::GdipCreateLineBrush(&a, &b, from, to, gdip::WrapModeTile, &raw);
-  return gdip::GdipPtr<gdip::GpLineGradient>(raw);
-}
-
 void add_capsule(gdip::GpPath* path, float x, float y, float width, float height) {
   add_arc_rect_path(path, x, y, width, height, height);
 }
@@ -74,22 +49,22 @@ void fill_capsule(Canvas& canvas, const ProgressBarLook& bar, std::int32_t fille
 
   if (bar.gradient)
     fill_gradient_path(canvas, path.get(),
-                       new_gradient(x, bottom, right, bottom, argb(bar.fill_colour, 255),
+                       new_line_gradient(x, bottom, right, bottom, argb(bar.fill_colour, 255),
                                     argb(bar.gradient_end, CAPSULE_TAIL_ALPHA)));
   else
     fill_gradient_path(canvas, path.get(),
-                       new_gradient(x, y, x, bottom, argb(bar.fill_colour, 255), argb(WHITE, CAPSULE_TAIL_ALPHA)));
+                       new_line_gradient(x, y, x, bottom, argb(bar.fill_colour, 255), argb(WHITE, CAPSULE_TAIL_ALPHA)));
 
-  const auto tint = new_solid(argb(bar.fill_colour, CAPSULE_TINT_ALPHA));
+  const auto tint = new_solid_fill(argb(bar.fill_colour, CAPSULE_TINT_ALPHA));
   canvas.fill_path(tint.get(), path.get());
 
   if (bar.gradient)
     fill_gradient_path(canvas, path.get(),
-                       new_gradient(x, bottom, right, bottom, argb(bar.gradient_start, bar.fill_alpha),
+                       new_line_gradient(x, bottom, right, bottom, argb(bar.gradient_start, bar.fill_alpha),
                                     argb(bar.gradient_end, bar.fill_alpha)));
   else
     fill_gradient_path(canvas, path.get(),
-                       new_gradient(x, y, x, bottom, argb(WHITE, CAPSULE_GLOSS_ALPHA),
+                       new_line_gradient(x, y, x, bottom, argb(WHITE, CAPSULE_GLOSS_ALPHA),
                                     argb(bar.fill_colour, bar.fill_alpha)));
 
   const auto edge = new_pen(argb(0, CAPSULE_EDGE_ALPHA), 1);
@@ -117,7 +92,7 @@ void draw_text(Canvas& canvas, const ProgressBarLook& bar, std::int32_t percenta
     return;
   }
   const gdip::GdipPtr<gdip::GpFont> font(create_font(face, static_cast<float>(bar.font_size), 0, gdip::UnitWorld));
-  const auto brush = new_solid(argb(bar.text_colour, TEXT_ALPHA));
+  const auto brush = new_solid_fill(argb(bar.text_colour, TEXT_ALPHA));
   canvas.draw_string(text, font.get(), brush.get(), &layout, format.get());
 }
 
@@ -177,7 +152,7 @@ void draw_progress_bar(Canvas& canvas, const ProgressBarLook& bar) {
     const ARGB lower = bar.solid_style == PROGRESS_SOLID_STYLE ? argb(bar.background_colour, 255)
                                                                 : argb(WHITE, SHEEN_ALPHA);
     fill_gradient_path(canvas, outline.get(),
-                       new_gradient(x, y, x, bottom, argb(bar.background_colour, bar.background_alpha), lower));
+                       new_line_gradient(x, y, x, bottom, argb(bar.background_colour, bar.background_alpha), lower));
   }
 
   // A bar without a maximum or a width has no filled part.
@@ -186,16 +161,16 @@ void draw_progress_bar(Canvas& canvas, const ProgressBarLook& bar) {
     const std::int32_t top = bar.no_border ? bar.y : bar.y + 1;
     const std::int32_t height = bar.no_border ? bar.height - 1 : bar.height - 2;
     if (shape == ProgressShape::Rectangle) {
-      const auto brush = new_solid(argb(bar.fill_colour, bar.fill_alpha));
+      const auto brush = new_solid_fill(argb(bar.fill_colour, bar.fill_alpha));
       canvas.fill_rectangle_i(brush.get(), bar.x, top, filled, height);
     } else if (shape == ProgressShape::Capsule) {
       fill_capsule(canvas, bar, filled);
     } else {
       const auto right = static_cast<float>(bar.x + bar.width);
-      const auto brush = bar.gradient ? new_gradient(x, bottom + 1, right, bottom + 1,
+      const auto brush = bar.gradient ? new_line_gradient(x, bottom + 1, right, bottom + 1,
                                                      argb(bar.gradient_start, bar.fill_alpha),
                                                      argb(bar.gradient_end, bar.fill_alpha))
-                                      : new_gradient(x, y, x, bottom, argb(WHITE, FLAT_HIGHLIGHT_ALPHA),
+                                      : new_line_gradient(x, y, x, bottom, argb(WHITE, FLAT_HIGHLIGHT_ALPHA),
                                                      argb(bar.fill_colour, bar.fill_alpha));
       canvas.fill_rectangle_i(brush.get(), bar.x, top, filled, height);
     }

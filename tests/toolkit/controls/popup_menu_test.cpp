@@ -61,6 +61,13 @@ class PopupMenuTest : public OwnerWindowTest {
     display::headless::inject_click(p);
     display::headless::pump_messages();
   }
+  // Makes `sub` the sub-menu of `menu`'s item `index`, opened from `menu`.
+  static void open_from_item(PopupMenu& menu, std::int32_t index, win::HWND sub) {
+    PopupMenuItem it = menu.item_record(index);
+    it.submenu_window = sub;
+    menu.item_record(index, it);
+    win::SetPropA(sub, PROP_MENU_PARENT, menu.window_handle());
+  }
   static void key(win::UINT vk, const std::vector<win::UINT>& held = {}) {
     for (win::UINT m : held) display::headless::inject_key(m, true);
     display::headless::inject_key(vk, true);
@@ -390,12 +397,7 @@ TEST_F(PopupMenuTest, AClickOutsideClosesTheMenuAndLeavesTheDismissalMark) {
 TEST_F(PopupMenuTest, SubMenusOpenWithTheirItemAndCloseWithTheChainOnAClick) {
   const win::HWND sub = make_menu(m_sub, {"x", "y"});
   make_menu(m_menu, {"a", "more", "c"});
-  m_menu.item_record(2, [&] {
-    PopupMenuItem it = m_menu.item_record(2);
-    it.submenu_window = sub;
-    return it;
-  }());
-  win::SetPropA(sub, PROP_MENU_PARENT, m_menu.window_handle());
+  open_from_item(m_menu, 2, sub);
   m_menu.popup(400, 400);
   display::headless::pump_messages();
   move_to(middle_of(m_menu, 2));
@@ -484,12 +486,7 @@ TEST_F(PopupMenuTest, EscapeClosesTheMenuAndItsSubMenuChoosingNothing) {
   const win::HWND sub = make_menu(m_sub, {"x"});
   // "&E" would answer the key E, never Escape.
   make_menu(m_menu, {"&Exit", "more"});
-  m_menu.item_record(2, [&] {
-    PopupMenuItem it = m_menu.item_record(2);
-    it.submenu_window = sub;
-    return it;
-  }());
-  win::SetPropA(sub, PROP_MENU_PARENT, m_menu.window_handle());
+  open_from_item(m_menu, 2, sub);
   m_menu.popup(400, 400);
   display::headless::pump_messages();
   move_to(middle_of(m_menu, 2));
