@@ -214,5 +214,25 @@ TEST_F(SliderPaintTest, TrackImagesKeepTheirEndsAndTheirThickness) {
   }
 }
 
+TEST_F(SliderPaintTest, EveryDrawingStepIsOfferedWithThePositionAndTheRange) {
+  TrackBar slider;
+  make(slider, {.position = 3});
+  std::vector<CustomDrawArgs> offered;
+  const support::Routine routine = support::make_routine([&] {
+    offered.push_back(window_record_of(m_hwnd)->control(slider.get_index())->custom_draw_args);
+    return 0;
+  });
+  slider.set_custom_draw(routine, true);
+  slider.set_position(7);
+  // The layers' operations carry the labels; the paint's closing call comes after they are cleared.
+  ASSERT_GT(offered.size(), 2u);
+  for (std::size_t i = 0; i + 1 < offered.size(); ++i) {
+    EXPECT_EQ(offered[i], (CustomDrawArgs{7, 10, 0, 0, SLIDER_DRAW_ARG_NAMES})) << i;
+  }
+  EXPECT_EQ(offered.back(), CustomDrawArgs{});
+  EXPECT_EQ(window_record_of(m_hwnd)->control(slider.get_index())->custom_draw_args, CustomDrawArgs{});
+  slider.set_custom_draw({}, false);
+}
+
 }  // namespace
 }  // namespace toolkit::testing
