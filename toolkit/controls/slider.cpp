@@ -297,6 +297,8 @@ win::LRESULT TrackBar::on_mouse_down(const MouseEvent& event) {
   return ControlBase::on_mouse_down(event);
 }
 
+win::LRESULT TrackBar::on_double_click(const MouseEvent& event) { return on_mouse_down(event); }
+
 win::LRESULT TrackBar::on_mouse_move(const MouseEvent& event) {
   if (m_press.pressed() && m_press_part == SliderPart::Thumb) drag_to(event.window_at);
   return ControlBase::on_mouse_move(event);

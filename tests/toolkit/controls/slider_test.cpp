@@ -294,6 +294,19 @@ TEST_F(SliderTest, APressOnTheTrackPagesTowardItsSideOrSeeksInSeekMode) {
   }
 }
 
+// A user paging along the track clicks quickly: the second click, a double click, pages again.
+TEST_F(SliderTest, AQuickSecondClickOnTheTrackPagesAgain) {
+  TrackBar slider;
+  make(slider, false, {.position = 0, .page_step = 3});
+  for (std::int32_t expected : {3, 6}) {
+    press(at(slider, 100));
+    release(at(slider, 100));
+    EXPECT_EQ(slider.position(), expected);
+  }
+  EXPECT_EQ(take_log(), (Lines{line("track", slider, 3), line("track", slider, 6)}));
+  slider.destroy();
+}
+
 TEST_F(SliderTest, APressOffTheTrackBandHitsNothing) {
   TrackBar slider;
   make(slider, false, {.position = 5});
