@@ -1,7 +1,8 @@
 // The scroll bars on a real window, driven by injected mouse input on the virtual clock: where the
 // thumb sits for a position and where a drag puts the position, in both orientations; the parts
 // under a point; arrow and track presses with their repeat delay and interval; the wheel; the
-// event guard; and what a press leaves running when the pointer leaves the window.
+// event guard; what a press leaves running when the pointer leaves the window, the bar is
+// destroyed or copied; and the owner's notice that its bar appeared.
 #include "toolkit/controls/scroll_bar.h"
 
 #include <memory>
@@ -337,6 +338,49 @@ TEST_F(ScrollBarTest, ThePointerLeavingTheWindowEndsThePressAndANewPressRepeatsA
   EXPECT_EQ(take_log(), (std::vector<std::string>{moved(53), moved(54), moved(55)}));
   release(second.x, second.y);
   EXPECT_EQ(timers_of(*bar), 0u);
+}
+
+// An owner control that keeps the visibility notices it receives.
+class Owner : public ControlBase {
+ public:
+  std::vector<win::WPARAM> notices;
+  std::optional<win::LRESULT> on_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM) override {
+    if (message == MSG_VISIBILITY_CHANGED) notices.push_back(wparam);
+    return std::nullopt;
+  }
+};
+
+TEST_F(ScrollBarTest, AnOwnerControlLearnsWhenItsBarAppears) {
+  Owner owner;
+  const std::int32_t parent = owner.create_control(m_hwnd, {.place = {.left = 10, .top = 10, .width = 200, .height = 150}});
+  ASSERT_GT(parent, 0);
+  VScrollBar bar;
+  ASSERT_GT(bar.create(m_hwnd, {.place = {.parent = parent, .left = 180, .top = 10}, .visible = false}), 0);
+  owner.notices.clear();
+  bar.set_visible(1);
+  bar.set_visible(0);
+  // The bar's own notice of being hidden is not passed on.
+  EXPECT_EQ(owner.notices, (std::vector<win::WPARAM>{1}));
+}
+
+TEST_F(ScrollBarTest, DestroyingOrCopyingAHeldBarLeavesNoTimerOrHeldMouse) {
+  auto bar = make(ScrollAxis::Vertical);
+  const win::POINT second = along(ScrollAxis::Vertical, 90);
+  press(second.x, second.y);
+  ASSERT_TRUE(bar->repeating());
+  const VScrollBar copy = dynamic_cast<VScrollBar&>(*bar);
+  EXPECT_FALSE(copy.repeating());
+  EXPECT_EQ(copy.position(), 2);
+  bar->fire_destroy();
+  EXPECT_FALSE(bar->repeating());
+  EXPECT_EQ(window_record_of(m_hwnd)->cursor_claimed, 0);
+  take_log();
+  wait(SCROLL_REPEAT_DELAY_MS + 5 * SCROLL_REPEAT_INTERVAL_MS);
+  release(second.x, second.y);
+  EXPECT_TRUE(take_log().empty());
+  // What destruction keeps: the arrow size and style; the range is gone.
+  EXPECT_EQ(bar->arrow_size(), SCROLL_DEFAULT_ARROW_SIZE);
+  EXPECT_EQ(bar->maximum(), 0);
 }
 
 }  // namespace
