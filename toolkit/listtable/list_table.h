@@ -419,6 +419,15 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The layout of the variant, then a repaint.
   void relayout();
 
+  // Places the elements of one cell (column 1: the item's own) from its bounds, flow, alignment
+  // and spacing, and their badges: every element, or with one_only element `element` alone (at
+  // the place the whole flow gives it). A cell or element that does not exist is left alone.
+  void item_geometry(std::int32_t item, std::int32_t column, std::int32_t element = 0, bool one_only = false);
+  // Places the badge of one element inside the element's rectangle, in the badge's corner.
+  void element_geometry(std::int32_t item, std::int32_t column, std::int32_t element);
+  // Places a cell's gauge inside the cell by its size and alignments (3-pixel margins).
+  void element_metric(std::int32_t item, std::int32_t column);
+
   // ---- state, for the painters, the input handling and the tests ----
 
   ListVariant variant() const { return m_variant; }
