@@ -18,9 +18,10 @@
 // numbers the control keeps (current, previous and hot item, the selection, the anchor, the hot
 // and pressed element records) always name the same items: inserting an item shifts them.
 //
-// Tips: the control owns one tip window with one tool per laid-out row or item, numbered by the
-// item, with the item's tip text over the item's box in host-window coordinates (row_tool_id);
-// the tool of the control as a whole is number 0 and is never touched by the items' tools.
+// Tips: the control owns one tip window with one tool per row or item in view that has a tip,
+// numbered by the item (row_tool_id), with the item's tip text over the item's box in host-window
+// coordinates; the layouts give and take these tools. The tool of the control as a whole is
+// number 0 and is never touched by the items' tools.
 //
 // Layout (list_table_layout.cpp, list_table_table_layout.cpp) places the items in view, fits the
 // member scroll bars and writes every box in control coordinates with the scroll offset already
@@ -40,6 +41,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/tool_tip.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
@@ -52,6 +54,8 @@ inline constexpr std::int32_t SYSTEM_BUTTON_FACE_COLOUR = 0xF0F0F0;
 // The tip tool of the control as a whole; the tool of item i is row_tool_id(i).
 inline constexpr std::int32_t LIST_CONTROL_TOOL_ID = 0;
 constexpr std::int32_t row_tool_id(std::int32_t item) { return item; }
+// The shortest thumb the layouts give a shown scroll bar (also for no content at all).
+inline constexpr std::int32_t LIST_MIN_THUMB = 10;
 
 enum class ListVariant : std::int32_t { List = 0, Table = 2 };
 
@@ -416,8 +420,28 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
 
   // ---- layout (list_table_layout.cpp, list_table_table_layout.cpp, list_table_geometry.cpp) ----
 
-  // The layout of the variant, then a repaint.
+  // The layout of the variant, then the bars' and the control's repaint.
   void relayout();
+  // The layout of the variant, then the control's bounds applied again (no repaint).
+  void on_resize();
+  // List: the items per line, the lines, the gaps, and whether the vertical bar is needed, with
+  // its place, range and thumb.
+  void layout_list();
+  // List: the boxes of the items from `first` (unset or outside the items: all of them) down to
+  // the first item below the view, and their tip tools.
+  void layout_items(std::optional<std::int32_t> first = std::nullopt);
+  // Table: the bars, the header boxes and the rows in view with their cells; with a row in
+  // 1 .. item_count() that row alone. keep_current keeps the current row's box when it lies
+  // outside the range. A pass started during a pass returns at once.
+  void table_relayout(std::int32_t row = 0, bool keep_current = false);
+  // Fits the two bars to each other: the vertical bar's top and height, the horizontal bar's width.
+  void sync_scroll_bars();
+  // True while the item's box lies at least partly in the view (false for no such item).
+  bool item_in_view(std::int32_t item);
+  // The left and top margins of the content; no layout follows.
+  void set_spacing(std::int32_t left, std::int32_t top);
+  // True when the columns are wider together than the control (never on a list).
+  bool needs_hscroll();
 
   // Places the elements of one cell (column 1: the item's own) from its bounds, flow, alignment
   // and spacing, and their badges: every element, or with one_only element `element` alone (at
@@ -438,6 +462,8 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   const ListSelection& selection() const { return m_selection; }
   const ListEvents& events() const { return m_events; }
   const ToolTip& tooltip() const { return m_tooltip; }
+  const VScrollBar& vscroll() const { return m_vscroll; }
+  const HScrollBar& hscroll() const { return m_hscroll; }
 
   // The tests' view of the selection state that the selection operations write.
   friend struct ListTableProbe;
@@ -457,10 +483,20 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // Every kept item number at `from` or beyond moves by `delta`, so that it names the same item.
   void shift_item_numbers(std::int32_t from, std::int32_t delta);
   // The tool of row `row`: the item's tip over `local_area` (control coordinates; the tool takes
-  // host-window coordinates), no area for an empty rectangle, no tool without an item or a tip.
+  // host-window coordinates). A row without an item, a tip or an area has no tool, so that only
+  // the rows in view hold tools.
   void sync_row_tool(std::int32_t row, const win::RECT& local_area);
   // A fresh cell of a new column, or of a new row (with the row's font and colours).
   ListSubItem fresh_column_cell() const;
+  // The member bars, hidden, on the host window with this control as their parent.
+  void create_vscroll(const ListScrollBarOptions& o, bool hover_reveal, bool visible);
+  void create_hscroll(const ListScrollBarOptions& o);
+  // The list's line and item layout, or the table's pass.
+  void layout_variant();
+  // A bar moved: the layout of the variant and a repaint.
+  void on_scrolled();
+  // A row that leaves the laid-out range: no box and no tool.
+  void forget_row_layout(std::int32_t row);
 
   ListVariant m_variant = ListVariant::List;
   std::vector<ListItem> m_items;
@@ -476,6 +512,9 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   ListEvents m_events;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
+  VScrollBar m_vscroll;
+  // Table only.
+  HScrollBar m_hscroll;
 };
 
 }  // namespace toolkit

@@ -87,6 +87,9 @@ std::int32_t ListTable::create_list(win::HWND host, const ListCreateOptions& o) 
   g.margin_left = 10;
   g.margin_top = 5;
   g.vscroll_inset = o.scroll_bar.thickness + o.scroll_bar.margin;
+  create_vscroll(o.scroll_bar, o.scroll_bar.hover_only, false);
+  layout_list();
+  layout_items();
   return index;
 }
 
@@ -134,7 +137,34 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
   g.vscroll_inset = o.scroll_bar.thickness + o.scroll_bar.margin;
 
   m_columns.assign(1, first_column(o.first_column_width));
+  create_hscroll(o.scroll_bar);
+  create_vscroll(o.scroll_bar, !o.keep_vscroll, o.keep_vscroll);
+  table_relayout();
   return index;
+}
+
+void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal, bool visible) {
+  m_vscroll.create(get_host_window(), {.place = {.parent = get_index(),
+                                                 .left = width() - m_geometry.vscroll_inset,
+                                                 .top = 2,
+                                                 .width = o.thickness},
+                                       .base_colour = o.colour.value_or(0),
+                                       .hover_reveal = hover_reveal,
+                                       .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
+                                       .visible = false});
+  m_vscroll.set_visible(visible ? 1 : 0);
+  m_vscroll.when_position_changed([this](std::int32_t) { on_scrolled(); });
+}
+
+void ListTable::create_hscroll(const ListScrollBarOptions& o) {
+  m_hscroll.create(get_host_window(), {.place = {.parent = get_index(),
+                                                 .left = m_geometry.frame_inset,
+                                                 .top = height() - o.thickness,
+                                                 .height = o.thickness},
+                                       .base_colour = o.colour.value_or(0),
+                                       .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
+  m_hscroll.set_visible(0);
+  m_hscroll.when_position_changed([this](std::int32_t) { on_scrolled(); });
 }
 
 }  // namespace toolkit

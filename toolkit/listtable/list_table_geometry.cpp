@@ -1,15 +1,14 @@
 // Placing what a table cell holds: its elements in a row or a column, each element's badge in one
 // of its corners, and the cell's gauge. Positions are truncated toward zero from double precision;
 // halves divide by 2.0 first, so that -3.5 becomes -3.
-#include <cmath>
-
 #include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_arithmetic.h"
 
 namespace toolkit {
 
 namespace {
 
-std::int32_t trunc_int(double value) { return static_cast<std::int32_t>(std::trunc(value)); }
+using list_table_detail::trunc_int;
 
 // Anchored elements sit next to the cell's measured text or subtitle and take no room in the flow.
 bool anchored(const ListCellElement& e) { return e.align >= 3 && e.align <= 6; }

@@ -1,5 +1,7 @@
 // The list and table control's items: adding an entry or a row, reading items and cells, keeping
 // the control's item numbers and the rows' tip tools in step with the items.
+#include <algorithm>
+
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/listtable/list_table.h"
@@ -101,9 +103,10 @@ std::int32_t ListTable::add_item(const ListItemOptions& o) {
   m_items.insert(m_items.begin() + (index - 1), std::move(row));
   m_geometry.item_total += 1;
   if (!append) shift_item_numbers(index, 1);
-  // The rows from the new one on now hold other items: their tools take those items' tips, and
-  // their areas come back with the next layout.
-  for (std::int32_t r = index; r <= item_count(); ++r) sync_row_tool(r, {});
+  // The laid-out rows from the new one on now hold other items: their tools go until the next
+  // layout gives those items theirs.
+  const ListGeometry& g = m_geometry;
+  for (std::int32_t r = std::max(index, g.first_laid_item); r <= g.last_laid_item + 1; ++r) sync_row_tool(r, {});
   if (o.relayout == 1) relayout();
   return index;
 }
@@ -125,18 +128,15 @@ void ListTable::shift_item_numbers(std::int32_t from, std::int32_t delta) {
 
 void ListTable::sync_row_tool(std::int32_t row, const win::RECT& local_area) {
   const ListItem* it = item(row);
-  if (it == nullptr || it->tip.empty()) {
-    m_tooltip.set_tip(row_tool_id(row), std::string());
+  const bool has_area = local_area.right > local_area.left && local_area.bottom > local_area.top;
+  if (it == nullptr || it->tip.empty() || !has_area) {
+    m_tooltip.delete_tool(row_tool_id(row));
     return;
   }
+  const win::RECT control = get_bounds();
   m_tooltip.set_tip(row_tool_id(row), it->tip);
-  win::RECT area{};
-  if (local_area.right > local_area.left && local_area.bottom > local_area.top) {
-    const win::RECT control = get_bounds();
-    area = {local_area.left + control.left, local_area.top + control.top, local_area.right + control.left,
-            local_area.bottom + control.top};
-  }
-  m_tooltip.set_tool_rect(row_tool_id(row), area);
+  m_tooltip.set_tool_rect(row_tool_id(row), {local_area.left + control.left, local_area.top + control.top,
+                                             local_area.right + control.left, local_area.bottom + control.top});
 }
 
 }  // namespace toolkit

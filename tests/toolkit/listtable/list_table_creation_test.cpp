@@ -23,8 +23,10 @@ TEST_F(ListTableTest, ANewListStartsEmptyWithItsLineGeometryAndAccentColours) {
   // The image is 0.6 of the item width, truncated, and square.
   EXPECT_EQ(g.image_width, 44);
   EXPECT_EQ(g.image_height, 44);
-  EXPECT_FLOAT_EQ(g.column_gap, 1.0F);
   EXPECT_FLOAT_EQ(g.line_gap, 1.0F);
+  // Creation lays the list out: two items per line, (200 - 12 - 8 - 10 - 2 x 74) apart.
+  EXPECT_EQ(g.per_line, 2);
+  EXPECT_FLOAT_EQ(g.column_gap, 22.0F);
   EXPECT_EQ(g.margin_left, 10);
   EXPECT_EQ(g.margin_top, 5);
   EXPECT_EQ(g.vscroll_inset, 12);
@@ -55,7 +57,8 @@ TEST_F(ListTableTest, ANewTableStartsWithOneColumnAHeaderAndRowDefaults) {
   EXPECT_EQ(m_list.type_text(), std::to_string(CT_TABLE));
   ASSERT_EQ(m_list.column_count(), 1);
   const ListColumn& first = *m_list.column(1);
-  EXPECT_EQ(first.width, 0);
+  // A column of width 0 is given the usable width by the layout: 200 - 1 - 2.
+  EXPECT_EQ(first.width, 197);
   EXPECT_EQ(first.element_border_colour, 0xDDCA22);
   EXPECT_EQ(first.back_colour, LIST_NO_COLOUR);
   EXPECT_EQ(first.text_colour, LIST_NO_COLOUR);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/display/headless/headless.h"
 #include "tests/toolkit/render/render_fixture.h"
 #include "toolkit/listtable/list_table.h"
 
@@ -18,6 +20,9 @@ namespace toolkit {
 struct ListTableProbe {
   static ListSelection& selection(ListTable& control) { return control.m_selection; }
   static ListColours& colours(ListTable& control) { return control.m_colours; }
+  // The member bars, to read their ranges and to place them as a scroll would.
+  static VScrollBar& vscroll(ListTable& control) { return control.m_vscroll; }
+  static HScrollBar& hscroll(ListTable& control) { return control.m_hscroll; }
   // Item `index` to change in place, as the item setters would.
   static ListItem& item(ListTable& control, std::int32_t index) { return control.item_at(index); }
 };
@@ -53,6 +58,24 @@ class ListTableTest : public RenderTest {
     return out;
   }
   ListSelection& selection() { return ListTableProbe::selection(m_list); }
+  VScrollBar& vbar() { return ListTableProbe::vscroll(m_list); }
+  HScrollBar& hbar() { return ListTableProbe::hscroll(m_list); }
+  // Turns the wheel by `notches` (positive: toward the end, negative: back) over the vertical
+  // bar, which scrolls and tells the control.
+  void wheel_over_vbar(int notches) {
+    const win::RECT bar = vbar().get_bounds();
+    const win::POINT at = screen(m_hwnd, (bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2);
+    display::headless::inject_mouse_move(at);
+    for (int i = 0; i < std::abs(notches); ++i) {
+      display::headless::inject_mouse_wheel(at, notches > 0 ? -120 : 120);
+      display::headless::pump_messages();
+    }
+  }
+  // "x,y w,h" of a box, each truncated.
+  static std::string box(const RectF& b) {
+    return std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y)) + " " +
+           std::to_string(static_cast<int>(b.width)) + "," + std::to_string(static_cast<int>(b.height));
+  }
 
   win::HWND m_hwnd = 0;
   ListTable m_list;

@@ -202,7 +202,15 @@ TEST_F(ListTableTest, RowTipsFollowTheirItemsWhenAnItemIsInsertedBeforeThem) {
   m_list.add_item({.text = "b"});
   m_list.add_item({.text = "c", .tip = "tip c"});
   const ToolTip& tips = m_list.tooltip();
-  m_list.add_item({.index = 1, .text = "new", .tip = "tip new"});
+  // Without a layout, no row keeps the tip of the item that stood there before.
+  m_list.add_item({.index = 1, .text = "new", .tip = "tip new", .relayout = 0});
+  for (std::int32_t r = 1; r <= 4; ++r) {
+    const auto text = tips.tool_text(row_tool_id(r));
+    if (text) {
+      EXPECT_EQ(*text, m_list.item(r)->tip) << r;
+    }
+  }
+  m_list.relayout();
   EXPECT_EQ(tips.tool_text(row_tool_id(1)), "tip new");
   EXPECT_EQ(tips.tool_text(row_tool_id(2)), "tip a");
   // Row 3 holds b, which has no tip: it has no tool.
@@ -210,6 +218,7 @@ TEST_F(ListTableTest, RowTipsFollowTheirItemsWhenAnItemIsInsertedBeforeThem) {
   EXPECT_EQ(tips.tool_text(row_tool_id(4)), "tip c");
   // The control's own tool is untouched.
   EXPECT_EQ(tips.tool_text(LIST_CONTROL_TOOL_ID), "");
+  EXPECT_EQ(tips.tool_count(), 4);
 }
 
 TEST_F(ListTableTest, ACopyOfTheControlSharesNoItemText) {
