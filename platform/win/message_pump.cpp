@@ -120,7 +120,9 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
     }
     if (ui) {
       // Input from the back end becomes posted messages; look again when some came.
-      if (backend->wait(0, q.wake_fd()) == display::WaitResult::Input) continue;
+      const display::WaitResult looked = backend->wait(0, q.wake_fd());
+      if (looked == display::WaitResult::Input) continue;
+      if (looked == display::WaitResult::Woken) q.note_woken();
       if (wm().input().check_hover(Clock::instance().now())) continue;
     }
     if (message_in_range(WM_PAINT, min, max) && take_paint(thread, matches, out)) return PumpResult::Message;
@@ -142,11 +144,18 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
   if (deadline && *deadline <= now) return true;
   auto poll_fd = [&](int timeout_ms) {
     pollfd p{q.wake_fd(), POLLIN, 0};
-    return ::poll(&p, 1, timeout_ms) > 0;
+    const bool woken = ::poll(&p, 1, timeout_ms) > 0;
+    if (woken) q.note_woken();
+    return woken;
+  };
+  auto backend_wait = [&](int timeout_ms) {
+    const display::WaitResult result = b->wait(timeout_ms, q.wake_fd());
+    if (result == display::WaitResult::Woken) q.note_woken();
+    return result;
   };
   if (clock.is_virtual()) {
     if (b) {
-      if (b->wait(0, q.wake_fd()) != display::WaitResult::Timeout) return true;
+      if (backend_wait(0) != display::WaitResult::Timeout) return true;
     } else if (poll_fd(0)) {
       return true;
     }
@@ -160,7 +169,7 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
       return true;
     }
     if (has_live_threads()) {
-      b->wait(-1, q.wake_fd());
+      backend_wait(-1);
       return true;
     }
     return false;
@@ -168,7 +177,7 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
   int timeout = -1;
   if (deadline) timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, 0x7FFFFFFF));
   if (b) {
-    b->wait(timeout, q.wake_fd());
+    backend_wait(timeout);
   } else {
     poll_fd(timeout);
   }
@@ -182,7 +191,7 @@ DWORD MessagePump::queue_status(DWORD look) {
   q.drain_wake();  // what woke a wait is looked at now
   if (display::Backend* backend = wm().backend()) {
     // Input is taken one event at a time, and only when nothing waits before it.
-    if (!q.has_posted()) backend->wait(0, q.wake_fd());
+    if (!q.has_posted() && backend->wait(0, q.wake_fd()) == display::WaitResult::Woken) q.note_woken();
     wm().input().check_hover(Clock::instance().now());
   }
   const std::uint64_t now = Clock::instance().now();
