@@ -214,11 +214,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   running::TempDir dir;
+  const auto tone = [](std::size_t) { return kToneAmplitude; };
+  // For the player, long enough for any stretch.
   const std::string wav = dir / "tone.wav";
-  // Long enough for any stretch; the file back end plays it round and round.
-  running::write_wav(wav, server.rate, running::bin_tone(kToneBin, options.seconds + 60, server.rate, [](std::size_t) {
-                       return kToneAmplitude;
-                     }));
+  running::write_wav(wav, server.rate, running::bin_tone(kToneBin, options.seconds + 60, server.rate, tone));
+  // For the program headless, which holds its file in memory and plays it round and round: two
+  // seconds, a whole number of 256-sample periods of the tone, so that the loop is seamless.
+  const std::string loop = dir / "loop.wav";
+  running::write_wav(loop, server.rate, running::bin_tone(kToneBin, (344.0 * 256 + 0.5) / server.rate, server.rate, tone));
 
   std::printf("The running program's cost: %d rounds of %.0f s each, recording a tone at %u Hz from %s\n",
               options.rounds, options.seconds, server.rate, server.monitor.c_str());
@@ -228,7 +231,7 @@ int main(int argc, char** argv) {
     Round r;
     r.recorder = measure_recorder(options, server, wav);
     r.on_x = measure_on_x(options, display, wav);
-    r.headless = measure_headless(options, wav);
+    r.headless = measure_headless(options, loop);
     std::printf("round %d:\n", i + 1);
     print_measured("pacat --record", r.recorder);
     print_measured("program on X", r.on_x);

@@ -12,6 +12,9 @@ namespace win::detail {
 
 namespace {
 WindowManager& wm() { return WindowManager::instance(); }
+// How this thread's last blocking wait on the back end, on the real clock, ended: one that ran to
+// its time-out brought nothing, and the look that follows it does not ask the back end again.
+thread_local display::WaitResult t_last_wait = display::WaitResult::Woken;
 }  // namespace
 
 // --- Queues --------------------------------------------------------------------------------------
@@ -109,6 +112,8 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
   auto matches = window_filter(filter);
   display::Backend* backend = wm().backend();
   bool ui = backend != nullptr;
+  // The blocking wait just ran the back end to its time-out: it has nothing to give yet.
+  bool backend_quiet = false;
   for (;;) {
     q.drain_wake();
     // A posted WM_QUIT ends a loop as PostQuitMessage's does.
@@ -118,13 +123,14 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
       *out = MSG{0, WM_QUIT, static_cast<WPARAM>(code), 0, GetTickCount(), wm().input().cursor_pos()};
       return PumpResult::Quit;
     }
-    if (ui) {
+    if (ui && !backend_quiet) {
       // Input from the back end becomes posted messages; look again when some came.
       const display::WaitResult looked = backend->wait(0, q.wake_fd());
       if (looked == display::WaitResult::Input) continue;
       if (looked == display::WaitResult::Woken) q.note_woken();
-      if (wm().input().check_hover(Clock::instance().now())) continue;
     }
+    if (ui && wm().input().check_hover(Clock::instance().now())) continue;
+    backend_quiet = false;
     if (message_in_range(WM_PAINT, min, max) && take_paint(thread, matches, out)) return PumpResult::Message;
     if (message_in_range(WM_TIMER, min, max) &&
         wm().timers().take_due(thread, Clock::instance().now(), matches, out, remove)) {
@@ -132,6 +138,7 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
     }
     if (!block) return PumpResult::Idle;
     if (!wait_once(next_deadline(thread))) return PumpResult::Idle;
+    backend_quiet = ui && t_last_wait == display::WaitResult::Timeout;
   }
 }
 
@@ -148,6 +155,7 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
     if (woken) q.note_woken();
     return woken;
   };
+  t_last_wait = display::WaitResult::Woken;
   auto backend_wait = [&](int timeout_ms) {
     const display::WaitResult result = b->wait(timeout_ms, q.wake_fd());
     if (result == display::WaitResult::Woken) q.note_woken();
@@ -177,7 +185,7 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
   int timeout = -1;
   if (deadline) timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, 0x7FFFFFFF));
   if (b) {
-    backend_wait(timeout);
+    t_last_wait = backend_wait(timeout);
   } else {
     poll_fd(timeout);
   }
