@@ -53,6 +53,7 @@ std::string http_request_com(ComRequestArgs& a) {
     const int limit = a.timeout >= 1 ? a.timeout * 1000 : 15000;
     request->SetTimeouts(limit, limit, limit, limit);
   }
+  if (a.total_timeout > 0) request->SetOption(com::WinHttpRequestOption_TotalTimeout, a.total_timeout * 1000L);
   if (!a.proxy.empty()) request->SetProxy(com::HTTPREQUEST_PROXYSETTING_PROXY, a.proxy);
   request->Open(http_verb(method), a.url, false);
   if (a.no_redirect) request->SetOption(com::WinHttpRequestOption_EnableRedirects, 0);

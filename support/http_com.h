@@ -32,6 +32,8 @@ struct ComRequestArgs {
   bool merge_cookies = true;
   bool complete_headers = true;
   bool normalize_names = true;
+  int total_timeout = 0;                    // seconds the whole request takes at most, name resolution and a
+                                            // trickling or endless reply included (0: only `timeout`'s steps)
 };
 
 std::string http_request_com(ComRequestArgs& args);

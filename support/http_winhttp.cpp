@@ -126,6 +126,12 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
     a.status = "704 创建WinHttp请求失败!";
     return {};
   }
+  const win::DWORD total_limit = static_cast<win::DWORD>(a.total_timeout) * 1000;
+  if (a.total_timeout > 0 &&
+      !win::WinHttpSetOption(h.request, win::WINHTTP_OPTION_TOTAL_TIMEOUT, &total_limit, sizeof total_limit)) {
+    a.status = "705 设置超时时间失败!";
+    return {};
+  }
   const win::DWORD redirects_off = win::WINHTTP_DISABLE_REDIRECTS;
   if (a.no_redirect &&
       !win::WinHttpSetOption(h.request, win::WINHTTP_OPTION_DISABLE_FEATURE, &redirects_off, sizeof redirects_off)) {

@@ -33,6 +33,8 @@ struct WinHttpRequestArgs {
   std::size_t max_body_bytes = 0;  // the longest body taken (0: any); a longer one is refused:
                                    // status "714", no body, and no more of it is received
   bool body_too_long = false;      // out: the body was refused for its length
+  int total_timeout = 0;           // seconds the whole request takes at most, name resolution and a
+                                   // trickling or endless reply included (0: only `timeout`'s steps)
 };
 
 // The body as text (up to its first zero byte, or converted from the character set a meta tag

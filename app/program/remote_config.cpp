@@ -40,6 +40,7 @@ std::string notice_time(const std::string& time_source_url) {
   head.url = time_source_url;
   head.method = 2;
   head.timeout = REMOTE_REQUEST_TIMEOUT_S;
+  head.total_timeout = REMOTE_REQUEST_TIMEOUT_S;
   support::http_request_com(head);
   if (head.returned_status == 0) return {};
   const std::string date = support::text_between(head.returned_headers, "Date:", "\r\n", 1, true);
@@ -92,6 +93,7 @@ std::int32_t request_app_notice(std::string& message) {
   request.method = 1;
   request.post_text = body;
   request.timeout = REMOTE_REQUEST_TIMEOUT_S;
+  request.total_timeout = REMOTE_REQUEST_TIMEOUT_S;
   request.max_body_bytes = REMOTE_REPLY_LIMIT;
   const std::string reply = support::http_request_winhttp(request);
 
@@ -118,6 +120,7 @@ void fetch_app_config() {
   support::WinHttpRequestArgs request;
   request.url = service_call_url(c, "ini");
   request.timeout = REMOTE_REQUEST_TIMEOUT_S;
+  request.total_timeout = REMOTE_REQUEST_TIMEOUT_S;
   request.max_body_bytes = REMOTE_REPLY_LIMIT;
   support::http_request_winhttp(request);
   if (request.body_too_long) {

@@ -14,8 +14,9 @@
 // - After a code of 200, the configuration: GET service_base_url + "/api.php?act=ini&app=" +
 //   app_id + "&" + ten new random characters; its UTF-8 JSON reply gives msg['app_bb'],
 //   msg['app_nurl'], msg.exten['10030sp'] and msg.exten['10030ly'].
-// Each request gives up after REMOTE_REQUEST_TIMEOUT_S without progress, so start-up, which waits
-// for all this, waits a bounded time when the service is silent. A reply longer than
+// Each request ends within REMOTE_REQUEST_TIMEOUT_S in all, whatever the service sends (nothing,
+// a byte at a time, a reply that never ends) and however slowly its name resolves, so start-up,
+// which waits for all this, waits a bounded time. A reply longer than
 // REMOTE_REPLY_LIMIT is refused as soon as it passes the limit: start-up goes on as with no
 // service (server_ok false, no values).
 #pragma once
@@ -28,7 +29,7 @@
 
 namespace app {
 
-// The connect and receive time-outs of each request to the service, in seconds.
+// The time-outs of each request to the service, in seconds: of each step, and of the whole request.
 inline constexpr int REMOTE_REQUEST_TIMEOUT_S = 5;
 // The longest reply taken from the service, in bytes. A real one is a few hundred bytes (a version,
 // two addresses and two links); a thousand times that is no configuration.

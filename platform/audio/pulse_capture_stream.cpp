@@ -33,7 +33,6 @@ void on_source(pa_context*, const pa_source_info* info, int eol, void* user) {
 
 PulseCaptureStream::~PulseCaptureStream() {
   if (m_stream) {
-    pa_stream_set_read_callback(m_stream, nullptr, nullptr);
     pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);
   }
@@ -56,7 +55,6 @@ bool PulseCaptureStream::open(const std::string& source, std::chrono::millisecon
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
   attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kBlockUsec, &sample_format));
-  pa_stream_set_read_callback(m_stream, &PulseCaptureStream::on_read, this);
   if (pa_stream_connect_record(m_stream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) return false;
   return m_connection.run_until(
       [this] {
@@ -68,34 +66,36 @@ bool PulseCaptureStream::open(const std::string& source, std::chrono::millisecon
 }
 
 void PulseCaptureStream::run(const Sink& sink) {
-  m_sink = &sink;
-  while (!m_ended && !m_interrupted.load() && PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))) {
-    if (!m_connection.iterate()) break;
+  m_catch_up.start();
+  // What came before the recording ran is not recorded.
+  if (m_connection.dispatch_pending()) take_all(nullptr);
+  while (!m_ended && PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))) {
+    if (!m_catch_up.wait(CatchUp::Clock::now() + kDeliveryPeriod)) break;
+    if (!m_connection.dispatch_pending()) break;
+    take_all(&sink);
+    m_catch_up.delivered();
   }
-  m_sink = nullptr;
-  if (!m_ended && !m_interrupted.load()) {
+  m_catch_up.finish();
+  if (!m_ended && !m_catch_up.interrupted()) {
     const char* why = m_connection.connected() ? "the recording stream ended"
                                                : pa_strerror(pa_context_errno(m_connection.context()));
     std::fprintf(stderr, "velmora audio: the sound server has gone (%s); recording again once it is back\n", why);
   }
 }
 
-void PulseCaptureStream::interrupt() {
-  m_interrupted.store(true);
-  m_connection.wake();
-}
+void PulseCaptureStream::interrupt() { m_catch_up.interrupt(); }
 
-void PulseCaptureStream::on_read(pa_stream*, std::size_t, void* self) { static_cast<PulseCaptureStream*>(self)->read(); }
+void PulseCaptureStream::catch_up(std::chrono::milliseconds limit) { m_catch_up.ask(limit); }
 
-void PulseCaptureStream::read() {
+void PulseCaptureStream::take_all(const Sink* sink) {
   const void* data = nullptr;
   std::size_t bytes = 0;
-  while (!m_ended && pa_stream_readable_size(m_stream) > 0) {
-    if (pa_stream_peek(m_stream, &data, &bytes) < 0 || bytes == 0) return;
-    // A hole (data null) is skipped; samples arriving before run() starts are dropped.
-    if (data && m_sink && !m_interrupted.load()) {
+  // An empty stream peeks as no data and no bytes.
+  while (!m_ended && pa_stream_peek(m_stream, &data, &bytes) == 0 && bytes > 0) {
+    // A hole (data null) is skipped.
+    if (data && sink && !m_catch_up.interrupted()) {
       const std::size_t frames = bytes / (sizeof(std::int16_t) * m_format.channels);
-      if (frames > 0 && !(*m_sink)(static_cast<const std::int16_t*>(data), frames)) m_ended = true;
+      if (frames > 0 && !(*sink)(static_cast<const std::int16_t*>(data), frames)) m_ended = true;
     }
     pa_stream_drop(m_stream);
   }

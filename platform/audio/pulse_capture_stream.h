@@ -1,15 +1,18 @@
 // PulseCaptureStream: a record stream of one capture source of the sound server, in the source's
-// own rate and channel count, as 16-bit samples in blocks of about 20 ms. It has its own server
-// connection, whose loop runs on the recording's thread.
+// own rate and channel count, as 16-bit samples. It has its own server connection, which the
+// recording's thread reads only when it delivers (the spectrum asks, or kDeliveryPeriod has
+// passed): between deliveries what the server sends waits in the connection, and the thread
+// sleeps however often the server sends. Each delivery hands over every packet that came, in
+// order, one block a packet.
 #pragma once
 
 #include <pulse/stream.h>
 
-#include <atomic>
 #include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
 #include <string>
 
 #include "platform/audio/capture_stream.h"
+#include "platform/audio/catch_up.h"
 #include "platform/audio/pulse_connection.h"
 
 namespace bass {
@@ -25,17 +28,17 @@ class PulseCaptureStream : public CaptureStream {
   StreamFormat format() const override { return m_format; }
   void run(const Sink& sink) override;
   void interrupt() override;
+  void catch_up(std::chrono::milliseconds limit) override;
 
  private:
-  static void on_read(pa_stream* stream, std::size_t bytes, void* self);
-  void read();
+  // Takes every packet the stream holds, handing each to `sink` (none: dropped).
+  void take_all(const Sink* sink);
 
   PulseConnection m_connection;
   pa_stream* m_stream = nullptr;
   StreamFormat m_format;
-  const Sink* m_sink = nullptr;  // while run() runs
   bool m_ended = false;
-  std::atomic<bool> m_interrupted{false};
+  CatchUp m_catch_up;
 };
 
 }  // namespace bass

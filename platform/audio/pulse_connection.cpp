@@ -56,14 +56,21 @@ bool PulseConnection::run_until(const std::function<bool()>& done, std::chrono::
   return true;
 }
 
-bool PulseConnection::iterate() {
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) {
-    m_error = pa_strerror(pa_context_errno(m_context));
-    return false;
+bool PulseConnection::dispatch_pending() {
+  // A pass polls without waiting and handles what is ready; the connection reads one piece of the
+  // server's stream (a packet's header, or its data) a pass, so passes go on until none is ready.
+  // However fast the server sends, the passes end.
+  constexpr int kMostPasses = 4096;
+  for (int pass = 0; pass < kMostPasses; ++pass) {
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) {
+      m_error = pa_strerror(pa_context_errno(m_context));
+      return false;
+    }
+    const int handled = pa_mainloop_iterate(m_loop, 0, nullptr);
+    if (handled < 0) return false;
+    if (handled == 0) break;
   }
-  return pa_mainloop_iterate(m_loop, 1, nullptr) >= 0;
+  return PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context));
 }
-
-void PulseConnection::wake() { pa_mainloop_wakeup(m_loop); }
 
 }  // namespace bass

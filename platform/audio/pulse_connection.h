@@ -25,11 +25,9 @@ class PulseConnection {
   // Runs the loop until done() holds; false when the time-out passes or the connection fails.
   bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
-  // Runs one pass of the loop, waiting for events; false when the loop cannot go on.
-  bool iterate();
-
-  // Wakes a thread waiting in iterate(); callable from any thread.
-  void wake();
+  // Handles everything the server has sent by now, without waiting for more; false when the
+  // connection cannot go on.
+  bool dispatch_pending();
 
   bool connected() const;
   pa_context* context() const { return m_context; }

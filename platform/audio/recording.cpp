@@ -89,6 +89,10 @@ bool Recording::deliver(const std::int16_t* frames, std::size_t count) {
 }
 
 void Recording::spectrum(float* magnitudes) {
+  {
+    std::lock_guard lock(m_stream_mutex);
+    if (!m_stopping.load()) m_stream->catch_up(kCatchUpLimit);
+  }
   std::lock_guard analysis(m_analysis_mutex);
   {
     std::lock_guard lock(m_history_mutex);

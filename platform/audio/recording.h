@@ -49,8 +49,10 @@ class Recording : public std::enable_shared_from_this<Recording> {
   // recording is to end. Runs on the recording's thread (or a benchmark's).
   bool deliver(const std::int16_t* frames, std::size_t count);
 
-  // The spectrum of the newest samples: SpectrumAnalyzer::kBins magnitudes. Does not allocate.
+  // The spectrum of the newest samples: SpectrumAnalyzer::kBins magnitudes, after the input has
+  // delivered what arrived by now (waiting at most kCatchUpLimit for it). Does not allocate.
   void spectrum(float* magnitudes);
+  static constexpr std::chrono::milliseconds kCatchUpLimit{10};
 
  private:
   // The thread's work: run the input, and open it again while it ends by itself.

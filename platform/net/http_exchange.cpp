@@ -192,6 +192,8 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::uint32_t>(1, (request.receive_timeout_ms + 999) / 1000)));
   }
 
+  if (request.total_timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms));
+
   const std::string verb = request.verb.empty() ? std::string("GET") : request.verb;
   const bool head = verb == "HEAD";
   if (head) {

@@ -24,6 +24,9 @@ struct HttpExchangeRequest {
   std::string password;
   std::uint32_t connect_timeout_ms = 0;  // 0: no limit
   std::uint32_t receive_timeout_ms = 0;  // longest silence while sending or receiving; 0: no limit
+  // The longest the whole exchange takes, name resolution, connection, redirects and a slow or
+  // endless reply included; 0: no limit. Past it the exchange fails where it stands.
+  std::uint32_t total_timeout_ms = 0;
   bool follow_redirects = true;
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
   std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there

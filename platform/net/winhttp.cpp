@@ -177,9 +177,13 @@ BOOL WinHttpSetOption(HINTERNET handle, DWORD option, const void* buffer, DWORD 
   if (!request || !buffer || length < sizeof(DWORD)) return FALSE;
   DWORD value = 0;
   std::memcpy(&value, buffer, sizeof value);
-  if (option == WINHTTP_OPTION_BODY_LIMIT) {
+  if (option == WINHTTP_OPTION_BODY_LIMIT || option == WINHTTP_OPTION_TOTAL_TIMEOUT) {
     if (request->sent) return FALSE;
-    request->exchange.max_body_bytes = value;
+    if (option == WINHTTP_OPTION_BODY_LIMIT) {
+      request->exchange.max_body_bytes = value;
+    } else {
+      request->exchange.total_timeout_ms = value;
+    }
     return TRUE;
   }
   if (option == WINHTTP_OPTION_DISABLE_FEATURE) {

@@ -34,6 +34,10 @@ inline constexpr DWORD WINHTTP_OPTION_ENABLE_FEATURE = 79;
 // at a limit says so first, and a longer body then ends there: the read past it fails as a body
 // cut short does, and no more of it is received.
 inline constexpr DWORD WINHTTP_OPTION_BODY_LIMIT = 0x10001;
+// This platform's own option, a DWORD: the most milliseconds the whole request takes, from
+// resolving the host's name to the body's last byte (0, as made: no limit; the time-outs of
+// WinHttpSetTimeouts each bound one step, and a server that trickles passes them all).
+inline constexpr DWORD WINHTTP_OPTION_TOTAL_TIMEOUT = 0x10002;
 inline constexpr DWORD WINHTTP_DISABLE_COOKIES = 0x00000001;
 inline constexpr DWORD WINHTTP_DISABLE_REDIRECTS = 0x00000002;
 inline constexpr DWORD WINHTTP_ADDREQ_FLAG_ADD = 0x20000000;
@@ -64,7 +68,8 @@ HINTERNET WinHttpOpenRequest(HINTERNET connection, std::u16string_view verb, std
                              const WCHAR* const* accept_types, DWORD flags);
 BOOL WinHttpSetCredentials(HINTERNET request, DWORD target, DWORD scheme, std::u16string_view user,
                            std::u16string_view password, void* reserved);
-// The feature options take one DWORD of flags, the body limit one DWORD of bytes.
+// The feature options take one DWORD of flags, the body limit one DWORD of bytes, the total
+// time-out one DWORD of milliseconds.
 BOOL WinHttpSetOption(HINTERNET handle, DWORD option, const void* buffer, DWORD length);
 BOOL WinHttpAddRequestHeaders(HINTERNET request, std::u16string_view headers, DWORD modifiers);
 BOOL WinHttpSendRequest(HINTERNET request, std::u16string_view headers, const void* optional,

@@ -67,13 +67,19 @@ bool WinHttpRequest::Open(const std::string& verb, const std::string& url, bool 
 }
 
 bool WinHttpRequest::SetOption(int option, long value) {
-  if (option != WinHttpRequestOption_EnableRedirects) return fail(E_BAD_ARGUMENT);
-  m_follow_redirects = value != 0;
+  if (option == WinHttpRequestOption_EnableRedirects) {
+    m_follow_redirects = value != 0;
+  } else if (option == WinHttpRequestOption_TotalTimeout && value >= 0) {
+    m_total_timeout_ms = value;
+  } else {
+    return fail(E_BAD_ARGUMENT);
+  }
   m_last_error = 0;
   return true;
 }
 
 long WinHttpRequest::Option(int option) const {
+  if (option == WinHttpRequestOption_TotalTimeout) return m_total_timeout_ms;
   return option == WinHttpRequestOption_EnableRedirects ? (m_follow_redirects ? -1 : 0) : 0;
 }
 
@@ -124,6 +130,7 @@ bool WinHttpRequest::Send(const std::string& body) {
   auto limit = [](int ms) { return ms <= 0 ? 0u : static_cast<std::uint32_t>(ms); };
   x.connect_timeout_ms = limit(m_timeouts[1]);
   x.receive_timeout_ms = (limit(m_timeouts[2]) == 0 || limit(m_timeouts[3]) == 0) ? 0 : std::max(limit(m_timeouts[2]), limit(m_timeouts[3]));
+  x.total_timeout_ms = static_cast<std::uint32_t>(m_total_timeout_ms);
   x.follow_redirects = m_follow_redirects;
   x.cookie_engine = true;
   win::HttpExchangeResponse r = win::perform_http_exchange(x);

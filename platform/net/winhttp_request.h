@@ -16,6 +16,10 @@ inline constexpr int HTTPREQUEST_PROXYSETTING_PROXY = 2;
 inline constexpr int HTTPREQUEST_SETCREDENTIALS_FOR_SERVER = 0;
 inline constexpr int HTTPREQUEST_SETCREDENTIALS_FOR_PROXY = 1;
 inline constexpr int WinHttpRequestOption_EnableRedirects = 6;
+// This platform's own option: the most milliseconds a whole request takes, from resolving the
+// host's name to the body's last byte (0, as made: no limit; each of SetTimeouts' time-outs bounds
+// one step, and a server that trickles passes them all).
+inline constexpr int WinHttpRequestOption_TotalTimeout = 0x10002;
 
 class WinHttpRequest {
  public:
@@ -42,6 +46,7 @@ class WinHttpRequest {
   int m_proxy_setting = HTTPREQUEST_PROXYSETTING_DEFAULT;
   std::string m_proxy;
   bool m_follow_redirects = true;
+  long m_total_timeout_ms = 0;
   bool m_open = false;
   std::string m_verb;
   std::string m_url;

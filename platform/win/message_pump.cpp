@@ -12,6 +12,9 @@ namespace win::detail {
 
 namespace {
 WindowManager& wm() { return WindowManager::instance(); }
+// How this thread's last blocking wait on the back end, on the real clock, ended: one that ran to
+// its time-out brought nothing, and the look that follows it does not ask the back end again.
+thread_local display::WaitResult t_last_wait = display::WaitResult::Woken;
 }  // namespace
 
 // --- Queues --------------------------------------------------------------------------------------
@@ -109,6 +112,8 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
   auto matches = window_filter(filter);
   display::Backend* backend = wm().backend();
   bool ui = backend != nullptr;
+  // The blocking wait just ran the back end to its time-out: it has nothing to give yet.
+  bool backend_quiet = false;
   for (;;) {
     q.drain_wake();
     // A posted WM_QUIT ends a loop as PostQuitMessage's does.
@@ -118,11 +123,14 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
       *out = MSG{0, WM_QUIT, static_cast<WPARAM>(code), 0, GetTickCount(), wm().input().cursor_pos()};
       return PumpResult::Quit;
     }
-    if (ui) {
+    if (ui && !backend_quiet) {
       // Input from the back end becomes posted messages; look again when some came.
-      if (backend->wait(0, q.wake_fd()) == display::WaitResult::Input) continue;
-      if (wm().input().check_hover(Clock::instance().now())) continue;
+      const display::WaitResult looked = backend->wait(0, q.wake_fd());
+      if (looked == display::WaitResult::Input) continue;
+      if (looked == display::WaitResult::Woken) q.note_woken();
     }
+    if (ui && wm().input().check_hover(Clock::instance().now())) continue;
+    backend_quiet = false;
     if (message_in_range(WM_PAINT, min, max) && take_paint(thread, matches, out)) return PumpResult::Message;
     if (message_in_range(WM_TIMER, min, max) &&
         wm().timers().take_due(thread, Clock::instance().now(), matches, out, remove)) {
@@ -130,6 +138,7 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
     }
     if (!block) return PumpResult::Idle;
     if (!wait_once(next_deadline(thread))) return PumpResult::Idle;
+    backend_quiet = ui && t_last_wait == display::WaitResult::Timeout;
   }
 }
 
@@ -142,11 +151,19 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
   if (deadline && *deadline <= now) return true;
   auto poll_fd = [&](int timeout_ms) {
     pollfd p{q.wake_fd(), POLLIN, 0};
-    return ::poll(&p, 1, timeout_ms) > 0;
+    const bool woken = ::poll(&p, 1, timeout_ms) > 0;
+    if (woken) q.note_woken();
+    return woken;
+  };
+  t_last_wait = display::WaitResult::Woken;
+  auto backend_wait = [&](int timeout_ms) {
+    const display::WaitResult result = b->wait(timeout_ms, q.wake_fd());
+    if (result == display::WaitResult::Woken) q.note_woken();
+    return result;
   };
   if (clock.is_virtual()) {
     if (b) {
-      if (b->wait(0, q.wake_fd()) != display::WaitResult::Timeout) return true;
+      if (backend_wait(0) != display::WaitResult::Timeout) return true;
     } else if (poll_fd(0)) {
       return true;
     }
@@ -160,7 +177,7 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
       return true;
     }
     if (has_live_threads()) {
-      b->wait(-1, q.wake_fd());
+      backend_wait(-1);
       return true;
     }
     return false;
@@ -168,7 +185,7 @@ bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {
   int timeout = -1;
   if (deadline) timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, 0x7FFFFFFF));
   if (b) {
-    b->wait(timeout, q.wake_fd());
+    t_last_wait = backend_wait(timeout);
   } else {
     poll_fd(timeout);
   }
@@ -182,7 +199,7 @@ DWORD MessagePump::queue_status(DWORD look) {
   q.drain_wake();  // what woke a wait is looked at now
   if (display::Backend* backend = wm().backend()) {
     // Input is taken one event at a time, and only when nothing waits before it.
-    if (!q.has_posted()) backend->wait(0, q.wake_fd());
+    if (!q.has_posted() && backend->wait(0, q.wake_fd()) == display::WaitResult::Woken) q.note_woken();
     wm().input().check_hover(Clock::instance().now());
   }
   const std::uint64_t now = Clock::instance().now();

@@ -104,10 +104,12 @@ void MessageQueue::wake() {
   if (m_wake_fd < 0) return;
   std::uint64_t one = 1;
   [[maybe_unused]] ssize_t n = write(m_wake_fd, &one, sizeof one);
+  // After the write: a drain that sees the flag finds the count there to read.
+  m_written.store(true);
 }
 
 void MessageQueue::drain_wake() {
-  if (m_wake_fd < 0) return;
+  if (m_wake_fd < 0 || !m_written.exchange(false)) return;
   std::uint64_t value = 0;
   [[maybe_unused]] ssize_t n = read(m_wake_fd, &value, sizeof value);
 }

@@ -2,6 +2,7 @@
 // post writes so that a blocked wait wakes. Safe to post to from any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -44,8 +45,11 @@ class MessageQueue {
 
   // Writes the eventfd: a blocked wait wakes.
   void wake();
-  // Reads the eventfd empty.
+  // Reads the eventfd empty, when something was written since it was last read: a look at the
+  // queue that nothing woke reads nothing.
   void drain_wake();
+  // A wait saw the eventfd readable: the next drain reads it whatever the writer has noted.
+  void note_woken() { m_written.store(true); }
   int wake_fd() const { return m_wake_fd; }
 
  private:
@@ -57,6 +61,7 @@ class MessageQueue {
   bool m_quit = false;
   int m_quit_code = 0;
   int m_wake_fd = -1;
+  std::atomic<bool> m_written{false};  // raised after each write, lowered by the read
 };
 
 // A message passes a range filter when the range is 0..0 or holds the message number.

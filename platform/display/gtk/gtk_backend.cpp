@@ -54,7 +54,15 @@ std::unique_ptr<Backend> create_gtk_backend() { return GtkBackend::open(); }
 std::unique_ptr<GtkBackend> GtkBackend::open() {
   // Per-pixel alpha, input shapes and the rest are X11's: never another GDK back end.
   gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  // Nothing here draws with OpenGL, and GDK's look for OpenGL visuals at start-up loads the
+  // system's OpenGL driver (a software one on a display without a GPU: some 45 MB resident) the
+  // first time a program starts on the display. GDK reads the setting once, at its start: the
+  // programs the back end opens (a link's browser) get the environment as it was.
+  const bool own_gl_setting = g_getenv("GDK_GL") == nullptr;
+  if (own_gl_setting) g_setenv("GDK_GL", "disable", TRUE);
+  const bool started = gtk_init_check(nullptr, nullptr);
+  if (own_gl_setting) g_unsetenv("GDK_GL");
+  if (!started) return nullptr;
   GdkDisplay* gdk_display = gdk_display_get_default();
   if (!gdk_display || !GDK_IS_X11_DISPLAY(gdk_display)) return nullptr;
   std::unique_ptr<GtkBackend> backend(new GtkBackend());

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/audio/wav_writer.h"
+#include "tests/app/end_to_end/spawn_program.h"
 #include "tests/platform/audio/audio_test_support.h"
 
 extern char** environ;
@@ -78,13 +79,6 @@ inline bool write_bin_tone(const std::string& path, int bin, double amplitude, d
   return bass::write_wav_pcm16(path, rate, 1, samples);
 }
 
-inline std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 struct ProgramRun {
   bool finished = false;  // false: killed at the time limit
   int exit_code = -1;
@@ -100,30 +94,9 @@ class ChildProgram {
   ChildProgram(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
                const TempDir& dir)
       : m_out_path(dir / "program.out"), m_err_path(dir / "program.err") {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string entry = *e;
-      if (!environment.contains(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
-    }
-    for (const auto& [name, value] : environment) {
-      if (!value.empty()) env_text.push_back(name + "=" + value);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> arg_text{kProgramPath};
-    arg_text.insert(arg_text.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : arg_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, m_out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, m_err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> argv{kProgramPath};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    m_pid = spawn_program(argv, environment, m_out_path, m_err_path);
   }
   ~ChildProgram() {
     if (running()) {

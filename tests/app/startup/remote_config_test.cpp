@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -202,6 +203,61 @@ TEST_F(RemoteConfigTest, UnreachableOrUnconfiguredServiceGivesNoServerAndNoValue
   EXPECT_EQ(service.time_requests(), 0);
   EXPECT_TRUE(service.notices().empty());
 }
+
+// A service that answers one of the three requests slowly: a byte a second (a minute and more for
+// the whole reply), or a reply that comes on and on and never ends (its body; for the time
+// request, which takes no body, a header line). The other requests get
+// a quick code 200 with a date. Each request ends within REMOTE_REQUEST_TIMEOUT_S in all, so the
+// fetch is over long before the slow reply would be; the bound checked, three times that, leaves
+// a loaded machine room.
+struct SlowServiceCase {
+  const char* name;
+  const char* slow_request;  // how the request line of the slow request starts
+  enum class Reply { Trickles, BodyNeverEnds, HeaderNeverEnds } reply;
+};
+
+class SlowServiceTest : public ProgramTest, public testing::WithParamInterface<SlowServiceCase> {};
+
+TEST_P(SlowServiceTest, EachRequestEndsWithinItsTimeOutInAll) {
+  const SlowServiceCase& c = GetParam();
+  const std::string json = R"({"code":200,"msg":""})";
+  const std::string quick = "HTTP/1.1 200 OK\r\nDate: Sun, 13 Dec 2026 20:00:00 GMT\r\nContent-Length: " +
+                            std::to_string(json.size()) + "\r\nConnection: close\r\n\r\n" + json;
+  RawHttpServer server([&](const std::string& request) {
+    if (request.rfind(c.slow_request, 0) != 0) return RawHttpServer::Reply{quick};
+    switch (c.reply) {
+      case SlowServiceCase::Reply::Trickles: return RawHttpServer::Reply{quick, 0, 0, 1, 1000, 0};
+      case SlowServiceCase::Reply::BodyNeverEnds:
+        return RawHttpServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n", 0, 0, 256, 100, 60000};
+      case SlowServiceCase::Reply::HeaderNeverEnds: return RawHttpServer::Reply{"HTTP/1.1 200 OK\r\nX-More: ", 0, 0, 256, 100, 60000};
+    }
+    return RawHttpServer::Reply{quick};
+  });
+  const std::string url = server.url("/");
+  program().constants.service_base_url = url.substr(0, url.size() - 1);
+  program().constants.sign_key = "k";
+  program().constants.data_key.clear();
+
+  const long long started = steady_ms();
+  app::fetch_app_config();
+  EXPECT_LT(steady_ms() - started, 3 * app::REMOTE_REQUEST_TIMEOUT_S * 1000);
+  const std::vector<std::string> requests = server.requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const std::string& r) { return r.rfind(c.slow_request, 0) == 0; }))
+      << "the slow request was never made";
+  // Only a configuration that does not come leaves the service counted as there.
+  EXPECT_EQ(program().remote.server_ok, std::string(c.slow_request).starts_with("GET"));
+  EXPECT_EQ(program().remote.latest_version, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SlowServiceTest,
+    testing::Values(SlowServiceCase{"TimeTrickles", "HEAD /", SlowServiceCase::Reply::Trickles},
+                    SlowServiceCase{"TimeHeaderNeverEnds", "HEAD /", SlowServiceCase::Reply::HeaderNeverEnds},
+                    SlowServiceCase{"NoticeTrickles", "POST /api.php", SlowServiceCase::Reply::Trickles},
+                    SlowServiceCase{"NoticeBodyNeverEnds", "POST /api.php", SlowServiceCase::Reply::BodyNeverEnds},
+                    SlowServiceCase{"ConfigurationTrickles", "GET /api.php", SlowServiceCase::Reply::Trickles},
+                    SlowServiceCase{"ConfigurationBodyNeverEnds", "GET /api.php", SlowServiceCase::Reply::BodyNeverEnds}),
+    [](const testing::TestParamInfo<SlowServiceCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(ReplyCodeValue, ReadsNumbersAndNumericTextsOnly) {
   const std::pair<const char*, std::int32_t> cases[] = {

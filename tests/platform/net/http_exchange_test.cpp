@@ -114,4 +114,34 @@ TEST(HttpExchange, ABodyLimitEndsTheTransferThere) {
   }
 }
 
+// The total time-out bounds the whole exchange where the receive time-out, a limit on silence,
+// never ends it: a server that sends its headers a byte a second, or a body that never ends. The
+// bound checked leaves a loaded machine room (the slow replies would take a minute and more).
+TEST(HttpExchange, ATotalTimeOutEndsAnExchangeThatTricklesOrNeverEnds) {
+  struct Case {
+    const char* name;
+    RawHttpServer::Reply reply;
+    HttpExchangeFailure failure;
+  };
+  const Case cases[] = {
+      {"headers a byte a second", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 0, 0, 1, 1000, 0},
+       HttpExchangeFailure::Receive},
+      {"a body that never ends", {"HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n", 0, 0, 256, 100, 60000},
+       HttpExchangeFailure::Read},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawHttpServer server([&](const std::string&) { return c.reply; });
+    HttpExchangeRequest request;
+    request.url = server.url("/");
+    request.connect_timeout_ms = 2000;
+    request.receive_timeout_ms = 2000;
+    request.total_timeout_ms = 2000;
+    const long long started = steady_ms();
+    const HttpExchangeResponse response = perform_http_exchange(request);
+    EXPECT_LT(steady_ms() - started, 10000);
+    EXPECT_EQ(response.failure, c.failure);
+  }
+}
+
 }  // namespace

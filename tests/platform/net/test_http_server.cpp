@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -144,6 +146,28 @@ struct RawHttpServer::Impl {
     return false;
   }
 
+  // A piece every interval: the bytes, then body bytes for endless_ms; ends early when the client
+  // goes or the server stops.
+  void send_slowly(int client, const Reply& reply) const {
+    std::size_t sent = 0;
+    std::optional<std::chrono::steady_clock::time_point> body_until;
+    const std::string filler(reply.piece, 'x');
+    while (!stop) {
+      std::string_view piece;
+      if (sent < reply.bytes.size()) {
+        piece = std::string_view(reply.bytes).substr(sent, reply.piece);
+      } else {
+        if (!body_until) body_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.endless_ms);
+        if (std::chrono::steady_clock::now() >= *body_until) return;
+        piece = filler;
+      }
+      if (send(client, piece.data(), piece.size(), MSG_NOSIGNAL) <= 0) return;
+      sent += piece.size();
+      const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.interval_ms);
+      while (!stop && std::chrono::steady_clock::now() < next) sleep_ms(5);
+    }
+  }
+
   void serve() {
     while (wait_readable(listen_fd)) {
       const int client = accept(listen_fd, nullptr, nullptr);
@@ -173,7 +197,11 @@ struct RawHttpServer::Impl {
       const Reply reply = handler(request);
       const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delay_ms);
       while (!stop && std::chrono::steady_clock::now() < until) sleep_ms(5);
-      if (!stop && !reply.bytes.empty()) send(client, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+      if (reply.piece == 0) {
+        if (!stop && !reply.bytes.empty()) send(client, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+      } else {
+        send_slowly(client, reply);
+      }
       const auto held = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.hold_ms);
       while (!stop && std::chrono::steady_clock::now() < held) sleep_ms(5);
       close(client);

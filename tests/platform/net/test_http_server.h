@@ -4,7 +4,8 @@
 // LocalHttpServer is an ordinary HTTP server (cpp-httplib underneath): routes by method and path.
 // RawHttpServer reads each request (headers and a Content-Length body), records it, and answers
 // with the bytes its handler gives after the handler's delay, then closes the connection: for
-// replies no ordinary server sends (a body cut short, silence, a proxy that answers itself).
+// replies no ordinary server sends (a body cut short, silence, a proxy that answers itself, a
+// reply that trickles or never ends).
 //
 // The servers live in their own library, built apart from the code-page-936 tests.
 #pragma once
@@ -62,6 +63,11 @@ class RawHttpServer {
     std::string bytes;
     int delay_ms = 0;
     int hold_ms = 0;  // keeps the connection open this long after the bytes (a stalled body)
+    // A slow service: the bytes go `piece` at a time, `interval_ms` apart (piece 0: all at once),
+    // and then, for `endless_ms`, body bytes go on coming the same way (a reply that never ends).
+    std::size_t piece = 0;
+    int interval_ms = 0;
+    int endless_ms = 0;
   };
   using Handler = std::function<Reply(const std::string& request)>;
   explicit RawHttpServer(Handler handler);

@@ -1,0 +1,347 @@
+// What the benchmarks of the running program share: a child process started with an environment
+// of its own (the built program, a recorder, a player), and what the system says of a running
+// process: its CPU time, its threads' wake-ups (context switches), its resident memory by mapping
+// (/proc/PID/smaps), and the pid of the X server at the other end of a display connection.
+// Figures, never verdicts: nothing here fails on a number.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/wav_writer.h"
+#include "tests/app/end_to_end/spawn_program.h"
+#include "tests/platform/audio/audio_test_support.h"
+
+namespace running {
+
+using Clock = std::chrono::steady_clock;
+
+using audio_test::output_of;
+using audio_test::TempDir;
+
+using app::end_to_end::read_text;
+
+// A child process: `argv` with this process's environment changed by `environment` (an empty value
+// removes the variable), standard input from /dev/null, standard output and error to the files
+// given (/dev/null by default). Stopped (SIGTERM, then SIGKILL after 5 s) when it goes.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
+        const std::string& out_path = "/dev/null", const std::string& err_path = "/dev/null")
+      : m_pid(app::end_to_end::spawn_program(argv, environment, out_path, err_path)) {}
+  ~Child() { stop(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return m_pid > 0; }
+  pid_t pid() const { return m_pid; }
+  bool running() {
+    if (m_pid <= 0 || m_reaped) return false;
+    if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) m_reaped = true;
+    return !m_reaped;
+  }
+  // Asks the process to end and waits for it; SIGKILL after 5 s.
+  void stop() {
+    if (!running()) return;
+    kill(m_pid, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (running()) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+      m_reaped = true;
+    }
+  }
+
+ private:
+  pid_t m_pid = 0;
+  bool m_reaped = false;
+};
+
+// The fields of /proc/.../stat after the command name (which may hold spaces and parentheses):
+// [0] is the state, [11] utime, [12] stime (clock ticks).
+inline std::vector<std::string> stat_fields(const std::string& path) {
+  const std::string text = read_text(path);
+  const std::size_t close = text.rfind(')');
+  std::vector<std::string> fields;
+  if (close == std::string::npos) return fields;
+  std::istringstream rest(text.substr(close + 1));
+  for (std::string field; rest >> field;) fields.push_back(field);
+  return fields;
+}
+
+inline double ticks_to_ms(long long ticks) { return static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)); }
+
+// CPU time of a process, its threads' included (user and system), in clock ticks.
+inline long long cpu_ticks(pid_t pid) {
+  const std::vector<std::string> f = stat_fields("/proc/" + std::to_string(pid) + "/stat");
+  return f.size() > 12 ? std::stoll(f[11]) + std::stoll(f[12]) : 0;
+}
+
+// A "Name:   value" line of a status file, as a number (kB for memory, counts for switches).
+inline long long status_value(const std::string& status, const std::string& name) {
+  const std::size_t at = status.find("\n" + name + ":");
+  if (at == std::string::npos) return 0;
+  return std::atoll(status.c_str() + at + name.size() + 2);
+}
+
+struct ThreadFigures {
+  std::string name;
+  long long ticks = 0;
+  long long switches = 0;  // voluntary and involuntary
+  long long voluntary = 0;
+};
+
+// Every thread of a process now, by thread id.
+inline std::map<int, ThreadFigures> threads_of(pid_t pid) {
+  std::map<int, ThreadFigures> threads;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  DIR* tasks = opendir(dir.c_str());
+  if (!tasks) return threads;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string task = dir + "/" + entry->d_name;
+    ThreadFigures t;
+    std::string name = read_text(task + "/comm");
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    t.name = std::atoi(entry->d_name) == pid ? name + " (main)" : name;
+    const std::vector<std::string> f = stat_fields(task + "/stat");
+    if (f.size() > 12) t.ticks = std::stoll(f[11]) + std::stoll(f[12]);
+    const std::string status = "\n" + read_text(task + "/status");
+    t.voluntary = status_value(status, "voluntary_ctxt_switches");
+    t.switches = t.voluntary + status_value(status, "nonvoluntary_ctxt_switches");
+    threads[std::atoi(entry->d_name)] = t;
+  }
+  closedir(tasks);
+  return threads;
+}
+
+// A process at one moment.
+struct Snapshot {
+  Clock::time_point at;
+  long long ticks = 0;
+  std::map<int, ThreadFigures> threads;
+};
+inline Snapshot snapshot(pid_t pid) { return {Clock::now(), cpu_ticks(pid), threads_of(pid)}; }
+
+// What a process cost between two snapshots, per second.
+struct Rates {
+  double seconds = 0;
+  double cpu_ms_per_s = 0;
+  double switches_per_s = 0;
+  struct Thread {
+    std::string name;
+    double cpu_ms_per_s = 0;
+    double switches_per_s = 0;
+    double voluntary_per_s = 0;
+  };
+  std::vector<Thread> threads;  // busiest first; threads that ended meanwhile are missing
+};
+
+inline Rates rates_between(const Snapshot& from, const Snapshot& to) {
+  Rates r;
+  r.seconds = std::chrono::duration<double>(to.at - from.at).count();
+  if (r.seconds <= 0) return r;
+  r.cpu_ms_per_s = ticks_to_ms(to.ticks - from.ticks) / r.seconds;
+  long long switches = 0;
+  for (const auto& [tid, now] : to.threads) {
+    const auto before = from.threads.find(tid);
+    const ThreadFigures then = before == from.threads.end() ? ThreadFigures{} : before->second;
+    switches += now.switches - then.switches;
+    r.threads.push_back({now.name, ticks_to_ms(now.ticks - then.ticks) / r.seconds,
+                         static_cast<double>(now.switches - then.switches) / r.seconds,
+                         static_cast<double>(now.voluntary - then.voluntary) / r.seconds});
+  }
+  r.switches_per_s = static_cast<double>(switches) / r.seconds;
+  std::sort(r.threads.begin(), r.threads.end(), [](const Rates::Thread& a, const Rates::Thread& b) {
+    return a.cpu_ms_per_s != b.cpu_ms_per_s ? a.cpu_ms_per_s > b.cpu_ms_per_s : a.switches_per_s > b.switches_per_s;
+  });
+  return r;
+}
+
+// Resident memory, whole and by mapping: each file mapped (its resident pages over all its
+// mappings), the heap, the stacks, and the anonymous mappings without a name.
+struct Memory {
+  double rss_mb = 0;
+  double anon_mb = 0;
+  double file_mb = 0;
+  double shmem_mb = 0;
+  std::vector<std::pair<std::string, double>> by_mapping;  // MB, largest first
+};
+
+inline Memory memory_of(pid_t pid) {
+  Memory m;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  const std::string status = "\n" + read_text(proc + "/status");
+  m.rss_mb = static_cast<double>(status_value(status, "VmRSS")) / 1024.0;
+  m.anon_mb = static_cast<double>(status_value(status, "RssAnon")) / 1024.0;
+  m.file_mb = static_cast<double>(status_value(status, "RssFile")) / 1024.0;
+  m.shmem_mb = static_cast<double>(status_value(status, "RssShmem")) / 1024.0;
+  std::map<std::string, long long> kb;
+  std::istringstream smaps(read_text(proc + "/smaps"));
+  std::string mapping;
+  for (std::string line; std::getline(smaps, line);) {
+    // A mapping's line: "start-end perms offset dev inode [name]"; the fields follow it.
+    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+      std::istringstream parts(line);
+      std::string range, perms, offset, dev, inode, name;
+      parts >> range >> perms >> offset >> dev >> inode;
+      std::getline(parts, name);
+      name.erase(0, name.find_first_not_of(' '));
+      if (name.empty()) name = "[anonymous]";
+      if (name.starts_with("[stack")) name = "[stack]";
+      if (name.starts_with("/memfd:") || name.starts_with("/SYSV") || name.starts_with("/dev/shm")) name = "[shared memory] " + name;
+      mapping = name;
+    } else if (line.starts_with("Rss:")) {
+      kb[mapping] += std::atoll(line.c_str() + 4);
+    }
+  }
+  for (const auto& [name, size] : kb) {
+    if (size > 0) m.by_mapping.emplace_back(name, static_cast<double>(size) / 1024.0);
+  }
+  std::sort(m.by_mapping.begin(), m.by_mapping.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  return m;
+}
+
+// The pid of the X server at the other end of a display connection (its peer's credentials).
+inline pid_t x_server_pid(Display* display) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (display == nullptr || getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return 0;
+  return peer.pid;
+}
+
+// A top-level window of a process on an X display (by its _NET_WM_PID), where it is on the screen.
+struct XWindowFound {
+  Window id = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The viewable windows of `pid` among the root's children (and theirs, under a window manager).
+inline std::vector<XWindowFound> x_windows_of(Display* display, pid_t pid) {
+  std::vector<XWindowFound> found;
+  const Atom wm_pid = XInternAtom(display, "_NET_WM_PID", False);
+  std::vector<Window> pending{DefaultRootWindow(display)};
+  while (!pending.empty()) {
+    const Window window = pending.back();
+    pending.pop_back();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool ours = false;
+    if (XGetWindowProperty(display, window, wm_pid, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32 && count == 1) {
+      ours = static_cast<pid_t>(*reinterpret_cast<const long*>(data)) == pid;
+    }
+    if (data != nullptr) XFree(data);
+    XWindowAttributes attributes{};
+    if (ours && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) {
+      XWindowFound w{window, 0, 0, attributes.width, attributes.height};
+      Window child = 0;
+      XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &w.x, &w.y, &child);
+      found.push_back(w);
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &n) != 0) {
+      for (unsigned int i = 0; i < n; ++i) pending.push_back(children[i]);
+      if (children != nullptr) XFree(children);
+    }
+  }
+  return found;
+}
+
+// The program's main window once its spectrum runs: 650 x 320 shown, the start-up picture
+// (324 x 150) gone.
+inline std::optional<XWindowFound> running_main_window(Display* display, pid_t pid) {
+  std::optional<XWindowFound> main;
+  for (const XWindowFound& w : x_windows_of(display, pid)) {
+    if (w.width == 324 && w.height == 150) return std::nullopt;
+    if (w.width == 650 && w.height == 320) main = w;
+  }
+  return main;
+}
+
+// Errors about windows that went while they were looked at are no fault of the benchmark.
+inline int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+// The median of some figures (0 for none).
+inline double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// A bin-centred sine of a 256-point FFT at `rate` (bin * rate / 256 Hz) as mono 16-bit samples,
+// with the amplitude `amplitude(n)` (full scale 1) at sample n.
+template <typename Amplitude>
+std::vector<std::int16_t> bin_tone(int bin, double seconds, std::uint32_t rate, Amplitude amplitude) {
+  const auto frames = static_cast<std::size_t>(seconds * rate);
+  std::vector<std::int16_t> samples(frames);
+  for (std::size_t n = 0; n < frames; ++n) {
+    samples[n] = bass::to_pcm16(amplitude(n) * std::sin(2.0 * std::numbers::pi * bin * static_cast<double>(n) / 256.0));
+  }
+  return samples;
+}
+
+// A mono 16-bit WAV file.
+inline bool write_wav(const std::string& path, std::uint32_t rate, const std::vector<std::int16_t>& samples) {
+  return bass::write_wav_pcm16(path, rate, 1, samples);
+}
+
+// The sound server's sample rate for its default sink, its monitor's name, 44100 and "" when it
+// cannot be asked.
+struct SoundServer {
+  std::string sink;
+  std::string monitor;
+  std::uint32_t rate = 44100;
+};
+inline SoundServer sound_server() {
+  SoundServer s;
+  std::istringstream info(output_of("pactl info"));
+  for (std::string line; std::getline(info, line);) {
+    if (line.starts_with("Default Sink: ")) s.sink = line.substr(14);
+  }
+  if (!s.sink.empty()) s.monitor = s.sink + ".monitor";
+  std::istringstream sinks(output_of("pactl list short sinks"));
+  for (std::string line; std::getline(sinks, line);) {
+    if (line.find("\t" + s.sink + "\t") == std::string::npos) continue;
+    const std::size_t hz = line.find("Hz");
+    std::size_t start = hz;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(line[start - 1]))) --start;
+    if (hz != std::string::npos && start < hz) s.rate = static_cast<std::uint32_t>(std::stoul(line.substr(start, hz - start)));
+  }
+  return s;
+}
+
+}  // namespace running
