@@ -334,19 +334,37 @@ win::LRESULT ScrollBar::on_mouse_down(const MouseEvent& event) {
       break;
     case ScrollPart::FirstArrow:
     case ScrollPart::SecondArrow:
-      m_pressed = part == ScrollPart::FirstArrow ? ScrollMode::StepBack : ScrollMode::StepForward;
-      m_step_press.press(static_cast<std::int32_t>(part), this);
-      scroll(m_pressed);
-      break;
     case ScrollPart::Track:
-      m_pressed = ScrollMode::Page;
+      m_pressed = step_of(part, event.at);
       m_step_press.press(static_cast<std::int32_t>(part), this);
-      m_page_forward = along(event.at) >= lead(m_thumb) - TOLERANCE;
-      scroll(ScrollMode::Page, m_page_forward ? 1 : 0);
+      scroll(m_pressed, m_page_forward ? 1 : 0);
       break;
     case ScrollPart::None: m_pressed = ScrollMode::None; break;
   }
   return ControlBase::on_mouse_down(event);
+}
+
+// The second press of a quick pair steps once more. The window keeps the release of a double click
+// to itself, so this press holds neither the mouse nor a repeat: it would never end.
+win::LRESULT ScrollBar::on_double_click(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    const ScrollMode mode = step_of(part_at(static_cast<float>(event.at.x), static_cast<float>(event.at.y)), event.at);
+    if (mode != ScrollMode::None) scroll(mode, m_page_forward ? 1 : 0);
+  }
+  return ControlBase::on_double_click(event);
+}
+
+ScrollMode ScrollBar::step_of(ScrollPart part, win::POINT at) {
+  switch (part) {
+    case ScrollPart::FirstArrow: return ScrollMode::StepBack;
+    case ScrollPart::SecondArrow: return ScrollMode::StepForward;
+    case ScrollPart::Track:
+      m_page_forward = along(at) >= lead(m_thumb) - TOLERANCE;
+      return ScrollMode::Page;
+    case ScrollPart::Thumb:
+    case ScrollPart::None: break;
+  }
+  return ScrollMode::None;
 }
 
 win::LRESULT ScrollBar::on_mouse_up(const MouseEvent& event) {

@@ -17,7 +17,8 @@
 // then every 10 ms while held), pressing the track (a page toward the press, repeating the same
 // way until the end of the range), dragging the thumb, or turning the wheel. A press holds the
 // window's mouse for the bar until the release; the pointer leaving the window ends the press and
-// its repeat at once. Each step calls the position-changed routine with (host window, control
+// its repeat at once. The second click of a quick pair on an arrow or the track steps once and
+// holds nothing, as the window does not pass on the release of a double click. Each step calls the position-changed routine with (host window, control
 // index, position), unless the event guard is set (which the next step clears); setting the
 // position never calls it.
 //
@@ -257,6 +258,8 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   void store_position(std::int32_t value, bool clamp);
 
   win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  // A quick second click (a double click) on an arrow or the track is one more step, held by nothing.
+  win::LRESULT on_double_click(const MouseEvent& event) override;
   win::LRESULT on_mouse_up(const MouseEvent& event) override;
   win::LRESULT on_mouse_move(const MouseEvent& event) override;
   win::LRESULT on_pointer_left(const PointerEvent& event) override;
@@ -280,6 +283,9 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   std::int32_t free_length() const;
   // The drag step to a pointer coordinate along the axis (control coordinates).
   std::int32_t drag_to(float pointer);
+  // The step a press on an arrow or the track makes at a point (control coordinates); a track
+  // press also fixes the paging direction. ScrollMode::None for the thumb and off the bar.
+  ScrollMode step_of(ScrollPart part, win::POINT at);
   // The end of every step: the routine, the repaint and the answer.
   std::int32_t finish_step(ScrollMode mode);
   // Ends the press in progress: no repeat, the mouse given back.

@@ -297,7 +297,15 @@ win::LRESULT TrackBar::on_mouse_down(const MouseEvent& event) {
   return ControlBase::on_mouse_down(event);
 }
 
-win::LRESULT TrackBar::on_double_click(const MouseEvent& event) { return on_mouse_down(event); }
+// The window keeps the release of a double click to itself: a press begun here would hold the mouse
+// for good, so the second click only does what a click on the track does.
+win::LRESULT TrackBar::on_double_click(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    const SliderPart part = hit_test(event.window_at);
+    if (part == SliderPart::TrackBefore || part == SliderPart::TrackAfter) press_track(part, event.window_at);
+  }
+  return ControlBase::on_double_click(event);
+}
 
 win::LRESULT TrackBar::on_mouse_move(const MouseEvent& event) {
   if (m_press.pressed() && m_press_part == SliderPart::Thumb) drag_to(event.window_at);

@@ -210,7 +210,7 @@ class TrackBar : public CopiesFrom<TrackBar, ControlBase> {
   win::LRESULT on_key_down(const KeyEvent& event) override;
   win::LRESULT on_wheel(const WheelEvent& event) override;
   win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  // A quick second click (a double click) is one more press: each click on the track pages.
+  // A quick second click (a double click) on the track pages or seeks again; it holds nothing.
   win::LRESULT on_double_click(const MouseEvent& event) override;
   win::LRESULT on_mouse_move(const MouseEvent& event) override;
   win::LRESULT on_mouse_up(const MouseEvent& event) override;

@@ -223,9 +223,14 @@ win::LRESULT SpinButton::on_mouse_down(const MouseEvent& event) {
   return ControlBase::on_mouse_down(event);
 }
 
-// The second press of a quick pair steps as the first did.
+// The second press of a quick pair steps as the first did, once. The window keeps the release of a
+// double click to itself, so this press holds neither the mouse nor a repeat: it would never end.
 win::LRESULT SpinButton::on_double_click(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) begin_press(event.at);
+  if (event.button == MouseButton::Left) {
+    m_hot_part = part_at(event.at);
+    paint(PAINT_FULL);
+    step();
+  }
   return ControlBase::on_double_click(event);
 }
 

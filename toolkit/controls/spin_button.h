@@ -6,7 +6,8 @@
 // moment, so sliding from one part to the other while held turns the steps round, and a press in
 // the gap between the parts steps nothing until the pointer reaches a part. While pressed the
 // button holds its window's mouse, so a move never drags the window; releasing the button,
-// moving off the control or hiding it ends the press and its repeat.
+// moving off the control or hiding it ends the press and its repeat. The second click of a quick
+// pair steps once and holds nothing: the window does not pass on the release of a double click.
 //
 // The parts sit side by side (first left) or stacked (first on top), `gap` pixels apart; a stacked
 // button may give each part a fixed height (`set_split`). The rectangles are laid out at creation

@@ -72,6 +72,17 @@ class ControlsTest : public RenderTest {
     display::headless::inject_key(virtual_key, down);
     display::headless::pump_messages();
   }
+  // A key pressed and released.
+  static void tap(win::UINT virtual_key) {
+    key(virtual_key, true);
+    key(virtual_key, false);
+  }
+  // The wheel turned with the pointer at a client point (a positive delta away from the user).
+  void wheel(int x, int y, int delta) {
+    mouse_to(x, y);
+    display::headless::inject_mouse_wheel(screen(m_hwnd, x, y), delta);
+    display::headless::pump_messages();
+  }
   // Runs the message loop over virtual time.
   static void wait(win::UINT ms) { display::headless::run_for(ms); }
 

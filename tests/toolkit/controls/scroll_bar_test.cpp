@@ -340,6 +340,38 @@ TEST_F(ScrollBarTest, ThePointerLeavingTheWindowEndsThePressAndANewPressRepeatsA
   EXPECT_EQ(timers_of(*bar), 0u);
 }
 
+// The window does not pass on the release of a double click: the quick second click on an arrow or
+// the track steps once more and leaves no press, repeat or held mouse that nothing would end.
+TEST_F(ScrollBarTest, AQuickSecondClickStepsOnceMoreAndHoldsNothing) {
+  struct Case {
+    const char* name;
+    int distance;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"the second arrow", 90, {moved(51), moved(52)}},
+      {"the first arrow", 5, {moved(49), moved(48)}},
+      {"the track after the thumb", 70, {moved(60), moved(70)}},
+      {"the thumb: no step", 40, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bar = make(ScrollAxis::Vertical);
+    set_position(*bar, 50);
+    const win::POINT at = along(ScrollAxis::Vertical, c.distance);
+    click(at.x, at.y);
+    click(at.x, at.y);
+    EXPECT_EQ(take_log(), c.log);
+    EXPECT_FALSE(bar->repeating());
+    EXPECT_EQ(timers_of(*bar), 0u);
+    EXPECT_EQ(window_record_of(m_hwnd)->cursor_claimed, 0);
+    wait(SCROLL_REPEAT_DELAY_MS + 5 * SCROLL_REPEAT_INTERVAL_MS);
+    EXPECT_TRUE(take_log().empty());
+    bar->destroy();
+    wait(600);
+  }
+}
+
 // An owner control that keeps the visibility notices it receives.
 class Owner : public ControlBase {
  public:

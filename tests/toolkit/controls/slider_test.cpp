@@ -43,15 +43,7 @@ class SliderTest : public ControlsTest {
   void mouse_to(win::POINT p) { ControlsTest::mouse_to(p.x, p.y); }
   void press(win::POINT p) { ControlsTest::press(p.x, p.y); }
   void release(win::POINT p) { ControlsTest::release(p.x, p.y); }
-  void wheel(win::POINT p, int delta) {
-    mouse_to(p);
-    display::headless::inject_mouse_wheel(screen(m_hwnd, p.x, p.y), delta);
-    display::headless::pump_messages();
-  }
-  static void tap(win::UINT virtual_key) {
-    key(virtual_key, true);
-    key(virtual_key, false);
-  }
+  void wheel(win::POINT p, int delta) { ControlsTest::wheel(p.x, p.y, delta); }
   // Gives the slider the focus the way a user does: a click on it away from the track band.
   void focus(TrackBar& slider) {
     const win::POINT off_band = at(slider, TRACK_START - 3, 0);
@@ -305,6 +297,29 @@ TEST_F(SliderTest, AQuickSecondClickOnTheTrackPagesAgain) {
   }
   EXPECT_EQ(take_log(), (Lines{line("track", slider, 3), line("track", slider, 6)}));
   slider.destroy();
+}
+
+// The window does not pass on the release of a double click: the second click holds no press, so
+// the pointer drags nothing afterwards and the next click reaches the track again.
+TEST_F(SliderTest, AQuickSecondClickHoldsNothing) {
+  TrackBar slider;
+  make(slider, false, {.position = 5, .page_step = 2});
+  // Past the thumb, then on the thumb it paged to.
+  for (const int along : {110, thumb_start_at(9) + 6}) {
+    SCOPED_TRACE(along);
+    press(at(slider, along));
+    release(at(slider, along));
+    press(at(slider, along));
+    release(at(slider, along));
+    EXPECT_FALSE(slider.pressed());
+    EXPECT_EQ(window_record_of(m_hwnd)->cursor_claimed, 0);
+    mouse_to(at(slider, 20));
+    EXPECT_EQ(slider.position(), 9);
+    wait(1000);
+  }
+  press(at(slider, 20));
+  release(at(slider, 20));
+  EXPECT_EQ(take_log(), (Lines{line("track", slider, 7), line("track", slider, 9), line("track", slider, 7)}));
 }
 
 TEST_F(SliderTest, APressOffTheTrackBandHitsNothing) {

@@ -144,6 +144,14 @@ TEST_F(SpinButtonTest, AQuickSecondClickStepsAgain) {
   wait(50);
   click(MIDDLE_X, SECOND_Y);
   EXPECT_EQ(take_log(), (std::vector<std::string>{"step w 1 1", "step w 1 1"}));
+  // The window does not pass on the release of a double click: the second click holds no press,
+  // repeat or mouse, however long the pointer rests on the part.
+  EXPECT_FALSE(m_spin.pressed());
+  EXPECT_FALSE(m_spin.repeating());
+  EXPECT_EQ(timers(), 0u);
+  EXPECT_EQ(window_record_of(m_hwnd)->cursor_claimed, 0);
+  wait(3 * SPIN_REPEAT_MS);
+  EXPECT_TRUE(take_log().empty());
 }
 
 TEST_F(SpinButtonTest, HeldItStepsAgainEvery200MsUntilReleased) {
