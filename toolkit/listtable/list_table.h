@@ -1,0 +1,520 @@
+// ListTable: the toolkit's owner-drawn list and table control, windowless like every control.
+//
+// One class, two variants fixed by the creation that succeeds first:
+//   create_list   CT_LIST (22)   items laid out left to right in lines, each a box with an image,
+//                                a caption and optional item buttons; one vertical scroll bar
+//   create_table  CT_TABLE (46)  an optional header, columns, one row per item with one cell per
+//                                column; a vertical and a horizontal scroll bar
+// Any later creation answers 0 and changes nothing.
+//
+// Content (list_table_records.h): `items` holds one ListItem per entry or row; in a table, column
+// 1 is the item itself and column k >= 2 is the item's sub_items entry k - 1, and every item has
+// exactly one cell per further column, whatever columns are inserted or deleted. `columns` holds
+// the table's columns; a table always has at least one, and column 1 stays first.
+//
+// Numbering: items, columns and elements are numbered from 1 at this interface, 0 meaning none.
+// Every operation that takes a number checks it: a number outside the control gives the neutral
+// answer (0, -1, an empty text or rectangle, as each operation says) and changes nothing. The
+// numbers the control keeps (current, previous and hot item, the selection, the anchor, the hot
+// and pressed element records) always name the same items: inserting an item shifts them.
+//
+// Tips: the control owns one tip window with one tool per row or item in view that has a tip,
+// numbered by the item (row_tool_id), with the item's tip text over the item's box in host-window
+// coordinates; the layouts give and take these tools. The tool of the control as a whole is
+// number 0 and is never touched by the items' tools.
+//
+// Layout (list_table_layout.cpp, list_table_table_layout.cpp) places the items in view, fits the
+// member scroll bars and writes every box in control coordinates with the scroll offset already
+// subtracted. Sizes and gaps that the layout divides by (an item width or height, a row height)
+// are never 0 or below: creation replaces such a value by its default.
+//
+// Setters store first and lay out or repaint afterwards when their flag asks; they answer true
+// when accepted. User-interface thread only; a lock the program sets (ControlBase::set_lock) is
+// only ever tried, never waited for.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/types.h"
+#include "support/invoke.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/tool_tip.h"
+#include "toolkit/core/font_record.h"
+#include "toolkit/graphics/skin_state.h"
+#include "toolkit/listtable/list_table_records.h"
+
+namespace toolkit {
+
+// The system's button-face colour: the background of a control created without one.
+inline constexpr std::int32_t SYSTEM_BUTTON_FACE_COLOUR = 0xF0F0F0;
+// The tip tool of the control as a whole; the tool of item i is row_tool_id(i).
+inline constexpr std::int32_t LIST_CONTROL_TOOL_ID = 0;
+constexpr std::int32_t row_tool_id(std::int32_t item) { return item; }
+// The shortest thumb the layouts give a shown scroll bar (also for no content at all).
+inline constexpr std::int32_t LIST_MIN_THUMB = 10;
+
+enum class ListVariant : std::int32_t { List = 0, Table = 2 };
+
+// Grid lines of a table: none, along the rows, along the columns, or both.
+enum class GridMode : std::int32_t { None = 0, Rows = 1, Columns = 2, Both = 3 };
+
+// How the member scroll bars look; the same record serves both variants.
+struct ListScrollBarOptions {
+  // Base colour of the bars; unset: the bars' own.
+  std::optional<std::int32_t> colour;
+  // Part colours at alpha 100 instead of 60.
+  bool strong = true;
+  // Width of the vertical bar and height of the horizontal one.
+  std::int32_t thickness = 12;
+  // Arrow buttons of size 15; false: none.
+  bool arrows = true;
+  // List: the vertical bar is drawn only while the mouse is over it.
+  bool hover_only = true;
+  // Extra distance of the vertical bar from the control's right edge.
+  std::int32_t margin = 0;
+};
+
+struct ListCreateOptions {
+  static constexpr DefaultSize DEFAULT_SIZE{200, 100};
+  static constexpr std::int32_t DEFAULT_ITEM_SIZE = 74;
+  Placement place;
+  bool multi_select = true;
+  bool show_border = true;
+  // Unset: SYSTEM_BUTTON_FACE_COLOUR.
+  std::optional<std::int32_t> back_colour;
+  std::int32_t back_alpha = 0;
+  // 0 or below: DEFAULT_ITEM_SIZE.
+  std::int32_t item_width = DEFAULT_ITEM_SIZE;
+  std::int32_t item_height = DEFAULT_ITEM_SIZE;
+  // Items show a pressed look while pressed.
+  std::int32_t list_option = 0;
+  ListScrollBarOptions scroll_bar;
+  // 0: trunc(0.6 x item_width); the image height 0: the image width.
+  std::int32_t image_width = 0;
+  std::int32_t image_height = 0;
+  // The hot and the selected fill.
+  std::int32_t highlight_colour = LIST_ACCENT_COLOUR;
+  std::int32_t hot_alpha = 30;
+  std::int32_t selected_alpha = 60;
+  std::int32_t corner_radius = 5;
+  std::int32_t border_colour = 0;
+  std::int32_t selected_frame_colour = 0;
+  std::int32_t selected_frame_alpha = 255;
+  bool always_show_buttons = true;
+};
+
+struct TableCreateOptions {
+  static constexpr DefaultSize DEFAULT_SIZE{200, 100};
+  static constexpr std::int32_t DEFAULT_ROW_HEIGHT = 26;
+  Placement place;
+  // 0 or below: DEFAULT_ROW_HEIGHT.
+  std::int32_t row_height = DEFAULT_ROW_HEIGHT;
+  bool header_visible = true;
+  bool multi_select = true;
+  bool hot_highlight = true;
+  GridMode grid_mode = GridMode::None;
+  bool show_border = true;
+  // Unset: SYSTEM_BUTTON_FACE_COLOUR.
+  std::optional<std::int32_t> back_colour;
+  std::int32_t back_alpha = 0;
+  // Height of the current row while it is selected; unset (or 0 and below): row_height.
+  std::optional<std::int32_t> current_row_height;
+  bool square_highlight = false;
+  // Painter of the cell buttons and marks; kept only when it is ready.
+  const SkinState* element_skin = nullptr;
+  // Kept only while the header is visible.
+  std::int32_t header_height = 20;
+  // The first column's image: 0 left, 1 centred, 2 right.
+  std::int32_t image_align = 1;
+  bool columns_resizable = true;
+  ListScrollBarOptions scroll_bar;
+  // The vertical bar stays visible when not needed.
+  bool keep_vscroll = false;
+  // Width of the table's one column; 0: the layout gives it the usable width.
+  std::int32_t first_column_width = 0;
+  bool whole_row_highlight = true;
+  bool header_gradient = true;
+  bool highlight_gloss = true;
+  std::int32_t grid_pen_width = 1;
+  std::int32_t table_border_colour = 0xC0C0C0;
+  std::int32_t table_border_alpha = 255;
+};
+
+// What add_item takes; designated initialisers name what differs from the defaults. The table
+// only fields are ignored by a list.
+struct ListItemOptions {
+  // -1: append; 1 .. count: insert before that item; any positive number on an empty control
+  // appends; 0, below -1 and beyond the count are refused.
+  std::int32_t index = -1;
+  Bytes image;
+  std::string text;
+  // Table only.
+  std::string subtitle;
+  std::int32_t subtitle_colour = LIST_SUBTITLE_COLOUR;
+  std::string tip;
+  std::int32_t data = 0;
+  // Lay the control out again afterwards (only exactly 1 does).
+  std::int32_t relayout = 1;
+  // Unset: the control's theme font, coloured item_text_colour when that is set.
+  std::optional<FontSpec> text_font;
+  // Table only.
+  std::int32_t back_colour = LIST_NO_COLOUR;
+  std::string second_text;
+  Bytes hot_image;
+  Bytes pressed_image;
+  // The item's first button.
+  Bytes button_image;
+  Bytes button_hot_image;
+  Bytes button_pressed_image;
+  PointRecord button_offset;
+  std::string button_tip;
+  // Unset: the default face at size 12.
+  std::optional<FontSpec> subtitle_font;
+  std::string extra_text;
+  std::string extra_text2;
+};
+
+// What insert_column takes.
+struct ListColumnOptions {
+  std::int32_t width = 50;
+  std::string title;
+  Bytes header_image;
+  std::int32_t element_border_colour = 0xFFFFFF;
+  // -1: append; 1 and below (other than 0) insert at 2, so column 1 stays first; 0 and beyond
+  // the count are refused.
+  std::int32_t index = -1;
+  bool separator = true;
+  bool relayout = true;
+  std::int32_t header_align = 0;
+  std::int32_t text_align = 0;
+};
+
+// Colours and alphas of the control (0x00BBGGRR, alphas 0 to 255).
+struct ListColours {
+  std::int32_t back_colour = 0;
+  std::int32_t back_alpha = 0;
+  // The background alpha of every new row and cell (table 240).
+  std::int32_t fill_alpha = 0;
+  // The text colour of every item that is not selected; LIST_NO_COLOUR none.
+  std::int32_t item_text_colour = LIST_NO_COLOUR;
+  std::int32_t selected_text_colour = 0;
+  std::int32_t hot_colour = LIST_ACCENT_COLOUR;
+  std::int32_t hot_alpha = 30;
+  std::int32_t selected_colour = LIST_ACCENT_COLOUR;
+  std::int32_t selected_alpha = 60;
+  std::int32_t header_colour = 0;
+  std::int32_t header_alpha = 0;
+  std::int32_t grid_colour = 0;
+  // List: the fill and the frame of items that are neither hot nor selected.
+  std::int32_t item_fill_colour = 0;
+  std::int32_t item_fill_alpha = 0;
+  std::int32_t unselected_frame_colour = 0;
+  std::int32_t unselected_frame_alpha = 0;
+  // List: the border and the frame of a selected item.
+  std::int32_t border_colour = 0;
+  std::int32_t selected_frame_colour = 0;
+  std::int32_t selected_frame_alpha = 0;
+  // Table: the pen of the border.
+  std::int32_t table_border_colour = 0;
+  std::int32_t table_border_alpha = 0;
+};
+
+// How the control draws and behaves, fixed at creation or by the display options.
+struct ListStyle {
+  bool show_border = false;
+  bool multi_select = false;
+  // Table: the hot row is highlighted; the highlight has square corners, covers the whole row
+  // (else the cell under the mouse), is glossy; the headers have a gradient.
+  bool hot_highlight = false;
+  bool square_highlight = false;
+  bool whole_row_highlight = false;
+  bool highlight_gloss = false;
+  bool header_gradient = false;
+  bool columns_resizable = false;
+  // Table: the first column's image 0 left, 1 centred, 2 right.
+  std::int32_t image_align = 0;
+  GridMode grid_mode = GridMode::None;
+  std::int32_t grid_pen_width = 0;
+  // List: pressed look while pressed; every item button drawn; corner radius of the highlight.
+  std::int32_t list_option = 0;
+  bool always_show_buttons = false;
+  std::int32_t corner_radius = 0;
+  // The font of the column titles; an empty face: the control's.
+  FontSpec header_font;
+  // The painter of cell buttons and marks, when one was given ready.
+  bool has_element_skin = false;
+  SkinState element_skin;
+  // Cursor over clickable elements (table: the system hand cursor, shared).
+  win::HCURSOR hand_cursor = 0;
+};
+
+// Geometry inputs and results of the layouts.
+struct ListGeometry {
+  // List: the size of an item box and of its image; the gaps between items and lines.
+  std::int32_t item_width = 0;
+  std::int32_t item_height = 0;
+  std::int32_t image_width = 0;
+  std::int32_t image_height = 0;
+  float column_gap = 0;
+  float line_gap = 0;
+  // Taken from (or, with column_gap_widen, added to) the computed column gap.
+  std::int32_t column_gap_adjust = 0;
+  bool column_gap_widen = false;
+  // List: items per line; table: the number of columns.
+  std::int32_t per_line = 0;
+  // Lines (list) or rows (table) that fit the view.
+  std::int32_t fitting_lines = 0;
+  // The item count as of the last layout or insertion.
+  std::int32_t item_total = 0;
+  std::int32_t line_count = 0;
+  std::int32_t margin_left = 0;
+  std::int32_t margin_top = 0;
+  // Always 0.
+  std::int32_t frame_inset = 0;
+  // Table.
+  std::int32_t row_height = 0;
+  std::int32_t current_row_height = 0;
+  bool header_visible = false;
+  std::int32_t header_height = 0;
+  std::int32_t subtitle_gap = 0;
+  // Adjustments of the item image and text rectangles (left, top, right, bottom).
+  RectF image_offsets;
+  RectF text_offsets;
+  // The range of items placed by the last layout; 0 none.
+  std::int32_t first_laid_item = 0;
+  std::int32_t last_laid_item = 0;
+  // Distance of the vertical bar's left edge from the control's right edge.
+  std::int32_t vscroll_inset = 0;
+  // The layout found each bar needed; placed since its last reset; the vertical bar stays visible.
+  bool vscroll_shown = false;
+  bool hscroll_shown = false;
+  bool vscroll_placed = false;
+  bool hscroll_placed = false;
+  bool keep_vscroll = false;
+  // A table layout is running (nested passes return at once).
+  bool layout_busy = false;
+  // The bars' positions at the end of the last table layout.
+  std::int32_t last_hpos = 0;
+  std::int32_t last_vpos = 0;
+};
+
+// Which items are current and selected, and what is under the mouse or pressed.
+struct ListSelection {
+  std::int32_t current_item = 0;
+  // The current item before the last selection change.
+  std::int32_t previous_item = 0;
+  // The items selected, in the order they became selected.
+  std::vector<std::int32_t> selected_indices;
+  // The anchor of a range selection by mouse.
+  std::int32_t selection_anchor = 0;
+  bool keep_visible = false;
+  // The item under the mouse: -1 the header, -2 a column divider.
+  std::int32_t hot_item = 0;
+  std::int32_t previous_hot_item = 0;
+  std::int32_t hot_cell_column = 0;
+  std::int32_t hot_column = 0;
+  std::int32_t current_column = 0;
+  std::int32_t hot_button = 0;
+  bool left_button_down = false;
+  ListHotRecord hot_record;
+  ListHotRecord hit_record;
+  ListHotRecord press_record;
+};
+
+// A drag of a column divider in the header.
+struct ListColumnDrag {
+  std::int32_t resize_start_x = 0;
+  std::int32_t resize_start_width = 0;
+  bool resizing = false;
+  std::int32_t divider_column = 0;
+};
+
+// The edit of one cell in place.
+struct ListCellEdit {
+  std::string edit_text;
+  std::int32_t edit_item = 0;
+  std::int32_t edit_column = 0;
+  // 1: scrolling the table ends the edit.
+  std::int32_t edit_value = 0;
+};
+
+// The event routines the program stores.
+struct ListEvents {
+  support::Routine element_toggle_event;
+  support::Routine header_click_event;
+  support::Routine item_click_event;
+  support::Routine selection_event;
+  support::Routine double_click_event;
+  support::Routine right_down_event;
+  support::Routine right_up_event;
+  support::Routine hot_change_event;
+  // Stored, never fired.
+  support::Routine spare_event;
+  support::Routine element_press_event;
+  support::Routine image_click_event;
+  bool image_click_enabled = false;
+  support::Routine scroll_event;
+  bool last_scroll_flag = false;
+  support::Routine column_resize_event;
+  support::Routine item_button_event;
+};
+
+class ListTable : public CopiesFrom<ListTable, ControlBase> {
+ public:
+  ListTable() = default;
+  ListTable(const ListTable& other) = default;
+  ListTable& operator=(const ListTable& other) = default;
+  ~ListTable() override;
+
+  void release_members() override;
+
+  // ---- creation (list_table_create.cpp) ----
+
+  // The new control index; 0 when the control already exists or the host is not managed.
+  std::int32_t create_list(win::HWND host, const ListCreateOptions& options = {});
+  std::int32_t create_table(win::HWND host, const TableCreateOptions& options = {});
+
+  // ---- items (list_table_items.cpp) ----
+
+  // The new item's number, or 0 when the index is refused (nothing changes then).
+  std::int32_t add_item(const ListItemOptions& options = {});
+  std::int32_t item_count() const { return static_cast<std::int32_t>(m_items.size()); }
+  // Item `index`, or null outside 1 .. item_count().
+  const ListItem* item(std::int32_t index) const;
+  // The cell of an item in a column (1: the item itself), or null when either does not exist.
+  const ListCell* cell(std::int32_t item, std::int32_t column) const;
+
+  // ---- columns (list_table_columns.cpp) ----
+
+  // A table's column operations; a list has no columns, and they refuse there (see each).
+  bool insert_column(const ListColumnOptions& options = {});
+  bool delete_column(std::int32_t index, bool relayout = true);
+  std::int32_t column_count() const { return static_cast<std::int32_t>(m_columns.size()); }
+  const ListColumn* column(std::int32_t index) const;
+  // -1, an empty title or a zero box when refused.
+  std::int32_t column_width(std::int32_t index) const;
+  std::int32_t column_text_align(std::int32_t index) const;
+  std::string column_title(std::int32_t index) const;
+  std::int32_t column_header_align(std::int32_t index) const;
+  RectF column_rect(std::int32_t index) const;
+  // The separator left unset stays; any true relayout flag lays the table out again.
+  bool set_column_width(std::int32_t index, std::int32_t width, std::optional<bool> separator = std::nullopt,
+                        bool relayout = true);
+  bool set_column_text_align(std::int32_t index, std::int32_t align, bool relayout = true);
+  // Refused while the header is hidden.
+  bool set_column_header_align(std::int32_t index, std::int32_t align, bool repaint = true);
+  // The image left unset stays. A list accepts the call and stores nothing.
+  bool set_column_header(std::int32_t index, const std::string& title, std::optional<Bytes> header_image = std::nullopt,
+                         bool repaint = true);
+  // Each colour given is stored; nothing is repainted.
+  bool set_column_colours(std::int32_t index, std::optional<std::int32_t> text_colour,
+                          std::optional<std::int32_t> back_colour);
+  // Stored by a table only; always accepted.
+  bool set_grid_mode(GridMode mode, bool repaint = true);
+  // The grid colour; refused on a list and while the grid mode is None.
+  bool set_row_style_value(std::int32_t colour, bool repaint = true);
+
+  // ---- layout (list_table_layout.cpp, list_table_table_layout.cpp, list_table_geometry.cpp) ----
+
+  // The layout of the variant, then the bars' and the control's repaint.
+  void relayout();
+  // The layout of the variant, then the control's bounds applied again (no repaint).
+  void on_resize();
+  // List: the items per line, the lines, the gaps, and whether the vertical bar is needed, with
+  // its place, range and thumb.
+  void layout_list();
+  // List: the boxes of the items from `first` (unset or outside the items: all of them) down to
+  // the first item below the view, and their tip tools.
+  void layout_items(std::optional<std::int32_t> first = std::nullopt);
+  // Table: the bars, the header boxes and the rows in view with their cells; with a row in
+  // 1 .. item_count() that row alone. keep_current keeps the current row's box when it lies
+  // outside the range. A pass started during a pass returns at once.
+  void table_relayout(std::int32_t row = 0, bool keep_current = false);
+  // Fits the two bars to each other: the vertical bar's top and height, the horizontal bar's width.
+  void sync_scroll_bars();
+  // True while the item's box lies at least partly in the view (false for no such item).
+  bool item_in_view(std::int32_t item);
+  // The left and top margins of the content; no layout follows.
+  void set_spacing(std::int32_t left, std::int32_t top);
+  // True when the columns are wider together than the control (never on a list).
+  bool needs_hscroll();
+
+  // Places the elements of one cell (column 1: the item's own) from its bounds, flow, alignment
+  // and spacing, and their badges: every element, or with one_only element `element` alone (at
+  // the place the whole flow gives it). A cell or element that does not exist is left alone.
+  void item_geometry(std::int32_t item, std::int32_t column, std::int32_t element = 0, bool one_only = false);
+  // Places the badge of one element inside the element's rectangle, in the badge's corner.
+  void element_geometry(std::int32_t item, std::int32_t column, std::int32_t element);
+  // Places a cell's gauge inside the cell by its size and alignments (3-pixel margins).
+  void element_metric(std::int32_t item, std::int32_t column);
+
+  // ---- state, for the painters, the input handling and the tests ----
+
+  ListVariant variant() const { return m_variant; }
+  bool is_table() const { return m_variant == ListVariant::Table; }
+  const ListColours& colours() const { return m_colours; }
+  const ListStyle& style() const { return m_style; }
+  const ListGeometry& geometry() const { return m_geometry; }
+  const ListSelection& selection() const { return m_selection; }
+  const ListEvents& events() const { return m_events; }
+  const ToolTip& tooltip() const { return m_tooltip; }
+  const VScrollBar& vscroll() const { return m_vscroll; }
+  const HScrollBar& hscroll() const { return m_hscroll; }
+
+  // The tests' view of the selection state that the selection operations write.
+  friend struct ListTableProbe;
+
+ private:
+  bool valid_item(std::int32_t index) const { return index >= 1 && index <= item_count(); }
+  bool valid_column(std::int32_t index) const { return is_table() && index >= 1 && index <= column_count(); }
+  ListItem& item_at(std::int32_t index) { return m_items[static_cast<std::size_t>(index - 1)]; }
+  ListColumn& column_at(std::int32_t index) { return m_columns[static_cast<std::size_t>(index - 1)]; }
+  // The cell of `item` in `column` (both valid).
+  ListCell& cell_at(std::int32_t item, std::int32_t column);
+
+  // Creation steps both variants share: the base control, the theme font, the tip window with
+  // the control's own tool; the index or 0.
+  std::int32_t create_base(win::HWND host, const Placement& place, std::int32_t type, std::int32_t back_colour,
+                           std::int32_t back_alpha);
+  // Every kept item number at `from` or beyond moves by `delta`, so that it names the same item.
+  void shift_item_numbers(std::int32_t from, std::int32_t delta);
+  // The tool of row `row`: the item's tip over `local_area` (control coordinates; the tool takes
+  // host-window coordinates). A row without an item, a tip or an area has no tool, so that only
+  // the rows in view hold tools.
+  void sync_row_tool(std::int32_t row, const win::RECT& local_area);
+  // A fresh cell of a new column, or of a new row (with the row's font and colours).
+  ListSubItem fresh_column_cell() const;
+  // The member bars, hidden, on the host window with this control as their parent.
+  void create_vscroll(const ListScrollBarOptions& o, bool hover_reveal, bool visible);
+  void create_hscroll(const ListScrollBarOptions& o);
+  // The list's line and item layout, or the table's pass.
+  void layout_variant();
+  // A bar moved: the layout of the variant and a repaint.
+  void on_scrolled();
+  // A row that leaves the laid-out range: no box and no tool.
+  void forget_row_layout(std::int32_t row);
+
+  ListVariant m_variant = ListVariant::List;
+  std::vector<ListItem> m_items;
+  std::vector<ListColumn> m_columns;
+  ListColours m_colours;
+  ListStyle m_style;
+  ListGeometry m_geometry;
+  ListSelection m_selection;
+  // What is under the mouse, pressed or dragged belongs to the control on its window: a copy
+  // starts without.
+  Fresh<ListColumnDrag> m_column_drag;
+  ListCellEdit m_edit;
+  ListEvents m_events;
+  // The tip window stays with its owner: a copy makes its own when it is created.
+  Kept<ToolTip> m_tooltip;
+  VScrollBar m_vscroll;
+  // Table only.
+  HScrollBar m_hscroll;
+};
+
+}  // namespace toolkit

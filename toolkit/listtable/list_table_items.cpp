@@ -1,0 +1,142 @@
+// The list and table control's items: adding an entry or a row, reading items and cells, keeping
+// the control's item numbers and the rows' tip tools in step with the items.
+#include <algorithm>
+
+#include "toolkit/controls/decoded_image.h"
+#include "toolkit/core/fonts.h"
+#include "toolkit/listtable/list_table.h"
+
+namespace toolkit {
+
+namespace {
+
+// The size of a new item's subtitle font when none is given.
+constexpr std::int32_t DEFAULT_SUBTITLE_SIZE = 12;
+
+CellFont cell_font_of(const FontSpec& f) { return {f.face, f.size, f.style, f.glow, f.glow_colour}; }
+
+}  // namespace
+
+const ListItem* ListTable::item(std::int32_t index) const {
+  return valid_item(index) ? &m_items[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+
+const ListCell* ListTable::cell(std::int32_t item_index, std::int32_t column) const {
+  const ListItem* row = item(item_index);
+  if (row == nullptr || column < 1) return nullptr;
+  if (column == 1) return row;
+  // A list has no columns, but the spare cell every list item carries is no column either.
+  if (!is_table() || column > column_count()) return nullptr;
+  return &row->sub_items[static_cast<std::size_t>(column - 2)];
+}
+
+ListCell& ListTable::cell_at(std::int32_t item_index, std::int32_t column) {
+  ListItem& row = item_at(item_index);
+  if (column == 1) return row;
+  return row.sub_items[static_cast<std::size_t>(column - 2)];
+}
+
+ListSubItem ListTable::fresh_column_cell() const {
+  ListSubItem c;
+  c.subtitle_colour = LIST_SUBTITLE_COLOUR;
+  c.back_colour = LIST_NO_COLOUR;
+  c.back_alpha = m_colours.fill_alpha;
+  c.text_colour = LIST_NO_COLOUR;
+  c.element_spacing = LIST_ELEMENT_SPACING;
+  return c;
+}
+
+std::int32_t ListTable::add_item(const ListItemOptions& o) {
+  const std::int32_t n = item_count();
+  const std::int32_t i = o.index;
+  if (i == 0 || i < -1 || (n > 0 && i > n)) return 0;
+
+  ListItem row;
+  if (o.text_font) {
+    row.text_colour = o.text_font->colour;
+    row.font = cell_font_of(*o.text_font);
+  } else {
+    const FontSpec theme = resolve_theme_font();
+    row.text_colour = m_colours.item_text_colour != LIST_NO_COLOUR ? m_colours.item_text_colour : theme.colour;
+    row.font = cell_font_of(theme);
+  }
+  if (o.subtitle_font) {
+    row.subtitle_font = *o.subtitle_font;
+  } else {
+    row.subtitle_font.face = default_face();
+    row.subtitle_font.size = DEFAULT_SUBTITLE_SIZE;
+  }
+  row.image = o.image;
+  row.text = o.text;
+  row.tip = o.tip;
+  row.data = o.data;
+  row.second_text = o.second_text;
+  row.hot_image = o.hot_image;
+  row.pressed_image = o.pressed_image;
+  row.extra_text = o.extra_text;
+  row.extra_text2 = o.extra_text2;
+  ListItemButton& button = row.buttons.front();
+  button.image = o.button_image;
+  button.hot_image = o.button_hot_image;
+  button.pressed_image = o.button_pressed_image;
+  button.offset = o.button_offset;
+  button.tip = o.button_tip;
+  const DecodedImage measured(o.button_image);
+  button.width = static_cast<float>(measured.width);
+  button.height = static_cast<float>(measured.height);
+
+  if (is_table()) {
+    row.subtitle = o.subtitle;
+    row.subtitle_colour = o.subtitle_colour;
+    row.back_colour = o.back_colour;
+    row.back_alpha = m_colours.fill_alpha;
+    row.element_spacing = LIST_ELEMENT_SPACING;
+    ListSubItem cell = fresh_column_cell();
+    cell.subtitle_colour = o.subtitle_colour;
+    cell.text_colour = row.text_colour;
+    cell.font = row.font;
+    row.sub_items.assign(static_cast<std::size_t>(column_count() - 1), cell);
+  }
+
+  const bool append = i == -1 || n == 0;
+  const std::int32_t index = append ? n + 1 : i;
+  m_items.insert(m_items.begin() + (index - 1), std::move(row));
+  m_geometry.item_total += 1;
+  if (!append) shift_item_numbers(index, 1);
+  // The laid-out rows from the new one on now hold other items: their tools go until the next
+  // layout gives those items theirs.
+  const ListGeometry& g = m_geometry;
+  for (std::int32_t r = std::max(index, g.first_laid_item); r <= g.last_laid_item + 1; ++r) sync_row_tool(r, {});
+  if (o.relayout == 1) relayout();
+  return index;
+}
+
+void ListTable::shift_item_numbers(std::int32_t from, std::int32_t delta) {
+  auto shift = [&](std::int32_t& number) {
+    if (number >= from) number += delta;
+  };
+  ListSelection& s = m_selection;
+  shift(s.current_item);
+  shift(s.previous_item);
+  shift(s.hot_item);
+  shift(s.previous_hot_item);
+  shift(s.selection_anchor);
+  for (std::int32_t& selected : s.selected_indices) shift(selected);
+  for (ListHotRecord* record : {&s.hot_record, &s.hit_record, &s.press_record}) shift(record->item);
+  shift(m_edit.edit_item);
+}
+
+void ListTable::sync_row_tool(std::int32_t row, const win::RECT& local_area) {
+  const ListItem* it = item(row);
+  const bool has_area = local_area.right > local_area.left && local_area.bottom > local_area.top;
+  if (it == nullptr || it->tip.empty() || !has_area) {
+    m_tooltip.delete_tool(row_tool_id(row));
+    return;
+  }
+  const win::RECT control = get_bounds();
+  m_tooltip.set_tip(row_tool_id(row), it->tip);
+  m_tooltip.set_tool_rect(row_tool_id(row), {local_area.left + control.left, local_area.top + control.top,
+                                             local_area.right + control.left, local_area.bottom + control.top});
+}
+
+}  // namespace toolkit

@@ -1,0 +1,242 @@
+// The records a ListTable keeps its content in: one ListItem per list entry or table row, one
+// ListColumn per table column, and in every cell its elements (small buttons and marks) and its
+// value gauge.
+//
+// Cell addressing: in a table, column 1 is the ListItem itself and column k >= 2 is entry k - 1 of
+// the item's sub_items. The fields a row's first cell and the cells of further columns share live
+// in ListCell, which both records extend.
+//
+// Every record owns its texts, byte blocks and sub-records by value: copying a record (and so a
+// control) copies them deeply and shares nothing. The arrays that ran parallel to one another in
+// earlier designs are single vectors of records here (an element with its rectangle and offset,
+// an item button with its images, tip and size), so that their lengths cannot drift apart.
+//
+// A fresh record has every number 0, every text and block empty, and one spare element in its
+// cell (in_use false) and one item button entry (shown false); ListTable sets the defaults its
+// operations give (list_table.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win/types.h"
+#include "toolkit/base/geometry_records.h"
+#include "toolkit/base/value_records.h"
+#include "toolkit/controls/button_face.h"
+#include "toolkit/core/font_record.h"
+#include "toolkit/graphics/skin_state.h"
+
+namespace toolkit {
+
+// The colour a record uses for "none": the next colour in line applies.
+inline constexpr std::int32_t LIST_NO_COLOUR = -1;
+// The subtitle colour of a new table row and of its cells.
+inline constexpr std::int32_t LIST_SUBTITLE_COLOUR = 0x606060;
+// Pixels between consecutive elements of a new table cell.
+inline constexpr std::int32_t LIST_ELEMENT_SPACING = 3;
+// The toolkit's accent colour: highlights, headers and the first column's element borders.
+inline constexpr std::int32_t LIST_ACCENT_COLOUR = 0xDDCA22;
+
+// The text font of a cell (its colour is the cell's text_colour; no glow radius is kept).
+struct CellFont {
+  std::string face;
+  std::int32_t size = 0;
+  std::int32_t style = 0;
+  bool glow = false;
+  std::int32_t glow_colour = 0;
+  friend bool operator==(const CellFont&, const CellFont&) = default;
+};
+
+// A corner badge of an element: a small button in one of its corners.
+struct ListElementBadge {
+  // Which corner: 0 top right, 1 bottom right, 2 top left, 3 bottom left, any other none.
+  std::int32_t corner = 0;
+  Bytes normal_image, hot_image, pressed_image, disabled_image;
+  std::string tip;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t x_offset = 0;
+  std::int32_t y_offset = 0;
+};
+
+// One element of a cell: a button face with a caption and an icon, placed by the layout.
+struct ListCellElement {
+  Bytes image;
+  // A grey copy of image, made whenever the image is set.
+  Bytes grey_image;
+  std::string text;
+  // Caption alignment: 1 centred, 2 far, other near.
+  std::int32_t text_align = 0;
+  // A fresh cell's one element is spare (false) until the first element added takes it over;
+  // painters and hit tests skip spare elements, the flow layout does not.
+  bool in_use = false;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool hot = false;
+  bool pressed = false;
+  bool disabled = false;
+  bool hidden = false;
+  // 2: the face comes from the four face images; other: a button face from style.
+  std::int32_t face_mode = 0;
+  Bytes normal_face, hot_face, pressed_face, disabled_face;
+  std::int32_t face_option = 0;
+  std::string tip;
+  std::int32_t border_colour = 0;
+  std::int32_t text_colour = 0;
+  std::int32_t disabled_text_colour = 0;
+  // Placement across the flow: 1 start, 2 end, 3 and 4 left and right of the main text, 5 and 6
+  // left and right of the subtitle, other centred.
+  std::int32_t align = 0;
+  bool show_image = false;
+  bool has_badge = false;
+  bool badge_hot = false;
+  bool badge_pressed = false;
+  bool badge_disabled = false;
+  ListElementBadge badge;
+  win::RECT badge_rect{};
+  SkinState skin;
+  ButtonStyle style{};
+  // Where the layout placed the element, in control coordinates (the cell's element_rects entry).
+  win::RECT rect{};
+  // Columns 2 and up: with both values non-zero, the element's position from the cell's top-left
+  // corner instead of its flow position (the cell's element_offsets entry).
+  PointRecord offset{};
+};
+
+// The value bar of a cell.
+struct ListCellGauge {
+  std::int32_t maximum = 0;
+  std::int32_t value = 0;
+  bool show_text = false;
+  // Computed by the layout, in control coordinates.
+  win::RECT rect{};
+  // 1 left, 2 right, other centred; 1 top, 2 bottom, other centred (3-pixel margins).
+  std::int32_t h_align = 0;
+  std::int32_t v_align = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t text_colour = 0;
+  std::int32_t back_colour = 0;
+  std::int32_t back_alpha = 0;
+  std::int32_t fill_colour = 0;
+  std::int32_t fill_alpha = 0;
+  bool square = false;
+  bool flat = false;
+  bool enabled = false;
+};
+
+// What a row's first cell and the cells of further columns share.
+struct ListCell {
+  // The cell's (for a ListItem, the item's) box in control coordinates, written by the layouts.
+  RectF bounds;
+  Bytes image;
+  std::string text;
+  // A second line of text drawn next to the main text (table).
+  std::string subtitle;
+  // Colour of subtitle while subtitle_font's colour is 0.
+  std::int32_t subtitle_colour = 0;
+  // Background fill; LIST_NO_COLOUR: the column's applies.
+  std::int32_t back_colour = 0;
+  std::int32_t back_alpha = 0;
+  Bytes picture;
+  // 1 top-right at natural size, 2 centred at natural size, 3 stretched, 4 tiled.
+  std::int32_t picture_mode = 0;
+  // Below 0: none (the column's or the control's colour applies).
+  std::int32_t text_colour = 0;
+  CellFont font;
+  // The group of elements along the flow: 1 start, 2 end, other centred.
+  std::int32_t element_align = 0;
+  // 1: the elements form a row; other: a column.
+  std::int32_t element_flow = 0;
+  std::int32_t element_spacing = 0;
+  std::vector<ListCellElement> elements = std::vector<ListCellElement>(1);
+  // The elements anchored to the main text (3, 4) and the subtitle (5, 6); 0 none.
+  std::int32_t text_left_element = 0;
+  std::int32_t text_right_element = 0;
+  std::int32_t subtitle_left_element = 0;
+  std::int32_t subtitle_right_element = 0;
+  // The boxes of the main text and the subtitle as the last paint measured them.
+  RectF text_box;
+  RectF subtitle_box;
+  ListCellGauge gauge;
+  // A second text, not drawn; it moves with text when rows are sorted.
+  std::string second_text;
+  FontSpec subtitle_font;
+};
+
+// The cell of one item in column k >= 2 (table only).
+struct ListSubItem : ListCell {};
+
+// One button of a list item.
+struct ListItemButton {
+  Bytes image;
+  Bytes hot_image;
+  Bytes pressed_image;
+  // Position relative to the item's box.
+  PointRecord offset;
+  std::string tip;
+  // The natural size of image (0, 0 when it is empty or does not decode).
+  float width = 0;
+  float height = 0;
+  bool shown = false;
+};
+
+// One list entry or table row; in a table also the cell of column 1.
+struct ListItem : ListCell {
+  // The caller's value.
+  std::int32_t data = 0;
+  std::string tip;
+  bool hot = false;
+  bool selected = false;
+  // List: held pressed, drawn with pressed_image.
+  bool pressed = false;
+  // Where the painter last drew the first column's image.
+  win::RECT image_rect{};
+  // Table: the cells of columns 2 to n.
+  std::vector<ListSubItem> sub_items = std::vector<ListSubItem>(1);
+  // List: shown instead of image while hot and not selected, and while pressed.
+  Bytes hot_image;
+  Bytes pressed_image;
+  std::vector<ListItemButton> buttons = std::vector<ListItemButton>(1);
+  // 1: the buttons are drawn before the text; 0 after it.
+  std::int32_t button_layer = 0;
+  // The hot button's state: 0 none, 1 under the mouse or released on, 2 pressed.
+  std::int32_t button_state = 0;
+  std::string extra_text;
+  std::string extra_text2;
+};
+
+// One table column.
+struct ListColumn {
+  // The header box, written by the table layout.
+  RectF bounds;
+  std::int32_t width = 0;
+  // Alignment of the cell texts and of the header: 0 near, 1 centred, 2 far.
+  std::int32_t text_align = 0;
+  std::int32_t header_align = 0;
+  Bytes header_image;
+  std::string title;
+  // The border colour every element added to this column takes.
+  std::int32_t element_border_colour = 0;
+  // LIST_NO_COLOUR: none.
+  std::int32_t back_colour = LIST_NO_COLOUR;
+  std::int32_t text_colour = LIST_NO_COLOUR;
+  // A separator line at the header's right edge.
+  bool separator = true;
+};
+
+// One element part: the hot one, the one under the pointer at the last mouse event, the pressed one.
+struct ListHotRecord {
+  // 0 none.
+  std::int32_t item = 0;
+  // 1: the item's own cell.
+  std::int32_t column = 0;
+  // 0 none.
+  std::int32_t element = 0;
+  // 1 the element's badge, 0 its box.
+  std::int32_t part = 0;
+  friend bool operator==(const ListHotRecord&, const ListHotRecord&) = default;
+};
+
+}  // namespace toolkit
