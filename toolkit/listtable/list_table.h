@@ -66,7 +66,7 @@ enum class GridMode : std::int32_t { None = 0, Rows = 1, Columns = 2, Both = 3 }
 struct ListScrollBarOptions {
   // Base colour of the bars; unset: the bars' own.
   std::optional<std::int32_t> colour;
-  // Part colours at alpha 100 instead of 60.
+  // The bars' round-ended style, whose thumb outline is drawn at alpha 100 instead of 60.
   bool strong = true;
   // Width of the vertical bar and height of the horizontal one.
   std::int32_t thickness = 12;
@@ -505,7 +505,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   const VScrollBar& vscroll() const { return m_vscroll; }
   const HScrollBar& hscroll() const { return m_hscroll; }
 
-  // The tests' view of the selection state that the selection operations write.
+  // The tests reach the selection, the items and the bars as the operations that write them would.
   friend struct ListTableProbe;
 
  private:

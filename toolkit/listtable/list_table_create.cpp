@@ -150,6 +150,7 @@ void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal,
                                                  .width = o.thickness},
                                        .base_colour = o.colour.value_or(0),
                                        .hover_reveal = hover_reveal,
+                                       .rounded = o.strong,
                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
                                        .visible = false});
   m_vscroll.set_visible(visible ? 1 : 0);
@@ -162,6 +163,7 @@ void ListTable::create_hscroll(const ListScrollBarOptions& o) {
                                                  .top = height() - o.thickness,
                                                  .height = o.thickness},
                                        .base_colour = o.colour.value_or(0),
+                                       .rounded = o.strong,
                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
   m_hscroll.set_visible(0);
   m_hscroll.when_position_changed([this](std::int32_t) { on_scrolled(); });

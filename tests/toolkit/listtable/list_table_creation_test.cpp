@@ -157,6 +157,39 @@ TEST_F(ListTableTest, ItemAndRowSizesOfZeroOrBelowAreRefused) {
   }
 }
 
+TEST_F(ListTableTest, TheMemberBarsAreChildrenOfTheControlInTheGivenStyle) {
+  make_table({.place = {.width = 240, .height = 120},
+              .scroll_bar = {.strong = false, .thickness = 9, .arrows = false, .margin = 4},
+              .keep_vscroll = true});
+  VScrollBar& v = vbar();
+  HScrollBar& h = hbar();
+  EXPECT_EQ(v.get_host_window(), m_hwnd);
+  EXPECT_EQ(v.parent_control(), m_list.get_index());
+  EXPECT_EQ(h.parent_control(), m_list.get_index());
+  // The horizontal bar is made before the vertical one.
+  EXPECT_LT(h.get_index(), v.get_index());
+  EXPECT_EQ(v.width(), 9);
+  EXPECT_EQ(h.height(), 9);
+  EXPECT_EQ(v.arrow_size(), 0);
+  EXPECT_EQ(h.arrow_size(), 0);
+  EXPECT_FALSE(v.rounded());
+  // A table that keeps its vertical bar shows it all the time, and never only under the mouse.
+  EXPECT_EQ(vbar().visible(), 1);
+  EXPECT_FALSE(v.hover_reveal());
+  EXPECT_EQ(hbar().visible(), 0);
+  EXPECT_EQ(m_list.geometry().vscroll_inset, 13);
+
+  ListTable list;
+  list.create_list(m_hwnd, {});
+  VScrollBar& list_bar = ListTableProbe::vscroll(list);
+  EXPECT_EQ(list_bar.visible(), 0);
+  EXPECT_TRUE(list_bar.hover_reveal());
+  EXPECT_TRUE(list_bar.rounded());
+  EXPECT_EQ(list_bar.arrow_size(), 15);
+  EXPECT_EQ(list_bar.width(), 12);
+  EXPECT_EQ(ListTableProbe::hscroll(list).get_index(), 0);
+}
+
 TEST_F(ListTableTest, TheControlHasOneTipToolOverItsBoundsInWindowCoordinates) {
   make_list({.place = {.width = 150, .height = 80}});
   ASSERT_NE(m_list.tooltip().window(), win::HWND{});

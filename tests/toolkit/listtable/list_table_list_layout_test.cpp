@@ -116,6 +116,12 @@ TEST_F(ListLayoutTest, AnEmptyListLowerThanItsMarginShowsTheBarWithTheShortestTh
   EXPECT_EQ(vbar().thumb_length(), LIST_MIN_THUMB);
 }
 
+TEST_F(ListLayoutTest, AThumbShorterThanTenPixelsIsTenPixelsLong) {
+  make_filled_list(300, 200, 600);
+  // (197 - 30) x 195 / (200 x 75) is 2.
+  EXPECT_EQ(vbar().thumb_length(), LIST_MIN_THUMB);
+}
+
 TEST_F(ListLayoutTest, AnItemIsInViewUntilItsLeftEdgeReachesTheBarsSpace) {
   make_filled_list(300, 200, 10);
   ASSERT_TRUE(m_list.geometry().vscroll_shown);
