@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/program/about_window.h"
 #include "app/program/main_window.h"
 #include "app/program/toast.h"
+#include "app/program/update_window.h"
 #include "platform/audio/bass.h"
 #include "toolkit/core/skin_window.h"
 
@@ -83,6 +85,8 @@ struct Program {
   // main window shows its refusals on the toast, which therefore comes first.
   Toast toast;
   MainWindow main;
+  UpdateWindow update;
+  AboutWindow about;
   toolkit::SkinWindow startup_window;
   StartupFade startup_fade = StartupFade::EveryStep;
   // The settings window's style controls while that window exists (it owns them); none before.
