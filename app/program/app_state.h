@@ -17,6 +17,7 @@
 
 #include "app/program/about_window.h"
 #include "app/program/main_window.h"
+#include "app/program/program_version.h"
 #include "app/program/toast.h"
 #include "app/program/update_window.h"
 #include "platform/audio/bass.h"
@@ -39,7 +40,7 @@ struct ProgramConstants {
 
   std::string app_id = "21724";
   bool sign_enabled = true;
-  std::string app_version = "1.01";
+  std::string app_version = APP_VERSION;
   std::string product_title = "Velmora频谱";
   // The application-data folder + "tarnwell/" + the product title + "/", and the INI settings file
   // in it.

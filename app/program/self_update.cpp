@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/program/program_version.h"
 #include "app/program/start_up.h"
 #include "platform/net/http_exchange.h"
 
@@ -23,6 +24,12 @@ namespace {
 
 using ElfHeader = ElfW(Ehdr);
 using ProgramHeader = ElfW(Phdr);
+using SectionHeader = ElfW(Shdr);
+
+// This build's version, where the updater of an older build finds it (the section's name is
+// PROGRAM_VERSION_SECTION).
+[[gnu::used, gnu::section(".velmora.version")]] const std::array<char, sizeof APP_VERSION> VERSION_SECTION =
+    std::to_array(APP_VERSION);
 
 // The request the download sends, as the program always has.
 const std::vector<std::string>& download_headers() {
@@ -60,6 +67,24 @@ bool write_all(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// `count` bytes of the file from `offset`; nullopt when the file is shorter.
+std::optional<std::string> read_at(std::ifstream& in, std::uint64_t offset, std::uint64_t count) {
+  std::string bytes(count, '\0');
+  in.clear();
+  if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(bytes.data(), static_cast<std::streamsize>(count)))
+    return std::nullopt;
+  return bytes;
+}
+
+template <class Record>
+std::optional<Record> read_record(std::ifstream& in, std::uint64_t offset) {
+  const std::optional<std::string> bytes = read_at(in, offset, sizeof(Record));
+  if (!bytes) return std::nullopt;
+  Record record{};
+  std::memcpy(&record, bytes->data(), sizeof record);
+  return record;
 }
 
 std::optional<ElfHeader> read_elf_header(const std::string& path) {
@@ -189,7 +214,38 @@ bool replace(const std::string& download_file, const std::string& executable) {
   return ::rename(download_file.c_str(), executable.c_str()) == 0;
 }
 
+// A version at all (later than 0) and the same as the announced one, compared as numbers.
+bool is_announced_version(const std::optional<std::string>& version, const std::string& announced) {
+  return version && !version_is_newer(*version, announced) && !version_is_newer(announced, *version) &&
+         version_is_newer(*version, "0");
+}
+
 }  // namespace
+
+std::optional<std::string> program_version_of(const std::string& path) {
+  if (!is_native_executable(path)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  const std::optional<ElfHeader> header = read_record<ElfHeader>(in, 0);
+  if (!header || header->e_shentsize != sizeof(SectionHeader) || header->e_shstrndx >= header->e_shnum)
+    return std::nullopt;
+  const auto section = [&](std::uint64_t index) {
+    return read_record<SectionHeader>(in, header->e_shoff + index * sizeof(SectionHeader));
+  };
+  const std::optional<SectionHeader> names = section(header->e_shstrndx);
+  if (!names) return std::nullopt;
+  for (std::uint64_t i = 0; i < header->e_shnum; ++i) {
+    const std::optional<SectionHeader> s = section(i);
+    if (!s || s->sh_name >= names->sh_size) continue;
+    const std::optional<std::string> name =
+        read_at(in, names->sh_offset + s->sh_name, std::min<std::uint64_t>(PROGRAM_VERSION_SECTION.size() + 1,
+                                                                            names->sh_size - s->sh_name));
+    if (!name || std::string_view(name->c_str()) != PROGRAM_VERSION_SECTION) continue;
+    const std::optional<std::string> text = read_at(in, s->sh_offset, std::min<std::uint64_t>(s->sh_size, 64));
+    if (!text) return std::nullopt;
+    return std::string(text->c_str());
+  }
+  return std::nullopt;
+}
 
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -231,6 +287,8 @@ UpdateResult install_update(const UpdateOffer& offer, const std::string& own_ver
 
   UpdateResult result = download(offer.url, target, system.ca_file, progress);
   if (result == UpdateResult::HandedOver && !is_native_executable(target)) result = UpdateResult::NotExecutable;
+  if (result == UpdateResult::HandedOver && !is_announced_version(program_version_of(target), offer.version))
+    result = UpdateResult::WrongVersion;
   if (result == UpdateResult::HandedOver && !replace(target, system.executable)) result = UpdateResult::NotReplaced;
   if (result != UpdateResult::HandedOver) {
     if (result != UpdateResult::FolderNotWritable) ::unlink(target.c_str());

@@ -7,9 +7,12 @@
 // creates the download file UPDATE_DOWNLOAD_NAME beside the program's own file (refused when the
 // folder cannot be written, as for a system-wide install); downloads into it block by block over
 // https only, with the system's certificate checks; refuses a status other than 200, a body cut
-// short (shorter than its announced length when it announces one) and a body that is not an
+// short (shorter than its announced length when it announces one), a body that is not an
 // executable of this machine's kind (an ELF file of the running program's class, byte order and
-// machine, whose header tables lie inside the file); then gives the download the program file's
+// machine, whose header tables lie inside the file) and a program that is not the announced
+// version (the version its build carries, program_version.h: a service that announces one version
+// and serves another would otherwise replace the program at every start, each new program
+// finding the same announcement); then gives the download the program file's
 // permissions, renames it over the program's file in one step and starts the new program with the
 // running program's arguments. Any refusal removes the download file and leaves the program's file
 // as it was. A transfer stopped by the progress routine (the window closed) is abandoned the same
@@ -23,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +48,7 @@ enum class UpdateResult {
   BadStatus,          // the answer's status is not 200
   Incomplete,         // the body was cut short or could not be written whole
   NotExecutable,      // the body is not an executable of this machine's kind
+  WrongVersion,       // the body is a program, but not of the announced version
   NotReplaced,        // the program's file could not be replaced
   NotStarted,         // replaced, but the new program could not be started
 };
@@ -76,6 +81,10 @@ UpdateResult install_update(const UpdateOffer& offer, const std::string& own_ver
 
 // Whether the file at `path` is an executable of this machine's kind, as above.
 bool is_native_executable(const std::string& path);
+
+// The version the program file at `path` carries; nullopt when it carries none (not this
+// program, or not an ELF file).
+std::optional<std::string> program_version_of(const std::string& path);
 
 // The folder of a file path, without a trailing slash ("/" for a file at the root).
 std::string folder_of(const std::string& path);

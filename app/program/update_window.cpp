@@ -45,6 +45,8 @@ std::string_view update_failure_text(UpdateResult result) {
       return "新版本下载不完整";
     case UpdateResult::NotExecutable:
       return "下载的文件不是本机的程序";
+    case UpdateResult::WrongVersion:
+      return "下载的程序不是所宣布的版本";
     case UpdateResult::NotReplaced:
       return "无法替换程序文件";
     case UpdateResult::NotStarted:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/program/app_state.h"
+#include "app/program/program_version.h"
 #include "app/program/self_update.h"
 #include "app/program/start_up.h"
 #include "app/program/update_window.h"
@@ -42,25 +43,46 @@ void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// An executable of this machine's kind: the running test's own ELF header made to describe one
-// program header and no sections, the program header, then `payload` bytes.
-std::string native_executable(std::size_t payload) {
+// A program of this machine's kind: the running test's own ELF header made to describe one
+// program header, `payload` bytes, and a section table naming the version section that holds
+// `version` (none when empty).
+std::string native_executable(std::size_t payload, const std::string& version) {
   ElfW(Ehdr) header{};
   std::ifstream("/proc/self/exe", std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
   header.e_type = ET_DYN;
   header.e_phoff = sizeof header;
   header.e_phentsize = sizeof(ElfW(Phdr));
   header.e_phnum = 1;
-  header.e_shoff = 0;
-  header.e_shnum = 0;
-  header.e_shstrndx = 0;
   ElfW(Phdr) load{};
   load.p_type = PT_LOAD;
   load.p_flags = PF_R | PF_X;
-  load.p_filesz = load.p_memsz = sizeof header + sizeof load + payload;
+  std::string body;
+  for (std::size_t i = 0; i < payload; ++i) body.push_back(static_cast<char>('a' + i % 26));
+  const std::size_t names_at = sizeof header + sizeof load + body.size();
+  const std::string names = std::string("\0.shstrtab\0", 11) + std::string(PROGRAM_VERSION_SECTION) + '\0';
+  const std::size_t version_at = names_at + names.size();
+  const std::string version_bytes = version + '\0';
+  std::vector<ElfW(Shdr)> sections(version.empty() ? 2 : 3);
+  sections[1].sh_name = 1;
+  sections[1].sh_type = SHT_STRTAB;
+  sections[1].sh_offset = names_at;
+  sections[1].sh_size = names.size();
+  if (!version.empty()) {
+    sections[2].sh_name = 11;
+    sections[2].sh_type = SHT_PROGBITS;
+    sections[2].sh_flags = SHF_ALLOC;
+    sections[2].sh_offset = version_at;
+    sections[2].sh_size = version_bytes.size();
+  }
+  header.e_shoff = version_at + version_bytes.size();
+  header.e_shentsize = sizeof(ElfW(Shdr));
+  header.e_shnum = static_cast<ElfW(Half)>(sections.size());
+  header.e_shstrndx = 1;
+  load.p_filesz = load.p_memsz = header.e_shoff;
   std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
   bytes.append(reinterpret_cast<const char*>(&load), sizeof load);
-  for (std::size_t i = 0; i < payload; ++i) bytes.push_back(static_cast<char>('a' + i % 26));
+  bytes += body + names + version_bytes;
+  bytes.append(reinterpret_cast<const char*>(sections.data()), sections.size() * sizeof(ElfW(Shdr)));
   return bytes;
 }
 
@@ -73,9 +95,15 @@ std::string with_header(std::string bytes, const std::function<void(ElfW(Ehdr)&)
   return bytes;
 }
 
+// A reply of bytes as they are.
+void binary(TestResponse& r, const std::string& bytes) {
+  r.body = bytes;
+  r.content_type = "application/octet-stream";
+}
+
 // A new program of some blocks (the download reads 16 KB and more at a time).
 const std::string& new_program() {
-  static const std::string bytes = native_executable(200000);
+  static const std::string bytes = native_executable(200000, "1.02");
   return bytes;
 }
 
@@ -151,10 +179,7 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
   std::string m_certificate, m_key;
   bool m_have_certificate = false;
   std::unique_ptr<LocalHttpServer> m_server;
-  std::function<void(TestResponse&)> m_reply = [](TestResponse& r) {
-    r.body = new_program();
-    r.content_type = "application/octet-stream";
-  };
+  std::function<void(TestResponse&)> m_reply = [](TestResponse& r) { binary(r, new_program()); };
   int m_requests = 0;
   TestRequest m_last_request;
   bool m_start_succeeds = true;
@@ -247,6 +272,19 @@ const std::vector<Refusal>& refusals() {
          });
        },
        UpdateResult::NotExecutable, true},
+      {"a program of an older version than announced", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable(1000, "1.01")); }, UpdateResult::WrongVersion, true},
+      {"a program of a later version than announced", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable(1000, "1.03")); }, UpdateResult::WrongVersion, true},
+      {"a program of this machine that carries no version", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable(1000, "")); }, UpdateResult::WrongVersion, true},
+      // The request offers gzip (as it always has), and the test server compresses a text body.
+      {"the program compressed on the way", "1.02", false,
+       [](TestResponse& r) {
+         r.body = new_program();
+         r.content_type = "text/plain";
+       },
+       UpdateResult::NotExecutable, true},
       {"a library's object file", "1.02", false,
        [](TestResponse& r) { r.body = with_header(new_program(), [](ElfW(Ehdr)& h) { h.e_type = ET_REL; }); },
        UpdateResult::NotExecutable, true},
@@ -281,8 +319,10 @@ TEST_F(SelfUpdateTest, EachRefusalLeavesTheProgramAsItWasAndSaysWhyInTheWindow) 
   }
 }
 
-TEST(NativeExecutable, RealProgramsOfThisMachinePass) {
+TEST(NativeExecutable, RealProgramsOfThisMachinePassAndTheProgramCarriesItsVersion) {
   EXPECT_TRUE(is_native_executable("/proc/self/exe"));
+  EXPECT_EQ(program_version_of("/proc/self/exe"), std::string(APP_VERSION)) << "every build carries it";
+  EXPECT_EQ(program_version_of("/bin/sh"), std::nullopt);
   EXPECT_TRUE(is_native_executable("/bin/sh"));
   EXPECT_FALSE(is_native_executable("/etc/hostname"));
   EXPECT_FALSE(is_native_executable("/nonexistent/velmora"));
