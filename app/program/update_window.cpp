@@ -18,6 +18,7 @@ namespace {
 constexpr std::int32_t BACKGROUND_COLOUR = 0xECF0F9;
 constexpr std::int32_t SHADOW_SIZE = 6;
 constexpr std::int32_t SHADOW_ALPHA = 20;
+constexpr std::int32_t PROGRESS_BACK_COLOUR = 0xECECEC;
 
 // The version line's place, and the wider one it takes to say why the update did not go ahead.
 constexpr toolkit::Placement VERSION_PLACE{.left = 100, .top = 185, .width = 190, .height = 30};
@@ -110,11 +111,25 @@ void UpdateWindow::build() {
   create_close_button(close_button, hwnd, 362, 15);
   close_button.set_left_down_handler(support::make_routine(
       [this](win::HWND hwnd_down, std::int32_t control) { on_close_down(hwnd_down, control); }));
+  progress.create(hwnd, {.place = {.left = 0, .top = 235, .width = UPDATE_WIDTH, .height = 5},
+                         .minimum = 0,
+                         .maximum = 100,
+                         .position = UPDATE_PROGRESS_START,
+                         .back_colour = PROGRESS_BACK_COLOUR,
+                         .back_alpha = 255,
+                         .fill_colour = static_cast<std::int32_t>(m_constants.theme_color),
+                         .fill_alpha = 255,
+                         .border_colour = PROGRESS_BACK_COLOUR,
+                         .show_text = false,
+                         .shape = toolkit::ProgressShape::Rectangle,
+                         .glow = toolkit::GlowStyle::None});
+  progress.set_position(UPDATE_PROGRESS_START);
 }
 
 bool UpdateWindow::on_progress(std::int64_t done, std::int64_t total) {
-  (void)done;
-  (void)total;
+  if (total > 0) {
+    progress.set_position(static_cast<std::int32_t>(static_cast<double>(done) * 100.0 / static_cast<double>(total)));
+  }
   support::process_pending_messages();
   return !m_stop_asked;
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "app/program/self_update.h"
+#include "toolkit/controls/glow_progress_bar.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/push_button.h"
 #include "toolkit/core/skin_window.h"
@@ -59,14 +60,16 @@ class UpdateWindow {
 
   // The close button's left-button-down routine.
   void on_close_down(win::HWND hwnd, std::int32_t control);
-  // After every block: moves the bar, handles the waiting window messages; false once the close
-  // button asked to stop.
+  // After every block: with a known length, puts the bar at done * 100 / total (truncated; without
+  // one it stays where it is), handles the waiting window messages; false once the close button
+  // asked to stop.
   bool on_progress(std::int64_t done, std::int64_t total);
 
   toolkit::SkinWindow window;
   toolkit::Label headline;
   toolkit::Label version_line;
   toolkit::Button close_button;
+  toolkit::GlowProgressBar progress;  // the download in percent
 
  private:
   enum class Stage { Idle, Downloading, Refused };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -189,8 +190,16 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
   int m_ended = 0;
 };
 
+// The bar's colour at a point of its middle row, as the window shows it.
+std::uint32_t bar_colour_at(const UpdateWindow& update, int x) {
+  return display::headless::window_image(update.window.hwnd()).at(x, 237) & 0xFFFFFF;
+}
+constexpr std::uint32_t kThemeShown = 0xE53256;  // the theme colour 0x5632E5 as the screen has it
+
 TEST_F(SelfUpdateTest, ReplacesTheProgramInOneStepStartsItWithTheSameArgumentsAndEnds) {
   UpdateWindow& update = offered("1.02", url());
+  std::vector<std::int32_t> positions;
+  update.progress.when_position_changed([&](std::int32_t position) { positions.push_back(position); });
   EXPECT_EQ(update.run(), UpdateResult::HandedOver);
 
   EXPECT_EQ(read_file(m_program_file), new_program());
@@ -215,6 +224,31 @@ TEST_F(SelfUpdateTest, ReplacesTheProgramInOneStepStartsItWithTheSameArgumentsAn
   EXPECT_EQ(state->rect.left, (1920 - UPDATE_WIDTH) / 2);
   EXPECT_EQ(state->rect.top, (1040 - UPDATE_HEIGHT) / 2);
   EXPECT_EQ(state->rect.right - state->rect.left, UPDATE_WIDTH);
+
+  // The bar moved with the blocks, in whole percent of the announced length, to the full bar.
+  ASSERT_GE(positions.size(), 2U) << "a move after each block";
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  EXPECT_EQ(positions.back(), 100);
+  display::headless::run_for(100);
+  EXPECT_EQ(bar_colour_at(update, 5), kThemeShown);
+  EXPECT_EQ(bar_colour_at(update, UPDATE_WIDTH - 5), kThemeShown);
+}
+
+TEST_F(SelfUpdateTest, WithoutAnAnnouncedLengthTheBarStaysAtItsStartAndTheDownloadStillEnds) {
+  m_reply = [](TestResponse& r) {
+    binary(r, new_program());
+    r.chunked = true;
+  };
+  UpdateWindow& update = offered("1.02", url());
+  std::vector<std::int32_t> positions;
+  update.progress.when_position_changed([&](std::int32_t position) { positions.push_back(position); });
+  EXPECT_EQ(update.run(), UpdateResult::HandedOver);
+  EXPECT_EQ(read_file(m_program_file), new_program());
+  EXPECT_TRUE(positions.empty());
+  EXPECT_EQ(update.progress.position(), UPDATE_PROGRESS_START);
+  display::headless::run_for(100);
+  EXPECT_EQ(bar_colour_at(update, 5), kThemeShown) << "the first 5 percent";
+  EXPECT_NE(bar_colour_at(update, UPDATE_WIDTH / 2), kThemeShown) << "the rest unfilled";
 }
 
 struct Refusal {
