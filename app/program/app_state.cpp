@@ -14,7 +14,9 @@ std::unique_ptr<Program>& instance() {
 }
 }  // namespace
 
-Program::Program() : toast(constants), main(constants, remote, capture, toast) {}
+Program::Program() : toast(constants), main(constants, remote, capture, toast),
+      update(constants, remote),
+      about(constants) {}
 
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");

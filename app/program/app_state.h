@@ -15,8 +15,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/program/about_window.h"
 #include "app/program/main_window.h"
+#include "app/program/program_version.h"
 #include "app/program/toast.h"
+#include "app/program/update_window.h"
 #include "platform/audio/bass.h"
 #include "toolkit/core/skin_window.h"
 
@@ -37,7 +40,7 @@ struct ProgramConstants {
 
   std::string app_id = "21724";
   bool sign_enabled = true;
-  std::string app_version = "1.01";
+  std::string app_version = APP_VERSION;
   std::string product_title = "Velmora频谱";
   // The application-data folder + "tarnwell/" + the product title + "/", and the INI settings file
   // in it.
@@ -83,6 +86,8 @@ struct Program {
   // main window shows its refusals on the toast, which therefore comes first.
   Toast toast;
   MainWindow main;
+  UpdateWindow update;
+  AboutWindow about;
   toolkit::SkinWindow startup_window;
   StartupFade startup_fade = StartupFade::EveryStep;
   // The settings window's style controls while that window exists (it owns them); none before.

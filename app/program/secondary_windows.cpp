@@ -1,10 +1,12 @@
 #include "app/program/secondary_windows.h"
 
+#include "app/program/app_state.h"
+
 namespace app {
 
 void build_settings_window() {}
-void build_about_window() {}
+void build_about_window() { program().about.build(); }
 void build_feedback_window() {}
-void run_online_update() {}
+void run_online_update() { program().update.run(); }
 
 }  // namespace app

@@ -1,22 +1,22 @@
 // The program's secondary windows: settings, about, feedback and the online updater.
 //
-// These are the entry points the menu and start-up call. The windows themselves are not built
-// yet: until they are, each entry point leaves everything as it was (no window, no download, no
-// change to the program's state), so a caller goes on as if the user had closed the window at
-// once. User-interface thread only.
+// These are the entry points the menu and start-up call; each reaches the Program's object of its
+// window. A window not built yet leaves everything as it was (no window, no change to the
+// program's state), so a caller goes on as if the user had closed the window at once.
+// User-interface thread only.
 #pragma once
 
 namespace app {
 
 // Builds and shows the settings window. Not built yet: does nothing.
 void build_settings_window();
-// Builds and shows the about window. Not built yet: does nothing.
+// Builds and shows the about window (about_window.h).
 void build_about_window();
 // Builds and shows the feedback window. Not built yet: does nothing.
 void build_feedback_window();
 // Downloads the program announced at program().remote.update_url and hands over to it, ending the
-// process; returns only when it cannot, and the caller then goes on as without an update. Not
-// built yet: always refuses and returns at once, downloading nothing.
+// process; returns only when it cannot (the update window then says why), and the caller goes on
+// as without an update (update_window.h).
 void run_online_update();
 
 }  // namespace app

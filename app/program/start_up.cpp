@@ -50,18 +50,6 @@ int compare_numbers(const std::string& a, const std::string& b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool is_https_address(const std::string& url) {
-  static const std::string scheme = "https://";
-  if (url.size() <= scheme.size()) return false;
-  for (std::size_t i = 0; i < scheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-  }
-  for (const char ch : url) {
-    if (static_cast<unsigned char>(ch) <= ' ') return false;
-  }
-  return url[scheme.size()] != '/';
-}
-
 }  // namespace
 
 bool version_is_newer(const std::string& announced, const std::string& own) {
@@ -75,6 +63,18 @@ bool version_is_newer(const std::string& announced, const std::string& own) {
     if (const int c = compare_numbers(x, y); c != 0) return c > 0;
   }
   return false;
+}
+
+bool is_https_address(const std::string& url) {
+  static const std::string scheme = "https://";
+  if (url.size() <= scheme.size()) return false;
+  for (std::size_t i = 0; i < scheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  }
+  for (const char ch : url) {
+    if (static_cast<unsigned char>(ch) <= ' ') return false;
+  }
+  return url[scheme.size()] != '/';
 }
 
 bool update_is_offered(const RemoteConfig& remote, const std::string& own_version) {

@@ -47,6 +47,9 @@ int start_up(const StartUpSteps& steps);
 // "1.10" is later than both and than "1.2" (10 > 2). Anything else (empty, letters, spaces, empty
 // parts) is no version, and never later.
 bool version_is_newer(const std::string& announced, const std::string& own);
+// Whether `url` is an https address with a host: the scheme in any case, something after it that
+// does not start with a slash, and no blank or control character anywhere.
+bool is_https_address(const std::string& url);
 // Whether start-up hands over to the updater: the notice succeeded, the configuration reply was
 // read whole, the announced version is later than the program's own and the download address is
 // an https address.

@@ -29,6 +29,8 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 // The header block of the response being received; a new status line starts a new block, so
 // after redirects (and after a proxy's tunnel reply) only the last response's block remains.
 struct Receiver {
+  CURL* curl = nullptr;
+  const std::function<bool(const HttpBodyBlock&)>* on_body_block = nullptr;
   std::size_t max_body_bytes = 0;
   std::string headers;
   std::string body;
@@ -55,6 +57,16 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto* r = static_cast<Receiver*>(user);
   const std::size_t n = size * count;
+  if (r->on_body_block != nullptr && *r->on_body_block) {
+    HttpBodyBlock block{.bytes = std::string_view(data, n)};
+    long status = 0;
+    curl_easy_getinfo(r->curl, CURLINFO_RESPONSE_CODE, &status);
+    block.status = static_cast<int>(status);
+    curl_off_t length = -1;
+    curl_easy_getinfo(r->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    block.content_length = length;
+    return (*r->on_body_block)(block) ? n : 0;
+  }
   if (r->max_body_bytes > 0 && n > r->max_body_bytes - r->body.size()) {
     r->body.append(data, r->max_body_bytes - r->body.size());
     return 0;
@@ -150,14 +162,17 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   }
   CURL* c = curl.get();
   Receiver receiver;
+  receiver.curl = c;
+  receiver.on_body_block = &request.on_body_block;
   receiver.max_body_bytes = request.max_body_bytes;
   char error[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  const char* protocols = request.https_only ? "https" : "http,https";
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
@@ -167,6 +182,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   curl_easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   if (request.cookie_engine) curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");

@@ -6,11 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace win {
+
+// One block of a response's body as it arrives, for a caller that takes the body block by block.
+struct HttpBodyBlock {
+  std::string_view bytes;
+  int status = 0;                  // the status code of the response the block belongs to
+  std::int64_t content_length = -1;  // the length the response announces; -1 when it announces none
+};
 
 struct HttpExchangeRequest {
   std::string verb = "GET";
@@ -31,6 +39,12 @@ struct HttpExchangeRequest {
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
   std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there
                                      // as a body cut short (failure Read); 0: no limit
+  bool https_only = false;           // refuse any address, first or redirected, but an https one
+  std::string ca_file;               // PEM file of the certificate authorities trusted for https in
+                                     // place of the system's; empty: the system's (the product)
+  // When set, each block of the body goes to it as it arrives and none is kept in the response's
+  // body; answering false ends the transfer there as a body cut short (failure Read).
+  std::function<bool(const HttpBodyBlock&)> on_body_block;
 };
 
 enum class HttpExchangeFailure { None, Send, Receive, Read };

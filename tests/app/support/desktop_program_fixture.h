@@ -38,7 +38,8 @@ class DesktopProgramTest : public ::testing::Test {
     program().startup_fade = StartupFade::LastStepOnly;
   }
   ~DesktopProgramTest() override {
-    for (toolkit::SkinWindow* window : {&program().toast.window, &program().startup_window, &program().main.window}) {
+    for (toolkit::SkinWindow* window : {&program().toast.window, &program().startup_window, &program().main.window,
+                                         &program().update.window, &program().about.window}) {
       if (window->hwnd() != 0 && win::IsWindow(window->hwnd()) != 0) win::DestroyWindow(window->hwnd());
     }
     toolkit::free_retired_thunks();

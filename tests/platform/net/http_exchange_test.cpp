@@ -145,3 +145,51 @@ TEST(HttpExchange, ATotalTimeOutEndsAnExchangeThatTricklesOrNeverEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caller that takes the body block by block gets every byte once, with the status and the
+// announced length, keeps none in the response, and ends the transfer by answering false.
+TEST(HttpExchange, HandsTheBodyOverBlockByBlockAndStopsWhenTheCallerSaysSo) {
+  const std::string body(100000, 'x');
+  RawHttpServer server([&](const std::string&) {
+    return RawHttpServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + body, 0};
+  });
+  std::string taken;
+  int blocks = 0;
+  HttpExchangeRequest request;
+  request.url = server.url("/");
+  request.on_body_block = [&](const HttpBodyBlock& block) {
+    EXPECT_EQ(block.status, 200);
+    EXPECT_EQ(block.content_length, 100000);
+    taken.append(block.bytes);
+    ++blocks;
+    return true;
+  };
+  const HttpExchangeResponse whole = perform_http_exchange(request);
+  EXPECT_EQ(whole.failure, HttpExchangeFailure::None);
+  EXPECT_EQ(taken, body);
+  EXPECT_GT(blocks, 1);
+  EXPECT_TRUE(whole.body.empty());
+
+  taken.clear();
+  request.on_body_block = [&](const HttpBodyBlock& block) {
+    taken.append(block.bytes);
+    return false;
+  };
+  const HttpExchangeResponse stopped = perform_http_exchange(request);
+  EXPECT_EQ(stopped.failure, HttpExchangeFailure::Read);
+  EXPECT_LT(taken.size(), body.size());
+}
+
+// https_only refuses a plain address before anything is sent.
+TEST(HttpExchange, AnHttpsOnlyRequestSendsNothingToAPlainAddress) {
+  RawHttpServer server([](const std::string& request) { return RawHttpServer::Reply{echo_reply(request).bytes, 0}; });
+  HttpExchangeRequest request;
+  request.url = server.url("/");
+  request.https_only = true;
+  EXPECT_EQ(perform_http_exchange(request).failure, HttpExchangeFailure::Send);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace

@@ -83,7 +83,24 @@ void LocalHttpServer::on(const std::string& method, const std::string& path, Han
     if (response.delay_ms > 0) sleep_ms(response.delay_ms);
     res.status = response.status;
     for (const auto& [k, v] : response.headers) res.set_header(k, v);
-    if (!response.body.empty() || request.method != "HEAD") res.set_content(response.body, response.content_type);
+    if (response.cut_body_at >= 0) {
+      const auto cut = static_cast<std::size_t>(response.cut_body_at);
+      res.set_content_provider(response.body.size(), response.content_type,
+                               [body = response.body, cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset >= cut) return false;
+                                 sink.write(body.data() + offset, cut - offset);
+                                 return true;
+                               });
+    } else if (response.chunked) {
+      res.set_chunked_content_provider(response.content_type,
+                                       [body = response.body](std::size_t, httplib::DataSink& sink) {
+                                         sink.write(body.data(), body.size());
+                                         sink.done();
+                                         return true;
+                                       });
+    } else if (!response.body.empty() || request.method != "HEAD") {
+      res.set_content(response.body, response.content_type);
+    }
   };
   httplib::Server& s = *m_impl->server;
   if (method == "GET") s.Get(path, adapter);

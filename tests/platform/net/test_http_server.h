@@ -34,6 +34,10 @@ struct TestResponse {
   std::string body;
   std::string content_type = "text/plain";
   int delay_ms = 0;  // waits this long before answering
+  // Announces the whole body's length but sends only this many bytes of it, then drops the
+  // connection; -1: the whole body.
+  long long cut_body_at = -1;
+  bool chunked = false;  // the body in chunks, with no Content-Length
 };
 
 class LocalHttpServer {

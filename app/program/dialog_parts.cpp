@@ -1,0 +1,89 @@
+#include "app/program/dialog_parts.h"
+
+#include "app/program/sketch.h"
+#include "toolkit/base/color.h"
+#include "toolkit/core/fonts.h"
+
+namespace app {
+
+namespace {
+
+using gdip::ARGB;
+
+constexpr ARGB WHITE = 0xFFFFFFFF;
+constexpr ARGB CROSS_GREY = 0xFF8A8A8A;
+constexpr ARGB CROSS_RED = 0xFFF04848;
+constexpr ARGB THEME = toolkit::color_to_argb(0x5632E5);
+constexpr ARGB THEME_DARK = 0xFF8C1A30;
+constexpr ARGB PALE_BLUE = 0xFFDCE6F5;
+constexpr ARGB SKY_BLUE = 0xFF9DB8E6;
+
+constexpr std::int32_t TEXT_COLOUR = 0x606060;
+constexpr std::int32_t TEXT_SIZE = 14;
+constexpr std::int32_t CLOSE_BUTTON_SIZE = 20;
+constexpr const char* CLOSE_TIP = "关闭";
+
+toolkit::Bytes draw_close(ARGB colour) {
+  Sketch s(DIALOG_CLOSE_SIZE, DIALOG_CLOSE_SIZE);
+  s.stroke({{1.5F, 1.5F}, {11.5F, 11.5F}}, colour, 1.5F);
+  s.stroke({{11.5F, 1.5F}, {1.5F, 11.5F}}, colour, 1.5F);
+  return s.png();
+}
+
+toolkit::Bytes draw_contact(ARGB top, ARGB bottom) {
+  Sketch s(CONTACT_BUTTON_WIDTH, CONTACT_BUTTON_HEIGHT);
+  s.rounded(0.5F, 0.5F, CONTACT_BUTTON_WIDTH - 1.0F, CONTACT_BUTTON_HEIGHT - 1.0F, 6, top, bottom);
+  return s.png();
+}
+
+// A cloud over a rising arrow and a row of spectrum bars, on white.
+toolkit::Bytes draw_update_picture() {
+  Sketch s(UPDATE_PICTURE_WIDTH, UPDATE_PICTURE_HEIGHT);
+  s.fill(0, 0, UPDATE_PICTURE_WIDTH, UPDATE_PICTURE_HEIGHT, WHITE);
+  s.rounded(40, 40, 312, 150, 24, PALE_BLUE, WHITE);
+  s.circle(136, 58, 70, SKY_BLUE, true);
+  s.circle(186, 44, 84, SKY_BLUE, true);
+  s.rounded(120, 96, 160, 46, 22, SKY_BLUE);
+  s.polygon({{196, 70}, {224, 104}, {206, 104}, {206, 132}, {186, 132}, {186, 104}, {168, 104}}, WHITE);
+  for (int i = 0; i < 20; ++i) {
+    const float h = 8.0F + static_cast<float>((i * 29) % 31);
+    s.fill(96.0F + static_cast<float>(i) * 10, 178 - h, 6, h, i % 5 == 2 ? THEME_DARK : THEME);
+  }
+  return s.png();
+}
+
+}  // namespace
+
+const DialogImages& dialog_images() {
+  static const DialogImages images{draw_update_picture(), draw_close(CROSS_GREY), draw_close(CROSS_RED),
+                                   draw_contact(THEME, THEME_DARK), draw_contact(THEME_DARK, THEME_DARK)};
+  return images;
+}
+
+toolkit::SkinWindow::CreateOptions dialog_window_options(std::int32_t background_colour) {
+  return {.background_mode = toolkit::PICTURE_STRETCHED,
+          .background_colour = background_colour,
+          .opacity = 255,
+          .click_through = 0,
+          .layered = 0,
+          .border_colour = 0,
+          .border_option = 1,
+          .show_title = 0,
+          .caption_buttons = 0};
+}
+
+void set_dialog_font(win::HWND hwnd, const std::string& face) {
+  toolkit::FontSpec font = toolkit::make_font_spec(face, TEXT_COLOUR, 0, TEXT_SIZE);
+  toolkit::set_font(hwnd, 0, font);
+}
+
+std::int32_t create_close_button(toolkit::Button& button, win::HWND hwnd, std::int32_t left, std::int32_t top) {
+  const DialogImages& images = dialog_images();
+  return button.create_states(hwnd, {.place = {.left = left, .top = top, .width = CLOSE_BUTTON_SIZE, .height = CLOSE_BUTTON_SIZE},
+                                     .normal_image = images.close_normal,
+                                     .hover_image = images.close_hover,
+                                     .pressed_image = images.close_hover,
+                                     .tip = CLOSE_TIP});
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// What the update and about windows share: their pictures, drawn once on first use (GDI+ must be
+// running) and kept as PNG bytes (the update window's illustration, the close button and the about
+// window's contact button), the creation values and the font of such a small window, and its close
+// button. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win/types.h"
+#include "toolkit/base/value_records.h"
+#include "toolkit/controls/push_button.h"
+#include "toolkit/core/skin_window.h"
+
+namespace app {
+
+inline constexpr std::int32_t UPDATE_PICTURE_WIDTH = 392;
+inline constexpr std::int32_t UPDATE_PICTURE_HEIGHT = 274;
+inline constexpr std::int32_t DIALOG_CLOSE_SIZE = 13;
+inline constexpr std::int32_t CONTACT_BUTTON_WIDTH = 83;
+inline constexpr std::int32_t CONTACT_BUTTON_HEIGHT = 27;
+
+struct DialogImages {
+  toolkit::Bytes update_picture;  // an illustration on white, no text
+  toolkit::Bytes close_normal;    // a grey cross
+  toolkit::Bytes close_hover;     // the cross in red, for hover and press
+  toolkit::Bytes contact_normal;  // a rounded face in the theme colour
+  toolkit::Bytes contact_hover;   // the face darker, for hover and press
+};
+
+const DialogImages& dialog_images();
+
+// A window without a border, toolkit caption buttons or drawn caption, not layered, fully opaque
+// over its background colour, with a picture (when it has one) stretched over it; the caller adds
+// its size, caption, visibility and the rest.
+toolkit::SkinWindow::CreateOptions dialog_window_options(std::int32_t background_colour);
+// The font of every control of such a window that sets none of its own: `face`, grey, 14 pixels.
+void set_dialog_font(win::HWND hwnd, const std::string& face);
+// The close button at (left, top), 20 pixels square, with its tip.
+std::int32_t create_close_button(toolkit::Button& button, win::HWND hwnd, std::int32_t left, std::int32_t top);
+
+}  // namespace app

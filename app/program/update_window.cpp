@@ -1,0 +1,158 @@
+#include "app/program/update_window.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "app/program/app_state.h"
+#include "app/program/dialog_parts.h"
+#include "app/program/main_window.h"
+#include "support/invoke.h"
+#include "support/threads.h"
+#include "toolkit/render/drop_shadow.h"
+#include "toolkit/window/window_commands.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::int32_t BACKGROUND_COLOUR = 0xECF0F9;
+constexpr std::int32_t SHADOW_SIZE = 6;
+constexpr std::int32_t SHADOW_ALPHA = 20;
+constexpr std::int32_t PROGRESS_BACK_COLOUR = 0xECECEC;
+
+// The version line's place, and the wider one it takes to say why the update did not go ahead.
+constexpr toolkit::Placement VERSION_PLACE{.left = 100, .top = 185, .width = 190, .height = 30};
+constexpr toolkit::Placement FAILURE_PLACE{.left = 15, .top = 185, .width = 360, .height = 30};
+
+}  // namespace
+
+std::string_view update_failure_text(UpdateResult result) {
+  switch (result) {
+    case UpdateResult::HandedOver:
+      return {};
+    case UpdateResult::Abandoned:
+      return "升级已取消";
+    case UpdateResult::NotNewer:
+      return "已是最新版本";
+    case UpdateResult::NotHttps:
+      return "升级地址不是安全的https地址";
+    case UpdateResult::FolderNotWritable:
+      return "程序目录不可写，请用系统的软件包升级";
+    case UpdateResult::NoConnection:
+      return "无法连接升级服务器";
+    case UpdateResult::BadStatus:
+      return "升级服务器没有提供新版本";
+    case UpdateResult::Incomplete:
+      return "新版本下载不完整";
+    case UpdateResult::NotExecutable:
+      return "下载的文件不是本机的程序";
+    case UpdateResult::WrongVersion:
+      return "下载的程序不是所宣布的版本";
+    case UpdateResult::NotReplaced:
+      return "无法替换程序文件";
+    case UpdateResult::NotStarted:
+      return "新版本已安装，请重新启动程序";
+  }
+  return {};
+}
+
+UpdateWindow::UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote)
+    : m_constants(constants), m_remote(remote) {}
+
+UpdateWindow::~UpdateWindow() { destroy_remaining_window(window); }
+
+void UpdateWindow::set_process(UpdateSystem system, std::function<void()> end_process) {
+  m_system = std::move(system);
+  m_end_process = std::move(end_process);
+}
+
+UpdateResult UpdateWindow::run() {
+  if (!m_system) set_process(running_process(), [] { std::exit(0); });
+  build();
+  m_stage = Stage::Downloading;
+  m_stop_asked = false;
+  const UpdateResult result =
+      install_update({.version = m_remote.latest_version, .url = m_remote.update_url}, m_constants.app_version,
+                     *m_system, [this](std::int64_t done, std::int64_t total) { return on_progress(done, total); });
+  if (result == UpdateResult::HandedOver || result == UpdateResult::Abandoned) {
+    m_stage = Stage::Idle;
+    end_process();
+    return result;
+  }
+  show_failure(result);
+  return result;
+}
+
+void UpdateWindow::build() {
+  const std::string caption = m_constants.product_title + std::string(UPDATE_CAPTION_SUFFIX);
+  toolkit::SkinWindow::CreateOptions options = dialog_window_options(BACKGROUND_COLOUR);
+  options.width = UPDATE_WIDTH;
+  options.height = UPDATE_HEIGHT;
+  options.visible = 1;
+  options.caption = caption;
+  options.background_image = dialog_images().update_picture;
+  options.topmost = 1;
+  options.in_taskbar = 1;
+  window.create(options);  // nothing when the window is still open
+  const win::HWND hwnd = window.hwnd();
+  if (hwnd == 0) return;
+  set_dialog_font(hwnd, m_constants.ui_font_name);
+  toolkit::set_window_shadow(hwnd, 0, SHADOW_SIZE, SHADOW_ALPHA);
+  window.set_visible(1);
+
+  const std::string version = std::string(UPDATE_VERSION_PREFIX) + m_remote.latest_version;
+  headline.create(hwnd, {.place = {.left = 15, .top = 10, .width = 200, .height = 30},
+                         .caption = std::string(UPDATE_HEADLINE)});
+  version_line.create(hwnd, {.place = VERSION_PLACE, .caption = version, .horizontal_align = toolkit::LABEL_ALIGN_CENTRE});
+  // A window still open from an earlier refusal says again what it is doing.
+  headline.set_text(std::string(UPDATE_HEADLINE));
+  version_line.set_bounds(VERSION_PLACE.left, VERSION_PLACE.top, VERSION_PLACE.width, VERSION_PLACE.height);
+  version_line.set_text(version);
+  create_close_button(close_button, hwnd, 362, 15);
+  close_button.set_left_down_handler(support::make_routine(
+      [this](win::HWND hwnd_down, std::int32_t control) { on_close_down(hwnd_down, control); }));
+  progress.create(hwnd, {.place = {.left = 0, .top = 235, .width = UPDATE_WIDTH, .height = 5},
+                         .minimum = 0,
+                         .maximum = 100,
+                         .position = UPDATE_PROGRESS_START,
+                         .back_colour = PROGRESS_BACK_COLOUR,
+                         .back_alpha = 255,
+                         .fill_colour = static_cast<std::int32_t>(m_constants.theme_color),
+                         .fill_alpha = 255,
+                         .border_colour = PROGRESS_BACK_COLOUR,
+                         .show_text = false,
+                         .shape = toolkit::ProgressShape::Rectangle,
+                         .glow = toolkit::GlowStyle::None});
+  progress.set_position(UPDATE_PROGRESS_START);
+}
+
+bool UpdateWindow::on_progress(std::int64_t done, std::int64_t total) {
+  if (total > 0) {
+    progress.set_position(static_cast<std::int32_t>(static_cast<double>(done) * 100.0 / static_cast<double>(total)));
+  }
+  support::process_pending_messages();
+  return !m_stop_asked;
+}
+
+void UpdateWindow::on_close_down(win::HWND hwnd, std::int32_t control) {
+  if (hwnd != window.hwnd() || control == 0 || control != close_button.get_index()) return;
+  if (m_stage == Stage::Downloading) {
+    m_stop_asked = true;
+  } else {
+    toolkit::close(window);
+  }
+}
+
+void UpdateWindow::show_failure(UpdateResult result) {
+  m_stage = Stage::Refused;
+  if (window.hwnd() == 0) return;
+  headline.set_text(std::string(UPDATE_FAILED_HEADLINE));
+  version_line.set_bounds(FAILURE_PLACE.left, FAILURE_PLACE.top, FAILURE_PLACE.width, FAILURE_PLACE.height);
+  version_line.set_text(std::string(update_failure_text(result)));
+}
+
+void UpdateWindow::end_process() {
+  if (m_end_process) m_end_process();
+}
+
+}  // namespace app

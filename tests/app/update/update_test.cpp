@@ -1,0 +1,469 @@
+// The online update against a local HTTPS server whose self-signed certificate only the test
+// trusts: the program's file in a folder of the test's own is replaced by the download and the new
+// program is started with the program's arguments (both watched through the process seam, nothing
+// is run), and every download that is refused leaves the program's file as it was, says why in the
+// update window and lets start-up go on.
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/program/app_state.h"
+#include "app/program/program_version.h"
+#include "app/program/self_update.h"
+#include "app/program/start_up.h"
+#include "app/program/update_window.h"
+#include "platform/display/headless/headless.h"
+#include "tests/app/support/desktop_program_fixture.h"
+#include "tests/platform/net/test_http_server.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOldProgram = "#!/bin/sh\necho the old program\n";
+const std::vector<std::string> kArguments = {"velmora", "--from-login"};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A program of this machine's kind: the running test's own ELF header made to describe one
+// program header, `payload` bytes, and a section table naming the version section that holds
+// `version` (none when empty).
+std::string native_executable(std::size_t payload, const std::string& version) {
+  ElfW(Ehdr) header{};
+  std::ifstream("/proc/self/exe", std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
+  header.e_type = ET_DYN;
+  header.e_phoff = sizeof header;
+  header.e_phentsize = sizeof(ElfW(Phdr));
+  header.e_phnum = 1;
+  ElfW(Phdr) load{};
+  load.p_type = PT_LOAD;
+  load.p_flags = PF_R | PF_X;
+  std::string body;
+  for (std::size_t i = 0; i < payload; ++i) body.push_back(static_cast<char>('a' + i % 26));
+  const std::size_t names_at = sizeof header + sizeof load + body.size();
+  const std::string names = std::string("\0.shstrtab\0", 11) + std::string(PROGRAM_VERSION_SECTION) + '\0';
+  const std::size_t version_at = names_at + names.size();
+  const std::string version_bytes = version + '\0';
+  std::vector<ElfW(Shdr)> sections(version.empty() ? 2 : 3);
+  sections[1].sh_name = 1;
+  sections[1].sh_type = SHT_STRTAB;
+  sections[1].sh_offset = names_at;
+  sections[1].sh_size = names.size();
+  if (!version.empty()) {
+    sections[2].sh_name = 11;
+    sections[2].sh_type = SHT_PROGBITS;
+    sections[2].sh_flags = SHF_ALLOC;
+    sections[2].sh_offset = version_at;
+    sections[2].sh_size = version_bytes.size();
+  }
+  header.e_shoff = version_at + version_bytes.size();
+  header.e_shentsize = sizeof(ElfW(Shdr));
+  header.e_shnum = static_cast<ElfW(Half)>(sections.size());
+  header.e_shstrndx = 1;
+  load.p_filesz = load.p_memsz = header.e_shoff;
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(reinterpret_cast<const char*>(&load), sizeof load);
+  bytes += body + names + version_bytes;
+  bytes.append(reinterpret_cast<const char*>(sections.data()), sections.size() * sizeof(ElfW(Shdr)));
+  return bytes;
+}
+
+// The same with one field of its header changed.
+std::string with_header(std::string bytes, const std::function<void(ElfW(Ehdr)&)>& change) {
+  ElfW(Ehdr) header{};
+  std::memcpy(&header, bytes.data(), sizeof header);
+  change(header);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  return bytes;
+}
+
+// A reply of bytes as they are.
+void binary(TestResponse& r, const std::string& bytes) {
+  r.body = bytes;
+  r.content_type = "application/octet-stream";
+}
+
+// A new program of some blocks (the download reads 16 KB and more at a time).
+const std::string& new_program() {
+  static const std::string bytes = native_executable(200000, "1.02");
+  return bytes;
+}
+
+class SelfUpdateTest : public testing::DesktopProgramTest {
+ protected:
+  SelfUpdateTest() {
+    char pattern[] = "/tmp/velmora-update-XXXXXX";
+    m_folder = mkdtemp(pattern);
+    m_program_file = m_folder + "/velmora";
+    write_file(m_program_file, kOldProgram);
+    chmod(m_program_file.c_str(), 0750);
+    m_have_certificate = make_self_signed_certificate(m_certificate, m_key);
+    if (m_have_certificate) {
+      m_server = std::make_unique<LocalHttpServer>(m_certificate, m_key);
+      m_server->on("GET", "/velmora", [this](const TestRequest& request, TestResponse& response) {
+        ++m_requests;
+        m_last_request = request;
+        m_reply(response);
+      });
+      m_server->start();
+    }
+  }
+  ~SelfUpdateTest() override {
+    m_server.reset();
+    std::error_code ignored;
+    fs::permissions(m_folder, fs::perms::owner_all, ignored);
+    fs::remove_all(m_folder, ignored);
+    if (m_have_certificate) fs::remove_all(fs::path(m_certificate).parent_path(), ignored);
+  }
+
+  void SetUp() override {
+    if (!m_have_certificate) GTEST_SKIP() << "no openssl tool to make a certificate";
+  }
+
+  UpdateSystem system() {
+    UpdateSystem s;
+    s.executable = m_program_file;
+    s.arguments = kArguments;
+    s.ca_file = m_certificate;
+    s.start_program = [this](const std::string& program, const std::vector<std::string>& arguments) {
+      m_started.push_back(program);
+      m_started_arguments = arguments;
+      // The new program is in place when it is started.
+      m_file_at_start = read_file(program);
+      return m_start_succeeds;
+    };
+    return s;
+  }
+
+  // The update window of the program, with the test's process seam, offered `version` at `url`.
+  UpdateWindow& offered(const std::string& version, const std::string& url) {
+    program().remote.latest_version = version;
+    program().remote.update_url = url;
+    program().update.set_process(system(), [this] { ++m_ended; });
+    return program().update;
+  }
+
+  std::string url() const { return m_server->url("/velmora"); }
+  std::string download_file() const { return m_folder + "/" + std::string(UPDATE_DOWNLOAD_NAME); }
+
+  void expect_untouched() {
+    EXPECT_EQ(read_file(m_program_file), kOldProgram);
+    struct stat s {};
+    ASSERT_EQ(stat(m_program_file.c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 07777, 0750U);
+    EXPECT_FALSE(fs::exists(download_file())) << "no download is left behind";
+    EXPECT_TRUE(m_started.empty());
+    EXPECT_EQ(m_ended, 0);
+  }
+
+  std::string m_folder;
+  std::string m_program_file;
+  std::string m_certificate, m_key;
+  bool m_have_certificate = false;
+  std::unique_ptr<LocalHttpServer> m_server;
+  std::function<void(TestResponse&)> m_reply = [](TestResponse& r) { binary(r, new_program()); };
+  int m_requests = 0;
+  TestRequest m_last_request;
+  bool m_start_succeeds = true;
+  std::vector<std::string> m_started;
+  std::vector<std::string> m_started_arguments;
+  std::string m_file_at_start;
+  int m_ended = 0;
+};
+
+// The bar's colour at a point of its middle row, as the window shows it.
+std::uint32_t bar_colour_at(const UpdateWindow& update, int x) {
+  return display::headless::window_image(update.window.hwnd()).at(x, 237) & 0xFFFFFF;
+}
+constexpr std::uint32_t kThemeShown = 0xE53256;  // the theme colour 0x5632E5 as the screen has it
+
+TEST_F(SelfUpdateTest, ReplacesTheProgramInOneStepStartsItWithTheSameArgumentsAndEnds) {
+  UpdateWindow& update = offered("1.02", url());
+  std::vector<std::int32_t> positions;
+  update.progress.when_position_changed([&](std::int32_t position) { positions.push_back(position); });
+  EXPECT_EQ(update.run(), UpdateResult::HandedOver);
+
+  EXPECT_EQ(read_file(m_program_file), new_program());
+  struct stat s {};
+  ASSERT_EQ(stat(m_program_file.c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 07777, 0750U) << "the new program keeps the old one's permissions";
+  EXPECT_FALSE(fs::exists(download_file())) << "renamed, not copied";
+  EXPECT_EQ(m_started, std::vector<std::string>{m_program_file});
+  EXPECT_EQ(m_started_arguments, kArguments);
+  EXPECT_EQ(m_file_at_start, new_program());
+  EXPECT_EQ(m_ended, 1);
+  EXPECT_EQ(m_requests, 1);
+  EXPECT_EQ(m_last_request.header("User-Agent").rfind("Mozilla/4.0(compatible;", 0), 0U);
+  EXPECT_EQ(m_last_request.header("Accept-Language"), "zh-cn");
+
+  // What the window showed while it worked.
+  EXPECT_EQ(update.headline.text(), UPDATE_HEADLINE);
+  EXPECT_EQ(update.version_line.text(), std::string(UPDATE_VERSION_PREFIX) + "1.02");
+  const auto state = display::headless::window_state(update.window.hwnd());
+  ASSERT_TRUE(state.has_value());
+  EXPECT_TRUE(state->topmost);
+  EXPECT_EQ(state->rect.left, (1920 - UPDATE_WIDTH) / 2);
+  EXPECT_EQ(state->rect.top, (1040 - UPDATE_HEIGHT) / 2);
+  EXPECT_EQ(state->rect.right - state->rect.left, UPDATE_WIDTH);
+
+  // The bar moved with the blocks, in whole percent of the announced length, to the full bar.
+  ASSERT_GE(positions.size(), 2U) << "a move after each block";
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  EXPECT_EQ(positions.back(), 100);
+  display::headless::run_for(100);
+  EXPECT_EQ(bar_colour_at(update, 5), kThemeShown);
+  EXPECT_EQ(bar_colour_at(update, UPDATE_WIDTH - 5), kThemeShown);
+}
+
+TEST_F(SelfUpdateTest, WithoutAnAnnouncedLengthTheBarStaysAtItsStartAndTheDownloadStillEnds) {
+  m_reply = [](TestResponse& r) {
+    binary(r, new_program());
+    r.chunked = true;
+  };
+  UpdateWindow& update = offered("1.02", url());
+  std::vector<std::int32_t> positions;
+  update.progress.when_position_changed([&](std::int32_t position) { positions.push_back(position); });
+  EXPECT_EQ(update.run(), UpdateResult::HandedOver);
+  EXPECT_EQ(read_file(m_program_file), new_program());
+  EXPECT_TRUE(positions.empty());
+  EXPECT_EQ(update.progress.position(), UPDATE_PROGRESS_START);
+  display::headless::run_for(100);
+  EXPECT_EQ(bar_colour_at(update, 5), kThemeShown) << "the first 5 percent";
+  EXPECT_NE(bar_colour_at(update, UPDATE_WIDTH / 2), kThemeShown) << "the rest unfilled";
+}
+
+struct Refusal {
+  const char* what;
+  const char* version;
+  bool http_address;
+  std::function<void(TestResponse&)> reply;
+  UpdateResult result;
+  bool requested;  // whether the server was asked at all
+};
+
+const std::vector<Refusal>& refusals() {
+  static const std::vector<Refusal> cases = {
+      {"an http address", "1.02", true, nullptr, UpdateResult::NotHttps, false},
+      {"an equal version", "1.01", false, nullptr, UpdateResult::NotNewer, false},
+      {"an equal version written otherwise", "1.1", false, nullptr, UpdateResult::NotNewer, false},
+      {"an older version", "1.0", false, nullptr, UpdateResult::NotNewer, false},
+      {"no version", "", false, nullptr, UpdateResult::NotNewer, false},
+      {"status 404", "1.02", false,
+       [](TestResponse& r) {
+         r.status = 404;
+         r.body = new_program();
+       },
+       UpdateResult::BadStatus, true},
+      {"status 500 with an error page", "1.02", false,
+       [](TestResponse& r) {
+         r.status = 500;
+         r.body = "<html>busy</html>";
+       },
+       UpdateResult::BadStatus, true},
+      {"a body cut short of its announced length", "1.02", false,
+       [](TestResponse& r) {
+         r.body = new_program();
+         r.cut_body_at = static_cast<long long>(new_program().size() / 2);
+       },
+       UpdateResult::Incomplete, true},
+      {"a redirect to an http address", "1.02", false,
+       [](TestResponse& r) {
+         r.status = 302;
+         r.headers.emplace_back("Location", "http://127.0.0.1:" + std::to_string(unused_port()) + "/velmora");
+       },
+       UpdateResult::BadStatus, true},
+      {"a web page", "1.02", false, [](TestResponse& r) { r.body = "<html><body>download</body></html>"; },
+       UpdateResult::NotExecutable, true},
+      {"an empty body", "1.02", false, [](TestResponse& r) { r.body.clear(); }, UpdateResult::NotExecutable, true},
+      {"another machine's program", "1.02", false,
+       [](TestResponse& r) {
+         r.body = with_header(new_program(), [](ElfW(Ehdr)& h) { h.e_machine = h.e_machine == EM_S390 ? EM_SPARC : EM_S390; });
+       },
+       UpdateResult::NotExecutable, true},
+      {"a program of the other word size", "1.02", false,
+       [](TestResponse& r) {
+         r.body = with_header(new_program(), [](ElfW(Ehdr)& h) {
+           h.e_ident[EI_CLASS] = h.e_ident[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64;
+         });
+       },
+       UpdateResult::NotExecutable, true},
+      {"a program of an older version than announced", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable(1000, "1.01")); }, UpdateResult::WrongVersion, true},
+      {"a program of a later version than announced", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable(1000, "1.03")); }, UpdateResult::WrongVersion, true},
+      {"a program of this machine that carries no version", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable(1000, "")); }, UpdateResult::WrongVersion, true},
+      // The request offers gzip (as it always has), and the test server compresses a text body.
+      {"the program compressed on the way", "1.02", false,
+       [](TestResponse& r) {
+         r.body = new_program();
+         r.content_type = "text/plain";
+       },
+       UpdateResult::NotExecutable, true},
+      {"a library's object file", "1.02", false,
+       [](TestResponse& r) { r.body = with_header(new_program(), [](ElfW(Ehdr)& h) { h.e_type = ET_REL; }); },
+       UpdateResult::NotExecutable, true},
+      // Sent in chunks, with no length to hold it to: the file's own tables show it ends early.
+      {"a program cut short without an announced length", "1.02", false,
+       [](TestResponse& r) {
+         r.body = with_header(new_program(), [](ElfW(Ehdr)& h) {
+           h.e_shoff = new_program().size() + 4096;
+           h.e_shnum = 30;
+           h.e_shentsize = sizeof(ElfW(Shdr));
+         });
+         r.chunked = true;
+       },
+       UpdateResult::NotExecutable, true},
+  };
+  return cases;
+}
+
+TEST_F(SelfUpdateTest, EachRefusalLeavesTheProgramAsItWasAndSaysWhyInTheWindow) {
+  for (const Refusal& c : refusals()) {
+    SCOPED_TRACE(c.what);
+    m_requests = 0;
+    m_reply = c.reply;
+    const std::string address = c.http_address ? "http://127.0.0.1:" + std::to_string(m_server->port()) + "/velmora" : url();
+    UpdateWindow& update = offered(c.version, address);
+    EXPECT_EQ(update.run(), c.result);
+    expect_untouched();
+    EXPECT_EQ(m_requests, c.requested ? 1 : 0);
+    EXPECT_EQ(update.headline.text(), UPDATE_FAILED_HEADLINE);
+    EXPECT_EQ(update.version_line.text(), update_failure_text(c.result));
+    EXPECT_NE(win::IsWindow(update.window.hwnd()), 0) << "the window stays to say it";
+  }
+}
+
+TEST(NativeExecutable, RealProgramsOfThisMachinePassAndTheProgramCarriesItsVersion) {
+  EXPECT_TRUE(is_native_executable("/proc/self/exe"));
+  EXPECT_EQ(program_version_of("/proc/self/exe"), std::string(APP_VERSION)) << "every build carries it";
+  EXPECT_EQ(program_version_of("/bin/sh"), std::nullopt);
+  EXPECT_TRUE(is_native_executable("/bin/sh"));
+  EXPECT_FALSE(is_native_executable("/etc/hostname"));
+  EXPECT_FALSE(is_native_executable("/nonexistent/velmora"));
+}
+
+TEST_F(SelfUpdateTest, AServerTheSystemDoesNotTrustGetsNoRequestThrough) {
+  UpdateSystem untrusting = system();
+  untrusting.ca_file.clear();
+  program().remote.latest_version = "1.02";
+  program().remote.update_url = url();
+  program().update.set_process(untrusting, [this] { ++m_ended; });
+  EXPECT_EQ(program().update.run(), UpdateResult::NoConnection);
+  expect_untouched();
+  EXPECT_EQ(m_requests, 0);
+}
+
+TEST_F(SelfUpdateTest, AFolderThatCannotBeWrittenIsSaidAndNothingIsDownloaded) {
+  // A system-wide install: the folder is not the user's. Where the test runs with every right,
+  // a folder of the kernel's stands in for it.
+  std::string folder = m_folder + "/system";
+  fs::create_directory(folder);
+  write_file(folder + "/velmora", kOldProgram);
+  chmod(folder.c_str(), 0555);
+  if (access(folder.c_str(), W_OK) == 0) folder = "/sys";
+  UpdateSystem installed = system();
+  installed.executable = folder + "/velmora";
+  program().remote.latest_version = "1.02";
+  program().remote.update_url = url();
+  program().update.set_process(installed, [this] { ++m_ended; });
+
+  EXPECT_EQ(program().update.run(), UpdateResult::FolderNotWritable);
+  EXPECT_EQ(m_requests, 0);
+  EXPECT_TRUE(m_started.empty());
+  EXPECT_EQ(m_ended, 0);
+  EXPECT_EQ(program().update.version_line.text(), "程序目录不可写，请用系统的软件包升级");
+  if (folder != "/sys") {
+    EXPECT_EQ(read_file(folder + "/velmora"), kOldProgram);
+  }
+  chmod((m_folder + "/system").c_str(), 0755);
+}
+
+TEST_F(SelfUpdateTest, AReplacedProgramThatCannotBeStartedIsSaidAndTheProgramGoesOn) {
+  m_start_succeeds = false;
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::NotStarted);
+  EXPECT_EQ(read_file(m_program_file), new_program()) << "the next start runs the new program";
+  EXPECT_EQ(m_ended, 0);
+  EXPECT_EQ(program().update.version_line.text(), update_failure_text(UpdateResult::NotStarted));
+}
+
+TEST_F(SelfUpdateTest, TheCloseButtonDuringTheDownloadAbandonsItAndEndsTheProgram) {
+  // The press waits in the input queue; the first block's message handling delivers it.
+  const win::POINT close{(1920 - UPDATE_WIDTH) / 2 + 372, (1040 - UPDATE_HEIGHT) / 2 + 25};
+  display::headless::inject_click(close);
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::Abandoned);
+  EXPECT_EQ(read_file(m_program_file), kOldProgram);
+  EXPECT_FALSE(fs::exists(download_file()));
+  EXPECT_TRUE(m_started.empty());
+  EXPECT_EQ(m_ended, 1);
+}
+
+TEST_F(SelfUpdateTest, AfterARefusalTheCloseButtonClosesOnlyTheWindow) {
+  m_reply = [](TestResponse& r) { r.status = 404; };
+  UpdateWindow& update = offered("1.02", url());
+  ASSERT_EQ(update.run(), UpdateResult::BadStatus);
+  const win::HWND hwnd = update.window.hwnd();
+  display::headless::inject_click({(1920 - UPDATE_WIDTH) / 2 + 372, (1040 - UPDATE_HEIGHT) / 2 + 25});
+  display::headless::run_for(1000);
+  EXPECT_EQ(win::IsWindow(hwnd), 0);
+  EXPECT_EQ(m_ended, 0);
+}
+
+TEST_F(SelfUpdateTest, StartUpGoesOnToTheMainWindowAfterARefusedDownload) {
+  m_reply = [](TestResponse& r) {
+    r.status = 200;
+    r.body = "not a program";
+  };
+  program().update.set_process(system(), [this] { ++m_ended; });
+  std::vector<std::string> log;
+  StartUpSteps steps = program_start_up_steps();
+  steps.init_constants = [] {};
+  steps.config_thread = [&log](void*) -> win::DWORD {
+    log.push_back("config");
+    return 0;
+  };
+  const std::string address = url();
+  steps.create_main_window = [&address] {
+    RemoteConfig& remote = program().remote;
+    remote.server_ok = true;
+    remote.config_read = true;
+    remote.latest_version = "1.02";
+    remote.update_url = address;
+    program().main.create();
+    program().main.window.set_visible(1);
+  };
+  steps.apply_settings = [&log] {
+    log.push_back(program().main.window.visible() != 0 ? "settings, main window shown" : "settings");
+  };
+  steps.run_message_loop = [&log] {
+    log.push_back("loop");
+    return 0;
+  };
+  EXPECT_EQ(start_up(steps), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"config", "settings, main window shown", "loop"}));
+  EXPECT_EQ(m_requests, 1);
+  expect_untouched();
+  EXPECT_EQ(program().update.version_line.text(), update_failure_text(UpdateResult::NotExecutable));
+}
+
+}  // namespace
+}  // namespace app
