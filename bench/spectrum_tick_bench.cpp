@@ -196,6 +196,25 @@ std::string bar_copy_name(std::int32_t scale, std::int32_t style) {
   return "memcpy_bar_area_style_" + std::to_string(style) + "_" + size_name(scale);
 }
 
+// The share of the bar area whose pixels a tick changes on the screen, over the 40 spectra: what a
+// tick that follows the change has to draw at the least.
+double changed_share(Windows& windows, Replay& replay, std::int32_t scale, std::int32_t style) {
+  MainWindow& window = windows.at(scale);
+  window.use_style(style);
+  const win::HWND hwnd = app::program().main.window.hwnd();
+  win::detail::OwnedImage last = display::headless::window_image(hwnd);
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < kSpectra; ++i) {
+    MainWindow::tick(replay);
+    win::detail::OwnedImage now = display::headless::window_image(hwnd);
+    for (std::size_t p = 0; p < now.pixels.size() && p < last.pixels.size(); ++p) {
+      if (now.pixels[p] != last.pixels[p]) ++changed;
+    }
+    last = std::move(now);
+  }
+  return static_cast<double>(changed) / kSpectra / static_cast<double>(MainWindow::bar_pixels(scale, style));
+}
+
 void print_summary(const std::vector<Step>& steps, const yardstick::CpuTimeReporter& reporter) {
   const auto time_of = [&reporter](const std::string& name) { return reporter.time_of(name); };
   const double copy = time_of("memcpy_650x320");
@@ -283,6 +302,12 @@ int main(int argc, char** argv) {
     yardstick::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(steps, reporter);
+    for (std::int32_t scale : kScales) {
+      for (std::int32_t style : {2, 1}) {
+        std::printf("pixels a tick changes, %-36s %5.1f%% of the bar area\n", tick_name(scale, style).c_str(),
+                    100.0 * changed_share(windows, replay, scale, style));
+      }
+    }
     windows.current.reset();
     bass::BASS_RecordFree();
   }
