@@ -17,7 +17,9 @@
 // shared machine drift, so the table also gives each figure as a multiple of yardsticks measured
 // in the same run: a memcpy of the window's 650 x 320 x 4 bytes, one Cairo OVER paint of a layer
 // of that size, and the memcpy of each size's bar area. The parts of the tick are measured too: the
-// spectrum alone, one bar paint without the push, and one push of the upper control.
+// spectrum alone, one bar paint without the push, one push of the upper control, and a tick in
+// which nothing moves. After the table, the share of the bar area's pixels a tick changes on the
+// screen: what a tick that follows the change draws at the least.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <stdlib.h>
@@ -284,6 +286,13 @@ int main(int argc, char** argv) {
         {"upper_bars_paint_without_push", 1, 2,
          [] { app::program().main.spectrum_controls[0].paint(toolkit::PAINT_QUIET); }},
         {"upper_bars_push", 1, 2, [] { app::program().main.spectrum_controls[0].refresh(); }},
+        // A tick of silence once the bars have fallen and the caps sunk: nothing moves, and what
+        // it costs is the tick's own, whatever the pixels.
+        {"tick_unchanged_style_2", 1, 2,
+         [] {
+           static const std::array<float, app::SPECTRUM_BINS> silence{};
+           for (app::SpectrumBars& control : app::program().main.spectrum_controls) control.set_levels(silence);
+         }},
     };
     for (std::int32_t scale : kScales) {
       for (std::int32_t style : {2, 1}) {
