@@ -207,6 +207,131 @@ void SpectrumBars::draw_frame(win::HDC target, std::span<const gdip::GpRect> bar
   win::BitBlt(target, 0, 0, w, h, out.dc.get(), 0, 0, win::SRCCOPY);
 }
 
+bool SpectrumBars::Layout::operator==(const Layout& o) const {
+  const auto same = [](const gdip::GpRect& a, const gdip::GpRect& b) {
+    return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
+  };
+  return columns == o.columns && bar_width == o.bar_width && pitch == o.pitch && hanging == o.hanging &&
+         std::equal(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(columns), o.bars.begin(), same) &&
+         std::equal(caps.begin(), caps.begin() + static_cast<std::ptrdiff_t>(columns), o.caps.begin(), same);
+}
+
+void SpectrumBars::redraw_rect(const win::RECT& r, const Layout& layout) const {
+  const PixelSheet& sheet = m_gradient.sheet;
+  const PixelSheet& out = m_gradient.frame;
+  const std::uint32_t background = sheet.row(out.height + 1)[0];
+  const bool caps = !m_look.plain_mode && opaque_caps();
+  // The columns whose bar or cap (one pixel wider) reaches into the rectangle.
+  const std::int32_t first_x = layout.columns > 0 ? layout.bars[0].X : 0;
+  const std::int32_t from_column = std::max<std::int32_t>((r.left - first_x - layout.bar_width) / layout.pitch, 0);
+  const auto to_column = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max<std::int32_t>((r.right - first_x) / layout.pitch + 1, 0)), layout.columns);
+  for (std::int32_t y = r.top; y < r.bottom; ++y) {
+    std::uint32_t* row = out.row(y);
+    std::fill(row + r.left, row + r.right, background);
+    const auto copy = [&](const gdip::GpRect& shape, std::int32_t sheet_y) {
+      if (shape.Height <= 0 || y < shape.Y || y >= shape.Y + shape.Height) return;
+      const std::int32_t from = std::max<std::int32_t>(shape.X, r.left);
+      const std::int32_t to = std::min<std::int32_t>(shape.X + shape.Width, r.right);
+      if (from < to) std::copy(sheet.row(sheet_y) + from, sheet.row(sheet_y) + to, row + from);
+    };
+    for (auto k = static_cast<std::size_t>(from_column); k < to_column; ++k) {
+      copy(layout.bars[k], y);
+      if (caps) copy(layout.caps[k], out.height);
+    }
+  }
+}
+
+std::vector<win::RECT> SpectrumBars::draw_changes(win::HDC layer, const Layout& next) const {
+  const Layout& last = *m_gradient.drawn;
+  const std::int32_t w = m_gradient.frame.width;
+  const std::int32_t h = m_gradient.frame.height;
+  const bool caps = !m_look.plain_mode;
+  std::vector<win::RECT> changed;
+  // The rows [top, bottom) of a shape, cut to the control.
+  struct Rows {
+    std::int32_t top;
+    std::int32_t bottom;
+  };
+  const auto rows_of = [h](const gdip::GpRect& r) {
+    return r.Height > 0 ? Rows{std::max(r.Y, 0), std::min(r.Y + r.Height, h)} : Rows{0, 0};
+  };
+  // What one rectangle costs, in pixels copied: each row's own cost is about that of this many.
+  constexpr std::int64_t ROW_COST = 32;
+  const auto cost = [](const win::RECT& r) {
+    return std::int64_t{r.bottom - r.top} * (ROW_COST + (r.right - r.left));
+  };
+  // A rectangle open to the columns on its right: a column with one run of changed rows joins it
+  // when the joined rectangle costs less than the two.
+  std::optional<win::RECT> open;
+  const auto close = [&] {
+    if (open) changed.push_back(*open);
+    open.reset();
+  };
+  for (std::size_t k = 0; k < next.columns; ++k) {
+    const Rows bar0 = rows_of(last.bars[k]);
+    const Rows bar1 = rows_of(next.bars[k]);
+    const Rows cap0 = caps ? rows_of(last.caps[k]) : Rows{0, 0};
+    const Rows cap1 = caps ? rows_of(next.caps[k]) : Rows{0, 0};
+    // The rows whose pixels differ: where one bar covers and the other does not, and both caps'
+    // rows when a cap moved. A column spans its bar and its cap's extra pixel.
+    std::array<Rows, 4> spans{};
+    std::size_t n = 0;
+    const auto add = [&](Rows r) {
+      if (r.top < r.bottom) spans[n++] = r;
+    };
+    if (bar0.top != bar1.top || bar0.bottom != bar1.bottom) {
+      if (bar0.top >= bar0.bottom || bar1.top >= bar1.bottom || bar0.bottom <= bar1.top || bar1.bottom <= bar0.top) {
+        add(bar0);
+        add(bar1);
+      } else {
+        add({std::min(bar0.top, bar1.top), std::max(bar0.top, bar1.top)});
+        add({std::min(bar0.bottom, bar1.bottom), std::max(bar0.bottom, bar1.bottom)});
+      }
+    }
+    if (cap0.top != cap1.top || cap0.bottom != cap1.bottom) {
+      add(cap0);
+      add(cap1);
+    }
+    const std::int32_t x = next.bars[k].X;
+    const std::int32_t right = std::min(x + next.bar_width + 1, w);
+    if (n == 0 || x >= right) {
+      close();
+      continue;
+    }
+    std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(n),
+              [](const Rows& a, const Rows& b) { return a.top < b.top; });
+    std::vector<win::RECT> runs;
+    win::RECT run{x, spans[0].top, right, spans[0].bottom};
+    for (std::size_t i = 1; i < n; ++i) {
+      if (spans[i].top <= run.bottom) {
+        run.bottom = std::max<win::LONG>(run.bottom, spans[i].bottom);
+      } else {
+        runs.push_back(run);
+        run = win::RECT{x, spans[i].top, right, spans[i].bottom};
+      }
+    }
+    runs.push_back(run);
+    if (runs.size() == 1 && open) {
+      const win::RECT joined{open->left, std::min(open->top, run.top), run.right, std::max(open->bottom, run.bottom)};
+      if (cost(joined) <= cost(*open) + cost(run)) {
+        open = joined;
+        continue;
+      }
+    }
+    close();
+    if (runs.size() == 1) {
+      open = run;
+    } else {
+      changed.insert(changed.end(), runs.begin(), runs.end());
+    }
+  }
+  close();
+  for (const win::RECT& r : changed) redraw_rect(r, next);
+  win::BitBltRects(layer, changed.data(), static_cast<win::UINT>(changed.size()), m_gradient.frame.dc.get(), 0, 0);
+  return changed;
+}
+
 void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
   const std::int32_t w = width();
   const std::int32_t h = height();
@@ -223,13 +348,16 @@ void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::
   const std::int32_t pitch = bar_w + gap;
   const std::size_t n = bar_count(w, pitch);
 
-  // What is drawn: the bars that have a height, and the caps inside the control.
+  // What is drawn: the bars that have a height, and the caps inside the control; and where each
+  // column's bar and cap lie.
   std::array<gdip::GpRect, SPECTRUM_BINS> bars{};
   std::array<gdip::GpRect, SPECTRUM_BINS> caps{};
   std::size_t bar_rects = 0;
   std::size_t cap_rects = 0;
-  const auto add = [h](auto& list, std::size_t& count, const gdip::GpRect& r) {
-    if (r.Height > 0 && r.Y < h && r.Y + r.Height > 0) list[count++] = r;
+  Layout layout{.columns = n, .bar_width = bar_w, .pitch = pitch, .hanging = m_look.hanging};
+  const auto add = [h](auto& list, std::size_t& count, gdip::GpRect& column, const gdip::GpRect& r) {
+    column = gdip::GpRect{r.X, r.Y, r.Width, 0};
+    if (r.Height > 0 && r.Y < h && r.Y + r.Height > 0) column = list[count++] = r;
   };
   for (std::size_t k = 0; k < n; ++k) {
     advance(k, target_height(k < m_frames.level_count ? m_frames.levels[k] : 0.0f, h));
@@ -237,27 +365,59 @@ void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::
     const std::int32_t shown = m_frames.shown_heights[k];
     const std::int32_t peak = m_frames.peak_heights[k];
     if (m_look.hanging) {
-      add(bars, bar_rects, {x, 0, bar_w, shown});
-      add(caps, cap_rects, {x, peak - CAP_OFFSET, bar_w + 1, 1});
+      add(bars, bar_rects, layout.bars[k], {x, 0, bar_w, shown});
+      add(caps, cap_rects, layout.caps[k], {x, peak - CAP_OFFSET, bar_w + 1, 1});
     } else {
       std::int32_t y = h - shown;
       if (y < TOP_SNAP) y = 0;
-      add(bars, bar_rects, {x, y, bar_w, h - y});
+      add(bars, bar_rects, layout.bars[k], {x, y, bar_w, h - y});
       std::int32_t cap_y = h - peak - CAP_OFFSET;
       if (cap_y < TOP_SNAP) cap_y = 0;
-      add(caps, cap_rects, {x, cap_y, bar_w + 1, 1});
+      add(caps, cap_rects, layout.caps[k], {x, cap_y, bar_w + 1, 1});
     }
   }
-  if (!drawing) return;
-  // A control 0 pixels high has nothing to show.
-  if (sheet) draw_frame(frame.target(), {bars.data(), bar_rects}, {caps.data(), cap_rects});
+  std::optional<Layout>& drawn = m_gradient.drawn;
+  if (!drawing || !sheet) {
+    drawn.reset();
+    if (!drawing) return;
+  }
+  // A frame over the one the layer holds as shown draws and shows only what changed; any other is
+  // drawn whole. A control 0 pixels high has nothing to show.
+  const bool in_parts = sheet && drawn && frame.layer_kept() && drawn->columns == layout.columns &&
+                        drawn->bar_width == layout.bar_width && drawn->pitch == layout.pitch &&
+                        drawn->hanging == layout.hanging;
+  std::vector<win::RECT> changed;
+  if (in_parts) {
+    changed = draw_changes(frame.target(), layout);
+  } else if (sheet) {
+    draw_frame(frame.target(), {bars.data(), bar_rects}, {caps.data(), cap_rects});
+  }
+  if (sheet) drawn = layout;
   if (!m_look.plain_mode && !opaque_caps()) {
-    // A see-through cap is blended with what lies under it by the fill.
+    // A see-through cap is blended with what lies under it by the fill: in parts, only the caps
+    // whose row was drawn again.
+    std::size_t blended = cap_rects;
+    if (in_parts) {
+      blended = 0;
+      for (std::size_t k = 0; k < layout.columns; ++k) {
+        const gdip::GpRect& c = layout.caps[k];
+        if (c.Height <= 0) continue;
+        const bool redrawn = std::any_of(changed.begin(), changed.end(), [&c](const win::RECT& r) {
+          return r.left <= c.X && r.right > c.X && r.top <= c.Y && r.bottom > c.Y;
+        });
+        if (redrawn && c.Y >= 0 && c.Y < h) caps[blended++] = c;
+      }
+    }
     gdip::GpGraphics* g = frame.canvas().graphics();
     gdip::GdipSetPixelOffsetMode(g, gdip::PixelOffsetModeHalf);
-    fill_solid(g, m_look.peak_colour, {caps.data(), cap_rects});
+    fill_solid(g, m_look.peak_colour, {caps.data(), blended});
   }
-  frame.end();
+  // In parts, nothing moved is nothing to show: the window shows this frame already.
+  if (in_parts) {
+    frame.end(std::span<const win::RECT>(changed));
+  } else {
+    frame.end();
+  }
 }
 
 std::optional<win::LRESULT> SpectrumBars::on_message(win::HWND, win::UINT, win::WPARAM, win::LPARAM) {

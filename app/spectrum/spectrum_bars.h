@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/types.h"
@@ -120,6 +121,18 @@ class SpectrumBars final : public toolkit::CopiesFrom<SpectrumBars, toolkit::Cus
     bool make(std::int32_t w, std::int32_t h);
   };
 
+  // Where a frame's bars and caps lie: one bar and one cap per column (an empty rectangle where
+  // there is none), and what places them.
+  struct Layout {
+    std::array<gdip::GpRect, SPECTRUM_BINS> bars{};
+    std::array<gdip::GpRect, SPECTRUM_BINS> caps{};
+    std::size_t columns = 0;
+    std::int32_t bar_width = 0;
+    std::int32_t pitch = 0;
+    bool hanging = false;
+    bool operator==(const Layout&) const;
+  };
+
   // What a frame is made from and in, for a control w x h, made again when the size or the look
   // changes. `sheet` holds what every bar would show at full height: rows 0 to h - 1 the gradient
   // over the background, as the fills would leave them; row h the cap colour over the background;
@@ -129,6 +142,8 @@ class SpectrumBars final : public toolkit::CopiesFrom<SpectrumBars, toolkit::Cus
   struct GradientCache {
     PixelSheet sheet;
     PixelSheet frame;
+    // Where the bars and caps of the frame in `frame` (and in the layer) lie, when known.
+    std::optional<Layout> drawn;
     gdip::ARGB top = 0;
     gdip::ARGB bottom = 0;
     gdip::ARGB peak = 0;
@@ -139,6 +154,12 @@ class SpectrumBars final : public toolkit::CopiesFrom<SpectrumBars, toolkit::Cus
   bool gradient_sheet(std::int32_t w, std::int32_t h);
   // Puts the frame of these bars and caps together from the sheet and copies it to the target.
   void draw_frame(win::HDC target, std::span<const gdip::GpRect> bars, std::span<const gdip::GpRect> caps) const;
+  // Draws in the frame only the rows of each column that differ between the frame drawn last and
+  // `next` (neighbouring columns' rows joined where one rectangle costs less than several), and
+  // copies them to the layer; answers the rectangles drawn (layer coordinates, not overlapping).
+  std::vector<win::RECT> draw_changes(win::HDC layer, const Layout& next) const;
+  // Redraws the rectangle of the frame from the sheet, as the frame of `layout` has it.
+  void redraw_rect(const win::RECT& r, const Layout& layout) const;
   // Whether the cap colour hides what lies under it.
   bool opaque_caps() const { return (m_look.peak_colour >> 24) == 0xFF; }
 

@@ -35,16 +35,21 @@ constexpr std::array<double, SPECTRUM_BINS> BIN_GAINS = bin_gains();
 
 }  // namespace
 
+std::array<float, SPECTRUM_BINS> spectrum_levels(const std::array<float, SPECTRUM_BINS>& fft, std::int32_t strength) {
+  const auto weight = static_cast<double>(strength);
+  std::array<float, SPECTRUM_BINS> levels{};
+  for (std::size_t k = 0; k < SPECTRUM_BINS; ++k) {
+    levels[k] = static_cast<float>(static_cast<double>(fft[k]) * weight * BIN_GAINS[k]);
+  }
+  return levels;
+}
+
 void spectrum_tick(const CaptureValues& capture, std::span<SpectrumBars> bars) {
   // Before the first recorded block, or when the recording has gone, the request fails and the
   // spectrum stays silent.
   std::array<float, SPECTRUM_BINS> fft{};
   bass::BASS_ChannelGetData(capture.recording_channel.load(), fft.data(), bass::BASS_DATA_FFT256);
-  const auto strength = static_cast<double>(capture.spectrum_strength);
-  std::array<float, SPECTRUM_BINS> levels{};
-  for (std::size_t k = 0; k < SPECTRUM_BINS; ++k) {
-    levels[k] = static_cast<float>(static_cast<double>(fft[k]) * strength * BIN_GAINS[k]);
-  }
+  const std::array<float, SPECTRUM_BINS> levels = spectrum_levels(fft, capture.spectrum_strength);
   for (SpectrumBars& control : bars) control.set_levels(levels);
 }
 

@@ -4,6 +4,7 @@
 // in the controls. User-interface thread only.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "app/program/app_state.h"
@@ -15,5 +16,9 @@ namespace app {
 // weighed by its sensitivity, to every control of `bars`. The main window's spectrum timer
 // (MainWindow::start_spectrum) runs it on the window's two controls.
 void spectrum_tick(const CaptureValues& capture, std::span<SpectrumBars> bars);
+
+// The levels of one spectrum (128 bins of the recording's FFT) weighed by `strength` and the gain
+// of each bin's frequency band.
+std::array<float, SPECTRUM_BINS> spectrum_levels(const std::array<float, SPECTRUM_BINS>& fft, std::int32_t strength);
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,6 +169,13 @@ class Backend {
   // alpha, takes the whole image. The image stays valid only during the call.
   virtual void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
                        const RECT& changed) = 0;
+  // The same when only `parts` (rectangles inside `changed` that do not overlap) differ from the
+  // last image: a back end that can take them alone does; by default it takes all of `changed`.
+  virtual void present_parts(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
+                             const RECT& changed, std::span<const RECT> parts) {
+    static_cast<void>(parts);
+    present(hwnd, image, constant_alpha, changed);
+  }
 
   // The cursor shown over the application's windows.
   virtual void set_cursor(const CursorImage& cursor) = 0;

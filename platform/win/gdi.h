@@ -152,6 +152,13 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x
                 int src_width, int src_height, BLENDFUNCTION blend);
 BOOL GdiAlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                    int src_width, int src_height, BLENDFUNCTION blend);
+// This platform's own: BitBlt / AlphaBlend of many rectangles between two DCs in one call, as
+// one call of each per rectangle would leave the pixels. Each rectangle is in the destination's
+// coordinates and takes the source's pixels (src_dx, src_dy) away from it; the rectangles must not
+// overlap one another. The source and the destination must be two DCs. What it saves is the cost
+// of each call, which a frame of many small changes would pay many times over.
+BOOL BitBltRects(HDC dst, const RECT* rects, UINT count, HDC src, int src_dx, int src_dy);
+BOOL AlphaBlendRects(HDC dst, const RECT* rects, UINT count, HDC src, int src_dx, int src_dy, BLENDFUNCTION blend);
 // BLACKNESS: every pixel of the rectangle within the clip becomes 0 (transparent black). Other
 // raster operations fail. A negative width or height runs leftwards or upwards from the start.
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
@@ -215,5 +222,10 @@ struct UPDATELAYEREDWINDOWINFO {
   const RECT* prcDirty = nullptr;
 };
 BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info);
+// This platform's own: UpdateLayeredWindowIndirect with the part that changed given as `count`
+// rectangles that do not overlap (window coordinates) instead of prcDirty: only they are taken
+// from the source and shown anew. A push that changes the window's size, or its first push, takes
+// everything all the same.
+BOOL UpdateLayeredWindowRects(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info, const RECT* rects, UINT count);
 
 }  // namespace win

@@ -145,9 +145,10 @@ struct Shift {
   std::int64_t y;
 };
 
+template <typename Rects>
 void transfer_rows(const PixelBuffer& target, POINT origin, const PixelBuffer& source, Shift shift,
-                   const Region& drawn, Mode mode, std::uint32_t alpha) {
-  for (const RECT& r : drawn.rects()) {
+                   const Rects& drawn, Mode mode, std::uint32_t alpha) {
+  for (const RECT& r : drawn) {
     // The columns whose source pixels exist.
     const std::int64_t first = std::max<std::int64_t>(r.left, -shift.x);
     const std::int64_t last = std::min<std::int64_t>(r.right, source.width - shift.x);
@@ -236,7 +237,7 @@ bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::
     separate();
     // The source pixel of destination pixel d is span.src + (d - axis.dst) + the source's origin.
     const Shift shift{x_span.src - x_axis.dst + src->origin().x, y_span.src - y_axis.dst + src->origin().y};
-    transfer_rows(target, origin, source, shift, drawn, mode, alpha);
+    transfer_rows(target, origin, source, shift, drawn.rects(), mode, alpha);
     return true;
   }
 
@@ -251,6 +252,41 @@ bool transfer(HDC dst_dc, Axis x_axis, Axis y_axis, HDC src_dc, Mode mode, std::
     separate();
   }
   transfer_mapped(target, origin, source, columns, rows, area, drawn, mode, alpha);
+  return true;
+}
+
+// The unstretched transfer of many rectangles (BitBltRects, AlphaBlendRects): each rectangle cut
+// to the destination's visible pixels, at once when one visible rectangle holds it.
+bool transfer_rects(HDC dst_dc, const RECT* rects, UINT count, HDC src_dc, int src_dx, int src_dy, Mode mode,
+                    std::uint32_t alpha) {
+  if (dst_dc == src_dc || (count > 0 && rects == nullptr)) return false;
+  auto dst = find_dc(dst_dc);
+  auto src = find_dc(src_dc);
+  if (!dst || !src) return false;
+  const PixelBuffer target = dst->buffer();
+  const PixelBuffer source = src->buffer();
+  if (!target || !source) return true;
+  const auto target_owner = dst->pixel_owner();
+  const auto source_owner = src->pixel_owner();
+  const Region visible = dst->visible();
+  const Shift shift{std::int64_t{src_dx} + src->origin().x, std::int64_t{src_dy} + src->origin().y};
+  const POINT origin = dst->origin();
+  std::vector<RECT> drawn;
+  drawn.reserve(count);
+  for (UINT i = 0; i < count; ++i) {
+    const RECT& r = rects[i];
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    const auto holds = [&r](const RECT& v) {
+      return v.left <= r.left && v.top <= r.top && v.right >= r.right && v.bottom >= r.bottom;
+    };
+    if (std::any_of(visible.rects().begin(), visible.rects().end(), holds)) {
+      drawn.push_back(r);
+    } else {
+      const Region cut = visible.intersected(r);
+      drawn.insert(drawn.end(), cut.rects().begin(), cut.rects().end());
+    }
+  }
+  transfer_rows(target, origin, source, shift, drawn, mode, alpha);
   return true;
 }
 
@@ -307,6 +343,16 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x
 BOOL GdiAlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                    int src_width, int src_height, BLENDFUNCTION blend) {
   return AlphaBlend(dst, x, y, width, height, src, src_x, src_y, src_width, src_height, blend);
+}
+
+BOOL BitBltRects(HDC dst, const RECT* rects, UINT count, HDC src, int src_dx, int src_dy) {
+  return transfer_rects(dst, rects, count, src, src_dx, src_dy, Mode::Copy, 255) ? TRUE : FALSE;
+}
+
+BOOL AlphaBlendRects(HDC dst, const RECT* rects, UINT count, HDC src, int src_dx, int src_dy, BLENDFUNCTION blend) {
+  if (blend.BlendOp != AC_SRC_OVER) return FALSE;
+  const Mode mode = (blend.AlphaFormat & AC_SRC_ALPHA) ? Mode::BlendPerPixel : Mode::BlendConstant;
+  return transfer_rects(dst, rects, count, src, src_dx, src_dy, mode, blend.SourceConstantAlpha) ? TRUE : FALSE;
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {

@@ -56,6 +56,10 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC dst, const POINT* position, const SIZE* 
 }
 
 BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info) {
+  return UpdateLayeredWindowRects(hwnd, info, nullptr, 0);
+}
+
+BOOL UpdateLayeredWindowRects(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info, const RECT* rects, UINT count) {
   if (!info || info->cbSize != sizeof(UPDATELAYEREDWINDOWINFO)) return FALSE;
   const SIZE* size = info->psize;
   const BLENDFUNCTION* blend = info->pblend;
@@ -75,6 +79,16 @@ BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info)
   push.opaque = (flags & ULW_OPAQUE) || (blend && !(blend->AlphaFormat & AC_SRC_ALPHA));
   push.constant_alpha = (blend && !(flags & ULW_OPAQUE)) ? blend->SourceConstantAlpha : 255;
   if (info->prcDirty) push.dirty = *info->prcDirty;
+  if (rects != nullptr && count > 0) {
+    // The rectangles' box is the part that changed; only they are taken from it.
+    RECT box = rects[0];
+    for (UINT i = 1; i < count; ++i) {
+      box = RECT{std::min(box.left, rects[i].left), std::min(box.top, rects[i].top),
+                 std::max(box.right, rects[i].right), std::max(box.bottom, rects[i].bottom)};
+    }
+    push.dirty = box;
+    push.dirty_parts = std::span<const RECT>(rects, count);
+  }
   return detail::window_set_layered_image(hwnd, info->pptDst, push) ? TRUE : FALSE;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/win/types.h"
@@ -95,6 +96,8 @@ struct LayeredPush {
   // The part that changed since the last push, in window coordinates; nullopt for all of it. Only
   // a push of the window image's own size can change part of it.
   std::optional<RECT> dirty;
+  // With `dirty`, the rectangles inside it that changed (none: all of it). Valid during the push.
+  std::span<const RECT> dirty_parts;
 };
 // Writes `area` (in the push's coordinates) of the pushed pixels into `image`, the push's size.
 void copy_pushed_pixels(const LayeredPush& push, OwnedImage& image, const RECT& area);

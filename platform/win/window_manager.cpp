@@ -847,7 +847,7 @@ std::shared_ptr<OwnedImage> WindowManager::paint_image(Window& w) {
   return w.paint_image;
 }
 
-void WindowManager::present(Window& w, const RECT* changed) {
+void WindowManager::present(Window& w, const RECT* changed, std::span<const RECT> parts) {
   if (w.is_child()) {
     if (auto parent = find(w.parent)) present(*parent);
     return;
@@ -858,7 +858,12 @@ void WindowManager::present(Window& w, const RECT* changed) {
   if (w.ex_style & WS_EX_LAYERED) {
     if (!w.has_layered_image) return;
     const OwnedImage& image = w.layered_image;
-    b->present(w.hwnd, image, w.layered_alpha, changed ? *changed : RECT{0, 0, image.width, image.height});
+    const RECT area = changed ? *changed : RECT{0, 0, image.width, image.height};
+    if (changed && !parts.empty()) {
+      b->present_parts(w.hwnd, image, w.layered_alpha, area, parts);
+    } else {
+      b->present(w.hwnd, image, w.layered_alpha, area);
+    }
     return;
   }
   auto image = paint_image(w);
@@ -900,18 +905,32 @@ bool WindowManager::set_layered_image(HWND hwnd, const POINT* position, const La
   const int width = static_cast<int>(push.size.cx);
   const int height = static_cast<int>(push.size.cy);
   RECT changed{0, 0, width, height};
+  const auto cut = [width, height](const RECT& r) {
+    const RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width),
+                 std::min<LONG>(r.bottom, height)};
+    return c.left < c.right && c.top < c.bottom ? c : RECT{};
+  };
+  // The parts of a push of part of the image, each cut to the image; none left is no change.
+  std::vector<RECT> parts;
   if (w->has_layered_image && image.width == width && image.height == height) {
-    if (push.dirty) {
-      changed = RECT{std::max<LONG>(push.dirty->left, 0), std::max<LONG>(push.dirty->top, 0),
-                     std::min<LONG>(push.dirty->right, width), std::min<LONG>(push.dirty->bottom, height)};
-      if (changed.left >= changed.right || changed.top >= changed.bottom) changed = RECT{};
+    if (push.dirty) changed = cut(*push.dirty);
+    for (const RECT& r : push.dirty_parts) {
+      if (const RECT c = cut(r); c.left < c.right) parts.push_back(c);
     }
+    if (!push.dirty_parts.empty() && parts.empty()) changed = RECT{};
   } else {
     image = OwnedImage(width, height);
   }
-  copy_pushed_pixels(push, image, changed);
+  if (parts.empty()) {
+    copy_pushed_pixels(push, image, changed);
+  } else {
+    for (const RECT& r : parts) copy_pushed_pixels(push, image, r);
+  }
   // A new constant alpha changes every pixel shown.
-  if (w->has_layered_image && w->layered_alpha != push.constant_alpha) changed = RECT{0, 0, width, height};
+  if (w->has_layered_image && w->layered_alpha != push.constant_alpha) {
+    changed = RECT{0, 0, width, height};
+    parts.clear();
+  }
   w->layered_alpha = push.constant_alpha;
   w->has_layered_image = true;
   bool resized = width != w->width() || height != w->height();
@@ -923,7 +942,7 @@ bool WindowManager::set_layered_image(HWND hwnd, const POINT* position, const La
     w = find(hwnd);
     if (!w) return false;
   }
-  if (changed.left < changed.right && changed.top < changed.bottom) present(*w, &changed);
+  if (changed.left < changed.right && changed.top < changed.bottom) present(*w, &changed, parts);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -97,8 +98,9 @@ class WindowManager {
   void update_now(HWND hwnd);
   std::shared_ptr<OwnedImage> paint_image(Window& w);
   // Shows the window's pixels anew; `changed` (window coordinates) narrows what a layered
-  // window's back end takes from its image.
-  void present(Window& w, const RECT* changed = nullptr);
+  // window's back end takes from its image, and `parts` (rectangles inside `changed` that do not
+  // overlap) narrows it further.
+  void present(Window& w, const RECT* changed = nullptr, std::span<const RECT> parts = {});
   // UpdateLayeredWindow (surface.h): the push is written into the window's kept image.
   bool set_layered_image(HWND hwnd, const POINT* position, const LayeredPush& push);
 

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -277,15 +278,18 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // (cleared to transparent unless `start` says the paint covers every pixel), a new one when there
   // is none of that size; 0 (layer removed, refreshed unless reason is PAINT_QUIET) when the
   // control is hidden, and 0 when unmanaged.
-  win::HDC rebuild_offscreen_dc(std::int32_t reason, LayerStart start = LayerStart::Cleared);
+  // `kept`, when given, tells whether the layer is the one of the last paint with its pixels.
+  win::HDC rebuild_offscreen_dc(std::int32_t reason, LayerStart start = LayerStart::Cleared, bool* kept = nullptr);
   // The layer, or with make_new a new DC (not stored); 0 when unmanaged.
   win::HDC offscreen_dc(bool make_new = false);
   // Paints with PAINT_QUIET (layer only) / PAINT_FULL (layer and refresh).
   void paint_now();
   void redraw();
   // Brings the host window up to date for this control (dropped while another refresh of the
-  // window runs, nothing before the window was first shown).
-  void refresh();
+  // window runs, nothing before the window was first shown). With `parts` (layer coordinates, not
+  // overlapping) only they changed in the layer since the control was last brought up to date.
+  // True unless the refresh was dropped.
+  bool refresh(std::span<const win::RECT> parts = {});
   // True when the host window has a non-empty update rectangle.
   bool has_update_region() const;
   // Excludes the visible children's rectangles from the canvas's / the DC's clip region.
@@ -317,6 +321,11 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // Ends a paint: hands the layer to the window's frame and paint event. The canvas must still be
   // open; bringing the window up to date (refresh) is the caller's, once the canvas is released.
   void finish_paint(win::HDC layer, Canvas& canvas);
+  // The layer whose pixels the window shows as this control's own last paint left them (its paint
+  // ended with a refresh that reached the window, and nothing else drew on it since); 0 when none
+  // is known. A paint that draws only what changed needs it to be the layer it draws on.
+  win::HDC layer_shown() const { return m_layer_shown; }
+  void set_layer_shown(win::HDC layer) { m_layer_shown = layer; }
   // Ends a paint in capture mode: encodes the DC drawn for capture (a new_control_dc, consumed)
   // as PNG into the capture buffer.
   void store_capture(win::HDC capture_dc);
@@ -571,6 +580,8 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   bool m_mouse_transparent = false;
   // The capture buffer: the request marker or a captured picture.
   Bytes m_captured_image;
+  // See layer_shown(); a copy starts without one.
+  Fresh<win::HDC> m_layer_shown;
   // The object number a variable held before bind_to_control (UiObject::id), 0 = none.
   std::int32_t m_bound_object = 0;
 };

@@ -70,7 +70,8 @@ win::HDC ControlBase::new_control_dc() const {
   return create_memory_dc({0, 0, r.right - r.left, r.bottom - r.top});
 }
 
-win::HDC ControlBase::rebuild_offscreen_dc(std::int32_t reason, LayerStart start) {
+win::HDC ControlBase::rebuild_offscreen_dc(std::int32_t reason, LayerStart start, bool* kept) {
+  if (kept != nullptr) *kept = false;
   ControlRecord* record = control_record();
   if (record == nullptr) return 0;
   if (apply_visible() == 0) {
@@ -82,7 +83,9 @@ win::HDC ControlBase::rebuild_offscreen_dc(std::int32_t reason, LayerStart start
     return 0;
   }
   const win::RECT r = record->bounds;
-  if (!reuse_layer(record->layer_dc, r.right - r.left, r.bottom - r.top, start)) {
+  if (reuse_layer(record->layer_dc, r.right - r.left, r.bottom - r.top, start)) {
+    if (kept != nullptr) *kept = start == LayerStart::Covered;
+  } else {
     delete_dc(record->layer_dc);
     record->layer_dc = new_control_dc();
   }
@@ -98,13 +101,14 @@ win::HDC ControlBase::offscreen_dc(bool make_new) {
 void ControlBase::paint_now() { paint(PAINT_QUIET); }
 void ControlBase::redraw() { paint(PAINT_FULL); }
 
-void ControlBase::refresh() {
+bool ControlBase::refresh(std::span<const win::RECT> parts) {
   const win::HWND host = get_host_window();
-  if (control_record() == nullptr) return;
-  if (get_prop(host, PROP_CONTROL_REFRESH) == 1) return;  // a refresh of this window is running
+  if (control_record() == nullptr) return false;
+  if (get_prop(host, PROP_CONTROL_REFRESH) == 1) return false;  // a refresh of this window is running
   set_prop(host, PROP_CONTROL_REFRESH, 1);
-  if (get_prop(host, PROP_FIRST_SHOWN) != 0) present_control(host, get_index());
+  if (get_prop(host, PROP_FIRST_SHOWN) != 0) present_control(host, get_index(), parts);
   set_prop(host, PROP_CONTROL_REFRESH, 0);
+  return true;
 }
 
 bool ControlBase::has_update_region() const {
@@ -193,6 +197,7 @@ bool ControlBase::blit_to(win::HDC source, std::int32_t mode) {
   ControlRecord* record = control_record();
   if (record == nullptr) return false;
   const win::HDC layer = record->layer_dc;
+  m_layer_shown = win::HDC{0};
   if (source != layer) {
     const std::int32_t w = width();
     const std::int32_t h = height();

@@ -11,7 +11,12 @@ namespace toolkit {
 
 bool ControlPaint::begin(std::int32_t reason, LayerStart start) {
   m_reason = reason;
-  m_layer = m_control.rebuild_offscreen_dc(reason, m_control.capture_pending() ? LayerStart::Cleared : start);
+  bool kept = false;
+  m_layer = m_control.rebuild_offscreen_dc(reason, m_control.capture_pending() ? LayerStart::Cleared : start, &kept);
+  // The layer holds the last frame as shown unless something else drew on it since, or draws on
+  // it after the paint (a custom-draw routine).
+  m_layer_kept = kept && m_layer == m_control.layer_shown() && !m_control.custom_draw_routine();
+  m_control.set_layer_shown(0);
   if (m_layer == 0) return false;
   if (m_control.capture_pending()) m_capture.reset(m_control.new_control_dc());
   if (target() == 0 || !m_canvas.create_from_hdc(target(), std::nullopt, m_control.get_index(), m_control.get_host_window())) {
@@ -22,7 +27,7 @@ bool ControlPaint::begin(std::int32_t reason, LayerStart start) {
   return true;
 }
 
-void ControlPaint::end() {
+void ControlPaint::end(std::optional<std::span<const win::RECT>> changed) {
   if (m_canvas.graphics() == nullptr) return;
   if (m_capture) {
     m_canvas.release();
@@ -33,7 +38,17 @@ void ControlPaint::end() {
   // drawing is complete.
   m_control.finish_paint(m_layer, m_canvas);
   m_canvas.release();
-  if (m_reason != PAINT_QUIET) m_control.refresh();
+  if (m_reason == PAINT_QUIET) return;
+  const ControlRecord* record = m_control.control_record();
+  if (record == nullptr) return;
+  // Only a layer that kept the last frame (and is still the control's) can be shown in parts.
+  const bool in_parts = changed && m_layer_kept && record->layer_dc == m_layer;
+  if (in_parts && changed->empty()) {
+    m_control.set_layer_shown(m_layer);
+    return;
+  }
+  const win::HDC shown = record->layer_dc;
+  if (m_control.refresh(in_parts ? *changed : std::span<const win::RECT>{})) m_control.set_layer_shown(shown);
 }
 
 bool ThemedPaint::begin(std::int32_t reason) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/gdiplus/types.h"
@@ -43,12 +44,20 @@ class ControlPaint {
   win::HDC layer() const { return m_layer; }
   // The DC the canvas draws on: the capture DC while capturing, else the layer.
   win::HDC target() const { return m_capture ? m_capture.get() : m_layer; }
-  void end();
+  // Whether the layer holds the control's last frame as it was shown: kept (LayerStart::Covered,
+  // same size, not capturing) and not painted since without being shown. A paint that draws only
+  // what changed starts from it, and says what it changed to end().
+  bool layer_kept() const { return m_layer_kept; }
+  // `changed` (layer coordinates, not overlapping), for a paint on a kept layer: the only parts of
+  // the layer it changed, none when it changed nothing (the window is not brought up to date);
+  // not given: all of it.
+  void end(std::optional<std::span<const win::RECT>> changed = std::nullopt);
 
  private:
   ControlBase& m_control;
   std::int32_t m_reason = 0;
   win::HDC m_layer = 0;
+  bool m_layer_kept = false;
   win::UniqueDc m_capture;
   Canvas m_canvas;
 };

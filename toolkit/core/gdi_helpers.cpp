@@ -44,9 +44,12 @@ int delete_dc(win::HDC dc) {
   return 1;
 }
 
-void update_layered_window(win::HWND window, win::HDC source, std::optional<int> alpha, std::optional<int> x,
-                           std::optional<int> y, std::optional<int> width, std::optional<int> height,
-                           std::optional<int> source_x, std::optional<int> source_y, const win::RECT* dirty) {
+namespace {
+
+void push_layered(win::HWND window, win::HDC source, std::optional<int> alpha, std::optional<int> x,
+                  std::optional<int> y, std::optional<int> width, std::optional<int> height,
+                  std::optional<int> source_x, std::optional<int> source_y, const win::RECT* dirty,
+                  std::span<const win::RECT> parts) {
   win::RECT rect;
   win::GetWindowRect(window, &rect);
   win::POINT position{x.value_or(rect.left), y.value_or(rect.top)};
@@ -55,7 +58,19 @@ void update_layered_window(win::HWND window, win::HDC source, std::optional<int>
   win::BLENDFUNCTION blend{win::AC_SRC_OVER, 0, static_cast<win::BYTE>(alpha.value_or(255) & 0xFF), win::AC_SRC_ALPHA};
   const win::UPDATELAYEREDWINDOWINFO info{sizeof(win::UPDATELAYEREDWINDOWINFO), 0, &position, &size, source,
                                           &source_point, 0, &blend, win::ULW_ALPHA, dirty};
-  win::UpdateLayeredWindowIndirect(window, &info);
+  win::UpdateLayeredWindowRects(window, &info, parts.data(), static_cast<win::UINT>(parts.size()));
+}
+
+}  // namespace
+
+void update_layered_window(win::HWND window, win::HDC source, std::optional<int> alpha, std::optional<int> x,
+                           std::optional<int> y, std::optional<int> width, std::optional<int> height,
+                           std::optional<int> source_x, std::optional<int> source_y, const win::RECT* dirty) {
+  push_layered(window, source, alpha, x, y, width, height, source_x, source_y, dirty, {});
+}
+
+void update_layered_window_parts(win::HWND window, win::HDC source, std::span<const win::RECT> parts) {
+  push_layered(window, source, {}, {}, {}, {}, {}, {}, {}, nullptr, parts);
 }
 
 }  // namespace toolkit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "platform/win/types.h"
 
@@ -32,5 +33,8 @@ void update_layered_window(win::HWND window, win::HDC source, std::optional<int>
                            std::optional<int> x = {}, std::optional<int> y = {}, std::optional<int> width = {},
                            std::optional<int> height = {}, std::optional<int> source_x = {},
                            std::optional<int> source_y = {}, const win::RECT* dirty = nullptr);
+// The same push, with alpha 255 at the window's place and size from the source point (0, 0), of
+// only `parts` (window coordinates, not overlapping) of the source's image.
+void update_layered_window_parts(win::HWND window, win::HDC source, std::span<const win::RECT> parts);
 
 }  // namespace toolkit

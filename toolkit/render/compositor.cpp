@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -186,6 +187,79 @@ Composition compose_window(win::HWND window, std::optional<win::HDC> under,
   const bool parent_writes_cache = get_prop(window, PROP_EMBEDDED) == 1 &&
                                    get_prop(static_cast<win::HWND>(get_prop(window, PROP_EMBED_TOP)), PROP_LAYERED) == 1;
   return compose(window, !parent_writes_cache, under, background_alpha, control_index, update_rect);
+}
+
+Composition compose_control_parts(win::HWND window, std::int32_t control_index, std::span<const win::RECT> parts) {
+  WindowRecord* record = window_record_of(window);
+  const ControlRecord* control = record != nullptr ? record->control(control_index) : nullptr;
+  const auto whole_control = [&] { return compose_window(window, std::nullopt, std::nullopt, control_index); };
+  if (control == nullptr || parts.empty() || get_prop(window, PROP_EMBEDDED) == 1 ||
+      (get_prop(window, PROP_LAYERED) == 1 && !record->hosted_windows.empty())) {
+    return whole_control();
+  }
+  const win::RECT extent = window_extent(window);
+  const std::int32_t w = extent.right;
+  const std::int32_t h = extent.bottom;
+  WindowImages& images = kept_images()[window];
+  KeptImage& cache = cache_of(window, images);
+  if (!cache.dc || cache.width != w || cache.height != h) return whole_control();
+  // The parts in window coordinates, cut to the control's area (in the window) and their box.
+  win::RECT area = control_placement_rect(*control);
+  const win::RECT layer_origin = area;
+  clamp_to(area, w, h);
+  Composition result{cache.dc.get(), win::RECT{}, {}};
+  result.parts.reserve(parts.size());
+  for (const win::RECT& p : parts) {
+    const win::RECT r{p.left + layer_origin.left, p.top + layer_origin.top, p.right + layer_origin.left,
+                      p.bottom + layer_origin.top};
+    win::RECT in_area;
+    if (intersect_rects(r, area, in_area) == 0) continue;
+    result.parts.push_back(in_area);
+    const win::RECT& c = result.changed;
+    result.changed = c.left < c.right ? win::RECT{std::min(c.left, in_area.left), std::min(c.top, in_area.top),
+                                                  std::max(c.right, in_area.right), std::max(c.bottom, in_area.bottom)}
+                                      : in_area;
+  }
+  if (result.parts.empty()) return result;
+  const win::HDC background = prop_dc(window, PROP_BACKGROUND_DC);
+  if (!covers(background, area)) return whole_control();
+  // The controls over the parts, in drawing order then the top layer. Control mode blends what of a
+  // layer lies in its area all or nothing; a layer that may fall short of that (or reads as such)
+  // leaves the composition to control mode.
+  std::vector<std::pair<std::int32_t, win::RECT>> over;
+  for (const std::vector<std::int32_t>* order : {&record->draw_order, &record->top_layer}) {
+    for (std::int32_t index : *order) {
+      const ControlRecord* c = index != 0 ? record->control(index) : nullptr;
+      if (c == nullptr || c->layer_dc == 0 || c->visible != 1) continue;
+      const win::RECT r = control_placement_rect(*c);
+      win::RECT in_area;
+      win::RECT overlap;
+      if (intersect_rects(r, area, in_area) == 0 || intersect_rects(r, result.changed, overlap) == 0) continue;
+      const win::RECT source{in_area.left - r.left, in_area.top - r.top, in_area.right - r.left, in_area.bottom - r.top};
+      if (!covers(c->layer_dc, source)) return whole_control();
+      over.emplace_back(index, r);
+    }
+  }
+  const win::HDC dst = result.image;
+  // As control mode does over the whole area: the opaque background copied, then the controls.
+  win::SelectClipRgn(dst, 0);
+  win::BitBltRects(dst, result.parts.data(), static_cast<win::UINT>(result.parts.size()), background, 0, 0);
+  const win::BLENDFUNCTION blend{win::AC_SRC_OVER, 0, 255, win::AC_SRC_ALPHA};
+  std::vector<win::RECT> inside;
+  for (const auto& [index, r] : over) {
+    inside.clear();
+    for (const win::RECT& p : result.parts) {
+      win::RECT overlap;
+      if (intersect_rects(r, p, overlap) == 1) inside.push_back(overlap);
+    }
+    if (inside.empty()) continue;
+    clip_to(dst, area);
+    clip_rounded_corners(window, index, dst, r);
+    win::AlphaBlendRects(dst, inside.data(), static_cast<win::UINT>(inside.size()), record->control(index)->layer_dc,
+                         -r.left, -r.top, blend);
+    win::SelectClipRgn(dst, 0);
+  }
+  return result;
 }
 
 void release_compositions(win::HWND window) {

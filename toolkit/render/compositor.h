@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/win/types.h"
 #include "toolkit/base/value_records.h"
@@ -34,6 +36,8 @@ win::RECT make_rect(std::int32_t left, std::int32_t top, std::int32_t right, std
 struct Composition {
   win::HDC image = 0;
   win::RECT changed{};  // window coordinates; the whole window in whole-window mode
+  // The rectangles inside `changed` that were composed anew, when only they were; none: all of it.
+  std::vector<win::RECT> parts;
 
   explicit operator bool() const { return image != 0; }
 };
@@ -44,6 +48,13 @@ Composition compose_window(win::HWND window, std::optional<win::HDC> under = std
                            std::optional<std::int32_t> background_alpha = std::nullopt,
                            std::optional<std::int32_t> control_index = std::nullopt,
                            std::optional<win::RECT> update_rect = std::nullopt);
+
+// Composes only `parts` of one control's area (the control's layer coordinates, not overlapping),
+// where only they changed in its layer since the window's last composition: the same pixels as
+// control mode, at the cost of the parts. The result names them. A window whose composition cannot
+// be redone in parts (embedded, with embedded windows, a background that does not cover them, no
+// kept composition of its size) is composed in control mode.
+Composition compose_control_parts(win::HWND window, std::int32_t control_index, std::span<const win::RECT> parts);
 
 // Where a control's layer lies in its window: its rectangle grown right and down by twice its
 // state-effect frame.

@@ -169,7 +169,11 @@ void show_composition(win::HWND hwnd, const Composition& composition) {
   if (r.left >= r.right || r.top >= r.bottom) return;
   if (composition_push_waits(hwnd)) return;
   if (get_prop(hwnd, PROP_LAYERED) == 1) {
-    update_layered_window(hwnd, composition.image, 255, {}, {}, {}, {}, {}, {}, &r);
+    if (composition.parts.empty()) {
+      update_layered_window(hwnd, composition.image, 255, {}, {}, {}, {}, {}, {}, &r);
+    } else {
+      update_layered_window_parts(hwnd, composition.image, composition.parts);
+    }
     return;
   }
   const win::HDC dc = window_dc_without_children(hwnd);
@@ -177,7 +181,7 @@ void show_composition(win::HWND hwnd, const Composition& composition) {
   win::ReleaseDC(hwnd, dc);
 }
 
-void present_control(win::HWND hwnd, std::int32_t control_index) {
+void present_control(win::HWND hwnd, std::int32_t control_index, std::span<const win::RECT> parts) {
   WindowRecord* record = window_record_of(hwnd);
   const ControlRecord* control = record != nullptr ? record->control(control_index) : nullptr;
   if (control == nullptr) return;
@@ -190,6 +194,10 @@ void present_control(win::HWND hwnd, std::int32_t control_index) {
       show_composition(parent, compose_window(parent, std::nullopt, std::nullopt, std::nullopt, area));
       return;
     }
+  }
+  if (!parts.empty()) {
+    show_composition(hwnd, compose_control_parts(hwnd, control_index, parts));
+    return;
   }
   show_composition(hwnd, compose_window(hwnd, std::nullopt, std::nullopt, control_index));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/win/types.h"
 #include "toolkit/render/compositor.h"
@@ -31,8 +32,10 @@ void present_first(SkinWindow& window, win::HWND hwnd);
 void show_composition(win::HWND hwnd, const Composition& composition);
 // Puts one control's current layer on the screen at once: the window is composed in control mode
 // and only the control's area is shown; for a control of an embedded window whose parent is
-// layered, the parent is composed over that area instead.
-void present_control(win::HWND hwnd, std::int32_t control_index);
+// layered, the parent is composed over that area instead. With `parts` (the control's layer
+// coordinates, not overlapping) only they changed in the layer since the control was last shown,
+// and only they are composed and shown where the window allows it (compose_control_parts).
+void present_control(win::HWND hwnd, std::int32_t control_index, std::span<const win::RECT> parts = {});
 // GetWindowDC with every visible child window cut out of its clip region; the caller releases it.
 win::HDC window_dc_without_children(win::HWND hwnd);
 

@@ -43,11 +43,16 @@ void HeadlessBackend::restack(const std::vector<HWND>& top_to_bottom) {
 
 void HeadlessBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
                               const RECT& changed) {
+  present_parts(hwnd, image, constant_alpha, changed, {&changed, 1});
+}
+
+void HeadlessBackend::present_parts(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
+                                    const RECT&, std::span<const RECT> parts) {
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
   Mirror& m = it->second;
   if (m.image.width == image.width && m.image.height == image.height && m.alpha == constant_alpha) {
-    win::detail::copy_image_area(image, m.image, changed);
+    for (const RECT& r : parts) win::detail::copy_image_area(image, m.image, r);
   } else {
     m.image = image;
   }

@@ -26,6 +26,8 @@ class HeadlessBackend : public Backend {
   void window_destroyed(HWND hwnd) override;
   void restack(const std::vector<HWND>& top_to_bottom) override;
   void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed) override;
+  void present_parts(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed,
+                     std::span<const RECT> parts) override;
   void set_cursor(const CursorImage& cursor) override;
   // The desktop's pointer: where the injected input last put it, or a move of its own.
   std::optional<POINT> pointer_position() override { return m_pointer; }

@@ -11,10 +11,6 @@
 namespace app::testing {
 namespace {
 
-// Opaque red to blue, caps in green: the three never meet in a pixel of the picture.
-constexpr gdip::ARGB RED = 0xFFFF0000;
-constexpr gdip::ARGB BLUE = 0xFF0000FF;
-constexpr gdip::ARGB GREEN = 0xFF00FF00;
 constexpr gdip::ARGB WHITE = 0xFFFFFFFF;
 constexpr int H = 100;
 

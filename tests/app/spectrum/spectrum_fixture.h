@@ -18,6 +18,11 @@
 
 namespace app::testing {
 
+// Bars of opaque red to blue, caps in green: the three never meet in a pixel of the picture.
+inline constexpr gdip::ARGB RED = 0xFFFF0000;
+inline constexpr gdip::ARGB BLUE = 0xFF0000FF;
+inline constexpr gdip::ARGB GREEN = 0xFF00FF00;
+
 // What a pixel of a bar control's picture is: nothing, a bar, or a peak cap (the caps' colour).
 enum class Ink { None, Bar, Cap };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -222,6 +223,49 @@ TEST(AlphaBlend, RefusesASourceOutsideItsSurfaceAndBadArguments) {
 
 // Rectangles at the ends of int: every transfer must finish without overflow or a huge allocation,
 // and change no pixel when its destination lies wholly off the surface.
+// Many rectangles in one call leave the pixels one call per rectangle leaves: copies and blends,
+// from a source offset, within a clip that cuts some rectangles (a round region, so that no one
+// rectangle of it holds them all), with a rectangle reaching past the source.
+TEST(TransfersOfRectangles, LeaveWhatOneCallPerRectangleLeaves) {
+  const RECT rects[] = {{1, 1, 4, 3}, {5, 0, 6, 8}, {0, 6, 3, 8}, {7, 4, 8, 8}, {2, 4, 4, 4}};
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA};
+  for (const bool blending : {false, true}) {
+    SCOPED_TRACE(blending ? "blend" : "copy");
+    MemoryDc src(8, 8);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) src.at(x, y) = (static_cast<std::uint32_t>(16 * x + y) << 24) | marker(x, y) >> 8;
+    }
+    MemoryDc one(8, 8);
+    MemoryDc each(8, 8);
+    for (const MemoryDc* m : {&one, &each}) {
+      m->fill(0x80402010u);
+      const HRGN round = CreateRoundRectRgn(0, 0, 9, 9, 6, 6);
+      SelectClipRgn(m->dc(), round);
+      DeleteObject(round);
+    }
+    // The source's pixels one column to the left: the first column has none.
+    ASSERT_TRUE(blending ? AlphaBlendRects(one.dc(), rects, 5, src.dc(), -1, 0, blend)
+                         : BitBltRects(one.dc(), rects, 5, src.dc(), -1, 0));
+    for (const RECT& r : rects) {
+      const int w = r.right - r.left;
+      const int h = r.bottom - r.top;
+      if (blending) {
+        // AlphaBlend refuses a source outside the surface: cut the rectangle to it first.
+        const int left = std::max<int>(r.left, 1);
+        AlphaBlend(each.dc(), left, r.top, r.right - left, h, src.dc(), left - 1, r.top, r.right - left, h, blend);
+      } else {
+        BitBlt(each.dc(), r.left, r.top, w, h, src.dc(), r.left - 1, r.top, SRCCOPY);
+      }
+    }
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) EXPECT_EQ(one.at(x, y), each.at(x, y)) << x << "," << y;
+    }
+  }
+  MemoryDc m(4, 4);
+  EXPECT_FALSE(BitBltRects(m.dc(), rects, 1, m.dc(), 0, 0));
+  EXPECT_FALSE(BitBltRects(m.dc(), nullptr, 1, m.dc(), 0, 0));
+}
+
 TEST(Transfers, SurviveRectanglesAtTheEndsOfInt) {
   constexpr int kMax = std::numeric_limits<int>::max();
   constexpr int kMin = std::numeric_limits<int>::min();
