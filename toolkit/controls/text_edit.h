@@ -301,6 +301,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void on_size();
   // The scroll bar's position; a position given (not 0) is set first.
   std::int32_t scroll_position(std::optional<std::int32_t> position = std::nullopt, bool guard = false);
+  // One wheel step of the scroll bar down or up (its position-changed routine follows).
+  void scroll_by_wheel(bool down);
 
   // ==== Painting and caret display (text_edit_paint.cpp) ======================================
 
@@ -352,8 +354,6 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // Moves the view to scroll bar position v (held in range), walking the visible range the way it
   // moved; true when scroll_y changed.
   bool move_view_to(std::int32_t v);
-  // One wheel step of the scroll bar down or up (its position-changed routine follows).
-  void scroll_by_wheel(bool down);
 
   // ---- State (declared in one place; every part of the class reads it here) ----
 

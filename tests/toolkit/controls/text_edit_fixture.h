@@ -14,6 +14,31 @@ namespace toolkit::testing {
 // A face no font answers to: measured by the rule above.
 inline constexpr const char* SIZED_FACE = "Sized Test Face";
 
+// The (first, last) characters of each line of a paragraph.
+using Lines = std::vector<std::pair<int, int>>;
+
+// A box whose caret, selection and kept widths a test can set up as the editing side would.
+class EditProbe : public TextEdit {
+ public:
+  void put_caret(TextPosition at) { m_caret = at; }
+  void select(TextPosition from, TextPosition to) {
+    m_selection_start = from;
+    m_selection_end = to;
+  }
+  void on_scroll(support::Routine routine) { m_scroll_event = std::move(routine); }
+  std::vector<float>& widths(int p) { return m_paragraphs[static_cast<std::size_t>(p - 1)].char_widths; }
+  TextInputMode input_mode() const { return m_input_mode; }
+  std::int32_t line_spacing() const { return m_line_spacing; }
+  std::int32_t paragraph_spacing() const { return m_paragraph_spacing; }
+  std::int32_t border_width() const { return m_border_width; }
+  std::int32_t border_colour() const { return m_border_colour; }
+  std::int32_t horizontal_margin() const { return m_horizontal_margin; }
+  std::int32_t selection_colour() const { return m_selection_colour; }
+  std::int32_t caret_colour() const { return m_caret_colour; }
+  std::int32_t caret_alpha() const { return m_caret_alpha; }
+  std::int32_t selected_text_colour() const { return m_selected_text_colour; }
+};
+
 class TextEditTest : public ControlsTest {
  protected:
   void SetUp() override { open_window(400, 300); }
@@ -29,8 +54,8 @@ class TextEditTest : public ControlsTest {
   }
 
   // The (first, last) characters of each line of paragraph p.
-  static std::vector<std::pair<int, int>> lines_of(const TextEdit& edit, int p) {
-    std::vector<std::pair<int, int>> out;
+  static Lines lines_of(const TextEdit& edit, int p) {
+    Lines out;
     for (const TextLine& line : edit.paragraph(p).lines) out.emplace_back(line.first, line.last);
     return out;
   }

@@ -6,8 +6,6 @@
 namespace toolkit::testing {
 namespace {
 
-using Lines = std::vector<std::pair<int, int>>;
-
 // A multi-line box without frame or scroll bar: the text area is 7 pixels narrower than the box
 // (margins of 3 and one pixel either side).
 TextEdit::CreateOptions plain_multi_line(const std::string& text) {
