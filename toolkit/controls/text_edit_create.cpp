@@ -97,6 +97,7 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   if (!o.text.empty()) {
     replace_text(o.text);
     update_scroll_range();
+    draw(PAINT_FULL);
   }
   return index;
 }
