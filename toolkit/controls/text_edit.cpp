@@ -1,6 +1,7 @@
 #include "toolkit/controls/text_edit.h"
 
 #include "platform/win/user.h"
+#include "toolkit/core/private_messages.h"
 
 namespace toolkit {
 
@@ -63,7 +64,12 @@ void TextEdit::release_members() {
 }
 
 std::optional<win::LRESULT> TextEdit::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
-  if (message == win::WM_DESTROY) reset_members();
+  switch (message) {
+    case win::WM_DESTROY: reset_members(); break;
+    case win::WM_SIZE:
+    case MSG_FONT_APPLIED: on_size(); break;
+    default: break;
+  }
   return std::nullopt;
 }
 

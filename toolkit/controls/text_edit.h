@@ -185,6 +185,8 @@ struct TextScrollBarState {
   std::int32_t arrow_size = 0;
   bool disabled = true;
   bool visible = false;
+  // Set by scroll_position: the next position change fires no event.
+  bool event_guard = false;
   TextRect bounds;
 };
 
@@ -316,6 +318,10 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void update_scroll_range();
   // Places the bound control at the right end of the text rectangle.
   void sync_bound_control();
+  // Replaces the whole text (code page 936; multi-line: a paragraph per CR LF, single-line: the CR
+  // LF pairs removed), measuring and laying it out once; the caret goes to the start, the view to
+  // the top, the selection is cleared.
+  void replace_text(std::string_view text);
 
   // ==== Scrolling and view (text_edit_scroll.cpp) =============================================
 
@@ -329,9 +335,14 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void on_size();
   // The scroll bar's position; a position given (not 0) is set first.
   std::int32_t scroll_position(std::optional<std::int32_t> position = std::nullopt, bool guard = false);
+  // One wheel step of the scroll bar down or up (its position-changed routine follows).
+  void scroll_by_wheel(bool down);
 
   // ==== Painting and caret display (text_edit_paint.cpp) ======================================
 
+  // Every paint reason draws the whole box (draw).
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
+             std::optional<std::int32_t> extra2 = std::nullopt) override;
   // Paints the control: background, frame, selection, visible lines, icon; then keeps a clean copy
   // of the layer for the caret.
   void draw(std::int32_t reason);
@@ -340,6 +351,10 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // Shows the caret and starts its blink (hides it without the focus); hides it.
   void show_caret();
   void hide_caret();
+  // The control's timer ticks: without the focus the caret is hidden (and stops blinking); the
+  // blink timer's tick shows the caret's other half-period. The input-method timer's tick is the
+  // input side's (it joins here).
+  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   // Fraction of the line's width where its selected part starts / ends; -1 when none.
   float selection_start_x(std::int32_t p, std::int32_t l) const;
   float selection_end_x(std::int32_t p, std::int32_t l) const;
@@ -588,12 +603,14 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void set_scroll_bar_range(std::optional<std::int32_t> maximum, std::optional<std::int32_t> small_step,
                             std::optional<std::int32_t> position = std::nullopt);
   void set_scroll_bar_disabled(bool disabled);
+  void set_scroll_bar_thumb(std::int32_t length);
+  // The scroll bar at the right inside the frame, as high as the control within it.
   void place_scroll_bar();
+  // The spin button of number mode at the right end of the text rectangle.
+  void place_spin_button(const TextRect& bounds);
   // Moves the view to scroll bar position v (held in range), walking the visible range the way it
   // moved; true when scroll_y changed.
   bool move_view_to(std::int32_t v);
-  // Sets the visible range's scan after a vertical move of `delta` pixels.
-  void follow_vertical_move(std::int32_t delta);
 
   // ---- State (declared in one place; every part of the class reads it here) ----
 
@@ -654,6 +671,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::int32_t m_number_maximum = 0;
   std::int32_t m_number_value = 0;
   bool m_spin_placed = false;
+  // Where the spin button goes (control pixels).
+  TextRect m_spin_bounds;
   // A control of the host kept at the right end of the text.
   std::int32_t m_bound_control = 0;
   bool m_bound_control_placed = false;
@@ -696,6 +715,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   }
   // The width of `count` characters of paragraph p from character `first` (running truncated sum).
   std::int32_t run_width(const TextParagraph& paragraph, std::int32_t first, std::int32_t count) const;
+  // scroll_x from an offset held within the widest visible line, and the caret point after it.
+  void hold_horizontal_offset(std::int32_t offset);
   // Wraps one paragraph in multi-line mode.
   void wrap_lines(TextParagraph& paragraph) const;
 
