@@ -196,12 +196,6 @@ bool TextEdit::insert_text(std::string_view text, std::optional<std::int32_t> p,
 
 // ---- Deleting -----------------------------------------------------------------------------------
 
-TextIndex TextEdit::selection_first_char(TextPosition start) const {
-  // The start column names the first selected character, or 0 for the line's first.
-  const std::int32_t i = position_to_index(start.paragraph, start.line, start.column);
-  return {start.paragraph, start.column == 0 ? i + 1 : i};
-}
-
 void TextEdit::delete_range(TextPosition start, TextPosition end) {
   if (disabled() != 0 || start.paragraph < 1 || start.line < 1 || start.paragraph > paragraph_count()) return;
   if (end.paragraph < start.paragraph) {

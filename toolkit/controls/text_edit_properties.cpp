@@ -170,10 +170,8 @@ bool TextEdit::set_background_image(const Bytes& image) {
 
 // ---- The scroll bar -----------------------------------------------------------------------------
 
-// TEMPORARY until the view's wheel step is merged.
-static void scroll_line(bool) {}
-void TextEdit::scroll_line_down() { scroll_line(true); }
-void TextEdit::scroll_line_up() { scroll_line(false); }
+void TextEdit::scroll_line_down() { scroll_by_wheel(true); }
+void TextEdit::scroll_line_up() { scroll_by_wheel(false); }
 
 void TextEdit::set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
                                std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step) {

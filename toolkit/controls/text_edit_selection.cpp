@@ -168,6 +168,7 @@ TextPosition TextEdit::selection_start_at(TextIndex before) const {
 }
 
 TextIndex TextEdit::selection_first_char(TextPosition start) const {
+  // The start column names the first selected character, or 0 for the line's first.
   const std::int32_t i = position_to_index(start.paragraph, start.line, start.column);
   return {start.paragraph, start.column == 0 ? i + 1 : i};
 }

@@ -18,9 +18,9 @@ struct InsertCase {
   std::int32_t mode;
   const char* initial;
   std::int32_t caret;
-  const char* inserted;  // UTF-8
+  const char* inserted;  
   bool inserted_any;
-  Paragraphs expected;   // UTF-8
+  Paragraphs expected;   
   TextIndex caret_after;
 };
 
@@ -41,16 +41,16 @@ TEST_F(TextEditEditingTest, InsertingAtTheCaretSplitsFiltersAndMovesTheCaret) {
   open_window(400, 300);
   for (const InsertCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TextEdit& box = fresh_box({.text = gbk(c.initial), .input_mode = c.mode, .multi_line = c.multi_line});
+    TextEdit& box = fresh_box({.text = c.initial, .input_mode = c.mode, .multi_line = c.multi_line});
     ASSERT_TRUE(box.set_caret_index(1, c.caret));
     events();
-    EXPECT_EQ(box.insert_text(gbk(c.inserted)), c.inserted_any);
+    EXPECT_EQ(box.insert_text(c.inserted), c.inserted_any);
     Paragraphs expected;
-    for (const std::string& p : c.expected) expected.push_back(gbk(p));
+    for (const std::string& p : c.expected) expected.push_back(p);
     EXPECT_EQ(paragraphs(), expected);
     EXPECT_EQ(caret_at(), c.caret_after);
     EXPECT_EQ(events(), c.inserted_any ? Paragraphs{"change"} : Paragraphs{});
-    EXPECT_EQ(box.last_inserted_text(), gbk(c.inserted));
+    EXPECT_EQ(box.last_inserted_text(), c.inserted);
   }
 }
 

@@ -34,7 +34,7 @@ TEST_F(TextEditInputTest, CaretKeysMoveByCharacterLineAndParagraph) {
       {"Up on the first line stays", {1, 1}, VK_UP, {}, {1, 1}},
       {"Right steps over a double-byte character whole", {3, 0}, VK_RIGHT, {}, {3, 1}},
   };
-  open_multi_line({.text = gbk("abc\r\ndef\r\n频谱")});
+  open_multi_line({.text = "abc\r\ndef\r\n频谱"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(edit.set_caret_index(c.from.paragraph, c.from.index));
@@ -70,7 +70,7 @@ TEST_F(TextEditInputTest, DeletingKeysJoinParagraphsAndNeverSplitACharacter) {
     const char* what;
     TextIndex caret;
     win::UINT key;
-    Texts after;  // UTF-8
+    Texts after;  
     TextIndex caret_after;
   };
   const Case cases[] = {
@@ -84,12 +84,12 @@ TEST_F(TextEditInputTest, DeletingKeysJoinParagraphsAndNeverSplitACharacter) {
   open_window(400, 300);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TextEdit& box = fresh_box({.text = gbk("频谱\r\nab"), .multi_line = true});
+    TextEdit& box = fresh_box({.text = "频谱\r\nab", .multi_line = true});
     box.set_caret_index(c.caret.paragraph, c.caret.index);
     events();
     tap(c.key);
     Texts after;
-    for (const std::string& t : c.after) after.push_back(gbk(t));
+    for (const std::string& t : c.after) after.push_back(t);
     EXPECT_EQ(paragraphs(), after);
     EXPECT_EQ(caret_at(), c.caret_after);
     // Even a key that changes nothing reports a change.
@@ -101,7 +101,7 @@ TEST_F(TextEditInputTest, TypedCharactersGoThroughTheInputModeFilter) {
   struct Case {
     const char* what;
     std::int32_t mode;
-    const char* typed;  // UTF-8
+    const char* typed;  
     const char* shown;
     const char* text;
   };
@@ -168,9 +168,9 @@ TEST_F(TextEditInputTest, TheInputMethodsCharactersGoInTogetherOnceItPauses) {
   events();
   type("频谱");
   EXPECT_EQ(edit.text(), "");
-  EXPECT_EQ(edit.pending_input(), gbk("频谱"));
+  EXPECT_EQ(edit.pending_input(), "频谱");
   wait(45);
-  EXPECT_EQ(edit.text(), gbk("频谱"));
+  EXPECT_EQ(edit.text(), "频谱");
   EXPECT_EQ(caret_at(), (TextIndex{1, 2}));
   EXPECT_EQ(events(), (Texts{"change", "change"}));
 }
@@ -178,10 +178,9 @@ TEST_F(TextEditInputTest, TheInputMethodsCharactersGoInTogetherOnceItPauses) {
 TEST_F(TextEditInputTest, AnInputMethodResultGoesInOnceWithItsSpaces) {
   open();
   edit.when_character([](std::uint32_t) { return true; });
-  display::headless::inject_composition("频谱 分析 a");
-  display::headless::pump_messages();
+  compose("频谱 分析 a");
   wait(50);
-  EXPECT_EQ(edit.text(), gbk("频谱 分析 a"));
+  EXPECT_EQ(edit.text(), "频谱 分析 a");
   EXPECT_EQ(caret_at(), (TextIndex{1, 7}));
   // The input method's window stands at the caret.
   const auto [caret_window, caret_rect] = display::headless::caret();
@@ -194,8 +193,8 @@ TEST_F(TextEditInputTest, AnInputMethodResultObeysTheInputModeAndTheLimit) {
     const char* what;
     std::int32_t mode;
     std::int32_t max_length;
-    const char* result;  // UTF-8
-    const char* text;    // UTF-8
+    const char* result;  
+    const char* text;    
   };
   const Case cases[] = {
       {"the limit takes the first characters", 0, 3, "频谱 分析", "频谱 "},
@@ -207,10 +206,9 @@ TEST_F(TextEditInputTest, AnInputMethodResultObeysTheInputModeAndTheLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TextEdit& box = fresh_box({.input_mode = c.mode, .max_length = c.max_length});
-    display::headless::inject_composition(c.result);
-    display::headless::pump_messages();
+    compose(c.result);
     wait(50);
-    EXPECT_EQ(box.text(), gbk(c.text));
+    EXPECT_EQ(box.text(), c.text);
   }
 }
 
@@ -220,8 +218,7 @@ TEST_F(TextEditInputTest, ADisabledBoxTakesNoKeysOrCharacters) {
   display::headless::pump_messages();
   edit.press_key(VK_BACK);
   type("x");
-  display::headless::inject_composition("y");
-  display::headless::pump_messages();
+  compose("y");
   wait(50);
   EXPECT_EQ(edit.text(), "abc");
 }

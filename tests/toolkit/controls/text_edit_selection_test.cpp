@@ -15,9 +15,9 @@ TEST_F(TextEditSelectionTest, TheTextReadsBackAsItWasSet) {
   open_multi_line();
   for (const char* text : {"", "one line", "two\r\nlines", "\r\n", "a\r\n\r\nb\r\n", "频谱\r\n中文"}) {
     SCOPED_TRACE(text);
-    edit.set_text(gbk(text));
-    EXPECT_EQ(edit.text(), gbk(text));
-    EXPECT_EQ(edit.caption(), gbk(text));
+    edit.set_text(text);
+    EXPECT_EQ(edit.text(), text);
+    EXPECT_EQ(edit.caption(), text);
   }
   edit.set_text("\r\n");
   EXPECT_EQ(paragraphs(), (Texts{"", ""}));
@@ -55,10 +55,10 @@ TEST_F(TextEditSelectionTest, HasTextLooksAtEveryParagraph) {
 }
 
 TEST_F(TextEditSelectionTest, TheSelectedTextNeverSplitsACharacter) {
-  open_multi_line({.text = gbk("abc\r\n频谱分析\r\nxyz")});
+  open_multi_line({.text = "abc\r\n频谱分析\r\nxyz"});
   struct Case {
     TextSelection selection;
-    const char* text;  // UTF-8
+    const char* text;  
   };
   const Case cases[] = {
       {{{1, 1, 2}, {1, 1, 3}}, "bc"},
@@ -68,8 +68,8 @@ TEST_F(TextEditSelectionTest, TheSelectedTextNeverSplitsACharacter) {
   };
   for (const Case& c : cases) {
     edit.set_selection(c.selection.start, c.selection.end);
-    EXPECT_EQ(edit.selected_text(), gbk(c.text));
-    EXPECT_EQ(edit.text_between(c.selection.start, c.selection.end), gbk(c.text));
+    EXPECT_EQ(edit.selected_text(), c.text);
+    EXPECT_EQ(edit.text_between(c.selection.start, c.selection.end), c.text);
   }
   edit.set_selection({2, 1, 2}, {2, 1, 3});
   const std::vector<bool> selected{edit.is_char_selected(2, 1), edit.is_char_selected(2, 2),
@@ -88,9 +88,9 @@ TEST_F(TextEditSelectionTest, SelectAllTakesEverythingAndAnEmptyBoxNothing) {
 }
 
 TEST_F(TextEditSelectionTest, FindSelectsTheMatchWhereverItStands) {
-  open_multi_line({.text = gbk("find me\r\n频谱 me too me\r\nme")});
+  open_multi_line({.text = "find me\r\n频谱 me too me\r\nme"});
   struct Case {
-    const char* needle;  // UTF-8
+    const char* needle;  
     std::int32_t from;
     TextSelection selection;
   };
@@ -104,10 +104,10 @@ TEST_F(TextEditSelectionTest, FindSelectsTheMatchWhereverItStands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.needle);
-    const std::optional<TextSelection> found = edit.find_and_select(gbk(c.needle), c.from);
+    const std::optional<TextSelection> found = edit.find_and_select(c.needle, c.from);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, c.selection);
-    EXPECT_EQ(edit.selected_text(), gbk(c.needle));
+    EXPECT_EQ(edit.selected_text(), c.needle);
   }
   edit.set_selection({1, 1, 0}, {1, 1, 1});
   EXPECT_FALSE(edit.find_and_select("absent"));
@@ -115,16 +115,16 @@ TEST_F(TextEditSelectionTest, FindSelectsTheMatchWhereverItStands) {
 }
 
 TEST_F(TextEditSelectionTest, ClipboardCopyAndCutTakeTheSelection) {
-  open({.text = gbk("频谱ab")});
+  open({.text = "频谱ab"});
   display::headless::set_clipboard("before");
   edit.copy();
   EXPECT_EQ(display::headless::clipboard(), "before");  // nothing selected, nothing copied
   edit.set_selection({1, 1, 2}, {1, 1, 3});
   edit.copy();
-  EXPECT_EQ(display::headless::clipboard(), gbk("谱a"));
+  EXPECT_EQ(display::headless::clipboard(), "谱a");
   events();
   edit.cut();
-  EXPECT_EQ(paragraphs(), (Texts{gbk("频b")}));
+  EXPECT_EQ(paragraphs(), (Texts{"频b"}));
   EXPECT_FALSE(edit.has_selection());
   EXPECT_EQ(caret_at(), (TextIndex{1, 1}));
   EXPECT_EQ(events(), (Texts{"change", "change"}));
@@ -135,10 +135,10 @@ TEST_F(TextEditSelectionTest, ClipboardCopyAndCutTakeTheSelection) {
 TEST_F(TextEditSelectionTest, PasteFitsTheLengthLimit) {
   struct Case {
     const char* what;
-    const char* text;       // UTF-8
+    const char* text;       
     std::int32_t selected;  // characters selected from the first on
-    const char* clipboard;  // UTF-8
-    const char* after;      // UTF-8
+    const char* clipboard;  
+    const char* after;      
     bool selection_kept;
   };
   const Case cases[] = {
@@ -152,13 +152,13 @@ TEST_F(TextEditSelectionTest, PasteFitsTheLengthLimit) {
   open_window(400, 300);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TextEdit& box = fresh_box({.text = gbk(c.text), .max_length = 5});
+    TextEdit& box = fresh_box({.text = c.text, .max_length = 5});
     box.set_caret_index(1, box.char_count());
     if (c.selected > 0) box.set_selection({1, 1, 0}, {1, 1, c.selected});
-    display::headless::set_clipboard(gbk(c.clipboard));
+    display::headless::set_clipboard(c.clipboard);
     events();
     box.paste();
-    EXPECT_EQ(paragraphs(), (Texts{gbk(c.after)}));
+    EXPECT_EQ(paragraphs(), (Texts{c.after}));
     EXPECT_EQ(box.has_selection(), c.selection_kept);
     EXPECT_FALSE(events().empty());
   }

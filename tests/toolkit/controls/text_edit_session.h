@@ -78,15 +78,18 @@ class TextEditSession : public ControlsTest {
     return out;
   }
 
-  // Code-page-936 text of UTF-8 source text.
-  static std::string gbk(const std::string& utf8) { return win::utf8_to_ansi(utf8); }
-
-  // Typed characters (UTF-8), one injected character each, carried out at once.
-  static void type(const std::string& utf8) {
-    for (const char16_t unit : win::to_utf16(utf8, win::CP_UTF8)) {
+  // Typed characters, one injected character each, carried out at once. (Texts of the tests are
+  // code page 936, as every narrow literal of the program.)
+  static void type(const std::string& text) {
+    for (const char16_t unit : win::to_utf16(text)) {
       display::headless::inject_character(unit);
       display::headless::pump_messages();
     }
+  }
+  // An input method's committed text, carried out at once.
+  static void compose(const std::string& text) {
+    display::headless::inject_composition(win::ansi_to_utf8(text));
+    display::headless::pump_messages();
   }
   // A key pressed and released, with modifier keys held around it.
   static void tap(win::UINT key, std::initializer_list<win::UINT> held = {}) {
