@@ -318,10 +318,6 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void update_scroll_range();
   // Places the bound control at the right end of the text rectangle.
   void sync_bound_control();
-  // Replaces the whole text (code page 936; multi-line: a paragraph per CR LF, single-line: the CR
-  // LF pairs removed), measuring and laying it out once; the caret goes to the start, the view to
-  // the top, the selection is cleared.
-  void replace_text(std::string_view text);
 
   // ==== Scrolling and view (text_edit_scroll.cpp) =============================================
 

@@ -95,7 +95,7 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   update_paragraph_tops(1);
   update_visible_range();
   if (!o.text.empty()) {
-    replace_text(o.text);
+    insert_text(o.text);
     update_scroll_range();
     draw(PAINT_FULL);
   }

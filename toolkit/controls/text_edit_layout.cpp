@@ -510,42 +510,4 @@ void TextEdit::sync_bound_control() {
   send_control_message(m_bound_control, host, win::WM_MOVE, 0, reinterpret_cast<win::LPARAM>(&moved));
 }
 
-// ---- A whole text at once ----------------------------------------------------------------------
-
-void TextEdit::replace_text(std::string_view text) {
-  std::u16string wide = to_wide(text);
-  std::vector<std::u16string> pieces;
-  if (m_multi_line) {
-    std::size_t from = 0;
-    for (std::size_t at = wide.find(u"\r\n"); at != std::u16string::npos; at = wide.find(u"\r\n", from)) {
-      pieces.push_back(wide.substr(from, at - from));
-      from = at + 2;
-    }
-    pieces.push_back(wide.substr(from));
-  } else {
-    for (std::size_t at = wide.find(u"\r\n"); at != std::u16string::npos; at = wide.find(u"\r\n", at)) {
-      wide.erase(at, 2);
-    }
-    pieces.push_back(std::move(wide));
-  }
-  m_paragraphs.assign(pieces.size(), TextParagraph{});
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    m_paragraphs[i].text = std::move(pieces[i]);
-    m_paragraphs[i].char_widths.assign(m_paragraphs[i].text.size(), 0.0F);
-    measure_paragraph_range(static_cast<std::int32_t>(i + 1));
-  }
-  m_caret = {1, 1, 0};
-  m_selection_start = {};
-  m_selection_end = {};
-  m_scroll_y = 0;
-  m_scroll_x = 0;
-  m_first_visible = {};
-  set_scroll_bar_position(1);
-  wrap_paragraph(0);
-  update_paragraph_tops();
-  update_scroll_range();
-  update_visible_range();
-  set_caret(1, 1, 0);
-}
-
 }  // namespace toolkit

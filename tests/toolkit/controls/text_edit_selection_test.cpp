@@ -167,10 +167,17 @@ TEST_F(TextEditSelectionTest, PasteFitsTheLengthLimit) {
 TEST_F(TextEditSelectionTest, APasteIsShownAtOnce) {
   open({.text = "ab"});
   edit.set_caret_index(1, 2);
-  const win::RECT before = ink(edit);
+  // The right end of the text drawn in the text area.
+  auto text_end = [&] {
+    const TextRect& r = edit.text_rect();
+    return dark_box([&](int x, int y) { return layer_pixel(edit, r.left + x, r.top + y); }, r.width(), r.height())
+        .right;
+  };
+  const std::int32_t before = text_end();
   display::headless::set_clipboard("WWWW");
   edit.paste();
-  EXPECT_GT(ink(edit).right, before.right);
+  EXPECT_GE(text_end(), edit.char_x(1, 1, 6, 1) - edit.text_rect().left - 2);
+  EXPECT_GT(text_end(), before);
   EXPECT_EQ(caret_at(), (TextIndex{1, 6}));
 }
 

@@ -107,6 +107,13 @@ class TextEditSession : public ControlsTest {
     for (const win::UINT h : held) ControlsTest::key(h, false);
   }
 
+  // A wheel turn over a client point of the window, the mouse moved there first.
+  void wheel(int x, int y, int delta) {
+    mouse_to(x, y);
+    display::headless::inject_mouse_wheel(screen(m_hwnd, x, y), delta);
+    display::headless::pump_messages();
+  }
+
   // The box's paragraphs as code-page-936 texts.
   std::vector<std::string> paragraphs() const {
     std::vector<std::string> out;
