@@ -462,6 +462,21 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void hold_horizontal_offset(std::int32_t offset);
   // Wraps one paragraph in multi-line mode.
   void wrap_lines(TextParagraph& paragraph) const;
+
+  // Measures characters first..last of a paragraph (in range) in the font given.
+  void measure_chars(TextParagraph& paragraph, std::int32_t first, std::int32_t last, const FontSpec& font);
+
+  // The widths measured so far in the font they were measured in, so that a character is measured
+  // once however often it is typed or pasted; another font starts it again. A page of 256
+  // characters (by the high byte) is made when one of its characters is first measured; a
+  // negative width is one not measured yet.
+  struct WidthCache {
+    std::string face;
+    std::int32_t size = 0;
+    std::int32_t style = 0;
+    std::vector<std::vector<float>> pages;
+  };
+  Fresh<WidthCache> m_width_cache;
 };
 
 }  // namespace toolkit
