@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,7 +101,11 @@ std::vector<Frame> frames() {
   };
 }
 
-void print_summary(const yardstick::CpuTimeReporter& reporter) {
+void print_summary(const std::map<std::string, double>& ns) {
+  const auto time_of = [&ns](const std::string& name) {
+    const auto it = ns.find(name);
+    return it == ns.end() ? 0.0 : it->second;
+  };
   struct Goal {
     const char* what;
     const char* numerator;
@@ -113,9 +118,9 @@ void print_summary(const yardstick::CpuTimeReporter& reporter) {
   };
   std::printf("\n%-36s %10s %8s\n", "", "multiple", "goal");
   for (const Goal& g : goals) {
-    const double below = reporter.time_of(g.denominator);
+    const double below = time_of(g.denominator);
     if (below <= 0) continue;
-    const double multiple = reporter.time_of(g.numerator) / below;
+    const double multiple = time_of(g.numerator) / below;
     std::printf("%-36s %10.2f %8.0f %s\n", g.what, multiple, g.limit, multiple <= g.limit ? "met" : "MISSED");
   }
 }
@@ -132,14 +137,7 @@ int main(int argc, char** argv) {
     Bench made;
     bench = &made;
     const std::vector<Frame> list = frames();
-    for (const Frame& f : list) {
-      benchmark::RegisterBenchmark(f.name.c_str(), [&f](benchmark::State& state) {
-        for (auto _ : state) f.run();
-      })->Unit(benchmark::kMicrosecond);
-    }
-    yardstick::CpuTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_summary(reporter);
+    print_summary(yardstick::run_frames(list));
     bench = nullptr;
   }
   benchmark::Shutdown();
