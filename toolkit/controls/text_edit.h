@@ -762,6 +762,21 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   TextPosition selection_start_at(TextIndex before) const;
   // The caret to an index of paragraph p (held to its end); false for no such paragraph.
   bool move_caret_to_index(std::int32_t p, std::int32_t index);
+
+  // Measures characters first..last of a paragraph (in range) in the font given.
+  void measure_chars(TextParagraph& paragraph, std::int32_t first, std::int32_t last, const FontSpec& font);
+
+  // The widths measured so far in the font they were measured in, so that a character is measured
+  // once however often it is typed or pasted; another font starts it again. A page of 256
+  // characters (by the high byte) is made when one of its characters is first measured; a
+  // negative width is one not measured yet.
+  struct WidthCache {
+    std::string face;
+    std::int32_t size = 0;
+    std::int32_t style = 0;
+    std::vector<std::vector<float>> pages;
+  };
+  Fresh<WidthCache> m_width_cache;
 };
 
 }  // namespace toolkit

@@ -3,7 +3,6 @@
 // rectangle with the placement of the member and bound controls.
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/win/gdi.h"
@@ -89,31 +88,39 @@ bool TextEdit::measure_paragraph_range(std::int32_t p, std::optional<std::int32_
   if (from > to) return true;
   paragraph.char_widths.resize(static_cast<std::size_t>(n));
 
-  const FontSpec font = resolve_theme_font();
+  measure_chars(paragraph, from, to, resolve_theme_font());
+  return true;
+}
+
+void TextEdit::measure_chars(TextParagraph& paragraph, std::int32_t first, std::int32_t last, const FontSpec& font) {
   if (font.face != default_face()) {
     // Another face is not measured: a double-byte character is as wide as the font is high, any
     // other half as wide.
     const auto size = static_cast<float>(font.size);
-    for (std::int32_t i = from; i <= to; ++i) {
+    for (std::int32_t i = first; i <= last; ++i) {
       const char16_t unit = paragraph.text[static_cast<std::size_t>(i - 1)];
       paragraph.char_widths[static_cast<std::size_t>(i - 1)] = (unit & 0xFF00) != 0 ? size : size / 2;
     }
-    return true;
+    return;
   }
-  MeasuringTools tools(font);
-  // One measurement per distinct character of the run: a long paste of few distinct characters
-  // costs as many measurements as it has distinct ones.
-  std::unordered_map<char16_t, float> measured;
-  for (std::int32_t i = from; i <= to; ++i) {
+  WidthCache& cache = m_width_cache;
+  if (cache.face != font.face || cache.size != font.size || cache.style != font.style || cache.pages.empty()) {
+    cache = {.face = font.face, .size = font.size, .style = font.style, .pages = std::vector<std::vector<float>>(256)};
+  }
+  // The tools are made only when a character is new.
+  std::optional<MeasuringTools> tools;
+  for (std::int32_t i = first; i <= last; ++i) {
     const char16_t unit = paragraph.text[static_cast<std::size_t>(i - 1)];
-    auto found = measured.find(unit);
-    if (found == measured.end()) {
+    std::vector<float>& page = cache.pages[unit >> 8];
+    if (page.empty()) page.assign(256, -1.0F);
+    float& width = page[unit & 0xFF];
+    if (width < 0) {
+      if (!tools) tools.emplace(font);
       const std::u16string one(1, unit);
-      found = measured.emplace(unit, measure_text(one, &tools.canvas, tools.format.get(), tools.face.get())).first;
+      width = measure_text(one, &tools->canvas, tools->format.get(), tools->face.get());
     }
-    paragraph.char_widths[static_cast<std::size_t>(i - 1)] = found->second;
+    paragraph.char_widths[static_cast<std::size_t>(i - 1)] = width;
   }
-  return true;
 }
 
 std::u16string TextEdit::to_wide(std::string_view text) { return support::gbk_to_utf16(text, true); }
