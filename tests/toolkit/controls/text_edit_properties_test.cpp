@@ -127,5 +127,43 @@ TEST_F(TextEditPropertiesTest, TheEventsAsTypedCallbacks) {
   EXPECT_EQ(seen, (Texts{"changed", "selected 3..3", "step 2", "wheel up"}));
 }
 
+TEST_F(TextEditPropertiesTest, NumberModeStepsTheValueWithinItsRange) {
+  open({.place = {.left = 20, .top = 20, .width = 100, .height = 30}, .text = "fifty"});
+  const std::int32_t right = edit.text_rect().right;
+  EXPECT_TRUE(edit.set_number_mode(true));
+  EXPECT_EQ(edit.text_rect().right, right - TEXT_EDIT_SPIN_WIDTH - 4);
+  EXPECT_EQ(edit.text(), "fifty");  // the text stays until a step
+  struct Step {
+    std::int32_t step;
+    const char* shown;
+  };
+  // The value lives in the box, not in its text: typing does not change where a step starts.
+  const Step steps[] = {{-1, "1"}, {-6, "7"}, {1, "6"}, {7, "0"}, {1, "0"}, {-150, "100"}, {-1, "100"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.step);
+    edit.step_number(m_hwnd, edit.get_index(), s.step);
+    EXPECT_EQ(edit.text(), s.shown);
+  }
+  edit.set_text("fifty");
+  edit.step_number(m_hwnd, edit.get_index(), 1);
+  EXPECT_EQ(edit.text(), "99");
+  EXPECT_TRUE(edit.set_number_mode(true, -5, 5));
+  edit.step_number(m_hwnd, edit.get_index(), 1);
+  EXPECT_EQ(edit.text(), "5");  // 98 held to the new maximum
+  edit.step_number(m_hwnd, edit.get_index(), 20);
+  EXPECT_EQ(edit.text(), "-5");
+  EXPECT_FALSE(edit.set_number_mode(false));
+  EXPECT_EQ(edit.text_rect().right, right);
+  edit.step_number(m_hwnd, edit.get_index(), 1);
+  EXPECT_EQ(edit.text(), "-5");
+  EXPECT_EQ(events().back(), "number 1");
+}
+
+TEST_F(TextEditPropertiesTest, AMultiLineBoxHasNoNumberMode) {
+  open_multi_line();
+  EXPECT_FALSE(edit.set_number_mode(true));
+  EXPECT_EQ(edit.set_number_mode(std::nullopt), false);
+}
+
 }  // namespace
 }  // namespace toolkit::testing
