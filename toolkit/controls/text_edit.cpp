@@ -68,7 +68,7 @@ std::optional<win::LRESULT> TextEdit::on_message(win::HWND, win::UINT message, w
     case win::WM_DESTROY: reset_members(); break;
     case win::WM_SIZE:
     case MSG_FONT_APPLIED: on_size(); break;
-    default: break;
+    default: on_edit_command(message); break;
   }
   return std::nullopt;
 }

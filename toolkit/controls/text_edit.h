@@ -43,8 +43,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -123,11 +125,43 @@ struct TextRect {
 // What the text box's input accepts (the filters are the editing operations').
 enum class TextInputMode : std::int32_t {
   Any = 0,
+  // Typing and the input method change nothing; the program's insertions still work.
+  ReadOnly = 1,
   Password = 2,
+  // Typed: only 0-9, "." and "-"; inserted text loses its double-byte characters and a-z.
+  Digits = 3,
+  // Typed: only A-Z and a-z; inserted text loses its double-byte characters and 0-9.
+  Letters = 4,
 };
 
 // Alignment of the single line of a single-line box.
 enum class TextAlign : std::int32_t { Left = 0, Centre = 1, Right = 2 };
+
+// A character index within a paragraph: (paragraph, characters before the place).
+struct TextIndex {
+  std::int32_t paragraph = 0;
+  std::int32_t index = 0;
+
+  friend bool operator==(const TextIndex&, const TextIndex&) = default;
+};
+
+// A selection as stored: a start by the selection-start convention and an end position.
+struct TextSelection {
+  TextPosition start;
+  TextPosition end;
+
+  friend bool operator==(const TextSelection&, const TextSelection&) = default;
+};
+
+// Where a caret move went: along its line (or held at the start or end of the text), to another
+// line of its paragraph, or to another paragraph.
+enum class CaretStep : std::int32_t { SameLine = 0, OtherLine = 1, OtherParagraph = 2 };
+
+// The wait after the last input-method character before the collected ones are inserted.
+inline constexpr std::int32_t TEXT_EDIT_INPUT_METHOD_MS = 20;
+// The mask character when none is given, and the number mode's default range.
+inline constexpr char TEXT_EDIT_DEFAULT_MASK[] = "*";
+inline constexpr std::int32_t TEXT_EDIT_NUMBER_MAXIMUM = 100;
 
 // The caret's blink period.
 inline constexpr std::int32_t CARET_BLINK_MS = 500;
@@ -338,7 +372,230 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // changed and laid out again in any case.
   void set_font(const FontValues& values = {});
 
+  // ==== Editing (text_edit_editing.cpp) =======================================================
+  //
+  // The operations that change the text keep every paragraph's text, widths, lines and tops in
+  // step (a change lays out only the paragraphs it touches) and fire the change event where said;
+  // they repaint only where said. Nothing keeps an undo history.
+
+  // Inserts text (code page 936) before character index `index` of paragraph p, or at the caret
+  // when neither is given, and then moves the caret to the end of the inserted text. The input
+  // mode filters it (digits mode drops double-byte characters and a-z, letters mode double-byte
+  // characters and 0-9); a lone CR is a line break; a single-line box drops CR LF pairs (a lone
+  // CR or LF stays a character) and in password mode keeps the real text hidden behind mask
+  // characters. No length limit, no selection change, no repaint. False, with nothing changed and
+  // no event, for no such paragraph, an index outside 0..count + 1, or a single-line text empty
+  // once its line breaks went.
+  bool insert_text(std::string_view text, std::optional<std::int32_t> p = std::nullopt,
+                   std::optional<std::int32_t> index = std::nullopt);
+  // insert_text at the end of paragraph p (the last when not given); true, with nothing done, for
+  // a paragraph out of range.
+  bool append_to_paragraph(std::string_view text, std::optional<std::int32_t> p = std::nullopt);
+  // A new paragraph of UTF-16 text as number `at` (the end when not given or past the end, the
+  // first when below 1), measured and wrapped; its tops are the caller's.
+  void insert_paragraph(std::u16string text, std::optional<std::int32_t> at = std::nullopt);
+  // UTF-16 text into paragraph p (which must exist) before character index `index` (the start
+  // below 1, the end from the paragraph's count on): the new characters are measured and the
+  // paragraph wrapped.
+  void insert_in_paragraph(std::int32_t p, std::int32_t index, std::u16string_view text);
+  // Removes paragraphs first..last (last not given or below first: first alone). With `join` and
+  // first > 1, the text of `last` is first appended to paragraph first - 1. Nothing for a first
+  // out of range or a box of one paragraph; when none is left, one empty paragraph remains. With
+  // relayout, the tops are placed again from the paragraph that changed.
+  void delete_paragraphs(std::int32_t first, std::optional<std::int32_t> last = std::nullopt, bool relayout = true,
+                         bool join = false);
+  // Deletes the text between a selection start and an end position (the file's contract); the
+  // caret goes where the text was; change event. Nothing on a disabled box.
+  void delete_range(TextPosition start, TextPosition end);
+  // Deletes the selected text (delete_range) and forgets the selection; paints with redraw.
+  void delete_selection(bool redraw = false);
+  // Forgets the selection; true when there was one. No event.
+  bool clear_selection();
+  bool has_selection() const { return m_selection_start.paragraph > 0 && m_selection_end.paragraph > 0; }
+  TextSelection selection() const { return {m_selection_start, m_selection_end}; }
+
+  // ==== Text access, selection and clipboard (text_edit_selection.cpp) ========================
+
+  // The whole text, paragraphs joined by CR LF; in password mode the real text.
+  std::string text() const;
+  // Replaces the whole text (clear, then insert_text at the caret); paints unless redraw is false.
+  // Answers the text given.
+  std::string set_text(const std::string& text, bool redraw = true);
+  // The box's caption is its text.
+  std::string caption() override { return text(); }
+  std::string set_caption(const std::string& text, std::optional<std::int32_t> redraw = std::nullopt) override {
+    return set_text(text, redraw.value_or(1) != 0);
+  }
+  // Paragraphs 1..n joined by CR LF (all of them when n is not given).
+  std::string paragraphs_text(std::optional<std::int32_t> n = std::nullopt) const;
+  // Paragraph p's text; "-1" for no such paragraph.
+  std::string paragraph_text(std::int32_t p) const;
+  // The text of wrapped line l of paragraph p (line 0: the whole paragraph); empty for no such line.
+  std::string line_text(std::int32_t p, std::int32_t l) const;
+  // The lines of paragraph p; -1 for no such paragraph.
+  std::int32_t line_count(std::int32_t p) const;
+  // The characters of a line, held to the 16 bits this answer has; 0xFFFF for no such line.
+  std::uint16_t line_char_count(std::int32_t p, std::int32_t l) const;
+  // The characters of paragraph p (0 for no such paragraph), or of all paragraphs (no breaks).
+  std::int32_t char_count(std::optional<std::int32_t> p = std::nullopt) const;
+  // True when any paragraph holds text.
+  bool has_text() const;
+  // One empty paragraph; the selection, the hidden text and the caret go back to the start.
+  void clear();
+  // The last text given to insert_text.
+  const std::string& last_inserted_text() const { return m_last_inserted_text; }
+  // The caret as (paragraph, index); none while the caret is nowhere.
+  std::optional<TextIndex> caret_index() const;
+  // The caret to an index of paragraph p (held to its end), shown with the focus and hidden
+  // without; false for no such paragraph.
+  bool set_caret_index(std::int32_t p, std::int32_t index);
+  // Selects the whole text and paints; false on a disabled box or an empty one.
+  bool select_all();
+  // Stores a selection as given (no repaint, no event); nothing on a disabled or empty box.
+  void set_selection(TextPosition start, TextPosition end);
+  // The selected text, CR LF between paragraphs.
+  std::string selected_text() const;
+  // The text from a selection start to an end position; empty when the end comes first.
+  std::string text_between(TextPosition start, TextPosition end) const;
+  // Whether character k (1-based) of paragraph p is selected.
+  bool is_char_selected(std::int32_t p, std::int32_t k) const;
+  // Finds `needle` in `haystack` (the box's text when empty) from byte `from` (1-based) on, or
+  // takes the match at byte `match_at` when above 0, and selects it in the box (no repaint, no
+  // event). The selection made; none when nothing matched or the match lies outside the text.
+  std::optional<TextSelection> find_and_select(std::string_view needle, std::int32_t from = 1,
+                                               std::string_view haystack = {}, std::int32_t match_at = 0);
+  // The selected text to the clipboard (nothing when none is selected).
+  void copy();
+  // copy, then the selection deleted; change event; paints.
+  void cut();
+  // The clipboard's text at the caret, replacing the selection: within the length limit as much
+  // of it as fits; when nothing fits, the selection stays. Change event; paints.
+  void paste();
+
+  // ==== Keyboard, mouse, caret and input method (text_edit_input.cpp) =========================
+
+  // A key pressed, as if it went down now (with the modifier keys held now).
+  void press_key(std::uint32_t key);
+  // The caret to character index `index` of paragraph p (held to the paragraph's end), shown when
+  // the box has the focus; false for no such paragraph.
+  bool place_caret(std::int32_t p, std::int32_t index);
+  // The caret point computed again and the caret shown; false while the caret is nowhere.
+  bool refresh_caret();
+  // The caret one character left, n right, one line up or down, by the caret members alone.
+  CaretStep caret_left(bool keep_one = false);
+  CaretStep caret_right(std::int32_t n = 1);
+  CaretStep caret_up();
+  CaretStep caret_down();
+  // The selection from the caret (a mouse drag) or from the Shift anchor to a position, with the
+  // selection event; the drag also paints with the caret drawn at the position.
+  void drag_select_to(TextPosition to);
+  void select_from_anchor(TextPosition to);
+  TextPosition anchor() const { return m_anchor; }
+  // Input-method characters waiting for insertion.
+  const std::string& pending_input() const { return m_pending_input; }
+
+  // ==== Properties, number mode and events (text_edit_properties.cpp) =========================
+
+  TextInputMode input_mode() const { return m_input_mode; }
+  // A new mode (0 to 4; not password in a multi-line box); the text is masked when password mode
+  // begins and shown when it ends. Answers the mode in force.
+  TextInputMode set_input_mode(std::int32_t mode);
+  // The mask character: "*" once when none is set (the text given is then not used), else a
+  // non-empty text given replaces it. Text already masked stays as it is.
+  std::string password_char(std::optional<std::string> mask = std::nullopt);
+  // Characters; 0 = no limit.
+  std::int32_t max_length() const { return m_max_length; }
+  std::int32_t set_max_length(std::int32_t count);
+  // Stored when not 0; in effect from the next layout.
+  std::int32_t horizontal_margin(std::optional<std::int32_t> pixels = std::nullopt);
+  std::int32_t top_margin(std::optional<std::int32_t> pixels = std::nullopt);
+  // Line spacing keeps its low byte; no relayout. Answers the paragraph spacing.
+  std::int32_t set_spacing(std::optional<std::int32_t> line_spacing, std::optional<std::int32_t> paragraph_spacing);
+  std::int32_t line_spacing() const { return m_line_spacing; }
+  // 0 left, 1 centre, 2 right (single-line box); no repaint.
+  void set_alignment(TextAlign alignment) { m_alignment = alignment; }
+  TextAlign alignment() const { return m_alignment; }
+  // The highlight; the selected text's colour and alpha follow it unless given. Paints with redraw.
+  void set_selection_colours(std::optional<std::int32_t> colour, std::optional<std::int32_t> alpha,
+                             std::optional<std::int32_t> text_colour, std::optional<std::int32_t> text_alpha,
+                             bool redraw);
+  std::int32_t selection_colour() const { return m_selection_colour; }
+  std::int32_t selection_alpha() const { return m_selection_alpha; }
+  std::int32_t selected_text_colour() const { return m_selected_text_colour; }
+  std::int32_t selected_text_alpha() const { return m_selected_text_alpha; }
+  std::int32_t caret_colour(std::optional<std::int32_t> colour = std::nullopt);
+  std::int32_t caret_alpha(std::optional<std::int32_t> alpha = std::nullopt);
+  // Frame, highlight and caret in one colour; no repaint.
+  void set_accent_colour(std::int32_t colour, std::int32_t selection_alpha, std::int32_t caret_alpha);
+  // Stored; no repaint.
+  void set_disabled_text_colour(std::int32_t colour, std::int32_t alpha);
+  std::int32_t border_colour() const { return m_border_colour; }
+  // Replaces the text of paragraph p (1..count) and lays it out again; repaints.
+  void set_paragraph_text(std::int32_t p, std::string_view text);
+  // The number mode of a single-line box: the spin button shown at the right end, a range (0 and
+  // 100 when not given). Ignored in a multi-line box or without `on`. Answers the mode in force.
+  bool set_number_mode(std::optional<bool> on, std::optional<std::int32_t> minimum = std::nullopt,
+                       std::optional<std::int32_t> maximum = std::nullopt);
+  bool number_mode() const { return m_number_mode; }
+  std::int32_t number_value() const { return m_number_value; }
+  // The spin button's step: in number mode the value less the step, held in the range, becomes
+  // the text; then the number event, in number mode or not.
+  void step_number(win::HWND window, std::int32_t index, std::int32_t step);
+  // Keeps control `index` of the host window at the right end of the text, at y (the text's
+  // middle when not given); false for no such control or when one is bound already.
+  bool bind_control(std::int32_t index, std::optional<std::int32_t> y = std::nullopt);
+  std::int32_t bound_control() const { return m_bound_control; }
+  // The icon at the left of the text area (image bytes); lays out and paints.
+  bool set_background_image(const Bytes& image);
+  // One wheel step of the scroll bar down or up.
+  void scroll_line_down();
+  void scroll_line_up();
+  // The scroll bar's values, and new ones (the current ones where not given; no repaint).
+  TextScrollBarState scroll_info() const { return m_scroll_bar; }
+  void set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
+                       std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step);
+
+  // The six events as numbered routines (0 removes one): each is called with the host window and
+  // the control index first. Change: nothing more. Selection: start paragraph and index, end
+  // paragraph and index. Character: the code (a double-byte character lead byte high); an answer
+  // of 0 refuses it. Number: the step. Wheel and scroll: position, maximum, direction (1 down).
+  void set_change_event(const support::Routine& routine) { m_change_event = routine; }
+  void set_selection_event(const support::Routine& routine) { m_selection_event = routine; }
+  void set_char_event(const support::Routine& routine) { m_char_event = routine; }
+  void set_number_event(const support::Routine& routine) { m_number_event = routine; }
+  void set_wheel_event(const support::Routine& routine) { m_wheel_event = routine; }
+  void set_scroll_event(const support::Routine& routine) { m_scroll_event = routine; }
+  // Never called: while set, Ctrl+A, C, V and X are left to the program.
+  void set_key_event(const support::Routine& routine) { m_key_event = routine; }
+  // The same events as typed callbacks.
+  void when_changed(std::function<void()> callback);
+  void when_selection_changed(std::function<void(TextIndex start, TextIndex end)> callback);
+  void when_character(std::function<bool(std::uint32_t code)> callback);
+  void when_number_stepped(std::function<void(std::int32_t step)> callback);
+  void when_wheel(std::function<void(std::int32_t position, std::int32_t maximum, bool down)> callback);
+  void when_scrolled(std::function<void(std::int32_t position, std::int32_t maximum, bool down)> callback);
+
  protected:
+  // ---- Typed input (text_edit_input.cpp) ----
+  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  win::LRESULT on_mouse_up(const MouseEvent& event) override;
+  win::LRESULT on_mouse_move(const MouseEvent& event) override;
+  win::LRESULT on_double_click(const MouseEvent& event) override;
+  win::LRESULT on_wheel(const WheelEvent& event) override;
+  win::LRESULT on_key_down(const KeyEvent& event) override;
+  win::LRESULT on_character(const CharacterEvent& event) override;
+  win::LRESULT on_composition(const CompositionEvent& event) override;
+  win::LRESULT on_focus_gained(const FocusEvent& event) override;
+  win::LRESULT on_focus_lost(const FocusEvent& event) override;
+  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
+  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  // The edit commands of the program's messages: copy, cut, paste, select all, delete the
+  // selection; nothing for any other message.
+  void on_edit_command(win::UINT message);
+  // A tick of the input method's collection timer: the collected characters are inserted once a
+  // period passed without a new one.
+  void on_input_method_tick();
+
   // ---- The member scroll bar (text_edit_scroll.cpp) ----
   std::int32_t scroll_bar_position() const { return m_scroll_bar.position; }
   std::int32_t scroll_bar_maximum() const { return m_scroll_bar.maximum; }
@@ -477,6 +734,53 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
     std::vector<std::vector<float>> pages;
   };
   Fresh<WidthCache> m_width_cache;
+
+  // ---- Editing, selection and input (text_edit_editing.cpp, text_edit_selection.cpp,
+  // text_edit_input.cpp) ----
+
+  // The change event: (host window, index).
+  void fire_change_event();
+  // Password mode's mask character repeated `count` times.
+  std::u16string masked(std::size_t count) const;
+  // Password mode's real text: UTF-16 text put in before character index `index`, and characters
+  // first..last (1-based, inclusive) taken out.
+  void hidden_text_insert(std::int32_t index, std::u16string_view text);
+  void hidden_text_delete(std::int32_t first, std::int32_t last);
+  // The selection event for the selection now stored.
+  void fire_selection_event();
+  // The character event; true when no routine is set or it accepts the character.
+  bool character_accepted(std::uint32_t code);
+  // The text with its first `room` characters kept when the limit leaves that much, the selection
+  // deleted first; nothing (the selection kept) when no character fits. True when text went in.
+  bool insert_within_limit(std::string_view text);
+  // Characters the text may still take with the selection given up; no limit: none (nullopt).
+  std::optional<std::int32_t> room_for_text() const;
+  // Whether the input mode lets a typed character (or one of the input method) in.
+  bool accepts_typed(std::string_view character) const;
+  // The character handling of typed keys (input method: the input method's characters).
+  win::LRESULT on_char(const CharacterEvent& event, bool from_input_method);
+  void on_key(std::uint32_t key, Modifiers modifiers);
+  // After a caret key: the selection kept (Shift) or dropped, the view scrolled, the caret shown.
+  void finish_caret_key(bool shift);
+  // After a deletion by key: the view scrolled or painted, the caret shown.
+  void finish_deletion();
+  // After a text change at the caret: the view scrolled or painted, the caret shown.
+  void show_change_at_caret();
+  // The caret point at the caret, the caret drawn shown, and the input method's window beside it.
+  void show_caret_now();
+  // Moves the input method's window to the caret (unless the program forces its own place).
+  void place_input_method_window();
+  // The collected input-method characters inserted.
+  void insert_pending_input();
+  // The UTF-16 text from a character range of a paragraph (1-based, inclusive) as code page 936.
+  std::string paragraph_chars(std::int32_t p, std::int32_t first, std::int32_t last) const;
+  // The first character (1-based) that a selection start names.
+  TextIndex selection_first_char(TextPosition start) const;
+  // The selection start for a selection whose first character follows index `before` (a start at
+  // a line's or paragraph's end goes to the next line's start).
+  TextPosition selection_start_at(TextIndex before) const;
+  // The caret to an index of paragraph p (held to its end); false for no such paragraph.
+  bool move_caret_to_index(std::int32_t p, std::int32_t index);
 };
 
 }  // namespace toolkit

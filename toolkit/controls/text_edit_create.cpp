@@ -95,7 +95,9 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   update_paragraph_tops(1);
   update_visible_range();
   if (!o.text.empty()) {
-    replace_text(o.text);
+    // Through the editing path, so that the input mode's filter and password mode's mask apply
+    // and the caret ends after the text; shown at once.
+    insert_text(o.text);
     update_scroll_range();
     draw(PAINT_FULL);
   }

@@ -427,6 +427,7 @@ void TextEdit::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD
     m_caret_shown = !m_caret_shown;
     draw_caret();
   }
+  if (timer_id == m_pending_timer && m_pending_timer != 0) on_input_method_tick();
 }
 
 }  // namespace toolkit
