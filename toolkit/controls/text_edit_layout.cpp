@@ -190,10 +190,12 @@ void TextEdit::wrap_paragraph(std::int32_t p) {
     return;
   }
   if (p >= 1) {
+    // The range depends on the tops, which the caller places after this wrap and follows with
+    // the range's update: one paragraph's wrap leaves the range to it.
     wrap_lines(para(p));
-  } else {
-    for (TextParagraph& paragraph : m_paragraphs) wrap_lines(paragraph);
+    return;
   }
+  for (TextParagraph& paragraph : m_paragraphs) wrap_lines(paragraph);
   update_scroll_range();
 }
 
