@@ -57,6 +57,7 @@
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/rotated_image.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/font_record.h"
 
 namespace toolkit {
@@ -174,8 +175,8 @@ inline constexpr std::int32_t TEXT_EDIT_DISABLED_TEXT_ALPHA = 254;
 // The room kept for the spin button in number mode, and the gap beside it.
 inline constexpr std::int32_t TEXT_EDIT_SPIN_WIDTH = 16;
 
-// The vertical scroll state of the box as its scroll bar holds it: position 1-based
-// (scroll_y = position - 1), range 1..maximum.
+// The member scroll bar's values at one moment: position 1-based (scroll_y = position - 1), range
+// 1..maximum, and its place inside the box.
 struct TextScrollBarState {
   std::int32_t maximum = 1;
   std::int32_t position = 1;
@@ -185,8 +186,6 @@ struct TextScrollBarState {
   std::int32_t arrow_size = 0;
   bool disabled = true;
   bool visible = false;
-  // Set by scroll_position: the next position change fires no event.
-  bool event_guard = false;
   TextRect bounds;
 };
 
@@ -264,7 +263,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   gdip::GpPointF caret_point() const { return m_caret_point; }
   std::int32_t caret_height() const { return m_caret_height; }
   bool caret_shown() const { return m_caret_shown; }
-  const TextScrollBarState& scroll_bar() const { return m_scroll_bar; }
+  // The member scroll bar, a child control of the box.
+  VScrollBar& scroll_bar() { return m_scroll_bar; }
 
   // The class's messages: size and font changes lay the text out again; WM_DESTROY resets.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
@@ -551,7 +551,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void scroll_line_down();
   void scroll_line_up();
   // The scroll bar's values, and new ones (the current ones where not given; no repaint).
-  TextScrollBarState scroll_info() const { return m_scroll_bar; }
+  TextScrollBarState scroll_info();
   void set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
                        std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step);
 
@@ -597,9 +597,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void on_input_method_tick();
 
   // ---- The member scroll bar (text_edit_scroll.cpp) ----
-  std::int32_t scroll_bar_position() const { return m_scroll_bar.position; }
-  std::int32_t scroll_bar_maximum() const { return m_scroll_bar.maximum; }
-  void set_scroll_bar_position(std::int32_t position);
+  std::int32_t scroll_bar_position() const { return m_scroll_bar.position(); }
+  std::int32_t scroll_bar_maximum() const { return m_scroll_bar.maximum(); }
+  void set_scroll_bar_position(std::int32_t position, bool redraw = true);
   void set_scroll_bar_range(std::optional<std::int32_t> maximum, std::optional<std::int32_t> small_step,
                             std::optional<std::int32_t> position = std::nullopt);
   void set_scroll_bar_disabled(bool disabled);
@@ -618,8 +618,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::vector<TextParagraph> m_paragraphs;
   TextInputMode m_input_mode = TextInputMode::Any;
   TextAlign m_alignment = TextAlign::Left;
-  // The vertical scroll bar: shown and keeping its width free while used.
-  TextScrollBarState m_scroll_bar;
+  // The vertical scroll bar: shown and keeping its width free while used. Bound to this box's
+  // window and to this object (its routine calls it), so a copy starts without one.
+  Fresh<VScrollBar> m_scroll_bar;
   bool m_scroll_bar_used = false;
   std::int32_t m_scroll_y = 0;
   // The layer of the last paint (the control record's), and a copy of it without caret.

@@ -2,6 +2,7 @@
 // and lines, the visible range, positions and indices, hit tests, the caret point and the text
 // rectangle with the placement of the member and bound controls.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gdiplus/gdip_handles.h"
@@ -477,30 +478,34 @@ void TextEdit::update_scroll_range() {
   }
 
   const std::int32_t area = m_text_rect.height();
+  const std::array<std::int32_t, 3> bar_before{scroll_bar_maximum(), scroll_bar_position(), m_scroll_bar.thumb_length()};
   if (content_bottom - area > EPSILON) {
     if (!m_scroll_bar_placed) {
       m_scroll_bar_placed = true;
       place_scroll_bar();
     }
     const std::int32_t maximum = content_bottom - area;
-    const std::int32_t track = trunc_int(h - 2 * b - 2.0 - 2.0 * m_scroll_bar.arrow_size);
+    const std::int32_t track = trunc_int(h - 2 * b - 2.0 - 2.0 * m_scroll_bar.arrow_size());
     const std::int32_t thumb = content_bottom > 0 ? std::max(10, trunc_int(static_cast<double>(track) * track /
                                                                             content_bottom))
                                                   : 10;
     set_scroll_bar_range(maximum, trunc_int(m_font_size));
     set_scroll_bar_thumb(thumb);
-    if (m_scroll_bar.disabled && m_scroll_bar_used) set_scroll_bar_disabled(false);
+    if (m_scroll_bar.disabled() != 0 && m_scroll_bar_used) set_scroll_bar_disabled(false);
   } else {
     set_scroll_bar_range(1, std::nullopt, 1);
     m_scroll_y = 0;
     if (m_scroll_bar_used) {
-      if (!m_scroll_bar.disabled) set_scroll_bar_disabled(true);
+      if (m_scroll_bar.disabled() == 0) set_scroll_bar_disabled(true);
       if (!m_scroll_bar_placed) {
         m_scroll_bar_placed = true;
         place_scroll_bar();
       }
     }
   }
+  // The bar shows a new range or thumb at once.
+  const std::array<std::int32_t, 3> bar_after{scroll_bar_maximum(), scroll_bar_position(), m_scroll_bar.thumb_length()};
+  if (bar_after != bar_before && m_scroll_bar_used && m_scroll_bar.get_index() > 0) m_scroll_bar.redraw();
 }
 
 void TextEdit::sync_bound_control() {
