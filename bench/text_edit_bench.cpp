@@ -27,11 +27,20 @@ namespace {
 
 using namespace toolkit;
 
-// A text of `bytes` bytes or a little more: lines of mixed single- and double-byte characters.
+// One line of mixed single- and double-byte characters, with its line break.
+const std::string LINE = "The quick brown fox 跳过了懒狗 jumps over the lazy dog 0123456789 文本框\r\n";
+
+// A text of `bytes` bytes or a little more.
 std::string text_of(std::size_t bytes) {
-  const std::string line = "The quick brown fox 跳过了懒狗 jumps over the lazy dog 0123456789 文本框";
   std::string text;
-  while (text.size() < bytes) text += line + "\r\n";
+  while (text.size() < bytes) text += LINE;
+  return text;
+}
+
+// A text of `count` lines.
+std::string lines_of(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += LINE;
   return text;
 }
 
@@ -84,20 +93,49 @@ std::function<void()> scroll_a_line(TextEdit& edit) {
   };
 }
 
+// A character typed in the middle of the text and taken out again, each shown as typing shows it:
+// the view kept on the caret, the box painted.
+std::function<void()> type_a_character(TextEdit& edit) {
+  const std::int32_t middle = (edit.paragraph_count() + 1) / 2;
+  edit.set_caret_index(middle, 3);
+  edit.scroll_to_position(edit.caret().paragraph, edit.caret().line, edit.caret().column);
+  return [&edit, middle] {
+    edit.insert_text("x");
+    if (!edit.scroll_to_position(edit.caret().paragraph, edit.caret().line, edit.caret().column)) {
+      edit.draw(PAINT_FULL);
+    }
+    edit.delete_chars(middle, 4, 4);
+    edit.set_caret_index(middle, 3);
+    edit.draw(PAINT_FULL);
+  };
+}
+
 std::vector<Frame> frames() {
   static const std::string small_paste = text_of(100 * 1024);
   static const std::string large_paste = text_of(1024 * 1024);
   TextEdit& paste_box = bench->box("");
   TextEdit& short_text = bench->box(text_of(2 * 1024));
   TextEdit& long_text = bench->box(large_paste);
+  TextEdit& ten_lines = bench->box(lines_of(10));
+  TextEdit& many_lines = bench->box(lines_of(10000));
   // Half way down, where neither end of the text helps.
-  long_text.scroll_position(long_text.scroll_bar().maximum / 2);
-  long_text.fire_scroll_event(0, long_text.get_index(), long_text.scroll_bar().maximum / 2);
+  long_text.scroll_position(long_text.scroll_info().maximum / 2);
+  long_text.fire_scroll_event(0, long_text.get_index(), long_text.scroll_info().maximum / 2);
   return {
-      {"layout of a pasted 100 KB", [&paste_box] { paste_box.set_text(small_paste, false); }},
-      {"layout of a pasted 1 MB", [&paste_box] { paste_box.set_text(large_paste, false); }},
+      {"layout of a pasted 100 KB", [&paste_box] { paste_box.replace_text(small_paste); }},
+      {"layout of a pasted 1 MB", [&paste_box] { paste_box.replace_text(large_paste); }},
+      {"insert 100 KB into an empty box", [&paste_box] {
+         paste_box.clear();
+         paste_box.insert_text(small_paste);
+       }},
+      {"insert 1 MB into an empty box", [&paste_box] {
+         paste_box.clear();
+         paste_box.insert_text(large_paste);
+       }},
       {"scroll a line, short text", scroll_a_line(short_text)},
       {"scroll a line, 1 MB text", scroll_a_line(long_text)},
+      {"type a character, 10 lines", type_a_character(ten_lines)},
+      {"type a character, 10,000 lines", type_a_character(many_lines)},
   };
 }
 
@@ -114,14 +152,16 @@ void print_summary(const std::map<std::string, double>& ns) {
   };
   const Goal goals[] = {
       {"pasted layout, 1 MB over 100 KB", "layout of a pasted 1 MB", "layout of a pasted 100 KB", 12},
+      {"text inserted, 1 MB over 100 KB", "insert 1 MB into an empty box", "insert 100 KB into an empty box", 12},
       {"a line scrolled, 1 MB over short", "scroll a line, 1 MB text", "scroll a line, short text", 2},
+      {"a character typed, 10,000 lines over 10", "type a character, 10,000 lines", "type a character, 10 lines", 2},
   };
-  std::printf("\n%-36s %10s %8s\n", "", "multiple", "goal");
+  std::printf("\n%-42s %10s %8s\n", "", "multiple", "goal");
   for (const Goal& g : goals) {
     const double below = time_of(g.denominator);
     if (below <= 0) continue;
     const double multiple = time_of(g.numerator) / below;
-    std::printf("%-36s %10.2f %8.0f %s\n", g.what, multiple, g.limit, multiple <= g.limit ? "met" : "MISSED");
+    std::printf("%-42s %10.2f %8.0f %s\n", g.what, multiple, g.limit, multiple <= g.limit ? "met" : "MISSED");
   }
 }
 

@@ -66,8 +66,11 @@ void TextEdit::release_members() {
 std::optional<win::LRESULT> TextEdit::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
   switch (message) {
     case win::WM_DESTROY: reset_members(); break;
-    case win::WM_SIZE:
-    case MSG_FONT_APPLIED: on_size(); break;
+    case win::WM_SIZE: on_size(); break;
+    case MSG_FONT_APPLIED:
+      on_size();
+      m_scroll_bar.redraw();
+      break;
     default: on_edit_command(message); break;
   }
   return std::nullopt;

@@ -57,6 +57,7 @@
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/rotated_image.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/font_record.h"
 
 namespace toolkit {
@@ -174,8 +175,8 @@ inline constexpr std::int32_t TEXT_EDIT_DISABLED_TEXT_ALPHA = 254;
 // The room kept for the spin button in number mode, and the gap beside it.
 inline constexpr std::int32_t TEXT_EDIT_SPIN_WIDTH = 16;
 
-// The vertical scroll state of the box as its scroll bar holds it: position 1-based
-// (scroll_y = position - 1), range 1..maximum.
+// The member scroll bar's values at one moment: position 1-based (scroll_y = position - 1), range
+// 1..maximum, and its place inside the box.
 struct TextScrollBarState {
   std::int32_t maximum = 1;
   std::int32_t position = 1;
@@ -185,8 +186,6 @@ struct TextScrollBarState {
   std::int32_t arrow_size = 0;
   bool disabled = true;
   bool visible = false;
-  // Set by scroll_position: the next position change fires no event.
-  bool event_guard = false;
   TextRect bounds;
 };
 
@@ -264,7 +263,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   gdip::GpPointF caret_point() const { return m_caret_point; }
   std::int32_t caret_height() const { return m_caret_height; }
   bool caret_shown() const { return m_caret_shown; }
-  const TextScrollBarState& scroll_bar() const { return m_scroll_bar; }
+  // The member scroll bar, a child control of the box.
+  VScrollBar& scroll_bar() { return m_scroll_bar; }
 
   // The class's messages: size and font changes lay the text out again; WM_DESTROY resets.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
@@ -318,6 +318,10 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void update_scroll_range();
   // Places the bound control at the right end of the text rectangle.
   void sync_bound_control();
+  // Replaces the whole text (code page 936; multi-line: a paragraph per CR LF, single-line: the CR
+  // LF pairs removed), measuring and laying it out once; the caret goes to the start, the view to
+  // the top, the selection is cleared.
+  void replace_text(std::string_view text);
 
   // ==== Scrolling and view (text_edit_scroll.cpp) =============================================
 
@@ -547,7 +551,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void scroll_line_down();
   void scroll_line_up();
   // The scroll bar's values, and new ones (the current ones where not given; no repaint).
-  TextScrollBarState scroll_info() const { return m_scroll_bar; }
+  TextScrollBarState scroll_info();
   void set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
                        std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step);
 
@@ -593,9 +597,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void on_input_method_tick();
 
   // ---- The member scroll bar (text_edit_scroll.cpp) ----
-  std::int32_t scroll_bar_position() const { return m_scroll_bar.position; }
-  std::int32_t scroll_bar_maximum() const { return m_scroll_bar.maximum; }
-  void set_scroll_bar_position(std::int32_t position);
+  std::int32_t scroll_bar_position() const { return m_scroll_bar.position(); }
+  std::int32_t scroll_bar_maximum() const { return m_scroll_bar.maximum(); }
+  void set_scroll_bar_position(std::int32_t position, bool redraw = true);
   void set_scroll_bar_range(std::optional<std::int32_t> maximum, std::optional<std::int32_t> small_step,
                             std::optional<std::int32_t> position = std::nullopt);
   void set_scroll_bar_disabled(bool disabled);
@@ -614,8 +618,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::vector<TextParagraph> m_paragraphs;
   TextInputMode m_input_mode = TextInputMode::Any;
   TextAlign m_alignment = TextAlign::Left;
-  // The vertical scroll bar: shown and keeping its width free while used.
-  TextScrollBarState m_scroll_bar;
+  // The vertical scroll bar: shown and keeping its width free while used. Bound to this box's
+  // window and to this object (its routine calls it), so a copy starts without one.
+  Fresh<VScrollBar> m_scroll_bar;
   bool m_scroll_bar_used = false;
   std::int32_t m_scroll_y = 0;
   // The layer of the last paint (the control record's), and a copy of it without caret.
@@ -716,6 +721,21 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // Wraps one paragraph in multi-line mode.
   void wrap_lines(TextParagraph& paragraph) const;
 
+  // Measures characters first..last of a paragraph (in range) in the font given.
+  void measure_chars(TextParagraph& paragraph, std::int32_t first, std::int32_t last, const FontSpec& font);
+
+  // The widths measured so far in the font they were measured in, so that a character is measured
+  // once however often it is typed or pasted; another font starts it again. A page of 256
+  // characters (by the high byte) is made when one of its characters is first measured; a
+  // negative width is one not measured yet.
+  struct WidthCache {
+    std::string face;
+    std::int32_t size = 0;
+    std::int32_t style = 0;
+    std::vector<std::vector<float>> pages;
+  };
+  Fresh<WidthCache> m_width_cache;
+
   // ---- Editing, selection and input (text_edit_editing.cpp, text_edit_selection.cpp,
   // text_edit_input.cpp) ----
 
@@ -762,21 +782,6 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   TextPosition selection_start_at(TextIndex before) const;
   // The caret to an index of paragraph p (held to its end); false for no such paragraph.
   bool move_caret_to_index(std::int32_t p, std::int32_t index);
-
-  // Measures characters first..last of a paragraph (in range) in the font given.
-  void measure_chars(TextParagraph& paragraph, std::int32_t first, std::int32_t last, const FontSpec& font);
-
-  // The widths measured so far in the font they were measured in, so that a character is measured
-  // once however often it is typed or pasted; another font starts it again. A page of 256
-  // characters (by the high byte) is made when one of its characters is first measured; a
-  // negative width is one not measured yet.
-  struct WidthCache {
-    std::string face;
-    std::int32_t size = 0;
-    std::int32_t style = 0;
-    std::vector<std::vector<float>> pages;
-  };
-  Fresh<WidthCache> m_width_cache;
 };
 
 }  // namespace toolkit

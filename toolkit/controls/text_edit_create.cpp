@@ -77,13 +77,26 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   set_cursor(TEXT_CURSOR);
   m_font_size = static_cast<float>(resolve_theme_font().size);
 
-  // The scroll bar: a hidden, disabled child at the right inside the frame; shown while used.
-  m_scroll_bar = {};
-  m_scroll_bar.arrow_size = o.scroll_bar_arrows ? SCROLL_ARROW_SIZE : 0;
-  m_scroll_bar.wheel_step = static_cast<std::int32_t>(m_font_size);
-  m_scroll_bar.disabled = true;
-  m_scroll_bar.visible = m_scroll_bar_used;
-  place_scroll_bar();
+  // The scroll bar: a disabled child at the right inside the frame, shown while used; its moves
+  // scroll the view.
+  const Placement place = o.place.sized(CreateOptions::DEFAULT_SIZE);
+  const std::int32_t w = *place.width;
+  const std::int32_t h = *place.height;
+  m_scroll_bar.create(host, {.place = {.parent = index,
+                                       .left = w - m_border_width - m_scroll_bar_width,
+                                       .top = m_border_width + 1,
+                                       .width = m_scroll_bar_width,
+                                       .height = h - 2 * m_border_width - 2},
+                             .base_colour = o.scroll_bar_colour,
+                             .hover_reveal = false,
+                             .rounded = o.scroll_bar_rounded,
+                             .arrow_size = o.scroll_bar_arrows ? SCROLL_ARROW_SIZE : 0,
+                             .visible = false});
+  m_scroll_bar.set_range({}, static_cast<std::int32_t>(m_font_size));
+  m_scroll_bar.set_disabled(1);
+  if (m_scroll_bar_used) m_scroll_bar.set_visible(1);
+  m_scroll_bar.when_position_changed(
+      [this](std::int32_t position) { fire_scroll_event(get_host_window(), get_index(), position); });
 
   TextParagraph empty;
   empty.top = m_text_rect.top;
@@ -95,6 +108,8 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   update_paragraph_tops(1);
   update_visible_range();
   if (!o.text.empty()) {
+    // Through the editing path, so that the input mode's filter and password mode's mask apply
+    // and the caret ends after the text; shown at once.
     insert_text(o.text);
     update_scroll_range();
     draw(PAINT_FULL);

@@ -2,6 +2,7 @@
 // and lines, the visible range, positions and indices, hit tests, the caret point and the text
 // rectangle with the placement of the member and bound controls.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gdiplus/gdip_handles.h"
@@ -190,10 +191,12 @@ void TextEdit::wrap_paragraph(std::int32_t p) {
     return;
   }
   if (p >= 1) {
+    // The range depends on the tops, which the caller places after this wrap and follows with
+    // the range's update: one paragraph's wrap leaves the range to it.
     wrap_lines(para(p));
-  } else {
-    for (TextParagraph& paragraph : m_paragraphs) wrap_lines(paragraph);
+    return;
   }
+  for (TextParagraph& paragraph : m_paragraphs) wrap_lines(paragraph);
   update_scroll_range();
 }
 
@@ -475,30 +478,34 @@ void TextEdit::update_scroll_range() {
   }
 
   const std::int32_t area = m_text_rect.height();
+  const std::array<std::int32_t, 3> bar_before{scroll_bar_maximum(), scroll_bar_position(), m_scroll_bar.thumb_length()};
   if (content_bottom - area > EPSILON) {
     if (!m_scroll_bar_placed) {
       m_scroll_bar_placed = true;
       place_scroll_bar();
     }
     const std::int32_t maximum = content_bottom - area;
-    const std::int32_t track = trunc_int(h - 2 * b - 2.0 - 2.0 * m_scroll_bar.arrow_size);
+    const std::int32_t track = trunc_int(h - 2 * b - 2.0 - 2.0 * m_scroll_bar.arrow_size());
     const std::int32_t thumb = content_bottom > 0 ? std::max(10, trunc_int(static_cast<double>(track) * track /
                                                                             content_bottom))
                                                   : 10;
     set_scroll_bar_range(maximum, trunc_int(m_font_size));
     set_scroll_bar_thumb(thumb);
-    if (m_scroll_bar.disabled && m_scroll_bar_used) set_scroll_bar_disabled(false);
+    if (m_scroll_bar.disabled() != 0 && m_scroll_bar_used) set_scroll_bar_disabled(false);
   } else {
     set_scroll_bar_range(1, std::nullopt, 1);
     m_scroll_y = 0;
     if (m_scroll_bar_used) {
-      if (!m_scroll_bar.disabled) set_scroll_bar_disabled(true);
+      if (m_scroll_bar.disabled() == 0) set_scroll_bar_disabled(true);
       if (!m_scroll_bar_placed) {
         m_scroll_bar_placed = true;
         place_scroll_bar();
       }
     }
   }
+  // The bar shows a new range or thumb at once.
+  const std::array<std::int32_t, 3> bar_after{scroll_bar_maximum(), scroll_bar_position(), m_scroll_bar.thumb_length()};
+  if (bar_after != bar_before && m_scroll_bar_used && m_scroll_bar.get_index() > 0) m_scroll_bar.redraw();
 }
 
 void TextEdit::sync_bound_control() {
@@ -515,6 +522,46 @@ void TextEdit::sync_bound_control() {
   moved.right = moved.left + w;
   moved.bottom = moved.top + h;
   send_control_message(m_bound_control, host, win::WM_MOVE, 0, reinterpret_cast<win::LPARAM>(&moved));
+}
+
+// ---- A whole text at once ----------------------------------------------------------------------
+
+void TextEdit::replace_text(std::string_view text) {
+  std::u16string wide = to_wide(text);
+  std::vector<std::u16string> pieces;
+  if (m_multi_line) {
+    std::size_t from = 0;
+    for (std::size_t at = wide.find(u"\r\n"); at != std::u16string::npos; at = wide.find(u"\r\n", from)) {
+      pieces.push_back(wide.substr(from, at - from));
+      from = at + 2;
+    }
+    pieces.push_back(wide.substr(from));
+  } else {
+    for (std::size_t at = wide.find(u"\r\n"); at != std::u16string::npos; at = wide.find(u"\r\n", at)) {
+      wide.erase(at, 2);
+    }
+    pieces.push_back(std::move(wide));
+  }
+  m_paragraphs.assign(pieces.size(), TextParagraph{});
+  const FontSpec font = resolve_theme_font();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    TextParagraph& paragraph = m_paragraphs[i];
+    paragraph.text = std::move(pieces[i]);
+    paragraph.char_widths.resize(paragraph.text.size());
+    measure_chars(paragraph, 1, paragraph.char_count(), font);
+  }
+  m_caret = {1, 1, 0};
+  m_selection_start = {};
+  m_selection_end = {};
+  m_scroll_y = 0;
+  m_scroll_x = 0;
+  m_first_visible = {};
+  set_scroll_bar_position(1);
+  wrap_paragraph(0);
+  update_paragraph_tops();
+  update_scroll_range();
+  update_visible_range();
+  set_caret(1, 1, 0);
 }
 
 }  // namespace toolkit

@@ -175,7 +175,7 @@ void TextEdit::scroll_line_up() { scroll_by_wheel(false); }
 
 void TextEdit::set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
                                std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step) {
-  if (wheel_step) m_scroll_bar.wheel_step = *wheel_step;
+  if (wheel_step) m_scroll_bar.wheel_step(*wheel_step);
   set_scroll_bar_range(maximum, small_step, position);
 }
 

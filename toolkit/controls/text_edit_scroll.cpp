@@ -13,35 +13,40 @@ constexpr double EPSILON = 1e-7;
 
 // ---- The member scroll bar ----------------------------------------------------------------------
 
-void TextEdit::set_scroll_bar_position(std::int32_t position) {
-  m_scroll_bar.position = std::clamp(position, 1, std::max(m_scroll_bar.maximum, 1));
-}
+void TextEdit::set_scroll_bar_position(std::int32_t position, bool redraw) { m_scroll_bar.position(position, redraw); }
 
 void TextEdit::set_scroll_bar_range(std::optional<std::int32_t> maximum, std::optional<std::int32_t> small_step,
                                     std::optional<std::int32_t> position) {
-  if (maximum) m_scroll_bar.maximum = std::max(*maximum, 1);
-  if (small_step) m_scroll_bar.small_step = *small_step;
-  set_scroll_bar_position(position.value_or(m_scroll_bar.position));
+  m_scroll_bar.set_range({.maximum = maximum, .small_step = small_step, .position = position});
 }
 
-void TextEdit::set_scroll_bar_disabled(bool disabled) { m_scroll_bar.disabled = disabled; }
+void TextEdit::set_scroll_bar_disabled(bool disabled) { m_scroll_bar.set_disabled(disabled ? 1 : 0); }
 
-void TextEdit::set_scroll_bar_thumb(std::int32_t length) { m_scroll_bar.thumb_length = length; }
+void TextEdit::set_scroll_bar_thumb(std::int32_t length) { m_scroll_bar.set_thumb_length(static_cast<float>(length)); }
 
 void TextEdit::place_scroll_bar() {
   if (!m_scroll_bar_used) return;
   const std::int32_t b = m_border_width;
-  const std::int32_t left = width() - b - m_scroll_bar_width;
-  m_scroll_bar.bounds = {.left = left, .top = b + 1, .right = left + m_scroll_bar_width, .bottom = height() - b - 1};
+  m_scroll_bar.set_bounds(width() - b - m_scroll_bar_width, b + 1, m_scroll_bar_width, height() - 2 * b - 2);
 }
 
 void TextEdit::place_spin_button(const TextRect& bounds) { m_spin_bounds = bounds; }
 
-void TextEdit::scroll_by_wheel(bool down) {
-  const std::int32_t step = m_scroll_bar.wheel_step > 0 ? m_scroll_bar.wheel_step : 1;
-  const std::int32_t before = m_scroll_bar.position;
-  set_scroll_bar_position(before + (down ? step : -step));
-  if (m_scroll_bar.position != before) fire_scroll_event(get_host_window(), get_index(), m_scroll_bar.position);
+void TextEdit::scroll_by_wheel(bool down) { m_scroll_bar.scroll(ScrollMode::Wheel, down ? 1 : 0); }
+
+TextScrollBarState TextEdit::scroll_info() {
+  VScrollBar& bar = m_scroll_bar;
+  const std::int32_t left = bar.left();
+  const std::int32_t top = bar.top();
+  return {.maximum = bar.maximum(),
+          .position = bar.position(),
+          .small_step = bar.small_step(),
+          .wheel_step = bar.get_wheel_step(),
+          .thumb_length = bar.thumb_length(),
+          .arrow_size = bar.arrow_size(),
+          .disabled = bar.disabled() != 0,
+          .visible = bar.visible() != 0,
+          .bounds = {.left = left, .top = top, .right = left + bar.width(), .bottom = top + bar.height()}};
 }
 
 // ---- The vertical view --------------------------------------------------------------------------
@@ -56,7 +61,7 @@ bool TextEdit::move_view_to(std::int32_t position) {
 
 void TextEdit::fire_scroll_event(win::HWND, std::int32_t index, std::int32_t position) {
   const std::int32_t received = position;
-  const std::int32_t maximum = m_scroll_bar.maximum;
+  const std::int32_t maximum = m_scroll_bar.maximum();
   position = std::clamp(position, 1, std::max(maximum, 1));
   const std::int32_t direction = (position - 1) > m_scroll_y ? 1 : 0;
   if (move_view_to(position)) {
@@ -72,10 +77,10 @@ void TextEdit::fire_scroll_event(win::HWND, std::int32_t index, std::int32_t pos
 
 std::int32_t TextEdit::scroll_position(std::optional<std::int32_t> position, bool guard) {
   if (position && *position != 0) {
-    m_scroll_bar.event_guard = guard;
+    m_scroll_bar.event_guard(guard);
     set_scroll_bar_position(*position);
   }
-  return m_scroll_bar.position;
+  return m_scroll_bar.position();
 }
 
 // ---- The horizontal view ------------------------------------------------------------------------
@@ -147,8 +152,11 @@ void TextEdit::on_size() {
   wrap_paragraph(0);
   update_paragraph_tops();
   update_scroll_range();
-  // A range that shrank has lowered the position: the view follows it.
-  if (m_multi_line && m_scroll_y > scroll_bar_position() - 1) m_scroll_y = scroll_bar_position() - 1;
+  // A range that shrank below the position lowers it, and the view with it.
+  if (m_multi_line && scroll_bar_position() > scroll_bar_maximum()) {
+    m_scroll_y = scroll_bar_maximum() - 1;
+    set_scroll_bar_position(scroll_bar_maximum(), false);
+  }
   update_visible_range(false);
   if (m_caret.paragraph >= 1) {
     index_to_position(m_caret.paragraph, std::max(caret_index, 0), m_caret.line, m_caret.column);

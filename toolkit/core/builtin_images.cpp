@@ -15,7 +15,6 @@ using gdip::GpPointF;
 
 constexpr ARGB WHITE = 0xFFFFFFFF;
 constexpr ARGB DARK = 0xFF404040;
-constexpr ARGB GREY = 0xFF9A9A9A;
 constexpr ARGB CAPTION_KEY = 0xFF7F007F;
 constexpr ARGB LIST_KEY = 0xFFFF00FF;
 
@@ -126,10 +125,17 @@ Bytes radio_mark() {
   return p.png();
 }
 
+// The square scroll bar's arrow glyph: a downward chevron of two three-pixel strokes meeting
+// below the middle, on clear ground.
 Bytes scroll_bar_piece() {
+  constexpr ARGB CHEVRON = 0xFF98C1D6;
+  struct Run {
+    float x, y, width;
+  };
   Picture p(14, 14);
-  p.rect(1, 1, 12, 12, 0xFFC8C8C8);
-  p.outline(1.5f, 1.5f, 11, 11, GREY, 1);
+  for (const Run r : {Run{2, 5, 3}, Run{9, 5, 3}, Run{3, 6, 3}, Run{8, 6, 3}, Run{4, 7, 6}, Run{5, 8, 4}, Run{6, 9, 2}}) {
+    p.rect(r.x, r.y, r.width, 1, CHEVRON);
+  }
   return p.png();
 }
 

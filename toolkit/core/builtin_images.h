@@ -12,7 +12,7 @@ struct BuiltinImages {
   Bytes dropdown_arrow_image;    // 10 x 10
   Bytes menu_radio_image;        // 14 x 14
   Bytes menu_check_image;        // 14 x 14
-  Bytes scroll_bar_image;        // 14 x 14
+  Bytes scroll_bar_image;        // 14 x 14, the square scroll bar's chevron
   Bytes progress_images[3];      // 161 x 28, 90 x 24, 126 x 23
   Bytes caption_sprites;         // 925 x 20, frames on the key colour 0x7F007F
   Bytes caption_sprites_alt;     // 554 x 20

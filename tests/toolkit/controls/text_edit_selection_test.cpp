@@ -165,7 +165,8 @@ TEST_F(TextEditSelectionTest, PasteFitsTheLengthLimit) {
 }
 
 TEST_F(TextEditSelectionTest, APasteIsShownAtOnce) {
-  open({.text = "ab"});
+  // Without a frame, so that the only dark pixels are the text's.
+  open({.text = "ab", .border = false});
   edit.set_caret_index(1, 2);
   // The right end of the text drawn in the text area.
   auto text_end = [&] {

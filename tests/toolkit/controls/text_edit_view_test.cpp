@@ -18,7 +18,7 @@ TEST_F(TextEditTest, ScrollingToAPositionBringsItsLineIntoView) {
   EditProbe edit;
   make(edit, 100, 80, {.text = twenty_paragraphs(), .multi_line = true});
   ASSERT_EQ(edit.first_visible(), (TextPosition{1, 1, 0}));
-  const std::int32_t maximum = edit.scroll_bar().maximum;
+  const std::int32_t maximum = edit.scroll_info().maximum;
   ASSERT_EQ(maximum, 3 + 20 * 20 - 74);
 
   struct Case {
@@ -41,7 +41,7 @@ TEST_F(TextEditTest, ScrollingToAPositionBringsItsLineIntoView) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(edit.scroll_to_position(c.paragraph, 1, 0), c.moves);
     EXPECT_EQ(edit.scroll_y(), c.scroll_y);
-    EXPECT_EQ(edit.scroll_bar().position, c.scroll_y + 1);
+    EXPECT_EQ(edit.scroll_info().position, c.scroll_y + 1);
     EXPECT_EQ(edit.first_visible().paragraph, c.first_visible);
     const TextRect r = edit.line_rect(c.paragraph, 1);
     EXPECT_GE(r.top + 1, edit.text_rect().top);
@@ -55,7 +55,7 @@ TEST_F(TextEditTest, ScrollingToAPositionBringsItsLineIntoView) {
 TEST_F(TextEditTest, TheScrollBarMovesTheViewAndFiresTheScrollEvent) {
   EditProbe edit;
   make(edit, 100, 80, {.text = twenty_paragraphs(), .multi_line = true});
-  const std::int32_t maximum = edit.scroll_bar().maximum;
+  const std::int32_t maximum = edit.scroll_info().maximum;
   edit.on_scroll(logger("scroll"));
   struct Case {
     int position;
@@ -90,9 +90,24 @@ TEST_F(TextEditTest, AWheelStepScrollsByTheFontSize) {
   edit.scroll_by_wheel(false);
   EXPECT_EQ(edit.scroll_y(), 20);
   const std::string head = "scroll w " + std::to_string(edit.get_index()) + " ";
-  const std::string max = " " + std::to_string(edit.scroll_bar().maximum);
+  const std::string max = " " + std::to_string(edit.scroll_info().maximum);
   EXPECT_EQ(take_log(), (std::vector<std::string>{head + "21" + max + " 1", head + "41" + max + " 1",
                                                   head + "21" + max + " 0"}));
+}
+
+TEST_F(TextEditTest, ClickingTheScrollBarScrollsTheText) {
+  // The box at (10, 10): its bar at 86..98 x 3..77 inside it, arrows 15 high.
+  EditProbe edit;
+  make(edit, 100, 80, {.text = twenty_paragraphs(), .multi_line = true});
+  edit.on_scroll(logger("scroll"));
+  const std::string head = "scroll w " + std::to_string(edit.get_index()) + " ";
+  const std::string max = " " + std::to_string(edit.scroll_info().maximum);
+  click(10 + 92, 10 + 3 + 74 - 8);
+  EXPECT_EQ(edit.scroll_y(), 20);
+  EXPECT_EQ(edit.first_visible().paragraph, 2);
+  click(10 + 92, 10 + 3 + 8);
+  EXPECT_EQ(edit.scroll_y(), 0);
+  EXPECT_EQ(take_log(), (std::vector<std::string>{head + "21" + max + " 1", head + "1" + max + " 0"}));
 }
 
 TEST_F(TextEditTest, ADisabledBoxDoesNotScroll) {
@@ -152,7 +167,7 @@ TEST_F(TextEditTest, AResizeThatShortensTheContentLowersTheView) {
   edit.set_height(420);
   EXPECT_EQ(edit.scroll_y(), 0);
   EXPECT_EQ(edit.first_visible(), (TextPosition{1, 1, 0}));
-  EXPECT_TRUE(edit.scroll_bar().disabled);
+  EXPECT_TRUE(edit.scroll_info().disabled);
 }
 
 }  // namespace

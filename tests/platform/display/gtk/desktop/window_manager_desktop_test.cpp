@@ -192,10 +192,9 @@ TEST_F(DesktopTest, MovesOfAShownWindowAreTheXServersToo) {
 }
 
 // A pop-up opened from the program's window takes the activation as the toolkit's menu does, and a
-// click on another program's window takes the activation away from it. (Keys typed at once after
-// it opens are not checked here: openbox may hand the X focus back to the owner window then, which
-// takes the activation, and the key with it.)
-TEST_F(DesktopTest, PopUpTakesTheActivationAndLosesItToAClickElsewhere) {
+// click on another program's window takes the activation away from it. Keys typed at once after it
+// opens reach it.
+TEST_F(DesktopTest, PopUpTakesKeysAndLosesTheActivationToAClickElsewhere) {
   HWND main = CreateWindowExA(WS_EX_APPWINDOW, "DesktopTest", "main", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 100,
                               100, 300, 200, 0, 0, 0, nullptr);
   ShowWindow(main, SW_SHOWNORMAL);
@@ -221,9 +220,14 @@ TEST_F(DesktopTest, PopUpTakesTheActivationAndLosesItToAClickElsewhere) {
     const Window mine = GDK_WINDOW_XID(gtk().top_window(hwnd)->gdk_window());
     return focus == mine || parent == mine;
   };
+  // The click is the user's last action before the menu opens: it has reached the window (a menu
+  // opens from the handling of such an event, after it), not only moved the X focus.
   auto work_in_main = [&] {
+    g_messages.clear();
     velmora_test::fake_click(200, 200);
-    return run_until([&] { return GetActiveWindow() == main && x_focus_is(main); }, 10000);
+    return run_until([&] {
+      return !messages_of(main, WM_LBUTTONUP).empty() && GetActiveWindow() == main && x_focus_is(main);
+    }, 10000);
   };
   ASSERT_TRUE(work_in_main());
   HWND menu = CreateWindowExA(kMenuExStyle, "DesktopTest", "", kMenuStyle, 0, 0, 120, 90, main, 0, 0, nullptr);
@@ -237,6 +241,15 @@ TEST_F(DesktopTest, PopUpTakesTheActivationAndLosesItToAClickElsewhere) {
     ShowWindow(menu, SW_SHOWNA);
     SetForegroundWindow(menu);
     ASSERT_TRUE(x_place_becomes(menu, RECT{at.x, at.y, at.x + 120, at.y + 90}));
+    // The keys a user types once the menu shows and the window manager has settled the X focus
+    // on one of the program's windows (while openbox maps the menu, it may be nowhere for a
+    // moment): the window manager of the program routes them to the menu it made active.
+    ASSERT_TRUE(run_until([&] { return x_focus_is(menu) || x_focus_is(main); }, 10000))
+        << "the X focus is in none of the program's windows";
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_Escape), True, CurrentTime);
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_Escape), False, CurrentTime);
+    XFlush(dpy);
+    EXPECT_TRUE(run_until([&] { return !messages_of(menu, WM_KEYDOWN).empty(); }, 10000)) << "no key reached it";
     velmora_test::fake_click(800, 200);
     EXPECT_TRUE(run_until([&] {
       for (const Recorded& r : messages_of(menu, WM_ACTIVATE)) {

@@ -1,0 +1,447 @@
+// The scroll bars' model, geometry and input; their drawing is in scroll_bar_paint.cpp.
+#include "toolkit/controls/scroll_bar.h"
+
+#include <cmath>
+
+#include "platform/win/user.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/private_messages.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr double TOLERANCE = 1e-7;
+
+std::int32_t truncated(double v) { return static_cast<std::int32_t>(v); }
+
+win::RECT integer_rect(const RectF& r) {
+  return {truncated(r.x), truncated(r.y), truncated(r.x + r.width), truncated(r.y + r.height)};
+}
+
+bool contains(const RectF& r, float x, float y) {
+  return x >= r.x - TOLERANCE && x <= r.x + r.width + TOLERANCE && y >= r.y - TOLERANCE &&
+         y <= r.y + r.height + TOLERANCE;
+}
+
+// Every two-sided clamp tests the minimum first.
+std::int32_t clamp_to(std::int32_t value, std::int32_t minimum, std::int32_t maximum) {
+  if (value < minimum) return minimum;
+  if (value > maximum) return maximum;
+  return value;
+}
+
+}  // namespace
+
+ScrollBar::ScrollBar(ScrollAxis axis) : m_axis(axis) {
+  length(m_thumb) = SCROLL_DEFAULT_THUMB_LENGTH;
+}
+
+std::int32_t ScrollBar::create_bar(win::HWND host, const CreateOptions& o, std::int32_t type, bool visible) {
+  if (const auto answer = creation_answer(host)) return *answer;
+  const bool vertical = m_axis == ScrollAxis::Vertical;
+  const DefaultSize size = vertical ? DefaultSize{SCROLL_DEFAULT_BREADTH, SCROLL_DEFAULT_LENGTH}
+                                    : DefaultSize{SCROLL_DEFAULT_LENGTH, SCROLL_DEFAULT_BREADTH};
+  const SkinState fresh_style;
+  const std::int32_t index =
+      create_control(host, {.place = o.place.sized(size), .visible = visible, .skin = &fresh_style, .type = type});
+  if (index == 0) return 0;
+  m_arrow_size = vertical && o.arrow_size < 0 ? 0 : o.arrow_size;
+  m_minimum = o.minimum;
+  m_maximum = o.maximum;
+  m_small_step = o.small_step;
+  m_page_step = o.page_step;
+  m_position = o.position;
+  m_base_colour = o.base_colour;
+  m_hover_reveal = o.hover_reveal;
+  m_rounded = o.rounded;
+  m_wheel_step = 1;
+  m_hover_part = ScrollPart::None;
+  length(m_thumb) = SCROLL_DEFAULT_THUMB_LENGTH;
+  if (!vertical) m_thumb.height = static_cast<float>(height());
+  default_colours();
+  layout();
+  place_thumb();
+  return index;
+}
+
+// ---- model ----
+
+std::int32_t ScrollBar::set_range(const Range& r) {
+  if (r.minimum) m_minimum = *r.minimum;
+  if (r.maximum) m_maximum = *r.maximum;
+  if (r.small_step) m_small_step = *r.small_step;
+  if (r.page_step) m_page_step = *r.page_step;
+  if (r.position) m_position = *r.position;
+  return 1;
+}
+
+std::int32_t ScrollBar::small_step(std::optional<std::int32_t> value) {
+  if (value) m_small_step = *value;
+  return m_small_step;
+}
+
+std::int32_t ScrollBar::page_step(std::optional<std::int32_t> value) {
+  if (value) m_page_step = *value;
+  return m_page_step;
+}
+
+bool ScrollBar::event_guard(std::optional<bool> value) {
+  if (value) m_event_guard = *value;
+  return m_event_guard;
+}
+
+void ScrollBar::when_position_changed(std::function<void(std::int32_t)> callback) {
+  if (!callback) {
+    m_change_event = {};
+    return;
+  }
+  m_change_event = support::make_routine(
+      [callback = std::move(callback)](support::Value, support::Value, std::int32_t position) { callback(position); });
+}
+
+void ScrollBar::store_position(std::int32_t value, bool clamp) {
+  m_position = clamp ? clamp_to(value, m_minimum, m_maximum) : value;
+  place_thumb();
+}
+
+std::int32_t ScrollBar::scroll(ScrollMode mode, std::int32_t direction) {
+  std::int32_t step = 0;
+  switch (mode) {
+    case ScrollMode::StepBack: step = -m_small_step; break;
+    case ScrollMode::StepForward: step = m_small_step; break;
+    case ScrollMode::Page: step = direction == 0 ? -m_page_step : m_page_step; break;
+    case ScrollMode::Wheel:
+      // The horizontal bar has no wheel step: the step only tells the owner.
+      if (m_axis == ScrollAxis::Vertical) step = direction == 0 ? -m_wheel_step : m_wheel_step;
+      break;
+    case ScrollMode::None:
+    case ScrollMode::Drag: break;
+  }
+  if (mode != ScrollMode::None && mode != ScrollMode::Drag) {
+    m_position += step;
+    // A step toward the minimum is only raised to it, one toward the maximum only lowered to it;
+    // the wheel clamps on both sides.
+    const bool back = mode == ScrollMode::StepBack || (mode == ScrollMode::Page && direction == 0);
+    if (mode == ScrollMode::Wheel) {
+      m_position = clamp_to(m_position, m_minimum, m_maximum);
+    } else if (back) {
+      if (m_position < m_minimum) m_position = m_minimum;
+    } else if (m_position > m_maximum) {
+      m_position = m_maximum;
+    }
+    place_thumb();
+  }
+  return finish_step(mode);
+}
+
+std::int32_t ScrollBar::scroll_at(win::POINT window_point) {
+  switch (hit_test(window_point.x, window_point.y)) {
+    case ScrollPart::Thumb: return drag_to(along({to_local_x(window_point.x), to_local_y(window_point.y)}));
+    case ScrollPart::Track: return scroll(ScrollMode::Page, 0);
+    case ScrollPart::FirstArrow: return scroll(ScrollMode::StepBack);
+    case ScrollPart::SecondArrow: return scroll(ScrollMode::StepForward);
+    case ScrollPart::None: break;
+  }
+  return scroll(ScrollMode::None);
+}
+
+std::int32_t ScrollBar::finish_step(ScrollMode mode) {
+  if (m_change_event && mode != ScrollMode::None) {
+    if (!m_event_guard) {
+      support::invoke_with_args(m_change_event,
+                                {static_cast<support::Value>(get_host_window()), get_index(), m_position});
+    }
+    m_event_guard = false;
+  }
+  paint(PAINT_FULL);
+  return m_position == m_minimum || m_position == m_maximum ? 0 : 1;
+}
+
+// ---- geometry ----
+
+std::int32_t ScrollBar::free_length() const {
+  return truncated(static_cast<double>(length(m_bar)) - 2.0 * m_arrow_size - length(m_thumb));
+}
+
+void ScrollBar::layout() {
+  m_bar.width = static_cast<float>(width());
+  m_bar.height = static_cast<float>(height());
+  const auto a = static_cast<float>(m_arrow_size);
+  // Along the axis: the arrows at both ends, the second one pixel short of the far edge.
+  m_first_arrow = m_bar;
+  m_second_arrow = m_bar;
+  length(m_first_arrow) = a;
+  lead(m_second_arrow) = lead(m_bar) + length(m_bar) - a - 1;
+  length(m_second_arrow) = a;
+  // Across it: the thumb one pixel inside the bar on either side.
+  if (m_axis == ScrollAxis::Vertical) {
+    m_thumb.x = m_bar.x + 1;
+    m_thumb.width = m_bar.width - 2;
+  } else {
+    m_thumb.y = m_bar.y + 1;
+    m_thumb.height = m_bar.height - 2;
+  }
+}
+
+void ScrollBar::place_thumb() {
+  if (m_placing) return;
+  m_placing = true;
+  const std::int32_t free = free_length();
+  const std::int32_t span = m_maximum - m_minimum;
+  // Positions are counted from 1, not from the minimum. A bar with no range or no free length
+  // keeps its thumb at the start of the track.
+  double offset = 0;
+  if (span != 0 && free > 0) {
+    const double steps = static_cast<double>(m_position) - 1;
+    offset = m_axis == ScrollAxis::Vertical ? std::floor(steps * (static_cast<double>(free) / span))
+                                            : std::floor(steps * free / span);
+  }
+  const double start = static_cast<double>(lead(m_first_arrow)) + length(m_first_arrow) + offset;
+  lead(m_thumb) = static_cast<float>(m_axis == ScrollAxis::Vertical ? start - 1 : start);
+  const double first_place = m_arrow_size + 1.0;
+  if (lead(m_thumb) < first_place - TOLERANCE) lead(m_thumb) = static_cast<float>(first_place);
+  m_placing = false;
+}
+
+std::int32_t ScrollBar::thumb_length() const { return truncated(length(m_thumb)); }
+
+void ScrollBar::set_thumb_length(float value) { length(m_thumb) = value; }
+
+void ScrollBar::set_length(std::int32_t value) {
+  if (m_axis == ScrollAxis::Vertical) {
+    set_height(value);
+  } else {
+    set_width(value);
+  }
+  layout();
+}
+
+ScrollPartRects ScrollBar::part_rects() const {
+  return {integer_rect(m_bar), integer_rect(m_first_arrow), integer_rect(m_second_arrow), integer_rect(m_thumb)};
+}
+
+ScrollPart ScrollBar::part_at(float x, float y) const {
+  if (contains(m_thumb, x, y)) return ScrollPart::Thumb;
+  if (contains(m_first_arrow, x, y)) return ScrollPart::FirstArrow;
+  if (contains(m_second_arrow, x, y)) return ScrollPart::SecondArrow;
+  if (contains(m_bar, x, y)) return ScrollPart::Track;
+  return ScrollPart::None;
+}
+
+ScrollPart ScrollBar::hit_test(std::int32_t window_x, std::int32_t window_y) {
+  return part_at(static_cast<float>(to_local_x(window_x)), static_cast<float>(to_local_y(window_y)));
+}
+
+// ---- drag and hover ----
+
+void ScrollBar::begin_drag(win::POINT window_point) {
+  m_drag_anchor = static_cast<std::int32_t>(along({to_local_x(window_point.x), to_local_y(window_point.y)}));
+}
+
+std::int32_t ScrollBar::drag_to(float pointer) {
+  m_dragging = true;
+  const std::int32_t free = free_length();
+  const auto a = static_cast<float>(m_arrow_size);
+  // The thumb follows the pointer's travel since the last step, within the track.
+  const float before = lead(m_thumb);
+  lead(m_thumb) += pointer - static_cast<float>(m_drag_anchor);
+  const float last_place = length(m_bar) - length(m_thumb) - a;
+  if (lead(m_thumb) < a - TOLERANCE) {
+    lead(m_thumb) = a;
+  } else if (lead(m_thumb) > last_place + TOLERANCE) {
+    lead(m_thumb) = last_place;
+  }
+  // Every step renews the anchor, so the thumb stays under the pointer whether or not the value
+  // changed.
+  m_drag_anchor = static_cast<std::int32_t>(pointer);
+  const std::int32_t value =
+      free > 0 ? truncated((static_cast<double>(lead(m_thumb)) - a) * ((m_maximum - m_minimum + 1.0) / free))
+               : m_position;
+  if (value == m_position) {
+    if (lead(m_thumb) != before) paint(PAINT_FULL);
+    return 0;
+  }
+  m_position = clamp_to(value, m_minimum, m_maximum);
+  return finish_step(ScrollMode::Drag);
+}
+
+void ScrollBar::set_hover_part(ScrollPart part) {
+  if (part == m_previous_hover_part && part == ScrollPart::Track) return;
+  m_hover_part = part;
+  if (m_hover_reveal) {
+    paint_animated();
+  } else {
+    paint(PAINT_FULL);
+  }
+  m_previous_hover_part = part;
+}
+
+void ScrollBar::reset() {
+  end_press();
+  m_drag_anchor = 0;
+  m_dragging = false;
+  m_button_down = false;
+  m_pressed = ScrollMode::None;
+  m_page_forward = false;
+  m_base_colour = 0;
+  m_minimum = 0;
+  m_maximum = 0;
+  m_position = 0;
+  m_small_step = 0;
+  m_page_step = 0;
+  m_bar = {};
+  m_thumb = {};
+  m_first_arrow = {};
+  m_second_arrow = {};
+  m_change_event = {};
+  m_hover_part = ScrollPart::None;
+  m_previous_hover_part = ScrollPart::None;
+  m_placing = false;
+  m_hover_reveal = false;
+  m_wheel_step = 0;
+  m_painting = false;
+  m_images = {};
+}
+
+void ScrollBar::redraw() {
+  layout();
+  if (m_axis == ScrollAxis::Vertical) {
+    paint(PAINT_FULL);
+  } else {
+    // The horizontal bar applies its bounds again, which repaints it when it is visible.
+    apply_bounds();
+  }
+}
+
+// ---- input ----
+
+void ScrollBar::end_press() {
+  m_step_press.cancel();
+  m_drag_press.cancel();
+}
+
+win::LRESULT ScrollBar::on_mouse_down(const MouseEvent& event) {
+  if (event.button != MouseButton::Left) return ControlBase::on_mouse_down(event);
+  m_button_down = true;
+  if (m_hover_reveal) stop_animations();
+  const ScrollPart part = part_at(static_cast<float>(event.at.x), static_cast<float>(event.at.y));
+  switch (part) {
+    case ScrollPart::Thumb:
+      begin_drag(event.window_at);
+      m_pressed = ScrollMode::Drag;
+      m_drag_press.press(static_cast<std::int32_t>(part), this);
+      break;
+    case ScrollPart::FirstArrow:
+    case ScrollPart::SecondArrow:
+      m_pressed = part == ScrollPart::FirstArrow ? ScrollMode::StepBack : ScrollMode::StepForward;
+      m_step_press.press(static_cast<std::int32_t>(part), this);
+      scroll(m_pressed);
+      break;
+    case ScrollPart::Track:
+      m_pressed = ScrollMode::Page;
+      m_step_press.press(static_cast<std::int32_t>(part), this);
+      m_page_forward = along(event.at) >= lead(m_thumb) - TOLERANCE;
+      scroll(ScrollMode::Page, m_page_forward ? 1 : 0);
+      break;
+    case ScrollPart::None: m_pressed = ScrollMode::None; break;
+  }
+  return ControlBase::on_mouse_down(event);
+}
+
+win::LRESULT ScrollBar::on_mouse_up(const MouseEvent& event) {
+  if (event.button != MouseButton::Left) return ControlBase::on_mouse_up(event);
+  if (m_release_event) {
+    support::invoke_with_args(m_release_event, {static_cast<support::Value>(get_host_window()), get_index()});
+  }
+  m_button_down = false;
+  m_pressed = ScrollMode::None;
+  end_press();
+  paint(PAINT_FULL);
+  return ControlBase::on_mouse_up(event);
+}
+
+win::LRESULT ScrollBar::on_mouse_move(const MouseEvent& event) {
+  if (m_pressed == ScrollMode::Drag && m_button_down) {
+    drag_to(along(event.at));
+  } else {
+    set_hover_part(part_at(static_cast<float>(event.at.x), static_cast<float>(event.at.y)));
+  }
+  return ControlBase::on_mouse_move(event);
+}
+
+win::LRESULT ScrollBar::on_pointer_left(const PointerEvent& event) {
+  // The pointer left the window while a press held the mouse: the press ends here, with its
+  // repeat, so that no timer outlives it and the next press starts afresh.
+  m_button_down = false;
+  m_pressed = ScrollMode::None;
+  end_press();
+  set_hover_part(ScrollPart::None);
+  return ControlBase::on_pointer_left(event);
+}
+
+win::LRESULT ScrollBar::on_wheel(const WheelEvent& event) {
+  if (m_axis == ScrollAxis::Vertical) scroll(ScrollMode::Wheel, event.delta > 0 ? 0 : 1);
+  return ControlBase::on_wheel(event);
+}
+
+void ScrollBar::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
+  const std::optional<std::int32_t> part = m_step_press.repeat_tick(timer_id);
+  if (!part || *part == 0 || !m_button_down) return;
+  if (m_pressed == ScrollMode::StepBack || m_pressed == ScrollMode::StepForward) {
+    scroll(m_pressed);
+  } else if (m_pressed == ScrollMode::Page) {
+    scroll(ScrollMode::Page, m_page_forward ? 1 : 0);
+  }
+}
+
+std::optional<win::LRESULT> ScrollBar::on_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM) {
+  switch (message) {
+    case win::WM_DESTROY: reset(); break;
+    case win::WM_SIZE: layout(); break;
+    case MSG_VISIBILITY_CHANGED:
+      // The owner (a parent control) learns that its bar has appeared.
+      if (wparam == 1 && parent_control() > 0) {
+        send_control_message(parent_control(), get_host_window(), MSG_VISIBILITY_CHANGED, 1, 0);
+      }
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+// ---- the two bars ----
+
+std::int32_t VScrollBar::create(win::HWND host, const CreateOptions& options) {
+  return create_bar(host, options, CT_VSCROLL, options.visible);
+}
+
+std::int32_t VScrollBar::position(std::int32_t value, bool redraw_now, std::optional<bool> guard) {
+  if (guard) event_guard(*guard);
+  store_position(value, true);
+  if (redraw_now && visible() != 0) redraw();
+  return ScrollBar::position();
+}
+
+std::int32_t VScrollBar::set_range(const Range& range, std::optional<std::int32_t> wheel_step) {
+  if (wheel_step) m_wheel_step = *wheel_step;
+  return ScrollBar::set_range(range);
+}
+
+std::int32_t VScrollBar::wheel_step(std::optional<std::int32_t> value) {
+  if (value) m_wheel_step = *value;
+  return m_wheel_step;
+}
+
+std::int32_t HScrollBar::create(win::HWND host, const CreateOptions& options) {
+  return create_bar(host, options, CT_HSCROLL, true);
+}
+
+std::int32_t HScrollBar::position(std::int32_t value, bool redraw_now, std::optional<bool> guard) {
+  if (guard) event_guard(*guard);
+  store_position(value, false);
+  if (redraw_now) redraw();
+  return ScrollBar::position();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,326 @@
+// TrackBar: creation, the value and its range, geometry and input. Painting is slider_paint.cpp.
+#include "toolkit/controls/slider.h"
+
+#include <cmath>
+
+#include "platform/win/user.h"
+
+namespace toolkit {
+
+namespace {
+
+// The press behaviour's one part: the whole slider. Where the press went is a SliderPart.
+constexpr std::int32_t WHOLE_SLIDER = 1;
+// How far a thumb placed past the last place may go before it is put back there.
+constexpr double PLACEMENT_TOLERANCE = 0.0000001;
+
+std::int32_t thumb_size_or_default(std::int32_t size) { return size < 1 ? DEFAULT_THUMB_SIZE : size; }
+
+std::int32_t truncated(double value) { return static_cast<std::int32_t>(std::trunc(value)); }
+
+}  // namespace
+
+std::int32_t TrackBar::create(win::HWND host, const CreateOptions& o) {
+  if (const auto answer = begin_create(host)) return *answer;
+  Placement place = o.place.sized(CreateOptions::DEFAULT_SIZE);
+  if (o.vertical) {
+    place.top -= o.margin;
+    place.height = *place.height + 2 * o.margin;
+  } else {
+    place.left -= o.margin;
+    place.width = *place.width + 2 * o.margin;
+  }
+  m_vertical = o.vertical;
+  m_margin = o.margin;
+  m_minimum = o.minimum;
+  m_maximum = o.maximum;
+  m_position = clamped(o.position.value_or(o.minimum));
+  m_small_step = o.small_step;
+  m_page_step = o.page_step;
+  m_show_panel = o.show_panel;
+  m_seek_mode = o.seek_mode;
+  m_mark_start = o.mark_start;
+  m_mark_length = o.mark_length;
+  m_thumb_width = thumb_size_or_default(o.thumb_hot_diameter.value_or(o.thumb_width));
+  m_thumb_height = thumb_size_or_default(o.thumb_hot_diameter.value_or(o.thumb_height));
+  m_colours = o.colours;
+  m_look = {.track_thickness = o.track_thickness,
+            .fill_thickness = o.fill_thickness,
+            .thumb_diameter = o.thumb_diameter,
+            .thumb_hot_diameter = o.thumb_hot_diameter.value_or(SliderLook{}.thumb_hot_diameter)};
+  // The first paint happens within create_control: lay out for the size it is given.
+  layout(*place.width, *place.height);
+  const SkinState no_skin;
+  const std::int32_t index =
+      create_control(host, {.place = place, .focusable = true, .skin = &no_skin, .type = CT_TRACKBAR});
+  if (index > 0) layout(width(), height());
+  return index;
+}
+
+std::int32_t TrackBar::create(win::HWND host) { return create(host, CreateOptions{}); }
+
+// ---- the value ----
+
+std::int32_t TrackBar::clamped(std::int64_t value) const {
+  if (value < m_minimum) value = m_minimum;
+  if (value > m_maximum) value = m_maximum;
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t TrackBar::set_position(std::int32_t value) {
+  const std::int32_t held = clamped(value);
+  if (held == m_position) return m_position;
+  m_position = held;
+  place_thumb();
+  paint(PAINT_FULL);
+  return m_position;
+}
+
+void TrackBar::set_maximum(std::int32_t value) {
+  m_maximum = value;
+  m_position = clamped(m_position);
+  place_thumb();
+  paint(PAINT_FULL);
+}
+
+void TrackBar::set_minimum(std::int32_t value) {
+  m_minimum = value;
+  m_position = clamped(m_position);
+  place_thumb();
+  paint(PAINT_FULL);
+}
+
+void TrackBar::step(bool toward_minimum) {
+  move_to(static_cast<std::int64_t>(m_position) + (toward_minimum ? -m_small_step : m_small_step), ChangeSource::Keys);
+}
+
+void TrackBar::page(bool toward_minimum) {
+  move_to(static_cast<std::int64_t>(m_position) + (toward_minimum ? -m_page_step : m_page_step), ChangeSource::Keys);
+}
+
+void TrackBar::move_to(std::int64_t value, ChangeSource source) {
+  m_position = clamped(value);
+  place_thumb();
+  fire(source);
+  paint(PAINT_FULL);
+}
+
+void TrackBar::fire(ChangeSource source) {
+  const support::Routine& routine = source == ChangeSource::Keys ? m_change_event : m_track_event;
+  if (!routine) return;
+  support::invoke_with_args(routine, {static_cast<support::Value>(get_host_window()), get_index(), m_position}, true);
+}
+
+void TrackBar::when_stepped(std::function<void(std::int32_t)> callback) {
+  m_change_event = support::make_routine(
+      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t position) { callback(position); });
+}
+
+void TrackBar::when_tracked(std::function<void(std::int32_t)> callback) {
+  m_track_event = support::make_routine(
+      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t position) { callback(position); });
+}
+
+// ---- the look ----
+
+void TrackBar::set_images(const Images& images) {
+  m_thumb_skin.load_images(images.thumb, images.thumb_hover);
+  m_track_skin.load_images(images.track, images.track_hover);
+  m_fill_skin.load_images(images.fill, images.fill_hover);
+  m_mark_skin.load_images(images.mark, images.mark_hover);
+  if (!images.stretch_whole) {
+    for (SkinState* skin : {&m_track_skin, &m_fill_skin}) {
+      const win::SIZE size = skin->normal_image_size();
+      const Int4Record band = m_vertical ? Int4Record{0, SKIN_END_PIXELS, size.cx, size.cy - 2 * SKIN_END_PIXELS}
+                                         : Int4Record{SKIN_END_PIXELS, 0, size.cx - 2 * SKIN_END_PIXELS, size.cy};
+      skin->set_rects(band, RectF{});
+    }
+  }
+  const win::SIZE thumb = m_thumb_skin.normal_image_size();
+  m_thumb_width = thumb_size_or_default(thumb.cx);
+  m_thumb_height = thumb_size_or_default(thumb.cy);
+  m_image_mode = true;
+  layout(width(), height());
+  paint(PAINT_FULL);
+}
+
+void TrackBar::set_colours(std::optional<std::int32_t> thumb_rim, std::optional<std::int32_t> track,
+                           std::optional<std::int32_t> fill, std::optional<std::int32_t> mark) {
+  if (thumb_rim) m_colours.thumb_rim = *thumb_rim;
+  if (track) m_colours.track = *track;
+  if (fill) m_colours.fill = *fill;
+  if (mark) m_colours.mark = *mark;
+  paint(PAINT_FULL);
+}
+
+std::int32_t TrackBar::set_mark_start(std::int32_t value) {
+  m_mark_start = value;
+  paint(PAINT_FULL);
+  return m_mark_start;
+}
+
+std::int32_t TrackBar::set_mark_length(std::int32_t value) {
+  m_mark_length = value;
+  paint(PAINT_FULL);
+  return m_mark_length;
+}
+
+void TrackBar::reset() {
+  m_position = m_maximum = m_minimum = 0;
+  m_small_step = m_page_step = 0;
+  m_thumb_width = m_thumb_height = 0;
+  m_vertical = m_show_panel = m_image_mode = false;
+  m_change_event = {};
+  for (SkinState* skin : {&m_track_skin, &m_thumb_skin, &m_fill_skin}) skin->clear();
+  m_track_rect = m_thumb_rect = {};
+  m_press.cancel();
+  m_press.leave();
+  m_press_point = {};
+  m_press_part = SliderPart::None;
+  m_press_position = 0;
+  m_colours.thumb_rim = m_colours.track = m_colours.fill = 0;
+  m_painting = false;
+  m_seek_mode = false;
+  m_mark_start = m_mark_length = 0;
+}
+
+// ---- geometry ----
+
+void TrackBar::layout(std::int32_t width, std::int32_t height) {
+  const std::int32_t inset = m_image_mode ? 0 : SLIDER_TRACK_INSET;
+  const std::int32_t length = m_vertical ? height : width;
+  const std::int32_t across = ((m_vertical ? width : height) - TRACK_BAND) / 2;
+  m_track_rect = {inset, across, length - inset, across + TRACK_BAND};
+  place_thumb();
+}
+
+void TrackBar::place_thumb() {
+  const std::int32_t start = m_track_rect.left;
+  const std::int32_t end = m_track_rect.right;
+  const std::int32_t size_along = m_vertical ? m_thumb_height : m_thumb_width;
+  const std::int32_t size_across = m_vertical ? m_thumb_width : m_thumb_height;
+  const std::int64_t range = static_cast<std::int64_t>(m_maximum) - m_minimum;
+  std::int32_t along = start;
+  if (range != 0) {
+    const double pixels_per_unit = static_cast<double>(end - start - size_along) / static_cast<double>(range);
+    along = truncated(start + static_cast<double>(static_cast<std::int64_t>(m_position) - m_minimum) * pixels_per_unit);
+  }
+  if (m_position == m_minimum || along < start) along = start;
+  // An empty range puts the thumb at the track end.
+  if (m_position >= m_maximum || along - (end - size_along) > PLACEMENT_TOLERANCE) along = end - size_along;
+  const std::int32_t across = truncated(m_track_rect.top - size_across / 2.0);
+  m_thumb_rect = m_vertical ? win::RECT{across, along, across + size_across, along + size_along}
+                            : win::RECT{along, across, along + size_along, across + size_across};
+}
+
+SliderPart TrackBar::hit_test(win::POINT window_point) const {
+  const win::POINT p{to_local_x(window_point.x), to_local_y(window_point.y)};
+  const win::RECT& t = m_thumb_rect;
+  if (p.x >= t.left && p.x <= t.right && p.y >= t.top && p.y <= t.bottom) return SliderPart::Thumb;
+  const std::int32_t a = along(p);
+  const std::int32_t across = m_vertical ? p.x : p.y;
+  if (across < m_track_rect.top || across > m_track_rect.bottom) return SliderPart::None;
+  const std::int32_t thumb_start = m_vertical ? t.top : t.left;
+  const std::int32_t thumb_end = m_vertical ? t.bottom : t.right;
+  if (a >= m_track_rect.left && a < thumb_start) return SliderPart::TrackBefore;
+  if (a > thumb_end && a <= m_track_rect.right) return SliderPart::TrackAfter;
+  return SliderPart::None;
+}
+
+// ---- input ----
+
+void TrackBar::press_track(SliderPart part, win::POINT window_point) {
+  if (!m_seek_mode) {
+    const std::int64_t page = part == SliderPart::TrackBefore ? -m_page_step : m_page_step;
+    move_to(m_position + page, ChangeSource::Mouse);
+    return;
+  }
+  const std::int32_t length = m_track_rect.right - m_track_rect.left;
+  const std::int32_t at = along({to_local_x(window_point.x), to_local_y(window_point.y)});
+  std::int64_t value = m_minimum;
+  if (length > 0) {
+    const double units_per_pixel = (static_cast<double>(m_maximum) - m_minimum + 1) / length;
+    value = static_cast<std::int64_t>(std::trunc((at - m_track_rect.left) * units_per_pixel + m_minimum - 1));
+  }
+  move_to(value, ChangeSource::Mouse);
+}
+
+void TrackBar::drag_to(win::POINT window_point) {
+  const std::int32_t before = m_position;
+  const std::int32_t distance = along(window_point) - along(m_press_point);
+  const std::int32_t size_along = m_vertical ? m_thumb_height : m_thumb_width;
+  const double room = m_track_rect.right - m_track_rect.left - size_along;
+  const double range = static_cast<double>(m_maximum) - m_minimum;
+  // A drag moves in whole units of the thumb's travel; without travel or range it moves nothing.
+  std::int64_t value = m_press_position;
+  if (room != 0 && range != 0) value += static_cast<std::int64_t>(std::trunc(distance / (room / range)));
+  m_position = clamped(value);
+  place_thumb();
+  if (m_position != before) fire(ChangeSource::Mouse);
+  paint(PAINT_FULL);
+}
+
+std::optional<win::LRESULT> TrackBar::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
+  if (message == win::WM_DESTROY) reset();
+  if (message == win::WM_SIZE) layout(width(), height());
+  return std::nullopt;
+}
+
+win::LRESULT TrackBar::on_key_down(const KeyEvent& event) {
+  switch (static_cast<int>(event.key)) {
+    case win::VK_LEFT:
+    case win::VK_UP: step(true); break;
+    case win::VK_RIGHT:
+    case win::VK_DOWN: step(false); break;
+    case win::VK_PRIOR: page(true); break;
+    case win::VK_NEXT: page(false); break;
+    default: break;
+  }
+  return ControlBase::on_key_down(event);
+}
+
+win::LRESULT TrackBar::on_wheel(const WheelEvent& event) {
+  step(event.delta > 0);
+  return ControlBase::on_wheel(event);
+}
+
+win::LRESULT TrackBar::on_mouse_down(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    m_press.press(WHOLE_SLIDER, this);
+    m_press_point = event.window_at;
+    m_press_part = hit_test(event.window_at);
+    if (m_press_part == SliderPart::TrackBefore || m_press_part == SliderPart::TrackAfter) {
+      press_track(m_press_part, event.window_at);
+    }
+    m_press_position = m_position;
+  }
+  return ControlBase::on_mouse_down(event);
+}
+
+win::LRESULT TrackBar::on_double_click(const MouseEvent& event) { return on_mouse_down(event); }
+
+win::LRESULT TrackBar::on_mouse_move(const MouseEvent& event) {
+  if (m_press.pressed() && m_press_part == SliderPart::Thumb) drag_to(event.window_at);
+  return ControlBase::on_mouse_move(event);
+}
+
+win::LRESULT TrackBar::on_mouse_up(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) m_press.cancel();
+  return ControlBase::on_mouse_up(event);
+}
+
+win::LRESULT TrackBar::on_pointer_entered(const PointerEvent& event) {
+  m_press.enter();
+  paint(PAINT_FULL);
+  return ControlBase::on_pointer_entered(event);
+}
+
+win::LRESULT TrackBar::on_pointer_left(const PointerEvent& event) {
+  // Leaving the window ends a press even while it holds the mouse.
+  m_press.leave();
+  m_press.cancel();
+  paint(PAINT_FULL);
+  return ControlBase::on_pointer_left(event);
+}
+
+}  // namespace toolkit
