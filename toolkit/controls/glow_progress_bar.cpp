@@ -1,0 +1,221 @@
+#include "toolkit/controls/glow_progress_bar.h"
+
+#include <utility>
+
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/user.h"
+#include "toolkit/controls/control_paint.h"
+#include "toolkit/core/builtin_images.h"
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/image_helpers.h"
+#include "toolkit/graphics/image_size.h"
+
+namespace toolkit {
+
+namespace {
+
+// The label the custom-draw routine sees while the glow is drawn.
+constexpr const char* GLOW_DRAW_NAME = "进度光";
+
+// The built-in picture of a glow style; empty for none.
+const Bytes* glow_picture(GlowStyle style) {
+  BuiltinImages& images = builtin_images();
+  switch (style) {
+    case GlowStyle::Narrow: return &images.progress_images[1];
+    case GlowStyle::Wide: return &images.progress_images[0];
+    case GlowStyle::Blue: return &images.progress_images[2];
+    default: return nullptr;
+  }
+}
+
+bool has_glow(GlowStyle style) { return glow_picture(style) != nullptr; }
+
+}  // namespace
+
+std::int32_t GlowProgressBar::create(win::HWND host, const CreateOptions& o) {
+  if (const auto answer = begin_create(host)) return *answer;
+  m_minimum = o.minimum;
+  m_maximum = o.maximum;
+  m_position = o.position;
+  m_fill_colour = o.fill_colour;
+  m_fill_alpha = o.fill_alpha;
+  m_border_colour = o.border_colour;
+  m_show_text = o.show_text;
+  m_shape = o.shape;
+  m_glow_style = o.glow;
+  m_text_format = o.text_format;
+  m_gradient_start = o.gradient_start;
+  m_gradient_end = o.gradient_end;
+  m_strong_style = o.strong_style;
+  m_outline = o.outline;
+  const std::int32_t index = create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
+                                                   .back_colour = o.back_colour,
+                                                   .second_colour = o.back_alpha,
+                                                   .type = CT_PROGRESS});
+  if (index == 0) return 0;
+  m_glow_image.dispose();
+  m_glow_width = 0;
+  m_glow_height = 0;
+  if (const Bytes* picture = glow_picture(m_glow_style)) {
+    m_glow_image.load_from_stream(*picture);
+    const ImageSize size = image_size_of(m_glow_image.handle());
+    m_glow_width = static_cast<std::int32_t>(size.width);
+    m_glow_height = static_cast<std::int32_t>(size.height);
+    m_glow_x = -m_glow_width;
+    start_period();
+  }
+  return index;
+}
+
+GlowStyle GlowProgressBar::set_style(const Style& s) {
+  if (s.fill_colour) m_fill_colour = *s.fill_colour;
+  if (s.fill_alpha) m_fill_alpha = *s.fill_alpha;
+  if (s.border_colour) m_border_colour = *s.border_colour;
+  if (s.show_text) m_show_text = *s.show_text;
+  if (s.shape) m_shape = *s.shape;
+  if (s.glow) m_glow_style = *s.glow;
+  return m_glow_style;
+}
+
+std::int32_t GlowProgressBar::set_position(std::int32_t position) {
+  if (position == m_position) return m_position;
+  m_position = position;
+  paint(PAINT_FULL);
+  if (m_change_event) {
+    support::invoke_with_args(m_change_event,
+                              {static_cast<support::Value>(get_host_window()), get_index(), m_position}, true);
+  }
+  return m_position;
+}
+
+std::int32_t GlowProgressBar::set_maximum(std::int32_t maximum) {
+  m_maximum = maximum;
+  if (m_maximum < m_position) m_position = m_maximum;
+  paint(PAINT_FULL);
+  return m_maximum;
+}
+
+void GlowProgressBar::when_position_changed(std::function<void(std::int32_t)> callback) {
+  set_change_event(support::make_routine(
+      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t position) { callback(position); }));
+}
+
+void GlowProgressBar::reset() {
+  stop_glow();
+  m_maximum = 0;
+  m_minimum = 0;
+  m_fill_colour = 0;
+  m_fill_alpha = 0;
+  m_show_text = false;
+  m_shape = ProgressShape::RoundedWithBackground;
+  m_position = 0;
+  m_change_event = {};
+  m_border_colour = 0;
+  m_glow_style = GlowStyle::None;
+  m_glow_x = 0;
+  m_glow_width = 0;
+  m_glow_height = 0;
+  m_painting = false;
+  m_glow_image.dispose();
+}
+
+// --- The glow's timers ----------------------------------------------------------------------------
+
+void GlowProgressBar::start_period() {
+  if (!has_glow(m_glow_style)) return;
+  stop_timer(m_period_timer);
+  m_period_timer = start_timer(GLOW_PERIOD_MS);
+}
+
+void GlowProgressBar::stop_glow() {
+  stop_timer(std::exchange(m_period_timer, 0));
+  stop_timer(std::exchange(m_sweep_timer, 0));
+  m_glow_x = -m_glow_width;
+}
+
+void GlowProgressBar::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
+  if (timer_id == 0) return;
+  if (timer_id == m_period_timer) {
+    if (m_sweep_timer != 0) return;
+    m_sweep_timer = start_timer(GLOW_SWEEP_MS);
+    m_glow_x = -m_glow_width;
+  } else if (timer_id == m_sweep_timer) {
+    paint(PAINT_FULL);
+    m_glow_x += GLOW_STEP_PX;
+    if (m_glow_x > width()) stop_timer(std::exchange(m_sweep_timer, 0));
+  }
+}
+
+std::optional<win::LRESULT> GlowProgressBar::on_message(win::HWND, win::UINT message, win::WPARAM wparam,
+                                                        win::LPARAM) {
+  switch (message) {
+    case win::WM_DESTROY: reset(); break;
+    case win::WM_SHOWWINDOW:
+      if (wparam >= 1) {
+        start_period();
+      } else {
+        stop_glow();
+      }
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+// --- Painting -------------------------------------------------------------------------------------
+
+ProgressBarLook GlowProgressBar::look(const FontSpec& font) {
+  return {.width = width(),
+          .height = height(),
+          .minimum = m_minimum,
+          .maximum = m_maximum,
+          .position = m_position,
+          .show_text = m_show_text,
+          .background_colour = back_colour(),
+          .background_alpha = second_colour(),
+          .fill_colour = m_fill_colour,
+          .fill_alpha = m_fill_alpha,
+          .text_colour = font.colour,
+          .shape = static_cast<std::int32_t>(m_shape),
+          .border_colour = m_border_colour,
+          .font_face = font.face,
+          .font_size = font.size,
+          .glow = font.glow,
+          .glow_colour = font.glow_colour,
+          .glow_radius = font.glow_radius,
+          .text_format = m_text_format,
+          .gradient_start = m_gradient_start,
+          .gradient_end = m_gradient_end.value_or(0),
+          .gradient = m_gradient_end.has_value(),
+          .solid_style = m_strong_style,
+          .frame = m_outline};
+}
+
+void GlowProgressBar::draw_glow(Canvas& canvas) {
+  if (m_glow_image.handle() == nullptr) return;
+  gdip::GpGraphics* g = canvas.graphics();
+  const std::int32_t filled = progress_filled_width(m_maximum, m_position, width());
+  gdip::GdipSetClipRectI(g, 0, 0, filled, height(), gdip::CombineModeReplace);
+  canvas.draw_image_scaled(m_glow_image.handle(), static_cast<float>(m_glow_x), 0,
+                           static_cast<float>(m_glow_width), static_cast<float>(height()));
+  gdip::GdipResetClip(g);
+}
+
+void GlowProgressBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+  if ((reason != PAINT_QUIET && reason != PAINT_FULL) || m_painting) return;
+  m_painting = true;
+  const FontSpec font = resolve_theme_font();
+  ControlPaint paint(*this);
+  if (paint.begin(reason)) {
+    Canvas& canvas = paint.canvas();
+    set_graphics_quality(canvas.graphics(), 1, 1);
+    draw_progress_bar(canvas, look(font));
+    set_custom_draw_args(std::nullopt, std::nullopt, std::nullopt, std::nullopt, GLOW_DRAW_NAME);
+    draw_glow(canvas);
+    set_custom_draw_args(0, 0, 0, 0, std::string());
+    paint.end();
+  }
+  m_painting = false;
+}
+
+}  // namespace toolkit

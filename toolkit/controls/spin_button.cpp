@@ -1,0 +1,316 @@
+#include "toolkit/controls/spin_button.h"
+
+#include <cmath>
+
+#include "platform/gdiplus/gdip_handles.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/user.h"
+#include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
+#include "toolkit/core/builtin_images.h"
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/gdip_image.h"
+#include "toolkit/graphics/gdip_objects.h"
+#include "toolkit/graphics/image_size.h"
+
+namespace toolkit {
+
+namespace {
+
+// The whole control is the one part its press behaviour knows.
+constexpr std::int32_t WHOLE_CONTROL = 1;
+
+// The look of a part: the white wash under the plain look, the gradient's alphas from top to
+// bottom by state, the outline.
+constexpr std::int32_t WASH_ALPHA = 180;
+struct GradientAlphas {
+  std::int32_t top;
+  std::int32_t bottom;
+};
+constexpr GradientAlphas PRESSED_ALPHAS{180, 100};
+constexpr GradientAlphas HOVER_ALPHAS{50, 100};
+constexpr GradientAlphas NORMAL_ALPHAS{100, 180};
+constexpr std::int32_t OUTLINE_ALPHA = 80;
+
+// The larger arrow: a 10 x 10 triangle pointing right, mid grey, its rows covering these many
+// pixels from column 3, the last pixel of each row half covered.
+constexpr int LARGE_ARROW_SIZE = 10;
+constexpr int LARGE_ARROW_COLUMN = 3;
+constexpr int LARGE_ARROW_ROWS[LARGE_ARROW_SIZE] = {1, 2, 4, 6, 7, 7, 6, 4, 2, 1};
+constexpr gdip::ARGB LARGE_ARROW_COLOUR = 0xFF777777;
+constexpr gdip::ARGB LARGE_ARROW_EDGE = 0x80777777;
+
+// Which arrow a part shows and how it is turned (the small arrow points down, the larger one right).
+struct ArrowLook {
+  bool large = false;
+  gdip::RotateFlipType turn = gdip::RotateNoneFlipNone;
+};
+
+ArrowLook arrow_look(SpinOrientation orientation, SpinPart part, bool style_flag) {
+  const bool first = part == SpinPart::First;
+  if (orientation == SpinOrientation::Stacked) {
+    if (style_flag) return {true, first ? gdip::Rotate270FlipNone : gdip::Rotate90FlipNone};
+    return {false, first ? gdip::Rotate180FlipNone : gdip::RotateNoneFlipNone};
+  }
+  if (style_flag) return {false, first ? gdip::Rotate180FlipNone : gdip::RotateNoneFlipNone};
+  return {false, first ? gdip::Rotate90FlipNone : gdip::Rotate270FlipNone};
+}
+
+std::int32_t nearest(double v) { return static_cast<std::int32_t>(std::floor(v + 0.5)); }
+
+// Where a part's arrow of w x h goes in the part's rectangle r.
+win::POINT arrow_origin(SpinOrientation orientation, SpinPart part, bool style_flag, const win::RECT& r, int w,
+                        int h) {
+  const bool first = part == SpinPart::First;
+  if (orientation == SpinOrientation::Stacked) {
+    if (first) {
+      const std::int32_t x = nearest((r.right - w) / 2.0) - 1;
+      return {x, style_flag ? r.bottom - h - 1 : nearest((r.bottom - h) / 2.0) - 1};
+    }
+    const std::int32_t x = nearest((r.right - r.left - w) / 2.0) - 1;
+    return {x, style_flag ? r.top + 1 : r.top + nearest((r.bottom - r.top - h) / 2.0)};
+  }
+  const std::int32_t y = nearest((r.bottom - h) / 2.0);
+  if (style_flag) return {first ? r.right - w - 1 : r.left + 1, y};
+  return {first ? nearest((r.right - w) / 2.0) : r.left + nearest((r.right - r.left - w) / 2.0), y};
+}
+
+void load_large_arrow(GdipImage& image) {
+  gdip::GpBitmap* bitmap = nullptr;
+  gdip::GdipCreateBitmapFromScan0(LARGE_ARROW_SIZE, LARGE_ARROW_SIZE, 0, gdip::PixelFormat32bppARGB, nullptr,
+                                  &bitmap);
+  if (bitmap == nullptr) return;
+  for (int y = 0; y < LARGE_ARROW_SIZE; ++y) {
+    const int covered = LARGE_ARROW_ROWS[y];
+    for (int i = 0; i < covered; ++i) {
+      gdip::GdipBitmapSetPixel(bitmap, LARGE_ARROW_COLUMN + i, y,
+                               i + 1 == covered && covered > 1 ? LARGE_ARROW_EDGE : LARGE_ARROW_COLOUR);
+    }
+  }
+  image.set_handle(bitmap);
+}
+
+// The arrow drawn at its own size; highlighted, every opaque pixel gains its alpha in red.
+void draw_arrow(Canvas& canvas, gdip::GpImage* image, const win::POINT& at, const ImageSize& size, bool highlight) {
+  const auto x = static_cast<float>(at.x);
+  const auto y = static_cast<float>(at.y);
+  if (!highlight) {
+    canvas.draw_image_scaled(image, x, y);
+    return;
+  }
+  gdip::ColorMatrix m;
+  for (int i = 0; i < 5; ++i) m.m[i][i] = 1;
+  m.m[3][0] = 1;
+  gdip::GpImageAttributes* raw = nullptr;
+  gdip::GdipCreateImageAttributes(&raw);
+  const gdip::GdipPtr<gdip::GpImageAttributes> attributes(raw);
+  gdip::GdipSetImageAttributesColorMatrix(attributes.get(), gdip::ColorAdjustTypeBitmap, 1, &m, nullptr,
+                                          gdip::ColorMatrixFlagsDefault);
+  const auto w = static_cast<float>(size.width);
+  const auto h = static_cast<float>(size.height);
+  canvas.draw_image_part_scaled(image, x, y, w, h, 0, 0, w, h, std::nullopt, attributes.get());
+}
+
+}  // namespace
+
+std::int32_t SpinButton::create(win::HWND host, const CreateOptions& o) {
+  if (const auto answer = begin_create(host)) return *answer;
+  m_orientation = o.orientation;
+  m_colour = o.colour;
+  m_gap = SPIN_DEFAULT_GAP;
+  const Placement place = o.place.sized(CreateOptions::DEFAULT_SIZE);
+  // Laid out before the creating paint, so a new button shows its parts at once.
+  lay_out(*place.width, *place.height);
+  return create_control(host, {.place = place, .visible = o.visible, .type = CT_SPIN});
+}
+
+bool SpinButton::set_style_flag(bool flag) {
+  if (flag != m_style_flag) {
+    m_style_flag = flag;
+    paint(PAINT_FULL);
+  }
+  return m_style_flag;
+}
+
+std::int32_t SpinButton::set_gap(std::int32_t gap) {
+  m_gap = gap;
+  return m_gap;
+}
+
+void SpinButton::layout_parts() { lay_out(width(), height()); }
+
+void SpinButton::lay_out(std::int32_t w, std::int32_t h) {
+  const double g = m_gap / 2.0;
+  const auto trunc = [](double v) { return static_cast<std::int32_t>(v); };
+  if (m_orientation == SpinOrientation::Stacked) {
+    const std::int32_t a = trunc(h / 2.0 - 1.0);
+    m_parts[0] = {0, 0, w, trunc(h / 2.0 - 1.0 - g)};
+    m_parts[1] = {0, trunc(a + g), w, h};
+    if (m_split != 0) {
+      m_parts[0].bottom = m_split;
+      m_parts[1].top = h - m_split;
+    }
+  } else {
+    const std::int32_t a = trunc(w / 2.0 - 1.0);
+    m_parts[0] = {0, 0, trunc(w / 2.0 - 1.0 - g), h};
+    m_parts[1] = {trunc(a + g), 0, w, h};
+  }
+}
+
+win::RECT SpinButton::part_rect(SpinPart part) const { return m_parts[part == SpinPart::First ? 0 : 1]; }
+
+SpinPart SpinButton::part_at(win::POINT at) const {
+  const auto inside = [at](const win::RECT& r) {
+    return at.x >= r.left && at.x <= r.right && at.y >= r.top && at.y <= r.bottom;
+  };
+  if (inside(m_parts[0])) return SpinPart::First;
+  if (inside(m_parts[1])) return SpinPart::Second;
+  return SpinPart::None;
+}
+
+SpinPart SpinButton::hit_test(win::POINT window_point) const {
+  return part_at({window_point.x - get_x(), window_point.y - get_y()});
+}
+
+void SpinButton::when_stepped(std::function<void(std::int32_t)> callback) {
+  set_step_event(support::make_routine(
+      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t step) { callback(step); }));
+}
+
+void SpinButton::reset() {
+  m_press = PressBehaviour(PRESS_OPTIONS);
+  m_orientation = SpinOrientation::SideBySide;
+  m_step_event = {};
+  m_hot_part = SpinPart::None;
+  m_colour = 0;
+}
+
+void SpinButton::step() {
+  if (!m_step_event || m_hot_part == SpinPart::None) return;
+  const std::int32_t step = m_hot_part == SpinPart::First ? SPIN_FIRST_PART_STEP : SPIN_SECOND_PART_STEP;
+  support::invoke_with_args(m_step_event, {static_cast<support::Value>(get_host_window()), get_index(), step}, true);
+}
+
+// --- Input ----------------------------------------------------------------------------------------
+
+void SpinButton::begin_press(win::POINT at) {
+  m_hot_part = part_at(at);
+  m_press.press(WHOLE_CONTROL, this);
+  paint(PAINT_FULL);
+  step();
+}
+
+void SpinButton::pointer_off() {
+  m_press.cancel();
+  m_hot_part = SpinPart::None;
+  paint(PAINT_FULL);
+}
+
+win::LRESULT SpinButton::on_mouse_move(const MouseEvent& event) {
+  const SpinPart part = part_at(event.at);
+  if (pressed() && !is_on_control(event)) {
+    // The held mouse brings the moves beyond the control: off it, the press ends as on a leave.
+    pointer_off();
+  } else if (part != m_hot_part) {
+    m_hot_part = part;
+    paint(PAINT_FULL);
+  }
+  return ControlBase::on_mouse_move(event);
+}
+
+win::LRESULT SpinButton::on_mouse_down(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) begin_press(event.at);
+  return ControlBase::on_mouse_down(event);
+}
+
+// The second press of a quick pair steps as the first did.
+win::LRESULT SpinButton::on_double_click(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) begin_press(event.at);
+  return ControlBase::on_double_click(event);
+}
+
+win::LRESULT SpinButton::on_mouse_up(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    m_press.cancel();
+    paint(PAINT_FULL);
+  }
+  return ControlBase::on_mouse_up(event);
+}
+
+win::LRESULT SpinButton::on_pointer_entered(const PointerEvent& event) {
+  m_press.enter();
+  paint(PAINT_FULL);
+  return ControlBase::on_pointer_entered(event);
+}
+
+win::LRESULT SpinButton::on_pointer_left(const PointerEvent& event) {
+  m_press.leave();
+  pointer_off();
+  return ControlBase::on_pointer_left(event);
+}
+
+void SpinButton::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
+  if (m_press.repeat_tick(timer_id)) step();
+}
+
+std::optional<win::LRESULT> SpinButton::on_message(win::HWND, win::UINT message, win::WPARAM wparam,
+                                                   win::LPARAM) {
+  switch (message) {
+    case win::WM_DESTROY: reset(); break;
+    case win::WM_SIZE: layout_parts(); break;
+    case win::WM_SHOWWINDOW:
+      // A hidden button is held no longer: its repeat must not go on stepping.
+      if (wparam == 0) {
+        m_press.cancel();
+        m_hot_part = SpinPart::None;
+      }
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+// --- Painting -------------------------------------------------------------------------------------
+
+void SpinButton::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+  ControlPaint paint(*this);
+  if (!paint.begin(reason)) return;
+  for (const SpinPart part : {SpinPart::First, SpinPart::Second}) draw_part(paint.canvas(), part);
+  paint.end();
+}
+
+void SpinButton::draw_part(Canvas& canvas, SpinPart part) const {
+  const win::RECT& r = m_parts[part == SpinPart::First ? 0 : 1];
+  const auto left = static_cast<float>(r.left);
+  const auto top = static_cast<float>(r.top);
+  const auto w = static_cast<float>(r.right - r.left);
+  const auto h = static_cast<float>(r.bottom - r.top);
+  if (!m_style_flag) {
+    const auto wash = new_solid_fill(color_to_argb(0xFFFFFF, WASH_ALPHA));
+    canvas.fill_rectangle(wash.get(), left, top, w, h);
+  }
+  const bool hot = m_hot_part == part;
+  const GradientAlphas alphas = hot && pressed() ? PRESSED_ALPHAS : hot && hovered() ? HOVER_ALPHAS : NORMAL_ALPHAS;
+  const auto colour = static_cast<std::uint32_t>(m_colour);
+  const auto shade = new_line_gradient(left, top, left, static_cast<float>(r.bottom),
+                                       color_to_argb(colour, alphas.top), color_to_argb(colour, alphas.bottom));
+  canvas.fill_rectangle(shade.get(), left, top, w, h);
+  const auto outline = new_pen(color_to_argb(0, OUTLINE_ALPHA));
+  canvas.draw_rectangle(outline.get(), left, top, w - 1, h - 1);
+
+  const ArrowLook look = arrow_look(m_orientation, part, m_style_flag);
+  GdipImage arrow;
+  if (look.large) {
+    load_large_arrow(arrow);
+  } else {
+    arrow.load_from_stream(builtin_images().arrow_image);
+  }
+  if (arrow.handle() == nullptr) return;
+  gdip::GdipImageRotateFlip(arrow.handle(), look.turn);
+  const ImageSize size = image_size_of(arrow.handle());
+  const win::POINT at = arrow_origin(m_orientation, part, m_style_flag, r, static_cast<int>(size.width),
+                                     static_cast<int>(size.height));
+  draw_arrow(canvas, arrow.handle(), at, size, m_style_flag && hot && hovered());
+}
+
+}  // namespace toolkit

@@ -1,0 +1,144 @@
+// SpinButton (CT_SPIN): two adjacent buttons, the first stepping a value down and the second up.
+// It holds no value of its own: a left press calls its step routine with -1 (first part) or +1
+// (second part) for the part under the pointer, and so does every tick of the press behaviour's
+// repeat while the button stays down (the first after SPIN_REPEAT_MS, then every SPIN_REPEAT_MS).
+// The press is a press of the whole control: each step takes the part under the pointer at that
+// moment, so sliding from one part to the other while held turns the steps round, and a press in
+// the gap between the parts steps nothing until the pointer reaches a part. While pressed the
+// button holds its window's mouse, so a move never drags the window; releasing the button,
+// moving off the control or hiding it ends the press and its repeat.
+//
+// The parts sit side by side (first left) or stacked (first on top), `gap` pixels apart; a stacked
+// button may give each part a fixed height (`set_split`). The rectangles are laid out at creation
+// and after every size change; a new gap or split shows from the next layout. Each part is a
+// gradient of the button's colour, a thin outline and an arrow: the plain look washes the parts
+// white and draws the small arrow, the style-flag look draws the larger arrow, reddened while the
+// pointer is over its part.
+//
+// The text edit holds one as a member for its number mode. A copy takes every value and both
+// rectangles; a running repeat stays with the original. User-interface thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "support/invoke.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/controls/press_behaviour.h"
+
+namespace toolkit {
+
+// The base colour of a new spin button (0x00BBGGRR).
+inline constexpr std::int32_t SPIN_DEFAULT_COLOUR = 0xFF8800;
+// The gap between the parts of a new spin button, in pixels.
+inline constexpr std::int32_t SPIN_DEFAULT_GAP = 2;
+// The wait before the first repeat of a held press, and between the next ones.
+inline constexpr std::int32_t SPIN_REPEAT_MS = 200;
+
+enum class SpinOrientation : std::int32_t { SideBySide = 0, Stacked = 1 };
+
+// A part of the button, as hit_test answers it.
+enum class SpinPart : std::int32_t { None = 0, First = 1, Second = 2 };
+
+// The step each part gives its routine.
+inline constexpr std::int32_t SPIN_FIRST_PART_STEP = -1;
+inline constexpr std::int32_t SPIN_SECOND_PART_STEP = 1;
+
+class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
+ public:
+  struct CreateOptions {
+    static constexpr DefaultSize DEFAULT_SIZE{60, 25};
+    Placement place;
+    SpinOrientation orientation = SpinOrientation::SideBySide;
+    std::int32_t colour = SPIN_DEFAULT_COLOUR;
+    bool visible = true;
+  };
+
+  SpinButton() = default;
+  SpinButton(const SpinButton& other) = default;
+  SpinButton& operator=(const SpinButton& other) = default;
+  ~SpinButton() override = default;
+
+  // Answers the control index: the existing one when already created, 0 when the host is not a
+  // managed window.
+  std::int32_t create(win::HWND host, const CreateOptions& options);
+
+  // The look: false the plain look, true the larger arrows with the hover highlight. A new value
+  // repaints; answers the flag in force.
+  bool style_flag() const { return m_style_flag; }
+  bool set_style_flag(bool flag);
+  // The gap between the parts and, stacked, the fixed height of each part (0: halves). Both are
+  // only stored: the next layout_parts (a size change) uses them.
+  std::int32_t gap() const { return m_gap; }
+  std::int32_t set_gap(std::int32_t gap);
+  std::int32_t split() const { return m_split; }
+  void set_split(std::int32_t length) { m_split = length; }
+  // Lays the two parts out for the control's size, gap and split.
+  void layout_parts();
+  // A part's rectangle in control pixels (left, top, right, bottom); None gives the second part's.
+  win::RECT part_rect(SpinPart part) const;
+  // The part under a point in window pixels; edges belong to the part.
+  SpinPart hit_test(win::POINT window_point) const;
+
+  SpinOrientation orientation() const { return m_orientation; }
+  std::int32_t colour() const { return m_colour; }
+  bool hovered() const { return m_press.hovered(); }
+  bool pressed() const { return m_press.pressed(); }
+  bool repeating() const { return m_press.repeating(); }
+  SpinPart hot_part() const { return m_hot_part; }
+
+  // The step routine, called with (host window, control index, step); an empty routine removes it.
+  void set_step_event(const support::Routine& routine) { m_step_event = routine; }
+  // The step routine as a typed callback.
+  void when_stepped(std::function<void(std::int32_t step)> callback);
+
+  // Ends a press and its repeat and clears the orientation, routine, pointer state and colour
+  // (also on WM_DESTROY).
+  void reset();
+
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
+             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
+  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                         win::LPARAM lparam) override;
+
+ protected:
+  win::LRESULT on_mouse_move(const MouseEvent& event) override;
+  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  win::LRESULT on_double_click(const MouseEvent& event) override;
+  win::LRESULT on_mouse_up(const MouseEvent& event) override;
+  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
+  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+
+ private:
+  static constexpr PressBehaviour::Options PRESS_OPTIONS{
+      .capture = true, .repeat_delay_ms = SPIN_REPEAT_MS, .repeat_interval_ms = SPIN_REPEAT_MS, .enter_clicks = false};
+
+  // The parts for a control of w x h.
+  void lay_out(std::int32_t w, std::int32_t h);
+  // The part under a point in control pixels.
+  SpinPart part_at(win::POINT at) const;
+  // A left press at a control point: the part under it becomes hot, the press and its repeat
+  // begin, and the part's step fires.
+  void begin_press(win::POINT at);
+  // The pointer went off the control: a press ends with its repeat and no part is hot.
+  void pointer_off();
+  // Calls the step routine for the hot part (nothing over no part or without a routine).
+  void step();
+  // One part: wash, gradient, outline and arrow.
+  void draw_part(Canvas& canvas, SpinPart part) const;
+
+  SpinOrientation m_orientation = SpinOrientation::SideBySide;
+  support::Routine m_step_event;
+  // The press of the whole control with its repeat, and the hover state.
+  PressBehaviour m_press{PRESS_OPTIONS};
+  SpinPart m_hot_part = SpinPart::None;
+  std::array<win::RECT, 2> m_parts{};
+  std::int32_t m_colour = SPIN_DEFAULT_COLOUR;
+  bool m_style_flag = false;
+  std::int32_t m_gap = SPIN_DEFAULT_GAP;
+  std::int32_t m_split = 0;
+};
+
+}  // namespace toolkit
