@@ -175,6 +175,14 @@ TEST_F(TextEditInputTest, TheInputMethodsCharactersGoInTogetherOnceItPauses) {
   EXPECT_EQ(events(), (Texts{"change", "change"}));
 }
 
+TEST_F(TextEditInputTest, CollectedInputMethodCharactersGoInWithinTheLimit) {
+  open({.max_length = 3});
+  type("ab频谱分");
+  EXPECT_EQ(edit.pending_input(), "频谱分");
+  wait(45);
+  EXPECT_EQ(edit.text(), "ab频");
+}
+
 TEST_F(TextEditInputTest, AnInputMethodResultGoesInOnceWithItsSpaces) {
   open();
   edit.when_character([](std::uint32_t) { return true; });
