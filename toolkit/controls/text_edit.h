@@ -58,6 +58,7 @@
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/rotated_image.h"
 #include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/spin_button.h"
 #include "toolkit/core/font_record.h"
 
 namespace toolkit {
@@ -263,8 +264,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   gdip::GpPointF caret_point() const { return m_caret_point; }
   std::int32_t caret_height() const { return m_caret_height; }
   bool caret_shown() const { return m_caret_shown; }
-  // The member scroll bar, a child control of the box.
+  // The member scroll bar and spin button, child controls of the box.
   VScrollBar& scroll_bar() { return m_scroll_bar; }
+  SpinButton& spin_button() { return m_spin_button; }
 
   // The class's messages: size and font changes lay the text out again; WM_DESTROY resets.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
@@ -606,7 +608,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void set_scroll_bar_thumb(std::int32_t length);
   // The scroll bar at the right inside the frame, as high as the control within it.
   void place_scroll_bar();
-  // The spin button of number mode at the right end of the text rectangle.
+  // The spin button of number mode at the right end of the text rectangle, shown.
   void place_spin_button(const TextRect& bounds);
   // Moves the view to scroll bar position v (held in range), walking the visible range the way it
   // moved; true when scroll_y changed.
@@ -672,8 +674,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::int32_t m_number_maximum = 0;
   std::int32_t m_number_value = 0;
   bool m_spin_placed = false;
-  // Where the spin button goes (control pixels).
-  TextRect m_spin_bounds;
+  // The up and down buttons of number mode, a hidden child control until number mode shows it;
+  // like the scroll bar, bound to this box's window and object.
+  Fresh<SpinButton> m_spin_button;
   // A control of the host kept at the right end of the text.
   std::int32_t m_bound_control = 0;
   bool m_bound_control_placed = false;

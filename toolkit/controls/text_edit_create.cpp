@@ -14,6 +14,7 @@ constexpr std::int32_t TEXT_CURSOR = 3;
 constexpr std::int32_t PLAIN_FRAME_WIDTH = 2;
 constexpr std::int32_t SCROLL_ARROW_SIZE = 15;
 constexpr std::int32_t DEFAULT_MARGIN = 3;
+constexpr std::int32_t SPIN_BUTTON_COLOUR = 0xC0C0C0;
 
 }  // namespace
 
@@ -97,6 +98,15 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   if (m_scroll_bar_used) m_scroll_bar.set_visible(1);
   m_scroll_bar.when_position_changed(
       [this](std::int32_t position) { fire_scroll_event(get_host_window(), get_index(), position); });
+
+  // The spin button: a hidden stacked pair that number mode places and shows; its steps step the
+  // number.
+  m_spin_button.create(host, {.place = {.parent = index},
+                              .orientation = SpinOrientation::Stacked,
+                              .colour = SPIN_BUTTON_COLOUR,
+                              .visible = false});
+  m_spin_button.set_style_flag(true);
+  m_spin_button.when_stepped([this](std::int32_t step) { step_number(get_host_window(), get_index(), step); });
 
   TextParagraph empty;
   empty.top = m_text_rect.top;

@@ -475,6 +475,10 @@ void TextEdit::update_scroll_range() {
                        .top = m_text_rect.top,
                        .right = trunc_int(m_text_rect.right + 3.0) + m_spin_width,
                        .bottom = m_text_rect.bottom});
+  } else if (m_spin_width == 0 && m_spin_button.get_index() > 0 && m_spin_button.visible() != 0) {
+    // Number mode ended: its buttons go with it, and are placed again when it comes back.
+    m_spin_button.set_visible(0);
+    m_spin_placed = false;
   }
 
   const std::int32_t area = m_text_rect.height();

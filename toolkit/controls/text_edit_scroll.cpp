@@ -30,7 +30,10 @@ void TextEdit::place_scroll_bar() {
   m_scroll_bar.set_bounds(width() - b - m_scroll_bar_width, b + 1, m_scroll_bar_width, height() - 2 * b - 2);
 }
 
-void TextEdit::place_spin_button(const TextRect& bounds) { m_spin_bounds = bounds; }
+void TextEdit::place_spin_button(const TextRect& bounds) {
+  m_spin_button.set_bounds(bounds.left, bounds.top, bounds.width(), bounds.height());
+  if (m_spin_button.visible() == 0) m_spin_button.set_visible(1);
+}
 
 void TextEdit::scroll_by_wheel(bool down) { m_scroll_bar.scroll(ScrollMode::Wheel, down ? 1 : 0); }
 

@@ -110,6 +110,30 @@ TEST_F(TextEditTest, ClickingTheScrollBarScrollsTheText) {
   EXPECT_EQ(take_log(), (std::vector<std::string>{head + "21" + max + " 1", head + "1" + max + " 0"}));
 }
 
+TEST_F(TextEditTest, NumberModeKeepsRoomForItsSpinButtonWhichStepsTheNumber) {
+  // A 100-pixel single-line box with a 2-pixel frame and margins of 3, at (10, 10).
+  EditProbe edit;
+  make(edit, 100, 30, {});
+  ASSERT_EQ(edit.text_rect().right, 100 - 2 - 3);
+  edit.set_number_mode(true);
+  EXPECT_EQ(edit.text_rect().right, 100 - 2 - 16 - 4 - 3);
+  SpinButton& spin = edit.spin_button();
+  EXPECT_EQ(spin.visible(), 1);
+  EXPECT_EQ(std::vector<int>({spin.left(), spin.top(), spin.width(), spin.height()}),
+            std::vector<int>({78, edit.text_rect().top, 16, edit.text_rect().height()}));
+  // The upper button raises the number, the lower one lowers it, held within 0..100.
+  const int x = 10 + 78 + 8;
+  click(x, 10 + 3 + 4);
+  click(x, 10 + 3 + 4);
+  EXPECT_EQ(edit.text(), "2");
+  for (int i = 0; i < 3; ++i) click(x, 10 + 27 - 4);
+  EXPECT_EQ(edit.text(), "0");
+  // Without number mode the buttons go and the text has its room back.
+  edit.set_number_mode(false);
+  EXPECT_EQ(spin.visible(), 0);
+  EXPECT_EQ(edit.text_rect().right, 100 - 2 - 3);
+}
+
 TEST_F(TextEditTest, ADisabledBoxDoesNotScroll) {
   EditProbe edit;
   make(edit, 100, 80, {.text = twenty_paragraphs(), .multi_line = true});
