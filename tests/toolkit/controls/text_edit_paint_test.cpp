@@ -83,6 +83,27 @@ TEST_F(TextEditTest, SelectedCharactersTakeTheSelectedTextColourOverTheHighlight
   EXPECT_EQ(ink(edit).right, 0);
 }
 
+TEST_F(TextEditTest, AGlowingFontKeepsItsColourOverTheSelection) {
+  EditProbe edit;
+  edit.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = 120, .height = 30}, .text = "abc", .border = false});
+  edit.set_font({.glow = true, .glow_colour = 0xFFFFFF, .glow_radius = 2});
+  edit.select({1, 1, 1}, {1, 1, 3});
+  edit.draw(PAINT_FULL);
+  EXPECT_GT(ink(edit).right, 0);
+}
+
+TEST_F(TextEditTest, TheIconStandsAtTheLeftOfTheTextAreaNoTallerThanIt) {
+  // A box without frame: text area from (4, 1) to 39 (38 high); a 60 x 60 green icon.
+  EditProbe edit;
+  make(edit, 120, 40, {.border = false});
+  edit.set_background_image(solid_png(60, 60, 0xFF00FF00));
+  EXPECT_EQ(edit.text_rect().left, 4 + 38 + 2);
+  EXPECT_EQ(layer_pixel(edit, 1, 1), 0xFF00FF00);
+  EXPECT_EQ(layer_pixel(edit, 38, 38), 0xFF00FF00);
+  EXPECT_EQ(layer_pixel(edit, 39, 20), 0xC8C8C8C8u);
+  EXPECT_EQ(layer_pixel(edit, 20, 39), 0xC8C8C8C8u);
+}
+
 TEST_F(TextEditTest, TheHighlightCoversTheSelectedPartOfEachVisibleLine) {
   // Paragraph 1 "abc" / "def", paragraph 2 empty, paragraph 3 "ghi" / "jk"; 10-pixel characters,
   // lines 20 high and 1 apart, the text area from (4, 1).
