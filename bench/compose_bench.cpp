@@ -262,14 +262,7 @@ int main(int argc, char** argv) {
     Bench made;
     bench = &made;
     const std::vector<Frame> list = frames();
-    for (const Frame& f : list) {
-      benchmark::RegisterBenchmark(f.name, [&f](benchmark::State& state) {
-        for (auto _ : state) f.run();
-      })->Unit(benchmark::kMicrosecond);
-    }
-    yardstick::CpuTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_summary(list, reporter.nanoseconds);
+    print_summary(list, yardstick::run_frames(list));
     bench = nullptr;
   }
   benchmark::Shutdown();

@@ -78,4 +78,18 @@ class CpuTimeReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> nanoseconds;
 };
 
+// Registers every frame (a value with a name and a run) as a benchmark timed in microseconds,
+// runs those the command line selects and answers each one's CPU time per iteration (ns).
+template <class Frames>
+std::map<std::string, double> run_frames(const Frames& frames) {
+  for (const auto& f : frames) {
+    benchmark::RegisterBenchmark(std::string(f.name).c_str(), [&f](benchmark::State& state) {
+      for (auto _ : state) f.run();
+    })->Unit(benchmark::kMicrosecond);
+  }
+  CpuTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return reporter.nanoseconds;
+}
+
 }  // namespace yardstick

@@ -482,6 +482,9 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   virtual win::LRESULT on_key_down(const KeyEvent& event);
   virtual win::LRESULT on_key_up(const KeyEvent& event);
   virtual win::LRESULT on_character(const CharacterEvent& event);
+  // An input method's result. The base's handler answers 1, and the window then hands the result
+  // to the control again as characters; a class that takes the result itself answers 0.
+  virtual win::LRESULT on_composition(const CompositionEvent& event);
   virtual win::LRESULT on_focus_gained(const FocusEvent& event);
   virtual win::LRESULT on_focus_lost(const FocusEvent& event);
   virtual win::LRESULT on_pointer_entered(const PointerEvent& event);

@@ -47,6 +47,9 @@ std::optional<win::LRESULT> ControlBase::dispatch_input(win::HWND window, win::U
       if (std::optional<CharacterEvent> character = m_characters.feed(m)) return on_character(*character);
       // A lead byte waits for its trail byte: the message has only the common handling.
       return begin_common_handling(m);
+    case win::WM_IME_COMPOSITION:
+      if (std::optional<CompositionEvent> composition = decode_composition(m)) return on_composition(*composition);
+      return std::nullopt;
     case win::WM_MOUSEWHEEL:
       return on_wheel(decode_wheel(m));
     case win::WM_SETFOCUS: return on_focus_gained({m});
@@ -75,6 +78,7 @@ win::LRESULT ControlBase::on_mouse_up(const MouseEvent& event) { return begin_co
 win::LRESULT ControlBase::on_mouse_move(const MouseEvent& event) { return begin_common_handling(event.message); }
 win::LRESULT ControlBase::on_double_click(const MouseEvent& event) { return begin_common_handling(event.message); }
 win::LRESULT ControlBase::on_character(const CharacterEvent& event) { return begin_common_handling(event.message); }
+win::LRESULT ControlBase::on_composition(const CompositionEvent& event) { return begin_common_handling(event.message); }
 
 win::LRESULT ControlBase::on_wheel(const WheelEvent& event) {
   begin_common_handling(event.message);

@@ -303,14 +303,15 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
          c.stop_animations();
          return 1;
        }},
+      // Through the caption accessors, which a class whose caption is its content overrides.
       {MSG_SET_TEXT,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.set_text(text_at(m.wparam));
+         c.set_caption(text_at(m.wparam));
          return 1;
        }},
       {MSG_GET_TEXT,
        [](ControlBase& c, const M&) -> win::LRESULT {
-         c.m_text_copy = c.text();
+         c.m_text_copy = c.caption();
          return address_of(c.m_text_copy.c_str());
        }},
       {MSG_GET_KEY_TEXT,

@@ -1,6 +1,9 @@
 // The decoding of input messages into typed events (input_events.h).
 #include "toolkit/core/input_events.h"
 
+#include <algorithm>
+
+#include "platform/win/imm.h"
 #include "platform/win/user.h"
 #include "toolkit/core/events.h"
 
@@ -69,6 +72,23 @@ std::optional<KeyEvent> decode_key(const InputMessage& m) {
                   .repeat = down && (m.lparam & KEY_WAS_DOWN) != 0,
                   .system = system,
                   .message = m};
+}
+
+std::optional<CompositionEvent> decode_composition(const InputMessage& m) {
+  if (m.message != win::WM_IME_COMPOSITION || (m.lparam & win::GCS_RESULTSTR) == 0) return std::nullopt;
+  const win::HIMC context = win::ImmGetContext(m.window);
+  if (context == 0) return std::nullopt;
+  std::string text;
+  const win::LONG size = win::ImmGetCompositionStringA(context, win::GCS_RESULTSTR, nullptr, 0);
+  if (size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    const win::LONG read =
+        win::ImmGetCompositionStringA(context, win::GCS_RESULTSTR, text.data(), static_cast<win::DWORD>(size));
+    text.resize(static_cast<std::size_t>(std::max<win::LONG>(read, 0)));
+  }
+  win::ImmReleaseContext(m.window, context);
+  if (text.empty()) return std::nullopt;
+  return CompositionEvent{.text = std::move(text), .message = m};
 }
 
 std::optional<CharacterEvent> CharacterAssembler::feed(const InputMessage& m) {

@@ -81,6 +81,13 @@ struct CharacterEvent {
   InputMessage message;
 };
 
+// The text an input method committed (WM_IME_COMPOSITION with a result), in code page 936, read
+// from the window's input context.
+struct CompositionEvent {
+  std::string text;
+  InputMessage message;
+};
+
 // Focus gained or lost, pointer entered or left: only the message they came as.
 struct FocusEvent {
   InputMessage message;
@@ -102,6 +109,10 @@ std::optional<MouseEvent> decode_mouse(const InputMessage& message, win::POINT o
 WheelEvent decode_wheel(const InputMessage& message);
 // A key message (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP); nothing for any other.
 std::optional<KeyEvent> decode_key(const InputMessage& message);
+
+// A WM_IME_COMPOSITION that carries a result, with the result read from the window's input
+// context; nothing for any other message, a composition without a result or an empty one.
+std::optional<CompositionEvent> decode_composition(const InputMessage& message);
 
 // True for a lead byte of a code-page-936 double-byte character.
 constexpr bool is_lead_byte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }

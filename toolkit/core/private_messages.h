@@ -144,6 +144,13 @@ inline constexpr win::UINT MSG_APPLY_VISIBLE = 97562;
 inline constexpr win::UINT MSG_SET_WHEEL_TO_PARENT = 97563;
 // The pixel-test flag: lparam 1 asks, any other lparam sets it from wparam == 1.
 inline constexpr win::UINT MSG_PIXEL_HIT_TEST = 97564;
+// The edit commands a text edit answers: the selection to the clipboard, cut, the clipboard's
+// text pasted, everything selected, the selection deleted.
+inline constexpr win::UINT MSG_EDIT_COPY = 97565;
+inline constexpr win::UINT MSG_EDIT_CUT = 97566;
+inline constexpr win::UINT MSG_EDIT_PASTE = 97567;
+inline constexpr win::UINT MSG_EDIT_SELECT_ALL = 97568;
+inline constexpr win::UINT MSG_EDIT_DELETE = 97569;
 inline constexpr win::UINT MSG_SET_FOCUS = 97570;
 // The click-through flag.
 inline constexpr win::UINT MSG_GET_CLICK_THROUGH = 97572;

@@ -173,6 +173,14 @@ win::LRESULT SkinWindow::window_proc(win::HWND window, win::UINT message, win::W
       }
       break;
     case WM_IME_COMPOSITION:
+      // A focused control that takes the result itself answers 0: then no characters are made of it.
+      if (f.focus_control > 0 && send_control_message(f.focus_control, window, message, wparam, lparam) == 0) {
+        run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_AFTER, window, f.hover_control, message,
+                         wparam, lparam);
+        f.last_message = message;
+        return 0;
+      }
+      break;
     case win::WM_CHAR:
     case WM_HOTKEY:
       if (f.focus_control > 0) send_control_message(f.focus_control, window, message, wparam, lparam);

@@ -1,0 +1,279 @@
+// The text box under real injected input: caret keys, Shift and mouse selections, deleting keys,
+// typed characters through the input-mode filters and the length limit, the shortcuts, and the
+// input method's characters and results.
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/controls/text_edit_session.h"
+
+namespace toolkit::testing {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class TextEditInputTest : public TextEditSession {};
+
+TEST_F(TextEditInputTest, CaretKeysMoveByCharacterLineAndParagraph) {
+  struct Case {
+    const char* what;
+    TextIndex from;
+    win::UINT key;
+    std::initializer_list<win::UINT> held;
+    TextIndex to;
+  };
+  const Case cases[] = {
+      {"Ctrl+Home goes to the start", {2, 2}, VK_HOME, {VK_CONTROL}, {1, 0}},
+      {"Ctrl+End goes after the last character", {1, 1}, VK_END, {VK_CONTROL}, {3, 2}},
+      {"Home keeps the line", {2, 2}, VK_HOME, {}, {2, 0}},
+      {"End keeps the line", {2, 1}, VK_END, {}, {2, 3}},
+      {"Left at a paragraph's start goes to the previous end", {2, 0}, VK_LEFT, {}, {1, 3}},
+      {"Right at a paragraph's end goes to the next start", {1, 3}, VK_RIGHT, {}, {2, 0}},
+      {"Left at the text's start stays", {1, 0}, VK_LEFT, {}, {1, 0}},
+      {"Right at the text's end stays", {3, 2}, VK_RIGHT, {}, {3, 2}},
+      {"Up keeps the column", {2, 2}, VK_UP, {}, {1, 2}},
+      {"Down holds the column to the shorter line", {2, 3}, VK_DOWN, {}, {3, 2}},
+      {"Up on the first line stays", {1, 1}, VK_UP, {}, {1, 1}},
+      {"Right steps over a double-byte character whole", {3, 0}, VK_RIGHT, {}, {3, 1}},
+  };
+  open_multi_line({.text = "abc\r\ndef\r\n频谱"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(edit.set_caret_index(c.from.paragraph, c.from.index));
+    tap(c.key, c.held);
+    EXPECT_EQ(caret_at(), c.to);
+    EXPECT_TRUE(edit.caret_shown());
+  }
+}
+
+TEST_F(TextEditInputTest, ShiftSelectsFromTheAnchorAndAPlainKeyDropsTheSelection) {
+  open_multi_line({.text = "abc\r\ndef"});
+  edit.set_caret_index(1, 1);
+  events();
+  key(VK_SHIFT, true);  // the anchor is where Shift went down
+  tap_times(VK_RIGHT, 3);
+  EXPECT_EQ(edit.selected_text(), "bc\r\n");
+  EXPECT_EQ(events(), (Texts{"select 1 2 1 2", "select 1 2 1 3", "select 1 2 2 0"}));
+  tap(VK_LEFT);
+  EXPECT_EQ(edit.selected_text(), "bc");
+  tap_times(VK_LEFT, 2);
+  EXPECT_FALSE(edit.has_selection());  // back at the anchor
+  tap(VK_DOWN);
+  EXPECT_EQ(edit.selected_text(), "bc\r\nd");
+  key(VK_SHIFT, false);
+  EXPECT_GT(highlighted(edit), 0);
+  tap(VK_RIGHT);
+  EXPECT_FALSE(edit.has_selection());
+  EXPECT_EQ(highlighted(edit), 0);
+}
+
+TEST_F(TextEditInputTest, DeletingKeysJoinParagraphsAndNeverSplitACharacter) {
+  struct Case {
+    const char* what;
+    TextIndex caret;
+    win::UINT key;
+    Texts after;  
+    TextIndex caret_after;
+  };
+  const Case cases[] = {
+      {"Backspace at a paragraph's start joins it to the one before", {2, 0}, VK_BACK, {"频谱ab"}, {1, 2}},
+      {"Backspace takes a double-byte character whole", {1, 2}, VK_BACK, {"频", "ab"}, {1, 1}},
+      {"Backspace at the start of the text does nothing", {1, 0}, VK_BACK, {"频谱", "ab"}, {1, 0}},
+      {"Delete at a paragraph's end joins the next one", {1, 2}, VK_DELETE, {"频谱ab"}, {1, 2}},
+      {"Delete takes a double-byte character whole", {1, 0}, VK_DELETE, {"谱", "ab"}, {1, 0}},
+      {"Delete at the end of the text does nothing", {2, 2}, VK_DELETE, {"频谱", "ab"}, {2, 2}},
+  };
+  open_window(400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextEdit& box = fresh_box({.text = "频谱\r\nab", .multi_line = true});
+    box.set_caret_index(c.caret.paragraph, c.caret.index);
+    events();
+    tap(c.key);
+    Texts after;
+    for (const std::string& t : c.after) after.push_back(t);
+    EXPECT_EQ(paragraphs(), after);
+    EXPECT_EQ(caret_at(), c.caret_after);
+    // Even a key that changes nothing reports a change.
+    EXPECT_EQ(events(), (Texts{"change"}));
+  }
+}
+
+TEST_F(TextEditInputTest, TypedCharactersGoThroughTheInputModeFilter) {
+  struct Case {
+    const char* what;
+    std::int32_t mode;
+    const char* typed;  
+    const char* shown;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"any character", 0, "a-1. b", "a-1. b", "a-1. b"},
+      {"digits, the point and the minus", 3, "a-1.bZ2", "-1.2", "-1.2"},
+      {"letters", 4, "a1B.c", "aBc", "aBc"},
+      {"nothing in a read-only box", 1, "abc", "", ""},
+      {"password mode shows the mask", 2, "abc", "***", "abc"},
+  };
+  open_window(400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextEdit& box = fresh_box({.input_mode = c.mode});
+    type(c.typed);
+    EXPECT_EQ(paragraphs(), (Texts{c.shown}));
+    EXPECT_EQ(box.text(), c.text);
+  }
+}
+
+TEST_F(TextEditInputTest, EnterBreaksOnlyAMultiLineTextAndTabAndEscapeInsertNothing) {
+  open_window(400, 300);
+  TextEdit& single = fresh_box();
+  type("ab");
+  tap(VK_RETURN);
+  tap(VK_RETURN, {VK_CONTROL});
+  type("\t\x1b");
+  EXPECT_EQ(single.text(), "ab");
+  TextEdit& multi = fresh_box({.multi_line = true});
+  type("ab");
+  tap(VK_LEFT);
+  tap(VK_RETURN);
+  tap(VK_RETURN, {VK_CONTROL});
+  EXPECT_EQ(multi.text(), "a\r\n\r\nb");
+  EXPECT_EQ(caret_at(), (TextIndex{3, 0}));
+}
+
+TEST_F(TextEditInputTest, AtTheLengthLimitATypedCharacterOnlyReplacesASelection) {
+  open({.max_length = 3});
+  type("abcd");
+  EXPECT_EQ(edit.text(), "abc");
+  tap(VK_LEFT, {VK_SHIFT});
+  type("x");
+  EXPECT_EQ(edit.text(), "abx");
+  type("频");
+  wait(50);
+  EXPECT_EQ(edit.text(), "abx");
+}
+
+TEST_F(TextEditInputTest, ACharacterRoutineMayRefuseACharacter) {
+  open();
+  std::vector<std::uint32_t> asked;
+  edit.when_character([&](std::uint32_t code) {
+    asked.push_back(code);
+    return code != 'x';
+  });
+  type("axb");
+  EXPECT_EQ(edit.text(), "ab");
+  EXPECT_EQ(asked, (std::vector<std::uint32_t>{'a', 'x', 'b'}));
+}
+
+TEST_F(TextEditInputTest, TheInputMethodsCharactersGoInTogetherOnceItPauses) {
+  open();
+  events();
+  type("频谱");
+  EXPECT_EQ(edit.text(), "");
+  EXPECT_EQ(edit.pending_input(), "频谱");
+  wait(45);
+  EXPECT_EQ(edit.text(), "频谱");
+  EXPECT_EQ(caret_at(), (TextIndex{1, 2}));
+  EXPECT_EQ(events(), (Texts{"change", "change"}));
+}
+
+TEST_F(TextEditInputTest, CollectedInputMethodCharactersGoInWithinTheLimit) {
+  open({.max_length = 3});
+  type("ab频谱分");
+  EXPECT_EQ(edit.pending_input(), "频谱分");
+  wait(45);
+  EXPECT_EQ(edit.text(), "ab频");
+}
+
+TEST_F(TextEditInputTest, AnInputMethodResultGoesInOnceWithItsSpaces) {
+  open();
+  edit.when_character([](std::uint32_t) { return true; });
+  compose("频谱 分析 a");
+  wait(50);
+  EXPECT_EQ(edit.text(), "频谱 分析 a");
+  EXPECT_EQ(caret_at(), (TextIndex{1, 7}));
+  // The input method's window stands at the caret.
+  const auto [caret_window, caret_rect] = display::headless::caret();
+  EXPECT_EQ(caret_window, m_hwnd);
+  EXPECT_EQ(caret_rect.left, edit.get_x() + static_cast<std::int32_t>(edit.caret_point().X));
+}
+
+TEST_F(TextEditInputTest, AnInputMethodResultObeysTheInputModeAndTheLimit) {
+  struct Case {
+    const char* what;
+    std::int32_t mode;
+    std::int32_t max_length;
+    const char* result;  
+    const char* text;    
+  };
+  const Case cases[] = {
+      {"the limit takes the first characters", 0, 3, "频谱 分析", "频谱 "},
+      {"digits mode keeps digits", 3, 0, "12 频谱 3.5", "123.5"},
+      {"letters mode keeps letters", 4, 0, "ab 1c", "abc"},
+      {"a read-only box takes nothing", 1, 0, "ab", ""},
+  };
+  open_window(400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextEdit& box = fresh_box({.input_mode = c.mode, .max_length = c.max_length});
+    compose(c.result);
+    wait(50);
+    EXPECT_EQ(box.text(), c.text);
+  }
+}
+
+TEST_F(TextEditInputTest, ADisabledBoxTakesNoKeysOrCharacters) {
+  open({.text = "abc"});
+  edit.set_disabled(1);
+  display::headless::pump_messages();
+  edit.press_key(VK_BACK);
+  type("x");
+  compose("y");
+  wait(50);
+  EXPECT_EQ(edit.text(), "abc");
+}
+
+TEST_F(TextEditInputTest, TheShortcutsCopyCutPasteAndSelectAll) {
+  open({.text = "abc"});
+  tap('A', {VK_CONTROL});
+  EXPECT_EQ(edit.selected_text(), "abc");
+  tap('C', {VK_CONTROL});
+  EXPECT_EQ(display::headless::clipboard(), "abc");
+  tap(VK_LEFT, {VK_SHIFT});
+  tap('X', {VK_CONTROL});
+  display::headless::set_clipboard("XY");
+  tap('V', {VK_CONTROL});
+  EXPECT_EQ(edit.text(), "abXY");
+  // With a key routine set, the shortcuts are the program's.
+  edit.set_key_event(logger("key"));
+  tap('A', {VK_CONTROL});
+  EXPECT_FALSE(edit.has_selection());
+}
+
+TEST_F(TextEditInputTest, PressingAndDraggingSelectsWithTheMouse) {
+  open({.text = "abcdef"});
+  events();
+  const win::POINT from = point_at(1, 1, 1, 1);  // after "a"
+  const win::POINT to = point_at(1, 1, 4, 1);    // after "d"
+  press(from.x, from.y);
+  EXPECT_EQ(caret_at(), (TextIndex{1, 1}));
+  mouse_to(to.x, to.y);
+  release(to.x, to.y);
+  EXPECT_EQ(edit.selected_text(), "bcd");
+  EXPECT_EQ(caret_at(), (TextIndex{1, 4}));
+  EXPECT_EQ(events(), (Texts{"select 1 2 1 4"}));
+  // Dragging back past the press selects the other way.
+  press(to.x, to.y);
+  EXPECT_FALSE(edit.has_selection());
+  mouse_to(from.x, from.y);
+  release(from.x, from.y);
+  EXPECT_EQ(edit.selected_text(), "bcd");
+}
+
+TEST_F(TextEditInputTest, APressOnTheFrameMovesTheCaretToTheStart) {
+  open({.text = "abc"});
+  press(edit.get_x() + edit.width() - 1, edit.get_y() + 1);
+  release(edit.get_x() + edit.width() - 1, edit.get_y() + 1);
+  EXPECT_EQ(caret_at(), (TextIndex{1, 0}));
+}
+
+}  // namespace
+}  // namespace toolkit::testing

@@ -1,0 +1,101 @@
+// The text box's model and lifetime: what a reset clears and what it keeps, and what a copy takes.
+#include "toolkit/controls/text_edit.h"
+
+#include <gtest/gtest.h>
+
+namespace toolkit::testing {
+namespace {
+
+// Sets the state a reset must clear or keep, as the box's own operations would have left it.
+class ModelProbe : public TextEdit {
+ public:
+  void fill() {
+    TextParagraph p;
+    p.text = u"ab中";
+    p.char_widths = {5, 5, 10};
+    p.lines = {{.y = 3, .height = 12, .first = 1, .last = 3, .count = 3}};
+    m_paragraphs = {p, p};
+    m_caret = {2, 1, 3};
+    m_selection_start = {1, 1, 1};
+    m_selection_end = {2, 1, 3};
+    m_anchor = {1, 1, 0};
+    m_scroll_y = 40;
+    m_scroll_x = 7;
+    m_font_size = 12;
+    m_number_mode = true;
+    m_spin_width = TEXT_EDIT_SPIN_WIDTH;
+    m_hidden_text = u"secret";
+    m_pending_input = "输入";
+    m_input_mode = TextInputMode::Password;
+    m_alignment = TextAlign::Right;
+    m_selection_colour = 0x123456;
+    m_caret_colour = 0x654321;
+    m_horizontal_margin = 9;
+    m_top_margin = 4;
+    m_max_length = 30;
+    m_password_char = "#";
+    m_multi_line = true;
+  }
+  TextInputMode input_mode() const { return m_input_mode; }
+  TextAlign alignment() const { return m_alignment; }
+  TextPosition selection_start() const { return m_selection_start; }
+  TextPosition anchor() const { return m_anchor; }
+  bool number_mode() const { return m_number_mode; }
+  std::int32_t spin_width() const { return m_spin_width; }
+  const std::u16string& hidden_text() const { return m_hidden_text; }
+  const std::string& pending_input() const { return m_pending_input; }
+  std::int32_t selection_colour() const { return m_selection_colour; }
+  std::int32_t caret_colour() const { return m_caret_colour; }
+  std::int32_t horizontal_margin() const { return m_horizontal_margin; }
+  std::int32_t top_margin() const { return m_top_margin; }
+  std::int32_t max_length() const { return m_max_length; }
+  const std::string& password_char() const { return m_password_char; }
+  TextParagraph& first_paragraph() { return m_paragraphs.front(); }
+};
+
+TEST(TextEditModel, AResetClearsTheEditStateAndKeepsTheSettings) {
+  ModelProbe edit;
+  edit.fill();
+  edit.reset_members();
+
+  EXPECT_TRUE(edit.paragraphs().empty());
+  EXPECT_EQ(edit.caret(), TextPosition{});
+  EXPECT_EQ(edit.selection_start(), TextPosition{});
+  EXPECT_EQ(edit.anchor(), TextPosition{});
+  EXPECT_EQ(edit.scroll_x(), 0);
+  EXPECT_EQ(edit.scroll_y(), 0);
+  EXPECT_EQ(edit.font_size(), 0);
+  EXPECT_FALSE(edit.number_mode());
+  EXPECT_EQ(edit.spin_width(), 0);
+  EXPECT_TRUE(edit.hidden_text().empty());
+  EXPECT_TRUE(edit.pending_input().empty());
+  EXPECT_EQ(edit.input_mode(), TextInputMode::Any);
+
+  EXPECT_EQ(edit.alignment(), TextAlign::Right);
+  EXPECT_EQ(edit.selection_colour(), 0x123456);
+  EXPECT_EQ(edit.caret_colour(), 0x654321);
+  EXPECT_EQ(edit.horizontal_margin(), 9);
+  EXPECT_EQ(edit.top_margin(), 4);
+  EXPECT_EQ(edit.max_length(), 30);
+  EXPECT_EQ(edit.password_char(), "#");
+  EXPECT_TRUE(edit.is_multi_line());
+}
+
+TEST(TextEditModel, ACopyTakesTheTextAndLayoutAsItsOwn) {
+  ModelProbe edit;
+  edit.fill();
+  ModelProbe copy(edit);
+
+  ASSERT_EQ(copy.paragraph_count(), 2);
+  EXPECT_EQ(copy.paragraph(2).text, u"ab中");
+  EXPECT_EQ(copy.paragraph(2).char_widths, (std::vector<float>{5, 5, 10}));
+  EXPECT_EQ(copy.paragraph(2).line(1), (TextLine{.y = 3, .height = 12, .first = 1, .last = 3, .count = 3}));
+  EXPECT_EQ(copy.caret(), (TextPosition{2, 1, 3}));
+  EXPECT_EQ(copy.hidden_text(), u"secret");
+
+  edit.first_paragraph().text = u"x";
+  EXPECT_EQ(copy.paragraph(1).text, u"ab中");
+}
+
+}  // namespace
+}  // namespace toolkit::testing

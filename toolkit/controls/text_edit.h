@@ -1,0 +1,790 @@
+// TextEdit: the toolkit's text box (CT_TEXT_EDIT), a windowless control that keeps its own model of
+// paragraphs and wrapped lines, measures and draws every character itself, and runs its own caret,
+// selection, input-method and clipboard handling. It serves as a single-line field (one paragraph
+// of one unwrapped line, vertically centred, optionally aligned) and as a multi-line box with a
+// vertical scroll bar; a number mode turns a single-line box into a numeric field with a spin
+// button at its right end.
+//
+// Text. The interfaces take and give code page 936 text; inside, every paragraph (the text between
+// two hard line breaks, the breaks not stored) is UTF-16, one unit per character, so a double-byte
+// character is one character and is never split by a caret move, a wrap or a clip. Indices,
+// columns, counts and widths are per character, all 32-bit.
+//
+// Positions. A TextPosition is (paragraph, line, column): paragraph and line counted from 1, the
+// column the number of characters of the line before the position. A character index counts the
+// characters of the paragraph before a position. The selection start stores column + 1 of its
+// first character (0 at a line start); the selection end the index within its line of the last
+// selected character (0 = nothing of that line). A paragraph or line of 0 = no selection.
+//
+// Coordinates. Content coordinates are control pixels before scrolling (paragraph 1 starts at the
+// top of the text rectangle); view coordinates subtract scroll_x and scroll_y.
+//
+// Layout. Every character's advance width is measured once, when it is inserted (or for every
+// character after a change of font size), and kept in its paragraph's char_widths; wrapping, line
+// rectangles and hit tests only add kept widths, and a change relays out only its paragraph. The
+// width of a run of characters is their running sum truncated to an integer after each addition.
+// Painting draws only the visible lines, found by walking from the previous first visible line.
+//
+// Ownership. The object owns its paragraphs, its clean copy of the painted layer, its caret blink
+// and input-method timers, its icon image and its two member controls (the scroll bar and the spin
+// button, child controls on the same host window). A copy takes the text, the layout and every
+// setting; it starts without layer copy, timers or icon, which are bound to the object.
+//
+// Where the class is written:
+//   text_edit.cpp          model, reset, release and copy; messages of size, font and destroy
+//   text_edit_layout.cpp   measuring, wrapping, positions, hit test, caret point, text rectangle
+//   text_edit_paint.cpp    painting, the selection highlight, the caret and its blink
+//   text_edit_scroll.cpp   the vertical and horizontal view, the member scroll bar
+//   text_edit_create.cpp   creation and the font
+// and the editing, text access, selection, clipboard, keyboard, mouse, input-method, properties and
+// number-mode files beside them.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/gdi_handles.h"
+#include "platform/win/types.h"
+#include "support/invoke.h"
+#include "toolkit/base/copy_policy.h"
+#include "toolkit/base/value_records.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/controls/rotated_image.h"
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/spin_button.h"
+#include "toolkit/core/font_record.h"
+
+namespace toolkit {
+
+class Canvas;
+
+// A place in the text (see the file's contract); all 0 = none.
+struct TextPosition {
+  std::int32_t paragraph = 0;
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+
+  friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+
+// One wrapped line of a paragraph.
+struct TextLine {
+  // Top of the line in content pixels.
+  std::int32_t y = 0;
+  // trunc(font size).
+  std::int32_t height = 0;
+  // 1-based indices of its first and last character in the paragraph (inclusive); both 0 in an
+  // empty paragraph.
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  // Characters on the line: last - first + 1, 0 in an empty paragraph.
+  std::int32_t count = 0;
+
+  friend bool operator==(const TextLine&, const TextLine&) = default;
+};
+
+// One paragraph: the text between two hard line breaks, its widths and its wrapped lines.
+struct TextParagraph {
+  // y of its first line in content pixels, and the sum of its line heights plus
+  // (lines - 1) x line spacing.
+  std::int32_t top = 0;
+  std::int32_t height = 0;
+  // One UTF-16 unit per character, no terminator.
+  std::u16string text;
+  // The advance width of every character: exactly as many entries as text has units.
+  std::vector<float> char_widths;
+  // At least one once wrapped.
+  std::vector<TextLine> lines;
+
+  std::int32_t char_count() const { return static_cast<std::int32_t>(text.size()); }
+  std::int32_t line_count() const { return static_cast<std::int32_t>(lines.size()); }
+  // Line l (1-based); the caller checks the range.
+  TextLine& line(std::int32_t l) { return lines[static_cast<std::size_t>(l - 1)]; }
+  const TextLine& line(std::int32_t l) const { return lines[static_cast<std::size_t>(l - 1)]; }
+  // Width of character i (1-based); the caller checks the range.
+  float width(std::int32_t i) const { return char_widths[static_cast<std::size_t>(i - 1)]; }
+};
+
+// The text rectangle and the line rectangles: {left, top, right, bottom} in control pixels.
+struct TextRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+
+  std::int32_t width() const { return right - left; }
+  std::int32_t height() const { return bottom - top; }
+  friend bool operator==(const TextRect&, const TextRect&) = default;
+};
+
+// What the text box's input accepts (the filters are the editing operations').
+enum class TextInputMode : std::int32_t {
+  Any = 0,
+  // Typing and the input method change nothing; the program's insertions still work.
+  ReadOnly = 1,
+  Password = 2,
+  // Typed: only 0-9, "." and "-"; inserted text loses its double-byte characters and a-z.
+  Digits = 3,
+  // Typed: only A-Z and a-z; inserted text loses its double-byte characters and 0-9.
+  Letters = 4,
+};
+
+// Alignment of the single line of a single-line box.
+enum class TextAlign : std::int32_t { Left = 0, Centre = 1, Right = 2 };
+
+// A character index within a paragraph: (paragraph, characters before the place).
+struct TextIndex {
+  std::int32_t paragraph = 0;
+  std::int32_t index = 0;
+
+  friend bool operator==(const TextIndex&, const TextIndex&) = default;
+};
+
+// A selection as stored: a start by the selection-start convention and an end position.
+struct TextSelection {
+  TextPosition start;
+  TextPosition end;
+
+  friend bool operator==(const TextSelection&, const TextSelection&) = default;
+};
+
+// Where a caret move went: along its line (or held at the start or end of the text), to another
+// line of its paragraph, or to another paragraph.
+enum class CaretStep : std::int32_t { SameLine = 0, OtherLine = 1, OtherParagraph = 2 };
+
+// The wait after the last input-method character before the collected ones are inserted.
+inline constexpr std::int32_t TEXT_EDIT_INPUT_METHOD_MS = 20;
+// The mask character when none is given, and the number mode's default range.
+inline constexpr char TEXT_EDIT_DEFAULT_MASK[] = "*";
+inline constexpr std::int32_t TEXT_EDIT_NUMBER_MAXIMUM = 100;
+
+// The caret's blink period.
+inline constexpr std::int32_t CARET_BLINK_MS = 500;
+// The highlight and caret defaults.
+inline constexpr std::int32_t TEXT_EDIT_SELECTION_COLOUR = 0xB26600;
+inline constexpr std::int32_t TEXT_EDIT_CARET_COLOUR = 0x808080;
+inline constexpr std::int32_t TEXT_EDIT_CARET_ALPHA = 254;
+inline constexpr std::int32_t TEXT_EDIT_DISABLED_TEXT_COLOUR = 0x808080;
+inline constexpr std::int32_t TEXT_EDIT_DISABLED_TEXT_ALPHA = 254;
+// The room kept for the spin button in number mode, and the gap beside it.
+inline constexpr std::int32_t TEXT_EDIT_SPIN_WIDTH = 16;
+
+// The member scroll bar's values at one moment: position 1-based (scroll_y = position - 1), range
+// 1..maximum, and its place inside the box.
+struct TextScrollBarState {
+  std::int32_t maximum = 1;
+  std::int32_t position = 1;
+  std::int32_t small_step = 0;
+  std::int32_t wheel_step = 0;
+  std::int32_t thumb_length = 0;
+  std::int32_t arrow_size = 0;
+  bool disabled = true;
+  bool visible = false;
+  TextRect bounds;
+};
+
+class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
+ public:
+  // The values of create; designated initialisers name what differs from the defaults.
+  struct CreateOptions {
+    static constexpr DefaultSize DEFAULT_SIZE{100, 80};
+    Placement place;
+    // Caption of the control and initial content.
+    std::string text;
+    // Also the colour of selected characters (and the inner frame line without a skin).
+    std::int32_t back_colour = 0xFFFFFF;
+    // The background's alpha.
+    std::int32_t background_alpha = 200;
+    // Without a ready skin: a 2-pixel frame of border_colour, or none.
+    bool border = true;
+    std::int32_t border_colour = 0;
+    const SkinState* skin = nullptr;
+    std::int32_t input_mode = 0;
+    std::int32_t selection_colour = TEXT_EDIT_SELECTION_COLOUR;
+    std::int32_t selection_alpha = 255;
+    bool multi_line = false;
+    // Line spacing = the low byte (0 -> 1), paragraph spacing = the value.
+    std::optional<std::int32_t> spacing;
+    // Single-line only.
+    std::int32_t alignment = 0;
+    // Multi-line only.
+    bool scroll_bar = true;
+    std::int32_t scroll_bar_colour = 0;
+    bool scroll_bar_rounded = true;
+    std::int32_t scroll_bar_width = 12;
+    bool scroll_bar_arrows = true;
+    // 0 also takes the default.
+    std::int32_t caret_colour = TEXT_EDIT_CARET_COLOUR;
+    std::int32_t caret_alpha = TEXT_EDIT_CARET_ALPHA;
+    // Password mode's mask character; empty takes "*".
+    std::string password_char = "*";
+    // 0 = no limit.
+    std::int32_t max_length = 0;
+    // 0 also takes 3.
+    std::int32_t horizontal_margin = 3;
+    std::int32_t top_margin = 0;
+    std::int32_t disabled_text_colour = TEXT_EDIT_DISABLED_TEXT_COLOUR;
+    std::int32_t disabled_text_alpha = TEXT_EDIT_DISABLED_TEXT_ALPHA;
+  };
+
+  TextEdit();
+  // A copy takes the text, layout and settings (see the members).
+  TextEdit(const TextEdit& other) = default;
+  TextEdit& operator=(const TextEdit& other) = default;
+  ~TextEdit() override;
+
+  // ==== Model and lifetime (text_edit.cpp) ====================================================
+
+  // Clears the edit state: paragraphs, timers, layer copy, caret, selection, view, number mode,
+  // bound control, icon and the change and selection routines. Alignment, colours, margins, limits,
+  // texts and the other routines stay.
+  void reset_members();
+  // reset_members, then the base's release.
+  void release_members() override;
+
+  // Read access to the model (1-based; the caller checks the range with paragraph_count).
+  const std::vector<TextParagraph>& paragraphs() const { return m_paragraphs; }
+  const TextParagraph& paragraph(std::int32_t p) const { return m_paragraphs[static_cast<std::size_t>(p - 1)]; }
+  bool is_multi_line() const { return m_multi_line; }
+  TextPosition caret() const { return m_caret; }
+  const TextRect& text_rect() const { return m_text_rect; }
+  float font_size() const { return m_font_size; }
+  std::int32_t scroll_x() const { return m_scroll_x; }
+  std::int32_t scroll_y() const { return m_scroll_y; }
+  TextPosition first_visible() const { return m_first_visible; }
+  TextPosition last_visible() const { return m_last_visible; }
+  std::int32_t max_line_width() const { return m_max_line_width; }
+  gdip::GpPointF caret_point() const { return m_caret_point; }
+  std::int32_t caret_height() const { return m_caret_height; }
+  bool caret_shown() const { return m_caret_shown; }
+  // The member scroll bar and spin button, child controls of the box.
+  VScrollBar& scroll_bar() { return m_scroll_bar; }
+  SpinButton& spin_button() { return m_spin_button; }
+
+  // The class's messages: size and font changes lay the text out again; WM_DESTROY resets.
+  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                         win::LPARAM lparam) override;
+
+  // ==== Layout, measuring and positions (text_edit_layout.cpp) ================================
+
+  // The width of a UTF-16 text in the control font (or the font given), measured with trailing
+  // spaces on the canvas given (a screen DC of its own otherwise).
+  float measure_text(std::u16string_view text, Canvas* canvas = nullptr, gdip::GpStringFormat* format = nullptr,
+                     gdip::GpFont* font = nullptr);
+  // Measures characters first..last of paragraph p into its char_widths (all when neither is
+  // given; only one given measures nothing). False for no such paragraph or an empty one.
+  bool measure_paragraph_range(std::int32_t p, std::optional<std::int32_t> first = std::nullopt,
+                               std::optional<std::int32_t> last = std::nullopt);
+  // Breaks paragraph p into lines (0 or less: every paragraph); single-line mode lays out one line.
+  void wrap_paragraph(std::int32_t p);
+  // The tops of the paragraphs from `first` (all when not given) and of their lines; answers the
+  // number placed.
+  std::int32_t update_paragraph_tops(std::optional<std::int32_t> first = std::nullopt);
+  // Finds the visible range and the widest visible line, walking from the previous first visible
+  // line: down when `down`, up otherwise.
+  void update_visible_range(bool down = true);
+  // The rectangle of a line in view coordinates; all 0 for no such line.
+  TextRect line_rect(std::int32_t p, std::int32_t l) const;
+  // The glyph origin of each character of a line (view coordinates); false for no such line.
+  bool line_char_positions(std::int32_t p, std::int32_t l, std::vector<gdip::GpPointF>& out) const;
+  // The integer x of the left (edge 0) or right (edge 1) edge of the n-th character of a line;
+  // `char_width` receives that character's width (truncated).
+  std::int32_t char_x(std::int32_t p, std::int32_t l, std::int32_t n, std::int32_t edge,
+                      std::int32_t* char_width = nullptr) const;
+  // (paragraph, line, column) to a character index; -1 for no such paragraph or line.
+  std::int32_t position_to_index(std::int32_t p, std::int32_t l, std::int32_t c) const;
+  // A character index to (line, column); false (line 1, column 0) when no line holds it, and
+  // nothing written for no such paragraph.
+  bool index_to_position(std::int32_t p, std::int32_t index, std::int32_t& line, std::int32_t& column) const;
+  // Code page 936 text to UTF-16 without terminator.
+  static std::u16string to_wide(std::string_view text);
+  std::int32_t paragraph_count() const { return static_cast<std::int32_t>(m_paragraphs.size()); }
+  std::int32_t paragraph_line_count(std::int32_t p) const;
+  // Deletes characters first..last of paragraph p (first + 1..last when `inclusive` is false) and
+  // wraps it again; with relayout also the tops, the text rectangle and the visible range.
+  void delete_chars(std::int32_t p, std::int32_t first, std::int32_t last, bool relayout = true,
+                    bool inclusive = true);
+  // The position under a point (control coordinates) on a visible line, or none.
+  std::optional<TextPosition> hit_test(std::int32_t x, std::int32_t y) const;
+  // Computes caret_point and caret_height for a position (clamped to the paragraph); answers the
+  // height, 0 for no such paragraph.
+  std::int32_t set_caret(std::int32_t p, std::int32_t l, std::int32_t c);
+  // The text rectangle, the scroll range and the placement of the member and bound controls.
+  void update_scroll_range();
+  // Places the bound control at the right end of the text rectangle.
+  void sync_bound_control();
+  // Replaces the whole text (code page 936; multi-line: a paragraph per CR LF, single-line: the CR
+  // LF pairs removed), measuring and laying it out once; the caret goes to the start, the view to
+  // the top, the selection is cleared.
+  void replace_text(std::string_view text);
+
+  // ==== Scrolling and view (text_edit_scroll.cpp) =============================================
+
+  // The member scroll bar's position-changed routine: the new vertical offset and the scroll event.
+  void fire_scroll_event(win::HWND window, std::int32_t index, std::int32_t position);
+  // The horizontal offset from a 1-based position, held within the widest visible line.
+  void set_horizontal_offset(std::int32_t position);
+  // Scrolls so that the position is visible; true when the view changed.
+  bool scroll_to_position(std::int32_t p, std::int32_t l, std::int32_t c);
+  // Full relayout after a size or font change; the caret keeps its character.
+  void on_size();
+  // The scroll bar's position; a position given (not 0) is set first.
+  std::int32_t scroll_position(std::optional<std::int32_t> position = std::nullopt, bool guard = false);
+  // One wheel step of the scroll bar down or up (its position-changed routine follows).
+  void scroll_by_wheel(bool down);
+
+  // ==== Painting and caret display (text_edit_paint.cpp) ======================================
+
+  // Every paint reason draws the whole box (draw).
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
+             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  // Paints the control: background, frame, selection, visible lines, icon; then keeps a clean copy
+  // of the layer for the caret.
+  void draw(std::int32_t reason);
+  // The caret over the clean copy of the layer (or the clean copy alone when hidden).
+  void draw_caret();
+  // Shows the caret and starts its blink (hides it without the focus); hides it.
+  void show_caret();
+  void hide_caret();
+  // The control's timer ticks: without the focus the caret is hidden (and stops blinking); the
+  // blink timer's tick shows the caret's other half-period. The input-method timer's tick is the
+  // input side's (it joins here).
+  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
+  // Fraction of the line's width where its selected part starts / ends; -1 when none.
+  float selection_start_x(std::int32_t p, std::int32_t l) const;
+  float selection_end_x(std::int32_t p, std::int32_t l) const;
+  // The rectangles of the visible selection (each a line's height, + 2 with a frame); empty when
+  // there is no visible selection.
+  std::vector<RectF> selection_rects() const;
+
+  // ==== Creation and font (text_edit_create.cpp) ==============================================
+
+  // Creates the box and its member controls; answers the control index (the existing one when
+  // already created, 0 when the host is not a managed window).
+  std::int32_t create(win::HWND host, const CreateOptions& options);
+  std::int32_t create(win::HWND host);
+  // The control font, always in the default face; the text is measured again when the size
+  // changed and laid out again in any case.
+  void set_font(const FontValues& values = {});
+
+  // ==== Editing (text_edit_editing.cpp) =======================================================
+  //
+  // The operations that change the text keep every paragraph's text, widths, lines and tops in
+  // step (a change lays out only the paragraphs it touches) and fire the change event where said;
+  // they repaint only where said. Nothing keeps an undo history.
+
+  // Inserts text (code page 936) before character index `index` of paragraph p, or at the caret
+  // when neither is given, and then moves the caret to the end of the inserted text. The input
+  // mode filters it (digits mode drops double-byte characters and a-z, letters mode double-byte
+  // characters and 0-9); a lone CR is a line break; a single-line box drops CR LF pairs (a lone
+  // CR or LF stays a character) and in password mode keeps the real text hidden behind mask
+  // characters. No length limit, no selection change, no repaint. False, with nothing changed and
+  // no event, for no such paragraph, an index outside 0..count + 1, or a single-line text empty
+  // once its line breaks went.
+  bool insert_text(std::string_view text, std::optional<std::int32_t> p = std::nullopt,
+                   std::optional<std::int32_t> index = std::nullopt);
+  // insert_text at the end of paragraph p (the last when not given); true, with nothing done, for
+  // a paragraph out of range.
+  bool append_to_paragraph(std::string_view text, std::optional<std::int32_t> p = std::nullopt);
+  // A new paragraph of UTF-16 text as number `at` (the end when not given or past the end, the
+  // first when below 1), measured and wrapped; its tops are the caller's.
+  void insert_paragraph(std::u16string text, std::optional<std::int32_t> at = std::nullopt);
+  // UTF-16 text into paragraph p (which must exist) before character index `index` (the start
+  // below 1, the end from the paragraph's count on): the new characters are measured and the
+  // paragraph wrapped.
+  void insert_in_paragraph(std::int32_t p, std::int32_t index, std::u16string_view text);
+  // Removes paragraphs first..last (last not given or below first: first alone). With `join` and
+  // first > 1, the text of `last` is first appended to paragraph first - 1. Nothing for a first
+  // out of range or a box of one paragraph; when none is left, one empty paragraph remains. With
+  // relayout, the tops are placed again from the paragraph that changed.
+  void delete_paragraphs(std::int32_t first, std::optional<std::int32_t> last = std::nullopt, bool relayout = true,
+                         bool join = false);
+  // Deletes the text between a selection start and an end position (the file's contract); the
+  // caret goes where the text was; change event. Nothing on a disabled box.
+  void delete_range(TextPosition start, TextPosition end);
+  // Deletes the selected text (delete_range) and forgets the selection; paints with redraw.
+  void delete_selection(bool redraw = false);
+  // Forgets the selection; true when there was one. No event.
+  bool clear_selection();
+  bool has_selection() const { return m_selection_start.paragraph > 0 && m_selection_end.paragraph > 0; }
+  TextSelection selection() const { return {m_selection_start, m_selection_end}; }
+
+  // ==== Text access, selection and clipboard (text_edit_selection.cpp) ========================
+
+  // The whole text, paragraphs joined by CR LF; in password mode the real text.
+  std::string text() const;
+  // Replaces the whole text (clear, then insert_text at the caret); paints unless redraw is false.
+  // Answers the text given.
+  std::string set_text(const std::string& text, bool redraw = true);
+  // The box's caption is its text.
+  std::string caption() override { return text(); }
+  std::string set_caption(const std::string& text, std::optional<std::int32_t> redraw = std::nullopt) override {
+    return set_text(text, redraw.value_or(1) != 0);
+  }
+  // Paragraphs 1..n joined by CR LF (all of them when n is not given).
+  std::string paragraphs_text(std::optional<std::int32_t> n = std::nullopt) const;
+  // Paragraph p's text; "-1" for no such paragraph.
+  std::string paragraph_text(std::int32_t p) const;
+  // The text of wrapped line l of paragraph p (line 0: the whole paragraph); empty for no such line.
+  std::string line_text(std::int32_t p, std::int32_t l) const;
+  // The lines of paragraph p; -1 for no such paragraph.
+  std::int32_t line_count(std::int32_t p) const;
+  // The characters of a line, held to the 16 bits this answer has; 0xFFFF for no such line.
+  std::uint16_t line_char_count(std::int32_t p, std::int32_t l) const;
+  // The characters of paragraph p (0 for no such paragraph), or of all paragraphs (no breaks).
+  std::int32_t char_count(std::optional<std::int32_t> p = std::nullopt) const;
+  // True when any paragraph holds text.
+  bool has_text() const;
+  // One empty paragraph; the selection, the hidden text and the caret go back to the start.
+  void clear();
+  // The last text given to insert_text.
+  const std::string& last_inserted_text() const { return m_last_inserted_text; }
+  // The caret as (paragraph, index); none while the caret is nowhere.
+  std::optional<TextIndex> caret_index() const;
+  // The caret to an index of paragraph p (held to its end), shown with the focus and hidden
+  // without; false for no such paragraph.
+  bool set_caret_index(std::int32_t p, std::int32_t index);
+  // Selects the whole text and paints; false on a disabled box or an empty one.
+  bool select_all();
+  // Stores a selection as given (no repaint, no event); nothing on a disabled or empty box.
+  void set_selection(TextPosition start, TextPosition end);
+  // The selected text, CR LF between paragraphs.
+  std::string selected_text() const;
+  // The text from a selection start to an end position; empty when the end comes first.
+  std::string text_between(TextPosition start, TextPosition end) const;
+  // Whether character k (1-based) of paragraph p is selected.
+  bool is_char_selected(std::int32_t p, std::int32_t k) const;
+  // Finds `needle` in `haystack` (the box's text when empty) from byte `from` (1-based) on, or
+  // takes the match at byte `match_at` when above 0, and selects it in the box (no repaint, no
+  // event). The selection made; none when nothing matched or the match lies outside the text.
+  std::optional<TextSelection> find_and_select(std::string_view needle, std::int32_t from = 1,
+                                               std::string_view haystack = {}, std::int32_t match_at = 0);
+  // The selected text to the clipboard (nothing when none is selected).
+  void copy();
+  // copy, then the selection deleted; change event; paints.
+  void cut();
+  // The clipboard's text at the caret, replacing the selection: within the length limit as much
+  // of it as fits; when nothing fits, the selection stays. Change event; paints.
+  void paste();
+
+  // ==== Keyboard, mouse, caret and input method (text_edit_input.cpp) =========================
+
+  // A key pressed, as if it went down now (with the modifier keys held now).
+  void press_key(std::uint32_t key);
+  // The caret to character index `index` of paragraph p (held to the paragraph's end), shown when
+  // the box has the focus; false for no such paragraph.
+  bool place_caret(std::int32_t p, std::int32_t index);
+  // The caret point computed again and the caret shown; false while the caret is nowhere.
+  bool refresh_caret();
+  // The caret one character left, n right, one line up or down, by the caret members alone.
+  CaretStep caret_left(bool keep_one = false);
+  CaretStep caret_right(std::int32_t n = 1);
+  CaretStep caret_up();
+  CaretStep caret_down();
+  // The selection from the caret (a mouse drag) or from the Shift anchor to a position, with the
+  // selection event; the drag also paints with the caret drawn at the position.
+  void drag_select_to(TextPosition to);
+  void select_from_anchor(TextPosition to);
+  TextPosition anchor() const { return m_anchor; }
+  // Input-method characters waiting for insertion.
+  const std::string& pending_input() const { return m_pending_input; }
+
+  // ==== Properties, number mode and events (text_edit_properties.cpp) =========================
+
+  TextInputMode input_mode() const { return m_input_mode; }
+  // A new mode (0 to 4; not password in a multi-line box); the text is masked when password mode
+  // begins and shown when it ends. Answers the mode in force.
+  TextInputMode set_input_mode(std::int32_t mode);
+  // The mask character: "*" once when none is set (the text given is then not used), else a
+  // non-empty text given replaces it. Text already masked stays as it is.
+  std::string password_char(std::optional<std::string> mask = std::nullopt);
+  // Characters; 0 = no limit.
+  std::int32_t max_length() const { return m_max_length; }
+  std::int32_t set_max_length(std::int32_t count);
+  // Stored when not 0; in effect from the next layout.
+  std::int32_t horizontal_margin(std::optional<std::int32_t> pixels = std::nullopt);
+  std::int32_t top_margin(std::optional<std::int32_t> pixels = std::nullopt);
+  // Line spacing keeps its low byte; no relayout. Answers the paragraph spacing.
+  std::int32_t set_spacing(std::optional<std::int32_t> line_spacing, std::optional<std::int32_t> paragraph_spacing);
+  std::int32_t line_spacing() const { return m_line_spacing; }
+  // 0 left, 1 centre, 2 right (single-line box); no repaint.
+  void set_alignment(TextAlign alignment) { m_alignment = alignment; }
+  TextAlign alignment() const { return m_alignment; }
+  // The highlight; the selected text's colour and alpha follow it unless given. Paints with redraw.
+  void set_selection_colours(std::optional<std::int32_t> colour, std::optional<std::int32_t> alpha,
+                             std::optional<std::int32_t> text_colour, std::optional<std::int32_t> text_alpha,
+                             bool redraw);
+  std::int32_t selection_colour() const { return m_selection_colour; }
+  std::int32_t selection_alpha() const { return m_selection_alpha; }
+  std::int32_t selected_text_colour() const { return m_selected_text_colour; }
+  std::int32_t selected_text_alpha() const { return m_selected_text_alpha; }
+  std::int32_t caret_colour(std::optional<std::int32_t> colour = std::nullopt);
+  std::int32_t caret_alpha(std::optional<std::int32_t> alpha = std::nullopt);
+  // Frame, highlight and caret in one colour; no repaint.
+  void set_accent_colour(std::int32_t colour, std::int32_t selection_alpha, std::int32_t caret_alpha);
+  // Stored; no repaint.
+  void set_disabled_text_colour(std::int32_t colour, std::int32_t alpha);
+  std::int32_t border_colour() const { return m_border_colour; }
+  // Replaces the text of paragraph p (1..count) and lays it out again; repaints.
+  void set_paragraph_text(std::int32_t p, std::string_view text);
+  // The number mode of a single-line box: the spin button shown at the right end, a range (0 and
+  // 100 when not given). Ignored in a multi-line box or without `on`. Answers the mode in force.
+  bool set_number_mode(std::optional<bool> on, std::optional<std::int32_t> minimum = std::nullopt,
+                       std::optional<std::int32_t> maximum = std::nullopt);
+  bool number_mode() const { return m_number_mode; }
+  std::int32_t number_value() const { return m_number_value; }
+  // The spin button's step: in number mode the value less the step, held in the range, becomes
+  // the text; then the number event, in number mode or not.
+  void step_number(win::HWND window, std::int32_t index, std::int32_t step);
+  // Keeps control `index` of the host window at the right end of the text, at y (the text's
+  // middle when not given); false for no such control or when one is bound already.
+  bool bind_control(std::int32_t index, std::optional<std::int32_t> y = std::nullopt);
+  std::int32_t bound_control() const { return m_bound_control; }
+  // The icon at the left of the text area (image bytes); lays out and paints.
+  bool set_background_image(const Bytes& image);
+  // One wheel step of the scroll bar down or up.
+  void scroll_line_down();
+  void scroll_line_up();
+  // The scroll bar's values, and new ones (the current ones where not given; no repaint).
+  TextScrollBarState scroll_info();
+  void set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
+                       std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step);
+
+  // The six events as numbered routines (0 removes one): each is called with the host window and
+  // the control index first. Change: nothing more. Selection: start paragraph and index, end
+  // paragraph and index. Character: the code (a double-byte character lead byte high); an answer
+  // of 0 refuses it. Number: the step. Wheel and scroll: position, maximum, direction (1 down).
+  void set_change_event(const support::Routine& routine) { m_change_event = routine; }
+  void set_selection_event(const support::Routine& routine) { m_selection_event = routine; }
+  void set_char_event(const support::Routine& routine) { m_char_event = routine; }
+  void set_number_event(const support::Routine& routine) { m_number_event = routine; }
+  void set_wheel_event(const support::Routine& routine) { m_wheel_event = routine; }
+  void set_scroll_event(const support::Routine& routine) { m_scroll_event = routine; }
+  // Never called: while set, Ctrl+A, C, V and X are left to the program.
+  void set_key_event(const support::Routine& routine) { m_key_event = routine; }
+  // The same events as typed callbacks.
+  void when_changed(std::function<void()> callback);
+  void when_selection_changed(std::function<void(TextIndex start, TextIndex end)> callback);
+  void when_character(std::function<bool(std::uint32_t code)> callback);
+  void when_number_stepped(std::function<void(std::int32_t step)> callback);
+  void when_wheel(std::function<void(std::int32_t position, std::int32_t maximum, bool down)> callback);
+  void when_scrolled(std::function<void(std::int32_t position, std::int32_t maximum, bool down)> callback);
+
+ protected:
+  // ---- Typed input (text_edit_input.cpp) ----
+  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  win::LRESULT on_mouse_up(const MouseEvent& event) override;
+  win::LRESULT on_mouse_move(const MouseEvent& event) override;
+  win::LRESULT on_double_click(const MouseEvent& event) override;
+  win::LRESULT on_wheel(const WheelEvent& event) override;
+  win::LRESULT on_key_down(const KeyEvent& event) override;
+  win::LRESULT on_character(const CharacterEvent& event) override;
+  win::LRESULT on_composition(const CompositionEvent& event) override;
+  win::LRESULT on_focus_gained(const FocusEvent& event) override;
+  win::LRESULT on_focus_lost(const FocusEvent& event) override;
+  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
+  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  // The edit commands of the program's messages: copy, cut, paste, select all, delete the
+  // selection; nothing for any other message.
+  void on_edit_command(win::UINT message);
+  // A tick of the input method's collection timer: the collected characters are inserted once a
+  // period passed without a new one.
+  void on_input_method_tick();
+
+  // ---- The member scroll bar (text_edit_scroll.cpp) ----
+  std::int32_t scroll_bar_position() const { return m_scroll_bar.position(); }
+  std::int32_t scroll_bar_maximum() const { return m_scroll_bar.maximum(); }
+  void set_scroll_bar_position(std::int32_t position, bool redraw = true);
+  void set_scroll_bar_range(std::optional<std::int32_t> maximum, std::optional<std::int32_t> small_step,
+                            std::optional<std::int32_t> position = std::nullopt);
+  void set_scroll_bar_disabled(bool disabled);
+  void set_scroll_bar_thumb(std::int32_t length);
+  // The scroll bar at the right inside the frame, as high as the control within it.
+  void place_scroll_bar();
+  // The spin button of number mode at the right end of the text rectangle, shown.
+  void place_spin_button(const TextRect& bounds);
+  // Moves the view to scroll bar position v (held in range), walking the visible range the way it
+  // moved; true when scroll_y changed.
+  bool move_view_to(std::int32_t v);
+
+  // ---- State (declared in one place; every part of the class reads it here) ----
+
+  // The text; at least one paragraph once created.
+  std::vector<TextParagraph> m_paragraphs;
+  TextInputMode m_input_mode = TextInputMode::Any;
+  TextAlign m_alignment = TextAlign::Left;
+  // The vertical scroll bar: shown and keeping its width free while used. Bound to this box's
+  // window and to this object (its routine calls it), so a copy starts without one.
+  Fresh<VScrollBar> m_scroll_bar;
+  bool m_scroll_bar_used = false;
+  std::int32_t m_scroll_y = 0;
+  // The layer of the last paint (the control record's), and a copy of it without caret.
+  Fresh<win::HDC> m_frame_dc;
+  Fresh<win::UniqueDc> m_clean_frame_dc;
+  TextRect m_text_rect;
+  // Gap between the lines of one paragraph (0..255), and between paragraphs.
+  std::int32_t m_line_spacing = 0;
+  std::int32_t m_paragraph_spacing = 0;
+  TextPosition m_first_visible;
+  TextPosition m_last_visible;
+  TextPosition m_caret;
+  // Pixels; every line is trunc(font size) high.
+  float m_font_size = 0;
+  std::int32_t m_border_width = 0;
+  std::int32_t m_border_colour = 0;
+  std::int32_t m_corner_radius = 0;
+  std::int32_t m_scroll_bar_width = 0;
+  // One-shot flags: the member placed for the current size.
+  bool m_scroll_bar_placed = false;
+  // Control pixels: the top of the caret line (also where the input-method window goes).
+  gdip::GpPointF m_caret_point{0, 0};
+  std::int32_t m_caret_height = 0;
+  bool m_caret_shown = false;
+  Fresh<win::UINT_PTR> m_blink_timer;
+  // Input-method characters waiting to be inserted.
+  std::string m_pending_input;
+  bool m_pending_flag = false;
+  Fresh<win::UINT_PTR> m_pending_timer;
+  // The selection (see the file's contract).
+  TextPosition m_selection_start;
+  TextPosition m_selection_end;
+  std::int32_t m_selection_colour = TEXT_EDIT_SELECTION_COLOUR;
+  std::int32_t m_selection_alpha = 255;
+  // Left button held over the text.
+  Fresh<bool> m_mouse_down;
+  std::int32_t m_max_line_width = 0;
+  std::int32_t m_scroll_x = 0;
+  // The Shift-selection anchor.
+  TextPosition m_anchor;
+  bool m_multi_line = false;
+  // The real text of password mode (the paragraphs hold mask characters).
+  std::u16string m_hidden_text;
+  Fresh<bool> m_hovered;
+  bool m_number_mode = false;
+  // Room kept for the spin button (TEXT_EDIT_SPIN_WIDTH in number mode).
+  std::int32_t m_spin_width = 0;
+  std::int32_t m_number_minimum = 0;
+  std::int32_t m_number_maximum = 0;
+  std::int32_t m_number_value = 0;
+  bool m_spin_placed = false;
+  // The up and down buttons of number mode, a hidden child control until number mode shows it;
+  // like the scroll bar, bound to this box's window and object.
+  Fresh<SpinButton> m_spin_button;
+  // A control of the host kept at the right end of the text.
+  std::int32_t m_bound_control = 0;
+  bool m_bound_control_placed = false;
+  std::int32_t m_bound_control_y = 0;
+  // The icon at the left of the text area.
+  Fresh<RotatedImage> m_background_image;
+  // Event routines.
+  support::Routine m_change_event;
+  support::Routine m_selection_event;
+  support::Routine m_char_event;
+  support::Routine m_number_event;
+  support::Routine m_wheel_event;
+  support::Routine m_scroll_event;
+  // While set, the Ctrl+A, C, V and X shortcuts are off; never called.
+  support::Routine m_key_event;
+  std::string m_password_char = "*";
+  std::int32_t m_caret_colour = TEXT_EDIT_CARET_COLOUR;
+  std::int32_t m_caret_alpha = TEXT_EDIT_CARET_ALPHA;
+  // Characters; 0 = no limit.
+  std::int32_t m_max_length = 0;
+  std::int32_t m_horizontal_margin = 3;
+  std::int32_t m_top_margin = 0;
+  std::int32_t m_disabled_text_colour = TEXT_EDIT_DISABLED_TEXT_COLOUR;
+  std::int32_t m_disabled_text_alpha = TEXT_EDIT_DISABLED_TEXT_ALPHA;
+  // The last text given to insert_text.
+  std::string m_last_inserted_text;
+  // Colour of selected characters; also the inner frame line without a skin.
+  std::int32_t m_selected_text_colour = 0xFFFFFF;
+  std::int32_t m_selected_text_alpha = 255;
+
+ private:
+  // Lines drawn for paragraph p within the visible range, in order.
+  void draw_paragraph(std::int32_t p, Canvas& canvas, const FontSpec& font);
+  void draw_line(std::int32_t p, std::int32_t l, Canvas& canvas, const FontSpec& font);
+  // Paragraph p (1-based), the caller checks the range.
+  TextParagraph& para(std::int32_t p) { return m_paragraphs[static_cast<std::size_t>(p - 1)]; }
+  const TextParagraph& para(std::int32_t p) const { return m_paragraphs[static_cast<std::size_t>(p - 1)]; }
+  bool has_line(std::int32_t p, std::int32_t l) const {
+    return p >= 1 && p <= paragraph_count() && l >= 1 && l <= para(p).line_count();
+  }
+  // The width of `count` characters of paragraph p from character `first` (running truncated sum).
+  std::int32_t run_width(const TextParagraph& paragraph, std::int32_t first, std::int32_t count) const;
+  // scroll_x from an offset held within the widest visible line, and the caret point after it.
+  void hold_horizontal_offset(std::int32_t offset);
+  // Wraps one paragraph in multi-line mode.
+  void wrap_lines(TextParagraph& paragraph) const;
+
+  // Measures characters first..last of a paragraph (in range) in the font given.
+  void measure_chars(TextParagraph& paragraph, std::int32_t first, std::int32_t last, const FontSpec& font);
+
+  // The widths measured so far in the font they were measured in, so that a character is measured
+  // once however often it is typed or pasted; another font starts it again. A page of 256
+  // characters (by the high byte) is made when one of its characters is first measured; a
+  // negative width is one not measured yet.
+  struct WidthCache {
+    std::string face;
+    std::int32_t size = 0;
+    std::int32_t style = 0;
+    std::vector<std::vector<float>> pages;
+  };
+  Fresh<WidthCache> m_width_cache;
+
+  // ---- Editing, selection and input (text_edit_editing.cpp, text_edit_selection.cpp,
+  // text_edit_input.cpp) ----
+
+  // The change event: (host window, index).
+  void fire_change_event();
+  // Password mode's mask character repeated `count` times.
+  std::u16string masked(std::size_t count) const;
+  // Password mode's real text: UTF-16 text put in before character index `index`, and characters
+  // first..last (1-based, inclusive) taken out.
+  void hidden_text_insert(std::int32_t index, std::u16string_view text);
+  void hidden_text_delete(std::int32_t first, std::int32_t last);
+  // The selection event for the selection now stored.
+  void fire_selection_event();
+  // The character event; true when no routine is set or it accepts the character.
+  bool character_accepted(std::uint32_t code);
+  // The text with its first `room` characters kept when the limit leaves that much, the selection
+  // deleted first; nothing (the selection kept) when no character fits. True when text went in.
+  bool insert_within_limit(std::string_view text);
+  // Characters the text may still take with the selection given up; no limit: none (nullopt).
+  std::optional<std::int32_t> room_for_text() const;
+  // Whether the input mode lets a typed character (or one of the input method) in.
+  bool accepts_typed(std::string_view character) const;
+  // The character handling of typed keys (input method: the input method's characters).
+  win::LRESULT on_char(const CharacterEvent& event, bool from_input_method);
+  void on_key(std::uint32_t key, Modifiers modifiers);
+  // After a caret key: the selection kept (Shift) or dropped, the view scrolled, the caret shown.
+  void finish_caret_key(bool shift);
+  // After a deletion by key: the view scrolled or painted, the caret shown.
+  void finish_deletion();
+  // After a text change at the caret: the view scrolled or painted, the caret shown.
+  void show_change_at_caret();
+  // The caret point at the caret, the caret drawn shown, and the input method's window beside it.
+  void show_caret_now();
+  // Moves the input method's window to the caret (unless the program forces its own place).
+  void place_input_method_window();
+  // The collected input-method characters inserted.
+  void insert_pending_input();
+  // The UTF-16 text from a character range of a paragraph (1-based, inclusive) as code page 936.
+  std::string paragraph_chars(std::int32_t p, std::int32_t first, std::int32_t last) const;
+  // The first character (1-based) that a selection start names.
+  TextIndex selection_first_char(TextPosition start) const;
+  // The selection start for a selection whose first character follows index `before` (a start at
+  // a line's or paragraph's end goes to the next line's start).
+  TextPosition selection_start_at(TextIndex before) const;
+  // The caret to an index of paragraph p (held to its end); false for no such paragraph.
+  bool move_caret_to_index(std::int32_t p, std::int32_t index);
+};
+
+}  // namespace toolkit

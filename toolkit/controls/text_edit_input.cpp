@@ -1,0 +1,521 @@
+// TextEdit: typed input. Keys and typed characters, the mouse (press, drag, release, wheel), the
+// caret moves, the Shift and mouse selections, the input method's characters (collected for a
+// moment, then inserted in one piece) and its results, and the program's edit commands.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/win/imm.h"
+#include "platform/win/user.h"
+#include "toolkit/controls/text_edit.h"
+#include "toolkit/controls/text_edit_filters.h"
+#include "toolkit/core/private_messages.h"
+#include "toolkit/core/text_helpers.h"
+#include "toolkit/core/window_table.h"
+#include "toolkit/window/window_cursors.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::uint32_t KEY_BACKSPACE = 0x08;
+constexpr std::uint32_t KEY_TAB = 0x09;
+constexpr std::uint32_t KEY_LINE_FEED = 0x0A;
+constexpr std::uint32_t KEY_ENTER = 0x0D;
+constexpr std::uint32_t KEY_SHIFT = 0x10;
+constexpr std::uint32_t KEY_CONTROL = 0x11;
+constexpr std::uint32_t KEY_ESCAPE = 0x1B;
+constexpr std::uint32_t KEY_END = 0x23;
+constexpr std::uint32_t KEY_HOME = 0x24;
+constexpr std::uint32_t KEY_LEFT = 0x25;
+constexpr std::uint32_t KEY_UP = 0x26;
+constexpr std::uint32_t KEY_RIGHT = 0x27;
+constexpr std::uint32_t KEY_DOWN = 0x28;
+constexpr std::uint32_t KEY_DELETE = 0x2E;
+
+// A position before another in reading order.
+bool comes_before(const TextPosition& a, const TextPosition& b) {
+  if (a.paragraph != b.paragraph) return a.paragraph < b.paragraph;
+  if (a.line != b.line) return a.line < b.line;
+  return a.column < b.column;
+}
+
+// The code of a character as its messages carry it: a double-byte one with its lead byte high.
+std::uint32_t character_code(std::string_view character) {
+  std::uint32_t code = 0;
+  for (const char c : character) code = (code << 8) | static_cast<unsigned char>(c);
+  return code;
+}
+
+// The characters of a code-page-936 text, each one or two bytes.
+std::vector<std::string_view> characters_of(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < text.size(); i += out.back().size()) out.push_back(text.substr(i, character_bytes(text, i)));
+  return out;
+}
+
+}  // namespace
+
+// ---- Events -------------------------------------------------------------------------------------
+
+void TextEdit::fire_selection_event() {
+  if (!m_selection_event) return;
+  const TextPosition& s = m_selection_start;
+  const TextPosition& e = m_selection_end;
+  support::invoke_with_args(m_selection_event,
+                            {static_cast<support::Value>(get_host_window()), get_index(), s.paragraph,
+                             position_to_index(s.paragraph, s.line, s.column), e.paragraph,
+                             position_to_index(e.paragraph, e.line, e.column)});
+}
+
+bool TextEdit::character_accepted(std::uint32_t code) {
+  if (!m_char_event) return true;
+  return support::invoke_with_args(m_char_event, {static_cast<support::Value>(get_host_window()), get_index(),
+                                                  static_cast<support::Value>(code)}) != 0;
+}
+
+// ---- The caret ----------------------------------------------------------------------------------
+
+void TextEdit::place_input_method_window() {
+  const win::HWND host = get_host_window();
+  const win::HIMC context = win::ImmGetContext(host);
+  if (context == 0) return;
+  win::COMPOSITIONFORM form;
+  win::ImmGetCompositionWindow(context, &form);
+  if ((form.dwStyle & win::CFS_FORCE_POSITION) == 0) {
+    form.dwStyle = win::CFS_POINT;
+    form.ptCurrentPos = {get_x() + static_cast<std::int32_t>(m_caret_point.X),
+                         get_y() + static_cast<std::int32_t>(m_caret_point.Y)};
+    win::ImmSetCompositionWindow(context, &form);
+  }
+  win::ImmReleaseContext(host, context);
+}
+
+void TextEdit::show_caret_now() {
+  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  m_caret_shown = true;
+  draw_caret();
+  place_input_method_window();
+}
+
+bool TextEdit::refresh_caret() {
+  if (!caret_index()) return false;
+  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  show_caret();
+  place_input_method_window();
+  return true;
+}
+
+bool TextEdit::move_caret_to_index(std::int32_t p, std::int32_t index) {
+  if (p < 1 || p > paragraph_count()) return false;
+  std::int32_t line = 1;
+  std::int32_t column = 0;
+  index_to_position(p, std::min(index, para(p).char_count()), line, column);
+  m_caret = {p, line, column};
+  return true;
+}
+
+bool TextEdit::place_caret(std::int32_t p, std::int32_t index) {
+  if (!move_caret_to_index(p, index)) return false;
+  if (has_focus()) refresh_caret();
+  return true;
+}
+
+CaretStep TextEdit::caret_left(bool keep_one) {
+  TextPosition& c = m_caret;
+  if (--c.column >= (keep_one ? 1 : 0)) return CaretStep::SameLine;
+  if (has_line(c.paragraph, c.line - 1)) {
+    --c.line;
+    c.column = para(c.paragraph).line(c.line).count;
+    return CaretStep::OtherLine;
+  }
+  if (c.paragraph - 1 >= 1 && c.paragraph - 1 <= paragraph_count()) {
+    --c.paragraph;
+    c.line = para(c.paragraph).line_count();
+    c.column = para(c.paragraph).line(c.line).count;
+    return CaretStep::OtherParagraph;
+  }
+  c = {1, 1, 0};
+  return CaretStep::SameLine;
+}
+
+CaretStep TextEdit::caret_right(std::int32_t n) {
+  TextPosition& c = m_caret;
+  if (!has_line(c.paragraph, c.line)) return CaretStep::SameLine;
+  if (c.column + n <= para(c.paragraph).line(c.line).count) {
+    c.column += n;
+    return CaretStep::SameLine;
+  }
+  if (has_line(c.paragraph, c.line + 1)) {
+    c = {c.paragraph, c.line + 1, 0};
+    return CaretStep::OtherLine;
+  }
+  if (c.paragraph + 1 <= paragraph_count()) {
+    c = {c.paragraph + 1, 1, 0};
+    return CaretStep::OtherParagraph;
+  }
+  const TextParagraph& last = para(paragraph_count());
+  c = {paragraph_count(), last.line_count(), last.line(last.line_count()).count};
+  return CaretStep::SameLine;
+}
+
+CaretStep TextEdit::caret_up() {
+  TextPosition& c = m_caret;
+  CaretStep step = CaretStep::SameLine;
+  if (has_line(c.paragraph, c.line - 1)) {
+    --c.line;
+  } else if (c.paragraph > 1 && c.paragraph <= paragraph_count()) {
+    --c.paragraph;
+    c.line = para(c.paragraph).line_count();
+    step = CaretStep::OtherParagraph;
+  } else {
+    c.paragraph = 1;
+    c.line = 1;
+  }
+  c.column = std::clamp(c.column, 0, para(c.paragraph).line(c.line).count);
+  return step;
+}
+
+CaretStep TextEdit::caret_down() {
+  TextPosition& c = m_caret;
+  CaretStep step = CaretStep::SameLine;
+  if (has_line(c.paragraph, c.line + 1)) {
+    ++c.line;
+  } else if (c.paragraph >= 1 && c.paragraph < paragraph_count()) {
+    ++c.paragraph;
+    c.line = 1;
+    step = CaretStep::OtherParagraph;
+  } else {
+    c.paragraph = paragraph_count();
+    c.line = para(c.paragraph).line_count();
+  }
+  c.column = std::clamp(c.column, 0, para(c.paragraph).line(c.line).count);
+  return step;
+}
+
+// ---- Selections by mouse and Shift --------------------------------------------------------------
+
+void TextEdit::drag_select_to(TextPosition to) {
+  if (to == m_caret) {
+    clear_selection();
+  } else {
+    const bool forward = comes_before(m_caret, to);
+    const TextPosition& from = forward ? m_caret : to;
+    m_selection_start = selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
+    m_selection_end = forward ? to : m_caret;
+    fire_selection_event();
+  }
+  // The caret is drawn at the mouse while the caret members keep the press.
+  set_caret(to.paragraph, to.line, to.column);
+  draw(PAINT_FULL);
+}
+
+void TextEdit::select_from_anchor(TextPosition to) {
+  if (to == m_anchor || m_anchor.paragraph < 1) {
+    clear_selection();
+    return;
+  }
+  const bool forward = comes_before(m_anchor, to);
+  const TextPosition& from = forward ? m_anchor : to;
+  m_selection_start = selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
+  m_selection_end = forward ? to : m_anchor;
+  fire_selection_event();
+}
+
+// ---- After a change -----------------------------------------------------------------------------
+
+void TextEdit::finish_caret_key(bool shift) {
+  if (shift) {
+    select_from_anchor(m_caret);
+    if (!scroll_to_position(m_caret.paragraph, m_caret.line, m_caret.column)) draw(PAINT_FULL);
+  } else {
+    if (clear_selection()) draw(PAINT_FULL);
+    scroll_to_position(m_caret.paragraph, m_caret.line, m_caret.column);
+  }
+  show_caret_now();
+}
+
+void TextEdit::finish_deletion() {
+  if (!scroll_to_position(m_caret.paragraph, m_caret.line, m_caret.column)) {
+    update_visible_range();
+    draw(PAINT_FULL);
+  }
+  show_caret_now();
+}
+
+void TextEdit::show_change_at_caret() {
+  if (!scroll_to_position(m_caret.paragraph, m_caret.line, m_caret.column)) draw(PAINT_FULL);
+  show_caret_now();
+}
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+void TextEdit::press_key(std::uint32_t key) { on_key(key, Modifiers::now()); }
+
+void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
+  if (disabled() != 0 || m_caret.paragraph < 1 || m_caret.paragraph > paragraph_count()) return;
+  const bool read_only = m_input_mode == TextInputMode::ReadOnly;
+  const bool shortcuts = modifiers.ctrl && !m_key_event;
+  TextPosition& c = m_caret;
+  switch (key) {
+    case KEY_BACKSPACE: {
+      if (read_only) return;
+      if (has_selection()) {
+        delete_selection(false);
+      } else {
+        const std::int32_t i = position_to_index(c.paragraph, c.line, c.column);
+        std::int32_t index = std::max(i - 1, 0);
+        if (i > 0) {
+          if (m_input_mode == TextInputMode::Password) hidden_text_delete(i, i);
+          delete_chars(c.paragraph, i, i);
+        } else if (c.paragraph > 1) {
+          index = para(c.paragraph - 1).char_count();
+          delete_paragraphs(c.paragraph, std::nullopt, true, true);
+          --c.paragraph;
+          update_scroll_range();
+          update_visible_range(false);
+        }
+        index_to_position(c.paragraph, index, c.line, c.column);
+      }
+      fire_change_event();
+      finish_deletion();
+      return;
+    }
+    case KEY_DELETE: {
+      if (read_only) return;
+      if (has_selection()) {
+        delete_selection(false);
+      } else {
+        const std::int32_t i = position_to_index(c.paragraph, c.line, c.column);
+        if (m_input_mode == TextInputMode::Password) hidden_text_delete(i + 1, i + 1);
+        if (i + 1 > para(c.paragraph).char_count() && c.paragraph < paragraph_count()) {
+          delete_paragraphs(c.paragraph + 1, std::nullopt, true, true);
+          update_scroll_range();
+          update_visible_range(false);
+        } else if (i + 1 <= para(c.paragraph).char_count()) {
+          delete_chars(c.paragraph, i + 1, i + 1);
+        }
+        index_to_position(c.paragraph, i, c.line, c.column);
+        fire_change_event();
+      }
+      finish_deletion();
+      return;
+    }
+    case KEY_SHIFT: m_anchor = c; return;
+    case KEY_LEFT: caret_left(); break;
+    case KEY_RIGHT: caret_right(); break;
+    case KEY_UP: caret_up(); break;
+    case KEY_DOWN: caret_down(); break;
+    case KEY_HOME:
+      if (modifiers.ctrl) c = {1, 1, 0};
+      else c.column = 0;
+      break;
+    case KEY_END:
+      if (modifiers.ctrl) {
+        const TextParagraph& last = para(paragraph_count());
+        c = {paragraph_count(), last.line_count(), last.line(last.line_count()).count};
+      } else if (has_line(c.paragraph, c.line)) {
+        c.column = para(c.paragraph).line(c.line).count;
+      }
+      break;
+    case 'A': if (shortcuts) select_all(); return;
+    case 'C': if (shortcuts) copy(); return;
+    case 'V': if (shortcuts) paste(); return;
+    case 'X': if (shortcuts) cut(); return;
+    default: return;
+  }
+  finish_caret_key(modifiers.shift);
+}
+
+win::LRESULT TextEdit::on_key_down(const KeyEvent& event) {
+  if (!event.system) on_key(event.key, event.modifiers);
+  return ControlBase::on_key_down(event);
+}
+
+// ---- Typed characters and the input method ------------------------------------------------------
+
+bool TextEdit::accepts_typed(std::string_view character) const {
+  const char c = character.size() == 1 ? character.front() : '\0';
+  switch (m_input_mode) {
+    case TextInputMode::ReadOnly: return false;
+    case TextInputMode::Digits: return (c >= '0' && c <= '9') || c == '.' || c == '-';
+    case TextInputMode::Letters: return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    default: return !character.empty();
+  }
+}
+
+win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_method) {
+  if (disabled() != 0) return 1;
+  std::string character = event.text;
+  const Modifiers held = Modifiers::now();
+  if (held.ctrl) {
+    // Ctrl+Enter (a line feed, or a carriage return from some keyboards) is Enter; any other
+    // character with Ctrl is a shortcut's, not text.
+    const std::uint32_t code = character_code(character);
+    if (code != KEY_LINE_FEED && code != KEY_ENTER) return 0;
+    character = std::string(1, static_cast<char>(KEY_ENTER));
+  }
+  if (held.alt) return 0;
+  if (m_input_mode == TextInputMode::ReadOnly) return 1;
+  const std::uint32_t code = character_code(character);
+  if (!from_input_method && (code == KEY_BACKSPACE || code == KEY_SHIFT || code == KEY_CONTROL)) return 1;
+  if (!character_accepted(code)) return 0;
+  if (code == KEY_TAB || code == KEY_ESCAPE) return 0;
+  if (!accepts_typed(character)) return from_input_method ? 1 : 0;
+  delete_selection(false);
+  if (from_input_method) {
+    // The input method's characters come in bursts: they are inserted together once it pauses.
+    m_pending_flag = true;
+    if (m_pending_input.empty()) m_pending_timer = start_timer(TEXT_EDIT_INPUT_METHOD_MS);
+    m_pending_input += character;
+    return 1;
+  }
+  insert_text(character);
+  show_change_at_caret();
+  return 1;
+}
+
+win::LRESULT TextEdit::on_character(const CharacterEvent& event) {
+  // At the length limit a character only replaces a selection.
+  const bool fits = m_max_length == 0 || text_char_count(text()) < m_max_length || !selected_text().empty();
+  if (!fits) return ControlBase::on_character(event);
+  return on_char(event, event.message.message == win::WM_IME_CHAR);
+}
+
+void TextEdit::insert_pending_input() {
+  const std::string collected = std::exchange(m_pending_input, {});
+  if (!insert_within_limit(collected)) return;
+  show_change_at_caret();
+  fire_change_event();
+}
+
+void TextEdit::on_input_method_tick() {
+  if (!m_pending_flag && !m_pending_input.empty()) {
+    stop_timer(m_pending_timer);
+    m_pending_timer = 0;
+    insert_pending_input();
+  }
+  m_pending_flag = false;
+}
+
+win::LRESULT TextEdit::on_composition(const CompositionEvent& event) {
+  place_input_method_window();
+  if (disabled() == 0) {
+    std::string accepted;
+    for (const std::string_view character : characters_of(event.text)) {
+      if (accepts_typed(character)) accepted += character;
+    }
+    if (!accepted.empty() && insert_within_limit(accepted)) {
+      refresh_caret();
+      draw(PAINT_FULL);
+    }
+  }
+  ControlBase::on_composition(event);
+  // The result is taken: the window makes no characters of it.
+  return 0;
+}
+
+// ---- The mouse and the focus --------------------------------------------------------------------
+
+win::LRESULT TextEdit::on_mouse_down(const MouseEvent& event) {
+  if (event.button != MouseButton::Left) return ControlBase::on_mouse_down(event);
+  std::int32_t x = event.at.x;
+  const std::int32_t y = event.at.y;
+  const TextRect& r = m_text_rect;
+  // A press left of the text counts as one at its left edge.
+  if (x <= r.left) x = r.left;
+  const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+  if (inside) {
+    m_mouse_down = true;
+    if (clear_selection()) draw(PAINT_FULL);
+    if (const std::optional<TextPosition> hit = hit_test(x, y)) m_caret = *hit;
+    set_control_cursor(get_host_window(), get_index());
+  } else {
+    m_caret = {1, 1, 0};
+  }
+  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  show_caret();
+  place_input_method_window();
+  return ControlBase::on_mouse_down(event);
+}
+
+win::LRESULT TextEdit::on_mouse_move(const MouseEvent& event) {
+  if (m_mouse_down) {
+    if (const std::optional<TextPosition> hit = hit_test(event.at.x, event.at.y)) drag_select_to(*hit);
+  }
+  return ControlBase::on_mouse_move(event);
+}
+
+win::LRESULT TextEdit::on_mouse_up(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    release_claimed_control(get_host_window());
+    if (const std::optional<TextPosition> hit = hit_test(event.at.x, event.at.y); hit && has_selection()) {
+      m_caret = *hit;
+    }
+    m_mouse_down = false;
+  }
+  return ControlBase::on_mouse_up(event);
+}
+
+win::LRESULT TextEdit::on_double_click(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    release_claimed_control(get_host_window());
+    m_mouse_down = false;
+    hide_caret();
+  }
+  return ControlBase::on_double_click(event);
+}
+
+win::LRESULT TextEdit::on_wheel(const WheelEvent& event) {
+  const bool down = event.delta <= 0;
+  if (m_wheel_event) {
+    support::invoke_with_args(m_wheel_event, {static_cast<support::Value>(get_host_window()), get_index(),
+                                              scroll_position(), scroll_bar_maximum(), down ? 1 : 0});
+  }
+  if (down) scroll_line_down();
+  else scroll_line_up();
+  return ControlBase::on_wheel(event);
+}
+
+win::LRESULT TextEdit::on_focus_gained(const FocusEvent& event) {
+  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  draw(PAINT_FULL);
+  show_caret();
+  place_input_method_window();
+  return ControlBase::on_focus_gained(event);
+}
+
+win::LRESULT TextEdit::on_focus_lost(const FocusEvent& event) {
+  hide_caret();
+  draw(PAINT_FULL);
+  return ControlBase::on_focus_lost(event);
+}
+
+win::LRESULT TextEdit::on_pointer_entered(const PointerEvent& event) {
+  m_hovered = true;
+  draw(PAINT_FULL);
+  return ControlBase::on_pointer_entered(event);
+}
+
+win::LRESULT TextEdit::on_pointer_left(const PointerEvent& event) {
+  m_mouse_down = false;
+  m_hovered = false;
+  release_claimed_control(get_host_window());
+  draw(PAINT_FULL);
+  return ControlBase::on_pointer_left(event);
+}
+
+// ---- The program's edit commands ----------------------------------------------------------------
+
+void TextEdit::on_edit_command(win::UINT message) {
+  switch (message) {
+    case MSG_EDIT_COPY: copy(); break;
+    case MSG_EDIT_CUT: cut(); break;
+    case MSG_EDIT_PASTE: paste(); break;
+    case MSG_EDIT_SELECT_ALL: select_all(); break;
+    case MSG_EDIT_DELETE: delete_selection(true); break;
+    default: break;
+  }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,228 @@
+// TextEdit: the properties the other parts of the box work from (input mode and mask, limits,
+// margins, spacing, colours), a paragraph's text, the number mode, a bound control, the icon, the
+// scroll bar's values, and the event routines with their typed callbacks.
+#include <algorithm>
+#include <string>
+
+#include "toolkit/controls/text_edit.h"
+#include "toolkit/core/window_record.h"
+#include "toolkit/core/window_table.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::int32_t LAST_INPUT_MODE = static_cast<std::int32_t>(TextInputMode::Letters);
+constexpr std::int32_t LOW_BYTE = 0xFF;
+
+}  // namespace
+
+// ---- Input mode and mask ------------------------------------------------------------------------
+
+TextInputMode TextEdit::set_input_mode(std::int32_t mode) {
+  const auto password = static_cast<std::int32_t>(TextInputMode::Password);
+  if (mode < 0 || mode > LAST_INPUT_MODE || (mode == password && m_multi_line)) return m_input_mode;
+  const std::string current = text();
+  const bool was_password = m_input_mode == TextInputMode::Password;
+  const bool is_password = mode == password;
+  if (was_password && !is_password) m_hidden_text.clear();
+  m_input_mode = static_cast<TextInputMode>(mode);
+  if (is_password && !was_password && m_password_char.empty()) m_password_char = TEXT_EDIT_DEFAULT_MASK;
+  // Entering password mode masks the text; leaving it shows the text again.
+  if (was_password != is_password) set_text(current);
+  return m_input_mode;
+}
+
+std::string TextEdit::password_char(std::optional<std::string> mask) {
+  if (m_password_char.empty()) {
+    m_password_char = TEXT_EDIT_DEFAULT_MASK;
+  } else if (mask.has_value() && !mask->empty()) {
+    m_password_char = *mask;
+  }
+  return m_password_char;
+}
+
+// ---- Limits, margins, spacing and colours -------------------------------------------------------
+
+std::int32_t TextEdit::set_max_length(std::int32_t count) {
+  m_max_length = std::max(count, 0);
+  return m_max_length;
+}
+
+std::int32_t TextEdit::horizontal_margin(std::optional<std::int32_t> pixels) {
+  if (pixels.value_or(0) != 0) m_horizontal_margin = *pixels;
+  return m_horizontal_margin;
+}
+
+std::int32_t TextEdit::top_margin(std::optional<std::int32_t> pixels) {
+  if (pixels.value_or(0) != 0) m_top_margin = *pixels;
+  return m_top_margin;
+}
+
+std::int32_t TextEdit::set_spacing(std::optional<std::int32_t> line_spacing,
+                                   std::optional<std::int32_t> paragraph_spacing) {
+  if (line_spacing) m_line_spacing = *line_spacing & LOW_BYTE;
+  if (paragraph_spacing) m_paragraph_spacing = *paragraph_spacing;
+  return m_paragraph_spacing;
+}
+
+void TextEdit::set_selection_colours(std::optional<std::int32_t> colour, std::optional<std::int32_t> alpha,
+                                     std::optional<std::int32_t> text_colour, std::optional<std::int32_t> text_alpha,
+                                     bool redraw) {
+  if (colour) m_selection_colour = *colour;
+  if (alpha) m_selection_alpha = *alpha;
+  m_selected_text_colour = text_colour.value_or(m_selection_colour);
+  m_selected_text_alpha = text_alpha.value_or(m_selection_alpha);
+  if (redraw) draw(PAINT_FULL);
+}
+
+std::int32_t TextEdit::caret_colour(std::optional<std::int32_t> colour) {
+  if (colour) m_caret_colour = *colour;
+  return m_caret_colour;
+}
+
+std::int32_t TextEdit::caret_alpha(std::optional<std::int32_t> alpha) {
+  if (alpha) m_caret_alpha = *alpha;
+  return m_caret_alpha;
+}
+
+void TextEdit::set_accent_colour(std::int32_t colour, std::int32_t selection_alpha, std::int32_t caret_alpha) {
+  m_border_colour = colour;
+  m_selection_colour = colour;
+  m_caret_colour = colour;
+  m_selection_alpha = selection_alpha;
+  m_caret_alpha = caret_alpha;
+}
+
+void TextEdit::set_disabled_text_colour(std::int32_t colour, std::int32_t alpha) {
+  m_disabled_text_colour = colour;
+  m_disabled_text_alpha = alpha;
+}
+
+// ---- A paragraph's text -------------------------------------------------------------------------
+
+void TextEdit::set_paragraph_text(std::int32_t p, std::string_view text) {
+  if (p < 1 || p > paragraph_count()) return;
+  std::u16string wide = to_wide(text);
+  if (m_input_mode == TextInputMode::Password) {
+    m_hidden_text = wide;
+    wide = masked(wide.size());
+  }
+  TextParagraph& paragraph = para(p);
+  paragraph.text = std::move(wide);
+  paragraph.char_widths.assign(paragraph.text.size(), 0.0f);
+  measure_paragraph_range(p);
+  wrap_paragraph(p);
+  update_paragraph_tops(p);
+  update_scroll_range();
+  update_visible_range(false);
+  // A caret in the paragraph keeps its index, within the new text.
+  if (m_caret.paragraph == p) {
+    const std::int32_t index = position_to_index(m_caret.paragraph, m_caret.line, m_caret.column);
+    move_caret_to_index(p, std::max(index, 0));
+  }
+  clear_selection();
+  draw(PAINT_FULL);
+}
+
+// ---- Number mode --------------------------------------------------------------------------------
+
+bool TextEdit::set_number_mode(std::optional<bool> on, std::optional<std::int32_t> minimum,
+                               std::optional<std::int32_t> maximum) {
+  if (!on.has_value() || m_multi_line) return m_number_mode;
+  m_number_mode = *on;
+  m_number_minimum = minimum.value_or(0);
+  m_number_maximum = maximum.value_or(TEXT_EDIT_NUMBER_MAXIMUM);
+  m_spin_width = m_number_mode ? TEXT_EDIT_SPIN_WIDTH : 0;
+  update_scroll_range();
+  draw(PAINT_FULL);
+  return m_number_mode;
+}
+
+void TextEdit::step_number(win::HWND, std::int32_t, std::int32_t step) {
+  if (m_number_mode) {
+    m_number_value = std::clamp(m_number_value - step, m_number_minimum, std::max(m_number_minimum, m_number_maximum));
+    set_text(std::to_string(m_number_value));
+  }
+  if (m_number_event) {
+    support::invoke_with_args(m_number_event, {static_cast<support::Value>(get_host_window()), get_index(), step});
+  }
+}
+
+// ---- A bound control and the icon ---------------------------------------------------------------
+
+bool TextEdit::bind_control(std::int32_t index, std::optional<std::int32_t> y) {
+  const WindowRecord* window = window_record_of(get_host_window());
+  if (window == nullptr || index < 1 || index > window->control_count() || m_bound_control >= 1) return false;
+  m_bound_control_y = y.value_or(m_text_rect.top + m_text_rect.height() / 2);
+  m_bound_control = index;
+  update_scroll_range();
+  draw(PAINT_FULL);
+  return true;
+}
+
+bool TextEdit::set_background_image(const Bytes& image) {
+  const bool rendered = m_background_image.render(image, 0.0f);
+  update_scroll_range();
+  draw(PAINT_FULL);
+  return rendered;
+}
+
+// ---- The scroll bar -----------------------------------------------------------------------------
+
+void TextEdit::scroll_line_down() { scroll_by_wheel(true); }
+void TextEdit::scroll_line_up() { scroll_by_wheel(false); }
+
+void TextEdit::set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
+                               std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step) {
+  if (wheel_step) m_scroll_bar.wheel_step(*wheel_step);
+  set_scroll_bar_range(maximum, small_step, position);
+}
+
+// ---- Events as typed callbacks ------------------------------------------------------------------
+
+void TextEdit::when_changed(std::function<void()> callback) {
+  set_change_event(support::make_routine([callback = std::move(callback)](win::HWND) { callback(); }));
+}
+
+void TextEdit::when_selection_changed(std::function<void(TextIndex, TextIndex)> callback) {
+  set_selection_event(support::make_routine(
+      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t start_paragraph, std::int32_t start_index,
+                                       std::int32_t end_paragraph, std::int32_t end_index) {
+        callback({start_paragraph, start_index}, {end_paragraph, end_index});
+      }));
+}
+
+void TextEdit::when_character(std::function<bool(std::uint32_t)> callback) {
+  set_char_event(support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t, std::uint32_t code) {
+    return callback(code) ? 1 : 0;
+  }));
+}
+
+void TextEdit::when_number_stepped(std::function<void(std::int32_t)> callback) {
+  set_number_event(support::make_routine(
+      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t step) { callback(step); }));
+}
+
+namespace {
+
+// The shape of the wheel and scroll routines, (window, index, position, maximum, direction),
+// around a typed callback.
+support::Routine scroll_routine(std::function<void(std::int32_t, std::int32_t, bool)> callback) {
+  return support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t position,
+                                                               std::int32_t maximum, std::int32_t direction) {
+    callback(position, maximum, direction != 0);
+  });
+}
+
+}  // namespace
+
+void TextEdit::when_wheel(std::function<void(std::int32_t, std::int32_t, bool)> callback) {
+  set_wheel_event(scroll_routine(std::move(callback)));
+}
+
+void TextEdit::when_scrolled(std::function<void(std::int32_t, std::int32_t, bool)> callback) {
+  set_scroll_event(scroll_routine(std::move(callback)));
+}
+
+}  // namespace toolkit
