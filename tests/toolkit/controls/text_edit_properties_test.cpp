@@ -165,5 +165,24 @@ TEST_F(TextEditPropertiesTest, AMultiLineBoxHasNoNumberMode) {
   EXPECT_EQ(edit.set_number_mode(std::nullopt), false);
 }
 
+TEST_F(TextEditPropertiesTest, TheSpinButtonStepsANumberFieldWithinItsRange) {
+  open({.place = {.left = 20, .top = 20, .width = 100, .height = 30}});
+  EXPECT_TRUE(edit.set_number_mode(true, 0, 2));
+  SpinButton& spin = edit.spin_button();
+  ASSERT_EQ(spin.visible(), 1);
+  const int x = edit.get_x() + spin.left() + spin.width() / 2;
+  const int upper = edit.get_y() + spin.top() + 2;
+  const int lower = edit.get_y() + spin.top() + spin.height() - 2;
+  events();
+  Texts shown;
+  for (const int y : {upper, upper, upper, lower}) {
+    click(x, y);
+    wait(600);  // no double click
+    shown.push_back(edit.text());
+  }
+  EXPECT_EQ(shown, (Texts{"1", "2", "2", "1"}));
+  EXPECT_EQ(events(), (Texts{"change", "number -1", "change", "number -1", "change", "number -1", "change", "number 1"}));
+}
+
 }  // namespace
 }  // namespace toolkit::testing
