@@ -243,8 +243,10 @@ struct ListStyle {
   std::int32_t list_option = 0;
   bool always_show_buttons = false;
   std::int32_t corner_radius = 0;
-  // The font of the column titles; an empty face: the control's.
+  // The font of the column titles; an empty face: the toolkit's default face.
   FontSpec header_font;
+  // Table: where a cell's image and texts sit across the row: 0 top, 1 centred, 2 bottom.
+  std::int32_t cell_valign = 1;
   // The painter of cell buttons and marks, when one was given ready.
   bool has_element_skin = false;
   SkinState element_skin;
@@ -452,6 +454,44 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // Places a cell's gauge inside the cell by its size and alignments (3-pixel margins).
   void element_metric(std::int32_t item, std::int32_t column);
 
+  // ---- painting (list_table_paint.cpp, list_table_header_paint.cpp, list_table_item_paint.cpp,
+  //      list_table_row_paint.cpp, list_table_element_paint.cpp) ----
+  //
+  // The whole control is painted into its layer by paint: background, border, the table's
+  // headers, then the rows or items in view. The painters of one header, row or item also work
+  // on their own (canvas null): they draw on the layer as it is, wiping only their own area
+  // first, and bring the window up to date. Every drawing step is offered to the control's
+  // custom-draw routine with the numbers of what is drawn (set_custom_draw_args).
+
+  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
+             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  // Fills `area` (left, top, right, bottom) with the control's background colour (black drawn as
+  // 0x000001) at its second colour's alpha.
+  void paint_background(Canvas& canvas, const win::RECT& area);
+  // The header cell of a table column (1 .. column_count()); a list draws nothing.
+  void paint_header_column(std::int32_t column, Canvas* canvas = nullptr);
+  // One item of a list. defer: nothing while the host window has an update pending.
+  void paint_list_item(std::int32_t item, Canvas* canvas = nullptr, bool defer = false);
+  // One row of a table; refresh (on its own only) brings the window up to date afterwards.
+  void paint_table_row(std::int32_t item, Canvas* canvas = nullptr, bool skip_when_update_pending = false,
+                       bool refresh = false);
+  // The gauge of a cell when it is enabled; nothing for a cell that does not exist.
+  void paint_cell_gauge(std::int32_t item, std::int32_t column, Canvas& canvas);
+  // One element of a cell (column 1: the item's own), clipped to `clip`; nothing for an element
+  // that does not exist, is spare (columns 2 and up) or hidden.
+  void paint_cell_element(std::int32_t item, std::int32_t column, std::int32_t element, Canvas& canvas,
+                          const win::RECT& clip);
+  // The width of the element a cell anchors left of its main text (subtitle false) or of its
+  // subtitle; 0 without one.
+  std::int32_t anchored_width(const ListCell& cell, bool subtitle) const;
+  // Moves an element anchored to its cell's text (3, 4) or subtitle (5, 6) next to that text's
+  // measured box; answers the element's new bottom (0 for no such element).
+  std::int32_t attach_to_text(std::int32_t item, std::int32_t column, std::int32_t element);
+  // The whole control painted now, unless the host window has an update pending anyway.
+  void redraw_if_needed();
+  // Takes the hot look off an item (unset: the hot item) and repaints; false for no such item.
+  bool clear_item_state(std::optional<std::int32_t> item = std::nullopt);
+
   // ---- state, for the painters, the input handling and the tests ----
 
   ListVariant variant() const { return m_variant; }
@@ -497,6 +537,24 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void on_scrolled();
   // A row that leaves the laid-out range: no box and no tool.
   void forget_row_layout(std::int32_t row);
+  // The list's border and items, the table's border, headers and rows in view.
+  void paint_list_body(Canvas& canvas);
+  void paint_table_body(Canvas& canvas);
+  // A header, row or item painted on its own: a canvas on the layer as it is, with `area` wiped
+  // to transparent and, with background, filled with the control's background; false when the
+  // control has no layer.
+  bool open_area_canvas(Canvas& canvas, const win::RECT& area, bool background);
+  // A gauge whose place came out empty takes its left and right from item 1's gauge in the same
+  // column, when that exists; in columns 2 and up a left-aligned gauge starts 3 pixels in.
+  void settle_gauge_place(std::int32_t item, std::int32_t column);
+  // The colour of a cell's text in a row selected or not, plain or glowing: none when nothing
+  // gives one (the text is then not drawn).
+  std::optional<std::int32_t> cell_text_colour(const ListCell& cell, std::int32_t column, bool selected,
+                                               bool glow) const;
+  // A cell's text and subtitle in the cell's `area` right of an image `image_width` wide, with
+  // their measured boxes recorded where they are drawn.
+  void draw_cell_texts(Canvas& canvas, ListCell& cell, std::int32_t column, const RectF& area, float image_width,
+                       std::int32_t row_height, bool selected);
 
   ListVariant m_variant = ListVariant::List;
   std::vector<ListItem> m_items;
@@ -510,6 +568,12 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   Fresh<ListColumnDrag> m_column_drag;
   ListCellEdit m_edit;
   ListEvents m_events;
+  // A paint of the control, and one of a row, is running (a paint asked for meanwhile does nothing).
+  struct PaintGuards {
+    bool painting = false;
+    bool painting_row = false;
+  };
+  Fresh<PaintGuards> m_paint_guards;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
   VScrollBar m_vscroll;

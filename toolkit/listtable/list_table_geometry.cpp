@@ -140,6 +140,7 @@ void ListTable::element_metric(std::int32_t item_index, std::int32_t column) {
   const std::int32_t left = place(g.h_align, b.x, b.width, g.width);
   const std::int32_t top = place(g.v_align, b.y, b.height, g.height);
   g.rect = {left, top, left + g.width, top + g.height};
+  settle_gauge_place(item_index, column);
 }
 
 }  // namespace toolkit

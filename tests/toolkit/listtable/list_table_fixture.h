@@ -20,6 +20,9 @@ namespace toolkit {
 struct ListTableProbe {
   static ListSelection& selection(ListTable& control) { return control.m_selection; }
   static ListColours& colours(ListTable& control) { return control.m_colours; }
+  // The drawing options and geometry inputs, as the display setters would set them.
+  static ListStyle& style(ListTable& control) { return control.m_style; }
+  static ListGeometry& geometry(ListTable& control) { return control.m_geometry; }
   // The member bars, to read their ranges and to place them as a scroll would.
   static VScrollBar& vscroll(ListTable& control) { return control.m_vscroll; }
   static HScrollBar& hscroll(ListTable& control) { return control.m_hscroll; }

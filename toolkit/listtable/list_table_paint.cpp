@@ -1,0 +1,128 @@
+// The list and table control's paint into its layer: the background, the border of either
+// variant, then the table's headers and rows or the list's items in view, each by its painter; and
+// the two small repaint helpers.
+#include "platform/gdiplus/gdiplus.h"
+#include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/gdip_objects.h"
+#include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_arithmetic.h"
+
+namespace toolkit {
+
+namespace {
+
+using list_table_detail::TOLERANCE;
+
+// The table border's inner line: white at alpha 80.
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+constexpr std::int32_t INNER_LINE_ALPHA = 80;
+
+// The border: the outer line in `outer`, then the line one pixel inside it in `inner`.
+void draw_border(Canvas& canvas, float w, float h, gdip::ARGB outer, gdip::ARGB inner) {
+  const auto pen = new_pen(outer, 1.0F);
+  canvas.draw_rectangle(pen.get(), 0, 0, w - 1, h - 1);
+  gdip::GdipSetPenColor(pen.get(), inner);
+  canvas.draw_rectangle(pen.get(), 1, 1, w - 3, h - 3);
+}
+
+}  // namespace
+
+void ListTable::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+  if (m_geometry.layout_busy || m_paint_guards.painting) return;
+  m_paint_guards.painting = true;
+  ControlPaint frame(*this);
+  if (frame.begin(reason)) {
+    Canvas& canvas = frame.canvas();
+    paint_background(canvas, {0, 0, width(), height()});
+    if (is_table()) {
+      paint_table_body(canvas);
+    } else {
+      paint_list_body(canvas);
+    }
+    frame.end();
+  }
+  m_paint_guards.painting = false;
+}
+
+void ListTable::paint_background(Canvas& canvas, const win::RECT& area) {
+  // Black is painted as 0x000001: a colour of 0 would read as none.
+  m_colours.back_colour = back_colour() == 0 ? 1 : back_colour();
+  m_colours.back_alpha = second_colour_value();
+  const auto brush = new_solid_fill(color_to_argb(static_cast<std::uint32_t>(m_colours.back_colour), m_colours.back_alpha));
+  canvas.fill_rectangle(brush.get(), static_cast<float>(area.left), static_cast<float>(area.top),
+                        static_cast<float>(area.right - area.left), static_cast<float>(area.bottom - area.top));
+}
+
+void ListTable::paint_list_body(Canvas& canvas) {
+  if (m_style.show_border) {
+    // The inner line is drawn invisible (alpha 0), for a custom-draw routine to see it.
+    draw_border(canvas, static_cast<float>(width()), static_cast<float>(height()),
+                color_to_argb(static_cast<std::uint32_t>(m_colours.border_colour), 255),
+                color_to_argb(static_cast<std::uint32_t>(m_colours.back_colour), 0));
+  }
+  const ListGeometry& g = m_geometry;
+  if (g.last_laid_item > 0) {
+    for (std::int32_t i = g.first_laid_item; i <= g.last_laid_item; ++i) paint_list_item(i, &canvas);
+  }
+  gdip::GdipResetClip(canvas.graphics());
+}
+
+void ListTable::paint_table_body(Canvas& canvas) {
+  const std::int32_t w = width();
+  const std::int32_t h = height();
+  if (m_style.show_border) {
+    draw_border(canvas, static_cast<float>(w), static_cast<float>(h),
+                color_to_argb(static_cast<std::uint32_t>(m_colours.table_border_colour), m_colours.table_border_alpha),
+                color_to_argb(WHITE, INNER_LINE_ALPHA));
+  }
+  if (m_geometry.header_visible) {
+    for (std::int32_t c = 1; c <= column_count(); ++c) paint_header_column(c, &canvas);
+  }
+  gdip::GdipResetClip(canvas.graphics());
+  const ListGeometry& g = m_geometry;
+  if (g.last_laid_item > 0 && g.first_laid_item <= g.last_laid_item) {
+    // Only the rows in view are drawn, whatever the item count: a screen costs the same for ten
+    // rows as for ten thousand.
+    for (std::int32_t i = g.first_laid_item; i <= g.last_laid_item; ++i) {
+      if (i < 1 || i > g.item_total || i > item_count()) break;
+      if (item_in_view(i)) paint_table_row(i, &canvas);
+      const RectF& b = item(i)->bounds;
+      if (b.x - w > TOLERANCE || b.y - h > TOLERANCE) break;
+    }
+  }
+  gdip::GdipResetClip(canvas.graphics());
+}
+
+bool ListTable::open_area_canvas(Canvas& canvas, const win::RECT& area, bool background) {
+  const win::HDC layer = offscreen_dc();
+  if (layer == 0 || !canvas.create_from_hdc(layer, std::nullopt, get_index(), get_host_window())) return false;
+  gdip::GdipSetTextRenderingHint(canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
+  gdip::GdipSetClipRectI(canvas.graphics(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+                         gdip::CombineModeReplace);
+  gdip::GdipGraphicsClear(canvas.graphics(), 0);
+  gdip::GdipResetClip(canvas.graphics());
+  if (background) paint_background(canvas, area);
+  return true;
+}
+
+void ListTable::redraw_if_needed() {
+  if (!has_update_region()) paint(PAINT_FULL);
+}
+
+bool ListTable::clear_item_state(std::optional<std::int32_t> index) {
+  const std::int32_t target = index.value_or(m_selection.hot_item);
+  if (!valid_item(target)) return false;
+  item_at(target).hot = false;
+  if (is_table()) {
+    paint(PAINT_FULL);
+  } else {
+    paint_list_item(target);
+  }
+  m_selection.hot_item = 0;
+  m_selection.hot_button = 0;
+  return true;
+}
+
+}  // namespace toolkit
