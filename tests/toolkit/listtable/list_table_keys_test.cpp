@@ -33,7 +33,9 @@ TEST_F(ListTableInputTest, ArrowKeysMoveTheCurrentItemInEitherVariant) {
     }
     for (int i = 1; i <= 5; ++i) control.add_item({.text = "i" + std::to_string(i), .relayout = 0});
     control.relayout();
-    if (!c.table) ASSERT_EQ(control.geometry().per_line, 2);
+    if (!c.table) {
+      ASSERT_EQ(control.geometry().per_line, 2);
+    }
     control.select_item(c.from);
     control.set_focus();
     key(c.key);

@@ -185,7 +185,9 @@ TEST_F(ListTableMouseTest, DraggingADividerResizesItsColumnUnlessTheRoutineRefus
     inject_left_button_at(m_hwnd, at.x + c.dx, at.y + 30, false);
     EXPECT_EQ(m_list.column_width(1), c.width) << c.dx;
     EXPECT_FALSE(m_list.column_drag().resizing);
-    if (c.answer) EXPECT_EQ(asked, "1:90 ") << c.dx;
+    if (c.answer) {
+      EXPECT_EQ(asked, "1:90 ") << c.dx;
+    }
     reset_control();
   }
 }
