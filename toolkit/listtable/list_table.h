@@ -41,6 +41,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/press_behaviour.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/tool_tip.h"
 #include "toolkit/core/font_record.h"
@@ -54,6 +55,10 @@ inline constexpr std::int32_t SYSTEM_BUTTON_FACE_COLOUR = 0xF0F0F0;
 // The tip tool of the control as a whole; the tool of item i is row_tool_id(i).
 inline constexpr std::int32_t LIST_CONTROL_TOOL_ID = 0;
 constexpr std::int32_t row_tool_id(std::int32_t item) { return item; }
+// The tips of the cell element and of the element badge under the mouse: ids of their own, apart
+// from the control's tool and every row's.
+inline constexpr std::int32_t LIST_ELEMENT_TOOL_ID = -1;
+inline constexpr std::int32_t LIST_BADGE_TOOL_ID = -2;
 // The shortest thumb the layouts give a shown scroll bar (also for no content at all).
 inline constexpr std::int32_t LIST_MIN_THUMB = 10;
 
@@ -344,6 +349,12 @@ struct ListCellEdit {
   std::int32_t edit_value = 0;
 };
 
+// What set_colours takes: each value given is stored.
+struct ListHighlightColours {
+  std::optional<std::int32_t> hot_colour, hot_alpha, selected_colour, selected_alpha, item_fill_colour,
+      item_fill_alpha;
+};
+
 // The event routines the program stores.
 struct ListEvents {
   support::Routine element_toggle_event;
@@ -492,6 +503,99 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // Takes the hot look off an item (unset: the hot item) and repaints; false for no such item.
   bool clear_item_state(std::optional<std::int32_t> item = std::nullopt);
 
+  // ---- selection, item properties and event routines (list_table_selection.cpp) ----
+  //
+  // Points are in host-window coordinates. An item or column number outside the control gives
+  // the neutral answer and changes nothing.
+
+  // The item under a point: 1 .. count, 0 none, -1 the table's header, -2 a column divider.
+  std::int32_t item_at_point(std::int32_t x, std::int32_t y) const;
+  // The table's column under a point (in the hot row, else in the header); 0 none or on a list.
+  std::int32_t column_at_point(std::int32_t x, std::int32_t y) const;
+  // An item's box and a cell's box, truncated; zeros when refused.
+  win::RECT item_rect(std::int32_t item) const;
+  win::RECT cell_rect(std::int32_t item, std::int32_t column) const;
+  // Selects or deselects an item as the program asks; no event is fired. Single selection never
+  // leaves another item selected.
+  bool select_item(std::int32_t item, bool select = true);
+  bool is_item_selected(std::int32_t item) const;
+  // Appends the selected items in item order; answers how many.
+  std::int32_t selected_items(std::vector<std::int32_t>& out) const;
+  bool clear_all_selection();
+  std::int32_t current_item() const { return m_selection.current_item; }
+  bool set_keep_visible(bool keep = true, bool scroll_now = true);
+  bool scroll_to_item(std::int32_t item);
+  std::int32_t hot_or_current_item(bool current) const;
+  std::int32_t hot_or_current_column(bool current) const;
+  // Texts of an item (list) or of a cell (table, column 1 the row's own).
+  std::string item_text(std::int32_t item, std::int32_t column = 1) const;
+  std::string item_second_text(std::int32_t item, std::int32_t column = 1) const;
+  bool set_item_second_text(std::int32_t item, std::int32_t column, const std::string& text);
+  // Table only: the subtitle of a further column, else the row's own.
+  std::string item_subtitle(std::int32_t item, std::int32_t column) const;
+  std::string item_tip(std::int32_t item) const;
+  Bytes item_image(std::int32_t item) const;
+  // -1 for no such item.
+  std::int32_t item_data(std::int32_t item) const;
+  bool set_item_data(std::int32_t item, std::int32_t value);
+  // With a text given, stores it; answers the value in force.
+  std::string item_extra_text(std::int32_t item, std::optional<std::string> text = std::nullopt);
+  std::string item_extra_text2(std::int32_t item, std::optional<std::string> text = std::nullopt);
+  // The first item from `start` whose text (table: of `column`, else the row's) equals `text`
+  // (exact) or begins with it, case-sensitive; -1 none or refused.
+  std::int32_t find_item(const std::string& text, std::int32_t column = 0, std::int32_t start = 1,
+                         bool exact = true) const;
+  bool set_colours(const ListHighlightColours& colours);
+  bool set_colour_b(std::int32_t colour);
+  bool set_text_colours(std::optional<std::int32_t> item_text_colour = std::nullopt,
+                        std::optional<std::int32_t> selected_text_colour = std::nullopt, bool relayout_now = true);
+  bool set_border_colour(std::int32_t colour);
+  // Routines; an empty one removes the routine, except for the hot-change and spare routines,
+  // which refuse it and keep theirs.
+  void set_element_toggle_event(support::Routine routine);
+  void set_element_press_event(support::Routine routine);
+  void set_item_click_event(support::Routine routine);
+  void set_header_click_event(support::Routine routine);
+  void set_right_up_event(support::Routine routine);
+  void set_right_down_event(support::Routine routine);
+  void set_selection_event(support::Routine routine);
+  void set_double_click_event(support::Routine routine);
+  bool set_hot_change_event(support::Routine routine);
+  bool set_spare_event(support::Routine routine);
+
+  // The hit tests behind the mouse handling. item_under_point sets *column for the header only.
+  std::int32_t item_under_point(std::int32_t window_x, std::int32_t window_y, std::int32_t* column) const;
+  std::int32_t column_under_point(std::int32_t window_x, std::int32_t window_y) const;
+  // The element whose rectangle first holds the point, 0 when that element is not in use or
+  // hidden; *column is its column.
+  std::int32_t element_under_point(std::int32_t item, std::int32_t window_x, std::int32_t window_y,
+                                   std::int32_t* column) const;
+  // The first element badge that holds the point.
+  bool element_badge_under_point(std::int32_t item, std::int32_t& column, std::int32_t& element,
+                                 std::int32_t window_x, std::int32_t window_y) const;
+  bool point_on_image(std::int32_t item, std::int32_t window_x, std::int32_t window_y) const;
+  // A left press's selection: plain, Ctrl (toggle) or Shift (range from the anchor).
+  void click_select(std::int32_t window_x, std::int32_t window_y, Modifiers modifiers);
+  // Deselects every item; the current item stays. Always true.
+  bool clear_selection(bool repaint);
+  // With multi-selection, the first selected item; 0 none.
+  std::int32_t first_selected() const;
+  // Scrolls an item (unset: the current one) wholly outside the view back into it.
+  void ensure_visible(std::optional<std::int32_t> item = std::nullopt);
+
+  // ---- keys (list_table_keys.cpp) ----
+
+  // The arrow keys move the current item (a table: up and down; a list: by one and by a line);
+  // the old current item is deselected and the new one selected. No event is fired.
+  void on_keydown(std::uint32_t key);
+
+  // ---- mouse (list_table_input.cpp) ----
+
+  // Takes the hot and press look off the element the hot record names; relayout_now lays out.
+  void clear_hot_element(bool relayout_now);
+  // Takes the press look off the pressed element and forgets it.
+  void release_pressed_element();
+
   // ---- state, for the painters, the input handling and the tests ----
 
   ListVariant variant() const { return m_variant; }
@@ -501,6 +605,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   const ListGeometry& geometry() const { return m_geometry; }
   const ListSelection& selection() const { return m_selection; }
   const ListEvents& events() const { return m_events; }
+  const ListColumnDrag& column_drag() const { return m_column_drag; }
   const ToolTip& tooltip() const { return m_tooltip; }
   const VScrollBar& vscroll() const { return m_vscroll; }
   const HScrollBar& hscroll() const { return m_hscroll; }
@@ -535,6 +640,46 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void layout_variant();
   // A bar moved: the layout of the variant and a repaint.
   void on_scrolled();
+  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  win::LRESULT on_mouse_up(const MouseEvent& event) override;
+  win::LRESULT on_mouse_move(const MouseEvent& event) override;
+  win::LRESULT on_double_click(const MouseEvent& event) override;
+  win::LRESULT on_wheel(const WheelEvent& event) override;
+  win::LRESULT on_key_down(const KeyEvent& event) override;
+  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  // The element a record names, or null when the item, cell or element does not exist.
+  ListCellElement* element_of(const ListHotRecord& record);
+  // True when a shown member bar has a part under the window point.
+  bool pointer_on_bar(std::int32_t x, std::int32_t y);
+  // The element or badge of the hot item under the point into hit_record.
+  void find_hit(std::int32_t x, std::int32_t y);
+  void show_cursor(win::HCURSOR cursor);
+  // The tip of an element or badge over `local` (control coordinates).
+  void set_element_tip(std::int32_t tool, const win::RECT& local, const std::string& text);
+  void drop_element_tips();
+  // Repaints the row or item whose hot look changed.
+  void repaint_hot(std::int32_t item);
+  // A move during a divider drag: the column's new width, when positive and not vetoed.
+  void drag_divider(std::int32_t x);
+  // The hot item and element follow the pointer, with the hot-change event.
+  void track_hot(std::int32_t x, std::int32_t y);
+  // A left press: divider drag, header click, element press, image click or click selection.
+  void left_press(std::int32_t x, std::int32_t y, Modifiers modifiers);
+  // The one path that changes an item's selected flag, with selected_indices in step.
+  void select_one(std::int32_t item);
+  void deselect_one(std::int32_t item);
+  // Takes the first entry equal to the item out of selected_indices; the flag is the caller's.
+  void remove_selection_entry(std::int32_t item);
+  // Paints one item or row on its own and shows it.
+  void repaint_item(std::int32_t item);
+  // The first element rectangle (badges: badge rectangle of an element with a badge) of an item's
+  // cells, column by column, that holds the window point.
+  std::optional<ListHotRecord> first_element_at(std::int32_t item, std::int32_t window_x, std::int32_t window_y,
+                                                bool badges) const;
+  // The list item or the table cell the property operations address; null when refused.
+  const ListCell* addressed_cell(std::int32_t item, std::int32_t column) const;
+  // Calls a routine with (host window, control index, values...).
+  void fire(const support::Routine& routine, std::initializer_list<std::int32_t> values);
   // A row that leaves the laid-out range: no box and no tool.
   void forget_row_layout(std::int32_t row);
   // The list's border and items, the table's border, headers and rows in view.
@@ -566,6 +711,8 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // What is under the mouse, pressed or dragged belongs to the control on its window: a copy
   // starts without.
   Fresh<ListColumnDrag> m_column_drag;
+  // A left press holds the mouse until the release.
+  PressBehaviour m_press{{.capture = true}};
   ListCellEdit m_edit;
   ListEvents m_events;
   // A paint of the control, and one of a row, is running (a paint asked for meanwhile does nothing).

@@ -20,6 +20,7 @@ namespace toolkit {
 struct ListTableProbe {
   static ListSelection& selection(ListTable& control) { return control.m_selection; }
   static ListColours& colours(ListTable& control) { return control.m_colours; }
+  static ListEvents& events(ListTable& control) { return control.m_events; }
   // The drawing options and geometry inputs, as the display setters would set them.
   static ListStyle& style(ListTable& control) { return control.m_style; }
   static ListGeometry& geometry(ListTable& control) { return control.m_geometry; }

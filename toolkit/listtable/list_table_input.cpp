@@ -1,0 +1,332 @@
+// The list and table control's mouse: hot tracking with the cursor and the element tips, column
+// resizing by dragging a header divider, element presses, click selection with its events, the
+// right button, the double click and the wheel. The base decodes the messages; these are the
+// typed handlers, each ending in the base's common handling.
+#include <algorithm>
+
+#include "platform/win/user.h"
+#include "support/invoke.h"
+#include "toolkit/listtable/list_table.h"
+#include "toolkit/window/toolkit_startup.h"
+
+namespace toolkit {
+
+namespace {
+
+// The part a left press holds the mouse for.
+constexpr std::int32_t PRESSED_CONTROL = 1;
+
+}  // namespace
+
+ListCellElement* ListTable::element_of(const ListHotRecord& record) {
+  if (record.element <= 0 || !valid_item(record.item)) return nullptr;
+  if (record.column != 1 && !valid_column(record.column)) return nullptr;
+  ListCell& at = cell_at(record.item, record.column);
+  if (record.element > static_cast<std::int32_t>(at.elements.size())) return nullptr;
+  return &at.elements[static_cast<std::size_t>(record.element - 1)];
+}
+
+void ListTable::clear_hot_element(bool relayout_now) {
+  ListCellElement* element = element_of(m_selection.hot_record);
+  if (element == nullptr) return;
+  element->hot = false;
+  element->badge_hot = false;
+  element->pressed = false;
+  element->badge_pressed = false;
+  if (relayout_now) relayout();
+}
+
+void ListTable::release_pressed_element() {
+  ListHotRecord& press = m_selection.press_record;
+  if (press.element <= 0) return;
+  if (ListCellElement* element = element_of(press)) {
+    element->pressed = false;
+    element->badge_pressed = false;
+  }
+  press = {};
+}
+
+bool ListTable::pointer_on_bar(std::int32_t x, std::int32_t y) {
+  if (m_geometry.vscroll_shown && m_vscroll.hit_test(x, y) != ScrollPart::None) return true;
+  return m_geometry.hscroll_shown && m_hscroll.hit_test(x, y) != ScrollPart::None;
+}
+
+void ListTable::find_hit(std::int32_t x, std::int32_t y) {
+  ListSelection& s = m_selection;
+  std::int32_t column = 0;
+  std::int32_t element = 0;
+  if (element_badge_under_point(s.hot_item, column, element, x, y)) {
+    s.hit_record = {s.hot_item, column, element, 1};
+    return;
+  }
+  element = element_under_point(s.hot_item, x, y, &column);
+  s.hit_record = {s.hot_item, element > 0 ? column : 0, element, 0};
+}
+
+void ListTable::show_cursor(win::HCURSOR cursor) {
+  if (cursor != 0) win::SetCursor(cursor);
+}
+
+void ListTable::set_element_tip(std::int32_t tool, const win::RECT& local, const std::string& text) {
+  const win::RECT control = get_bounds();
+  m_tooltip.set_tip(tool, text);
+  m_tooltip.set_tool_rect(tool, {local.left + control.left, local.top + control.top, local.right + control.left,
+                                 local.bottom + control.top});
+}
+
+void ListTable::drop_element_tips() {
+  m_tooltip.delete_tool(LIST_ELEMENT_TOOL_ID);
+  m_tooltip.delete_tool(LIST_BADGE_TOOL_ID);
+}
+
+void ListTable::repaint_hot(std::int32_t item) {
+  if (!valid_item(item)) return;
+  if (is_table()) {
+    paint_table_row(item, nullptr, false, true);
+  } else {
+    paint_list_item(item, nullptr, true);
+  }
+}
+
+void ListTable::drag_divider(std::int32_t x) {
+  const ListColumnDrag& drag = m_column_drag;
+  if (!m_selection.left_button_down || !valid_column(drag.divider_column)) return;
+  const std::int32_t width = drag.resize_start_width + x - drag.resize_start_x;
+  if (width <= 0) return;
+  if (m_events.column_resize_event &&
+      support::invoke_code_pointer(m_events.column_resize_event, get_index(), drag.divider_column, width) != 1) {
+    return;
+  }
+  set_column_width(drag.divider_column, width);
+}
+
+// ---- moves ----
+
+win::LRESULT ListTable::on_mouse_move(const MouseEvent& event) {
+  ListSelection& s = m_selection;
+  ListColumnDrag& drag = m_column_drag;
+  const std::int32_t x = event.window_at.x;
+  const std::int32_t y = event.window_at.y;
+  s.hot_column = column_under_point(x, y);
+  const bool on_bar = pointer_on_bar(x, y);
+  if (!drag.resizing) s.hot_item = item_under_point(x, y, &drag.divider_column);
+
+  if (is_table()) {
+    if ((s.hot_item == -2 && m_style.columns_resizable) || drag.resizing) {
+      show_cursor(size_cursor());
+      drag_divider(x);
+    } else {
+      s.hot_cell_column = column_under_point(x, y);
+      find_hit(x, y);
+      if (m_events.image_click_enabled && point_on_image(s.hot_item, x, y)) show_cursor(m_style.hand_cursor);
+      if (const ListCellElement* element = element_of(s.hit_record)) {
+        if (!element->disabled && !on_bar && element->face_mode == 0) show_cursor(m_style.hand_cursor);
+        if (s.hit_record.part > 0) {
+          m_tooltip.delete_tool(LIST_ELEMENT_TOOL_ID);
+          set_element_tip(LIST_BADGE_TOOL_ID, element->badge_rect, element->badge.tip);
+        } else if (s.hit_record.element != s.hot_record.element || s.hit_record.column != s.hot_record.column) {
+          m_tooltip.delete_tool(LIST_BADGE_TOOL_ID);
+          set_element_tip(LIST_ELEMENT_TOOL_ID, element->rect, element->tip);
+        }
+      } else {
+        drop_element_tips();
+        clear_hot_element(true);
+      }
+    }
+  }
+
+  if (!on_bar) {
+    track_hot(x, y);
+  } else {
+    clear_hot_element(false);
+    if (valid_item(s.previous_hot_item)) {
+      item_at(s.previous_hot_item).hot = false;
+      repaint_hot(s.previous_hot_item);
+    }
+    s.hot_item = s.previous_hot_item = 0;
+    s.hot_record = s.hit_record = {};
+  }
+  if (is_table() && !m_style.whole_row_highlight && s.hot_cell_column != 0) repaint_hot(s.hot_item);
+  return ControlBase::on_mouse_move(event);
+}
+
+void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
+  ListSelection& s = m_selection;
+  if (s.hot_item != s.previous_hot_item && s.hot_item != -1) {
+    if (valid_item(s.previous_hot_item)) {
+      item_at(s.previous_hot_item).hot = false;
+      clear_hot_element(false);
+      repaint_hot(s.previous_hot_item);
+    }
+    if (valid_item(s.hot_item)) {
+      item_at(s.hot_item).hot = true;
+      if (ListCellElement* element = element_of(s.hit_record)) {
+        element->hot = true;
+        element->badge_hot = s.hit_record.part > 0;
+      }
+      repaint_hot(s.hot_item);
+    }
+    fire(m_events.hot_change_event, {s.hot_item, s.previous_hot_item});
+    s.previous_hot_item = s.hot_item;
+    s.hot_record = s.hit_record;
+    return;
+  }
+  if (!is_table() || s.hot_item <= 0) return;
+  const ListHotRecord& hit = s.hit_record;
+  if (hit.element != s.hot_record.element || hit.element == 0 || hit.column != s.hot_record.column) {
+    clear_hot_element(false);
+    if (ListCellElement* element = element_of(hit)) {
+      element->hot = true;
+      element->badge_hot = hit.part > 0;
+      repaint_hot(hit.item);
+    }
+    s.hot_record = hit;
+  } else if (ListCellElement* element = element_of(hit)) {
+    element->badge_hot = hit.part > 0;
+    repaint_hot(hit.item);
+  }
+}
+
+win::LRESULT ListTable::on_pointer_left(const PointerEvent& event) {
+  ListSelection& s = m_selection;
+  s.left_button_down = false;
+  // Leaving ends a column drag too: no sizing cursor and no frozen hot item stay behind.
+  m_column_drag.resizing = false;
+  m_press.cancel();
+  if (valid_item(s.previous_hot_item)) item_at(s.previous_hot_item).hot = false;
+  clear_hot_element(false);
+  if (s.hot_record.element == 0 && s.previous_hot_item > 0) repaint_hot(s.previous_hot_item);
+  s.previous_hot_item = s.hot_item = 0;
+  s.hot_record = s.hit_record = {};
+  if (s.press_record.element > 0) release_pressed_element();
+  drop_element_tips();
+  return ControlBase::on_pointer_left(event);
+}
+
+// ---- buttons ----
+
+win::LRESULT ListTable::on_mouse_down(const MouseEvent& event) {
+  const std::int32_t x = event.window_at.x;
+  const std::int32_t y = event.window_at.y;
+  if (event.button == MouseButton::Right) {
+    fire(m_events.right_down_event, {item_under_point(x, y, nullptr)});
+    return ControlBase::on_mouse_down(event);
+  }
+  if (event.button != MouseButton::Left) return ControlBase::on_mouse_down(event);
+  left_press(x, y, event.modifiers);
+  return ControlBase::on_mouse_down(event);
+}
+
+void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) {
+  ListSelection& s = m_selection;
+  ListColumnDrag& drag = m_column_drag;
+  s.current_column = column_under_point(x, y);
+  s.left_button_down = true;
+  s.hot_item = item_under_point(x, y, &drag.divider_column);
+  m_press.press(PRESSED_CONTROL, this);
+
+  if (is_table() && s.hot_item == -2 && m_style.columns_resizable && valid_column(drag.divider_column)) {
+    drag.resize_start_x = x;
+    drag.resize_start_width = column_at(drag.divider_column).width;
+    drag.resizing = true;
+    show_cursor(size_cursor());
+    return;
+  }
+  if (is_table() && s.hot_item == -1) {
+    fire(m_events.header_click_event, {column_under_point(x, y)});
+    return;
+  }
+  if (is_table()) s.hot_cell_column = column_under_point(x, y);
+  if (pointer_on_bar(x, y)) return;
+
+  find_hit(x, y);
+  if (m_events.image_click_enabled && point_on_image(s.hot_item, x, y)) {
+    fire(m_events.image_click_event, {s.hot_item});
+    return;
+  }
+  if (ListCellElement* element = element_of(s.hit_record)) {
+    const ListHotRecord hit = s.hit_record;
+    if (!element->disabled && element->face_mode == 0) show_cursor(m_style.hand_cursor);
+    if (hit.part > 0) {
+      s.press_record = hit;
+      element->badge_pressed = true;
+      repaint_hot(hit.item);
+      if (!element->badge_disabled) fire(m_events.element_press_event, {hit.item, hit.column, hit.element});
+    } else {
+      s.press_record = {hit.item, hit.column, hit.element, 0};
+      element->pressed = true;
+      repaint_hot(hit.item);
+      if (!element->disabled) fire(m_events.element_toggle_event, {hit.item, hit.column, hit.element});
+    }
+    return;
+  }
+
+  // The selection event compares with the current item before the press, so a Shift range, which
+  // moves the previous item along, is reported too.
+  const std::int32_t before = s.previous_item;
+  click_select(x, y, modifiers);
+  if (s.hot_item > 0) fire(m_events.item_click_event, {s.hot_item, s.current_column});
+  if (s.current_item != before) fire(m_events.selection_event, {s.current_item});
+  s.previous_item = s.current_item;
+}
+
+win::LRESULT ListTable::on_mouse_up(const MouseEvent& event) {
+  const std::int32_t x = event.window_at.x;
+  const std::int32_t y = event.window_at.y;
+  if (event.button == MouseButton::Right) {
+    fire(m_events.right_up_event, {item_under_point(x, y, nullptr)});
+    return ControlBase::on_mouse_up(event);
+  }
+  if (event.button != MouseButton::Left) return ControlBase::on_mouse_up(event);
+  ListSelection& s = m_selection;
+  m_press.cancel();
+  s.current_column = column_under_point(x, y);
+  s.left_button_down = false;
+  m_column_drag.resizing = false;
+  if (!is_table() && m_style.list_option != 0 && valid_item(s.hot_item)) repaint_hot(s.hot_item);
+  ListHotRecord& press = s.press_record;
+  if (press.part > 0) {
+    if (ListCellElement* element = element_of(press)) {
+      element->badge_pressed = true;
+      element->hot = false;
+      element->pressed = false;
+      repaint_hot(press.item);
+    }
+    press.part = 0;
+    relayout();
+  } else if (press.element > 0) {
+    release_pressed_element();
+    relayout();
+  }
+  return ControlBase::on_mouse_up(event);
+}
+
+win::LRESULT ListTable::on_double_click(const MouseEvent& event) {
+  if (event.button == MouseButton::Left) {
+    const std::int32_t x = event.window_at.x;
+    const std::int32_t y = event.window_at.y;
+    // Both bars are asked, shown or not.
+    const bool on_bar =
+        m_vscroll.hit_test(x, y) != ScrollPart::None || m_hscroll.hit_test(x, y) != ScrollPart::None;
+    if (!on_bar) fire(m_events.double_click_event, {item_under_point(x, y, nullptr), column_under_point(x, y)});
+  }
+  return ControlBase::on_double_click(event);
+}
+
+win::LRESULT ListTable::on_wheel(const WheelEvent& event) {
+  if (m_geometry.vscroll_shown) {
+    if (event.delta > 0) {
+      if (m_vscroll.position() != 1) m_vscroll.scroll(ScrollMode::Wheel, 0);
+    } else if (m_vscroll.position() != m_vscroll.maximum()) {
+      m_vscroll.scroll(ScrollMode::Wheel, 1);
+    }
+  }
+  return ControlBase::on_wheel(event);
+}
+
+win::LRESULT ListTable::on_key_down(const KeyEvent& event) {
+  on_keydown(event.key);
+  return ControlBase::on_key_down(event);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,440 @@
+// The list and table control's selection, hit tests, item properties and event routines: what
+// lies under a point, which items are selected and current, the texts and data of items and
+// cells, the control-wide colours and the routines the control fires.
+//
+// The selection has one owner: an item's `selected` flag is set exactly when its number is in
+// selected_indices. Every path that selects or deselects (select_item, a click, an arrow key,
+// clear_selection) goes through select_one / deselect_one, which keep the two in step.
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_arithmetic.h"
+
+namespace toolkit {
+
+namespace {
+
+using list_table_detail::box_to_rect;
+using list_table_detail::TOLERANCE;
+
+// The last pixels of a header cell that count as its divider.
+constexpr double DIVIDER_GRIP = 3;
+
+bool box_holds(const RectF& b, double x, double y) {
+  return x - b.x >= -TOLERANCE && x - (b.x + b.width) <= TOLERANCE && y - b.y >= -TOLERANCE &&
+         y - (b.y + b.height) <= TOLERANCE;
+}
+
+bool rect_holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+}  // namespace
+
+// ---- selection list ----
+
+void ListTable::select_one(std::int32_t item) {
+  if (!valid_item(item)) return;
+  ListItem& it = item_at(item);
+  if (!it.selected) m_selection.selected_indices.push_back(item);
+  it.selected = true;
+}
+
+void ListTable::deselect_one(std::int32_t item) {
+  if (!valid_item(item)) return;
+  item_at(item).selected = false;
+  remove_selection_entry(item);
+}
+
+void ListTable::remove_selection_entry(std::int32_t item) {
+  std::vector<std::int32_t>& list = m_selection.selected_indices;
+  const auto found = std::find(list.begin(), list.end(), item);
+  if (found != list.end()) list.erase(found);
+}
+
+bool ListTable::clear_selection(bool repaint) {
+  for (const std::int32_t i : m_selection.selected_indices) {
+    if (valid_item(i)) item_at(i).selected = false;
+  }
+  m_selection.selected_indices.clear();
+  if (repaint) {
+    if (is_table()) {
+      redraw_if_needed();
+    } else {
+      paint(PAINT_FULL);
+    }
+  }
+  return true;
+}
+
+std::int32_t ListTable::first_selected() const {
+  if (!m_style.multi_select) return 0;
+  for (std::int32_t i = 1; i <= item_count(); ++i) {
+    if (m_items[static_cast<std::size_t>(i - 1)].selected) return i;
+  }
+  return 0;
+}
+
+void ListTable::repaint_item(std::int32_t item) {
+  if (!valid_item(item)) return;
+  if (is_table()) {
+    paint_table_row(item, nullptr, false, true);
+  } else {
+    paint_list_item(item);
+  }
+}
+
+void ListTable::ensure_visible(std::optional<std::int32_t> which) {
+  const std::int32_t item = which.value_or(m_selection.current_item);
+  if (!valid_item(item)) return;
+  if (is_table()) {
+    table_relayout(item, true);
+  } else {
+    layout_items(item);
+  }
+  const win::RECT r = item_rect(item);
+  const std::int32_t h = height();
+  const std::int32_t header = is_table() && m_geometry.header_visible ? m_geometry.header_height : 0;
+  const std::int32_t position = m_vscroll.position();
+  std::int32_t target = position;
+  if (r.bottom > 0) {
+    if (r.top < h) return;
+    // Wholly below the view: its bottom comes to the lower edge.
+    target = position + (r.bottom - h);
+  } else {
+    // Wholly above: its top comes to the upper edge, under a shown header.
+    target = position - (-r.top + header);
+  }
+  m_vscroll.position(target);
+  on_scrolled();
+}
+
+// ---- selection by the program ----
+
+bool ListTable::select_item(std::int32_t item, bool select) {
+  if (!valid_item(item)) return false;
+  ListSelection& s = m_selection;
+  const std::int32_t p = s.previous_item;
+  const bool was = item_at(item).selected;
+  if (select) {
+    // Single selection: the item selected before goes, whichever item it was.
+    if (!m_style.multi_select) {
+      for (const std::int32_t other : std::vector<std::int32_t>(s.selected_indices)) {
+        if (other == item) continue;
+        deselect_one(other);
+        if (other != p) repaint_item(other);
+      }
+      if (valid_item(p) && p != item) {
+        deselect_one(p);
+        repaint_item(p);
+      }
+    }
+    select_one(item);
+    s.current_item = item;
+    s.previous_item = s.selection_anchor = item;
+  } else {
+    item_at(item).selected = false;
+    if (!m_style.multi_select) {
+      s.current_item = s.previous_item = s.selection_anchor = 0;
+    } else if (item == s.current_item) {
+      s.current_item = s.previous_item = s.selection_anchor = first_selected();
+    }
+    if (was) remove_selection_entry(item);
+  }
+  if (s.keep_visible) {
+    ensure_visible();
+  } else {
+    repaint_item(item);
+  }
+  return true;
+}
+
+bool ListTable::is_item_selected(std::int32_t item) const {
+  const ListItem* it = this->item(item);
+  return it != nullptr && it->selected;
+}
+
+std::int32_t ListTable::selected_items(std::vector<std::int32_t>& out) const {
+  std::int32_t appended = 0;
+  for (std::int32_t i = 1; i <= item_count(); ++i) {
+    if (m_items[static_cast<std::size_t>(i - 1)].selected) {
+      out.push_back(i);
+      ++appended;
+    }
+  }
+  return appended;
+}
+
+bool ListTable::clear_all_selection() { return clear_selection(true); }
+
+bool ListTable::set_keep_visible(bool keep, bool scroll_now) {
+  m_selection.keep_visible = keep;
+  if (keep && scroll_now) ensure_visible();
+  return true;
+}
+
+bool ListTable::scroll_to_item(std::int32_t item) {
+  if (!valid_item(item)) return false;
+  ensure_visible(item);
+  return true;
+}
+
+std::int32_t ListTable::hot_or_current_item(bool current) const {
+  return current ? m_selection.current_item : m_selection.hot_item;
+}
+
+std::int32_t ListTable::hot_or_current_column(bool current) const {
+  return current ? m_selection.current_column : m_selection.hot_column;
+}
+
+// ---- hit tests ----
+
+std::int32_t ListTable::item_under_point(std::int32_t window_x, std::int32_t window_y, std::int32_t* column) const {
+  const double x = to_local_x(window_x);
+  const double y = to_local_y(window_y);
+  const ListGeometry& g = m_geometry;
+  if (is_table() && g.header_visible) {
+    const double header_bottom = g.margin_top + g.header_height;
+    for (std::int32_t c = 1; c <= column_count(); ++c) {
+      const RectF& b = m_columns[static_cast<std::size_t>(c - 1)].bounds;
+      const double right = static_cast<double>(b.x) + b.width;
+      if (x - (right - DIVIDER_GRIP) >= -TOLERANCE && x - right <= TOLERANCE && y > g.margin_top &&
+          y <= header_bottom) {
+        if (column != nullptr) *column = c;
+        return -2;
+      }
+    }
+    if (y <= header_bottom) {
+      if (column != nullptr) *column = 0;
+      return -1;
+    }
+  }
+  if (g.first_laid_item >= 1) {
+    for (std::int32_t i = g.first_laid_item; i <= std::min(g.last_laid_item, item_count()); ++i) {
+      if (box_holds(m_items[static_cast<std::size_t>(i - 1)].bounds, x, y)) return i;
+    }
+  }
+  if (column != nullptr) *column = 0;
+  return 0;
+}
+
+std::int32_t ListTable::column_under_point(std::int32_t window_x, std::int32_t window_y) const {
+  if (!is_table()) return 0;
+  const double x = to_local_x(window_x);
+  const double y = to_local_y(window_y);
+  const ListItem* hot = item(m_selection.hot_item);
+  if (hot != nullptr) {
+    RectF first = hot->bounds;
+    first.width = static_cast<float>(m_columns.front().width);
+    if (box_holds(first, x, y)) return 1;
+    for (std::size_t n = 0; n < hot->sub_items.size(); ++n) {
+      if (box_holds(hot->sub_items[n].bounds, x, y)) return static_cast<std::int32_t>(n) + 2;
+    }
+    return 0;
+  }
+  if (m_selection.hot_item >= 1) return 0;
+  for (std::int32_t c = 1; c <= column_count(); ++c) {
+    if (box_holds(m_columns[static_cast<std::size_t>(c - 1)].bounds, x, y)) return c;
+  }
+  return 0;
+}
+
+std::optional<ListHotRecord> ListTable::first_element_at(std::int32_t item, std::int32_t window_x,
+                                                        std::int32_t window_y, bool badges) const {
+  if (!is_table() || !valid_item(item)) return std::nullopt;
+  const std::int32_t x = to_local_x(window_x);
+  const std::int32_t y = to_local_y(window_y);
+  for (std::int32_t c = 1; c <= column_count(); ++c) {
+    const ListCell* at = cell(item, c);
+    if (at == nullptr) continue;
+    for (std::size_t e = 0; e < at->elements.size(); ++e) {
+      const ListCellElement& element = at->elements[e];
+      const bool hit = badges ? element.has_badge && rect_holds(element.badge_rect, x, y) : rect_holds(element.rect, x, y);
+      if (hit) return ListHotRecord{item, c, static_cast<std::int32_t>(e) + 1, badges ? 1 : 0};
+    }
+  }
+  return std::nullopt;
+}
+
+std::int32_t ListTable::element_under_point(std::int32_t item, std::int32_t window_x, std::int32_t window_y,
+                                            std::int32_t* column) const {
+  const std::optional<ListHotRecord> hit = first_element_at(item, window_x, window_y, false);
+  if (!hit) return 0;
+  if (column != nullptr) *column = hit->column;
+  const ListCellElement& element = cell(item, hit->column)->elements[static_cast<std::size_t>(hit->element - 1)];
+  return element.in_use && !element.hidden ? hit->element : 0;
+}
+
+bool ListTable::element_badge_under_point(std::int32_t item, std::int32_t& column, std::int32_t& element,
+                                          std::int32_t window_x, std::int32_t window_y) const {
+  const std::optional<ListHotRecord> hit = first_element_at(item, window_x, window_y, true);
+  if (!hit) return false;
+  column = hit->column;
+  element = hit->element;
+  return true;
+}
+
+bool ListTable::point_on_image(std::int32_t item, std::int32_t window_x, std::int32_t window_y) const {
+  const ListItem* it = this->item(item);
+  return it != nullptr && rect_holds(it->image_rect, to_local_x(window_x), to_local_y(window_y));
+}
+
+std::int32_t ListTable::item_at_point(std::int32_t x, std::int32_t y) const { return item_under_point(x, y, nullptr); }
+
+std::int32_t ListTable::column_at_point(std::int32_t x, std::int32_t y) const { return column_under_point(x, y); }
+
+win::RECT ListTable::item_rect(std::int32_t item) const {
+  const ListItem* it = this->item(item);
+  if (it == nullptr) return {};
+  return box_to_rect(it->bounds);
+}
+
+win::RECT ListTable::cell_rect(std::int32_t item, std::int32_t column) const {
+  if (!valid_column(column) || !valid_item(item)) return {};
+  const ListItem& it = m_items[static_cast<std::size_t>(item - 1)];
+  if (column == 1) {
+    RectF first = it.bounds;
+    first.width = static_cast<float>(m_columns.front().width);
+    return box_to_rect(first);
+  }
+  return box_to_rect(it.sub_items[static_cast<std::size_t>(column - 2)].bounds);
+}
+
+// ---- item and cell properties ----
+
+const ListCell* ListTable::addressed_cell(std::int32_t item, std::int32_t column) const {
+  if (!valid_item(item)) return nullptr;
+  if (!is_table()) return this->item(item);
+  return valid_column(column) ? cell(item, column) : nullptr;
+}
+
+std::string ListTable::item_text(std::int32_t item, std::int32_t column) const {
+  const ListCell* at = addressed_cell(item, column);
+  return at != nullptr ? at->text : std::string();
+}
+
+std::string ListTable::item_second_text(std::int32_t item, std::int32_t column) const {
+  const ListCell* at = addressed_cell(item, column);
+  return at != nullptr ? at->second_text : std::string();
+}
+
+bool ListTable::set_item_second_text(std::int32_t item, std::int32_t column, const std::string& text) {
+  if (addressed_cell(item, column) == nullptr) return false;
+  (is_table() ? cell_at(item, column) : static_cast<ListCell&>(item_at(item))).second_text = text;
+  return true;
+}
+
+std::string ListTable::item_subtitle(std::int32_t item, std::int32_t column) const {
+  if (!is_table() || !valid_item(item)) return {};
+  const std::int32_t c = column >= 2 && column <= column_count() ? column : 1;
+  return cell(item, c)->subtitle;
+}
+
+std::string ListTable::item_tip(std::int32_t item) const {
+  const ListItem* it = this->item(item);
+  return it != nullptr ? it->tip : std::string();
+}
+
+Bytes ListTable::item_image(std::int32_t item) const {
+  const ListItem* it = this->item(item);
+  return it != nullptr ? it->image : Bytes();
+}
+
+std::int32_t ListTable::item_data(std::int32_t item) const {
+  const ListItem* it = this->item(item);
+  return it != nullptr ? it->data : -1;
+}
+
+bool ListTable::set_item_data(std::int32_t item, std::int32_t value) {
+  if (!valid_item(item)) return false;
+  item_at(item).data = value;
+  return true;
+}
+
+std::string ListTable::item_extra_text(std::int32_t item, std::optional<std::string> text) {
+  if (!valid_item(item)) return {};
+  if (text) item_at(item).extra_text = *text;
+  return item_at(item).extra_text;
+}
+
+std::string ListTable::item_extra_text2(std::int32_t item, std::optional<std::string> text) {
+  if (!valid_item(item)) return {};
+  if (text) item_at(item).extra_text2 = *text;
+  return item_at(item).extra_text2;
+}
+
+std::int32_t ListTable::find_item(const std::string& text, std::int32_t column, std::int32_t start, bool exact) const {
+  if (!valid_item(start) || text.empty()) return -1;
+  for (std::int32_t i = start; i <= item_count(); ++i) {
+    const std::int32_t c = is_table() && column >= 2 && column <= column_count() ? column : 1;
+    const std::string& candidate = cell(i, c)->text;
+    const bool match = exact ? candidate == text : !candidate.empty() && candidate.starts_with(text);
+    if (match) return i;
+  }
+  return -1;
+}
+
+// ---- colours ----
+
+bool ListTable::set_colours(const ListHighlightColours& c) {
+  ListColours& k = m_colours;
+  if (c.hot_colour) k.hot_colour = *c.hot_colour;
+  if (c.hot_alpha) k.hot_alpha = *c.hot_alpha;
+  if (c.selected_colour) k.selected_colour = *c.selected_colour;
+  if (c.selected_alpha) k.selected_alpha = *c.selected_alpha;
+  if (c.item_fill_colour) k.item_fill_colour = *c.item_fill_colour;
+  if (c.item_fill_alpha) k.item_fill_alpha = *c.item_fill_alpha;
+  return true;
+}
+
+bool ListTable::set_colour_b(std::int32_t colour) {
+  m_colours.selected_text_colour = colour;
+  return true;
+}
+
+bool ListTable::set_text_colours(std::optional<std::int32_t> item_text_colour,
+                                 std::optional<std::int32_t> selected_text_colour, bool relayout_now) {
+  if (item_text_colour) m_colours.item_text_colour = *item_text_colour;
+  if (selected_text_colour) m_colours.selected_text_colour = *selected_text_colour;
+  if (relayout_now) relayout();
+  return true;
+}
+
+bool ListTable::set_border_colour(std::int32_t colour) {
+  m_colours.border_colour = colour;
+  relayout();
+  return true;
+}
+
+// ---- event routines ----
+
+void ListTable::set_element_toggle_event(support::Routine r) { m_events.element_toggle_event = std::move(r); }
+void ListTable::set_element_press_event(support::Routine r) { m_events.element_press_event = std::move(r); }
+void ListTable::set_item_click_event(support::Routine r) { m_events.item_click_event = std::move(r); }
+void ListTable::set_header_click_event(support::Routine r) { m_events.header_click_event = std::move(r); }
+void ListTable::set_right_up_event(support::Routine r) { m_events.right_up_event = std::move(r); }
+void ListTable::set_right_down_event(support::Routine r) { m_events.right_down_event = std::move(r); }
+void ListTable::set_selection_event(support::Routine r) { m_events.selection_event = std::move(r); }
+void ListTable::set_double_click_event(support::Routine r) { m_events.double_click_event = std::move(r); }
+
+bool ListTable::set_hot_change_event(support::Routine r) {
+  if (!r) return false;
+  m_events.hot_change_event = std::move(r);
+  return true;
+}
+
+bool ListTable::set_spare_event(support::Routine r) {
+  if (!r) return false;
+  m_events.spare_event = std::move(r);
+  return true;
+}
+
+void ListTable::fire(const support::Routine& routine, std::initializer_list<std::int32_t> values) {
+  if (!routine) return;
+  std::vector<support::Value> args{static_cast<support::Value>(get_host_window()), get_index()};
+  for (const std::int32_t v : values) args.push_back(v);
+  support::invoke_with_args(routine, std::span<const support::Value>(args), true);
+}
+
+}  // namespace toolkit
