@@ -119,7 +119,8 @@ void AboutWindow::on_button_down(win::HWND hwnd, std::int32_t control) {
   } else if (control == contact_buttons[0].get_index()) {
     open_chat(m_constants.contact_text);
   } else if (control == contact_buttons[1].get_index()) {
-    open_chat(SECOND_CONTACT_NUMBER);
+    // The second line is a setting of the maker's build: without one, nowhere to chat.
+    if (!m_constants.second_contact_text.empty()) open_chat(m_constants.second_contact_text);
   }
 }
 

@@ -29,9 +29,6 @@ inline constexpr std::string_view ABOUT_CAPTION = "关于我们";
 // CONTACT_PLACEHOLDER.
 inline constexpr std::string_view CONTACT_PLACEHOLDER = "#qq";
 inline constexpr std::string_view CHAT_LINK_PATH = "/chat?uin=#qq";
-// The maker's second support line, opened by the second contact button; the first is the
-// program's configured contact (ProgramConstants::contact_text).
-inline constexpr std::string_view SECOND_CONTACT_NUMBER = "800018866";
 
 // Every CONTACT_PLACEHOLDER of `link_template` replaced by `number`, from the start.
 std::string chat_link(std::string_view link_template, std::string_view number);

@@ -37,6 +37,9 @@ struct ProgramConstants {
   std::string home_page_host;
   std::string company_name;
   std::string contact_text;
+  // The maker's second support line (the about window's second contact button); none: the button
+  // opens nothing.
+  std::string second_contact_text;
 
   std::string app_id = "21724";
   bool sign_enabled = true;

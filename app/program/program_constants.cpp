@@ -43,6 +43,7 @@ void init_program_constants() {
   c.home_page_host = configured("home_page_host");
   c.company_name = configured("company_name");
   c.contact_text = configured("contact_text");
+  c.second_contact_text = configured("second_contact_text");
 
   c.ui_font_name = support::is_font_installed(kPreferredFont) ? kPreferredFont : kFallbackFont;
 }

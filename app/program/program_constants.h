@@ -2,8 +2,8 @@
 // partly read from, and the settings folder.
 //
 // The program's configuration is the INI file "program.ini" in the settings folder, section
-// "program", keys "service_base_url", "sign_key", "data_key", "home_page_host", "company_name"
-// and "contact_text" (code page 936 text). A missing file or key leaves the constant empty; with
+// "program", keys "service_base_url", "sign_key", "data_key", "home_page_host", "company_name",
+// "contact_text" and "second_contact_text" (code page 936 text). A missing file or key leaves the constant empty; with
 // no service address, start-up makes no request.
 #pragma once
 

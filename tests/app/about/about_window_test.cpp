@@ -127,22 +127,23 @@ TEST_F(AboutWindowTest, TheContactButtonsOpenTheChatLinkOnThePress) {
   struct Case {
     const char* contact;
     const char* home_page;
+    const char* second_contact;
     std::vector<std::string> opened;  // by the first button, then the second
   };
   const Case cases[] = {
-      {"12345", "www.maker.example",
-       {"https://www.maker.example/chat?uin=12345", "https://www.maker.example/chat?uin=800018866"}},
-      // An empty number removes the placeholder.
-      {"", "http://maker.example/home",
-       {"http://maker.example/home/chat?uin=", "http://maker.example/home/chat?uin=800018866"}},
+      {"12345", "www.maker.example", "67890",
+       {"https://www.maker.example/chat?uin=12345", "https://www.maker.example/chat?uin=67890"}},
+      // An empty number removes the placeholder; without a second line its button opens nothing.
+      {"", "http://maker.example/home", "", {"http://maker.example/home/chat?uin="}},
       // Without the maker's site there is nowhere to chat.
-      {"12345", "", {}},
+      {"12345", "", "67890", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.home_page);
     headless::reset_dialogs();
     program().constants.contact_text = c.contact;
     program().constants.home_page_host = c.home_page;
+    program().constants.second_contact_text = c.second_contact;
     build_about_window();
     press(135 + 40, 230 + 13);
     EXPECT_EQ(headless::opened_links().size(), c.opened.empty() ? 0U : 1U) << "opened as the button goes down";
