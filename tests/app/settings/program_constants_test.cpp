@@ -66,7 +66,8 @@ TEST_F(ProgramConstantsTest, ReadsTheProgramsConfiguration) {
       "data_key=Key0123456789Key0123456789abcdef\n"
       "home_page_host=www.example.test\n"
       "company_name=Tarnwell 工作室\n"
-      "contact_text=400-000-0000\n");
+      "contact_text=400-000-0000\n"
+      "second_contact_text=400-000-0001\n");
   init_program_constants();
   const ProgramConstants& c = program().constants;
   EXPECT_EQ(c.service_base_url, "http://127.0.0.1:8080");  // no trailing slash
@@ -75,6 +76,7 @@ TEST_F(ProgramConstantsTest, ReadsTheProgramsConfiguration) {
   EXPECT_EQ(c.home_page_host, "www.example.test");
   EXPECT_EQ(c.company_name, "Tarnwell 工作室");
   EXPECT_EQ(c.contact_text, "400-000-0000");
+  EXPECT_EQ(c.second_contact_text, "400-000-0001");
 }
 
 TEST_F(ProgramConstantsTest, AbsentConfigurationLeavesTheValuesEmpty) {
@@ -83,7 +85,7 @@ TEST_F(ProgramConstantsTest, AbsentConfigurationLeavesTheValuesEmpty) {
   const ProgramConstants& c = program().constants;
   EXPECT_EQ(c.sign_key, "abc");
   for (const std::string* value : {&c.service_base_url, &c.data_key, &c.home_page_host, &c.company_name,
-                                   &c.contact_text}) {
+                                   &c.contact_text, &c.second_contact_text}) {
     EXPECT_EQ(*value, "");
   }
   std::filesystem::remove(settings_folder() / "program.ini");
