@@ -610,6 +610,66 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   const VScrollBar& vscroll() const { return m_vscroll; }
   const HScrollBar& hscroll() const { return m_hscroll; }
 
+  // ---- item changes and item buttons (list_table_item_changes.cpp, list_table_buttons.cpp) ----
+  //
+  // An item number outside the control is refused (false, 0 or an empty text) and changes nothing.
+  // Removing items keeps every number the control holds naming the same items: those that named a
+  // removed item become 0, larger ones move down; the selection moves along, and the rows' tools
+  // go until the next layout gives the remaining items theirs.
+
+  // Replaces the fields given (ListItemChanges). No layout, no repaint.
+  bool set_item(std::int32_t index, const ListItemChanges& changes);
+  // Replaces the fields given in the item or the table cell and, unless told not to, repaints the
+  // item or the whole row. False also for a cell of a column beyond the table's.
+  bool modify_item(std::int32_t index, const ListCellChanges& changes);
+  // An open in-place edit ends first.
+  bool delete_item(std::int32_t index, bool relayout = true);
+  // No item remains; the columns, options and routines stay, the vertical bar goes back to 1.
+  bool delete_all(bool relayout = true);
+  // Ends the in-place edit of a cell, when one is open, writing its text back. Not joined with the
+  // cell editor yet: does nothing.
+  void end_edit();
+
+  // Item buttons. Button numbers count from 1; 0 in set_item_mark and clear_item_mark means every
+  // button of the item. The size of a button is always that of its normal image.
+  // The new button's number (the item's button count); 0 when refused.
+  std::int32_t add_item_images(std::int32_t index, const ListButtonSpec& button);
+  // New images and tip for one button; its offset and mark stay.
+  bool set_item_images(std::int32_t index, std::int32_t button, const ListButtonImages& images,
+                       const std::string& tip);
+  // The item's buttons become these, all hidden.
+  bool replace_item_images(std::int32_t index, const std::vector<ListButtonSpec>& buttons);
+  // Shows or hides every button of every item; no repaint.
+  void fill_item_marks(bool shown);
+  // Shows the button (0: all) of one item and hides every other item's; clear_item_mark hides the
+  // button (0: all) and leaves other items alone. Refused before anything changes.
+  bool set_item_mark(std::int32_t index, std::int32_t button = 0, bool repaint = false);
+  bool clear_item_mark(std::int32_t index, std::int32_t button = 0, bool repaint = false);
+  std::string button_tip(std::int32_t index, std::int32_t button) const;
+  bool set_button_tip(std::int32_t index, std::int32_t button, const std::string& tip);
+  // The drawn button of an item under a window point, the last one first; 0 none. Buttons without
+  // a size are never hit.
+  std::int32_t item_button_under_point(std::int32_t item, std::int32_t window_x, std::int32_t window_y) const;
+
+ private:
+  static void measure_button(ListItemButton& button);
+  bool button_drawn(const ListItem& item, const ListItemButton& button) const;
+  bool set_marks(std::int32_t index, std::int32_t button, bool shown, bool repaint);
+  // The text of a row's tool: the hot button's tip while the pointer is over it, else the item's.
+  std::string row_tip(std::int32_t row) const;
+  // The row's tool takes row_tip now (a list item in view gets one over its box when it had none).
+  void retext_row_tool(std::int32_t row);
+  // The numbers that named a removed item become 0; the larger ones move down.
+  void forget_item(std::int32_t index);
+  // The mouse over the buttons: the hot item's marks, look and tip follow the pointer; a left press
+  // on a button of the current item (after the selection) presses it and fires item_button_event,
+  // answering whether it fired; the release shows the hot look again; leaving hides the marks.
+  void follow_item_buttons(std::int32_t x, std::int32_t y);
+  bool press_item_button(std::int32_t x, std::int32_t y);
+  void release_item_button(std::int32_t x, std::int32_t y);
+  void leave_item_buttons();
+
+ public:
   // The tests reach the selection, the items and the bars as the operations that write them would.
   friend struct ListTableProbe;
 

@@ -21,4 +21,10 @@ inline win::RECT box_to_rect(const RectF& b) {
           trunc_int(static_cast<double>(b.y) + b.height)};
 }
 
+// True when the point lies in the box, its edges included.
+inline bool box_holds(const RectF& b, double x, double y) {
+  return x - b.x >= -TOLERANCE && x - (b.x + b.width) <= TOLERANCE && y - b.y >= -TOLERANCE &&
+         y - (b.y + b.height) <= TOLERANCE;
+}
+
 }  // namespace toolkit::list_table_detail

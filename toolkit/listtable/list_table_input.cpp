@@ -110,6 +110,7 @@ win::LRESULT ListTable::on_mouse_move(const MouseEvent& event) {
   s.hot_column = column_under_point(x, y);
   const bool on_bar = pointer_on_bar(x, y);
   if (!drag.resizing) s.hot_item = item_under_point(x, y, &drag.divider_column);
+  if (!is_table()) follow_item_buttons(x, y);
 
   if (is_table()) {
     if ((s.hot_item == -2 && m_style.columns_resizable) || drag.resizing) {
@@ -138,6 +139,7 @@ win::LRESULT ListTable::on_mouse_move(const MouseEvent& event) {
   if (!on_bar) {
     track_hot(x, y);
   } else {
+    leave_item_buttons();
     clear_hot_element(false);
     if (valid_item(s.previous_hot_item)) {
       item_at(s.previous_hot_item).hot = false;
@@ -194,6 +196,7 @@ win::LRESULT ListTable::on_pointer_left(const PointerEvent& event) {
   m_column_drag.resizing = false;
   m_press.cancel();
   if (valid_item(s.previous_hot_item)) item_at(s.previous_hot_item).hot = false;
+  leave_item_buttons();
   clear_hot_element(false);
   if (s.hot_record.element == 0 && s.previous_hot_item > 0) repaint_hot(s.previous_hot_item);
   s.previous_hot_item = s.hot_item = 0;
@@ -265,8 +268,10 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
   // moves the previous item along, is reported too.
   const std::int32_t before = s.previous_item;
   click_select(x, y, modifiers);
-  if (s.hot_item > 0) fire(m_events.item_click_event, {s.hot_item, s.current_column});
-  if (s.current_item != before) fire(m_events.selection_event, {s.current_item});
+  // A button of the current item whose routine fired took the press: no click, no selection event.
+  const bool button_took = press_item_button(x, y);
+  if (s.hot_item > 0 && !button_took) fire(m_events.item_click_event, {s.hot_item, s.current_column});
+  if (s.current_item != before && !button_took) fire(m_events.selection_event, {s.current_item});
   s.previous_item = s.current_item;
 }
 
@@ -284,6 +289,7 @@ win::LRESULT ListTable::on_mouse_up(const MouseEvent& event) {
   s.left_button_down = false;
   m_column_drag.resizing = false;
   if (!is_table() && m_style.list_option != 0 && valid_item(s.hot_item)) repaint_hot(s.hot_item);
+  release_item_button(x, y);
   ListHotRecord& press = s.press_record;
   if (press.part > 0) {
     if (ListCellElement* element = element_of(press)) {

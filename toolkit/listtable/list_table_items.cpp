@@ -2,7 +2,6 @@
 // the control's item numbers and the rows' tip tools in step with the items.
 #include <algorithm>
 
-#include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/listtable/list_table.h"
 
@@ -12,8 +11,6 @@ namespace {
 
 // The size of a new item's subtitle font when none is given.
 constexpr std::int32_t DEFAULT_SUBTITLE_SIZE = 12;
-
-CellFont cell_font_of(const FontSpec& f) { return {f.face, f.size, f.style, f.glow, f.glow_colour}; }
 
 }  // namespace
 
@@ -53,12 +50,10 @@ std::int32_t ListTable::add_item(const ListItemOptions& o) {
 
   ListItem row;
   if (o.text_font) {
-    row.text_colour = o.text_font->colour;
-    row.font = cell_font_of(*o.text_font);
+    set_cell_font(row, *o.text_font);
   } else {
-    const FontSpec theme = resolve_theme_font();
-    row.text_colour = m_colours.item_text_colour != LIST_NO_COLOUR ? m_colours.item_text_colour : theme.colour;
-    row.font = cell_font_of(theme);
+    set_cell_font(row, resolve_theme_font());
+    if (m_colours.item_text_colour != LIST_NO_COLOUR) row.text_colour = m_colours.item_text_colour;
   }
   if (o.subtitle_font) {
     row.subtitle_font = *o.subtitle_font;
@@ -81,9 +76,7 @@ std::int32_t ListTable::add_item(const ListItemOptions& o) {
   button.pressed_image = o.button_pressed_image;
   button.offset = o.button_offset;
   button.tip = o.button_tip;
-  const DecodedImage measured(o.button_image);
-  button.width = static_cast<float>(measured.width);
-  button.height = static_cast<float>(measured.height);
+  measure_button(button);
 
   if (is_table()) {
     row.subtitle = o.subtitle;
@@ -129,12 +122,13 @@ void ListTable::shift_item_numbers(std::int32_t from, std::int32_t delta) {
 void ListTable::sync_row_tool(std::int32_t row, const win::RECT& local_area) {
   const ListItem* it = item(row);
   const bool has_area = local_area.right > local_area.left && local_area.bottom > local_area.top;
-  if (it == nullptr || it->tip.empty() || !has_area) {
+  const std::string tip = row_tip(row);
+  if (it == nullptr || tip.empty() || !has_area) {
     m_tooltip.delete_tool(row_tool_id(row));
     return;
   }
   const win::RECT control = get_bounds();
-  m_tooltip.set_tip(row_tool_id(row), it->tip);
+  m_tooltip.set_tip(row_tool_id(row), tip);
   m_tooltip.set_tool_rect(row_tool_id(row), {local_area.left + control.left, local_area.top + control.top,
                                              local_area.right + control.left, local_area.bottom + control.top});
 }

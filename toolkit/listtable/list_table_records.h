@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,72 @@ struct ListHotRecord {
   // 1 the element's badge, 0 its box.
   std::int32_t part = 0;
   friend bool operator==(const ListHotRecord&, const ListHotRecord&) = default;
+};
+
+// ---- Item changes and item buttons ----
+
+// The look of an item's hot button (ListItem::button_state).
+inline constexpr std::int32_t LIST_BUTTON_IDLE = 0;
+inline constexpr std::int32_t LIST_BUTTON_HOT = 1;
+inline constexpr std::int32_t LIST_BUTTON_PRESSED = 2;
+
+// A cell's text font and colour from a font record (no glow radius is kept).
+inline void set_cell_font(ListCell& cell, const FontSpec& f) {
+  cell.font = {f.face, f.size, f.style, f.glow, f.glow_colour};
+  cell.text_colour = f.colour;
+}
+
+// The three images of an item button: normal, under the mouse, pressed.
+struct ListButtonImages {
+  Bytes image;
+  Bytes hot_image;
+  Bytes pressed_image;
+};
+
+// A new item button: its images, its place relative to the item's box and its tip.
+struct ListButtonSpec {
+  ListButtonImages images;
+  PointRecord offset;
+  std::string tip;
+};
+
+// What set_item changes: each field given replaces the item's, each one unset stays.
+struct ListItemChanges {
+  std::optional<Bytes> image;
+  std::optional<std::string> text;
+  std::optional<std::string> subtitle;
+  std::optional<std::int32_t> subtitle_colour;
+  std::optional<std::string> tip;
+  std::optional<std::int32_t> data;
+  // The face, size, style, glow and glow colour, and the text colour.
+  std::optional<FontSpec> text_font;
+  std::optional<std::int32_t> back_colour;
+  std::optional<std::string> second_text;
+  std::optional<Bytes> hot_image;
+  std::optional<Bytes> pressed_image;
+  std::optional<FontSpec> subtitle_font;
+  // The item's first button; its images and its tip change only when not empty.
+  std::optional<Bytes> button_image;
+  std::optional<Bytes> button_hot_image;
+  std::optional<Bytes> button_pressed_image;
+  std::optional<PointRecord> button_offset;
+  std::optional<std::int32_t> button_layer;
+  std::optional<std::string> button_tip;
+};
+
+// What modify_item changes in an item, or with a column of 2 or more in that cell of a table row.
+// A list takes the text, image, second text and subtitle font; a table's row also the subtitle;
+// a table's further cell also the text colour.
+struct ListCellChanges {
+  std::int32_t column = 1;
+  std::optional<std::string> text;
+  std::optional<Bytes> image;
+  std::optional<std::string> subtitle;
+  // The item or row is repainted at once unless this is false.
+  bool redraw = true;
+  std::optional<std::int32_t> text_colour;
+  std::optional<std::string> second_text;
+  std::optional<FontSpec> subtitle_font;
 };
 
 }  // namespace toolkit

@@ -15,16 +15,12 @@ namespace toolkit {
 
 namespace {
 
+using list_table_detail::box_holds;
 using list_table_detail::box_to_rect;
 using list_table_detail::TOLERANCE;
 
 // The last pixels of a header cell that count as its divider.
 constexpr double DIVIDER_GRIP = 3;
-
-bool box_holds(const RectF& b, double x, double y) {
-  return x - b.x >= -TOLERANCE && x - (b.x + b.width) <= TOLERANCE && y - b.y >= -TOLERANCE &&
-         y - (b.y + b.height) <= TOLERANCE;
-}
 
 bool rect_holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
   return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
