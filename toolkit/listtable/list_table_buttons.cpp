@@ -128,9 +128,9 @@ bool ListTable::set_button_tip(std::int32_t index, std::int32_t button, const st
 // ---- hit test and tips ----
 
 bool ListTable::button_drawn(const ListItem& it, const ListItemButton& b) const {
-  // The painter draws the marked buttons, and with always_show_buttons every button of an item
-  // whose buttons come after its text.
-  return b.shown || (m_style.always_show_buttons && it.button_layer == 0);
+  // The list's painter draws the marked buttons, and with always_show_buttons every button of an
+  // item whose buttons come after its text; a table's rows draw none.
+  return !is_table() && (b.shown || (m_style.always_show_buttons && it.button_layer == 0));
 }
 
 std::int32_t ListTable::item_button_under_point(std::int32_t index, std::int32_t window_x,

@@ -156,6 +156,17 @@ TEST_F(ListButtonsTest, AButtonOfTheCurrentItemTakesThePressWhenItsRoutineFires)
     EXPECT_EQ(selection_order(), "1");
     reset_control();
   }
+  // A table draws no item buttons: a shown one is not pressed either.
+  make_table();
+  m_list.add_item({.text = "r1", .button_image = solid_png(8, 8, 0xFFFF0000), .button_offset = BUTTON_OFFSET});
+  m_list.set_item_mark(1);
+  log_events();
+  log_buttons();
+  move_to(on_button(1));
+  take_log();
+  press(on_button(1), true);
+  press(on_button(1), false);
+  EXPECT_EQ(take_log(), "click(1,1,0) select(1,0,0)");
 }
 
 TEST_F(ListButtonsTest, WithoutAlwaysShownButtonsOnlyTheHotItemShowsItsButtons) {
