@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -376,6 +377,99 @@ struct ListEvents {
   support::Routine item_button_event;
 };
 
+// Cell styles and elements: what their setters take. Every value left unset keeps its field.
+
+// A cell's colours (0x00BBGGRR; a back colour of LIST_NO_COLOUR hands the cell to its column's).
+struct ListCellColours {
+  std::optional<std::int32_t> text_colour, back_colour, back_alpha, subtitle_colour;
+};
+
+// A cell's text font and colour.
+struct ListCellStyle {
+  std::optional<std::string> face;
+  std::optional<std::int32_t> size, style;
+  std::optional<bool> glow;
+  std::optional<std::int32_t> glow_colour, text_colour;
+};
+
+// What add_cell_element takes besides the cell.
+struct ListElementOptions {
+  Bytes image;
+  std::string text;
+  // Unset: the column's width - 6, and 18.
+  std::optional<std::int32_t> width, height;
+  std::string tip;
+  std::int32_t face_option = 0;
+  // 2: the element shows the four faces (the normal one required, the others unset take it).
+  std::int32_t face_mode = 0;
+  Bytes normal_face;
+  std::optional<Bytes> hot_face, pressed_face, disabled_face;
+  // A badge without a normal image is ignored; a width or height below 1 takes the image's.
+  std::optional<ListElementBadge> badge;
+  // Lay the cell out and repaint the row afterwards.
+  bool redraw = true;
+  std::int32_t align = 0;
+  ButtonStyle style{};
+  // Unset: the column's element border colour.
+  std::optional<std::int32_t> border_colour;
+  std::int32_t text_colour = 0;
+  // Columns 2 and up only.
+  PointRecord offset{};
+};
+
+// The elements an element setter works on, column first: with item and element 0 every element
+// of the column's cell in every item; with an item and element 0 or below every element of that
+// cell; with both one element. An element beyond its cell's count is accepted and changes nothing;
+// every other address outside the table is refused.
+struct ListElementTarget {
+  std::int32_t column = 0;
+  std::int32_t item = 0;
+  std::int32_t element = 0;
+};
+
+struct ListCellLayout {
+  // Per element: 1 start, 2 end, 3 to 6 anchored beside the texts, other centred. An anchor code
+  // that a laid-out element of the cell holds is not given to another.
+  std::optional<std::int32_t> align;
+  // Per cell (not in the one-element form).
+  std::optional<std::int32_t> element_align, element_flow, element_spacing;
+  // Lay out and repaint afterwards.
+  bool relayout = false;
+};
+
+struct ListElementContent {
+  std::optional<std::string> text;
+  // A non-empty image also gets a new grey copy; an empty one keeps the old grey copy.
+  std::optional<Bytes> image;
+  std::optional<std::int32_t> text_align;
+};
+
+struct ListElementColours {
+  std::optional<std::int32_t> border_colour, text_colour, disabled_text_colour;
+};
+
+struct ListElementFaces {
+  std::optional<std::int32_t> face_mode;
+  // Stored only with face mode 2, which needs a non-empty normal face; those unset take it.
+  Bytes normal_face;
+  std::optional<Bytes> hot_face, pressed_face, disabled_face;
+};
+
+struct ListGaugeOptions {
+  std::int32_t column = 1;
+  // Unset: the cell's width - 6, 15 high, maximum 100, value 0 (not clamped).
+  std::optional<std::int32_t> width, height, maximum, value;
+  bool show_text = false;
+  std::int32_t h_align = 0;
+  std::int32_t v_align = 0;
+  bool square = false;
+  bool flat = false;
+};
+
+struct ListGaugeStyle {
+  std::optional<std::int32_t> text_colour, fill_colour, fill_alpha, h_align, v_align;
+};
+
 class ListTable : public CopiesFrom<ListTable, ControlBase> {
  public:
   ListTable() = default;
@@ -672,6 +766,116 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
  public:
   // The tests reach the selection, the items and the bars as the operations that write them would.
   friend struct ListTableProbe;
+
+  // ---- cell styles, cell elements, gauges and pictures (list_table_cell_styles.cpp,
+  //      list_table_elements.cpp, list_table_element_layout.cpp) ----
+  //
+  // Table only unless said; a refused call answers false (or the neutral value) and changes
+  // nothing. A repaint flag false stores without repainting. Where a repaint is guarded, the
+  // change is stored in any case and only the repaint waits on the program's lock (tried, never
+  // waited for).
+
+  // One cell's colours or, with the column unset, every cell's of the item (a column given as 0 is
+  // refused). The repaint (the row; with the column unset the whole control) is guarded.
+  bool set_cell_colours(std::int32_t item, std::optional<std::int32_t> column, const ListCellColours& colours,
+                        bool repaint = true);
+  // The same addressing for the font and text colour; the repaint is not guarded.
+  bool set_cell_style(std::int32_t item, std::optional<std::int32_t> column, const ListCellStyle& style,
+                      bool repaint = true);
+  // Both variants: the fill alpha (which rows and cells made from now on take) and, when given,
+  // the background colour; the control applies its bounds again and repaints. Always true.
+  bool set_background(std::int32_t alpha, std::optional<std::int32_t> colour = std::nullopt);
+  // The header fill; the repaint paints every header cell.
+  bool set_header_style(std::int32_t colour, std::optional<std::int32_t> alpha = std::nullopt, bool repaint = true);
+  // The layer the last paint drew into: 0 before the first paint, after a paint while hidden and
+  // after destruction.
+  win::HDC paint_dc();
+
+  // A new element in a cell, the cell's spare element taken over first: its number in the cell,
+  // -1 when refused (a list, no such cell, face mode 2 without a normal face).
+  std::int32_t add_cell_element(std::int32_t item, std::int32_t column, const ListElementOptions& options = {});
+  // The cells' element alignment, flow and spacing and the elements' align codes; the layout and
+  // repaint that the flag asks for are guarded.
+  bool set_cell_layout(const ListElementTarget& target, const ListCellLayout& layout);
+  // One element (those behind it move down, and the cell's anchor records and the control's hot
+  // and pressed records follow them) or, with element 0 or below, all of them. The repaint of the
+  // whole control is guarded. False for no such cell or element.
+  bool remove_cell_elements(std::int32_t column, std::int32_t item, std::int32_t element = 0, bool repaint = true);
+  // Disabled unset: disables the elements and their badges; given: the badges take
+  // badge_disabled (false unset). Guarded repaint: the column form lays out, the others the row.
+  bool set_element_disabled(const ListElementTarget& target, std::optional<bool> disabled = std::nullopt,
+                            std::optional<bool> badge_disabled = std::nullopt, bool repaint = true);
+  // Guarded repaint: the column form the whole control, the others the row.
+  bool set_element_hidden(const ListElementTarget& target, bool hidden = true, bool repaint = true);
+  // Never repaints.
+  bool set_element_show_image(const ListElementTarget& target, bool show = true);
+  // Guarded repaint: the column form the whole control (column 1) or a layout, the others the row.
+  bool set_element_content(const ListElementTarget& target, const ListElementContent& content, bool repaint = true);
+  // Guarded repaint: the column form lays out, the others the row.
+  bool set_cell_element_colours(const ListElementTarget& target, const ListElementColours& colours,
+                                bool repaint = true);
+  // Repaint as for the colours, not guarded.
+  bool set_cell_element_images(const ListElementTarget& target, const ListElementFaces& faces, bool repaint = true);
+  void set_element_rect(std::int32_t column, std::int32_t item, std::int32_t element, const win::RECT& rect);
+  // Element getters, column first: -1, "-1" or a zero rectangle for no such element.
+  std::int32_t element_disabled(std::int32_t column, std::int32_t item, std::int32_t element) const;
+  // -1 also for an element without a badge.
+  std::int32_t element_badge_disabled(std::int32_t column, std::int32_t item, std::int32_t element) const;
+  // With `image`, the element's image is copied there.
+  std::string element_text(std::int32_t column, std::int32_t item, std::int32_t element,
+                           Bytes* image = nullptr) const;
+  std::string element_tip(std::int32_t column, std::int32_t item, std::int32_t element) const;
+  std::int32_t element_border_colour(std::int32_t column, std::int32_t item, std::int32_t element) const;
+  std::int32_t element_text_colour(std::int32_t column, std::int32_t item, std::int32_t element) const;
+  win::RECT element_rect(std::int32_t column, std::int32_t item, std::int32_t element) const;
+  std::int32_t element_count(std::int32_t column, std::int32_t item) const;
+
+  // Gauges, item first. Enabling is for a table only and refused while enabled (disable first for
+  // new defaults); the other operations work on any cell that exists, a list item's own too.
+  bool enable_cell_gauge(std::int32_t item, const ListGaugeOptions& options = {});
+  // The repaint of the whole control is guarded.
+  bool disable_cell_gauge(std::int32_t item, std::int32_t column = 1, bool repaint = true);
+  // Clamped to the maximum from above only; the repaint of the whole control is guarded.
+  bool set_cell_gauge_value(std::int32_t item, std::int32_t column, std::int32_t value, bool repaint = true);
+  // 0 for no such cell.
+  std::int32_t cell_gauge_value(std::int32_t item, std::int32_t column = 1) const;
+  std::int32_t cell_gauge_maximum(std::int32_t item, std::int32_t column = 1) const;
+  // The value is not clamped again; no repaint.
+  bool set_cell_gauge_maximum(std::int32_t item, std::int32_t column, std::int32_t maximum);
+  // New alignments take effect at the next layout of the row.
+  bool set_cell_gauge_style(std::int32_t item, std::int32_t column, const ListGaugeStyle& style, bool repaint = true);
+  // A cell's picture; with the mode unset 0 is stored, which draws nothing.
+  bool set_cell_picture(std::int32_t item, std::int32_t column, const Bytes& picture,
+                        std::optional<std::int32_t> mode = std::nullopt, bool repaint = true);
+
+ private:
+  // How an element setter's target resolved: refused, accepted with nothing to do, or the form.
+  enum class ElementScope { Refused, Nothing, Column, Cell, Element };
+  ElementScope element_scope(const ListElementTarget& target) const;
+  // An element a scope names: the item, its cell and the element's number there.
+  struct ElementSlot {
+    std::int32_t item;
+    ListCell* cell;
+    std::int32_t element;
+    ListCellElement& get() const { return cell->elements[static_cast<std::size_t>(element - 1)]; }
+  };
+  // The cells a scope covers, and the elements it names in them, in order.
+  std::vector<ListCell*> cells_in_scope(const ListElementTarget& target, ElementScope scope);
+  std::vector<ElementSlot> elements_in_scope(const ListElementTarget& target, ElementScope scope);
+  // The element at a column-first address, or null.
+  const ListCellElement* element_at(std::int32_t column, std::int32_t item, std::int32_t element) const;
+  // What the column form of an element setter repaints.
+  enum class WholeRepaint { Paint, Layout };
+  // The repaint after an element setter: nothing for an empty scope, `whole` for the column form,
+  // the item's row for the others; guarded when asked.
+  void repaint_elements(ElementScope scope, std::int32_t item, WholeRepaint whole, bool guarded);
+  // Runs a repaint when the program's lock, if any, can be taken without waiting.
+  void when_unlocked(const std::function<void()>& repaint);
+  // The hot, hit and pressed records of a cell follow the removal of its element `element` (0: of
+  // all its elements).
+  void forget_element(std::int32_t item, std::int32_t column, std::int32_t element);
+  // One element's align code, with the cell's anchor records.
+  void apply_element_align(ListCell& cell, std::int32_t element, std::int32_t align);
 
  private:
   bool valid_item(std::int32_t index) const { return index >= 1 && index <= item_count(); }

@@ -306,4 +306,24 @@ struct ListCellChanges {
   std::optional<FontSpec> subtitle_font;
 };
 
+// Cell elements: the align codes that anchor an element beside its cell's texts, and the cell's
+// record of the element that holds each (a cell has at most one element per code).
+inline constexpr std::int32_t ALIGN_LEFT_OF_TEXT = 3;
+inline constexpr std::int32_t ALIGN_RIGHT_OF_TEXT = 4;
+inline constexpr std::int32_t ALIGN_LEFT_OF_SUBTITLE = 5;
+inline constexpr std::int32_t ALIGN_RIGHT_OF_SUBTITLE = 6;
+constexpr bool is_anchor_align(std::int32_t align) {
+  return align >= ALIGN_LEFT_OF_TEXT && align <= ALIGN_RIGHT_OF_SUBTITLE;
+}
+// The record of `align`; null for a code that anchors nothing.
+inline std::int32_t* anchor_record(ListCell& cell, std::int32_t align) {
+  switch (align) {
+    case ALIGN_LEFT_OF_TEXT: return &cell.text_left_element;
+    case ALIGN_RIGHT_OF_TEXT: return &cell.text_right_element;
+    case ALIGN_LEFT_OF_SUBTITLE: return &cell.subtitle_left_element;
+    case ALIGN_RIGHT_OF_SUBTITLE: return &cell.subtitle_right_element;
+    default: return nullptr;
+  }
+}
+
 }  // namespace toolkit
