@@ -16,7 +16,8 @@ std::unique_ptr<Program>& instance() {
 
 Program::Program() : toast(constants), main(constants, remote, capture, toast),
       update(constants, remote),
-      about(constants) {}
+      about(constants),
+      feedback(constants, remote) {}
 
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/program/about_window.h"
+#include "app/program/feedback_window.h"
 #include "app/program/main_window.h"
 #include "app/program/program_version.h"
 #include "app/program/toast.h"
@@ -91,6 +92,7 @@ struct Program {
   MainWindow main;
   UpdateWindow update;
   AboutWindow about;
+  FeedbackWindow feedback;
   toolkit::SkinWindow startup_window;
   StartupFade startup_fade = StartupFade::EveryStep;
   // The settings window's style controls while that window exists (it owns them); none before.
