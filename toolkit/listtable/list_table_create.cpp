@@ -32,8 +32,6 @@ void ListTable::release_members() {
   m_columns.clear();
   m_selection = {};
   m_column_drag = ListColumnDrag{};
-  // An editor still open goes with the table, its text unwritten.
-  if (m_edit.editor.has_host_window() == 1) m_edit.editor.fire_destroy();
   m_edit = {};
 }
 

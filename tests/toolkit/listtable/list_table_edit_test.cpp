@@ -3,6 +3,7 @@
 // while one is open, sorting during an edit, and the cases that open nothing.
 #include "platform/win/codepage.h"
 #include "tests/toolkit/listtable/list_table_input_fixture.h"
+#include "tests/toolkit/listtable/list_table_paint_fixture.h"
 
 namespace toolkit::testing {
 namespace {
@@ -50,6 +51,20 @@ class ListTableEditTest : public ListTableInputTest {
     run_for(2 * TEXT_EDIT_INPUT_METHOD_MS);
   }
   const TextEdit& editor() const { return m_list.edit().editor; }
+  // The table's own layer over a cell, pixel by pixel.
+  std::vector<std::uint32_t> cell_pixels(std::int32_t item, std::int32_t column) {
+    const win::RECT r = m_list.cell_rect(item, column);
+    std::vector<std::uint32_t> out;
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+      for (int x = r.left + 1; x < r.right - 1; ++x) out.push_back(pixel_of(m_list.offscreen_dc(), x, y));
+    }
+    return out;
+  }
+  // What the window shows at a point of a cell, right of its text.
+  std::uint32_t shown_in_cell(std::int32_t item, std::int32_t column) {
+    const win::RECT r = m_list.cell_rect(item, column);
+    return display::headless::window_image(m_hwnd).at(CONTROL_LEFT + r.right - 12, CONTROL_TOP + (r.top + r.bottom) / 2);
+  }
 };
 
 TEST_F(ListTableEditTest, TheEditorOpensOverTheCellUnderTheMouseWithItsTextAndTheFocus) {
@@ -80,16 +95,18 @@ TEST_F(ListTableEditTest, TheTypedTextIsWrittenToTheEditedCellWhenTheEditEnds) {
     std::int32_t item, column;
     std::string typed;
     std::string grid;
+    bool repainted;
   };
   const Case cases[] = {
-      {"a further column", 2, 3, "x", "r1c1 r1c2 r1c3|r2c1 r2c2 r2c3x|r3c1 r3c2 r3c3"},
-      {"the row's own text", 1, 1, "y", "r1c1y r1c2 r1c3|r2c1 r2c2 r2c3|r3c1 r3c2 r3c3"},
-      {"double-byte text", 3, 2, "中文", "r1c1 r1c2 r1c3|r2c1 r2c2 r2c3|r3c1 r3c2中文 r3c3"},
-      {"nothing typed", 3, 3, "", "r1c1 r1c2 r1c3|r2c1 r2c2 r2c3|r3c1 r3c2 r3c3"},
+      {"a further column", 2, 3, "x", "r1c1 r1c2 r1c3|r2c1 r2c2 r2c3x|r3c1 r3c2 r3c3", true},
+      {"the row's own text", 1, 1, "y", "r1c1y r1c2 r1c3|r2c1 r2c2 r2c3|r3c1 r3c2 r3c3", true},
+      {"double-byte text", 3, 2, "中文", "r1c1 r1c2 r1c3|r2c1 r2c2 r2c3|r3c1 r3c2中文 r3c3", true},
+      {"nothing typed", 3, 3, "", "r1c1 r1c2 r1c3|r2c1 r2c2 r2c3|r3c1 r3c2 r3c3", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     make_grid(3);
+    const std::vector<std::uint32_t> before = cell_pixels(c.item, c.column);
     m_list.begin_edit({.column = c.column, .item = c.item});
     type(c.typed);
     // Nothing is written while the edit is open.
@@ -97,6 +114,8 @@ TEST_F(ListTableEditTest, TheTypedTextIsWrittenToTheEditedCellWhenTheEditEnds) {
     m_list.end_edit();
     EXPECT_FALSE(m_list.edit_open());
     EXPECT_EQ(grid(), c.grid);
+    // The row shows the new text at once.
+    EXPECT_EQ(cell_pixels(c.item, c.column) != before, c.repainted);
     // The last edit's cell is still on record.
     EXPECT_EQ(m_list.edit().edit_item, c.item);
     EXPECT_EQ(m_list.edit().edit_column, c.column);
@@ -105,6 +124,41 @@ TEST_F(ListTableEditTest, TheTypedTextIsWrittenToTheEditedCellWhenTheEditEnds) {
     EXPECT_EQ(grid(), c.grid);
     reset_control();
   }
+}
+
+TEST_F(ListTableEditTest, TheEditorsBackgroundShowsTheCellUnlessGivenAnAlpha) {
+  struct Case {
+    const char* name;
+    ListEditOptions options;
+    bool red_shows;
+  };
+  const Case cases[] = {
+      {"no alpha given", {.column = 2, .item = 1}, true},
+      {"opaque white", {.column = 2, .item = 1, .back_colour = 0xFFFFFF, .back_alpha = 255}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_grid(2);
+    ListTableProbe::item(m_list, 1).sub_items[0].back_colour = 0x0000FF;
+    ListTableProbe::item(m_list, 1).sub_items[0].back_alpha = 255;
+    m_list.relayout();
+    ASSERT_TRUE(near_colour(shown_in_cell(1, 2), RED_PIXEL));
+    m_list.begin_edit(c.options);
+    EXPECT_EQ(near_colour(shown_in_cell(1, 2), RED_PIXEL), c.red_shows);
+    m_list.end_edit();
+    reset_control();
+  }
+}
+
+TEST_F(ListTableEditTest, DestroyingTheTableClosesAnOpenEditor) {
+  make_grid(2);
+  m_list.begin_edit({.column = 1, .item = 1});
+  type("q");
+  // A child control of the table, the editor goes with it.
+  m_list.destroy();
+  EXPECT_FALSE(m_list.edit_open());
+  display::headless::pump_messages();
+  EXPECT_FALSE(editor().has_focus());
 }
 
 TEST_F(ListTableEditTest, ASecondEditEndsTheOpenOneSoEachTextGoesToItsOwnCell) {
