@@ -2,6 +2,9 @@
 // the changed text written back when the edit ends. The caller decides when an edit begins and
 // ends; the control itself ends one before it begins another, before it sorts or deletes rows, and
 // on scrolling when the edit was opened to end then.
+#include <string>
+#include <utility>
+
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/listtable/list_table.h"
@@ -19,12 +22,16 @@ struct EditCell {
   std::int32_t column = 0;
 };
 
+EditCell named_cell(const ListTable& table, std::int32_t item, std::int32_t column) {
+  return {item != 0 ? item : table.hot_or_current_item(false),
+          column != 0 ? column : table.hot_or_current_column(false)};
+}
+
 }  // namespace
 
 void ListTable::begin_edit(const ListEditOptions& o) {
   if (!is_table()) return;
-  const EditCell at{o.item != 0 ? o.item : hot_or_current_item(false),
-                    o.column != 0 ? o.column : hot_or_current_column(false)};
+  const EditCell at = named_cell(*this, o.item, o.column);
   // Only a cell of the table opens an editor (the mouse over no cell, the header or a divider
   // gives none).
   if (cell(at.item, at.column) == nullptr) return;
@@ -80,7 +87,7 @@ void ListTable::end_edit_on_scroll() {
 
 RectF ListTable::editor_rect(std::int32_t column, std::int32_t item, bool relative) const {
   if (!is_table()) return {};
-  const EditCell at{item != 0 ? item : hot_or_current_item(false), column != 0 ? column : hot_or_current_column(false)};
+  const EditCell at = named_cell(*this, item, column);
   const float left = relative ? 0.0F : static_cast<float>(get_x());
   const float top = relative ? 0.0F : static_cast<float>(get_y());
   const auto rect_of = [&](std::int32_t row) {

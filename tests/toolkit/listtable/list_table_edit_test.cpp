@@ -63,7 +63,8 @@ class ListTableEditTest : public ListTableInputTest {
   // What the window shows at a point of a cell, right of its text.
   std::uint32_t shown_in_cell(std::int32_t item, std::int32_t column) {
     const win::RECT r = m_list.cell_rect(item, column);
-    return display::headless::window_image(m_hwnd).at(CONTROL_LEFT + r.right - 12, CONTROL_TOP + (r.top + r.bottom) / 2);
+    const int y = CONTROL_TOP + (r.top + r.bottom) / 2;
+    return display::headless::window_image(m_hwnd).at(CONTROL_LEFT + r.right - 12, y);
   }
 };
 

@@ -59,7 +59,8 @@ TEST_F(ListTableOptionsTest, APressOnARowsImageFiresTheImageClickOnlyWhenSwitche
   }));
   const win::RECT image = m_list.item(2)->image_rect;
   ASSERT_GT(image.right, image.left);
-  const win::POINT on_image{CONTROL_LEFT + (image.left + image.right) / 2, CONTROL_TOP + (image.top + image.bottom) / 2};
+  const win::POINT on_image{CONTROL_LEFT + (image.left + image.right) / 2,
+                            CONTROL_TOP + (image.top + image.bottom) / 2};
   // Off: a plain press that selects the row.
   click(on_image);
   EXPECT_EQ(take_log(), "hot(2,0,0) click(2,1,0) select(2,0,0)");
