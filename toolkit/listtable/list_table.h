@@ -44,6 +44,7 @@
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/press_behaviour.h"
 #include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/text_edit.h"
 #include "toolkit/controls/tool_tip.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
@@ -341,13 +342,50 @@ struct ListColumnDrag {
   std::int32_t divider_column = 0;
 };
 
-// The edit of one cell in place.
+// Cell editing, sorting and display options.
+//
+// The edit of one cell in place. The four values name the last edit begun and stay after it
+// ends; the editor is a TextEdit on the host window, a child control of the table, bound to the
+// window only while an edit is open.
 struct ListCellEdit {
   std::string edit_text;
   std::int32_t edit_item = 0;
   std::int32_t edit_column = 0;
   // 1: scrolling the table ends the edit.
   std::int32_t edit_value = 0;
+  // Runs on the window on behalf of the table until the edit ends: a copy starts without.
+  Kept<TextEdit> editor;
+};
+
+// What begin_edit takes; 0 for the column or item means the cell under the mouse.
+struct ListEditOptions {
+  std::int32_t column = 0;
+  std::int32_t item = 0;
+  // Become the editor's own key-down and focus-lost routines.
+  support::Routine key_down;
+  support::Routine focus_lost;
+  // Scrolling the table ends the edit.
+  bool end_on_scroll = false;
+  std::int32_t back_colour = 0xFFFFFF;
+  // Handed to the editor as it is: 0 lets the cell show through.
+  std::int32_t back_alpha = 0;
+  bool frame = true;
+  TextAlign alignment = TextAlign::Left;
+};
+
+// What set_item_buttons takes: each array given replaces that part of every button; the normal
+// images, when given, also decide how many buttons the item has.
+struct ListItemButtonsUpdate {
+  std::optional<std::vector<Bytes>> images;
+  std::optional<std::vector<Bytes>> hot_images;
+  std::optional<std::vector<Bytes>> pressed_images;
+  std::optional<std::vector<PointRecord>> offsets;
+  std::optional<std::int32_t> layer;
+};
+
+// The four adjustments set_image_offsets and set_text_offsets take; those left unset stay.
+struct ListBoxOffsets {
+  std::optional<float> left, top, width, height;
 };
 
 // What set_colours takes: each value given is stored.
@@ -677,6 +715,81 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // Scrolls an item (unset: the current one) wholly outside the view back into it.
   void ensure_visible(std::optional<std::int32_t> item = std::nullopt);
 
+  // ---- cell editing (list_table_edit.cpp), sorting (list_table_sort.cpp), display options and
+  //      scroll-bar access (list_table_options.cpp) ----
+
+  // Table only: opens the editor over a cell (by default the one under the mouse) holding its
+  // text, with the keyboard focus. An edit already open is ended first, so that each text goes
+  // back to its own cell. A cell that does not exist opens nothing.
+  void begin_edit(const ListEditOptions& options = {});
+  // Ends an open edit: a changed text is written to the edited cell (the row repainted), the
+  // editor closes and the host window repaints. Nothing while no edit is open. Deleting items,
+  // sorting and (for an edit opened to end on scrolling) scrolling call it first.
+  void end_edit();
+  // The bars' change handler calls this before it lays the table out: an edit opened to end on
+  // scrolling ends.
+  void end_edit_on_scroll();
+  bool edit_open() const { return m_edit.editor.has_host_window() == 1; }
+  const ListCellEdit& edit() const { return m_edit; }
+  // Where an editor over a cell (0: the cell under the mouse) would sit: window coordinates, or
+  // relative to the control. A row outside the laid-out range is placed below the nearest
+  // earlier row that has a box. A list answers zeros.
+  RectF editor_rect(std::int32_t column = 0, std::int32_t item = 0, bool relative = false) const;
+
+  // Orders the rows by the texts of a column, byte by byte (code page 936 bytes unsigned, case
+  // sensitive, shorter first), stably. Only the texts and second texts of the rows trade places:
+  // every other property (images, data, colours, elements, the selection and the current row)
+  // stays with its row number. An open edit ends first. A column the control does not have is
+  // ignored (a list sorts by column 1). relayout_now: lay out and repaint afterwards.
+  void sort_by_column(std::int32_t column, bool descending = false, bool relayout_now = false);
+
+  // The member bars (horizontal: the horizontal one, else the vertical one).
+  std::int32_t scroll_maximum(bool horizontal) const;
+  std::int32_t scroll_position(bool horizontal) const;
+  ScrollPartRects scroll_bar_parts(bool horizontal) const;
+  // Independent copies of the bars.
+  VScrollBar vscroll_bar() const { return m_vscroll; }
+  HScrollBar hscroll_bar() const { return m_hscroll; }
+  // The bars' positions as of the last table layout.
+  std::int32_t last_horizontal_position() const { return m_geometry.last_hpos; }
+  std::int32_t last_vertical_position() const { return m_geometry.last_vpos; }
+
+  // Table only (a list answers false and stores nothing): the pointer over a row's first image
+  // shows the hand cursor and a press there fires the image-click routine.
+  bool set_image_click(bool enabled = true);
+  // Table only, and an empty routine is refused.
+  bool set_image_click_event(support::Routine routine);
+  // An empty routine removes the routine.
+  void set_scroll_event(support::Routine routine);
+  void set_column_resize_event(support::Routine routine);
+  void set_item_button_event(support::Routine routine);
+
+  // Each stores for the next layout or paint; nothing is laid out or repainted.
+  // The column titles' font: every value is stored as given (an empty face: the default face;
+  // size 0: 12).
+  void set_header_font(const std::string& face, std::int32_t colour = 0, std::int32_t size = 0,
+                       std::int32_t style = 0);
+  void set_image_offsets(const ListBoxOffsets& offsets);
+  void set_text_offsets(const ListBoxOffsets& offsets);
+  void set_subtitle_gap(std::int32_t pixels);
+  // With a value given, stores it; answers the value in force.
+  bool whole_row_highlight(std::optional<bool> whole = std::nullopt);
+  // The list's frame of unselected filled items; answers the alpha in force.
+  std::int32_t set_unselected_frame(std::optional<std::int32_t> colour = std::nullopt,
+                                    std::optional<std::int32_t> alpha = std::nullopt);
+  // The list's column gap adjustment, line gap (unset or 0: 1.0) and widen flag (unset stays).
+  void set_list_gaps(std::int32_t adjustment, std::optional<float> line_gap = std::nullopt,
+                     std::optional<bool> widen = std::nullopt);
+  // With a colour given, stores it as the item's background; answers the value in force, 0 for
+  // no such item.
+  std::int32_t item_back_colour(std::int32_t item, std::optional<std::int32_t> colour = std::nullopt);
+  // A copy of the image of a further column's cell (column 1 has none here: the row's image is
+  // item_image); empty when refused.
+  Bytes cell_image(std::int32_t item, std::int32_t column) const;
+  // List only: replaces the item's buttons as given, resets their state and measures their sizes
+  // from the normal images; false for a table or no such item.
+  bool set_item_buttons(std::int32_t item, const ListItemButtonsUpdate& update);
+
   // ---- keys (list_table_keys.cpp) ----
 
   // The arrow keys move the current item (a table: up and down; a list: by one and by a line);
@@ -720,10 +833,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   bool delete_item(std::int32_t index, bool relayout = true);
   // No item remains; the columns, options and routines stay, the vertical bar goes back to 1.
   bool delete_all(bool relayout = true);
-  // Ends the in-place edit of a cell, when one is open, writing its text back. Not joined with the
-  // cell editor yet: does nothing.
-  void end_edit();
-
   // Item buttons. Button numbers count from 1; 0 in set_item_mark and clear_item_mark means every
   // button of the item. The size of a button is always that of its normal image.
   // The new button's number (the item's button count); 0 when refused.

@@ -113,7 +113,4 @@ bool ListTable::delete_all(bool relayout_now) {
   return true;
 }
 
-// The cell editor joins here; until then no edit is ever open.
-void ListTable::end_edit() {}
-
 }  // namespace toolkit

@@ -42,6 +42,7 @@ void ListTable::on_resize() {
 }
 
 void ListTable::on_scrolled() {
+  end_edit_on_scroll();
   layout_variant();
   paint(PAINT_FULL);
 }
