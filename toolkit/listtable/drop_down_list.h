@@ -129,6 +129,7 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   // uncreated, as do the pressed and hover flags.
   DropDownList(const DropDownList& other) = default;
   DropDownList& operator=(const DropDownList& other) = default;
+  // Destroys the pop-up when it is still open.
   ~DropDownList() override;
 
   void release_members() override;

@@ -248,6 +248,21 @@ TEST_F(DropDownListTest, ThePopupTakesTheKeysEnterPicksAndEscapeCloses) {
   EXPECT_EQ(m_drop.current(), row);
 }
 
+TEST_F(DropDownListTest, TheArrowPointsDownWhileClosedAndUpWhileOpen) {
+  make(true);
+  // The grey arrow on the light box: its wide edge is at the top while closed, at the bottom
+  // while open (the button area spans x 132 .. 147, y 5 .. 21 of the box).
+  auto grey = [&](int x, int y) {
+    return (display::headless::window_image(m_hwnd).at(BOX_LEFT + x, BOX_TOP + y) & 0xFF) < 0x90;
+  };
+  EXPECT_TRUE(grey(131, 11));
+  EXPECT_FALSE(grey(131, 14));
+  click_box();
+  ASSERT_TRUE(m_drop.list_open());
+  EXPECT_FALSE(grey(131, 11));
+  EXPECT_TRUE(grey(131, 14));
+}
+
 TEST_F(DropDownListTest, AClickOnTheBoxWhileOpenClosesTheListAndDoesNotReopenIt) {
   make(true);
   click_box();
