@@ -126,6 +126,9 @@ win::POINT place_popup_menu(win::POINT at, win::SIZE size, const win::RECT& work
 // pixels below the item's bottom when it would cross the bottom edge; kept inside the work area.
 win::POINT place_submenu(const win::RECT& menu, const win::RECT& item, std::int32_t border, win::SIZE size,
                          const win::RECT& work);
+// The work area of the screen (the whole screen when the system gives none): menus and drop-down
+// lists keep inside it.
+win::RECT menu_work_area();
 // The height of the space below the work area (the taskbar when it lies at the bottom); 0 when
 // the work area reaches the screen's bottom.
 std::int32_t screen_work_area();

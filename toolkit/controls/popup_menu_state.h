@@ -27,9 +27,6 @@ inline constexpr std::int32_t MENU_DEFAULT_FONT_SIZE = 12;
 // The window's height before the first layout.
 inline constexpr std::int32_t MENU_INITIAL_HEIGHT = 100;
 
-// The work area of the screen (the whole screen when the system gives none).
-win::RECT menu_work_area();
-
 // The look and the items: what copy() copies.
 struct PopupMenuModel {
   std::int32_t width = MENU_DEFAULT_WIDTH;
