@@ -9,6 +9,7 @@
 #include "app/program/program_images.h"
 #include "app/program/settings_store.h"
 #include "app/spectrum/spectrum_styles.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
 #include "toolkit/core/ini_store.h"
@@ -107,6 +108,8 @@ void apply_settings_and_start_capture() {
   p.capture.spectrum_strength = read_setting_number(STRENGTH_SETTING);
   start_recording_on_stored_device();
   main.start_spectrum();
+  // Start-up is over: its pictures, fades and files are gone, and their pages go back.
+  win::release_free_heap_pages();
 }
 
 }  // namespace app

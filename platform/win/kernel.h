@@ -58,6 +58,9 @@ DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();
 // True inside a thread that TerminateThread was called for: its routine should return soon.
 bool thread_stop_requested();
+// Gives the heap's free pages back to the system: what start-up used and let go of then no longer
+// counts as resident. The memory still held stays as it is.
+void release_free_heap_pages();
 
 HANDLE CreateEventA(void* security, BOOL manual_reset, BOOL initial_state, const char* name);
 BOOL SetEvent(HANDLE event);

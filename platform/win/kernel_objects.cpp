@@ -3,6 +3,7 @@
 //
 // A signal (SetEvent, a thread's end) notifies the clock's waiters (threads blocked in a wait)
 // and writes every message queue's wake-up (a user-interface thread blocked in the back end).
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,6 +286,8 @@ BOOL TerminateThread(HANDLE thread, DWORD exit_code) {
 
 DWORD GetCurrentThreadId() { return detail::current_thread_id(); }
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+void release_free_heap_pages() { malloc_trim(0); }
 bool thread_stop_requested() { return t_current_thread && t_current_thread->stop.load(); }
 
 bool detail::started_by_create_thread() { return t_current_thread != nullptr; }

@@ -350,6 +350,13 @@ void GtkBackend::present(HWND hwnd, const win::detail::OwnedImage& image, BYTE c
   window->present(image, constant_alpha, changed);
 }
 
+void GtkBackend::present_parts(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha,
+                               const RECT& changed, std::span<const RECT> parts) {
+  GtkTopWindow* window = top_window(hwnd);
+  if (!window || m_lost) return;
+  window->present(image, constant_alpha, changed, parts);
+}
+
 void GtkBackend::set_cursor(const CursorImage& cursor) {
   if (m_lost) return;
   GdkCursor* made = cursor.image ? cursor_from_image(*cursor.image, cursor.hot_spot)

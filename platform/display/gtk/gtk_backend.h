@@ -41,6 +41,8 @@ class GtkBackend final : public Backend {
   void window_destroyed(HWND hwnd) override;
   void restack(const std::vector<HWND>& top_to_bottom) override;
   void present(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed) override;
+  void present_parts(HWND hwnd, const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed,
+                     std::span<const RECT> parts) override;
   void set_cursor(const CursorImage& cursor) override;
   // The pointer of the display's default seat, as the X server has it; after a notification-area
   // host's click, the point the host gave, until the X server's pointer moves (a host of another

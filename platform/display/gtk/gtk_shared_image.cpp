@@ -262,12 +262,19 @@ bool SharedImage::fill(Display* display, int depth, const std::uint32_t* pixels,
   return true;
 }
 
-void SharedImage::send(unsigned long drawable, GC gc, const win::RECT& area) {
+void SharedImage::send(unsigned long drawable, GC gc, const win::RECT& area) { send(drawable, gc, {&area, 1}); }
+
+void SharedImage::send(unsigned long drawable, GC gc, std::span<const win::RECT> areas) {
+  if (areas.empty()) return;
   Display* display = m_segment->display;
-  m_put_serial = NextRequest(display);
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const win::RECT& area = areas[i];
+    const bool last = i + 1 == areas.size();
+    if (last) m_put_serial = NextRequest(display);
+    XShmPutImage(display, drawable, gc, m_segment->image, area.left, area.top, area.left, area.top,
+                 static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)), last ? True : False);
+  }
   m_put_drawable = drawable;
-  XShmPutImage(display, drawable, gc, m_segment->image, area.left, area.top, area.left, area.top,
-               static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)), True);
   m_put_pending = true;
   XFlush(display);
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/win/types.h"
 
@@ -49,6 +50,9 @@ class SharedImage {
   bool fill(Display* display, int depth, const std::uint32_t* pixels, int width, int height, const win::RECT& area,
             std::uint8_t& lowest_alpha);
   void send(unsigned long drawable, GC gc, const win::RECT& area);
+  // The same for several areas, each filled before: one put each, the last one's completion
+  // standing for all (the server reads them in order).
+  void send(unsigned long drawable, GC gc, std::span<const win::RECT> areas);
   // Whether the segment there is can take a put of a `width` x `height` window of `depth` bits on
   // `display` as it is (a put that does not fit makes a new segment, and what the old one held
   // is lost).

@@ -18,6 +18,9 @@ namespace display {
 namespace {
 
 constexpr char kHwndKey[] = "velmora-hwnd";
+// What one more put through shared memory costs the X server beside its pixels, in pixels copied:
+// a push of many small parts puts them one by one only when that comes to less than their bounds.
+constexpr std::int64_t kPutCost = 1024;
 
 int width_of(const RECT& r) { return r.right - r.left; }
 
@@ -274,6 +277,11 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
 }
 
 void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed) {
+  present(image, constant_alpha, changed, {});
+}
+
+void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed,
+                           std::span<const RECT> parts) {
   const bool whole = image.width != m_image.width || image.height != m_image.height ||
                      constant_alpha != m_constant_alpha;
   RECT area{0, 0, image.width, image.height};
@@ -285,7 +293,7 @@ void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_a
     area = RECT{std::max<int>(changed.left, 0), std::max<int>(changed.top, 0),
                 std::min<int>(changed.right, image.width), std::min<int>(changed.bottom, image.height)};
     if (area.left >= area.right || area.top >= area.bottom) return;
-    if (push_shared(image, area)) return;
+    if (push_shared(image, area, parts)) return;
     take_back_segment_pixels();
     lowest_alpha = copy_area_seeing_alpha(image.pixels.data(), static_cast<std::size_t>(image.width),
                                           m_image.pixels.data(), static_cast<std::size_t>(m_image.width), area);
@@ -322,23 +330,47 @@ bool GtkTopWindow::x_target(XTarget& target) {
   return true;
 }
 
-bool GtkTopWindow::push_shared(const win::detail::OwnedImage& image, const RECT& area) {
+bool GtkTopWindow::push_shared(const win::detail::OwnedImage& image, const RECT& area, std::span<const RECT> parts) {
   XTarget target;
   if (!x_target(target)) return false;
   // A segment made anew would lose the pixels only the old one holds.
   if (!m_shared.fits(target.display, target.depth, image.width, image.height)) take_back_segment_pixels();
-  BYTE lowest_alpha = 0;
-  if (!m_shared.fill(target.display, target.depth, image.pixels.data(), image.width, image.height, area,
-                     lowest_alpha)) {
-    return false;
+  // The parts alone, cut to the area, when their pixels and a put each cost less than the area.
+  std::vector<RECT> put;
+  std::int64_t parts_cost = 0;
+  for (const RECT& part : parts) {
+    const RECT r{std::max(part.left, area.left), std::max(part.top, area.top), std::min(part.right, area.right),
+                 std::min(part.bottom, area.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    put.push_back(r);
+    parts_cost += kPutCost + std::int64_t{width_of(r)} * height_of(r);
   }
-  // The shapes first: pixels put outside the window's shape would be lost.
+  if (put.empty() || parts_cost >= std::int64_t{width_of(area)} * height_of(area)) put.assign(1, area);
+  BYTE lowest_alpha = 0xFF;
+  for (const RECT& r : put) {
+    BYTE least = 0;
+    if (!m_shared.fill(target.display, target.depth, image.pixels.data(), image.width, image.height, r, least)) {
+      return false;
+    }
+    lowest_alpha = std::min(lowest_alpha, least);
+  }
+  // The shapes first: pixels put outside the window's shape would be lost. Pixels of the area
+  // outside the parts did not change.
   if (update_alpha_regions(image, area, lowest_alpha)) apply_shapes();
-  m_shared.send(target.window, target.gc, area);
-  const cairo_rectangle_int_t cut{area.left, area.top, width_of(area), height_of(area)};
+  m_shared.send(target.window, target.gc, put);
   if (!m_in_segment) m_in_segment = cairo_region_create();
-  if (cairo_region_contains_rectangle(m_in_segment, &cut) != CAIRO_REGION_OVERLAP_IN) {
-    cairo_region_union_rectangle(m_in_segment, &cut);
+  if (put.size() == 1) {
+    const cairo_rectangle_int_t cut{put[0].left, put[0].top, width_of(put[0]), height_of(put[0])};
+    if (cairo_region_contains_rectangle(m_in_segment, &cut) != CAIRO_REGION_OVERLAP_IN) {
+      cairo_region_union_rectangle(m_in_segment, &cut);
+    }
+  } else {
+    std::vector<cairo_rectangle_int_t> cuts;
+    cuts.reserve(put.size());
+    for (const RECT& r : put) cuts.push_back({r.left, r.top, width_of(r), height_of(r)});
+    cairo_region_t* sent = cairo_region_create_rectangles(cuts.data(), static_cast<int>(cuts.size()));
+    cairo_region_union(m_in_segment, sent);
+    cairo_region_destroy(sent);
   }
   m_push_path = PushPath::SharedMemory;
   return true;

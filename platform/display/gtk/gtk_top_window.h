@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ class GtkTopWindow {
   // at for the input shape (and the window shape, where the window is cut to its pixels) and drawn
   // again (all of it when the size or the alpha changed).
   void present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed);
+  // The same when only `parts` (rectangles inside `changed` that do not overlap) differ: through
+  // shared memory only they are copied and put, one put each, when that costs less than putting
+  // all of `changed`.
+  void present(const win::detail::OwnedImage& image, BYTE constant_alpha, const RECT& changed,
+               std::span<const RECT> parts);
   const win::detail::OwnedImage& image();
   // How the last present reached the X server.
   PushPath push_path() const { return m_push_path; }
@@ -134,7 +140,7 @@ class GtkTopWindow {
   bool x_target(XTarget& target);
   // A push of `area` straight from the caller's pixels into the shared-memory segment and onto the
   // X window; the window's image takes them later (see m_in_segment). False when it cannot go so.
-  bool push_shared(const win::detail::OwnedImage& image, const RECT& area);
+  bool push_shared(const win::detail::OwnedImage& image, const RECT& area, std::span<const RECT> parts);
   // Copies the parts whose newest pixels only the segment holds into the window's image.
   void take_back_segment_pixels();
   void forget_segment_pixels();

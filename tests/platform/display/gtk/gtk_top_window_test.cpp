@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/platform/display/gtk/x_screen.h"
 
@@ -370,6 +371,43 @@ TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
   // A constant alpha needs a blend: left to GTK's redraw.
   window.present(grown, 200, RECT{0, 0, 10, 10});
   EXPECT_EQ(window.push_path(), PushPath::Queued);
+}
+
+// A push of scattered parts reads back right whichever way it went: small parts far apart go one
+// by one, parts that fill their bounds go as the one area; the window's image has them after.
+TEST_P(GtkTopWindowPushTest, PushedPartsReadBackFromTheXServer) {
+  const struct {
+    const char* name;
+    std::vector<RECT> parts;
+  } cases[] = {
+      {"four small parts far apart", {{2, 3, 12, 9}, {300, 10, 311, 12}, {150, 120, 161, 200}, {5, 230, 320, 240}}},
+      {"parts that fill their bounds", {{40, 40, 60, 50}, {40, 50, 60, 60}}},
+      {"one part", {{100, 100, 101, 101}}},
+  };
+  win::detail::OwnedImage image = filled(320, 240, 0xFF102030u);
+  GtkTopWindow window(1, true);
+  ASSERT_TRUE(shown(window, RECT{100, 100, 420, 340}, image));
+  int seed = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT bounds = c.parts.front();
+    for (const RECT& r : c.parts) {
+      paint_pattern(image, r, seed++);
+      bounds = RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+                    std::max(bounds.bottom, r.bottom)};
+    }
+    window.present(image, 255, bounds, c.parts);
+    EXPECT_EQ(window.push_path(), GetParam());
+    EXPECT_EQ(settled_mismatch(window, image), "");
+  }
+  EXPECT_TRUE(window.image().pixels == image.pixels);
+  // A push the plain way over parts that went through the segment keeps them.
+  SharedImage::allow_for_tests(false);
+  paint_pattern(image, RECT{0, 0, 20, 20}, seed++);
+  window.present(image, 255, RECT{0, 0, 20, 20});
+  SharedImage::allow_for_tests(GetParam() == PushPath::SharedMemory);
+  EXPECT_TRUE(window.image().pixels == image.pixels);
+  EXPECT_EQ(settled_mismatch(window, image), "");
 }
 
 // The screen's pixel at (x, y) once it is `rgb`, or the last one read in a bounded time; GTK's loop
