@@ -41,11 +41,6 @@ void ListTable::on_resize() {
   apply_bounds(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, true);
 }
 
-void ListTable::on_scrolled() {
-  layout_variant();
-  paint(PAINT_FULL);
-}
-
 void ListTable::layout_list() {
   ListGeometry& g = m_geometry;
   const double w = width();
