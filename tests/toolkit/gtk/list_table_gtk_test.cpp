@@ -32,16 +32,8 @@ class ListTableGtkTest : public testing::GtkWindowTest {
 
   // The window shown and active with a list of six items and a table of 40 rows on it.
   void open_window() {
-    SkinWindow::CreateOptions o;
-    o.x = 100;
-    o.y = 100;
-    o.width = 480;
-    o.height = 220;
-    o.background_colour = 0x00402020;
-    m_hwnd = m_window.create(o);
-    ASSERT_NE(m_hwnd, 0u);
-    win::ShowWindow(m_hwnd, win::SW_SHOWNORMAL);
-    ASSERT_TRUE(run_until([&] { return mapped(m_hwnd); }, SESSION_WAIT_MS)) << "the window never mapped";
+    m_hwnd = show_skin_window(m_window, 480, 220, SESSION_WAIT_MS);
+    ASSERT_NE(m_hwnd, 0u) << "the window never mapped";
     win::SetActiveWindow(m_hwnd);
     win::SetFocus(m_hwnd);
 
@@ -86,13 +78,6 @@ class ListTableGtkTest : public testing::GtkWindowTest {
     run_for(60);
     velmora_test::fake_button(5, true);
     velmora_test::fake_button(5, false);
-  }
-  static void tap(KeySym symbol) {
-    Display* dpy = velmora_test::x_display();
-    const KeyCode code = XKeysymToKeycode(dpy, symbol);
-    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
-    XFlush(dpy);
   }
 
   SkinWindow m_window;
