@@ -55,6 +55,7 @@
 namespace toolkit {
 
 class Canvas;
+class ControlLock;
 
 // How a paint finds the control's kept layer: cleared to transparent, or as the last paint left it
 // because the new one sets every pixel itself.
@@ -360,10 +361,11 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   bool set_cursor(std::optional<std::int32_t> number = std::nullopt, std::optional<std::string> path = std::nullopt,
                   std::optional<Bytes> bytes = std::nullopt, std::optional<win::HCURSOR> handle = std::nullopt);
   win::HCURSOR cursor() const { return m_cursor.handle; }
-  // A caller-supplied lock that the list control enters around its item work; only stored here.
-  void set_lock(void* lock);
+  // The lock a program gives the control when it changes the control's contents from another
+  // thread (control_lock.h); only stored here: the list control tries it around its item work.
+  void set_lock(ControlLock* lock);
   void clear_lock();
-  void* lock() const;
+  ControlLock* lock() const;
   // The parent control's index, 0 = the window.
   std::int32_t parent_control() const;
 
@@ -571,7 +573,7 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // The host window's "Qv_hProc" at creation.
   win::HANDLE m_saved_host_proc = 0;
   Fresh<OwnCursor, DestroyOwnCursor> m_cursor;
-  void* m_lock = nullptr;
+  ControlLock* m_lock = nullptr;
   // Answers of private messages whose address outlives the call.
   std::string m_text_copy;
   std::string m_key_text_copy;

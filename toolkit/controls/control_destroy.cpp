@@ -148,9 +148,9 @@ bool ControlBase::set_cursor(std::optional<std::int32_t> number, std::optional<s
   return true;
 }
 
-void ControlBase::set_lock(void* lock) { m_lock = lock; }
+void ControlBase::set_lock(ControlLock* lock) { m_lock = lock; }
 void ControlBase::clear_lock() { m_lock = nullptr; }
-void* ControlBase::lock() const { return m_lock; }
+ControlLock* ControlBase::lock() const { return m_lock; }
 
 std::int32_t ControlBase::parent_control() const { return get_parent_index(); }
 

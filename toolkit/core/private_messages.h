@@ -118,6 +118,8 @@ inline constexpr win::UINT MSG_GET_KEY_TEXT = 97527;
 inline constexpr win::UINT MSG_SET_KEY_TEXT = 97528;
 inline constexpr win::UINT MSG_SET_RECORD_VALUE = 97529;
 inline constexpr win::UINT MSG_GET_RECORD_VALUE = 97530;
+// To a list or table control: fit its two scroll bars to each other again.
+inline constexpr win::UINT MSG_SYNC_SCROLL = 97531;
 inline constexpr win::UINT MSG_GET_CURSOR = 97532;
 inline constexpr win::UINT MSG_SET_SECOND_COLOUR = 97535;
 // lparam 0: sets the type text from wparam; otherwise answers its address.

@@ -803,6 +803,13 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // Takes the press look off the pressed element and forgets it.
   void release_pressed_element();
 
+  // ---- scrolling, resizing, the lock and the window's end (list_table_messages.cpp) ----
+  //
+  // A lock the program sets (ControlBase::set_lock, control_lock.h) is tried around a scroll's
+  // layout and repaint and around the state handling of a mouse move and a left press: while
+  // another thread holds it they are skipped, and the move only updates hot_column, the press
+  // only the current column, the left-button flag, the item under the mouse and the held mouse.
+
   // ---- state, for the painters, the input handling and the tests ----
 
   ListVariant variant() const { return m_variant; }
@@ -1011,8 +1018,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void create_hscroll(const ListScrollBarOptions& o);
   // The list's line and item layout, or the table's pass.
   void layout_variant();
-  // A bar moved: the layout of the variant and a repaint.
-  void on_scrolled();
   win::LRESULT on_mouse_down(const MouseEvent& event) override;
   win::LRESULT on_mouse_up(const MouseEvent& event) override;
   win::LRESULT on_mouse_move(const MouseEvent& event) override;
@@ -1073,6 +1078,21 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // their measured boxes recorded where they are drawn.
   void draw_cell_texts(Canvas& canvas, ListCell& cell, std::int32_t column, const RectF& area, float image_width,
                        std::int32_t row_height, bool selected);
+
+  // Scrolling, resizing and the window's end.
+  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
+                                         win::LPARAM lparam) override;
+  // A new size: the bars placed again by the layout of the variant, then repainted.
+  void on_size();
+  // A bar moved to `position`: the table's edit ended when it ends on scrolling and its scroll
+  // event fired, then the layout of the variant and a repaint.
+  void on_scrolled(std::int32_t position);
+  void fire_scroll_event(std::int32_t position);
+  // The tip window goes, the items, columns, selection, pointer state and routines are dropped and
+  // the state and geometry go back to zero; the look options not reset stay for a new creation.
+  void on_destroy();
+  // A mouse move under the lock: hot item, cursor, tips, divider drag and hot tracking.
+  void follow_pointer(std::int32_t x, std::int32_t y);
 
   ListVariant m_variant = ListVariant::List;
   std::vector<ListItem> m_items;

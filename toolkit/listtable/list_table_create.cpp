@@ -154,7 +154,7 @@ void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal,
                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
                                        .visible = false});
   m_vscroll.set_visible(visible ? 1 : 0);
-  m_vscroll.when_position_changed([this](std::int32_t) { on_scrolled(); });
+  m_vscroll.when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }
 
 void ListTable::create_hscroll(const ListScrollBarOptions& o) {
@@ -166,7 +166,7 @@ void ListTable::create_hscroll(const ListScrollBarOptions& o) {
                                        .rounded = o.strong,
                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
   m_hscroll.set_visible(0);
-  m_hscroll.when_position_changed([this](std::int32_t) { on_scrolled(); });
+  m_hscroll.when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }
 
 }  // namespace toolkit

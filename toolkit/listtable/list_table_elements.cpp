@@ -3,6 +3,7 @@
 // removal and the element flags are in list_table_element_layout.cpp.
 #include <algorithm>
 
+#include "toolkit/controls/control_lock.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 #include "toolkit/listtable/list_table_images.h"
@@ -217,8 +218,8 @@ void ListTable::repaint_elements(ElementScope scope, std::int32_t item_index, Wh
 }
 
 void ListTable::when_unlocked(const std::function<void()>& repaint) {
-  // The program's lock is joined here: the repaint runs only while the lock can be taken.
-  repaint();
+  // A program changing the content from another thread holds the lock: the repaint is left to it.
+  if (const LockAttempt attempt(lock()); attempt.held()) repaint();
 }
 
 // ---- gauges ----

@@ -6,6 +6,7 @@
 
 #include "platform/win/user.h"
 #include "support/invoke.h"
+#include "toolkit/controls/control_lock.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/window/toolkit_startup.h"
 
@@ -103,11 +104,16 @@ void ListTable::drag_divider(std::int32_t x) {
 // ---- moves ----
 
 win::LRESULT ListTable::on_mouse_move(const MouseEvent& event) {
-  ListSelection& s = m_selection;
-  ListColumnDrag& drag = m_column_drag;
   const std::int32_t x = event.window_at.x;
   const std::int32_t y = event.window_at.y;
-  s.hot_column = column_under_point(x, y);
+  m_selection.hot_column = column_under_point(x, y);
+  if (const LockAttempt attempt(lock()); attempt.held()) follow_pointer(x, y);
+  return ControlBase::on_mouse_move(event);
+}
+
+void ListTable::follow_pointer(std::int32_t x, std::int32_t y) {
+  ListSelection& s = m_selection;
+  ListColumnDrag& drag = m_column_drag;
   const bool on_bar = pointer_on_bar(x, y);
   if (!drag.resizing) s.hot_item = item_under_point(x, y, &drag.divider_column);
   if (!is_table()) follow_item_buttons(x, y);
@@ -149,7 +155,6 @@ win::LRESULT ListTable::on_mouse_move(const MouseEvent& event) {
     s.hot_record = s.hit_record = {};
   }
   if (is_table() && !m_style.whole_row_highlight && s.hot_cell_column != 0) repaint_hot(s.hot_item);
-  return ControlBase::on_mouse_move(event);
 }
 
 void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
@@ -227,6 +232,8 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
   s.left_button_down = true;
   s.hot_item = item_under_point(x, y, &drag.divider_column);
   m_press.press(PRESSED_CONTROL, this);
+  const LockAttempt attempt(lock());
+  if (!attempt.held()) return;
 
   if (is_table() && s.hot_item == -2 && m_style.columns_resizable && valid_column(drag.divider_column)) {
     drag.resize_start_x = x;

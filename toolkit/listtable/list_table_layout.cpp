@@ -41,12 +41,6 @@ void ListTable::on_resize() {
   apply_bounds(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, true);
 }
 
-void ListTable::on_scrolled() {
-  end_edit_on_scroll();
-  layout_variant();
-  paint(PAINT_FULL);
-}
-
 void ListTable::layout_list() {
   ListGeometry& g = m_geometry;
   const double w = width();

@@ -103,7 +103,7 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which) {
     target = position - (-r.top + header);
   }
   m_vscroll.position(target);
-  on_scrolled();
+  on_scrolled(m_vscroll.position());
 }
 
 // ---- selection by the program ----

@@ -26,6 +26,7 @@ void inject_mouse_move(POINT screen);
 void inject_mouse_button(POINT screen, input::Button button, bool down);
 // A press and release of the left button at one point.
 void inject_click(POINT screen);
+// A turn of the wheel at a point; a pointer elsewhere moves there first (a move is seen).
 void inject_mouse_wheel(POINT screen, int delta);
 void inject_key(UINT virtual_key, bool down);
 void inject_character(char32_t code_point);

@@ -73,6 +73,11 @@ WaitResult HeadlessBackend::wait(int timeout_ms, int wake_fd) {
   if (!m_input.empty()) {
     InputEvent e = m_input.front();
     m_input.pop_front();
+    // A wheel turned where the pointer is not: the pointer went there first, as a real one must,
+    // so the window under it knows what it is over before the turn arrives.
+    if (e.kind == InputEvent::Kind::Wheel && (e.point.x != m_pointer.x || e.point.y != m_pointer.y)) {
+      input::mouse_move(e.point);
+    }
     if (e.kind == InputEvent::Kind::Move || e.kind == InputEvent::Kind::Button || e.kind == InputEvent::Kind::Wheel) {
       m_pointer = e.point;
     }

@@ -5,6 +5,7 @@
 
 #include "tests/toolkit/controls/control_fixture.h"
 #include "tests/toolkit/support/cursor_file.h"
+#include "toolkit/controls/control_lock.h"
 #include "toolkit/core/window_helpers.h"
 #include "toolkit/window/window_cursors.h"
 
@@ -166,7 +167,7 @@ TEST_F(ControlDestroyTest, DestroyingTheWindowDestroysEveryControl) {
 }
 
 TEST_F(ControlDestroyTest, LocksAreOnlyStored) {
-  int lock = 0;
+  ControlLock lock;
   b.set_lock(&lock);
   EXPECT_EQ(b.lock(), &lock);
   b.clear_lock();

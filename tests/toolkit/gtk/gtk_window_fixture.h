@@ -51,19 +51,29 @@ class GtkWindowTest : public ::testing::Test {
     display::GtkTopWindow* window = top_window(hwnd);
     return window != nullptr && gtk_widget_get_mapped(window->widget());
   }
-  // Makes `window` a plain skinned window of 240 x 160 at (100, 100) and shows it: its handle once
-  // X has mapped it, 0 when it could not be made or never mapped.
-  static win::HWND show_skin_window(SkinWindow& window) {
+  // Makes `window` a plain skinned window at (100, 100), 240 x 160 unless told, and shows it: its
+  // handle once X has mapped it, 0 when it could not be made or never mapped.
+  static win::HWND show_skin_window(SkinWindow& window, int width = 240, int height = 160,
+                                    int timeout_ms = GTK_WAIT_MS) {
     SkinWindow::CreateOptions o;
     o.x = 100;
     o.y = 100;
-    o.width = 240;
-    o.height = 160;
+    o.width = width;
+    o.height = height;
     o.background_colour = 0x00402020;
     const win::HWND hwnd = window.create(o);
     if (hwnd == 0) return 0;
     win::ShowWindow(hwnd, win::SW_SHOWNORMAL);
-    return run_until([&] { return mapped(hwnd); }) ? hwnd : 0;
+    return run_until([&] { return mapped(hwnd); }, timeout_ms) ? hwnd : 0;
+  }
+  // A key of the X keyboard pressed and released, and the events let in.
+  static void tap(KeySym symbol) {
+    Display* dpy = velmora_test::x_display();
+    const KeyCode code = XKeysymToKeycode(dpy, symbol);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    XFlush(dpy);
+    run_for(30);
   }
 };
 

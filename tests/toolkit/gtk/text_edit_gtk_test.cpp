@@ -35,15 +35,6 @@ class TextEditGtkTest : public testing::GtkWindowTest {
     run_for(150);
   }
 
-  // A key of the X keyboard pressed and released.
-  static void tap(KeySym symbol) {
-    Display* dpy = velmora_test::x_display();
-    const KeyCode code = XKeysymToKeycode(dpy, symbol);
-    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
-    XFlush(dpy);
-    run_for(30);
-  }
   static void hold(KeySym symbol, bool down) {
     Display* dpy = velmora_test::x_display();
     XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, symbol), down ? True : False, CurrentTime);

@@ -1,5 +1,9 @@
 // Creating the list and the table variant on a real window: what each starts with, the values a
 // caller gives, the values that are refused, and the second creation that changes nothing.
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "tests/toolkit/listtable/list_table_fixture.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/window/toolkit_startup.h"
@@ -7,91 +11,93 @@
 namespace toolkit::testing {
 namespace {
 
-TEST_F(ListTableTest, ANewListStartsEmptyWithItsLineGeometryAndAccentColours) {
-  const std::int32_t index = make_list();
-  ASSERT_GT(index, 0);
-  EXPECT_EQ(m_list.variant(), ListVariant::List);
-  EXPECT_EQ(m_list.type_text(), std::to_string(CT_LIST));
-  EXPECT_EQ(m_list.width(), 200);
-  EXPECT_EQ(m_list.height(), 100);
-  EXPECT_EQ(m_list.item_count(), 0);
-  EXPECT_EQ(m_list.column_count(), 0);
+// What a new control of each variant holds. A row names a value, reads it off a control and gives
+// what a new list and a new table hold; a variant without a value is not asked.
+struct Start {
+  const char* what;
+  std::function<double(ListTable&)> read;
+  std::optional<double> list;
+  std::optional<double> table;
+};
 
-  const ListGeometry& g = m_list.geometry();
-  EXPECT_EQ(g.item_width, 74);
-  EXPECT_EQ(g.item_height, 74);
-  // The image is 0.6 of the item width, truncated, and square.
-  EXPECT_EQ(g.image_width, 44);
-  EXPECT_EQ(g.image_height, 44);
-  EXPECT_FLOAT_EQ(g.line_gap, 1.0F);
-  // Creation lays the list out: two items per line, (200 - 12 - 8 - 10 - 2 x 74) apart.
-  EXPECT_EQ(g.per_line, 2);
-  EXPECT_FLOAT_EQ(g.column_gap, 22.0F);
-  EXPECT_EQ(g.margin_left, 10);
-  EXPECT_EQ(g.margin_top, 5);
-  EXPECT_EQ(g.vscroll_inset, 12);
-
-  const ListColours& c = m_list.colours();
-  EXPECT_EQ(c.back_colour, SYSTEM_BUTTON_FACE_COLOUR);
-  EXPECT_EQ(m_list.back_colour(), SYSTEM_BUTTON_FACE_COLOUR);
-  EXPECT_EQ(c.item_text_colour, LIST_NO_COLOUR);
-  EXPECT_EQ(c.selected_text_colour, m_list.resolve_theme_font().colour);
-  EXPECT_EQ(c.hot_colour, 0xDDCA22);
-  EXPECT_EQ(c.selected_colour, 0xDDCA22);
-  EXPECT_EQ(c.hot_alpha, 30);
-  EXPECT_EQ(c.selected_alpha, 60);
-  EXPECT_EQ(c.fill_alpha, 0);
-  EXPECT_EQ(c.selected_frame_alpha, 255);
-
-  const ListStyle& s = m_list.style();
-  EXPECT_TRUE(s.multi_select);
-  EXPECT_TRUE(s.show_border);
-  EXPECT_TRUE(s.always_show_buttons);
-  EXPECT_EQ(s.corner_radius, 5);
-  EXPECT_EQ(s.hand_cursor, win::HCURSOR{});
-}
-
-TEST_F(ListTableTest, ANewTableStartsWithOneColumnAHeaderAndRowDefaults) {
-  ASSERT_GT(make_table(), 0);
-  EXPECT_EQ(m_list.variant(), ListVariant::Table);
-  EXPECT_EQ(m_list.type_text(), std::to_string(CT_TABLE));
-  ASSERT_EQ(m_list.column_count(), 1);
-  const ListColumn& first = *m_list.column(1);
-  // A column of width 0 is given the usable width by the layout: 200 - 1 - 2.
-  EXPECT_EQ(first.width, 197);
-  EXPECT_EQ(first.element_border_colour, 0xDDCA22);
-  EXPECT_EQ(first.back_colour, LIST_NO_COLOUR);
-  EXPECT_EQ(first.text_colour, LIST_NO_COLOUR);
-  EXPECT_TRUE(first.separator);
-
-  const ListGeometry& g = m_list.geometry();
-  EXPECT_EQ(g.row_height, 26);
-  EXPECT_EQ(g.current_row_height, 26);
-  EXPECT_TRUE(g.header_visible);
-  EXPECT_EQ(g.header_height, 20);
-  EXPECT_EQ(g.margin_left, 1);
-  EXPECT_EQ(g.margin_top, 1);
-  EXPECT_FALSE(g.keep_vscroll);
-
-  const ListColours& c = m_list.colours();
-  EXPECT_EQ(c.fill_alpha, 240);
-  EXPECT_EQ(c.header_colour, 0xDDCA22);
-  EXPECT_EQ(c.header_alpha, 100);
-  EXPECT_EQ(c.table_border_colour, 0xC0C0C0);
-  EXPECT_EQ(c.table_border_alpha, 255);
-
-  const ListStyle& s = m_list.style();
-  EXPECT_EQ(s.grid_mode, GridMode::None);
-  EXPECT_EQ(s.grid_pen_width, 1);
-  EXPECT_EQ(s.image_align, 1);
-  EXPECT_TRUE(s.hot_highlight);
-  EXPECT_TRUE(s.whole_row_highlight);
-  EXPECT_TRUE(s.header_gradient);
-  EXPECT_TRUE(s.highlight_gloss);
-  EXPECT_TRUE(s.columns_resizable);
-  EXPECT_FALSE(s.square_highlight);
-  EXPECT_FALSE(s.has_element_skin);
-  EXPECT_EQ(s.hand_cursor, hand_cursor());
+TEST_F(ListTableTest, EachVariantStartsEmptyWithItsDefaults) {
+  ASSERT_GT(make_list(), 0);
+  ListTable table;
+  ASSERT_GT(table.create_table(m_hwnd), 0);
+  ASSERT_EQ(table.column_count(), 1);
+  const double theme_colour = m_list.resolve_theme_font().colour;
+  const auto first_column = [](ListTable& c) -> const ListColumn& { return *c.column(1); };
+  const Start starts[] = {
+      {"variant", [](ListTable& c) { return static_cast<int>(c.variant()); }, 0, 2},
+      {"type", [](ListTable& c) { return std::stod(c.type_text()); }, CT_LIST, CT_TABLE},
+      {"width", [](ListTable& c) { return c.width(); }, 200, 200},
+      {"height", [](ListTable& c) { return c.height(); }, 100, 100},
+      {"items", [](ListTable& c) { return c.item_count(); }, 0, 0},
+      // A table starts with one column.
+      {"columns", [](ListTable& c) { return c.column_count(); }, 0, 1},
+      // Items of 74 with an image 0.6 of that, truncated, and square.
+      {"item width", [](ListTable& c) { return c.geometry().item_width; }, 74, {}},
+      {"item height", [](ListTable& c) { return c.geometry().item_height; }, 74, {}},
+      {"image width", [](ListTable& c) { return c.geometry().image_width; }, 44, {}},
+      {"image height", [](ListTable& c) { return c.geometry().image_height; }, 44, {}},
+      {"line gap", [](ListTable& c) { return c.geometry().line_gap; }, 1.0, {}},
+      // Creation lays the list out: two items per line, (200 - 12 - 8 - 10 - 2 x 74) apart.
+      {"per line", [](ListTable& c) { return c.geometry().per_line; }, 2, {}},
+      {"column gap", [](ListTable& c) { return c.geometry().column_gap; }, 22.0, {}},
+      {"margin left", [](ListTable& c) { return c.geometry().margin_left; }, 10, 1},
+      {"margin top", [](ListTable& c) { return c.geometry().margin_top; }, 5, 1},
+      {"vscroll inset", [](ListTable& c) { return c.geometry().vscroll_inset; }, 12, {}},
+      {"row height", [](ListTable& c) { return c.geometry().row_height; }, {}, 26},
+      {"current row height", [](ListTable& c) { return c.geometry().current_row_height; }, {}, 26},
+      {"header visible", [](ListTable& c) { return c.geometry().header_visible; }, {}, 1},
+      {"header height", [](ListTable& c) { return c.geometry().header_height; }, {}, 20},
+      {"keep vscroll", [](ListTable& c) { return c.geometry().keep_vscroll; }, {}, 0},
+      // The table's one column of width 0 is given the usable width by the layout: 200 - 1 - 2.
+      {"first column width", [&](ListTable& c) { return first_column(c).width; }, {}, 197},
+      {"first column element border",
+       [&](ListTable& c) { return first_column(c).element_border_colour; }, {}, 0xDDCA22},
+      {"first column back", [&](ListTable& c) { return first_column(c).back_colour; }, {}, LIST_NO_COLOUR},
+      {"first column text", [&](ListTable& c) { return first_column(c).text_colour; }, {}, LIST_NO_COLOUR},
+      {"first column separator", [&](ListTable& c) { return first_column(c).separator; }, {}, 1},
+      {"back colour", [](ListTable& c) { return c.colours().back_colour; }, SYSTEM_BUTTON_FACE_COLOUR, {}},
+      {"base back colour", [](ListTable& c) { return c.back_colour(); }, SYSTEM_BUTTON_FACE_COLOUR, {}},
+      {"item text colour", [](ListTable& c) { return c.colours().item_text_colour; }, LIST_NO_COLOUR, {}},
+      {"selected text colour", [](ListTable& c) { return c.colours().selected_text_colour; }, theme_colour, {}},
+      {"hot colour", [](ListTable& c) { return c.colours().hot_colour; }, 0xDDCA22, {}},
+      {"selected colour", [](ListTable& c) { return c.colours().selected_colour; }, 0xDDCA22, {}},
+      {"hot alpha", [](ListTable& c) { return c.colours().hot_alpha; }, 30, {}},
+      {"selected alpha", [](ListTable& c) { return c.colours().selected_alpha; }, 60, {}},
+      {"fill alpha", [](ListTable& c) { return c.colours().fill_alpha; }, 0, 240},
+      {"selected frame alpha", [](ListTable& c) { return c.colours().selected_frame_alpha; }, 255, {}},
+      {"header colour", [](ListTable& c) { return c.colours().header_colour; }, {}, 0xDDCA22},
+      {"header alpha", [](ListTable& c) { return c.colours().header_alpha; }, {}, 100},
+      {"table border colour", [](ListTable& c) { return c.colours().table_border_colour; }, {}, 0xC0C0C0},
+      {"table border alpha", [](ListTable& c) { return c.colours().table_border_alpha; }, {}, 255},
+      {"multi select", [](ListTable& c) { return c.style().multi_select; }, 1, {}},
+      {"show border", [](ListTable& c) { return c.style().show_border; }, 1, {}},
+      {"always show buttons", [](ListTable& c) { return c.style().always_show_buttons; }, 1, {}},
+      {"corner radius", [](ListTable& c) { return c.style().corner_radius; }, 5, {}},
+      {"grid mode", [](ListTable& c) { return static_cast<int>(c.style().grid_mode); }, {}, 0},
+      {"grid pen width", [](ListTable& c) { return c.style().grid_pen_width; }, {}, 1},
+      {"image align", [](ListTable& c) { return c.style().image_align; }, {}, 1},
+      {"hot highlight", [](ListTable& c) { return c.style().hot_highlight; }, {}, 1},
+      {"whole row highlight", [](ListTable& c) { return c.style().whole_row_highlight; }, {}, 1},
+      {"header gradient", [](ListTable& c) { return c.style().header_gradient; }, {}, 1},
+      {"highlight gloss", [](ListTable& c) { return c.style().highlight_gloss; }, {}, 1},
+      {"columns resizable", [](ListTable& c) { return c.style().columns_resizable; }, {}, 1},
+      {"square highlight", [](ListTable& c) { return c.style().square_highlight; }, {}, 0},
+      {"element skin", [](ListTable& c) { return c.style().has_element_skin; }, {}, 0},
+      // A list has no hand cursor; a table shares the system's.
+      {"hand cursor", [](ListTable& c) { return c.style().hand_cursor; }, 0, static_cast<double>(hand_cursor())},
+  };
+  for (const Start& s : starts) {
+    if (s.list) {
+      EXPECT_EQ(s.read(m_list), *s.list) << "list: " << s.what;
+    }
+    if (s.table) {
+      EXPECT_EQ(s.read(table), *s.table) << "table: " << s.what;
+    }
+  }
 }
 
 TEST_F(ListTableTest, CreationKeepsTheGivenValues) {

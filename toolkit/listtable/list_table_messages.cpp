@@ -1,0 +1,147 @@
+// The list and table control's own messages (a new size, a bar or the control shown, the bars
+// fitted to each other, the window's end) and the routine both member bars call when they move:
+// the content laid out again at the new position, with the table's scroll event first.
+#include "platform/win/user.h"
+#include "toolkit/controls/control_lock.h"
+#include "toolkit/core/private_messages.h"
+#include "toolkit/listtable/list_table.h"
+
+namespace toolkit {
+
+std::optional<win::LRESULT> ListTable::on_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM) {
+  switch (message) {
+    case win::WM_DESTROY: on_destroy(); break;
+    case win::WM_SIZE: on_size(); break;
+    case MSG_SYNC_SCROLL: sync_scroll_bars(); break;
+    case MSG_VISIBILITY_CHANGED:
+      // The control, or one of its bars, came into view.
+      if (wparam == 1) {
+        if (is_table()) {
+          table_relayout();
+        } else {
+          layout_items();
+        }
+      }
+      break;
+    default: break;
+  }
+  // Every message goes on to the common handling (which repaints after a new size).
+  return std::nullopt;
+}
+
+void ListTable::on_size() {
+  ListGeometry& g = m_geometry;
+  // The bars follow the new size: the layout places them again.
+  g.vscroll_placed = false;
+  g.hscroll_placed = false;
+  if (is_table()) {
+    table_relayout();
+    m_hscroll.paint_now();
+  } else {
+    layout_list();
+    layout_items();
+  }
+  m_vscroll.paint_now();
+}
+
+void ListTable::on_scrolled(std::int32_t position) {
+  // A program changing the content from another thread holds the lock: this scroll is laid out
+  // with the next one.
+  const LockAttempt attempt(lock());
+  if (!attempt.held()) return;
+  end_edit_on_scroll();
+  if (is_table()) fire_scroll_event(position);
+  layout_variant();
+  paint(PAINT_FULL);
+}
+
+void ListTable::fire_scroll_event(std::int32_t position) {
+  ListEvents& e = m_events;
+  if (!e.scroll_event) return;
+  const ListGeometry& g = m_geometry;
+  // At the very start of both bars the flag of the scroll before stands; else it tells a position
+  // other than the horizontal bar's last one.
+  const bool at_start = position == 1 && g.last_hpos == 1 && g.last_vpos == 1;
+  e.last_scroll_flag = at_start ? e.last_scroll_flag : position != g.last_hpos;
+  support::invoke_with_args(e.scroll_event,
+                            {static_cast<support::Value>(get_host_window()), position, g.last_hpos, g.last_vpos,
+                             e.last_scroll_flag ? 1 : 0},
+                            true);
+}
+
+void ListTable::on_destroy() {
+  m_tooltip.destroy();
+  m_variant = ListVariant::List;
+
+  // What the window's end takes back to zero; the look options not named here (the font, the
+  // item offsets, the plain item fill and frame, the corner radius, the selected frame, the
+  // button options) and the cell edit stay for a later creation on the same object.
+  ListStyle& s = m_style;
+  s.cell_valign = 0;
+  s.show_border = false;
+  s.square_highlight = false;
+  s.multi_select = false;
+  s.list_option = 0;
+  s.element_skin.clear();
+
+  ListColours& c = m_colours;
+  c.back_colour = 0;
+  c.back_alpha = 0;
+  c.hot_colour = 0;
+  c.hot_alpha = 0;
+  c.selected_colour = 0;
+  c.selected_alpha = 0;
+  c.selected_text_colour = 0;
+  c.item_text_colour = LIST_NO_COLOUR;
+
+  ListGeometry& g = m_geometry;
+  g.vscroll_shown = false;
+  g.hscroll_shown = false;
+  // A later creation places its new bars again.
+  g.vscroll_placed = false;
+  g.hscroll_placed = false;
+  g.item_width = 0;
+  g.item_height = 0;
+  g.image_width = 0;
+  g.image_height = 0;
+  g.column_gap = 0;
+  g.line_gap = 0;
+  g.per_line = 0;
+  g.item_total = 0;
+  g.margin_left = 0;
+  g.margin_top = 0;
+  g.row_height = 0;
+  g.current_row_height = 0;
+  g.header_visible = false;
+  g.header_height = 0;
+  g.first_laid_item = 0;
+  g.last_laid_item = 0;
+  g.frame_inset = 0;
+
+  ListSelection& sel = m_selection;
+  sel.hot_item = 0;
+  sel.previous_hot_item = 0;
+  sel.hot_cell_column = 0;
+  sel.current_item = 0;
+  sel.previous_item = 0;
+  sel.selection_anchor = 0;
+  sel.hot_record = {};
+  sel.hit_record = {};
+  sel.press_record = {};
+  sel.selected_indices.clear();
+
+  // The routines; the image-click switch and the last scroll flag are not routines and stay.
+  ListEvents& e = m_events;
+  const bool image_click_enabled = e.image_click_enabled;
+  const bool last_scroll_flag = e.last_scroll_flag;
+  e = ListEvents{};
+  e.image_click_enabled = image_click_enabled;
+  e.last_scroll_flag = last_scroll_flag;
+
+  m_column_drag = ListColumnDrag{};
+  m_paint_guards = PaintGuards{};
+  m_items.clear();
+  m_columns.clear();
+}
+
+}  // namespace toolkit
