@@ -16,7 +16,8 @@ std::unique_ptr<Program>& instance() {
 
 Program::Program() : toast(constants), main(constants, remote, capture, toast),
       update(constants, remote),
-      about(constants) {}
+      about(constants),
+      settings(constants, capture, main, toast, style_settings) {}
 
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");
