@@ -222,12 +222,11 @@ void SettingsWindow::choose_picture() {
 
 void SettingsWindow::restore_defaults() {
   const ProgramConstants& c = m_constants;
-  // Start with the session goes off only when its entry could be removed.
-  if (set_autostart(false, c.product_title)) {
+  // Start with the session goes off only when its entry could be removed (said at the end).
+  const bool autostart_off = set_autostart(false, c.product_title);
+  if (autostart_off) {
     check(SettingsCheck::Autostart).checked(0, true);
     write_setting(SETTING_AUTOSTART, SETTING_FALSE);
-  } else {
-    m_toast.show(AUTOSTART_FAILED_TEXT);
   }
   check(SettingsCheck::AutoHide).checked(0, true);
   check(SettingsCheck::Topmost).checked(0, true);
@@ -266,7 +265,9 @@ void SettingsWindow::restore_defaults() {
 
   write_number(SETTING_BAR_WIDTH, BUILT_BAR_WIDTH);
   slider(SettingsSlider::BarWidth).set_position(BUILT_BAR_WIDTH);
-  for (SpectrumBars& b : m_main.spectrum_controls) b.set_style({.bar_width = BUILT_BAR_WIDTH, .bar_gap = BUILT_BAR_GAP});
+  for (SpectrumBars& b : m_main.spectrum_controls) {
+    b.set_style({.bar_width = BUILT_BAR_WIDTH, .bar_gap = BUILT_BAR_GAP});
+  }
   write_number(SETTING_BAR_GAP, BUILT_BAR_GAP);
   slider(SettingsSlider::BarGap).set_position(BUILT_BAR_GAP);
 
@@ -283,6 +284,7 @@ void SettingsWindow::restore_defaults() {
                                      SettingsSlider::Strength, SettingsSlider::BarGap}) {
     show_value(which);
   }
+  if (!autostart_off) m_toast.show(AUTOSTART_FAILED_TEXT);
 }
 
 }  // namespace app

@@ -159,10 +159,10 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
   const SettingsImages& images = settings_images();
   const auto theme = static_cast<std::int32_t>(c.theme_color);
 
-  const std::int32_t strip =
-      title_strip.create(hwnd, {.place = {.left = 0, .top = 0, .width = TITLE_STRIP_WIDTH, .height = TITLE_STRIP_HEIGHT},
-                                .back_colour = 0,
-                                .background_alpha = TITLE_STRIP_ALPHA});
+  const std::int32_t strip = title_strip.create(
+      hwnd, {.place = {.left = 0, .top = 0, .width = TITLE_STRIP_WIDTH, .height = TITLE_STRIP_HEIGHT},
+             .back_colour = 0,
+             .background_alpha = TITLE_STRIP_ALPHA});
   close_button.create_states(hwnd, {.place = {.parent = strip, .left = 522, .top = 13, .width = 20, .height = 20},
                                     .normal_image = images.close_light,
                                     .hover_image = images.close_red,
@@ -355,8 +355,9 @@ void SettingsWindow::bind_handlers() {
 }
 
 void SettingsWindow::load_settings() {
+  // Both ways: a window refreshed while open follows the file too.
   for (std::size_t n = 0; n < checks.size(); ++n) {
-    if (read_setting_flag(CHECK_SETTINGS[n])) checks[n].checked(1, true);
+    checks[n].checked(read_setting_flag(CHECK_SETTINGS[n]) ? 1 : 0, true);
   }
   for (std::size_t n = 0; n < BAR_COLOUR_SETTINGS.size(); ++n) {
     if (!read_setting(BAR_COLOUR_SETTINGS[n]).empty()) {
@@ -366,7 +367,10 @@ void SettingsWindow::load_settings() {
   const bool picture = background_is_picture();
   if (picture) {
     const std::string path = read_setting(SETTING_BACK_PICTURE);
-    if (!path.empty()) swatch(SettingsSwatch::BackPicture).set_image(toolkit::read_whole_file(path).value_or(toolkit::Bytes{}));
+    // A file that cannot be read shows no picture.
+    if (!path.empty()) {
+      swatch(SettingsSwatch::BackPicture).set_image(toolkit::read_whole_file(path).value_or(toolkit::Bytes{}));
+    }
   } else if (!read_setting(SETTING_BACK_COLOUR).empty()) {
     toolkit::ShapeBox& s = swatch(SettingsSwatch::BackColour);
     s.set_back_colour(read_setting_number(SETTING_BACK_COLOUR, s.back_colour(), 0, 0xFFFFFF));

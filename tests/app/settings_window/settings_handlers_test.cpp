@@ -227,6 +227,20 @@ TEST_F(SettingsWindowTest, RestoreDefaultsStoresAndAppliesEveryDefault) {
   for (std::size_t n = 0; n < values.size(); ++n) EXPECT_EQ(s.value_labels[n].text(), values[n]) << n;
 }
 
+// An entry that cannot be removed keeps start with the session on, says so, and restores the rest.
+TEST_F(SettingsWindowTest, RestoreDefaultsKeepsStartWithTheSessionWhoseEntryCannotBeRemoved) {
+  const std::filesystem::path entry =
+      std::filesystem::path(m_folder) / "config" / "autostart" / u8"Velmora频谱.desktop";
+  std::filesystem::create_directories(entry / "not empty");
+  store({{std::string(SETTING_AUTOSTART), "zhen"}, {std::string(SETTING_TOPMOST), "zhen"}});
+  open_settings();
+  EXPECT_EQ(toast_during([] { press(centre_of(settings().restore_button)); }), AUTOSTART_FAILED_TEXT);
+  EXPECT_EQ(read_setting(SETTING_AUTOSTART), "zhen");
+  EXPECT_EQ(settings().check(SettingsCheck::Autostart).checked(), 1);
+  EXPECT_EQ(read_setting(SETTING_TOPMOST), "jia");
+  EXPECT_EQ(settings().check(SettingsCheck::Topmost).checked(), 0);
+}
+
 // The middle of row `item` of a drop-down list's open pop-up, on the screen.
 win::POINT row_of_open_list(toolkit::DropDownList& list, std::int32_t item) {
   toolkit::ListTable& table = list.list_table();

@@ -121,6 +121,11 @@ TEST_F(SettingsWindowTest, TheControlsShowTheStoredSettings) {
   EXPECT_EQ(s.swatch(SettingsSwatch::Bottom).back_colour(), 65280);
   EXPECT_EQ(s.swatch(SettingsSwatch::Overload).back_colour(), 16711680);
   EXPECT_EQ(s.swatch(SettingsSwatch::BackColour).back_colour(), 1234);
+  // As the window shows them: the top colour's swatch red, the bottom one's green.
+  headless::run_for(100);
+  const auto image = headless::window_image(settings_hwnd());
+  EXPECT_EQ(image.at(129, 214) & 0xFFFFFF, 0xFF0000U);
+  EXPECT_EQ(image.at(241, 214) & 0xFFFFFF, 0x00FF00U);
   EXPECT_EQ(s.style_list.current(), 1);
   EXPECT_EQ(s.slider(SettingsSlider::Opacity).position(), 255) << "a value beyond the range shows at its end";
   const std::vector<std::string> values = {"255%", "800px", "7px", "50", "3px", "9px"};
