@@ -113,9 +113,12 @@ Bytes check_mark(int width, int height) {
   return p.png();
 }
 
+// The drop-down list's arrow: a grey triangle pointing right over columns 2 to 9, which the list
+// turns to point down or up.
 Bytes dropdown_arrow() {
+  constexpr ARGB ARROW_GREY = 0xFF777777;
   Picture p(10, 10);
-  p.polygon({{1, 3}, {9, 3}, {5, 8}}, DARK);
+  p.polygon({{2, 1}, {9.5F, 5}, {2, 9}}, ARROW_GREY);
   return p.png();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win/user.h"
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/private_messages.h"
@@ -23,7 +24,11 @@ constexpr std::int32_t LIST_FONT_DEFAULT_SIZE = 14;
 }  // namespace
 
 DropDownList::DropDownList() = default;
-DropDownList::~DropDownList() = default;
+DropDownList::~DropDownList() {
+  // The pop-up and its table call back into this object: they go first.
+  const std::unique_ptr<SkinWindow>& window = m_list_window;
+  if (window && window->hwnd() != 0 && win::IsWindow(window->hwnd()) != 0) win::DestroyWindow(window->hwnd());
+}
 
 void DropDownList::release_members() {
   m_items.clear();

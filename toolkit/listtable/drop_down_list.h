@@ -129,6 +129,7 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   // uncreated, as do the pressed and hover flags.
   DropDownList(const DropDownList& other) = default;
   DropDownList& operator=(const DropDownList& other) = default;
+  // Destroys the pop-up when it is still open.
   ~DropDownList() override;
 
   void release_members() override;
@@ -280,8 +281,11 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   void fire(const support::Routine& routine, std::initializer_list<std::int32_t> values = {});
   // Focus to the inner edit (the host's MSG_MOVE_FOCUS), as after every close.
   void focus_inner_edit();
-  // A key in the open pop-up's table: Enter picks, Escape closes; false for other keys.
+  // A key in the open pop-up's table: Enter picks, Escape closes, the first arrow takes the
+  // first row when none is current; false for other keys.
   bool on_list_key(std::uint32_t key);
+  // True while the left button is held down with the pointer on the box.
+  bool press_on_box() const;
 
   // Settings.
   bool m_list_only = false;

@@ -32,6 +32,9 @@ constexpr std::int32_t CAPTION_INDENT = 5;
 constexpr std::int32_t EMPTY_LIST_LIMIT = 6;
 
 constexpr std::uint32_t KEY_RETURN = 0x0D;
+constexpr std::uint32_t KEY_UP = 0x26;
+constexpr std::uint32_t KEY_DOWN = 0x28;
+constexpr int KEY_LEFT_BUTTON = 0x01;
 constexpr std::uint32_t KEY_ESCAPE = 0x1B;
 
 bool holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
@@ -168,22 +171,15 @@ win::LRESULT DropDownList::on_mouse_down(const MouseEvent& event) {
       m_visual.button_pressed = false;
       break;
   }
-  if (m_list_only) {
-    if (m_list_open) {
-      close_list();
+  if (!m_list_only) focus_inner_edit();
+  if (m_list_open) {
+    close_list();
+  } else if (m_list_only || part == DropDownPart::Button) {
+    // The press that closed the list by taking the focus from it does not open it again.
+    if (m_just_closed) {
+      m_just_closed = false;
     } else {
       show_drop_down();
-    }
-  } else {
-    focus_inner_edit();
-    if (m_list_open) {
-      close_list();
-    } else if (part == DropDownPart::Button) {
-      if (m_just_closed) {
-        m_just_closed = false;
-      } else {
-        show_drop_down();
-      }
     }
   }
   return ControlBase::on_mouse_down(event);
@@ -535,6 +531,13 @@ bool DropDownList::on_list_select(std::int32_t item) {
 
 bool DropDownList::on_list_key(std::uint32_t key) {
   if (!m_list_open) return false;
+  ListTable& table = list_table();
+  if ((key == KEY_DOWN || key == KEY_UP) && table.current_item() == 0 && table.item_count() > 0) {
+    // Nothing was current: the first arrow takes the first row.
+    table.select_item(1);
+    table.paint(PAINT_FULL);
+    return true;
+  }
   if (key == KEY_RETURN) {
     const std::int32_t row = list_table().current_item();
     if (row > 0) on_list_select(row);
@@ -555,7 +558,15 @@ void DropDownList::close_list() {
   draw_button(false, false);
   fire(m_close_event);
   focus_inner_edit();
-  m_just_closed = true;
+  m_just_closed = press_on_box();
+}
+
+bool DropDownList::press_on_box() const {
+  if (win::GetAsyncKeyState(KEY_LEFT_BUTTON) >= 0) return false;
+  win::POINT at{};
+  win::GetCursorPos(&at);
+  win::ScreenToClient(get_host_window(), &at);
+  return holds(get_bounds(), at.x, at.y);
 }
 
 void DropDownList::close_drop_down() {

@@ -36,6 +36,14 @@ class GtkWindowTest : public ::testing::Test {
     return velmora_test::run_messages_until(done, timeout_ms);
   }
   static void run_for(int ms) { velmora_test::run_messages_for(ms); }
+  // Moves the X pointer, lets the motion arrive, then presses and releases the left button there.
+  static void click(win::POINT p) {
+    velmora_test::fake_motion(p.x, p.y);
+    run_for(100);
+    velmora_test::fake_button(1, true);
+    run_for(30);
+    velmora_test::fake_button(1, false);
+  }
   static display::GtkTopWindow* top_window(win::HWND hwnd) {
     return static_cast<display::GtkBackend&>(display::backend()).top_window(hwnd);
   }

@@ -20,14 +20,6 @@ class PopupMenuGtkTest : public testing::GtkWindowTest {
     run_for(50);
   }
 
-  // Moves the X pointer, lets the motion arrive, then presses and releases the left button there.
-  static void click(win::POINT p) {
-    velmora_test::fake_motion(p.x, p.y);
-    run_for(100);
-    velmora_test::fake_button(1, true);
-    run_for(30);
-    velmora_test::fake_button(1, false);
-  }
   void open_menu() {
     m_menu.popup(400, 300);
     ASSERT_TRUE(run_until([&] { return mapped(m_menu.window_handle()); })) << "the menu never mapped";
