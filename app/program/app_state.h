@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/program/about_window.h"
+#include "app/program/feedback_window.h"
 #include "app/program/main_window.h"
 #include "app/program/program_version.h"
 #include "app/program/settings_window.h"
@@ -93,6 +94,7 @@ struct Program {
   MainWindow main;
   UpdateWindow update;
   AboutWindow about;
+  FeedbackWindow feedback;
   SettingsWindow settings;
   toolkit::SkinWindow startup_window;
   StartupFade startup_fade = StartupFade::EveryStep;

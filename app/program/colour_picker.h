@@ -94,6 +94,8 @@ class ColourPicker {
  private:
   void build(win::HWND owner, const win::RECT& anchor);
   void hand_over(std::int32_t colour, std::uint64_t opening);
+  void set_swatch_alpha(win::HWND hwnd, std::int32_t control, std::int32_t alpha);
+  toolkit::ShapeBox* swatch_of(std::int32_t control);
 
   const ProgramConstants& m_constants;
   EditedColour m_edited = EditedColour::Top;

@@ -17,6 +17,11 @@ constexpr ARGB THEME = toolkit::color_to_argb(0x5632E5);
 constexpr ARGB THEME_DARK = 0xFF8C1A30;
 constexpr ARGB PALE_BLUE = 0xFFDCE6F5;
 constexpr ARGB SKY_BLUE = 0xFF9DB8E6;
+constexpr ARGB LIGHT_CROSS = 0xFFF3F3F3;
+constexpr ARGB THEME_LIGHT = 0xFFF0557A;
+// The hover and pressed faces of the pills: the picture at this alpha.
+constexpr ARGB FADED_ALPHA = 204;
+constexpr float PILL_OUTLINE = 2;
 
 constexpr std::int32_t TEXT_COLOUR = 0x606060;
 constexpr std::int32_t TEXT_SIZE = 14;
@@ -26,6 +31,23 @@ constexpr const char* CLOSE_TIP = "关闭";
 toolkit::Bytes draw_contact(ARGB top, ARGB bottom) {
   Sketch s(CONTACT_BUTTON_WIDTH, CONTACT_BUTTON_HEIGHT);
   s.rounded(0.5F, 0.5F, CONTACT_BUTTON_WIDTH - 1.0F, CONTACT_BUTTON_HEIGHT - 1.0F, 6, top, bottom);
+  return s.png();
+}
+
+// A shape with fully rounded ends, white inside a theme-coloured outline, or all theme colour.
+toolkit::Bytes draw_pill(bool filled, ARGB alpha) {
+  constexpr float w = PILL_WIDTH;
+  constexpr float h = PILL_HEIGHT;
+  Sketch s(PILL_WIDTH, PILL_HEIGHT);
+  s.rounded(0, 0, w, h, h / 2, THEME);
+  if (!filled) s.rounded(PILL_OUTLINE, PILL_OUTLINE, w - 2 * PILL_OUTLINE, h - 2 * PILL_OUTLINE, h / 2 - PILL_OUTLINE, WHITE);
+  s.fade(alpha);
+  return s.png();
+}
+
+toolkit::Bytes draw_wide_button(ARGB top, ARGB bottom) {
+  Sketch s(WIDE_BUTTON_WIDTH, WIDE_BUTTON_HEIGHT);
+  s.rounded(0.5F, 0.5F, WIDE_BUTTON_WIDTH - 1.0F, WIDE_BUTTON_HEIGHT - 1.0F, 10, top, bottom);
   return s.png();
 }
 
@@ -56,7 +78,10 @@ toolkit::Bytes draw_close_cross(ARGB colour) {
 
 const DialogImages& dialog_images() {
   static const DialogImages images{draw_update_picture(), draw_close_cross(CROSS_GREY), draw_close_cross(CROSS_RED),
-                                   draw_contact(THEME, THEME_DARK), draw_contact(THEME_DARK, THEME_DARK)};
+                                   draw_contact(THEME, THEME_DARK), draw_contact(THEME_DARK, THEME_DARK),
+                                   draw_close_cross(LIGHT_CROSS), draw_pill(false, 0xFF), draw_pill(false, FADED_ALPHA),
+                                   draw_pill(true, 0xFF), draw_pill(true, FADED_ALPHA),
+                                   draw_wide_button(THEME, THEME_DARK), draw_wide_button(THEME_LIGHT, THEME)};
   return images;
 }
 

@@ -12,7 +12,7 @@ namespace app {
 void build_settings_window();
 // Builds and shows the about window (about_window.h).
 void build_about_window();
-// Builds and shows the feedback window. Not built yet: does nothing.
+// Builds and shows the feedback window (feedback_window.h).
 void build_feedback_window();
 // Downloads the program announced at program().remote.update_url and hands over to it, ending the
 // process; returns only when it cannot (the update window then says why), and the caller goes on

@@ -12,7 +12,6 @@ using gdip::ARGB;
 
 constexpr ARGB THEME = toolkit::color_to_argb(0x5632E5);
 constexpr ARGB THEME_FADED = toolkit::color_to_argb(0x5632E5, 204);
-constexpr ARGB LIGHT = toolkit::color_to_argb(0xF3F3F3);
 constexpr ARGB WHITE = 0xFFFFFFFF;
 constexpr ARGB BLACK = 0xFF000000;
 constexpr ARGB KEY = 0xFFFF00FF;
@@ -82,10 +81,10 @@ toolkit::Bytes draw_drop_arrow() {
 }  // namespace
 
 const SettingsImages& settings_images() {
-  static const SettingsImages images{draw_close_cross(LIGHT),    draw_close_cross(THEME),  draw_restore_bar(THEME),
-                                     draw_restore_bar(THEME_FADED), draw_corner_tick(),   draw_check_strip(),
-                                     draw_knob(false),           draw_knob(true),          draw_track_line(BLACK),
-                                     draw_track_line(THEME),     draw_drop_arrow()};
+  static const SettingsImages images{draw_close_cross(THEME), draw_restore_bar(THEME), draw_restore_bar(THEME_FADED),
+                                     draw_corner_tick(),      draw_check_strip(),      draw_knob(false),
+                                     draw_knob(true),         draw_track_line(BLACK),  draw_track_line(THEME),
+                                     draw_drop_arrow()};
   return images;
 }
 

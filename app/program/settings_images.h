@@ -1,7 +1,8 @@
 // The settings window's pictures, drawn once on first use (GDI+ must be running) and kept as PNG
-// bytes: the close cross (light, and red for hover and press), the restore button's bar, the corner
-// tick that marks the chosen background, the check boxes' mark strip, the sliders' knob, track and
-// fill, and the drop-down lists' arrow. All in the theme colour or the light colour on transparent.
+// bytes: the close cross in the theme colour for hover and press (dialog_parts.h has the light
+// one), the restore button's bar, the corner tick that marks the chosen background, the check
+// boxes' mark strip, the sliders' knob, track and fill, and the drop-down lists' arrow. All in the
+// theme colour on transparent unless said otherwise.
 // User-interface thread only.
 #pragma once
 
@@ -26,7 +27,6 @@ inline constexpr std::int32_t TRACK_HEIGHT = 30;
 inline constexpr std::int32_t DROP_ARROW_SIZE = 10;
 
 struct SettingsImages {
-  toolkit::Bytes close_light;
   toolkit::Bytes close_red;
   toolkit::Bytes restore_bar;
   toolkit::Bytes restore_bar_faded;  // the same at alpha 204, for hover and press

@@ -164,7 +164,7 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
              .back_colour = 0,
              .background_alpha = TITLE_STRIP_ALPHA});
   close_button.create_states(hwnd, {.place = {.parent = strip, .left = 522, .top = 13, .width = 20, .height = 20},
-                                    .normal_image = images.close_light,
+                                    .normal_image = dialog_images().light_close,
                                     .hover_image = images.close_red,
                                     .pressed_image = images.close_red,
                                     .tip = "关闭"});

@@ -73,6 +73,17 @@ void Sketch::circle(float x, float y, float d, gdip::ARGB colour, bool filled) {
 
 toolkit::Bytes Sketch::png() const { return toolkit::save_image_to_bytes(m_bitmap.get()); }
 
+void Sketch::fade(std::uint32_t alpha) {
+  for (int row = 0; row < m_height; ++row) {
+    for (int x = 0; x < m_width; ++x) {
+      gdip::ARGB pixel = 0;
+      gdip::GdipBitmapGetPixel(m_bitmap.get(), x, row, &pixel);
+      const std::uint32_t faded = ((pixel >> 24) * alpha + 127) / 255;
+      gdip::GdipBitmapSetPixel(m_bitmap.get(), x, row, (pixel & 0x00FFFFFFU) | (faded << 24));
+    }
+  }
+}
+
 toolkit::Bytes Sketch::icon_image() const {
   toolkit::Bytes out;
   append_u32(out, 40);

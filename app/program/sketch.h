@@ -32,6 +32,9 @@ class Sketch {
   // A circle of diameter d with its box at (x, y), filled or drawn with a 1.5-pixel line.
   void circle(float x, float y, float d, gdip::ARGB colour, bool filled);
 
+  // Every pixel's alpha scaled by alpha / 255: the whole picture drawn fainter.
+  void fade(std::uint32_t alpha);
+
   toolkit::Bytes png() const;
   // The pixels as a 32-bit icon image: header of doubled height, rows bottom-up, an empty mask.
   toolkit::Bytes icon_image() const;
