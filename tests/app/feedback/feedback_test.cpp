@@ -146,6 +146,16 @@ TEST_F(FeedbackTest, EveryValueIsFormEncodedSoAnAmpersandCannotAddAField) {
   EXPECT_EQ(sent[0].params.at("content"), "a&pid=9 \xE4\xB8\xAD");
 }
 
+TEST_F(FeedbackTest, AContentClearedByTheFocusIsSentEmpty) {
+  reply_with(200, R"({"data":"ok"})");
+  build_feedback_window();
+  fill_in(U"", U"42");
+  press_submit();
+  ASSERT_EQ(status_after("准备就绪"), "ok");
+  ASSERT_EQ(requests().size(), 1U);
+  EXPECT_EQ(requests()[0].body, "dopost=send&aid=123&pid=0&content=&email=42");
+}
+
 TEST_F(FeedbackTest, TheArticleIdIsEncodedToo) {
   program().remote.feedback_page_link = "https://www.maker.example/a/help_1&pid=7.html";
   reply_with(200, R"({"data":"ok"})");
