@@ -17,7 +17,8 @@ std::unique_ptr<Program>& instance() {
 Program::Program() : toast(constants), main(constants, remote, capture, toast),
       update(constants, remote),
       about(constants),
-      feedback(constants, remote) {}
+      feedback(constants, remote),
+      settings(constants, capture, main, toast, style_settings) {}
 
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");

@@ -19,14 +19,13 @@
 #include "app/program/feedback_window.h"
 #include "app/program/main_window.h"
 #include "app/program/program_version.h"
+#include "app/program/settings_window.h"
 #include "app/program/toast.h"
 #include "app/program/update_window.h"
 #include "platform/audio/bass.h"
 #include "toolkit/core/skin_window.h"
 
 namespace app {
-
-class StyleSettingsView;
 
 // Set once by init_program_constants, before any window exists.
 struct ProgramConstants {
@@ -86,6 +85,9 @@ struct Program {
   ProgramConstants constants;
   RemoteConfig remote;
   CaptureValues capture;
+  // What the styles show on the settings window: that window while it is open (it sets and clears
+  // this), none otherwise. Declared before the windows, so that it outlives them.
+  StyleSettingsView* style_settings = nullptr;
   // The windows, each given the values above that it uses (declared first, they outlive them). The
   // main window shows its refusals on the toast, which therefore comes first.
   Toast toast;
@@ -93,10 +95,9 @@ struct Program {
   UpdateWindow update;
   AboutWindow about;
   FeedbackWindow feedback;
+  SettingsWindow settings;
   toolkit::SkinWindow startup_window;
   StartupFade startup_fade = StartupFade::EveryStep;
-  // The settings window's style controls while that window exists (it owns them); none before.
-  StyleSettingsView* style_settings = nullptr;
 };
 
 // The running program's state; only while a ProgramInstance lives.

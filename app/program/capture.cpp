@@ -16,6 +16,8 @@ bass::BOOL record_proc(bass::HRECORD handle, const void*, bass::DWORD, void*) {
   return 1;
 }
 
+}  // namespace
+
 std::vector<std::string> recording_device_names() {
   std::vector<std::string> names;
   bass::BASS_DEVICEINFO info;
@@ -24,8 +26,6 @@ std::vector<std::string> recording_device_names() {
   }
   return names;
 }
-
-}  // namespace
 
 void start_recording(std::int32_t device) {
   bass::BASS_RecordFree();

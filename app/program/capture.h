@@ -13,6 +13,9 @@
 
 namespace app {
 
+// The recording devices' names as the recording library lists them (code page 936): every device,
+// enabled or not, device n at n.
+std::vector<std::string> recording_device_names();
 // (Re)starts capture on a recording device (0-based; -1 the default one). Failures are silent: no
 // block comes and the channel stays as it was.
 void start_recording(std::int32_t device);

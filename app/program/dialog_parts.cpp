@@ -28,13 +28,6 @@ constexpr std::int32_t TEXT_SIZE = 14;
 constexpr std::int32_t CLOSE_BUTTON_SIZE = 20;
 constexpr const char* CLOSE_TIP = "关闭";
 
-toolkit::Bytes draw_close(ARGB colour) {
-  Sketch s(DIALOG_CLOSE_SIZE, DIALOG_CLOSE_SIZE);
-  s.stroke({{1.5F, 1.5F}, {11.5F, 11.5F}}, colour, 1.5F);
-  s.stroke({{11.5F, 1.5F}, {1.5F, 11.5F}}, colour, 1.5F);
-  return s.png();
-}
-
 toolkit::Bytes draw_contact(ARGB top, ARGB bottom) {
   Sketch s(CONTACT_BUTTON_WIDTH, CONTACT_BUTTON_HEIGHT);
   s.rounded(0.5F, 0.5F, CONTACT_BUTTON_WIDTH - 1.0F, CONTACT_BUTTON_HEIGHT - 1.0F, 6, top, bottom);
@@ -76,10 +69,17 @@ toolkit::Bytes draw_update_picture() {
 
 }  // namespace
 
+toolkit::Bytes draw_close_cross(ARGB colour) {
+  Sketch s(DIALOG_CLOSE_SIZE, DIALOG_CLOSE_SIZE);
+  s.stroke({{1.5F, 1.5F}, {11.5F, 11.5F}}, colour, 1.5F);
+  s.stroke({{11.5F, 1.5F}, {1.5F, 11.5F}}, colour, 1.5F);
+  return s.png();
+}
+
 const DialogImages& dialog_images() {
-  static const DialogImages images{draw_update_picture(), draw_close(CROSS_GREY), draw_close(CROSS_RED),
+  static const DialogImages images{draw_update_picture(), draw_close_cross(CROSS_GREY), draw_close_cross(CROSS_RED),
                                    draw_contact(THEME, THEME_DARK), draw_contact(THEME_DARK, THEME_DARK),
-                                   draw_close(LIGHT_CROSS), draw_pill(false, 0xFF), draw_pill(false, FADED_ALPHA),
+                                   draw_close_cross(LIGHT_CROSS), draw_pill(false, 0xFF), draw_pill(false, FADED_ALPHA),
                                    draw_pill(true, 0xFF), draw_pill(true, FADED_ALPHA),
                                    draw_wide_button(THEME, THEME_DARK), draw_wide_button(THEME_LIGHT, THEME)};
   return images;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gdiplus/types.h"
 #include "platform/win/types.h"
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/push_button.h"
@@ -41,6 +42,8 @@ struct DialogImages {
 };
 
 const DialogImages& dialog_images();
+// The close cross of DIALOG_CLOSE_SIZE pixels in `colour`, as PNG bytes.
+toolkit::Bytes draw_close_cross(gdip::ARGB colour);
 
 // A window without a border, toolkit caption buttons or drawn caption, not layered, fully opaque
 // over its background colour, with a picture (when it has one) stretched over it; the caller adds

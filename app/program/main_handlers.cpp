@@ -38,6 +38,8 @@ bool MainWindow::start_auto_hide() {
                      [this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { auto_hide_tick(window); });
 }
 
+void MainWindow::stop_auto_hide() { stop_timer(TIMER_AUTO_HIDE); }
+
 bool MainWindow::start_spectrum() {
   m_spectrum_running = true;
   return start_timer(TIMER_SPECTRUM, SPECTRUM_INTERVAL_MS, [this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {

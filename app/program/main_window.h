@@ -105,6 +105,8 @@ class MainWindow {
   bool add_tray_icon();
   // Starts the auto-hide timer (auto_hide.h); false without a window.
   bool start_auto_hide();
+  // Stops it; the window stays where it is, parked at an edge or not.
+  void stop_auto_hide();
 
   // The spectrum timer runs the spectrum tick on the recording's levels every SPECTRUM_INTERVAL_MS;
   // spectrum_running says whether the spectrum was last started or stopped (start-up starts it,

@@ -8,7 +8,7 @@
 
 namespace app {
 
-// Builds and shows the settings window. Not built yet: does nothing.
+// Builds and shows the settings window, or refreshes the open one (settings_window.h).
 void build_settings_window();
 // Builds and shows the about window (about_window.h).
 void build_about_window();

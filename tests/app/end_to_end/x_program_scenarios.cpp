@@ -264,5 +264,30 @@ TEST_P(ProgramOnX, TheCloseButtonEndsTheProgramKeepingItsSettings) {
   }
 }
 
+// The settings window, opened from the main menu, changes the running window at once: a press on
+// the width slider's track narrows the window by a page step, and the width is stored.
+TEST_P(ProgramOnX, TheSettingsWindowFromTheMenuChangesTheRunningWindowLive) {
+  constexpr int kSettingsWidth = 550;
+  constexpr int kSettingsHeight = 670;
+  // The width slider's track, left of its thumb (at 650 of 400..900, in its middle).
+  constexpr std::pair<int, int> kWidthTrackLeftPart{140, 439};
+  ASSERT_NO_FATAL_FAILURE(start());
+  const ScreenRect before = main_rect();
+  click(*x, on_window(kFirstMenuPlace), 3);
+  const std::optional<ScreenRect> menu = wait_for_menu();
+  ASSERT_TRUE(menu.has_value()) << "no menu\n" << program_says();
+  click_menu_item(*menu, MenuItem::Settings);
+  std::optional<ProgramWindow> settings;
+  ASSERT_TRUE(eventually([&] { return (settings = shown_window(kSettingsWidth, kSettingsHeight)).has_value(); }))
+      << "no settings window\n" << program_says();
+
+  click(*x, {settings->rect.x + kWidthTrackLeftPart.first, settings->rect.y + kWidthTrackLeftPart.second}, 1);
+  ASSERT_TRUE(eventually([&] { return main_rect().width == kWindowWidth - 5; }))
+      << "the window is at " << describe(main_rect()) << "\n" << program_says();
+  EXPECT_EQ(main_rect().x, before.x) << "it keeps its left edge";
+  EXPECT_EQ(read_setting_in(settings_file(), "pinpukuandu"), std::to_string(kWindowWidth - 5))
+      << read_text(settings_file());
+}
+
 }  // namespace
 }  // namespace app::end_to_end

@@ -41,22 +41,6 @@ class MainHandlersTest : public MainWindowTest {
     ASSERT_TRUE(headless::click_tray_icon(main_hwnd(), toolkit::TRAY_ICON_ID, win::WM_LBUTTONDOWN));
     headless::pump_messages();
   }
-  // The text of the toast shown a second after `action` began (the toast shows for two seconds
-  // while the action waits); empty when none was shown.
-  static std::string toast_during(const std::function<void()>& action) {
-    std::string seen;
-    const win::TIMERPROC look([&seen](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-      win::KillTimer(0, id);
-      const win::HWND toast = program().toast.window.hwnd();
-      if (toast != 0 && win::IsWindow(toast) != 0 && win::IsWindowVisible(toast) != 0) {
-        seen = program().toast.label.text();
-      }
-    });
-    win::SetTimer(0, 0, 1000, look);
-    action();
-    headless::run_for(1000);
-    return seen;
-  }
 };
 
 TEST_F(MainHandlersTest, TheTitleStripShowsWhileTheMouseIsOverTheWindow) {

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -115,6 +116,22 @@ class MainWindowTest : public ::testing::Test {
     win::POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     win::ClientToScreen(menu.window_handle(), &p);
     click_at(p);
+  }
+  // The text of the toast shown a second after `action` began (the toast shows for two seconds
+  // while the action waits); empty when none was shown.
+  static std::string toast_during(const std::function<void()>& action) {
+    std::string seen;
+    const win::TIMERPROC look([&seen](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+      win::KillTimer(0, id);
+      const win::HWND toast = program().toast.window.hwnd();
+      if (toast != 0 && win::IsWindow(toast) != 0 && win::IsWindowVisible(toast) != 0) {
+        seen = program().toast.label.text();
+      }
+    });
+    win::SetTimer(0, 0, 1000, look);
+    action();
+    headless::run_for(1000);
+    return seen;
   }
   // Whether a WM_QUIT waits in the queue (it is taken).
   static bool quit_posted() {

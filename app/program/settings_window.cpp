@@ -1,0 +1,443 @@
+#include "app/program/settings_window.h"
+
+#include <optional>
+
+#include "app/program/app_state.h"
+#include "app/program/dialog_parts.h"
+#include "app/program/capture.h"
+#include "app/program/main_window.h"
+#include "app/program/settings_images.h"
+#include "app/program/settings_store.h"
+#include "platform/win/user.h"
+#include "support/threads.h"
+#include "toolkit/core/fonts.h"
+#include "toolkit/controls/picture_box.h"
+#include "toolkit/core/ini_store.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::int32_t WINDOW_TEXT_COLOUR = 0x808080;
+constexpr std::int32_t WINDOW_TEXT_SIZE = 12;
+constexpr std::int32_t BOLD = 1;
+constexpr std::int32_t TITLE_STRIP_WIDTH = 650;  // wider than the window, which clips it
+constexpr std::int32_t TITLE_STRIP_HEIGHT = 40;
+constexpr std::int32_t TITLE_STRIP_ALPHA = 55;
+constexpr std::int32_t SEPARATOR_COLOUR = 0x333333;
+constexpr std::int32_t OPAQUE = 255;
+constexpr std::int32_t CAPTION_WIDTH = 60;
+constexpr std::int32_t ROW_HEIGHT = 30;
+constexpr std::int32_t VALUE_WIDTH = 80;
+constexpr std::int32_t SWATCH_BORDER = 0x222222;
+constexpr std::int32_t SWATCH_CORNER = 10;
+constexpr std::int32_t ROUND_SWATCH_SIZE = 28;
+constexpr std::int32_t BACK_SWATCH_WIDTH = 60;
+constexpr std::int32_t PICTURE_CAPTION_SIZE = 10;
+constexpr std::int32_t SLIDER_MARGIN = 5;
+constexpr std::int32_t LIST_WIDTH = 250;
+constexpr std::int32_t LIST_HEIGHT = 26;
+constexpr std::int32_t LIST_POPUP_HEIGHT = 350;
+constexpr std::int32_t LIST_ROW_HEIGHT = 34;
+constexpr std::int32_t LIST_SCROLL_THICKNESS = 10;
+constexpr std::int32_t LIST_WIDTH_EXTRA = 15;
+constexpr std::int32_t LIST_TEXT_SIZE = 12;
+constexpr std::int32_t RESTORE_TEXT_SIZE = 14;
+constexpr std::int32_t TOP_COLOUR_BUILT = 0x00FFFF;
+
+// A slider's range, its position as built and its setting.
+struct SliderSpec {
+  std::int32_t minimum;
+  std::int32_t maximum;
+  std::int32_t built;
+  std::string_view section;
+  std::string_view unit;
+};
+constexpr std::array<SliderSpec, static_cast<std::size_t>(SettingsSlider::Count)> SLIDERS{{
+    {1, 255, 240, SETTING_OPACITY, "%"},
+    {400, 900, MAIN_WINDOW_WIDTH, SETTING_WINDOW_WIDTH, "px"},
+    {1, 21, BUILT_BAR_WIDTH, SETTING_BAR_WIDTH, "px"},
+    {1, 50, 1, SETTING_STRENGTH, ""},
+    {1, 20, BUILT_BAR_GAP, SETTING_BAR_GAP, "px"},
+    {2, 20, 2, SETTING_STRIPE_GAP, "px"},
+}};
+const SliderSpec& spec_of(SettingsSlider which) { return SLIDERS[static_cast<std::size_t>(which)]; }
+
+// The order in which the loading step reads the sliders' settings.
+constexpr std::array<SettingsSlider, 6> LOAD_ORDER{SettingsSlider::Opacity,  SettingsSlider::WindowWidth,
+                                                   SettingsSlider::BarWidth, SettingsSlider::BarGap,
+                                                   SettingsSlider::StripeGap, SettingsSlider::Strength};
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(SettingsCheck::Count)> CHECK_SETTINGS{
+    SETTING_AUTOSTART, SETTING_AUTO_HIDE, SETTING_TOPMOST};
+constexpr std::array<std::string_view, 3> BAR_COLOUR_SETTINGS{SETTING_TOP_COLOUR, SETTING_BOTTOM_COLOUR,
+                                                              SETTING_PEAK_COLOUR};
+
+// What a press passes to the control beneath: the hit test skips it.
+void let_presses_through(toolkit::ControlBase& control) { control.draw_flags(true, true); }
+
+toolkit::Label::CreateOptions caption_at(std::int32_t left, std::int32_t top, std::string_view text) {
+  return {.place = {.left = left, .top = top, .width = CAPTION_WIDTH, .height = ROW_HEIGHT},
+          .caption = std::string(text)};
+}
+
+toolkit::Label::CreateOptions value_at(std::int32_t left, std::int32_t top, const std::string& text) {
+  return {.place = {.left = left, .top = top, .width = VALUE_WIDTH, .height = ROW_HEIGHT}, .caption = text};
+}
+
+toolkit::ShapeBox::CreateOptions swatch_at(std::int32_t left, std::int32_t top, std::int32_t width,
+                                           std::int32_t shape, std::int32_t colour, std::int32_t border) {
+  return {.place = {.left = left, .top = top, .width = width, .height = ROUND_SWATCH_SIZE},
+          .image_mode = toolkit::PICTURE_STRETCHED,
+          .overlay_colour = colour,
+          .overlay_alpha = OPAQUE,
+          .shape = shape,
+          .border_colour = border,
+          .border_style = toolkit::BORDER_SOLID,
+          .border_width = 1,
+          .corner_size = SWATCH_CORNER};
+}
+
+}  // namespace
+
+std::string slider_value_text(SettingsSlider slider, std::int32_t position) {
+  return std::to_string(position) + std::string(spec_of(slider).unit);
+}
+
+std::string_view check_setting(SettingsCheck check) { return CHECK_SETTINGS[static_cast<std::size_t>(check)]; }
+
+std::string_view slider_setting(SettingsSlider slider) { return spec_of(slider).section; }
+
+SettingsWindow::SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main,
+                               Toast& toast, StyleSettingsView*& style_view)
+    : picker(constants),
+      m_constants(constants),
+      m_capture(capture),
+      m_main(main),
+      m_toast(toast),
+      m_style_view(style_view) {}
+
+SettingsWindow::~SettingsWindow() {
+  picker.close();
+  if (m_style_view == this) m_style_view = nullptr;
+  destroy_remaining_window(window);
+}
+
+bool SettingsWindow::is_open() const {
+  const win::HWND hwnd = window.hwnd();
+  return hwnd != 0 && win::IsWindow(hwnd) != 0;
+}
+
+void SettingsWindow::build() {
+  toolkit::SkinWindow::CreateOptions options = dialog_window_options(SETTINGS_BACKGROUND);
+  options.width = SETTINGS_WIDTH;
+  options.height = SETTINGS_HEIGHT;
+  options.visible = 0;
+  options.caption = std::string(SETTINGS_CAPTION);
+  options.topmost = 0;
+  options.in_taskbar = 1;
+  options.accept_files = 1;
+  // Nothing when the window is still open: the controls below then find theirs and keep them.
+  if (window.create(options) != 0) {
+    toolkit::FontSpec font =
+        toolkit::make_font_spec(m_constants.ui_font_name, WINDOW_TEXT_COLOUR, 0, WINDOW_TEXT_SIZE);
+    toolkit::set_font(window.hwnd(), 0, font);
+  }
+  const win::HWND hwnd = window.hwnd();
+  if (!is_open()) return;
+  create_controls(hwnd);
+  style_controls();
+  bind_handlers();
+  m_style_view = this;
+  load_settings();
+  window.set_visible(1);
+  support::delay_pumping(SETTINGS_SHOW_DELAY_MS);
+}
+
+void SettingsWindow::create_controls(win::HWND hwnd) {
+  const ProgramConstants& c = m_constants;
+  const SettingsImages& images = settings_images();
+  const auto theme = static_cast<std::int32_t>(c.theme_color);
+
+  const std::int32_t strip = title_strip.create(
+      hwnd, {.place = {.left = 0, .top = 0, .width = TITLE_STRIP_WIDTH, .height = TITLE_STRIP_HEIGHT},
+             .back_colour = 0,
+             .background_alpha = TITLE_STRIP_ALPHA});
+  close_button.create_states(hwnd, {.place = {.parent = strip, .left = 522, .top = 13, .width = 20, .height = 20},
+                                    .normal_image = dialog_images().light_close,
+                                    .hover_image = images.close_red,
+                                    .pressed_image = images.close_red,
+                                    .tip = "关闭"});
+  title.create(hwnd, {.place = {.left = 15, .top = 0, .width = 60, .height = TITLE_STRIP_HEIGHT},
+                      .caption = std::string(SETTINGS_CAPTION)});
+
+  // The basic settings: three check boxes under their heading.
+  const auto heading = [&](std::size_t n, std::int32_t top, std::string_view text) {
+    headings[n].create(hwnd, {.place = {.left = 25, .top = top, .width = 80, .height = ROW_HEIGHT},
+                              .caption = std::string(text)});
+    separators[n].create(hwnd, {.place = {.left = 95, .top = headings[n].top() + 15, .width = 410, .height = 1},
+                                .back_colour = SEPARATOR_COLOUR,
+                                .background_alpha = OPAQUE});
+  };
+  heading(0, 60, "基本设置");
+  const auto check_at = [&](SettingsCheck which, std::int32_t left, std::int32_t top, std::int32_t width,
+                            std::string_view text) {
+    check(which).create(hwnd, {.place = {.left = left, .top = top, .width = width, .height = ROW_HEIGHT},
+                               .caption = std::string(text),
+                               .mark_strip = images.check_strip});
+  };
+  check_at(SettingsCheck::Autostart, 45, headings[0].top() + 40, 140, " 随系统启动");
+  toolkit::CheckBox& first = check(SettingsCheck::Autostart);
+  check_at(SettingsCheck::AutoHide, first.left() + 160, first.top(), 140, " 主界面靠边自动隐藏");
+  check_at(SettingsCheck::Topmost, check(SettingsCheck::AutoHide).left() + 180, first.top(), 120, " 窗口置顶");
+
+  // The spectrum settings: the three bar colours, each beside its caption.
+  heading(1, first.top() + 60, "频谱设置");
+  captions[0].create(hwnd, caption_at(58, headings[1].top() + 40, "顶部色"));
+  const std::int32_t colour_row = captions[0].top();
+  swatch(SettingsSwatch::Top).create(hwnd, swatch_at(captions[0].left() + 57, colour_row, ROUND_SWATCH_SIZE,
+                                                     toolkit::SHAPE_ELLIPSE, TOP_COLOUR_BUILT, SWATCH_BORDER));
+  captions[1].create(hwnd, caption_at(swatch(SettingsSwatch::Top).left() + 55, colour_row, "底部色"));
+  swatch(SettingsSwatch::Bottom).create(hwnd, swatch_at(captions[1].left() + 57, colour_row, ROUND_SWATCH_SIZE,
+                                                        toolkit::SHAPE_ELLIPSE, theme, SWATCH_BORDER));
+  captions[2].create(hwnd, caption_at(swatch(SettingsSwatch::Bottom).left() + 55, colour_row, "过载色"));
+  swatch(SettingsSwatch::Overload).create(hwnd, swatch_at(captions[2].left() + 57, colour_row, ROUND_SWATCH_SIZE,
+                                                          toolkit::SHAPE_ELLIPSE, TOP_COLOUR_BUILT, SWATCH_BORDER));
+
+  // The background: a colour or a picture, the chosen one marked.
+  captions[3].create(hwnd, caption_at(45, captions[2].top() + 50, "频谱背景"));
+  const std::int32_t back_row = captions[3].top();
+  toolkit::ShapeBox& colour_swatch = swatch(SettingsSwatch::BackColour);
+  toolkit::ShapeBox& picture_swatch = swatch(SettingsSwatch::BackPicture);
+  colour_swatch.create(hwnd, swatch_at(115, back_row, BACK_SWATCH_WIDTH, toolkit::SHAPE_ROUNDED_RECTANGLE,
+                                       SETTINGS_BACKGROUND, 0));
+  picture_swatch.create(hwnd, swatch_at(colour_swatch.left() + 85, back_row, BACK_SWATCH_WIDTH,
+                                        toolkit::SHAPE_ROUNDED_RECTANGLE, SETTINGS_BACKGROUND, 0));
+  picture_caption.create(hwnd, {.place = {.parent = picture_swatch.get_index(), .width = BACK_SWATCH_WIDTH,
+                                          .height = ROUND_SWATCH_SIZE},
+                                .caption = "图片背景",
+                                .horizontal_align = toolkit::LABEL_ALIGN_CENTRE});
+  let_presses_through(picture_caption);
+  const auto mark_on = [&](toolkit::Button& mark, toolkit::ShapeBox& on) {
+    mark.create_states(hwnd, {.place = {.parent = on.get_index(), .left = -1, .top = 0,
+                                        .width = CORNER_TICK_WIDTH, .height = CORNER_TICK_HEIGHT},
+                              .normal_image = images.corner_tick,
+                              .hover_image = images.corner_tick,
+                              .pressed_image = images.corner_tick});
+  };
+  mark_on(colour_mark, colour_swatch);
+  mark_on(picture_mark, picture_swatch);
+  let_presses_through(colour_mark);
+  let_presses_through(picture_mark);
+
+  create_sliders_and_lists(hwnd);
+
+  restore_button.create_states(hwnd, {.place = {.left = 115,
+                                                .top = slider(SettingsSlider::StripeGap).top() + 55,
+                                                .width = 200,
+                                                .height = 36},
+                                      .normal_image = images.restore_bar,
+                                      .hover_image = images.restore_bar_faded,
+                                      .pressed_image = images.restore_bar_faded,
+                                      .caption = "全部恢复默认初始值"});
+}
+
+void SettingsWindow::create_sliders_and_lists(win::HWND hwnd) {
+  const auto make_slider = [&](SettingsSlider which, std::int32_t left, std::int32_t top, std::int32_t width) {
+    const SliderSpec& s = spec_of(which);
+    slider(which).create(hwnd, {.place = {.left = left, .top = top, .width = width, .height = ROW_HEIGHT},
+                                .minimum = s.minimum,
+                                .maximum = s.maximum,
+                                .position = s.built,
+                                .margin = SLIDER_MARGIN});
+  };
+  const auto make_value = [&](SettingsSlider which, std::int32_t left) {
+    value_label(which).create(hwnd, value_at(left, slider(which).top(),
+                                             slider_value_text(which, slider(which).position())));
+  };
+
+  make_slider(SettingsSlider::Opacity, 285, swatch(SettingsSwatch::BackColour).top() - 1, 150);
+  make_value(SettingsSlider::Opacity, slider(SettingsSlider::Opacity).left() + 170);
+
+  const ProgramConstants& c = m_constants;
+  const toolkit::DropDownList::CreateOptions list_options{
+      .place = {.width = LIST_WIDTH, .height = LIST_HEIGHT},
+      .max_list_height = LIST_POPUP_HEIGHT,
+      .list_only = true,
+      .back_colour = -1,
+      .back_alpha = 0,
+      .border_colour = static_cast<std::int32_t>(c.light_color),
+      .border_alpha = OPAQUE,
+      .row_height = LIST_ROW_HEIGHT,
+      .vscroll = true,
+      .arrow_image = settings_images().drop_arrow,
+      .scroll_thickness = LIST_SCROLL_THICKNESS,
+      .scroll_style = 1,
+      .scroll_colour = static_cast<std::int32_t>(c.theme_color),
+      .grid_colour = 0,
+      .list_width_extra = LIST_WIDTH_EXTRA,
+      .text_size = LIST_TEXT_SIZE};
+  captions[4].create(hwnd, caption_at(45, value_label(SettingsSlider::Opacity).top() + 65, "频谱样式"));
+  toolkit::DropDownList::CreateOptions style_options = list_options;
+  style_options.place.left = swatch(SettingsSwatch::BackColour).left();
+  style_options.place.top = captions[4].top() + 2;
+  style_list.create(hwnd, style_options);
+  captions[5].create(hwnd, caption_at(45, captions[4].top() + 50, "频谱音源"));
+  toolkit::DropDownList::CreateOptions device_options = list_options;
+  device_options.place.left = style_list.left();
+  device_options.place.top = captions[5].top() + 2;
+  device_list.create(hwnd, device_options);
+
+  captions[6].create(hwnd, caption_at(45, captions[5].top() + 60, "频谱宽度"));
+  make_slider(SettingsSlider::WindowWidth, 115, captions[6].top(), 333);
+  make_value(SettingsSlider::WindowWidth, 460);
+  captions[7].create(hwnd, caption_at(45, captions[6].top() + 40, "柱形宽度"));
+  make_slider(SettingsSlider::BarWidth, 115, captions[7].top(), 100);
+  make_value(SettingsSlider::BarWidth, 225);
+  captions[8].create(hwnd, caption_at(280, captions[7].top(), "频谱强弱"));
+  make_slider(SettingsSlider::Strength, captions[8].left() + 70, captions[8].top(), 100);
+  make_value(SettingsSlider::Strength, 460);
+  captions[9].create(hwnd, caption_at(45, captions[8].top() + 40, "左右间隔"));
+  make_slider(SettingsSlider::BarGap, captions[9].left() + 70, captions[9].top(), 100);
+  make_value(SettingsSlider::BarGap, 225);
+  stripe_gap_caption.create(hwnd, caption_at(280, captions[9].top(), "上下间隔"));
+  make_slider(SettingsSlider::StripeGap, stripe_gap_caption.left() + 70, stripe_gap_caption.top(), 100);
+  make_value(SettingsSlider::StripeGap, 460);
+}
+
+void SettingsWindow::style_controls() {
+  const ProgramConstants& c = m_constants;
+  const auto light = static_cast<std::int32_t>(c.light_color);
+  const auto theme = static_cast<std::int32_t>(c.theme_color);
+  title.set_font({.face = c.ui_font_name, .colour = light, .size = 14, .style = BOLD});
+  for (toolkit::Label& heading : headings) {
+    heading.set_font({.face = c.ui_font_name, .colour = light, .size = WINDOW_TEXT_SIZE, .style = BOLD});
+  }
+  restore_button.set_font({.face = c.ui_font_name, .colour = light, .size = RESTORE_TEXT_SIZE, .style = BOLD});
+  picture_caption.set_font({.face = c.ui_font_name, .colour = theme, .size = PICTURE_CAPTION_SIZE});
+  for (toolkit::DropDownList* list : {&style_list, &device_list}) {
+    list->set_list_style(toolkit::GridMode::Rows, true, SETTINGS_BACKGROUND, OPAQUE, 0);
+    list->set_highlight(theme, OPAQUE, std::nullopt, light);
+  }
+  for (toolkit::ShapeBox& s : swatches) s.set_cursor(win::IDC_HAND);
+  const SettingsImages& images = settings_images();
+  for (toolkit::TrackBar& s : sliders) {
+    s.set_images({.thumb = images.knob, .thumb_hover = images.knob_hot, .track = images.track,
+                  .track_hover = images.track, .fill = images.fill, .fill_hover = images.fill});
+  }
+}
+
+void SettingsWindow::bind_handlers() {
+  const support::Routine on_down =
+      support::make_routine([this](win::HWND hwnd, std::int32_t control) { on_click(hwnd, control); });
+  close_button.set_left_down_handler(on_down);
+  restore_button.set_left_down_handler(on_down);
+  for (toolkit::ShapeBox& s : swatches) s.set_left_down_handler(on_down);
+  const support::Routine on_clicked =
+      support::make_routine([this](win::HWND hwnd, std::int32_t control) { on_check(hwnd, control); });
+  for (toolkit::CheckBox& box : checks) box.set_click_handler(on_clicked);
+  // Keys move a slider as the mouse does: both are applied and stored.
+  const support::Routine on_moved = support::make_routine(
+      [this](win::HWND hwnd, std::int32_t control, std::int32_t position) { on_slider(hwnd, control, position); });
+  for (toolkit::TrackBar& s : sliders) {
+    s.set_track_event(on_moved);
+    s.set_change_event(on_moved);
+  }
+  const support::Routine on_picked = support::make_routine(
+      [](win::HWND hwnd, std::int32_t control, std::int32_t item) { on_style_or_device_menu(hwnd, control, item); });
+  style_list.set_select_event(on_picked);
+  device_list.set_select_event(on_picked);
+  // The picker goes with the window, and the styles stop showing anything here.
+  window.set_closed_handler(support::make_routine([this](win::HWND) {
+    picker.close();
+    if (m_style_view == this) m_style_view = nullptr;
+  }));
+}
+
+void SettingsWindow::load_settings() {
+  // Both ways: a window refreshed while open follows the file too.
+  for (std::size_t n = 0; n < checks.size(); ++n) {
+    checks[n].checked(read_setting_flag(CHECK_SETTINGS[n]) ? 1 : 0, true);
+  }
+  for (std::size_t n = 0; n < BAR_COLOUR_SETTINGS.size(); ++n) {
+    if (!read_setting(BAR_COLOUR_SETTINGS[n]).empty()) {
+      swatches[n].set_back_colour(read_setting_number(BAR_COLOUR_SETTINGS[n], swatches[n].back_colour(), 0, 0xFFFFFF));
+    }
+  }
+  const bool picture = background_is_picture();
+  if (picture) {
+    const std::string path = read_setting(SETTING_BACK_PICTURE);
+    // A file that cannot be read shows no picture.
+    if (!path.empty()) {
+      swatch(SettingsSwatch::BackPicture).set_image(toolkit::read_whole_file(path).value_or(toolkit::Bytes{}));
+    }
+  } else if (!read_setting(SETTING_BACK_COLOUR).empty()) {
+    toolkit::ShapeBox& s = swatch(SettingsSwatch::BackColour);
+    s.set_back_colour(read_setting_number(SETTING_BACK_COLOUR, s.back_colour(), 0, 0xFFFFFF));
+  }
+  show_background_kind(picture);
+  fill_lists();
+  show_grid_controls(is_grid_style(style_list.current()));
+  for (const SettingsSlider which : LOAD_ORDER) {
+    const SliderSpec& s = spec_of(which);
+    if (!read_setting(s.section).empty()) {
+      // A number beyond the range shows at its end; one that is no number at all at the minimum.
+      slider(which).set_position(read_setting_number(s.section, s.minimum, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
+    }
+  }
+  for (std::size_t n = 0; n < sliders.size(); ++n) show_value(static_cast<SettingsSlider>(n));
+}
+
+void SettingsWindow::fill_lists() {
+  style_list.clear();
+  for (const std::string_view name : STYLE_NAMES) style_list.add_item(std::string(name));
+  style_list.current(read_setting(SETTING_STYLE).empty() ? DEFAULT_STYLE : read_setting_number(STYLE_SETTING));
+
+  device_list.clear();
+  for (const std::string& name : recording_device_names()) device_list.add_item(name);
+  // A device beyond the list is refused by it: no item is current then.
+  device_list.current(read_setting_number(SETTING_DEVICE, 1, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
+}
+
+void SettingsWindow::show_value(SettingsSlider which) {
+  value_label(which).set_text(slider_value_text(which, slider(which).position()));
+}
+
+void SettingsWindow::show_background_kind(bool picture) {
+  const auto theme = static_cast<std::int32_t>(m_constants.theme_color);
+  swatch(SettingsSwatch::BackPicture).set_border_colour(picture ? theme : 0, OPAQUE);
+  swatch(SettingsSwatch::BackColour).set_border_colour(picture ? 0 : theme, OPAQUE);
+  colour_mark.set_visible(picture ? 0 : 1);
+  picture_mark.set_visible(picture ? 1 : 0);
+}
+
+SettingsList SettingsWindow::list_of(win::HWND hwnd, std::int32_t control_id) const {
+  if (!is_open() || hwnd != window.hwnd() || control_id == 0) return SettingsList::None;
+  if (control_id == style_list.get_index()) return SettingsList::Style;
+  if (control_id == device_list.get_index()) return SettingsList::Device;
+  return SettingsList::None;
+}
+
+void SettingsWindow::show_grid_controls(bool grid) {
+  if (!is_open()) return;
+  const std::int32_t in_grid = grid ? 1 : 0;
+  const std::int32_t otherwise = grid ? 0 : 1;
+  swatch(SettingsSwatch::BackPicture).set_visible(otherwise);
+  slider(SettingsSlider::Opacity).set_visible(otherwise);
+  slider(SettingsSlider::StripeGap).set_visible(in_grid);
+  value_label(SettingsSlider::Opacity).set_visible(otherwise);
+  stripe_gap_caption.set_visible(in_grid);
+  value_label(SettingsSlider::StripeGap).set_visible(in_grid);
+}
+
+void SettingsWindow::show_colours(std::uint32_t top, std::uint32_t bottom) {
+  if (!is_open()) return;
+  swatch(SettingsSwatch::Top).set_back_colour(static_cast<std::int32_t>(top));
+  swatch(SettingsSwatch::Bottom).set_back_colour(static_cast<std::int32_t>(bottom));
+}
+
+void SettingsWindow::show_current_style(std::int32_t style) {
+  if (is_open()) style_list.current(style);
+}
+
+}  // namespace app

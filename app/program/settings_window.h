@@ -1,0 +1,167 @@
+// The settings window: where the user changes the display settings — start with the session,
+// auto-hide at the screen edge, always on top; the top, bottom, overload and background colours
+// and a background picture; transparency; the spectrum style and the recording device; window
+// width, bar width, strength, bar gap and the stripe gap of the grid styles; and a button that
+// restores every default. There is no OK button: every control applies its change to the main
+// window at once and stores it in its setting (settings_store.h) in the same handler; closing the
+// window keeps what was done.
+//
+// build() makes the window and its controls when there is none, fills them from the settings file
+// (load_settings), shows the window and waits 150 ms (messages go on). Called while the window is
+// open it creates nothing again: it refreshes the open window's controls from the settings file
+// and shows it. The close button closes it; the next build() makes everything anew, centred again.
+//
+// The window owns the colour picker it opens from its colour swatches: a pick is applied and
+// stored here (apply_picked_colour); the picker closes with the window. While the window is open
+// it is the styles' view of the settings (spectrum_styles.h): a style applied from anywhere shows
+// its controls and colours here. The two lists report to on_style_or_device_menu.
+//
+// Written as main_window.h describes; the handlers are in settings_handlers.cpp.
+// User-interface thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/program/colour_picker.h"
+#include "app/spectrum/spectrum_styles.h"
+#include "platform/win/types.h"
+#include "toolkit/controls/check_box.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/push_button.h"
+#include "toolkit/controls/shape_box.h"
+#include "toolkit/controls/slider.h"
+#include "toolkit/core/skin_window.h"
+#include "toolkit/listtable/drop_down_list.h"
+
+namespace app {
+
+struct ProgramConstants;
+struct CaptureValues;
+class MainWindow;
+class Toast;
+
+inline constexpr std::int32_t SETTINGS_WIDTH = 550;
+inline constexpr std::int32_t SETTINGS_HEIGHT = 670;
+inline constexpr std::string_view SETTINGS_CAPTION = "设置";
+inline constexpr std::int32_t SETTINGS_BACKGROUND = 0x222222;
+// Shown after this wait, in which window messages go on being handled.
+inline constexpr double SETTINGS_SHOW_DELAY_MS = 150;
+
+// The check boxes, swatches and sliders, in the order the window lays them out.
+enum class SettingsCheck : std::size_t { Autostart, AutoHide, Topmost, Count };
+enum class SettingsSwatch : std::size_t { Top, Bottom, Overload, BackColour, BackPicture, Count };
+enum class SettingsSlider : std::size_t { Opacity, WindowWidth, BarWidth, Strength, BarGap, StripeGap, Count };
+
+// The six style names, style n at n - 1.
+inline constexpr std::array<std::string_view, 6> STYLE_NAMES{
+    "频谱样式1 双向渐变",     "频谱样式2 单向渐变",     "频谱样式3 双向纯色",
+    "频谱样式4 单向纯色",     "频谱样式5 双向格子频谱", "频谱样式6 单向格子频谱"};
+
+// What the handlers say when they refuse a change (on the toast).
+inline constexpr std::string_view AUTOSTART_FAILED_TEXT = "无法设置开机启动";
+inline constexpr std::string_view PICTURE_UNREADABLE_TEXT = "无法读取这张图片";
+// The picture dialog.
+inline constexpr std::string_view PICTURE_DIALOG_TITLE = "请选择频谱背景";
+inline constexpr std::string_view PICTURE_DIALOG_FILTER =
+    "图片文件（*.png）|*.png|图片文件（*.jpg）|*.jpg|所有文件（*.*）|*.*";
+
+// The value label's text of a slider at `position`: "240%", "650px", "4px", "1" (strength), ...
+std::string slider_value_text(SettingsSlider slider, std::int32_t position);
+// The setting a check box or a slider stores.
+std::string_view check_setting(SettingsCheck check);
+std::string_view slider_setting(SettingsSlider slider);
+
+class SettingsWindow : public StyleSettingsView {
+ public:
+  // The references outlive the window: they are the Program's, as the window is. The strength is
+  // the capture's; the toast says why a change is refused; `style_view` is where the styles find
+  // their view of the settings, this window while it is open.
+  SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main, Toast& toast,
+                 StyleSettingsView*& style_view);
+  ~SettingsWindow() override;
+  SettingsWindow(const SettingsWindow&) = delete;
+  SettingsWindow& operator=(const SettingsWindow&) = delete;
+
+  void build();
+  // Whether the window is there (built and not closed).
+  bool is_open() const;
+  // Brings every control in line with the settings file; writes nothing.
+  void load_settings();
+
+  // The controls' routines, as the toolkit calls them; each acts only for its own controls.
+  // Left button down on the close and restore buttons and the swatches.
+  void on_click(win::HWND hwnd, std::int32_t control);
+  // A check box was clicked (its state already flipped).
+  void on_check(win::HWND hwnd, std::int32_t control);
+  // A slider moved to `position`, by the mouse or by a key.
+  void on_slider(win::HWND hwnd, std::int32_t control, std::int32_t position);
+  // The picker's pick: applied live and stored.
+  void apply_picked_colour(EditedColour edited, std::int32_t colour);
+
+  // StyleSettingsView: what the styles show here while the window is open.
+  SettingsList list_of(win::HWND window, std::int32_t control_id) const override;
+  void show_grid_controls(bool grid) override;
+  void show_colours(std::uint32_t top, std::uint32_t bottom) override;
+  void show_current_style(std::int32_t style) override;
+
+  toolkit::ShapeBox& swatch(SettingsSwatch which) { return swatches[static_cast<std::size_t>(which)]; }
+  toolkit::TrackBar& slider(SettingsSlider which) { return sliders[static_cast<std::size_t>(which)]; }
+  toolkit::Label& value_label(SettingsSlider which) { return value_labels[static_cast<std::size_t>(which)]; }
+  toolkit::CheckBox& check(SettingsCheck which) { return checks[static_cast<std::size_t>(which)]; }
+
+  toolkit::SkinWindow window;
+  toolkit::Label title_strip;
+  toolkit::Label title;
+  // "基本设置" and "频谱设置", each with its separator line.
+  std::array<toolkit::Label, 2> headings;
+  std::array<toolkit::Label, 2> separators;
+  // The captions of the items, in layout order: top, bottom, overload colour, background, style,
+  // device, width, bar width, strength, bar gap.
+  std::array<toolkit::Label, 10> captions;
+  toolkit::Label picture_caption;     // "图片背景" over the picture swatch
+  toolkit::Label stripe_gap_caption;  // the grid styles' "上下间隔"
+  std::array<toolkit::Label, static_cast<std::size_t>(SettingsSlider::Count)> value_labels;
+  toolkit::Button close_button;
+  toolkit::Button restore_button;
+  // The corner ticks that mark the chosen background: over the colour swatch, over the picture.
+  toolkit::Button colour_mark;
+  toolkit::Button picture_mark;
+  std::array<toolkit::CheckBox, static_cast<std::size_t>(SettingsCheck::Count)> checks;
+  std::array<toolkit::ShapeBox, static_cast<std::size_t>(SettingsSwatch::Count)> swatches;
+  std::array<toolkit::TrackBar, static_cast<std::size_t>(SettingsSlider::Count)> sliders;
+  toolkit::DropDownList style_list;
+  toolkit::DropDownList device_list;
+  ColourPicker picker;
+
+ private:
+  void create_controls(win::HWND hwnd);
+  void create_sliders_and_lists(win::HWND hwnd);
+  void style_controls();
+  void bind_handlers();
+  void fill_lists();
+  void show_value(SettingsSlider which);
+  // The background's kind as the swatches and marks show it: the chosen swatch outlined in the
+  // theme colour, the other in black, and the chosen one's mark shown.
+  void show_background_kind(bool picture);
+
+  void close();
+  void restore_defaults();
+  void choose_picture();
+  void open_picker(SettingsSwatch which);
+  void apply_check(SettingsCheck which, bool on);
+  void apply_slider(SettingsSlider which, std::int32_t position);
+  void set_bar_colours(EditedColour edited, std::int32_t colour);
+  void set_background_colour(std::int32_t colour, bool grid);
+
+  const ProgramConstants& m_constants;
+  CaptureValues& m_capture;
+  MainWindow& m_main;
+  Toast& m_toast;
+  StyleSettingsView*& m_style_view;
+};
+
+}  // namespace app
