@@ -1,8 +1,7 @@
 // The program's secondary windows: settings, about, feedback and the online updater.
 //
 // These are the entry points the menu and start-up call; each reaches the Program's object of its
-// window. A window not built yet leaves everything as it was (no window, no change to the
-// program's state), so a caller goes on as if the user had closed the window at once.
+// window.
 // User-interface thread only.
 #pragma once
 
