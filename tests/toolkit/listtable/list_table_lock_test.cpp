@@ -1,12 +1,13 @@
 // The lock a program gives the list and table control when it changes the contents from a thread
 // of its own: the control only tries it. While another thread holds it, a mouse move, a left press
-// and a scroll leave the control's state alone (but for what they take before the try); the
-// thread that holds it itself is not shut out.
+// and a scroll leave the control's state alone (but for what they take before the try), a cell's
+// repaint is left to the holder; the thread that holds it itself is not shut out.
 #include <future>
 #include <mutex>
 #include <thread>
 
 #include "tests/toolkit/listtable/list_table_input_fixture.h"
+#include "tests/toolkit/listtable/list_table_paint_fixture.h"
 #include "toolkit/controls/control_lock.h"
 
 namespace toolkit::testing {
@@ -109,6 +110,22 @@ TEST_F(ListTableLockTest, AScrollWhileAnotherThreadHoldsTheLockIsLaidOutWithTheN
   EXPECT_EQ(vbar().position(), 79);
   EXPECT_EQ(m_list.geometry().first_laid_item, 4);
   EXPECT_EQ(m_list.geometry().last_vpos, 79);
+}
+
+TEST_F(ListTableLockTest, ACellsRepaintWhileAnotherThreadHoldsTheLockIsLeftToTheHolder) {
+  make_locked_rows(4);
+  const win::RECT r = m_list.cell_rect(2, 2);
+  const auto cell_pixel = [&] { return pixel_of(m_list.offscreen_dc(), (r.left + r.right) / 2, r.bottom - 3); };
+  const std::uint32_t before = cell_pixel();
+  ASSERT_FALSE(near_colour(before, RED_PIXEL));
+  {
+    const HeldElsewhere held(m_lock);
+    // The colour is stored; the paint is not the control's to make now.
+    ASSERT_TRUE(m_list.set_cell_colours(2, 2, {.back_colour = RED_COLOUR, .back_alpha = 255}));
+    EXPECT_EQ(cell_pixel(), before);
+  }
+  ASSERT_TRUE(m_list.set_cell_colours(2, 2, {.back_alpha = 255}));
+  EXPECT_TRUE(near_colour(cell_pixel(), RED_PIXEL));
 }
 
 TEST_F(ListTableLockTest, TheThreadThatHoldsTheLockItselfIsNotShutOut) {
