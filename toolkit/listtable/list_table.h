@@ -843,12 +843,12 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // Item buttons. Button numbers count from 1; 0 in set_item_mark and clear_item_mark means every
   // button of the item. The size of a button is always that of its normal image.
   // The new button's number (the item's button count); 0 when refused.
-  std::int32_t add_item_images(std::int32_t index, const ListButtonSpec& button);
+  std::int32_t add_item_images(std::int32_t index, const ListNewButton& button);
   // New images and tip for one button; its offset and mark stay.
   bool set_item_images(std::int32_t index, std::int32_t button, const ListButtonImages& images,
                        const std::string& tip);
   // The item's buttons become these, all hidden.
-  bool replace_item_images(std::int32_t index, const std::vector<ListButtonSpec>& buttons);
+  bool replace_item_images(std::int32_t index, const std::vector<ListNewButton>& buttons);
   // Shows or hides every button of every item; no repaint.
   void fill_item_marks(bool shown);
   // Shows the button (0: all) of one item and hides every other item's; clear_item_mark hides the
@@ -863,6 +863,8 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
 
  private:
   static void measure_button(ListItemButton& button);
+  // A button record from what a caller asks for, measured.
+  static ListItemButton make_button(const ListNewButton& wanted);
   bool button_drawn(const ListItem& item, const ListItemButton& button) const;
   bool set_marks(std::int32_t index, std::int32_t button, bool shown, bool repaint);
   // The text of a row's tool: the hot button's tip while the pointer is over it, else the item's.

@@ -33,16 +33,20 @@ void ListTable::measure_button(ListItemButton& button) {
   button.height = static_cast<float>(measured.height);
 }
 
-std::int32_t ListTable::add_item_images(std::int32_t index, const ListButtonSpec& spec) {
-  if (!valid_item(index)) return 0;
-  ListItemButton button{.image = spec.images.image,
-                        .hot_image = spec.images.hot_image,
-                        .pressed_image = spec.images.pressed_image,
-                        .offset = spec.offset,
-                        .tip = spec.tip};
+ListItemButton ListTable::make_button(const ListNewButton& wanted) {
+  ListItemButton button{.image = wanted.images.image,
+                        .hot_image = wanted.images.hot_image,
+                        .pressed_image = wanted.images.pressed_image,
+                        .offset = wanted.offset,
+                        .tip = wanted.tip};
   measure_button(button);
+  return button;
+}
+
+std::int32_t ListTable::add_item_images(std::int32_t index, const ListNewButton& wanted) {
+  if (!valid_item(index)) return 0;
   std::vector<ListItemButton>& buttons = item_at(index).buttons;
-  buttons.push_back(std::move(button));
+  buttons.push_back(make_button(wanted));
   return static_cast<std::int32_t>(buttons.size());
 }
 
@@ -61,18 +65,11 @@ bool ListTable::set_item_images(std::int32_t index, std::int32_t button, const L
   return true;
 }
 
-bool ListTable::replace_item_images(std::int32_t index, const std::vector<ListButtonSpec>& specs) {
+bool ListTable::replace_item_images(std::int32_t index, const std::vector<ListNewButton>& wanted) {
   if (!valid_item(index)) return false;
   ListItem& it = item_at(index);
   it.buttons.clear();
-  for (const ListButtonSpec& spec : specs) {
-    ListItemButton& b = it.buttons.emplace_back(ListItemButton{.image = spec.images.image,
-                                                               .hot_image = spec.images.hot_image,
-                                                               .pressed_image = spec.images.pressed_image,
-                                                               .offset = spec.offset,
-                                                               .tip = spec.tip});
-    measure_button(b);
-  }
+  for (const ListNewButton& w : wanted) it.buttons.push_back(make_button(w));
   // The hot button may be gone.
   if (index == m_selection.hot_item && m_selection.hot_button > static_cast<std::int32_t>(it.buttons.size())) {
     m_selection.hot_button = 0;

@@ -261,7 +261,7 @@ struct ListButtonImages {
 };
 
 // A new item button: its images, its place relative to the item's box and its tip.
-struct ListButtonSpec {
+struct ListNewButton {
   ListButtonImages images;
   PointRecord offset;
   std::string tip;
