@@ -201,7 +201,8 @@ void TextEdit::drag_select_to(TextPosition to) {
   } else {
     const bool forward = comes_before(m_caret, to);
     const TextPosition& from = forward ? m_caret : to;
-    m_selection_start = selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
+    m_selection_start =
+        m_document.selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
     m_selection_end = forward ? to : m_caret;
     fire_selection_event();
   }
@@ -217,7 +218,8 @@ void TextEdit::select_from_anchor(TextPosition to) {
   }
   const bool forward = comes_before(m_anchor, to);
   const TextPosition& from = forward ? m_anchor : to;
-  m_selection_start = selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
+  m_selection_start =
+      m_document.selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
   m_selection_end = forward ? to : m_anchor;
   fire_selection_event();
 }

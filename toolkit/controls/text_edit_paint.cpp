@@ -349,7 +349,7 @@ std::vector<RectF> TextEdit::selection_rects() const {
     const TextRect r = line_rect(p, l);
     const float x0 = static_cast<float>(left.value_or(r.left));
     float x1 = static_cast<float>(right.value_or(r.right));
-    if (widen_empty && r.right == r.left) x1 = x0 + m_font_size / 2;
+    if (widen_empty && r.right == r.left) x1 = x0 + m_document.font_size() / 2;
     rects.push_back({x0, static_cast<float>(r.top), x1 - x0, static_cast<float>(r.bottom - r.top) + extra});
   };
 
