@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -130,7 +131,16 @@ int start_up(const StartUpSteps& steps) {
 
   steps.create_main_window();
 
-  if (update_is_offered(program().remote, program().constants.app_version)) {
+  const std::optional<UpdateResult> untrusted =
+      update_is_offered(program().remote, program().constants.app_version)
+          ? offer_source_refusal(announced_offer(program().remote, program().constants))
+          : std::nullopt;
+  if (untrusted) {
+    std::fprintf(stderr, "velmora: the announced update %s is not taken: %s\n", program().remote.latest_version.c_str(),
+                 *untrusted == UpdateResult::UntrustedOffer
+                     ? "the configuration announcing it did not come over https"
+                     : "its address is neither on the service's host nor on one of program.ini's update_hosts");
+  } else if (update_is_offered(program().remote, program().constants.app_version)) {
     toolkit::SkinWindow& window = program().main.window;
     const bool was_visible = window.visible() != 0;
     window.set_visible(0);
