@@ -104,7 +104,8 @@ UpdateResult UpdateWindow::run() {
   m_stage = Stage::Downloading;
   m_stop_asked = false;
   const UpdateResult result =
-      install_update(announced_offer(m_remote, m_constants), m_constants.app_version, *m_system, [this](std::int64_t done, std::int64_t total) { return on_progress(done, total); });
+      install_update(announced_offer(m_remote, m_constants), m_constants.app_version, *m_system,
+                     [this](std::int64_t done, std::int64_t total) { return on_progress(done, total); });
   if (result == UpdateResult::HandedOver || result == UpdateResult::Abandoned) {
     m_stage = Stage::Idle;
     end_process();
