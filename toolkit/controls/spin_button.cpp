@@ -298,7 +298,9 @@ std::optional<win::LRESULT> SpinButton::on_message(win::HWND, win::UINT message,
 
 // --- Painting -------------------------------------------------------------------------------------
 
-void SpinButton::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void SpinButton::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) { draw(reason); }
+
+void SpinButton::draw(std::int32_t reason) {
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
   for (const SpinPart part : {SpinPart::First, SpinPart::Second}) draw_part(paint.canvas(), part);

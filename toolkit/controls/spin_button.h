@@ -109,8 +109,11 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
   // (also on WM_DESTROY).
   void reset();
 
+  // Every paint reason draws both parts (draw).
   void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
              std::optional<std::int32_t> extra2 = std::nullopt) override;
+  // Paints the control: each part's ground, outline and arrow.
+  void draw(std::int32_t reason);
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
