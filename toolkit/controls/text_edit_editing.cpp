@@ -16,7 +16,7 @@ void TextEdit::fire_change_event() {
 }
 
 std::u16string TextEdit::masked(std::size_t count) const {
-  const std::u16string mask = to_wide(m_password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : m_password_char);
+  const std::u16string mask = to_wide_bytes(m_password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : m_password_char);
   return std::u16string(count, mask.empty() ? u'*' : mask.front());
 }
 
@@ -74,7 +74,7 @@ bool TextEdit::insert_text(std::string_view text, std::optional<std::int32_t> p,
   }
   if (filtered == "\r") filtered = "\r\n";
 
-  std::u16string wide = to_wide(filtered);
+  std::u16string wide = to_wide_bytes(filtered);
   if (!m_document.multi_line()) {
     wide = TextDocument::without_crlf(wide);
     if (m_input_mode == TextInputMode::Password) {

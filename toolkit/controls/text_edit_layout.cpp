@@ -34,7 +34,7 @@ bool TextEdit::measure_paragraph_range(std::int32_t p, std::optional<std::int32_
   return m_document.measure(p, first, last, *this);
 }
 
-std::u16string TextEdit::to_wide(std::string_view text) { return TextDocument::to_wide(text); }
+std::u16string TextEdit::to_wide_bytes(std::string_view text) { return TextDocument::to_wide(text); }
 
 void TextEdit::wrap_paragraph(std::int32_t p) {
   if (m_document.wrap(p, m_text_rect)) update_scroll_range();
@@ -292,7 +292,7 @@ void TextEdit::sync_bound_control() {
 // ---- A whole text at once ----------------------------------------------------------------------
 
 void TextEdit::replace_text(std::string_view text) {
-  m_document.replace(to_wide(text), *this);
+  m_document.replace(to_wide_bytes(text), *this);
   m_caret = {1, 1, 0};
   m_selection_start = {};
   m_selection_end = {};
