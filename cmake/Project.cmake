@@ -62,12 +62,14 @@ endfunction()
 # Files of one batch share one scope. A name that a file defines at file scope (a constant, a
 # function or a type in its anonymous namespace, a using-declaration, a macro) would clash with the
 # same name defined in another file of the batch, or make that file's use of a header's name of the
-# same spelling ambiguous: a file never joins a batch in which another file so much as mentions a
-# name it defines, or which defines a name it mentions. The definitions are read from the lines
-# that start at the left margin, the house style for file-scope code. A file with a compile
-# definition or option of its own is compiled alone, and so is one marked
-# SKIP_UNITY_BUILD_INCLUSION: a file that the link must be able to take or leave by itself (one that
-# registers itself when the program starts, for example).
+# same spelling ambiguous: a file never joins a batch in which another file, or a header of the
+# project that one includes, so much as mentions a name it defines, or which defines a name that
+# it or its headers mention. The definitions are read from the lines that start at the left
+# margin, the house style for file-scope code. Compiled alone are: a file that includes the X11
+# headers (directly or not), whose macros would rewrite the next files; a file with a compile
+# definition or option of its own; and one marked SKIP_UNITY_BUILD_INCLUSION, a file that the link
+# must be able to take or leave by itself (one that registers itself when the program starts, for
+# example).
 set(VELMORA_BATCH_SIZE 8 CACHE STRING "Source files compiled together in one translation unit (1: each alone)")
 
 set(_velmora_keywords const constexpr void bool char int long short unsigned float double auto noexcept
@@ -99,6 +101,62 @@ function(_velmora_file_scope_names out file)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
+# _velmora_words(OUT_WORDS OUT_X11 FILE): the words of FILE and of the project's headers it
+# includes, directly or not (comments and string literals left out), and whether any of them
+# includes an X11 header. Each file is read once per configuration.
+function(_velmora_words out_words out_x11 file)
+  set(pending ${file})
+  set(seen)
+  set(words)
+  set(x11 FALSE)
+  while(pending)
+    list(POP_FRONT pending f)
+    if(f IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${f})
+    get_property(known GLOBAL PROPERTY _velmora_words_${f} SET)
+    if(NOT known)
+      file(READ ${f} text)
+      set(f_x11 FALSE)
+      if(text MATCHES "#include [<\"]X11/")
+        set(f_x11 TRUE)
+      endif()
+      string(REGEX MATCHALL "#include \"[^\"]+\"" lines "${text}")
+      get_filename_component(here ${f} DIRECTORY)
+      set(f_includes)
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${line}")
+        if(EXISTS ${PROJECT_SOURCE_DIR}/${included})
+          list(APPEND f_includes ${PROJECT_SOURCE_DIR}/${included})
+        elseif(EXISTS ${here}/${included})
+          get_filename_component(included ${here}/${included} ABSOLUTE)
+          list(APPEND f_includes ${included})
+        endif()
+      endforeach()
+      # Words in comments and string literals do not count.
+      string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+      string(REGEX REPLACE "\"([^\"\\\n]|\\\\.)*\"" "" text "${text}")
+      string(REGEX MATCHALL "[A-Za-z_][A-Za-z_0-9]*" f_words "${text}")
+      list(REMOVE_DUPLICATES f_words)
+      set_property(GLOBAL PROPERTY _velmora_words_${f} "${f_words}")
+      set_property(GLOBAL PROPERTY _velmora_includes_${f} "${f_includes}")
+      set_property(GLOBAL PROPERTY _velmora_x11_${f} ${f_x11})
+    endif()
+    get_property(f_words GLOBAL PROPERTY _velmora_words_${f})
+    get_property(f_includes GLOBAL PROPERTY _velmora_includes_${f})
+    get_property(f_x11 GLOBAL PROPERTY _velmora_x11_${f})
+    list(APPEND words ${f_words})
+    list(APPEND pending ${f_includes})
+    if(f_x11)
+      set(x11 TRUE)
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES words)
+  set(${out_words} "${words}" PARENT_SCOPE)
+  set(${out_x11} ${x11} PARENT_SCOPE)
+endfunction()
+
 # velmora_batch_sources(TARGET SOURCES...): adds the sources to TARGET in batches (above). Each
 # batch b notes the words its files mention (_word_<b>_<word>) and the names they define
 # (_defines_<b>_<name>), so that a file is checked against a batch by lookups alone.
@@ -120,12 +178,13 @@ function(velmora_batch_sources target)
       continue()
     endif()
     _velmora_file_scope_names(names ${source})
-    file(READ ${source} text)
-    # Words in comments and string literals do not count.
-    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
-    string(REGEX REPLACE "\"([^\"\\\n]|\\\\.)*\"" "" text "${text}")
-    string(REGEX MATCHALL "[A-Za-z_][A-Za-z_0-9]*" words "${text}")
-    list(REMOVE_DUPLICATES words)
+    _velmora_words(words x11 ${source})
+    if(x11)
+      # The X11 headers define macros with plain names (None, CursorShape) that would rewrite the
+      # next files' code.
+      target_sources(${target} PRIVATE ${source})
+      continue()
+    endif()
     set(chosen -1)
     set(b 0)
     while(b LESS count AND chosen EQUAL -1)
