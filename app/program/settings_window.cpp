@@ -347,7 +347,7 @@ void SettingsWindow::load_settings() {
     const std::string path = read_setting(SETTING_BACK_PICTURE);
     // A file that cannot be read shows no picture.
     if (!path.empty()) {
-      swatch(SettingsSwatch::BackPicture).set_image(toolkit::read_whole_file(path).value_or(toolkit::Bytes{}));
+      swatch(SettingsSwatch::BackPicture).set_image(read_background_picture(path).value_or(toolkit::Bytes{}));
     }
   } else {
     show_stored_colour(swatch(SettingsSwatch::BackColour), BACK_COLOUR_SETTING);
