@@ -1,6 +1,6 @@
 #include "app/program/program_constants.h"
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
 #include "app/program/self_update.h"
 #include "app/program/settings_store.h"
 #include "platform/shell/special_folders.h"
@@ -18,7 +18,7 @@ constexpr const char* kFallbackFont = "宋体";
 void init_program_constants() {
   // The fixed constants (identity, version, title, colours) are the values ProgramConstants is
   // made with; this sets what depends on the user's folders and the program's configuration.
-  ProgramConstants& c = program().constants;
+  ProgramConstants& c = program_values().constants;
 
   char app_data[win::MAX_PATH] = {};
   if (win::SHGetSpecialFolderPathA(0, app_data, win::CSIDL_APPDATA, 0)) {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <ctime>
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
 #include "app/program/start_up.h"
 #include "support/http_com.h"
 #include "support/http_winhttp.h"
@@ -76,7 +76,7 @@ std::int32_t reply_code_value(const std::string& text) {
 
 std::int32_t request_app_notice(std::string& message) {
   message.clear();
-  const ProgramConstants& c = program().constants;
+  const ProgramConstants& c = program_values().constants;
   if (c.service_base_url.empty()) return 0;
 
   const std::string t = notice_time(c.service_base_url + "/");
@@ -108,8 +108,8 @@ std::int32_t request_app_notice(std::string& message) {
 }
 
 void fetch_app_config() {
-  const ProgramConstants& c = program().constants;
-  RemoteConfig& remote = program().remote;
+  const ProgramConstants& c = program_values().constants;
+  RemoteConfig& remote = program_values().remote;
   if (c.service_base_url.empty()) return;
 
   std::string message;

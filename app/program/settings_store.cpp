@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
 #include "platform/shell/private_profile.h"
 #include "platform/shell/special_folders.h"
 #include "platform/win/codepage.h"
@@ -87,7 +87,7 @@ void report_bad_setting(std::string_view section, std::string_view what) {
 }
 
 std::string read_setting(std::string_view section) {
-  std::optional<std::string> value = read_profile_value(program().constants.settings_file, section, kSettingKey);
+  std::optional<std::string> value = read_profile_value(program_values().constants.settings_file, section, kSettingKey);
   if (!value) {
     report_bad_setting(section, "is longer than " + std::to_string(SETTING_VALUE_LIMIT) + " bytes");
     return {};
@@ -96,7 +96,7 @@ std::string read_setting(std::string_view section) {
 }
 
 bool write_setting(std::string_view section, std::string_view text) {
-  const std::string& file = program().constants.settings_file;
+  const std::string& file = program_values().constants.settings_file;
   if (file.empty()) return false;
   const std::string section_text(section);
   const std::string value(text);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/program/app_state.h"
 #include "app/program/main_window.h"
 #include "app/program/program_constants.h"
 #include "app/program/remote_config.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
 #include "platform/win/types.h"
 
 namespace app {

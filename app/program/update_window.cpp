@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/program/app_state.h"
 #include "app/program/dialog_parts.h"
-#include "app/program/main_window.h"
-#include "support/invoke.h"
+#include "app/program/program_values.h"
 #include "support/threads.h"
 #include "toolkit/render/drop_shadow.h"
 #include "toolkit/window/window_commands.h"
@@ -116,19 +114,20 @@ UpdateResult UpdateWindow::run() {
 }
 
 void UpdateWindow::build() {
-  const std::string caption = m_constants.product_title + std::string(UPDATE_CAPTION_SUFFIX);
-  toolkit::SkinWindow::CreateOptions options = dialog_window_options(BACKGROUND_COLOUR);
-  options.width = UPDATE_WIDTH;
-  options.height = UPDATE_HEIGHT;
-  options.visible = 1;
-  options.caption = caption;
-  options.background_image = dialog_images().update_picture;
-  options.topmost = 1;
-  options.in_taskbar = 1;
-  window.create(options);  // nothing when the window is still open
+  // A window still open (after a refusal) is kept, with its controls.
+  if (open_dialog(window,
+                  {.width = UPDATE_WIDTH,
+                   .height = UPDATE_HEIGHT,
+                   .caption = m_constants.product_title + std::string(UPDATE_CAPTION_SUFFIX),
+                   .background_colour = BACKGROUND_COLOUR,
+                   .background_image = dialog_images().update_picture,
+                   .visible = 1,
+                   .topmost = 1,
+                   .in_taskbar = 1},
+                  m_constants.ui_font_name) == DialogOpening::Failed) {
+    return;
+  }
   const win::HWND hwnd = window.hwnd();
-  if (hwnd == 0) return;
-  set_dialog_font(hwnd, m_constants.ui_font_name);
   toolkit::set_window_shadow(hwnd, 0, SHADOW_SIZE, SHADOW_ALPHA);
   window.set_visible(1);
 
@@ -141,8 +140,7 @@ void UpdateWindow::build() {
   version_line.set_bounds(VERSION_PLACE.left, VERSION_PLACE.top, VERSION_PLACE.width, VERSION_PLACE.height);
   version_line.set_text(version);
   create_close_button(close_button, hwnd, 362, 15);
-  close_button.set_left_down_handler(support::make_routine(
-      [this](win::HWND hwnd_down, std::int32_t control) { on_close_down(hwnd_down, control); }));
+  when_pressed(close_button, [this] { on_close(); });
   progress.create(hwnd, {.place = {.left = 0, .top = 235, .width = UPDATE_WIDTH, .height = 5},
                          .minimum = 0,
                          .maximum = 100,
@@ -166,8 +164,7 @@ bool UpdateWindow::on_progress(std::int64_t done, std::int64_t total) {
   return !m_stop_asked;
 }
 
-void UpdateWindow::on_close_down(win::HWND hwnd, std::int32_t control) {
-  if (hwnd != window.hwnd() || control == 0 || control != close_button.get_index()) return;
+void UpdateWindow::on_close() {
   if (m_stage == Stage::Downloading) {
     m_stop_asked = true;
   } else {

@@ -64,8 +64,8 @@ class UpdateWindow {
   // running process's (program_update_system).
   void set_process(UpdateSystem system, std::function<void()> end_process);
 
-  // The close button's left-button-down routine.
-  void on_close_down(win::HWND hwnd, std::int32_t control);
+  // The close button: during the download it asks to stop; otherwise it closes the window.
+  void on_close();
   // After every block: with a known length, puts the bar at done * 100 / total (truncated; without
   // one it stays where it is), handles the waiting window messages; false once the close button
   // asked to stop.

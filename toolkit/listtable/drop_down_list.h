@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,6 +190,11 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   void set_list_font(const FontSpec& font);
   void set_change_event(support::Routine routine);
   void set_select_event(support::Routine routine);
+  // The select routine as a typed callback: the 1-based item picked from the list.
+  void when_selected(std::function<void(std::int32_t item)> callback) {
+    set_select_event(support::make_routine(
+        [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t item) { callback(item); }));
+  }
   void set_open_event(support::Routine routine);
   void set_close_event(support::Routine routine);
 
