@@ -229,7 +229,7 @@ TEST(IniStoreFiles, LoadSaveAndRemember) {
   EXPECT_EQ(store.file_name(), "");
   EXPECT_EQ(store.save_file(), 0);
   EXPECT_EQ(text_of(store.serialise()), "[n]\r\nx=1\r\n");
-  EXPECT_EQ(store.save_file(testing::TempDir() + "no/such/folder/x.ini"), 0);
+  EXPECT_EQ(store.save_file(::testing::TempDir() + "no/such/folder/x.ini"), 0);
 }
 
 TEST(IniStoreFiles, ReleaseSavesToTheRememberedFile) {
