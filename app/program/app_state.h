@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/program/about_window.h"
 #include "app/program/feedback_window.h"
@@ -40,6 +41,8 @@ struct ProgramConstants {
   // The maker's second support line (the about window's second contact button); none: the button
   // opens nothing.
   std::string second_contact_text;
+  // Hosts besides the service's that updates may be downloaded from (lower case); none by default.
+  std::vector<std::string> update_hosts;
 
   std::string app_id = "21724";
   bool sign_enabled = true;
@@ -64,6 +67,9 @@ struct RemoteConfig {
   // True when the configuration reply came whole and was a JSON object with a "msg" object; only
   // then may start-up act on the announced version.
   bool config_read = false;
+  // The service's address when the configuration came from it over https with the certificate
+  // checks; empty when it came over plain http: an offer it carries is then not acted on.
+  std::string secure_service_url;
 };
 
 struct CaptureValues {

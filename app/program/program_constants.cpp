@@ -1,6 +1,7 @@
 #include "app/program/program_constants.h"
 
 #include "app/program/app_state.h"
+#include "app/program/self_update.h"
 #include "app/program/settings_store.h"
 #include "platform/shell/special_folders.h"
 #include "support/fonts.h"
@@ -44,6 +45,7 @@ void init_program_constants() {
   c.company_name = configured("company_name");
   c.contact_text = configured("contact_text");
   c.second_contact_text = configured("second_contact_text");
+  c.update_hosts = parse_update_hosts(configured("update_hosts"));
 
   c.ui_font_name = support::is_font_installed(kPreferredFont) ? kPreferredFont : kFallbackFont;
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/program/app_state.h"
+#include "app/program/start_up.h"
 #include "support/http_com.h"
 #include "support/http_winhttp.h"
 #include "support/json_object.h"
@@ -139,6 +140,8 @@ void fetch_app_config() {
   remote.help_link = parsed ? json.get_text("msg.exten['10030sp']") : std::string();
   remote.feedback_page_link = parsed ? json.get_text("msg.exten['10030ly']") : std::string();
   remote.config_read = parsed && json.type_of("msg") == 4;
+  // The requests check certificates and never follow an https address to an http one.
+  remote.secure_service_url = is_https_address(c.service_base_url) ? c.service_base_url : std::string();
   remote.server_ok = true;
 }
 

@@ -36,7 +36,7 @@ void apply_background(std::int32_t style) {
     // picture that cannot be read leaves the background as built.
     const std::string path = read_setting(SETTING_BACK_PICTURE);
     const std::optional<toolkit::Bytes> picture =
-        path.empty() || is_grid_style(style) ? std::nullopt : toolkit::read_whole_file(path);
+        path.empty() || is_grid_style(style) ? std::nullopt : read_background_picture(path);
     if (picture && !picture->empty()) {
       toolkit::set_background_image(window, {.picture = *picture, .mode = toolkit::PICTURE_STRETCHED});
     }

@@ -205,7 +205,7 @@ void SettingsWindow::choose_picture() {
       window.hwnd(), {.title = std::string(PICTURE_DIALOG_TITLE), .filter = std::string(PICTURE_DIALOG_FILTER)});
   if (path.empty()) return;
   // A file that cannot be read, or is no picture, is refused: nothing changes.
-  const toolkit::Bytes picture = toolkit::read_whole_file(path).value_or(toolkit::Bytes{});
+  const toolkit::Bytes picture = read_background_picture(path).value_or(toolkit::Bytes{});
   if (toolkit::DecodedImage(picture).handle() == nullptr) {
     m_toast.show(PICTURE_UNREADABLE_TEXT);
     return;

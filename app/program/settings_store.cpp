@@ -13,6 +13,7 @@
 #include "platform/shell/private_profile.h"
 #include "platform/shell/special_folders.h"
 #include "platform/win/codepage.h"
+#include "toolkit/core/ini_store.h"
 
 namespace app {
 
@@ -106,6 +107,10 @@ bool write_setting(std::string_view section, std::string_view text) {
 bool read_setting_flag(std::string_view section) { return read_setting(section) == SETTING_TRUE; }
 
 bool background_is_picture() { return read_setting(SETTING_BACK_KIND) == BACKGROUND_PICTURE; }
+
+std::optional<toolkit::Bytes> read_background_picture(std::string_view path) {
+  return toolkit::read_regular_file(path, BACKGROUND_PICTURE_LIMIT);
+}
 
 std::int32_t read_setting_number(std::string_view section, std::int32_t fallback, std::int32_t min,
                                  std::int32_t max) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/base/value_records.h"
+
 namespace app {
 
 // The sections.
@@ -54,6 +56,13 @@ bool read_setting_flag(std::string_view section);
 inline constexpr std::string_view BACKGROUND_COLOUR = "1";
 inline constexpr std::string_view BACKGROUND_PICTURE = "2";
 bool background_is_picture();
+// The largest background picture file taken, in bytes (a photograph of many times a screen's
+// pixels is far smaller).
+inline constexpr std::uint64_t BACKGROUND_PICTURE_LIMIT = std::uint64_t{64} * 1024 * 1024;
+// The bytes of the background picture file at `path`: only of a regular file up to
+// BACKGROUND_PICTURE_LIMIT; a device, a FIFO or a larger file gives nothing at once, as a file
+// that cannot be read does.
+std::optional<toolkit::Bytes> read_background_picture(std::string_view path);
 
 // A number setting as a reader may use it: the value is its decimal text (read as a C "atoi"
 // does: leading digits after an optional sign; text that is not a number reads as 0), and an

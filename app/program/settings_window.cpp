@@ -369,7 +369,7 @@ void SettingsWindow::load_settings() {
     const std::string path = read_setting(SETTING_BACK_PICTURE);
     // A file that cannot be read shows no picture.
     if (!path.empty()) {
-      swatch(SettingsSwatch::BackPicture).set_image(toolkit::read_whole_file(path).value_or(toolkit::Bytes{}));
+      swatch(SettingsSwatch::BackPicture).set_image(read_background_picture(path).value_or(toolkit::Bytes{}));
     }
   } else if (!read_setting(SETTING_BACK_COLOUR).empty()) {
     toolkit::ShapeBox& s = swatch(SettingsSwatch::BackColour);

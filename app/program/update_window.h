@@ -42,6 +42,12 @@ inline constexpr std::int32_t UPDATE_PROGRESS_START = 5;
 // What the window says when the update does not go ahead (empty for HandedOver).
 std::string_view update_failure_text(UpdateResult result);
 
+// The offer the remote configuration carries, with where it came from and the program's own list
+// of update hosts.
+UpdateOffer announced_offer(const RemoteConfig& remote, const ProgramConstants& constants);
+// The running process as the updater sees it, remembering refused offers in the settings folder.
+UpdateSystem program_update_system(const ProgramConstants& constants);
+
 class UpdateWindow {
  public:
   // The references outlive the window: they are the Program's, as the window is.
@@ -55,7 +61,7 @@ class UpdateWindow {
 
   // What run() touches of the process: its file, arguments and the new program's start, and how it
   // ends (std::exit(0): the program's exit handler releases its windows and icon). Until set, the
-  // running process's.
+  // running process's (program_update_system).
   void set_process(UpdateSystem system, std::function<void()> end_process);
 
   // The close button's left-button-down routine.

@@ -47,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -127,7 +128,8 @@ struct TextRect {
 // What the text box's input accepts (the filters are the editing operations').
 enum class TextInputMode : std::int32_t {
   Any = 0,
-  // Typing and the input method change nothing; the program's insertions still work.
+  // Typing, the input method, Backspace, Delete, cut and paste change nothing; the program's
+  // insertions and deletions still work.
   ReadOnly = 1,
   Password = 2,
   // Typed: only 0-9, "." and "-"; inserted text loses its double-byte characters and a-z.
@@ -182,6 +184,7 @@ struct TextScrollBarState {
   std::int32_t maximum = 1;
   std::int32_t position = 1;
   std::int32_t small_step = 0;
+  std::int32_t page_step = 0;
   std::int32_t wheel_step = 0;
   std::int32_t thumb_length = 0;
   std::int32_t arrow_size = 0;
@@ -252,7 +255,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // Read access to the model (1-based; the caller checks the range with paragraph_count).
   const std::vector<TextParagraph>& paragraphs() const { return m_paragraphs; }
   const TextParagraph& paragraph(std::int32_t p) const { return m_paragraphs[static_cast<std::size_t>(p - 1)]; }
-  bool is_multi_line() const { return m_multi_line; }
+  bool is_multiline() const { return m_multi_line; }
   TextPosition caret() const { return m_caret; }
   const TextRect& text_rect() const { return m_text_rect; }
   float font_size() const { return m_font_size; }
@@ -260,6 +263,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::int32_t scroll_y() const { return m_scroll_y; }
   TextPosition first_visible() const { return m_first_visible; }
   TextPosition last_visible() const { return m_last_visible; }
+  // The first and the last visible line.
+  std::pair<TextPosition, TextPosition> visible_range() const { return {m_first_visible, m_last_visible}; }
   std::int32_t max_line_width() const { return m_max_line_width; }
   gdip::GpPointF caret_point() const { return m_caret_point; }
   std::int32_t caret_height() const { return m_caret_height; }
@@ -304,7 +309,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // nothing written for no such paragraph.
   bool index_to_position(std::int32_t p, std::int32_t index, std::int32_t& line, std::int32_t& column) const;
   // Code page 936 text to UTF-16 without terminator.
-  static std::u16string to_wide(std::string_view text);
+  static std::u16string to_wide_bytes(std::string_view text);
   std::int32_t paragraph_count() const { return static_cast<std::int32_t>(m_paragraphs.size()); }
   std::int32_t paragraph_line_count(std::int32_t p) const;
   // Deletes characters first..last of paragraph p (first + 1..last when `inclusive` is false) and
@@ -363,6 +368,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // The rectangles of the visible selection (each a line's height, + 2 with a frame); empty when
   // there is no visible selection.
   std::vector<RectF> selection_rects() const;
+  // Does nothing and nothing calls it: kept for a class built on the box.
+  virtual void reserved_hook();
 
   // ==== Creation and font (text_edit_create.cpp) ==============================================
 
@@ -428,6 +435,10 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::string set_caption(const std::string& text, std::optional<std::int32_t> redraw = std::nullopt) override {
     return set_text(text, redraw.value_or(1) != 0);
   }
+  // The whole text and its replacement as text and set_text do: the paragraphs are joined
+  // directly either way.
+  std::string text_direct() const { return text(); }
+  std::string text_direct(const std::string& text, bool redraw = true) { return set_text(text, redraw); }
   // Paragraphs 1..n joined by CR LF (all of them when n is not given).
   std::string paragraphs_text(std::optional<std::int32_t> n = std::nullopt) const;
   // Paragraph p's text; "-1" for no such paragraph.
@@ -436,7 +447,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::string line_text(std::int32_t p, std::int32_t l) const;
   // The lines of paragraph p; -1 for no such paragraph.
   std::int32_t line_count(std::int32_t p) const;
-  // The characters of a line, held to the 16 bits this answer has; 0xFFFF for no such line.
+  // The number of paragraphs (paragraph_count under the name the text access reads it by).
+  std::int32_t paragraph_total() const { return paragraph_count(); }
+  // The characters of a line, at most 0xFFFF (the most this answer holds); 0xFFFF for no such line.
   std::uint16_t line_char_count(std::int32_t p, std::int32_t l) const;
   // The characters of paragraph p (0 for no such paragraph), or of all paragraphs (no breaks).
   std::int32_t char_count(std::optional<std::int32_t> p = std::nullopt) const;
@@ -468,10 +481,11 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
                                                std::string_view haystack = {}, std::int32_t match_at = 0);
   // The selected text to the clipboard (nothing when none is selected).
   void copy();
-  // copy, then the selection deleted; change event; paints.
+  // copy, then the selection deleted; change event; paints. Nothing in a read-only box.
   void cut();
   // The clipboard's text at the caret, replacing the selection: within the length limit as much
-  // of it as fits; when nothing fits, the selection stays. Change event; paints.
+  // of it as fits; when nothing fits, the selection stays. Change event; paints. Nothing in a
+  // read-only box.
   void paste();
 
   // ==== Keyboard, mouse, caret and input method (text_edit_input.cpp) =========================
@@ -495,6 +509,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   TextPosition anchor() const { return m_anchor; }
   // Input-method characters waiting for insertion.
   const std::string& pending_input() const { return m_pending_input; }
+  // Offered every mouse move of a drag selection (control coordinates) before the selection
+  // follows it; does nothing here, for a class built on the box.
+  virtual void on_mouse_move_hook(std::int32_t x, std::int32_t y);
 
   // ==== Properties, number mode and events (text_edit_properties.cpp) =========================
 
@@ -552,10 +569,12 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // One wheel step of the scroll bar down or up.
   void scroll_line_down();
   void scroll_line_up();
-  // The scroll bar's values, and new ones (the current ones where not given; no repaint).
-  TextScrollBarState scroll_info();
+  // The scroll bar's values, and new ones (the current ones where not given; the minimum stays;
+  // no thumb placement, no repaint).
+  TextScrollBarState get_scroll_info();
   void set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
-                       std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step);
+                       std::optional<std::int32_t> small_step, std::optional<std::int32_t> page_step,
+                       std::optional<std::int32_t> wheel_step);
 
   // The six events as numbered routines (0 removes one): each is called with the host window and
   // the control index first. Change: nothing more. Selection: start paragraph and index, end
@@ -592,7 +611,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   win::LRESULT on_pointer_entered(const PointerEvent& event) override;
   win::LRESULT on_pointer_left(const PointerEvent& event) override;
   // The edit commands of the program's messages: copy, cut, paste, select all, delete the
-  // selection; nothing for any other message.
+  // selection (not in a read-only box); nothing for any other message.
   void on_edit_command(win::UINT message);
   // A tick of the input method's collection timer: the collected characters are inserted once a
   // period passed without a new one.

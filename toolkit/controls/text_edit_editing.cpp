@@ -49,7 +49,7 @@ void TextEdit::fire_change_event() {
 }
 
 std::u16string TextEdit::masked(std::size_t count) const {
-  const std::u16string mask = to_wide(m_password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : m_password_char);
+  const std::u16string mask = to_wide_bytes(m_password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : m_password_char);
   return std::u16string(count, mask.empty() ? u'*' : mask.front());
 }
 
@@ -136,7 +136,7 @@ bool TextEdit::insert_text(std::string_view text, std::optional<std::int32_t> p,
 
   std::vector<std::u16string> pieces;
   if (!m_multi_line) {
-    std::u16string wide = without_crlf(to_wide(filtered));
+    std::u16string wide = without_crlf(to_wide_bytes(filtered));
     if (m_input_mode == TextInputMode::Password) {
       hidden_text_insert(i, wide);
       wide = masked(wide.size());
@@ -144,7 +144,7 @@ bool TextEdit::insert_text(std::string_view text, std::optional<std::int32_t> p,
     if (wide.empty()) return false;
     pieces.push_back(std::move(wide));
   } else {
-    pieces = split_at_crlf(to_wide(filtered));
+    pieces = split_at_crlf(to_wide_bytes(filtered));
   }
   const auto count = static_cast<std::int32_t>(pieces.size());
 

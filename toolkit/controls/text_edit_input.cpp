@@ -439,8 +439,11 @@ win::LRESULT TextEdit::on_mouse_down(const MouseEvent& event) {
   return ControlBase::on_mouse_down(event);
 }
 
+void TextEdit::on_mouse_move_hook(std::int32_t, std::int32_t) {}
+
 win::LRESULT TextEdit::on_mouse_move(const MouseEvent& event) {
   if (m_mouse_down) {
+    on_mouse_move_hook(event.at.x, event.at.y);
     if (const std::optional<TextPosition> hit = hit_test(event.at.x, event.at.y)) drag_select_to(*hit);
   }
   return ControlBase::on_mouse_move(event);
@@ -513,7 +516,9 @@ void TextEdit::on_edit_command(win::UINT message) {
     case MSG_EDIT_CUT: cut(); break;
     case MSG_EDIT_PASTE: paste(); break;
     case MSG_EDIT_SELECT_ALL: select_all(); break;
-    case MSG_EDIT_DELETE: delete_selection(true); break;
+    case MSG_EDIT_DELETE:
+      if (m_input_mode != TextInputMode::ReadOnly) delete_selection(true);
+      break;
     default: break;
   }
 }

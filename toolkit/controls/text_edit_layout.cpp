@@ -124,7 +124,7 @@ void TextEdit::measure_chars(TextParagraph& paragraph, std::int32_t first, std::
   }
 }
 
-std::u16string TextEdit::to_wide(std::string_view text) { return support::gbk_to_utf16(text, true); }
+std::u16string TextEdit::to_wide_bytes(std::string_view text) { return support::gbk_to_utf16(text, true); }
 
 // ---- Wrapping and placing ---------------------------------------------------------------------
 
@@ -531,7 +531,7 @@ void TextEdit::sync_bound_control() {
 // ---- A whole text at once ----------------------------------------------------------------------
 
 void TextEdit::replace_text(std::string_view text) {
-  std::u16string wide = to_wide(text);
+  std::u16string wide = to_wide_bytes(text);
   std::vector<std::u16string> pieces;
   if (m_multi_line) {
     std::size_t from = 0;

@@ -320,6 +320,8 @@ float TextEdit::selection_end_x(std::int32_t p, std::int32_t l) const {
   return 1;
 }
 
+void TextEdit::reserved_hook() {}
+
 std::vector<RectF> TextEdit::selection_rects() const {
   std::vector<RectF> rects;
   const TextPosition& s = m_selection_start;

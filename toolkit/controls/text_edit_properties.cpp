@@ -103,7 +103,7 @@ void TextEdit::set_disabled_text_colour(std::int32_t colour, std::int32_t alpha)
 
 void TextEdit::set_paragraph_text(std::int32_t p, std::string_view text) {
   if (p < 1 || p > paragraph_count()) return;
-  std::u16string wide = to_wide(text);
+  std::u16string wide = to_wide_bytes(text);
   if (m_input_mode == TextInputMode::Password) {
     m_hidden_text = wide;
     wide = masked(wide.size());
@@ -174,9 +174,10 @@ void TextEdit::scroll_line_down() { scroll_by_wheel(true); }
 void TextEdit::scroll_line_up() { scroll_by_wheel(false); }
 
 void TextEdit::set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
-                               std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step) {
-  if (wheel_step) m_scroll_bar.wheel_step(*wheel_step);
-  set_scroll_bar_range(maximum, small_step, position);
+                               std::optional<std::int32_t> small_step, std::optional<std::int32_t> page_step,
+                               std::optional<std::int32_t> wheel_step) {
+  m_scroll_bar.set_range(
+      {.maximum = maximum, .small_step = small_step, .page_step = page_step, .position = position}, wheel_step);
 }
 
 // ---- Events as typed callbacks ------------------------------------------------------------------

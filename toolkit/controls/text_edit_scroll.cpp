@@ -37,13 +37,14 @@ void TextEdit::place_spin_button(const TextRect& bounds) {
 
 void TextEdit::scroll_by_wheel(bool down) { m_scroll_bar.scroll(ScrollMode::Wheel, down ? 1 : 0); }
 
-TextScrollBarState TextEdit::scroll_info() {
+TextScrollBarState TextEdit::get_scroll_info() {
   VScrollBar& bar = m_scroll_bar;
   const std::int32_t left = bar.left();
   const std::int32_t top = bar.top();
   return {.maximum = bar.maximum(),
           .position = bar.position(),
           .small_step = bar.small_step(),
+          .page_step = bar.page_step(),
           .wheel_step = bar.get_wheel_step(),
           .thumb_length = bar.thumb_length(),
           .arrow_size = bar.arrow_size(),

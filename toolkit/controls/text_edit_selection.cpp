@@ -1,6 +1,7 @@
 // TextEdit: the text as a whole and in parts, the selection, finding, and the clipboard.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/win/clipboard.h"
 #include "platform/win/codepage.h"
@@ -118,7 +119,10 @@ std::int32_t TextEdit::line_count(std::int32_t p) const {
 }
 
 std::uint16_t TextEdit::line_char_count(std::int32_t p, std::int32_t l) const {
-  return has_line(p, l) ? static_cast<std::uint16_t>(para(p).line(l).count) : NO_LINE_COUNT;
+  if (!has_line(p, l)) return NO_LINE_COUNT;
+  // A longer line answers the most the answer holds rather than its count's low 16 bits.
+  return static_cast<std::uint16_t>(
+      std::min<std::int32_t>(para(p).line(l).count, std::numeric_limits<std::uint16_t>::max()));
 }
 
 std::int32_t TextEdit::char_count(std::optional<std::int32_t> p) const {
@@ -226,14 +230,14 @@ std::optional<TextSelection> TextEdit::find_and_select(std::string_view needle, 
                                                        std::string_view haystack, std::int32_t match_at) {
   const std::string whole = haystack.empty() ? text() : std::string();
   const std::string_view searched = haystack.empty() ? std::string_view(whole) : haystack;
-  const std::u16string wanted = to_wide(needle);
+  const std::u16string wanted = to_wide_bytes(needle);
   if (wanted.empty()) return std::nullopt;
   // Byte positions are turned into characters, so that a match never begins inside a character.
   auto characters_before = [&](std::int32_t byte) {
     const auto bytes = static_cast<std::size_t>(std::clamp<std::int32_t>(byte - 1, 0, static_cast<std::int32_t>(searched.size())));
-    return to_wide(searched.substr(0, bytes)).size();
+    return to_wide_bytes(searched.substr(0, bytes)).size();
   };
-  const std::u16string wide = to_wide(searched);
+  const std::u16string wide = to_wide_bytes(searched);
   const std::size_t at = match_at > 0 ? characters_before(match_at) : wide.find(wanted, characters_before(from));
   if (at == std::u16string::npos || at >= wide.size()) return std::nullopt;
 
@@ -261,6 +265,7 @@ void TextEdit::copy() {
 }
 
 void TextEdit::cut() {
+  if (m_input_mode == TextInputMode::ReadOnly) return;
   const std::string selected = selected_text();
   if (selected.empty()) return;
   put_on_clipboard(get_host_window(), selected);
@@ -279,7 +284,7 @@ bool TextEdit::insert_within_limit(std::string_view text) {
   std::string piece(text);
   if (const std::optional<std::int32_t> room = room_for_text()) {
     if (*room <= 0) return false;
-    if (text_char_count(piece) > *room) piece = left_text_chars(piece, *room);
+    if (text_char_count(piece) > *room) piece = first_text_chars(piece, *room);
   }
   if (piece.empty()) return false;
   delete_selection(false);
@@ -287,7 +292,7 @@ bool TextEdit::insert_within_limit(std::string_view text) {
 }
 
 void TextEdit::paste() {
-  if (m_caret.paragraph < 1 || m_caret.line < 1) return;
+  if (m_input_mode == TextInputMode::ReadOnly || m_caret.paragraph < 1 || m_caret.line < 1) return;
   if (insert_within_limit(clipboard_text(get_host_window()))) show_change_at_caret();
   fire_change_event();
 }

@@ -78,7 +78,7 @@ TEST(TextEditModel, AResetClearsTheEditStateAndKeepsTheSettings) {
   EXPECT_EQ(edit.top_margin(), 4);
   EXPECT_EQ(edit.max_length(), 30);
   EXPECT_EQ(edit.password_char(), "#");
-  EXPECT_TRUE(edit.is_multi_line());
+  EXPECT_TRUE(edit.is_multiline());
 }
 
 TEST(TextEditModel, ACopyTakesTheTextAndLayoutAsItsOwn) {
