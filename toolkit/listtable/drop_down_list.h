@@ -112,6 +112,7 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
     std::int32_t row_height = 20;
     // The inner edit's alignment: 0 left, 1 centre, 2 right.
     std::int32_t text_align = 0;
+    // The pop-up's vertical bar stays shown, also while every row fits.
     bool vscroll = false;
     // Replaces the arrow of every drop-down list.
     std::optional<Bytes> arrow_image;
@@ -288,7 +289,8 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   // Focus to the inner edit (the host's MSG_MOVE_FOCUS), as after every close.
   void focus_inner_edit();
   // A key in the open pop-up's table: Enter picks, Escape closes, the first arrow takes the
-  // first row when none is current; false for other keys.
+  // first row when none is current and every arrow keeps the current row in view; false for
+  // other keys and for an arrow that moved the row.
   bool on_list_key(std::uint32_t key);
   // True while the left button is held down with the pointer on the box.
   bool press_on_box() const;
