@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "app/program/program_values.h"
-#include "app/program/start_up.h"
+#include "app/program/offer_checks.h"
 #include "support/http_com.h"
 #include "support/http_winhttp.h"
 #include "support/json_object.h"

@@ -20,7 +20,7 @@
 #include <optional>
 
 #include "app/program/program_version.h"
-#include "app/program/start_up.h"
+#include "app/program/offer_checks.h"
 #include "platform/net/http_exchange.h"
 
 extern char** environ;

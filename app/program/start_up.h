@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "app/program/offer_checks.h"
 #include "app/program/program_values.h"
 #include "platform/win/types.h"
 
@@ -42,14 +43,6 @@ void program_exit_handler();
 int start_up();
 int start_up(const StartUpSteps& steps);
 
-// Whether `announced` is a later version than `own`. Versions are dotted numbers, compared part
-// by part as whole numbers, a missing part counting as 0: "1.01" and "1.1" are the same version,
-// "1.10" is later than both and than "1.2" (10 > 2). Anything else (empty, letters, spaces, empty
-// parts) is no version, and never later.
-bool version_is_newer(const std::string& announced, const std::string& own);
-// Whether `url` is an https address with a host: the scheme in any case, something after it that
-// does not start with a slash, and no blank or control character anywhere.
-bool is_https_address(const std::string& url);
 // Whether start-up hands over to the updater: the notice succeeded, the configuration reply was
 // read whole, the announced version is later than the program's own and the download address is
 // an https address. Start-up then also asks where the offer came from (offer_source_refusal,
