@@ -42,6 +42,7 @@ class WindowTest : public ::testing::Test {
   // every later test's message loop in the same process.
   void TearDown() override {
     for (HWND hwnd : std::vector<HWND>(detail::WindowManager::instance().top_levels())) DestroyWindow(hwnd);
+    UnregisterClassA(kClass, 0);
     current = nullptr;
   }
 
