@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
+#include "app/program/app_state.h"
 #include "app/program/main_window.h"
 #include "app/program/program_constants.h"
 #include "app/program/remote_config.h"
@@ -19,6 +21,25 @@
 
 namespace app {
 namespace {
+
+// An offer from a source the program cannot trust is only said on stderr; any other is handed to
+// the updater, with the main window hidden while it works.
+void run_offered_update(const StartUpSteps& steps) {
+  if (const std::optional<UpdateResult> untrusted =
+          offer_source_refusal(announced_offer(program().remote, program().constants))) {
+    std::fprintf(stderr, "velmora: the announced update %s is not taken: %s\n", program().remote.latest_version.c_str(),
+                 *untrusted == UpdateResult::UntrustedOffer
+                     ? "the configuration announcing it did not come over https"
+                     : "its address is neither on the service's host nor on one of program.ini's update_hosts");
+    return;
+  }
+  toolkit::SkinWindow& window = program().main.window;
+  const bool was_visible = window.visible() != 0;
+  window.set_visible(0);
+  steps.run_online_update();
+  // The updater came back without handing over: the program runs as it is.
+  if (was_visible) window.set_visible(1);
+}
 
 std::optional<ProgramInstance>& process_program() {
   static std::optional<ProgramInstance> instance;
@@ -130,14 +151,7 @@ int start_up(const StartUpSteps& steps) {
 
   steps.create_main_window();
 
-  if (update_is_offered(program().remote, program().constants.app_version)) {
-    toolkit::SkinWindow& window = program().main.window;
-    const bool was_visible = window.visible() != 0;
-    window.set_visible(0);
-    steps.run_online_update();
-    // The updater came back without handing over: the program runs as it is.
-    if (was_visible) window.set_visible(1);
-  }
+  if (update_is_offered(program().remote, program().constants.app_version)) run_offered_update(steps);
 
   steps.apply_settings();
   steps.run_message_loop();
