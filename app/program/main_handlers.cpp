@@ -119,6 +119,13 @@ void MainWindow::toggle_lock() {
   set_click_through(window.hwnd(), locking);
 }
 
+void MainWindow::come_back_within_reach() {
+  if (menu.item_text(MENU_LOCK) == MENU_UNLOCK_TEXT) toggle_lock();
+  win::RECT r{};
+  win::GetWindowRect(window.hwnd(), &r);
+  if (r.left == parked_left()) move_left_edge(centred_left(window.width()));
+}
+
 void MainWindow::toggle_spectrum() {
   if (m_spectrum_running) {
     stop_spectrum();
@@ -194,6 +201,9 @@ void MainWindow::on_tray_mouse(support::Value event) {
       // The notification area came back empty: without the icon a locked or parked window could
       // not be reached any more.
       add_tray_icon();
+      break;
+    case toolkit::TASKBAR_GONE_EVENT:
+      come_back_within_reach();
       break;
     default:
       break;

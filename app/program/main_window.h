@@ -131,7 +131,7 @@ class MainWindow {
   // item chosen; each acts only for its own bar or menu.
   void on_caption_buttons(win::HWND hwnd, std::int32_t bar, std::int32_t button);
   void on_menu(win::HWND menu_window, std::int32_t item);
-  // The icon's mouse messages and the notification area's return.
+  // The icon's mouse messages and the notification area's return and going.
   void on_tray_mouse(support::Value event);
 
   toolkit::SkinWindow window;
@@ -169,6 +169,9 @@ class MainWindow {
   void park();
   // Locking is refused with the toast while the icon, whose menu unlocks, is not shown.
   void toggle_lock();
+  // The icon is no way back any more (its notification area went away): a parked window comes
+  // back centred and a locked one is unlocked.
+  void come_back_within_reach();
   void toggle_spectrum();
   void open_help();
 

@@ -224,7 +224,8 @@ class Backend {
   // icon.callback_message to the owner (wParam the id, lParam the mouse message: a left click is
   // WM_LBUTTONDOWN then WM_LBUTTONUP), and the pointer's position the program reads then is where
   // the click was. Every top-level window gets the registered "TaskbarCreated" message when a
-  // notification area appears again.
+  // notification area appears again, and "TaskbarGone" when the one that showed icons goes away
+  // with none to take them.
   virtual bool set_tray_icon(const TrayIcon& icon, std::uint32_t changes) = 0;
   virtual bool delete_tray_icon(HWND owner, UINT id) = 0;
 
@@ -248,6 +249,11 @@ Backend* backend_if_created();
 // How many times a notification area appeared again (input::tray_appeared): icons added before
 // belong to an older one, and may be added again.
 unsigned tray_generation();
+
+// The registered messages every top-level window gets when a notification area appears again
+// (input::tray_appeared) and when the one that showed icons goes away (input::tray_gone).
+inline constexpr const char* kTaskbarCreatedMessage = "TaskbarCreated";
+inline constexpr const char* kTaskbarGoneMessage = "TaskbarGone";
 
 // Back-end factories. A factory that cannot open its display returns null, and the headless back
 // end is used instead.
@@ -289,6 +295,10 @@ void composition_result(const std::string& utf8);
 // A notification area appeared (again): every top-level window gets the registered
 // "TaskbarCreated" message, so that programs put their icons back.
 void tray_appeared();
+// The notification area that showed icons went away and none other shows them: every top-level
+// window gets the registered "TaskbarGone" message, so that a program whose window the icon was
+// the way back to makes it reachable without it.
+void tray_gone();
 // Files dropped on a window at a screen point (UTF-8 paths).
 void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8);
 // The display went away for good (its X server ended or the connection broke). The back end has

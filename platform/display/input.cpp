@@ -49,11 +49,19 @@ void activated(HWND hwnd, bool active) {
   }
 }
 
-void tray_appeared() {
-  ++g_tray_generation;
-  UINT message = win::RegisterWindowMessageA("TaskbarCreated");
+namespace {
+void post_to_top_levels(const char* registered_name) {
+  UINT message = win::RegisterWindowMessageA(registered_name);
   for (HWND hwnd : std::vector<HWND>(wm().top_levels())) wm().messages().post(hwnd, message, 0, 0);
 }
+}  // namespace
+
+void tray_appeared() {
+  ++g_tray_generation;
+  post_to_top_levels(kTaskbarCreatedMessage);
+}
+
+void tray_gone() { post_to_top_levels(kTaskbarGoneMessage); }
 
 void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8) {
   std::vector<std::string> names;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win/user.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/ui_object.h"
 
@@ -57,6 +58,7 @@ std::int32_t WindowRecord::add_control_record(win::HWND host, std::int32_t contr
   record.anchor = AnchorRecord{};
   record.custom_draw_args = CustomDrawArgs{};
   record.children.clear();
+  for (const TimerEntry& t : record.timers) win::KillTimer(0, t.timer_id);
   record.timers.clear();
   return index;
 }
@@ -96,7 +98,15 @@ std::int32_t WindowRecord::attach_control(UiObject& object, win::HWND host, std:
   return index;
 }
 
+void WindowRecord::end_control_timers() {
+  for (ControlRecord& c : controls) {
+    for (const TimerEntry& t : c.timers) win::KillTimer(0, t.timer_id);
+    c.timers.clear();
+  }
+}
+
 void WindowRecord::reset_for_new_owner() {
+  end_control_timers();
   controls.clear();
   control_thunks.clear();
   embedded_windows.clear();
@@ -109,6 +119,7 @@ void WindowRecord::reset_for_new_owner() {
 void WindowRecord::give_back() {
   wndproc_thunk = MethodThunk{};
   for (ControlRecord& c : controls) c.mouse_state = MOUSE_STATE_NORMAL;
+  end_control_timers();
   embedded_windows.clear();
   controls.clear();
   control_thunks.clear();

@@ -106,6 +106,10 @@ struct WindowRecord {
   // Gives the record back when its window is destroyed: frees every callback, empties the
   // controls, embedded and hosted windows, and marks the record free.
   void give_back();
+  // Kills the thread timers the controls hold: they belong to no window, so nothing else ends
+  // them when the controls' window goes. Every emptying of the controls (the two above, a control
+  // record taken again, the table cleared) runs it first.
+  void end_control_timers();
 };
 
 }  // namespace toolkit

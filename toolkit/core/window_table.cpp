@@ -47,7 +47,10 @@ bool WindowTable::prune_last() {
   return true;
 }
 
-void WindowTable::clear() { m_records.clear(); }
+void WindowTable::clear() {
+  for (const auto& r : m_records) r->end_control_timers();
+  m_records.clear();
+}
 
 std::int32_t window_index_of(win::HWND window) {
   if (window == 0) return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/display/backend.h"
 #include "platform/win/cursor_files.h"
 #include "platform/win/user.h"
 #include "toolkit/core/window_properties.h"
@@ -44,7 +45,9 @@ const win::WNDPROC& tray_window_proc_entry() {
 
 }  // namespace
 
-NotifyIcon::NotifyIcon() : m_taskbar_created_message(win::RegisterWindowMessageA("TaskbarCreated")) {}
+NotifyIcon::NotifyIcon()
+    : m_taskbar_created_message(win::RegisterWindowMessageA(display::kTaskbarCreatedMessage)),
+      m_taskbar_gone_message(win::RegisterWindowMessageA(display::kTaskbarGoneMessage)) {}
 
 NotifyIcon::~NotifyIcon() {
   remove();
@@ -147,6 +150,7 @@ void NotifyIcon::attach(const std::optional<support::Routine>& routine) {
   set_prop(m_host_window, PROP_TRAY_PREVIOUS_PROC, m_saved_window_proc);
   set_prop(m_host_window, PROP_TRAY_CALLBACK_MESSAGE, TRAY_CALLBACK_MESSAGE);
   set_prop(m_host_window, PROP_TRAY_TASKBAR_MESSAGE, m_taskbar_created_message);
+  set_prop(m_host_window, PROP_TRAY_TASKBAR_GONE_MESSAGE, m_taskbar_gone_message);
   if (routine) {
     m_routine = *routine;
     set_prop(m_host_window, PROP_TRAY_ROUTINE, m_routine.id());
@@ -168,6 +172,7 @@ win::LRESULT tray_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
   const win::LONG previous = get_prop(hwnd, PROP_TRAY_PREVIOUS_PROC);
   const auto callback = static_cast<win::UINT>(get_prop(hwnd, PROP_TRAY_CALLBACK_MESSAGE));
   const auto taskbar_created = static_cast<win::UINT>(get_prop(hwnd, PROP_TRAY_TASKBAR_MESSAGE));
+  const auto taskbar_gone = static_cast<win::UINT>(get_prop(hwnd, PROP_TRAY_TASKBAR_GONE_MESSAGE));
   const support::Routine routine = support::Routine::from_id(get_prop(hwnd, PROP_TRAY_ROUTINE));
   if (routine) {
     if (callback != 0 && message == callback) {
@@ -176,6 +181,10 @@ win::LRESULT tray_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
     }
     if (taskbar_created != 0 && message == taskbar_created) {
       support::invoke_code_pointer(routine, TASKBAR_RECREATED_EVENT);
+      return 0;
+    }
+    if (taskbar_gone != 0 && message == taskbar_gone) {
+      support::invoke_code_pointer(routine, TASKBAR_GONE_EVENT);
       return 0;
     }
     if (message == win::WM_DESTROY) support::invoke_code_pointer(routine, TRAY_HOST_DESTROYED_EVENT);

@@ -1,8 +1,9 @@
 // NotifyIcon: the program's one icon in the notification area, through Shell_NotifyIconA. It adds,
 // changes (tip, icon, balloon) and deletes the icon, and delivers the icon's mouse messages to a
 // routine of the program: attach() puts tray_window_proc in front of the host window's procedure,
-// which turns the icon's callback message, the registered "TaskbarCreated" message and the host's
-// WM_DESTROY into calls of the routine (the event as its first value) and passes everything else on.
+// which turns the icon's callback message, the registered "TaskbarCreated" and "TaskbarGone"
+// messages and the host's WM_DESTROY into calls of the routine (the event as its first value) and
+// passes everything else on.
 //
 // The record kept between calls is the 488-byte NOTIFYICONDATAA; texts longer than their fields are
 // cut to the field less its terminating NUL (never inside a double-byte character). The object owns
@@ -29,6 +30,9 @@ namespace toolkit {
 // The icon's callback message, and the events the routine gets besides the mouse messages.
 inline constexpr win::UINT TRAY_CALLBACK_MESSAGE = 0x2DA5;
 inline constexpr support::Value TASKBAR_RECREATED_EVENT = 1120;
+// The notification area that showed the icon went away, and none other shows it: the icon is no
+// way back to the host until TASKBAR_RECREATED_EVENT.
+inline constexpr support::Value TASKBAR_GONE_EVENT = 1121;
 inline constexpr support::Value TRAY_HOST_DESTROYED_EVENT = 1130;
 // The icon's id with its host window.
 inline constexpr win::UINT TRAY_ICON_ID = 1;
@@ -40,11 +44,12 @@ inline constexpr win::UINT TRAY_BALLOON_TIMEOUT_MS = 3000;
 inline constexpr const char* PROP_TRAY_PREVIOUS_PROC = "WinProc";
 inline constexpr const char* PROP_TRAY_CALLBACK_MESSAGE = "CallbackMessage";
 inline constexpr const char* PROP_TRAY_TASKBAR_MESSAGE = "TaskbarCreatedMessage";
+inline constexpr const char* PROP_TRAY_TASKBAR_GONE_MESSAGE = "TaskbarGoneMessage";
 inline constexpr const char* PROP_TRAY_ROUTINE = "Exec Event";
 
 class NotifyIcon {
  public:
-  // Registers "TaskbarCreated".
+  // Registers "TaskbarCreated" and "TaskbarGone".
   NotifyIcon();
   // Removes the icon and frees the icon it made.
   ~NotifyIcon();
@@ -78,6 +83,7 @@ class NotifyIcon {
 
   const win::NOTIFYICONDATAA& icon_data() const { return m_icon_data; }
   win::UINT taskbar_created_message() const { return m_taskbar_created_message; }
+  win::UINT taskbar_gone_message() const { return m_taskbar_gone_message; }
   win::HWND host_window() const { return m_host_window; }
 
  private:
@@ -86,6 +92,7 @@ class NotifyIcon {
   void drop_replaced_icon();
 
   win::UINT m_taskbar_created_message = 0;
+  win::UINT m_taskbar_gone_message = 0;
   win::NOTIFYICONDATAA m_icon_data;
   win::LONG m_saved_window_proc = 0;
   win::HWND m_host_window = 0;

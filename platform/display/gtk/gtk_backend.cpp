@@ -265,10 +265,21 @@ bool GtkBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
   if ((changes & kTrayImage) && icon.image) tray->set_image(*icon.image);
   if (changes & kTrayTip) tray->set_tip(icon.tip);
   if (changes & kTrayBalloon) tray->show_balloon(icon.balloon_title, icon.balloon_text, icon.balloon_timeout_ms);
-  if (tray_hosts().can_show()) return true;
+  if (tray_hosts().can_show()) {
+    m_tray_showed = true;
+    return true;
+  }
   // The icon stays, to be shown when a notification area comes; that one is news then.
   tray_hosts().note_refused();
   return false;
+}
+
+void GtkBackend::check_tray_gone() {
+  if (!m_tray_showed || m_tray_icons.empty() || tray_hosts().can_show()) return;
+  // The icons stay: the X tray or the watcher that comes back takes them and is news then.
+  m_tray_showed = false;
+  delivered();
+  input::tray_gone();
 }
 
 std::optional<std::string> GtkBackend::choose_file_to_open(const OpenFileRequest& request) {
@@ -291,6 +302,7 @@ TrayHosts& GtkBackend::tray_hosts() {
   if (!m_tray_hosts) {
     auto follow = [this] {
       for (auto& [key, icon] : m_tray_icons) icon->follow(m_tray_hosts->route());
+      check_tray_gone();
     };
     m_tray_hosts = std::make_unique<TrayHosts>(follow, [this] {
       delivered();
@@ -315,10 +327,15 @@ GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
     if (const std::optional<POINT> x_pointer = x_pointer_position()) m_host_point = HostPoint{point, *x_pointer};
   };
   TrayRoute route = tray_hosts().route();
-  auto icon = std::make_unique<GtkTrayIcon>(owner, id, post, [this] {
+  auto x_tray_news = [this](GtkTrayIcon::XTrayNews news) {
+    if (news == GtkTrayIcon::XTrayNews::Lost) {
+      check_tray_gone();
+      return;
+    }
     delivered();
     input::tray_appeared();
-  }, pointer_at, route);
+  };
+  auto icon = std::make_unique<GtkTrayIcon>(owner, id, post, x_tray_news, pointer_at, route);
   return (m_tray_icons[key] = std::move(icon)).get();
 }
 

@@ -93,6 +93,9 @@ class GtkBackend final : public Backend {
   // One GLib main-context iteration that also watches `wake_fd`; true when it is readable.
   bool iterate(int timeout_ms, int wake_fd);
   void delivered() { m_delivered = true; }
+  // After a notification area changed: when none can show icons any more though one showed
+  // them, every top-level window hears of it (input::tray_gone), once until one shows them again.
+  void check_tray_gone();
   void end_system_loop();
   static bool left_button_down();
   // Gives the X focus to the window manager's active window when an X window manager runs.
@@ -127,6 +130,7 @@ class GtkBackend final : public Backend {
   std::vector<HWND> m_order;  // the last stacking, top first
   std::map<std::pair<HWND, UINT>, std::unique_ptr<GtkTrayIcon>> m_tray_icons;
   std::unique_ptr<TrayHosts> m_tray_hosts;
+  bool m_tray_showed = false;  // a notification area showed icons, and has not gone since
   GdkCursor* m_cursor = nullptr;
   GtkIMContext* m_im = nullptr;
   std::vector<GPollFD> m_fds;

@@ -36,12 +36,12 @@ std::string item_id(UINT id) {
 
 }  // namespace
 
-GtkTrayIcon::GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void()> tray_appeared,
+GtkTrayIcon::GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void(XTrayNews)> x_tray_news,
                          std::function<void(POINT)> pointer_at, const TrayRoute& route)
     : m_owner(owner),
       m_id(id),
       m_deliver(std::move(deliver)),
-      m_tray_appeared(std::move(tray_appeared)),
+      m_x_tray_news(std::move(x_tray_news)),
       m_pointer_at(std::move(pointer_at)) {
   // Hidden until follow() knows where the icon goes: no docking in the X tray on the way.
   m_icon = GTK_STATUS_ICON(g_object_new(GTK_TYPE_STATUS_ICON, "visible", FALSE, nullptr));
@@ -207,11 +207,14 @@ void GtkTrayIcon::on_sni_click(SniItem::Click click, POINT point) {
 void GtkTrayIcon::on_embedded(GtkStatusIcon* icon, void*, gpointer self) {
   auto* me = static_cast<GtkTrayIcon*>(self);
   bool embedded = gtk_status_icon_is_embedded(icon);
+  if (embedded == me->m_embedded) return;
   // Only a tray that comes back after the icon lost its place counts as a new one.
-  bool appeared = embedded && !me->m_embedded && me->m_was_embedded;
+  bool appeared = embedded && me->m_was_embedded;
   me->m_embedded = embedded;
   me->m_was_embedded = me->m_was_embedded || embedded;
-  if (appeared && me->m_tray_appeared) me->m_tray_appeared();
+  if (!me->m_x_tray_news) return;
+  if (appeared) me->m_x_tray_news(XTrayNews::Returned);
+  if (!embedded) me->m_x_tray_news(XTrayNews::Lost);
 }
 
 }  // namespace display

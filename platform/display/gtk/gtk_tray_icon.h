@@ -34,13 +34,15 @@ using win::WPARAM;
 
 class GtkTrayIcon {
  public:
-  // `deliver(hwnd, message, wParam, lParam)` posts the callback message; `tray_appeared()` runs
-  // when an X tray takes the icon back after the icon lost its place; `pointer_at(point)` runs
+  // `deliver(hwnd, message, wParam, lParam)` posts the callback message; `x_tray_news(news)` runs
+  // when an X tray takes the icon back after the icon lost its place (Returned) and when the
+  // icon loses its place there (Lost: the tray went away); `pointer_at(point)` runs
   // before the messages of a click that a StatusNotifierItem host reports at `point` (the screen
   // point where it wants a menu, say), which the X pointer need not be at. The icon starts on
   // `route` (see follow()).
   using Deliver = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
-  GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void()> tray_appeared,
+  enum class XTrayNews { Returned, Lost };
+  GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<void(XTrayNews)> x_tray_news,
               std::function<void(POINT)> pointer_at = {}, const TrayRoute& route = {});
   ~GtkTrayIcon();
   GtkTrayIcon(const GtkTrayIcon&) = delete;
@@ -88,7 +90,7 @@ class GtkTrayIcon {
   UINT m_id;
   UINT m_callback_message = 0;
   Deliver m_deliver;
-  std::function<void()> m_tray_appeared;
+  std::function<void(XTrayNews)> m_x_tray_news;
   std::function<void(POINT)> m_pointer_at;
   GtkStatusIcon* m_icon = nullptr;
   std::unique_ptr<SniItem> m_item;

@@ -158,12 +158,26 @@ bool click_tray_icon(HWND owner, UINT id, UINT mouse_message) {
   return false;
 }
 
+namespace {
+void drop_tray_icons(HeadlessBackend& d) {
+  auto icons = d.tray_icons();
+  for (const auto& icon : icons) d.delete_tray_icon(icon.owner, icon.id);
+}
+}  // namespace
+
 void recreate_tray() {
   auto* d = desktop();
   if (!d) return;
-  auto icons = d->tray_icons();
-  for (const auto& icon : icons) d->delete_tray_icon(icon.owner, icon.id);
+  drop_tray_icons(*d);
   input::tray_appeared();
+}
+
+void remove_tray() {
+  auto* d = desktop();
+  if (!d) return;
+  drop_tray_icons(*d);
+  d->set_tray_available(false);
+  input::tray_gone();
 }
 
 void set_tray_available(bool available) {

@@ -88,6 +88,10 @@ void recreate_tray();
 // refused, as when the notification area has not started yet; recreate_tray() announces it once
 // it is there again.
 void set_tray_available(bool available);
+// The notification area goes away (its program ended): its icons go with it, every icon is refused
+// from now on (set_tray_available(true) and recreate_tray() bring one back), and every top-level
+// window gets the registered "TaskbarGone" message.
+void remove_tray();
 // Whether a window manager runs on the desktop (it does from the start): its task list gives
 // minimised windows back (a test posts the SC_RESTORE that the task list's click sends).
 void set_window_manager_running(bool running);

@@ -255,6 +255,44 @@ TEST_F(MainHandlersTest, TheIconIsAddedAgainWhenTheNotificationAreaComesBack) {
   EXPECT_FALSE(has_timer(TIMER_TRAY_RETRY));
 }
 
+// A window parked or locked while the icon showed is not left out of reach when the notification
+// area goes away: it comes back centred and takes clicks; the icon is added again once a
+// notification area is back, and parks and unlocks as before.
+TEST_F(MainHandlersTest, AParkedOrLockedWindowComesBackWhenTheNotificationAreaGoesAway) {
+  const win::HWND hwnd = main_hwnd();
+  toolkit::PopupMenu& menu = program().main.menu;
+  const win::RECT centred = window_rect(hwnd);
+  const win::DWORD style = ex_style(hwnd);
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "parked");
+    if (locked) {
+      open_menu_on_window();
+      choose_menu_item(MENU_LOCK);
+      ASSERT_TRUE(headless::window_state(hwnd)->click_through);
+    } else {
+      click_caption_button(CAPTION_BUTTON_PARK);
+      ASSERT_EQ(window_rect(hwnd).left, -1920);
+    }
+    move_to({100, 100});
+    headless::remove_tray();
+    headless::pump_messages();
+    EXPECT_EQ(window_rect(hwnd), centred);
+    EXPECT_EQ(ex_style(hwnd), style);
+    EXPECT_FALSE(headless::window_state(hwnd)->click_through);
+    EXPECT_EQ(menu.item_text(MENU_LOCK), MENU_LOCK_TEXT);
+    EXPECT_FALSE(tray_icon_shown());
+
+    headless::set_tray_available(true);
+    headless::recreate_tray();
+    headless::pump_messages();
+    ASSERT_TRUE(tray_icon_shown());
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd).left, -1920);
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd), centred);
+  }
+}
+
 // Where no notification area shows the icon, nothing would bring a parked or locked window back:
 // parking minimises it where a window manager's task list gives it back and is refused where none
 // runs, and locking is refused; the toast says why, and the window stays where it is and takes

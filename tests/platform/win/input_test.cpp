@@ -206,6 +206,11 @@ TEST_F(Input, AltF4ClosesThroughTheSystemKeys) {
   EXPECT_EQ(count(WM_SYSKEYDOWN, h), 2);
   EXPECT_EQ(count(WM_CLOSE, h), 1);
   EXPECT_FALSE(IsWindow(h));
+  // The keys are let go, so the next test in the process starts with none held.
+  inject_key(0x73, false);
+  inject_key(VK_MENU, false);
+  pump();
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
 }
 
 // GetCursorPos answers where the pointer is now, also where none of the program's windows saw it

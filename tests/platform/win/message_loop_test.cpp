@@ -193,6 +193,8 @@ TEST_F(MessageLoop, RunForMovesTheClockThroughTheTimersDue) {
   PostQuitMessage(0);
   display::headless::run_for(1000);
   EXPECT_EQ(GetTickCount() - start, 2500u);  // WM_QUIT stops it at once
+  MSG msg;
+  EXPECT_FALSE(GetMessageA(&msg, 0, 0, 0));  // and stays for the caller's own loop
 }
 
 TEST_F(MessageLoop, WindowlessTimersGetSystemIdsAndTheirRoutineIsCalledByDispatch) {
@@ -234,7 +236,9 @@ TEST_F(MessageLoop, WindowlessTimerIdsAreNotGivenAgainWhileHeld) {
   TIMERPROC other([](HWND, UINT, UINT_PTR, DWORD) {});
   const UINT_PTR given_up = SetTimer(0, 0, 100, other);
   ASSERT_TRUE(KillTimer(0, given_up));
-  EXPECT_NE(SetTimer(0, 0, 100, other), given_up);
+  const UINT_PTR next = SetTimer(0, 0, 100, other);
+  EXPECT_NE(next, given_up);
+  KillTimer(0, next);
 
   // Enough short-lived timers for the ids to go round more than once.
   for (int i = 0; i < 0x11000; ++i) {

@@ -13,6 +13,7 @@
 #include "platform/display/headless/headless.h"
 #include "platform/win/clock.h"
 #include "platform/win/win.h"
+#include "platform/win/window_manager.h"
 
 namespace win::test {
 
@@ -37,7 +38,13 @@ class WindowTest : public ::testing::Test {
     wc.lpszClassName = kClass;
     ASSERT_NE(RegisterClassExA(&wc), 0);
   }
-  void TearDown() override { current = nullptr; }
+  // The windows a test leaves go with it: one still waiting to be painted would otherwise come to
+  // every later test's message loop in the same process.
+  void TearDown() override {
+    for (HWND hwnd : std::vector<HWND>(detail::WindowManager::instance().top_levels())) DestroyWindow(hwnd);
+    UnregisterClassA(kClass, 0);
+    current = nullptr;
+  }
 
   static LRESULT proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (!current) return DefWindowProcA(hwnd, msg, wparam, lparam);

@@ -248,6 +248,19 @@ TEST_F(AnimatedImageBoxTest, AKilledTimerIsForgottenSoItCannotStopAnotherBox) {
   EXPECT_EQ(second.frame_timer(), 0u);
 }
 
+// The frame timer is a thread timer, owned by no window: it ends with the box's window all the
+// same, so that no tick outlives the window (nor comes to the next window's message loop).
+TEST_F(AnimatedImageBoxTest, APlayingBoxsTimerEndsWithItsWindow) {
+  AnimatedImageBox box;
+  ASSERT_GT(make(box, three_frames()), 0);
+  ASSERT_NE(box.play(), 0u);
+  const win::UINT_PTR timer = box.frame_timer();
+  ASSERT_NE(timer, 0u);
+  win::DestroyWindow(m_hwnd);
+  display::headless::pump_messages();
+  EXPECT_EQ(win::KillTimer(0, timer), win::FALSE) << "the frame timer outlived the window";
+}
+
 TEST_F(AnimatedImageBoxTest, AngleIsTruncatedAndRestartsThePlay) {
   AnimatedImageBox box;
   make(box, three_frames());

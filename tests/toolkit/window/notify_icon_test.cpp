@@ -266,6 +266,19 @@ TEST_F(TrayIconTest, ANewTrayAsksForTheIconAgain) {
   EXPECT_EQ(icons()[0].tip, "again");
 }
 
+// The notification area goes away: the routine hears of it ("TaskbarGone"), not the host.
+TEST_F(TrayIconTest, TheRoutineHearsThatTheNotificationAreaWentAway) {
+  NotifyIcon tray;
+  ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
+  tray.attach(logging_routine());
+  EXPECT_EQ(tray.taskbar_gone_message(), win::RegisterWindowMessageA("TaskbarGone"));
+  headless::remove_tray();
+  headless::pump_messages();
+  EXPECT_EQ(m_log.entries, (std::vector<std::string>{"routine 1121"}));
+  EXPECT_FALSE(tray.is_shown());
+  headless::set_tray_available(true);
+}
+
 TEST_F(TrayIconTest, TheRoutineHearsOfTheHostsEndBeforeTheHost) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);

@@ -715,7 +715,8 @@ TEST_F(GtkBackendTest, TrayIconClicksAndTheReturnOfTheTray) {
 }
 
 // Shell_NotifyIconA through the back end: the icon docks in a tray with its tip, a click comes as
-// the callback message, and after the tray comes back adding the icon again succeeds.
+// the callback message, the tray's going (its manager's selection owner gone) is heard as
+// "TaskbarGone", and after the tray comes back adding the icon again succeeds.
 TEST_F(GtkBackendTest, NotifyIconCallsDockAndDeliverClicks) {
   HWND owner = make(0, RECT{10, 10, 50, 50});
   NOTIFYICONDATAA data;
@@ -726,6 +727,7 @@ TEST_F(GtkBackendTest, NotifyIconCallsDockAndDeliverClicks) {
   data.uCallbackMessage = kTrayMessage;
   std::strcpy(data.szTip, "频谱");
   UINT taskbar_created = RegisterWindowMessageA("TaskbarCreated");
+  UINT taskbar_gone = RegisterWindowMessageA("TaskbarGone");
   {
     velmora_test::FakeTray tray;
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
@@ -737,7 +739,11 @@ TEST_F(GtkBackendTest, NotifyIconCallsDockAndDeliverClicks) {
     velmora_test::fake_click(velmora_test::FakeTray::kX + 10, velmora_test::FakeTray::kY + 10);
     ASSERT_TRUE(run_until([&] { return messages_of(owner, {kTrayMessage}).size() >= 2; }, 3000));
     EXPECT_EQ(messages_of(owner, {kTrayMessage})[1].lparam, LPARAM{WM_LBUTTONUP});
+    EXPECT_TRUE(messages_of(owner, {taskbar_gone}).empty());
   }
+  ASSERT_TRUE(run_until([&] { return !messages_of(owner, {taskbar_gone}).empty(); }, 5000))
+      << "the tray's going was not heard";
+  EXPECT_FALSE(Shell_NotifyIconA(NIM_MODIFY, &data));
   velmora_test::FakeTray again;
   ASSERT_TRUE(run_until([&] { return !messages_of(owner, {taskbar_created}).empty(); }, 5000));
   EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));

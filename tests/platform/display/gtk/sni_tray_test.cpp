@@ -148,13 +148,16 @@ class SniTrayTest : public ::testing::Test {
     }
     return out;
   }
-  bool heard_taskbar_created() const {
-    UINT taskbar_created = RegisterWindowMessageA("TaskbarCreated");
+  // Whether the owner heard the registered message `name`.
+  bool heard_registered(const char* name) const {
+    UINT registered = RegisterWindowMessageA(name);
     for (const Heard& heard : g_heard) {
-      if (heard.message == taskbar_created) return true;
+      if (heard.message == registered) return true;
     }
     return false;
   }
+  bool heard_taskbar_created() const { return heard_registered("TaskbarCreated"); }
+  bool heard_taskbar_gone() const { return heard_registered("TaskbarGone"); }
 
   PrivateBus m_bus;
   std::optional<StandInWatcher> m_watcher;
@@ -309,17 +312,20 @@ TEST_F(SniTrayTest, BalloonsGoToTheNotificationServer) {
   }
 }
 
-// When the watcher goes and another comes, the item registers with the new one and the program
-// hears "TaskbarCreated"; the first watcher was no news.
+// When the watcher leaves the bus with no X tray to stand in, the program hears "TaskbarGone";
+// when another comes, the item registers with the new one and the program hears "TaskbarCreated";
+// the first watcher was no news.
 TEST_F(SniTrayTest, AWatcherThatComesBackGetsTheItemAgain) {
   start_watcher(true);
   ASSERT_TRUE(show(display::kTrayMessage | display::kTrayTip, "tip"));
   std::string item = registered_item();
   run_until([] { return false; }, 100);
   EXPECT_FALSE(heard_taskbar_created());
+  EXPECT_FALSE(heard_taskbar_gone());
   m_watcher.reset();
   display::GtkTrayIcon* icon = gtk().tray_icon(m_owner, kIconId, false);
   ASSERT_TRUE(run_until([&] { return !icon->embedded(); }));
+  EXPECT_TRUE(run_until([&] { return heard_taskbar_gone(); })) << "the watcher's going was not heard";
   // Nothing shows the icon now: a change says so.
   EXPECT_FALSE(show(display::kTrayTip, "tip"));
   start_watcher(true);
@@ -346,6 +352,7 @@ TEST_F(SniTrayTest, TheXTrayStandsInWhileNoWatcherRuns) {
   ASSERT_TRUE(run_until(in_x_tray)) << "the X tray never took the icon";
   EXPECT_TRUE(show(display::kTrayTip, "tip"));
   EXPECT_FALSE(heard_taskbar_created());
+  EXPECT_FALSE(heard_taskbar_gone());
   start_watcher(true);
   ASSERT_TRUE(run_until([&] { return heard_taskbar_created(); }));
   EXPECT_TRUE(run_until([&] { return !in_x_tray(); }));
