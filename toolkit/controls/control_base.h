@@ -353,7 +353,8 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
 
   // Destroys the control through its own message path (WM_DESTROY to itself).
   void fire_destroy();
-  // Destroys the control and its descendants and frees its record for the next control.
+  // Destroys the control and its descendants and frees its record for the next control; the
+  // control's input ends first (end_input).
   void destroy();
   // The control's own cursor: a handle (taken over), a file path, file bytes (one byte = a standard
   // cursor number) or a standard cursor number, in that precedence; true when a new one was set.
@@ -498,6 +499,9 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   void set_event_callback(std::int32_t event, F callback) {
     store_handler(event, support::make_routine(std::move(callback)));
   }
+  // The control's input ends: it is destroyed. A class that holds the window's mouse or runs a
+  // timer for a press lets go of them here, while its record still names it.
+  virtual void end_input() {}
   // Calls the control's click routine as a click of the keyboard does: (host window, index).
   void fire_click_routine();
   // True when the event's point lies on the control's rectangle.

@@ -263,6 +263,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   win::LRESULT on_mouse_up(const MouseEvent& event) override;
   win::LRESULT on_mouse_move(const MouseEvent& event) override;
   win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  void end_input() override { end_press(); }
   // The vertical bar's wheel.
   win::LRESULT on_wheel(const WheelEvent& event) override;
 

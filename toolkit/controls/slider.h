@@ -216,6 +216,7 @@ class TrackBar : public CopiesFrom<TrackBar, ControlBase> {
   win::LRESULT on_mouse_up(const MouseEvent& event) override;
   win::LRESULT on_pointer_entered(const PointerEvent& event) override;
   win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  void end_input() override { m_press.cancel(); }
 
  private:
   // Which routine a change fires.

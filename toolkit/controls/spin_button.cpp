@@ -254,6 +254,11 @@ win::LRESULT SpinButton::on_pointer_left(const PointerEvent& event) {
   return ControlBase::on_pointer_left(event);
 }
 
+void SpinButton::end_input() {
+  m_press.cancel();
+  m_hot_part = SpinPart::None;
+}
+
 void SpinButton::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
   if (m_press.repeat_tick(timer_id)) step();
 }

@@ -111,6 +111,7 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
   win::LRESULT on_mouse_up(const MouseEvent& event) override;
   win::LRESULT on_pointer_entered(const PointerEvent& event) override;
   win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  void end_input() override;
 
  private:
   static constexpr PressBehaviour::Options PRESS_OPTIONS{
