@@ -25,8 +25,7 @@
 #include <functional>
 
 #include "support/invoke.h"
-#include "toolkit/controls/control_base.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/pressable_control.h"
 
 namespace toolkit {
 
@@ -46,7 +45,7 @@ enum class SpinPart : std::int32_t { None = 0, First = 1, Second = 2 };
 inline constexpr std::int32_t SPIN_FIRST_PART_STEP = -1;
 inline constexpr std::int32_t SPIN_SECOND_PART_STEP = 1;
 
-class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
+class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{60, 25};
@@ -56,10 +55,7 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
     bool visible = true;
   };
 
-  SpinButton() = default;
-  SpinButton(const SpinButton& other) = default;
-  SpinButton& operator=(const SpinButton& other) = default;
-  ~SpinButton() override = default;
+  SpinButton() : CopiesFrom(PRESS_OPTIONS) {}
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window.
@@ -84,9 +80,6 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
 
   SpinOrientation orientation() const { return m_orientation; }
   std::int32_t colour() const { return m_colour; }
-  bool hovered() const { return m_press.hovered(); }
-  bool pressed() const { return m_press.pressed(); }
-  bool repeating() const { return m_press.repeating(); }
   SpinPart hot_part() const { return m_hot_part; }
 
   // The step routine, called with (host window, control index, step); an empty routine removes it.
@@ -100,18 +93,19 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
 
   void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
              std::optional<std::int32_t> extra2 = std::nullopt) override;
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
  protected:
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  win::LRESULT on_double_click(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
-  void end_input() override;
+  // The press is a press of the whole control (the layer's one part); each step takes the part
+  // under the pointer at that moment.
+  std::int32_t part_at(win::POINT) override { return 1; }
+  void on_press(std::int32_t part) override;
+  void on_double_press(std::int32_t part) override;
+  void on_release(std::int32_t part, bool clicked) override;
+  void on_repeat(std::int32_t part) override;
+  void on_hover(bool inside) override;
+  void on_pointer_move(const MouseEvent& event) override;
 
  private:
   static constexpr PressBehaviour::Options PRESS_OPTIONS{
@@ -120,10 +114,9 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
   // The parts for a control of w x h.
   void lay_out(std::int32_t w, std::int32_t h);
   // The part under a point in control pixels.
-  SpinPart part_at(win::POINT at) const;
-  // A left press at a control point: the part under it becomes hot, the press and its repeat
-  // begin, and the part's step fires.
-  void begin_press(win::POINT at);
+  SpinPart spin_part_at(win::POINT at) const;
+  // A press at the pointer: the part under it becomes hot and steps.
+  void step_at_pointer();
   // The pointer went off the control: a press ends with its repeat and no part is hot.
   void pointer_off();
   // Calls the step routine for the hot part (nothing over no part or without a routine).
@@ -133,8 +126,6 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
 
   SpinOrientation m_orientation = SpinOrientation::SideBySide;
   support::Routine m_step_event;
-  // The press of the whole control with its repeat, and the hover state.
-  PressBehaviour m_press{PRESS_OPTIONS};
   SpinPart m_hot_part = SpinPart::None;
   std::array<win::RECT, 2> m_parts{};
   std::int32_t m_colour = SPIN_DEFAULT_COLOUR;
