@@ -144,7 +144,8 @@ struct MainWindow {
 
   void use_style(std::int32_t style) const {
     const app::SpectrumStyle s = app::spectrum_style(style);
-    app::apply_spectrum_style(s.upper_height * scale, s.lower_height * scale, s.grid, s.gradient);
+    app::apply_spectrum_style(app::program().main, nullptr,
+                              {s.upper_height * scale, s.lower_height * scale, s.grid, s.gradient});
     display::headless::pump_messages();
   }
 

@@ -119,8 +119,8 @@ std::vector<Frame> frames() {
   TextEdit& ten_lines = bench->box(lines_of(10));
   TextEdit& many_lines = bench->box(lines_of(10000));
   // Half way down, where neither end of the text helps.
-  long_text.scroll_position(long_text.scroll_info().maximum / 2);
-  long_text.fire_scroll_event(0, long_text.get_index(), long_text.scroll_info().maximum / 2);
+  long_text.scroll_position(long_text.get_scroll_info().maximum / 2);
+  long_text.fire_scroll_event(0, long_text.get_index(), long_text.get_scroll_info().maximum / 2);
   return {
       {"layout of a pasted 100 KB", [&paste_box] { paste_box.replace_text(small_paste); }},
       {"layout of a pasted 1 MB", [&paste_box] { paste_box.replace_text(large_paste); }},

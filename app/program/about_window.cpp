@@ -1,11 +1,9 @@
 #include "app/program/about_window.h"
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
 #include "app/program/dialog_parts.h"
 #include "app/program/main_handlers.h"
-#include "app/program/main_window.h"
 #include "app/program/program_images.h"
-#include "support/invoke.h"
 #include "support/threads.h"
 #include "toolkit/core/open_url.h"
 #include "toolkit/render/drop_shadow.h"
@@ -58,18 +56,18 @@ std::string AboutWindow::copyright_text() const {
 }
 
 void AboutWindow::build() {
-  toolkit::SkinWindow::CreateOptions options = dialog_window_options(BACKGROUND_COLOUR);
-  options.width = ABOUT_WIDTH;
-  options.height = ABOUT_HEIGHT;
-  options.visible = 0;
-  options.caption = std::string(ABOUT_CAPTION);
-  options.topmost = 0;
-  options.in_taskbar = 0;
-  // Nothing when the window is still open: the controls below then find theirs and keep them.
-  window.create(options);
+  // A window still open is kept: the controls below then find theirs and keep them.
+  if (open_dialog(window,
+                  {.width = ABOUT_WIDTH,
+                   .height = ABOUT_HEIGHT,
+                   .caption = std::string(ABOUT_CAPTION),
+                   .background_colour = BACKGROUND_COLOUR,
+                   .topmost = 0,
+                   .in_taskbar = 0},
+                  m_constants.ui_font_name) == DialogOpening::Failed) {
+    return;
+  }
   const win::HWND hwnd = window.hwnd();
-  if (hwnd == 0) return;
-  set_dialog_font(hwnd, m_constants.ui_font_name);
 
   const DialogImages& images = dialog_images();
   logo.create(hwnd, {.place = {.left = 170, .top = 40, .width = LOGO_SIZE, .height = LOGO_SIZE},
@@ -100,28 +98,18 @@ void AboutWindow::build() {
   title.set_font({.face = m_constants.ui_font_name, .colour = 0, .size = TITLE_SIZE});
   copyright.set_font({.face = m_constants.ui_font_name, .colour = COPYRIGHT_COLOUR, .size = COPYRIGHT_SIZE});
 
-  const support::Routine on_down = support::make_routine(
-      [this](win::HWND hwnd_down, std::int32_t control) { on_button_down(hwnd_down, control); });
-  close_button.set_left_down_handler(on_down);
-  for (toolkit::Button& button : contact_buttons) button.set_left_down_handler(on_down);
+  when_pressed(close_button, [this] { toolkit::close(window); });
+  when_pressed(contact_buttons[0], [this] { open_chat(m_constants.contact_text); });
+  // The second line is a setting of the maker's build: without one, nowhere to chat.
+  when_pressed(contact_buttons[1], [this] {
+    if (!m_constants.second_contact_text.empty()) open_chat(m_constants.second_contact_text);
+  });
 
   support::delay_pumping(SHOW_DELAY_MS);
   // The wait let messages run: the window may have been closed in it.
   if (window.hwnd() != hwnd) return;
   window.set_visible(1);
   toolkit::set_window_shadow(hwnd, SHADOW_COLOUR, SHADOW_SIZE, SHADOW_ALPHA);
-}
-
-void AboutWindow::on_button_down(win::HWND hwnd, std::int32_t control) {
-  if (hwnd != window.hwnd() || control == 0) return;
-  if (control == close_button.get_index()) {
-    toolkit::close(window);
-  } else if (control == contact_buttons[0].get_index()) {
-    open_chat(m_constants.contact_text);
-  } else if (control == contact_buttons[1].get_index()) {
-    // The second line is a setting of the maker's build: without one, nowhere to chat.
-    if (!m_constants.second_contact_text.empty()) open_chat(m_constants.second_contact_text);
-  }
 }
 
 void AboutWindow::open_chat(std::string_view number) const {

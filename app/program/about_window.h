@@ -48,9 +48,6 @@ class AboutWindow {
   // "Copyright (C)", the company name and the maker's site, the empty ones left out.
   std::string copyright_text() const;
 
-  // The buttons' left-button-down routine.
-  void on_button_down(win::HWND hwnd, std::int32_t control);
-
   toolkit::SkinWindow window;
   toolkit::PictureBox logo;
   toolkit::Label title;

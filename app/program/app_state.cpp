@@ -14,16 +14,23 @@ std::unique_ptr<Program>& instance() {
 }
 }  // namespace
 
-Program::Program() : toast(constants), main(constants, remote, capture, toast),
+Program::Program()
+    : toast(constants),
+      main(constants, remote, capture, toast,
+           {.settings = [this] { settings.build(); },
+            .feedback = [this] { feedback.build(); },
+            .about = [this] { about.build(); }}),
       update(constants, remote),
       about(constants),
       feedback(constants, remote),
-      settings(constants, capture, main, toast, style_settings) {}
+      settings(constants, capture, main, toast) {}
 
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");
   return *instance();
 }
+
+ProgramValues& program_values() { return program(); }
 
 ProgramInstance::ProgramInstance() {
   assert(!instance() && "one ProgramInstance at a time");

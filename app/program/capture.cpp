@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
 #include "app/program/settings_store.h"
 #include "platform/audio/bass.h"
 #include "platform/audio/wave_in.h"
@@ -12,7 +12,7 @@ namespace app {
 namespace {
 
 bass::BOOL record_proc(bass::HRECORD handle, const void*, bass::DWORD, void*) {
-  program().capture.recording_channel.store(handle);
+  program_values().capture.recording_channel.store(handle);
   return 1;
 }
 

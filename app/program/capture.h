@@ -2,7 +2,7 @@
 // and the user's choice of one.
 //
 // The recording's callback runs on the recording library's thread and only stores the channel in
-// program().capture.recording_channel; free_recording() must run before the Program ends.
+// program_values().capture.recording_channel; free_recording() must run before the Program ends.
 #pragma once
 
 #include <cstdint>

@@ -4,9 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "app/program/app_state.h"
 #include "app/program/dialog_parts.h"
-#include "app/program/main_window.h"
+#include "app/program/program_values.h"
 #include "platform/shell/common_dialogs.h"
 #include "platform/win/user.h"
 #include "support/invoke.h"
@@ -91,10 +90,7 @@ ColourPicker::ColourPicker(const ProgramConstants& constants) : m_constants(cons
 
 ColourPicker::~ColourPicker() { destroy_remaining_window(window); }
 
-bool ColourPicker::is_open() const {
-  const win::HWND hwnd = window.hwnd();
-  return hwnd != 0 && win::IsWindow(hwnd) != 0;
-}
+bool ColourPicker::is_open() const { return window.exists(); }
 
 void ColourPicker::open(EditedColour edited, const toolkit::ControlBase& anchor, PickHandler on_pick) {
   const win::HWND owner = anchor.get_host_window();
@@ -196,56 +192,29 @@ void ColourPicker::build(win::HWND owner, const win::RECT& anchor) {
                                  .pressed_image = images.pill_filled_faded,
                                  .caption = std::string(OK_CAPTION)});
 
-  const support::Routine on_enter =
-      support::make_routine([this](win::HWND h, std::int32_t control) { on_swatch_enter(h, control); });
-  const support::Routine on_leave =
-      support::make_routine([this](win::HWND h, std::int32_t control) { on_swatch_leave(h, control); });
-  const support::Routine on_down =
-      support::make_routine([this](win::HWND h, std::int32_t control) { on_button_down(h, control); });
+  // Each swatch shows the pointer over it, and a press on it picks its colour.
   for (toolkit::ShapeBox& swatch : swatches) {
     swatch.set_cursor(win::IDC_HAND);
-    swatch.set_mouse_enter_handler(on_enter);
-    swatch.set_mouse_leave_handler(on_leave);
-    swatch.set_left_down_handler(on_down);
+    swatch.set_mouse_enter_handler(
+        support::make_routine([&swatch] { swatch.set_second_colour(SWATCH_HOVER_ALPHA); }));
+    swatch.set_mouse_leave_handler(support::make_routine([&swatch] { swatch.set_second_colour(SWATCH_ALPHA); }));
+    when_pressed(swatch, [this, &swatch] { hand_over(swatch.back_colour(), m_opening); });
   }
-  for (toolkit::Button* button : {&close_button, &more_button, &ok_button}) button->set_left_down_handler(on_down);
+  when_pressed(more_button, [this] { choose_more(); });
+  when_pressed(close_button, [this] { close(); });
+  when_pressed(ok_button, [this] { close(); });
   more_button.set_font({.face = face, .colour = theme, .size = TEXT_SIZE});
   more_button.set_cursor(win::IDC_HAND);
   ok_button.set_cursor(win::IDC_HAND);
   title.set_font({.face = face, .colour = WHITE, .size = TEXT_SIZE, .style = TITLE_STYLE_BOLD});
 }
 
-void ColourPicker::on_swatch_enter(win::HWND hwnd, std::int32_t control) {
-  set_swatch_alpha(hwnd, control, SWATCH_HOVER_ALPHA);
-}
-
-void ColourPicker::on_swatch_leave(win::HWND hwnd, std::int32_t control) { set_swatch_alpha(hwnd, control, SWATCH_ALPHA); }
-
-void ColourPicker::set_swatch_alpha(win::HWND hwnd, std::int32_t control, std::int32_t alpha) {
-  if (hwnd != window.hwnd() || control == 0) return;
-  if (toolkit::ShapeBox* swatch = swatch_of(control)) swatch->set_second_colour(alpha);
-}
-
-toolkit::ShapeBox* ColourPicker::swatch_of(std::int32_t control) {
-  for (toolkit::ShapeBox& swatch : swatches) {
-    if (swatch.get_index() == control) return &swatch;
-  }
-  return nullptr;
-}
-
-void ColourPicker::on_button_down(win::HWND hwnd, std::int32_t control) {
-  if (hwnd != window.hwnd() || control == 0) return;
-  if (control == more_button.get_index()) {
-    const std::uint64_t opening = m_opening;
-    const std::optional<std::int32_t> chosen = choose_colour_dialog(m_owner);
-    // Messages go on in the wait: the picker or its owner may close meanwhile.
-    support::delay_pumping(DIALOG_SETTLE_MS);
-    if (chosen) hand_over(*chosen, opening);
-  } else if (control == close_button.get_index() || control == ok_button.get_index()) {
-    close();
-  } else if (const toolkit::ShapeBox* swatch = swatch_of(control)) {
-    hand_over(swatch->back_colour(), m_opening);
-  }
+void ColourPicker::choose_more() {
+  const std::uint64_t opening = m_opening;
+  const std::optional<std::int32_t> chosen = choose_colour_dialog(m_owner);
+  // Messages go on in the wait: the picker or its owner may close meanwhile.
+  support::delay_pumping(DIALOG_SETTLE_MS);
+  if (chosen) hand_over(*chosen, opening);
 }
 
 void ColourPicker::hand_over(std::int32_t colour, std::uint64_t opening) {

@@ -78,11 +78,6 @@ class ColourPicker {
   // The colour later picks go to (the last opening's).
   EditedColour edited() const { return m_edited; }
 
-  // The controls' routines.
-  void on_swatch_enter(win::HWND hwnd, std::int32_t control);
-  void on_swatch_leave(win::HWND hwnd, std::int32_t control);
-  void on_button_down(win::HWND hwnd, std::int32_t control);
-
   toolkit::SkinWindow window;
   toolkit::Label title_strip;
   toolkit::Label title;
@@ -93,9 +88,9 @@ class ColourPicker {
 
  private:
   void build(win::HWND owner, const win::RECT& anchor);
+  // "更多颜色": the system colour dialog, whose colour is handed over for the opening it was asked for.
+  void choose_more();
   void hand_over(std::int32_t colour, std::uint64_t opening);
-  void set_swatch_alpha(win::HWND hwnd, std::int32_t control, std::int32_t alpha);
-  toolkit::ShapeBox* swatch_of(std::int32_t control);
 
   const ProgramConstants& m_constants;
   EditedColour m_edited = EditedColour::Top;

@@ -1,8 +1,12 @@
 #include "app/program/dialog_parts.h"
 
+#include "app/program/program_values.h"
 #include "app/program/sketch.h"
 #include "toolkit/base/color.h"
+#include "platform/win/user.h"
 #include "toolkit/core/fonts.h"
+#include "toolkit/window/window_commands.h"
+#include "support/invoke.h"
 
 namespace app {
 
@@ -13,18 +17,16 @@ using gdip::ARGB;
 constexpr ARGB WHITE = 0xFFFFFFFF;
 constexpr ARGB CROSS_GREY = 0xFF8A8A8A;
 constexpr ARGB CROSS_RED = 0xFFF04848;
-constexpr ARGB THEME = toolkit::color_to_argb(0x5632E5);
-constexpr ARGB THEME_DARK = 0xFF8C1A30;
+constexpr ARGB THEME = toolkit::color_to_argb(THEME_COLOUR);
+constexpr ARGB THEME_DARK = toolkit::color_to_argb(THEME_DARK_COLOUR);
 constexpr ARGB PALE_BLUE = 0xFFDCE6F5;
 constexpr ARGB SKY_BLUE = 0xFF9DB8E6;
-constexpr ARGB LIGHT_CROSS = 0xFFF3F3F3;
+constexpr ARGB LIGHT_CROSS = toolkit::color_to_argb(LIGHT_COLOUR);
 constexpr ARGB THEME_LIGHT = 0xFFF0557A;
 // The hover and pressed faces of the pills: the picture at this alpha.
 constexpr ARGB FADED_ALPHA = 204;
 constexpr float PILL_OUTLINE = 2;
 
-constexpr std::int32_t TEXT_COLOUR = 0x606060;
-constexpr std::int32_t TEXT_SIZE = 14;
 constexpr std::int32_t CLOSE_BUTTON_SIZE = 20;
 constexpr const char* CLOSE_TIP = "关闭";
 
@@ -85,21 +87,42 @@ const DialogImages& dialog_images() {
   return images;
 }
 
-toolkit::SkinWindow::CreateOptions dialog_window_options(std::int32_t background_colour) {
-  return {.background_mode = toolkit::PICTURE_STRETCHED,
-          .background_colour = background_colour,
-          .opacity = 255,
-          .click_through = 0,
-          .layered = 0,
-          .border_colour = 0,
-          .border_option = 1,
-          .show_title = 0,
-          .caption_buttons = 0};
+DialogOpening open_dialog(toolkit::SkinWindow& window, const DialogDescription& d, const std::string& face) {
+  if (window.exists()) return DialogOpening::WasOpen;
+  const win::HWND hwnd = window.create({.width = d.width,
+                                        .height = d.height,
+                                        .visible = d.visible,
+                                        .caption = d.caption,
+                                        .background_image = d.background_image,
+                                        .background_mode = toolkit::PICTURE_STRETCHED,
+                                        .background_colour = d.background_colour,
+                                        .opacity = 255,
+                                        .click_through = 0,
+                                        .layered = d.layered,
+                                        .border_colour = 0,
+                                        .border_option = 1,
+                                        .show_title = 0,
+                                        .topmost = d.topmost,
+                                        .in_taskbar = d.in_taskbar,
+                                        .caption_buttons = 0,
+                                        .accept_files = d.accept_files});
+  if (hwnd == 0) return DialogOpening::Failed;
+  toolkit::FontSpec font = toolkit::make_font_spec(face, d.text_colour, 0, d.text_size);
+  toolkit::set_font(hwnd, 0, font);
+  return DialogOpening::Made;
 }
 
-void set_dialog_font(win::HWND hwnd, const std::string& face) {
-  toolkit::FontSpec font = toolkit::make_font_spec(face, TEXT_COLOUR, 0, TEXT_SIZE);
-  toolkit::set_font(hwnd, 0, font);
+void destroy_remaining_window(toolkit::SkinWindow& window) {
+  if (window.exists()) win::DestroyWindow(window.hwnd());
+}
+
+void raise_dialog(toolkit::SkinWindow& window) {
+  window.set_visible(1);
+  toolkit::bring_to_front(window, 1);
+}
+
+void when_pressed(toolkit::UiObject& control, std::function<void()> action) {
+  control.set_left_down_handler(support::make_routine([action = std::move(action)] { action(); }));
 }
 
 std::int32_t create_close_button(toolkit::Button& button, win::HWND hwnd, std::int32_t left, std::int32_t top) {

@@ -1,13 +1,14 @@
 #include "app/program/feedback_window.h"
 
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/program/app_state.h"
 #include "app/program/dialog_parts.h"
 #include "app/program/feedback_sender.h"
-#include "app/program/main_window.h"
+#include "app/program/program_values.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
 #include "support/invoke.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr win::UINT WM_FEEDBACK_REPLY = 0x8000 + 0x31;
 constexpr win::UINT_PTR TIMER_CLOSE = 1;
 
-constexpr std::int32_t BACKGROUND_COLOUR = 0x222222;
+constexpr std::int32_t BACKGROUND_COLOUR = DARK_BACKGROUND;
 constexpr std::int32_t TEXT_COLOUR = 0x808080;
 constexpr std::int32_t TEXT_SIZE = 14;
 constexpr std::int32_t STATUS_SIZE = 12;
@@ -62,25 +63,27 @@ FeedbackWindow::FeedbackWindow(const ProgramConstants& constants, const RemoteCo
 FeedbackWindow::~FeedbackWindow() { destroy_remaining_window(window); }
 
 void FeedbackWindow::build() {
-  const win::HWND open = window.hwnd();
-  if (open != 0 && win::IsWindow(open) != 0) {
-    window.set_visible(1);
-    toolkit::bring_to_front(window, 1);
-    return;
-  }
-  toolkit::SkinWindow::CreateOptions options = dialog_window_options(BACKGROUND_COLOUR);
-  options.width = FEEDBACK_WIDTH;
-  options.height = FEEDBACK_HEIGHT;
-  options.visible = 1;
-  options.caption = std::string(FEEDBACK_CAPTION);
-  options.layered = 1;
-  window.create(options);
-  const win::HWND hwnd = window.hwnd();
-  if (hwnd == 0) return;
-  ++m_opening;
   const std::string& face = m_constants.ui_font_name;
-  toolkit::FontSpec font = toolkit::make_font_spec(face, TEXT_COLOUR, 0, TEXT_SIZE);
-  toolkit::set_font(hwnd, 0, font);
+  switch (open_dialog(window,
+                      {.width = FEEDBACK_WIDTH,
+                       .height = FEEDBACK_HEIGHT,
+                       .caption = std::string(FEEDBACK_CAPTION),
+                       .background_colour = BACKGROUND_COLOUR,
+                       .visible = 1,
+                       .layered = 1,
+                       .text_colour = TEXT_COLOUR,
+                       .text_size = TEXT_SIZE},
+                      face)) {
+    case DialogOpening::WasOpen:
+      raise_dialog(window);
+      return;
+    case DialogOpening::Failed:
+      return;
+    case DialogOpening::Made:
+      break;
+  }
+  const win::HWND hwnd = window.hwnd();
+  ++m_opening;
 
   const auto theme = static_cast<std::int32_t>(m_constants.theme_color);
   const auto light = static_cast<std::int32_t>(m_constants.light_color);
@@ -108,11 +111,7 @@ void FeedbackWindow::build() {
   contact.create(hwnd, contact_options);
 
   const DialogImages& images = dialog_images();
-  close_button.create_states(hwnd, {.place = {.left = 352, .top = 13, .width = 20, .height = 20},
-                                    .normal_image = images.close_normal,
-                                    .hover_image = images.close_hover,
-                                    .pressed_image = images.close_hover,
-                                    .tip = "关闭"});
+  create_close_button(close_button, hwnd, 352, 13);
   submit_button.create_states(hwnd, {.place = {.left = 200, .top = 370, .width = 140, .height = 40},
                                      .normal_image = images.wide_button,
                                      .hover_image = images.wide_button_hover,
@@ -123,40 +122,23 @@ void FeedbackWindow::build() {
   title.set_font({.face = face, .colour = light, .size = TEXT_SIZE});
   submit_button.set_font({.face = face, .colour = light, .size = TEXT_SIZE, .style = BOLD});
 
-  const support::Routine on_down =
-      support::make_routine([this](win::HWND h, std::int32_t control) { on_button_down(h, control); });
-  close_button.set_left_down_handler(on_down);
-  submit_button.set_left_down_handler(on_down);
-  const support::Routine on_focus =
-      support::make_routine([this](win::HWND h, std::int32_t control) { on_edit_focus(h, control); });
-  content.set_focus_gained_handler(on_focus);
-  contact.set_focus_gained_handler(on_focus);
+  when_pressed(close_button, [this] { toolkit::close(window); });
+  when_pressed(submit_button, [this] { submit(); });
+  // A box's hint goes when it takes the focus; the contact box takes digits only from then on.
+  content.set_focus_gained_handler(
+      support::make_routine([this] { take_focus(content, FEEDBACK_CONTENT_HINT, std::nullopt); }));
+  contact.set_focus_gained_handler(
+      support::make_routine([this] { take_focus(contact, FEEDBACK_CONTACT_HINT, CONTACT_INPUT_MODE); }));
   window.set_message_hook(support::make_routine([this](win::HWND h, std::int32_t, win::UINT message) {
     if (message == WM_FEEDBACK_REPLY && h == window.hwnd()) take_replies();
     return 0;
   }));
 }
 
-void FeedbackWindow::on_button_down(win::HWND hwnd, std::int32_t control) {
-  if (hwnd != window.hwnd() || control == 0) return;
-  if (control == close_button.get_index()) {
-    toolkit::close(window);
-  } else if (control == submit_button.get_index()) {
-    submit();
-  }
-}
-
-void FeedbackWindow::on_edit_focus(win::HWND hwnd, std::int32_t control) {
-  if (hwnd != window.hwnd() || control == 0) return;
-  const toolkit::FontValues font{.colour = static_cast<std::int32_t>(m_constants.light_color), .size = TEXT_SIZE};
-  if (control == content.get_index()) {
-    content.set_font(font);
-    if (content.text() == FEEDBACK_CONTENT_HINT) content.set_text("");
-  } else if (control == contact.get_index()) {
-    contact.set_font(font);
-    contact.set_input_mode(CONTACT_INPUT_MODE);
-    if (contact.text() == FEEDBACK_CONTACT_HINT) contact.set_text("");
-  }
+void FeedbackWindow::take_focus(toolkit::TextEdit& box, std::string_view hint, std::optional<std::int32_t> input_mode) {
+  box.set_font({.colour = static_cast<std::int32_t>(m_constants.light_color), .size = TEXT_SIZE});
+  if (input_mode) box.set_input_mode(*input_mode);
+  if (box.text() == hint) box.set_text("");
 }
 
 void FeedbackWindow::submit() {

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,11 +60,6 @@ class FeedbackWindow {
 
   void build();
 
-  // The buttons' left-button-down routine.
-  void on_button_down(win::HWND hwnd, std::int32_t control);
-  // The edits' focus-gained routine.
-  void on_edit_focus(win::HWND hwnd, std::int32_t control);
-
   toolkit::SkinWindow window;
   toolkit::Label status;
   toolkit::Label title_strip;
@@ -77,6 +73,8 @@ class FeedbackWindow {
   struct ReplyBox;
 
  private:
+  // A box taking the focus: light text, its hint gone, and the input mode given.
+  void take_focus(toolkit::TextEdit& box, std::string_view hint, std::optional<std::int32_t> input_mode);
   void submit();
   // Takes the replies the workers left and shows those of the current opening.
   void take_replies();

@@ -2,12 +2,11 @@
 
 #include <optional>
 
-#include "app/program/app_state.h"
 #include "app/program/auto_hide.h"
 #include "app/program/capture.h"
 #include "app/program/main_window.h"
 #include "app/program/program_images.h"
-#include "app/program/secondary_windows.h"
+#include "app/program/program_values.h"
 #include "app/program/toast.h"
 #include "app/spectrum/spectrum_tick.h"
 #include "platform/display/backend.h"
@@ -62,6 +61,36 @@ void MainWindow::close_program() {
   win::PostQuitMessage(0);
 }
 
+void MainWindow::create_menu() {
+  const ProgramConstants& c = m_constants;
+  menu_icons.load(program_images().menu_icons, toolkit::IMAGE_LIST_KEY_COLOUR);
+  menu.create(window.hwnd(), 170, 38, menu_icons, true, true);
+  menu.add_item(std::nullopt, "设置");
+  menu.add_item(std::nullopt, std::string(MENU_LOCK_TEXT));
+  menu.add_item(std::nullopt, "使用帮助");
+  menu.add_item(std::nullopt, "问题反馈");
+  menu.add_item(std::nullopt, "停止/启用频谱");
+  menu.add_item(std::nullopt, "", {.separator = true});
+  menu.add_item(std::nullopt, "关于我们", {.icon_index = 1});
+  menu.add_item(std::nullopt, "退出", {.icon_index = 2});
+  menu.set_item(std::nullopt, {.face = c.ui_font_name, .size = 14, .text_colour = 0x606060});
+  const auto theme = static_cast<std::int32_t>(c.theme_color);
+  menu.set_style({.border_colour = theme,
+                  .corner_radius = 5,
+                  .hot_back_colour = theme,
+                  .back_colour = 0xFFFFFF,
+                  .hot_text_colour = 0xFFFFFF,
+                  .back_alpha = 235,
+                  .icon_column_shown = true,
+                  .icon_column_colour = 0xFFFFFF,
+                  .icon_column_alpha = 0,
+                  .hot_back_alpha = 255,
+                  .border_alpha = 255,
+                  .text_gap = 0,
+                  .separator_colour = 0xECECEC,
+                  .separator_alpha = 255});
+}
+
 void MainWindow::popup_menu(std::int32_t y_offset) { menu.popup(std::nullopt, std::nullopt, true, y_offset); }
 
 void MainWindow::move_left_edge(std::int32_t left) {
@@ -103,19 +132,6 @@ void MainWindow::open_help() {
   if (!address.empty()) toolkit::open_url(address);
 }
 
-void MainWindow::on_mouse_enter(win::HWND hwnd) {
-  if (hwnd == window.hwnd()) title_strip.set_visible(1);
-}
-
-void MainWindow::on_mouse_leave(win::HWND hwnd) {
-  if (hwnd == window.hwnd()) title_strip.set_visible(0);
-}
-
-void MainWindow::on_right_click(win::HWND hwnd, std::int32_t control) {
-  const std::int32_t strip = title_strip.get_index();
-  if (hwnd == window.hwnd() || (strip != 0 && control == strip)) popup_menu(0);
-}
-
 void MainWindow::on_caption_buttons(win::HWND, std::int32_t bar, std::int32_t button) {
   if (bar == 0 || bar != caption_buttons.get_index()) return;
   switch (button) {
@@ -137,7 +153,7 @@ void MainWindow::on_menu(win::HWND menu_window, std::int32_t item) {
   if (menu_window == 0 || menu_window != menu.window_handle()) return;
   switch (item) {
     case MENU_SETTINGS:
-      build_settings_window();
+      m_openers.settings();
       break;
     case MENU_LOCK:
       toggle_lock();
@@ -146,13 +162,13 @@ void MainWindow::on_menu(win::HWND menu_window, std::int32_t item) {
       open_help();
       break;
     case MENU_FEEDBACK:
-      build_feedback_window();
+      m_openers.feedback();
       break;
     case MENU_SPECTRUM:
       toggle_spectrum();
       break;
     case MENU_ABOUT:
-      build_about_window();
+      m_openers.about();
       break;
     case MENU_EXIT:
       close_program();

@@ -1,5 +1,5 @@
-// What the main window (main_window.h) does when the user acts on it: the title strip that shows
-// while the mouse is over the window, the caption buttons, the menu, the lock, the help link, the
+// What the main window (main_window.h) does when the user acts on it: the caption buttons, the
+// menu (built with its items in main_handlers.cpp, beside what they do), the lock, the help link, the
 // notification-area icon (kept present: added again when the notification area comes back and
 // retried while it refuses), the way back to the window where the icon is not shown (parking
 // minimises or is refused, locking is refused), and the program's end. The handlers are the window's members; here

@@ -2,9 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "app/program/app_state.h"
-#include "app/program/main_handlers.h"
+#include "app/program/dialog_parts.h"
+#include "app/program/program_values.h"
 #include "app/program/program_images.h"
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
@@ -15,7 +16,6 @@ namespace app {
 namespace {
 
 constexpr std::int32_t BORDER_COLOUR = 16710907;  // red 251, green 252, blue 254
-constexpr std::uint32_t BAR_YELLOW = 0x00FFFF;
 
 constexpr std::int32_t TITLE_STRIP_HEIGHT = 50;
 constexpr std::int32_t TITLE_STRIP_SHADE_ALPHA = 55;
@@ -24,20 +24,16 @@ constexpr std::int32_t STRIPE_STEP = 5;
 }  // namespace
 
 MainWindow::MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture,
-                       Toast& toast)
+                       Toast& toast, MainWindowOpeners openers)
     : m_constants(constants),
       m_remote(remote),
       m_capture(capture),
       m_toast(toast),
+      m_openers(std::move(openers)),
       m_tray_routine(support::make_routine([this](support::Value event) {
         on_tray_mouse(event);
         return 0;
       })) {}
-
-void destroy_remaining_window(toolkit::SkinWindow& window) {
-  const win::HWND hwnd = window.hwnd();
-  if (hwnd != 0 && win::IsWindow(hwnd) != 0) win::DestroyWindow(hwnd);
-}
 
 MainWindow::~MainWindow() { destroy_remaining_window(window); }
 
@@ -131,41 +127,12 @@ void MainWindow::create_title_strip(std::int32_t width) {
   }
 }
 
-void MainWindow::create_menu() {
-  const ProgramConstants& c = m_constants;
-  menu_icons.load(program_images().menu_icons, toolkit::IMAGE_LIST_KEY_COLOUR);
-  menu.create(window.hwnd(), 170, 38, menu_icons, true, true);
-  menu.add_item(std::nullopt, "设置");
-  menu.add_item(std::nullopt, std::string(MENU_LOCK_TEXT));
-  menu.add_item(std::nullopt, "使用帮助");
-  menu.add_item(std::nullopt, "问题反馈");
-  menu.add_item(std::nullopt, "停止/启用频谱");
-  menu.add_item(std::nullopt, "", {.separator = true});
-  menu.add_item(std::nullopt, "关于我们", {.icon_index = 1});
-  menu.add_item(std::nullopt, "退出", {.icon_index = 2});
-  menu.set_item(std::nullopt, {.face = c.ui_font_name, .size = 14, .text_colour = 0x606060});
-  const auto theme = static_cast<std::int32_t>(c.theme_color);
-  menu.set_style({.border_colour = theme,
-                  .corner_radius = 5,
-                  .hot_back_colour = theme,
-                  .back_colour = 0xFFFFFF,
-                  .hot_text_colour = 0xFFFFFF,
-                  .back_alpha = 235,
-                  .icon_column_shown = true,
-                  .icon_column_colour = 0xFFFFFF,
-                  .icon_column_alpha = 0,
-                  .hot_back_alpha = 255,
-                  .border_alpha = 255,
-                  .text_gap = 0,
-                  .separator_colour = 0xECECEC,
-                  .separator_alpha = 255});
-}
-
 void MainWindow::bind_handlers() {
-  const support::Routine right_click = support::make_routine(
-      [this](win::HWND hwnd, std::int32_t control) { on_right_click(hwnd, control); });
-  window.set_mouse_enter_handler(support::make_routine([this](win::HWND hwnd) { on_mouse_enter(hwnd); }));
-  window.set_mouse_leave_handler(support::make_routine([this](win::HWND hwnd) { on_mouse_leave(hwnd); }));
+  // The title strip shows while the mouse is over the window; a right press on the window or the
+  // strip opens the menu.
+  window.set_mouse_enter_handler(support::make_routine([this](win::HWND) { title_strip.set_visible(1); }));
+  window.set_mouse_leave_handler(support::make_routine([this](win::HWND) { title_strip.set_visible(0); }));
+  const support::Routine right_click = support::make_routine([this](win::HWND) { popup_menu(0); });
   window.set_right_down_handler(right_click);
   title_strip.set_right_down_handler(right_click);
   caption_buttons.set_click_handler(support::make_routine(

@@ -25,8 +25,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "app/program/settings_store.h"
 #include "app/spectrum/spectrum_bars.h"
 #include "platform/win/types.h"
 #include "support/invoke.h"
@@ -45,11 +47,11 @@ struct RemoteConfig;
 struct CaptureValues;
 class Toast;
 
-inline constexpr std::int32_t MAIN_WINDOW_WIDTH = 650;
+inline constexpr std::int32_t MAIN_WINDOW_WIDTH = WINDOW_WIDTH_SETTING.fallback;
 inline constexpr std::int32_t MAIN_WINDOW_HEIGHT = 320;
 inline constexpr std::string_view MAIN_WINDOW_CLASS = "velmoraview";
-inline constexpr std::int32_t MAIN_BACKGROUND_COLOUR = 0x222222;
-inline constexpr std::int32_t MAIN_BACKGROUND_OPACITY = 240;
+inline constexpr std::int32_t MAIN_BACKGROUND_COLOUR = BACK_COLOUR_SETTING.fallback;
+inline constexpr std::int32_t MAIN_BACKGROUND_OPACITY = OPACITY_SETTING.fallback;
 
 // The spectrum controls: inset this far from both sides, the upper one at this top, the lower one
 // this far below it; both this high as built (the style gives them their heights).
@@ -57,8 +59,8 @@ inline constexpr std::int32_t SPECTRUM_LEFT = 25;
 inline constexpr std::int32_t SPECTRUM_TOP = 90;
 inline constexpr std::int32_t SPECTRUM_BUILT_HEIGHT = 70;
 inline constexpr std::int32_t SPECTRUM_SPACING = 3;
-inline constexpr std::int32_t BUILT_BAR_WIDTH = 4;
-inline constexpr std::int32_t BUILT_BAR_GAP = 2;
+inline constexpr std::int32_t BUILT_BAR_WIDTH = BAR_WIDTH_SETTING.fallback;
+inline constexpr std::int32_t BUILT_BAR_GAP = BAR_GAP_SETTING.fallback;
 
 // The caption button bar's left edge lies this far left of the window's right edge.
 inline constexpr std::int32_t CAPTION_BAR_FROM_RIGHT = 105;
@@ -75,15 +77,20 @@ inline constexpr win::UINT AUTO_HIDE_INTERVAL_MS = 100;
 inline constexpr win::UINT_PTR TIMER_TRAY_RETRY = 3;
 inline constexpr win::UINT TRAY_RETRY_INTERVAL_MS = 3000;
 
-// Destroys `window`'s window when it is still one: how a window object ends.
-void destroy_remaining_window(toolkit::SkinWindow& window);
+// What opens (or raises) the program's other windows from the main window's menu; given at
+// construction by whoever owns those windows.
+struct MainWindowOpeners {
+  std::function<void()> settings;
+  std::function<void()> feedback;
+  std::function<void()> about;
+};
 
 class MainWindow {
  public:
   // The references outlive the window: they are the Program's, as the window is. The toast says
-  // why a request of the user is refused.
+  // why a request of the user is refused; the openers open the windows the menu offers.
   MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture,
-             Toast& toast);
+             Toast& toast, MainWindowOpeners openers);
   // Destroys the window when it is still one (its controls and the icon's routine go with it).
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
@@ -120,11 +127,8 @@ class MainWindow {
   // recording, stops the timers, removes the icon and leaves the message loop.
   void close_program();
 
-  // The window's event routines, as its window, controls, menu and icon call them; each acts only
-  // for its own window or control.
-  void on_mouse_enter(win::HWND hwnd);
-  void on_mouse_leave(win::HWND hwnd);
-  void on_right_click(win::HWND hwnd, std::int32_t control);
+  // The routines of the caption buttons' bar and of the menu, as they call them with the button or
+  // item chosen; each acts only for its own bar or menu.
   void on_caption_buttons(win::HWND hwnd, std::int32_t bar, std::int32_t button);
   void on_menu(win::HWND menu_window, std::int32_t item);
   // The icon's mouse messages and the notification area's return.
@@ -172,6 +176,7 @@ class MainWindow {
   const RemoteConfig& m_remote;
   const CaptureValues& m_capture;
   Toast& m_toast;
+  const MainWindowOpeners m_openers;
   bool m_spectrum_running = true;
   // The icon's routine, one for the window's life: the icon's host keeps its number.
   support::Routine m_tray_routine;

@@ -1,6 +1,7 @@
 #include "app/program/program_constants.h"
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
+#include "app/program/self_update.h"
 #include "app/program/settings_store.h"
 #include "platform/shell/special_folders.h"
 #include "support/fonts.h"
@@ -17,7 +18,7 @@ constexpr const char* kFallbackFont = "宋体";
 void init_program_constants() {
   // The fixed constants (identity, version, title, colours) are the values ProgramConstants is
   // made with; this sets what depends on the user's folders and the program's configuration.
-  ProgramConstants& c = program().constants;
+  ProgramConstants& c = program_values().constants;
 
   char app_data[win::MAX_PATH] = {};
   if (win::SHGetSpecialFolderPathA(0, app_data, win::CSIDL_APPDATA, 0)) {
@@ -44,6 +45,7 @@ void init_program_constants() {
   c.company_name = configured("company_name");
   c.contact_text = configured("contact_text");
   c.second_contact_text = configured("second_contact_text");
+  c.update_hosts = parse_update_hosts(configured("update_hosts"));
 
   c.ui_font_name = support::is_font_installed(kPreferredFont) ? kPreferredFont : kFallbackFont;
 }

@@ -3,8 +3,9 @@
 //
 // The program's configuration is the INI file "program.ini" in the settings folder, section
 // "program", keys "service_base_url", "sign_key", "data_key", "home_page_host", "company_name",
-// "contact_text" and "second_contact_text" (code page 936 text). A missing file or key leaves the constant empty; with
-// no service address, start-up makes no request.
+// "contact_text", "second_contact_text" (code page 936 text) and "update_hosts" (the hosts besides
+// the service's that updates may come from, separated by commas or blanks). A missing file or key
+// leaves the constant empty; with no service address, start-up makes no request.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ inline constexpr std::string_view PROGRAM_CONFIG_FILE_NAME = "program.ini";
 inline constexpr std::string_view PROGRAM_CONFIG_SECTION = "program";
 inline constexpr std::string_view SETTINGS_FILE_NAME = "vlsp.dll";
 
-// Sets every constant of program().constants (the service address, keys and maker's texts from the
+// Sets every constant of program_values().constants (the service address, keys and maker's texts from the
 // program's configuration file beside the settings file), and creates the settings folder. With no
 // application-data folder (no home), the settings folder and file stay empty: settings then read
 // as defaults and are not written.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/program/program_values.h"
 #include "app/program/sketch.h"
 #include "toolkit/base/color.h"
 
@@ -16,9 +17,9 @@ constexpr ARGB KEY = 0xFFFF00FF;
 constexpr ARGB GLYPH_WHITE = 0xFFFFFFFF;
 constexpr ARGB GLYPH_RED = 0xFFF04848;
 constexpr ARGB ICON_GREY = 0xFF8A8A8A;
-constexpr ARGB THEME = toolkit::color_to_argb(0x5632E5);
-constexpr ARGB THEME_DARK = 0xFF8C1A30;
-constexpr ARGB BAR_YELLOW = toolkit::color_to_argb(0x00FFFF);
+constexpr ARGB THEME = toolkit::color_to_argb(THEME_COLOUR);
+constexpr ARGB THEME_DARK = toolkit::color_to_argb(THEME_DARK_COLOUR);
+constexpr ARGB YELLOW = toolkit::color_to_argb(BAR_YELLOW);
 
 // The product's mark in a w x h box at (x, y): five rising bars in front of the theme colour.
 void draw_bars_mark(Sketch& s, float x, float y, float w, float h) {
@@ -28,7 +29,7 @@ void draw_bars_mark(Sketch& s, float x, float y, float w, float h) {
   for (std::size_t i = 0; i < heights.size(); ++i) {
     const float bar_h = h * 0.7F * heights[i];
     s.fill(x + w * 0.15F + slot * static_cast<float>(i) + slot * 0.15F, y + h * 0.85F - bar_h, slot * 0.7F, bar_h,
-         i == 2 ? BAR_YELLOW : GLYPH_WHITE);
+         i == 2 ? YELLOW : GLYPH_WHITE);
   }
 }
 
@@ -122,7 +123,7 @@ toolkit::Bytes draw_startup_picture() {
   // A row of spectrum bars beside the mark.
   for (int i = 0; i < 24; ++i) {
     const float h = 12.0F + static_cast<float>((i * 37) % 53);
-    s.fill(124.0F + static_cast<float>(i) * 8, 115 - h, 5, h, i % 5 == 2 ? BAR_YELLOW : THEME);
+    s.fill(124.0F + static_cast<float>(i) * 8, 115 - h, 5, h, i % 5 == 2 ? YELLOW : THEME);
   }
   return s.png();
 }

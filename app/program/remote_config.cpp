@@ -4,7 +4,8 @@
 #include <climits>
 #include <ctime>
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
+#include "app/program/offer_checks.h"
 #include "support/http_com.h"
 #include "support/http_winhttp.h"
 #include "support/json_object.h"
@@ -75,7 +76,7 @@ std::int32_t reply_code_value(const std::string& text) {
 
 std::int32_t request_app_notice(std::string& message) {
   message.clear();
-  const ProgramConstants& c = program().constants;
+  const ProgramConstants& c = program_values().constants;
   if (c.service_base_url.empty()) return 0;
 
   const std::string t = notice_time(c.service_base_url + "/");
@@ -107,8 +108,8 @@ std::int32_t request_app_notice(std::string& message) {
 }
 
 void fetch_app_config() {
-  const ProgramConstants& c = program().constants;
-  RemoteConfig& remote = program().remote;
+  const ProgramConstants& c = program_values().constants;
+  RemoteConfig& remote = program_values().remote;
   if (c.service_base_url.empty()) return;
 
   std::string message;
@@ -139,6 +140,8 @@ void fetch_app_config() {
   remote.help_link = parsed ? json.get_text("msg.exten['10030sp']") : std::string();
   remote.feedback_page_link = parsed ? json.get_text("msg.exten['10030ly']") : std::string();
   remote.config_read = parsed && json.type_of("msg") == 4;
+  // The requests check certificates and never follow an https address to an http one.
+  remote.secure_service_url = is_https_address(c.service_base_url) ? c.service_base_url : std::string();
   remote.server_ok = true;
 }
 

@@ -35,8 +35,8 @@ inline constexpr int REMOTE_REQUEST_TIMEOUT_S = 5;
 // two addresses and two links); a thousand times that is no configuration.
 inline constexpr std::size_t REMOTE_REPLY_LIMIT = 256 * 1024;
 
-// Runs both requests and fills program().remote. Makes no request when no service is configured
-// (program().remote then keeps server_ok false and empty texts).
+// Runs both requests and fills program_values().remote. Makes no request when no service is configured
+// (program_values().remote then keeps server_ok false and empty texts).
 void fetch_app_config();
 // The notice request: the reply's code (0 when it failed or no service is configured) and its
 // decoded message.

@@ -1,9 +1,12 @@
-// The program's secondary windows: settings, about, feedback and the online updater.
-//
-// These are the entry points the menu and start-up call; each reaches the Program's object of its
-// window.
-// User-interface thread only.
+// The program's entries: the functions that code without the window object at hand calls to
+// reach one of the running program's windows (the settings, about and feedback windows, the
+// online updater, the toast, start-up's settings step and the style and device lists). Each is
+// one line into the window that owns what it does. User-interface thread only.
 #pragma once
+
+#include <cstdint>
+
+#include "platform/win/types.h"
 
 namespace app {
 
@@ -13,9 +16,9 @@ void build_settings_window();
 void build_about_window();
 // Builds and shows the feedback window (feedback_window.h).
 void build_feedback_window();
-// Downloads the program announced at program().remote.update_url and hands over to it, ending the
-// process; returns only when it cannot (the update window then says why), and the caller goes on
-// as without an update (update_window.h).
+// Downloads the program announced at program_values().remote.update_url and hands over to it,
+// ending the process; returns only when it cannot (the update window then says why), and the
+// caller goes on as without an update (update_window.h).
 void run_online_update();
 
 }  // namespace app

@@ -4,17 +4,23 @@
 #include <fcntl.h>
 #include <link.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
 #include "app/program/program_version.h"
-#include "app/program/start_up.h"
+#include "app/program/offer_checks.h"
 #include "platform/net/http_exchange.h"
 
 extern char** environ;
@@ -31,13 +37,21 @@ using SectionHeader = ElfW(Shdr);
 [[gnu::used, gnu::section(".velmora.version")]] const std::array<char, sizeof APP_VERSION> VERSION_SECTION =
     std::to_array(APP_VERSION);
 
-// The request the download sends, as the program always has.
+// The request the download sends, as the program always has, asking every cache on the way for
+// no stored copy.
 const std::vector<std::string>& download_headers() {
   static const std::vector<std::string> headers = {
-      "Accept: */*", "Accept-Language: zh-cn", "Accept-Encoding: gzip, deflate",
-      "User-Agent: Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)"};
+      "Accept: */*",
+      "Accept-Language: zh-cn",
+      "Accept-Encoding: gzip, deflate",
+      "User-Agent: Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)",
+      "Cache-Control: no-cache",
+      "Pragma: no-cache"};
   return headers;
 }
+
+// The longest program interpreter path read from a file.
+constexpr std::uint64_t INTERPRETER_LIMIT = 4096;
 
 // A file descriptor that closes with its scope.
 class FileDescriptor {
@@ -69,42 +83,81 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// `count` bytes of the file from `offset`; nullopt when the file is shorter.
-std::optional<std::string> read_at(std::ifstream& in, std::uint64_t offset, std::uint64_t count) {
+// `count` bytes of the open file from `offset`; nullopt when the file is shorter.
+std::optional<std::string> read_at(int fd, std::uint64_t offset, std::uint64_t count) {
   std::string bytes(count, '\0');
-  in.clear();
-  if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(bytes.data(), static_cast<std::streamsize>(count)))
-    return std::nullopt;
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
   return bytes;
 }
 
 template <class Record>
-std::optional<Record> read_record(std::ifstream& in, std::uint64_t offset) {
-  const std::optional<std::string> bytes = read_at(in, offset, sizeof(Record));
+std::optional<Record> read_record(int fd, std::uint64_t offset) {
+  const std::optional<std::string> bytes = read_at(fd, offset, sizeof(Record));
   if (!bytes) return std::nullopt;
   Record record{};
   std::memcpy(&record, bytes->data(), sizeof record);
   return record;
 }
 
-std::optional<ElfHeader> read_elf_header(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+// What makes a program of a kind: its header and its program interpreter (none for a static one).
+struct ElfKind {
   ElfHeader header{};
-  if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
-  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return std::nullopt;
-  return header;
-}
-
-// The running program's own header: what "this machine's kind" means.
-const std::optional<ElfHeader>& own_elf_header() {
-  static const std::optional<ElfHeader> header = read_elf_header("/proc/self/exe");
-  return header;
-}
+  std::optional<std::string> interpreter;
+};
 
 // Whether `count` entries of `size` bytes from `offset` lie inside a file of `file_size` bytes.
 bool table_inside(std::uint64_t offset, std::uint64_t count, std::uint64_t size, std::uint64_t file_size) {
   return offset <= file_size && count * size <= file_size - offset;
 }
+
+// The header and interpreter of a regular ELF file whose program header table lies inside it;
+// nullopt for anything else.
+std::optional<ElfKind> read_elf_kind(int fd) {
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
+  const auto size = static_cast<std::uint64_t>(file.st_size);
+  const std::optional<ElfHeader> header = read_record<ElfHeader>(fd, 0);
+  if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0) return std::nullopt;
+  const ElfHeader& h = *header;
+  if (h.e_phnum == 0 || h.e_phentsize != sizeof(ProgramHeader) || !table_inside(h.e_phoff, h.e_phnum, h.e_phentsize, size))
+    return std::nullopt;
+  ElfKind kind{.header = h};
+  for (std::uint64_t i = 0; i < h.e_phnum; ++i) {
+    const std::optional<ProgramHeader> p = read_record<ProgramHeader>(fd, h.e_phoff + i * sizeof(ProgramHeader));
+    if (!p) return std::nullopt;
+    if (p->p_type != PT_INTERP) continue;
+    if (p->p_filesz == 0 || p->p_filesz > INTERPRETER_LIMIT) return std::nullopt;
+    const std::optional<std::string> path = read_at(fd, p->p_offset, p->p_filesz);
+    if (!path) return std::nullopt;
+    kind.interpreter = std::string(path->c_str());
+  }
+  return kind;
+}
+
+// A file opened for reading without waiting for a writer (a FIFO) and without becoming a
+// terminal's; closes with its scope.
+int open_for_reading(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+// The running program's own kind: what "this machine's kind" means.
+const std::optional<ElfKind>& own_elf_kind() {
+  static const std::optional<ElfKind> kind = [] {
+    FileDescriptor self(open_for_reading("/proc/self/exe"));
+    return self.valid() ? read_elf_kind(self.get()) : std::nullopt;
+  }();
+  return kind;
+}
+
+// The OS ABI as the system's loader takes it: the generic one and the GNU/Linux one are one ABI
+// on this system.
+unsigned char loader_abi(unsigned char os_abi) { return os_abi == ELFOSABI_GNU ? ELFOSABI_SYSV : os_abi; }
 
 std::vector<std::string> read_arguments() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -146,9 +199,11 @@ bool spawn_program(const std::string& program, const std::vector<std::string>& a
 struct Download {
   int fd = -1;
   const UpdateProgress* progress = nullptr;
+  std::int64_t limit = UPDATE_DOWNLOAD_LIMIT;
   std::int64_t done = 0;
   std::int64_t announced = -1;
   bool bad_status = false;
+  bool too_large = false;
   bool write_failed = false;
   bool abandoned = false;
 
@@ -157,12 +212,17 @@ struct Download {
       bad_status = true;
       return false;
     }
+    announced = block.content_length;
+    // Stopped as soon as the announced length, or what came, passes the limit.
+    if (announced > limit || static_cast<std::int64_t>(block.bytes.size()) > limit - done) {
+      too_large = true;
+      return false;
+    }
     if (!write_all(fd, block.bytes)) {
       write_failed = true;
       return false;
     }
     done += static_cast<std::int64_t>(block.bytes.size());
-    announced = block.content_length;
     if (*progress && !(*progress)(done, announced)) {
       abandoned = true;
       return false;
@@ -173,45 +233,36 @@ struct Download {
 
 UpdateResult download_result(const Download& d, const win::HttpExchangeResponse& response) {
   if (d.abandoned) return UpdateResult::Abandoned;
-  if (d.write_failed) return UpdateResult::Incomplete;
+  if (d.write_failed) return UpdateResult::NotWritten;
   if (d.bad_status || (response.status != 0 && response.status != 200)) return UpdateResult::BadStatus;
+  if (d.too_large) return UpdateResult::TooLarge;
+  if (response.timed_out) return UpdateResult::TimedOut;
   if (response.status == 0) return UpdateResult::NoConnection;
   if (response.failure != win::HttpExchangeFailure::None) return UpdateResult::Incomplete;
   if (d.announced >= 0 && d.done != d.announced) return UpdateResult::Incomplete;
   return UpdateResult::HandedOver;
 }
 
-// Downloads into the file at `target` (created or emptied), closed whole when the result is
-// HandedOver; FolderNotWritable when it cannot be made.
-UpdateResult download(const std::string& url, const std::string& target, const std::string& ca_file,
-                      const UpdateProgress& progress) {
-  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (!file.valid()) return UpdateResult::FolderNotWritable;
+// Downloads into the open file `fd`, flushed to disk when the result is HandedOver.
+UpdateResult download(const std::string& url, int fd, const UpdateSystem& system, const UpdateProgress& progress) {
   Download d;
-  d.fd = file.get();
+  d.fd = fd;
   d.progress = &progress;
+  d.limit = system.limits.max_bytes;
   win::HttpExchangeRequest request;
   request.url = url;
   request.headers = download_headers();
   request.connect_timeout_ms = UPDATE_CONNECT_TIMEOUT_MS;
   request.receive_timeout_ms = UPDATE_SILENCE_TIMEOUT_MS;
+  request.total_timeout_ms = system.limits.total_timeout_ms;
   request.https_only = true;
-  request.ca_file = ca_file;
+  request.proxy_from_environment = true;
+  request.ca_file = system.ca_file;
   request.on_body_block = [&d](const win::HttpBodyBlock& block) { return d.take(block); };
   const win::HttpExchangeResponse response = win::perform_http_exchange(request);
   const UpdateResult result = download_result(d, response);
   if (result != UpdateResult::HandedOver) return result;
-  if (::fsync(file.get()) != 0 || !file.close()) return UpdateResult::Incomplete;
-  return result;
-}
-
-// The download takes the program file's permissions (at least executable by its owner), then
-// replaces it in one rename.
-bool replace(const std::string& download_file, const std::string& executable) {
-  struct stat own {};
-  const mode_t mode = ::stat(executable.c_str(), &own) == 0 ? (own.st_mode & 07777) | S_IXUSR : 0755;
-  if (::chmod(download_file.c_str(), mode) != 0) return false;
-  return ::rename(download_file.c_str(), executable.c_str()) == 0;
+  return ::fsync(fd) == 0 ? result : UpdateResult::NotWritten;
 }
 
 // A version at all (later than 0) and the same as the announced one, compared as numbers.
@@ -220,16 +271,88 @@ bool is_announced_version(const std::optional<std::string>& version, const std::
          version_is_newer(*version, "0");
 }
 
+bool is_ascii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+std::string lower_case(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); });
+  return text;
+}
+
+// The refusals remembered: they come from what the offer served, not from this machine or the line.
+bool is_refusal_of_the_download(UpdateResult result) {
+  return result == UpdateResult::Incomplete || result == UpdateResult::TooLarge ||
+         result == UpdateResult::NotExecutable || result == UpdateResult::WrongVersion;
+}
+
+// The remembered refusal: the version on the first line, the address on the second.
+std::string refusal_record(const UpdateOffer& offer) { return offer.version + "\n" + offer.url + "\n"; }
+
+bool was_refused_before(const UpdateOffer& offer, const std::string& file) {
+  if (file.empty()) return false;
+  std::ifstream in(file, std::ios::binary);
+  const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return recorded == refusal_record(offer);
+}
+
+void remember_refusal(const UpdateOffer& offer, const std::string& file) {
+  if (file.empty()) return;
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << refusal_record(offer);
+}
+
+// The update lock: a lock on the program's folder, held while the scope lasts. Each holder opens
+// the folder on its own, so copies of the program and threads of one copy exclude each other.
+class UpdateLock {
+ public:
+  explicit UpdateLock(const std::string& folder)
+      : m_folder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    m_taken = m_folder.valid() && ::flock(m_folder.get(), LOCK_EX | LOCK_NB) == 0;
+    m_busy = m_folder.valid() && !m_taken && errno == EWOULDBLOCK;
+  }
+  bool taken() const { return m_taken; }
+  bool busy() const { return m_busy; }  // another holder has it
+
+ private:
+  FileDescriptor m_folder;  // closing it releases the lock
+  bool m_taken = false;
+  bool m_busy = false;
+};
+
+// Whether the program's file is still the one the running program was started from.
+bool still_started_file(const UpdateSystem& system) {
+  const std::optional<FileIdentity> now = identity_of(system.executable);
+  return now && system.started_from && *now == *system.started_from;
+}
+
+// Keeps the program's file as the previous copy (in place of an older one): a second name for the
+// same file where the file system allows it, a copy otherwise.
+bool keep_previous(const std::string& executable, const std::string& previous) {
+  ::unlink(previous.c_str());
+  if (::link(executable.c_str(), previous.c_str()) == 0) return true;
+  std::error_code error;
+  return std::filesystem::copy_file(executable, previous, std::filesystem::copy_options::overwrite_existing, error);
+}
+
+// The download takes the program file's permissions (at least executable by its owner) and is
+// closed; false when the close shows that a write did not reach the file.
+bool finish_download(FileDescriptor& file, const std::string& executable) {
+  struct stat own {};
+  const mode_t mode = ::stat(executable.c_str(), &own) == 0 ? (own.st_mode & 07777) | S_IXUSR : 0755;
+  const bool moded = ::fchmod(file.get(), mode) == 0;
+  return file.close() && moded;
+}
+
 }  // namespace
 
-std::optional<std::string> program_version_of(const std::string& path) {
-  if (!is_native_executable(path)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  const std::optional<ElfHeader> header = read_record<ElfHeader>(in, 0);
+std::optional<std::string> program_version_of(int fd) {
+  if (!is_native_executable(fd)) return std::nullopt;
+  const std::optional<ElfHeader> header = read_record<ElfHeader>(fd, 0);
   if (!header || header->e_shentsize != sizeof(SectionHeader) || header->e_shstrndx >= header->e_shnum)
     return std::nullopt;
   const auto section = [&](std::uint64_t index) {
-    return read_record<SectionHeader>(in, header->e_shoff + index * sizeof(SectionHeader));
+    return read_record<SectionHeader>(fd, header->e_shoff + index * sizeof(SectionHeader));
   };
   const std::optional<SectionHeader> names = section(header->e_shstrndx);
   if (!names) return std::nullopt;
@@ -237,14 +360,19 @@ std::optional<std::string> program_version_of(const std::string& path) {
     const std::optional<SectionHeader> s = section(i);
     if (!s || s->sh_name >= names->sh_size) continue;
     const std::optional<std::string> name =
-        read_at(in, names->sh_offset + s->sh_name, std::min<std::uint64_t>(PROGRAM_VERSION_SECTION.size() + 1,
+        read_at(fd, names->sh_offset + s->sh_name, std::min<std::uint64_t>(PROGRAM_VERSION_SECTION.size() + 1,
                                                                             names->sh_size - s->sh_name));
     if (!name || std::string_view(name->c_str()) != PROGRAM_VERSION_SECTION) continue;
-    const std::optional<std::string> text = read_at(in, s->sh_offset, std::min<std::uint64_t>(s->sh_size, 64));
+    const std::optional<std::string> text = read_at(fd, s->sh_offset, std::min<std::uint64_t>(s->sh_size, 64));
     if (!text) return std::nullopt;
     return std::string(text->c_str());
   }
   return std::nullopt;
+}
+
+std::optional<std::string> program_version_of(const std::string& path) {
+  FileDescriptor file(open_for_reading(path));
+  return file.valid() ? program_version_of(file.get()) : std::nullopt;
 }
 
 std::string folder_of(const std::string& path) {
@@ -253,27 +381,83 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-bool is_native_executable(const std::string& path) {
-  const std::optional<ElfHeader>& own = own_elf_header();
-  const std::optional<ElfHeader> header = read_elf_header(path);
+bool is_native_executable(int fd) {
+  const std::optional<ElfKind>& own = own_elf_kind();
+  const std::optional<ElfKind> kind = read_elf_kind(fd);
   struct stat file {};
-  if (!own || !header || ::stat(path.c_str(), &file) != 0) return false;
+  if (!own || !kind || ::fstat(fd, &file) != 0) return false;
   const auto size = static_cast<std::uint64_t>(file.st_size);
-  const ElfHeader& h = *header;
-  if (h.e_ident[EI_CLASS] != own->e_ident[EI_CLASS] || h.e_ident[EI_DATA] != own->e_ident[EI_DATA] ||
-      h.e_ident[EI_VERSION] != EV_CURRENT || h.e_machine != own->e_machine)
+  const ElfHeader& h = kind->header;
+  const ElfHeader& o = own->header;
+  if (h.e_ident[EI_CLASS] != o.e_ident[EI_CLASS] || h.e_ident[EI_DATA] != o.e_ident[EI_DATA] ||
+      h.e_ident[EI_VERSION] != EV_CURRENT || h.e_machine != o.e_machine)
+    return false;
+  // A build for another system, C library or ABI: it would not start, or not as this program.
+  if (loader_abi(h.e_ident[EI_OSABI]) != loader_abi(o.e_ident[EI_OSABI]) || h.e_flags != o.e_flags ||
+      kind->interpreter != own->interpreter)
     return false;
   if (h.e_type != ET_EXEC && h.e_type != ET_DYN) return false;
-  if (h.e_phnum == 0 || h.e_phentsize != sizeof(ProgramHeader) || !table_inside(h.e_phoff, h.e_phnum, h.e_phentsize, size))
-    return false;
   // The section table, where there is one, usually ends the file: a body cut short loses it.
   return h.e_shoff == 0 || table_inside(h.e_shoff, h.e_shnum, h.e_shentsize, size);
+}
+
+bool is_native_executable(const std::string& path) {
+  FileDescriptor file(open_for_reading(path));
+  return file.valid() && is_native_executable(file.get());
+}
+
+std::optional<FileIdentity> identity_of(const std::string& path) {
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0) return std::nullopt;
+  return FileIdentity{.device = file.st_dev, .inode = file.st_ino};
+}
+
+std::string address_host(const std::string& url) {
+  const std::size_t scheme_end = url.find("://");
+  if (scheme_end == std::string::npos) return {};
+  const std::size_t start = scheme_end + 3;
+  const std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+  // A backslash is read as a path's start by some and as part of the host by others.
+  if (authority.find('\\') != std::string::npos) return {};
+  std::string host = authority.substr(authority.rfind('@') == std::string::npos ? 0 : authority.rfind('@') + 1);
+  if (!host.empty() && host.front() == '[') {
+    const std::size_t close = host.find(']');
+    if (close == std::string::npos) return {};
+    host = host.substr(0, close + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  return lower_case(host);
+}
+
+std::vector<std::string> parse_update_hosts(const std::string& value) {
+  std::vector<std::string> hosts;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    const std::size_t end = std::min(value.find_first_of(",; \t", i), value.size());
+    if (end > i) hosts.push_back(lower_case(value.substr(i, end - i)));
+    i = end + 1;
+  }
+  return hosts;
+}
+
+std::optional<UpdateResult> offer_source_refusal(const UpdateOffer& offer) {
+  if (!is_https_address(offer.secure_service_url)) return UpdateResult::UntrustedOffer;
+  const std::string host = address_host(offer.url);
+  if (host.empty()) return UpdateResult::ForeignHost;
+  if (host == address_host(offer.secure_service_url)) return std::nullopt;
+  if (std::find(offer.update_hosts.begin(), offer.update_hosts.end(), host) != offer.update_hosts.end())
+    return std::nullopt;
+  return UpdateResult::ForeignHost;
 }
 
 UpdateSystem running_process() {
   UpdateSystem system;
   system.executable = read_executable_path();
   system.arguments = read_arguments();
+  // The file this process runs, even when it has been replaced or deleted since.
+  system.started_from = identity_of("/proc/self/exe");
   system.start_program = spawn_program;
   return system;
 }
@@ -282,20 +466,42 @@ UpdateResult install_update(const UpdateOffer& offer, const std::string& own_ver
                             const UpdateProgress& progress) {
   if (!version_is_newer(offer.version, own_version)) return UpdateResult::NotNewer;
   if (!is_https_address(offer.url)) return UpdateResult::NotHttps;
+  if (!is_ascii(offer.url)) return UpdateResult::NonAsciiAddress;
+  if (const std::optional<UpdateResult> refusal = offer_source_refusal(offer)) return *refusal;
+  if (was_refused_before(offer, system.refused_offers_file)) return UpdateResult::RefusedBefore;
   if (system.executable.empty()) return UpdateResult::FolderNotWritable;
-  const std::string target = folder_of(system.executable) + "/" + std::string(UPDATE_DOWNLOAD_NAME);
 
-  UpdateResult result = download(offer.url, target, system.ca_file, progress);
-  if (result == UpdateResult::HandedOver && !is_native_executable(target)) result = UpdateResult::NotExecutable;
-  if (result == UpdateResult::HandedOver && !is_announced_version(program_version_of(target), offer.version))
+  const std::string folder = folder_of(system.executable);
+  const UpdateLock lock(folder);
+  if (lock.busy()) return UpdateResult::UnderWay;
+  if (!lock.taken()) return UpdateResult::FolderNotWritable;
+  std::string target = folder + "/" + std::string(UPDATE_DOWNLOAD_NAME) + "XXXXXX";
+  FileDescriptor file(::mkostemp(target.data(), O_CLOEXEC));
+  if (!file.valid()) return UpdateResult::FolderNotWritable;
+
+  const std::string previous = system.executable + std::string(UPDATE_PREVIOUS_SUFFIX);
+  const auto ok = [](UpdateResult r) { return r == UpdateResult::HandedOver; };
+  UpdateResult result = still_started_file(system) ? UpdateResult::HandedOver : UpdateResult::AlreadyReplaced;
+  if (ok(result)) result = download(offer.url, file.get(), system, progress);
+  if (ok(result) && !is_native_executable(file.get())) result = UpdateResult::NotExecutable;
+  if (ok(result) && !is_announced_version(program_version_of(file.get()), offer.version))
     result = UpdateResult::WrongVersion;
-  if (result == UpdateResult::HandedOver && !replace(target, system.executable)) result = UpdateResult::NotReplaced;
+  if (ok(result) && !finish_download(file, system.executable)) result = UpdateResult::NotWritten;
+  // Checked again just before: a program's file changed by anything else is left alone.
+  if (ok(result) && !still_started_file(system)) result = UpdateResult::AlreadyReplaced;
+  if (ok(result) && !(keep_previous(system.executable, previous) &&
+                      ::rename(target.c_str(), system.executable.c_str()) == 0))
+    result = UpdateResult::NotReplaced;
   if (result != UpdateResult::HandedOver) {
-    if (result != UpdateResult::FolderNotWritable) ::unlink(target.c_str());
+    ::unlink(target.c_str());
+    if (is_refusal_of_the_download(result)) remember_refusal(offer, system.refused_offers_file);
     return result;
   }
-  if (!system.start_program || !system.start_program(system.executable, system.arguments))
+  if (!system.start_program || !system.start_program(system.executable, system.arguments)) {
+    // The previous program goes back in its place: the program's file always holds one that starts.
+    ::rename(previous.c_str(), system.executable.c_str());
     return UpdateResult::NotStarted;
+  }
   return UpdateResult::HandedOver;
 }
 

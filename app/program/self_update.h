@@ -1,28 +1,48 @@
 // Replacing the running program by a newer one: the download, its checks, the replacement and the
 // start of the new program, without any window (update_window.h shows it).
 //
-// install_update takes an offer (the announced version and the address of the new program file)
-// and, in this order: refuses a version that is not later than the program's own (compared as
-// numbers, so an equal or older announcement is never an update) and an address that is not https;
-// creates the download file UPDATE_DOWNLOAD_NAME beside the program's own file (refused when the
-// folder cannot be written, as for a system-wide install); downloads into it block by block over
-// https only, with the system's certificate checks; refuses a status other than 200, a body cut
-// short (shorter than its announced length when it announces one), a body that is not an
-// executable of this machine's kind (an ELF file of the running program's class, byte order and
-// machine, whose header tables lie inside the file) and a program that is not the announced
-// version (the version its build carries, program_version.h: a service that announces one version
-// and serves another would otherwise replace the program at every start, each new program
-// finding the same announcement); then gives the download the program file's
-// permissions, renames it over the program's file in one step and starts the new program with the
-// running program's arguments. Any refusal removes the download file and leaves the program's file
-// as it was. A transfer stopped by the progress routine (the window closed) is abandoned the same
-// way.
+// install_update takes an offer (the announced version, the address of the new program file and
+// where the offer came from) and, in this order:
+// - refuses a version that is not later than the program's own (compared as numbers, so an equal
+//   or older announcement is never an update), an address that is not https, one holding a
+//   character that is not ASCII (never percent-encoded on its way), and an offer the program
+//   cannot trust (offer_source_refusal: the configuration that carried it did not come over
+//   https, or the address names a host that is neither the service's nor one of update_hosts);
+// - refuses an offer whose download was refused before (UpdateSystem::refused_offers_file) while
+//   the same version and address are announced;
+// - takes the update lock, a lock on the program's folder that every running copy respects: a
+//   second copy that finds it taken leaves the update to the first (UnderWay);
+// - refuses when the program's file is no longer the file the running program was started from
+//   (another copy has replaced it already: it is not replaced again, and nothing is started);
+// - makes a download file of its own beside the program's file, exclusively (mkstemp, named
+//   UPDATE_DOWNLOAD_NAME and six more characters; refused when the folder cannot be written, as
+//   for a system-wide install);
+// - downloads into it block by block over https only, with the system's certificate checks and
+//   proxy settings, asking for no cached copy, within UpdateLimits (its size and overall time,
+//   besides the connect and silence limits); refuses a status other than 200, a body cut short
+//   (shorter than its announced length when it announces one), a body that is not an executable
+//   of this machine's kind (an ELF file of the running program's class, byte order, machine, OS
+//   ABI, flags and program interpreter, whose header tables lie inside the file) and a program
+//   that is not the announced version (the version its build carries, program_version.h). The
+//   checks read the download file itself, through the descriptor it was written with, after it
+//   has been flushed to disk. A refusal for what was downloaded (cut short, too large, not a
+//   program of this machine, the wrong version) is remembered;
+// - keeps the program's file as UPDATE_PREVIOUS_SUFFIX beside it (one previous copy, replacing
+//   the one of the update before), gives the download the program file's permissions, renames it
+//   over the program's file in one step and starts the new program with the running program's
+//   arguments. When the new program cannot be started, the previous copy is put back in the
+//   program's place.
+// Any refusal removes the download file and leaves the program's file as it was. A transfer
+// stopped by the progress routine (the window closed) is abandoned the same way.
 //
 // What it touches outside itself goes through UpdateSystem: the program's file and arguments, the
-// certificate authorities and the start of the new program; a test points them at a folder of its
-// own and watches the start. Ending the process is the caller's step. Runs on the calling thread,
-// which the progress routine may use to process window messages.
+// certificate authorities, the start of the new program, the file of refused offers and the
+// limits; a test points them at a folder of its own and watches the start. Ending the process is
+// the caller's step. Runs on the calling thread, which the progress routine may use to process
+// window messages; any thread may run one (the lock is per open file).
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -34,28 +54,77 @@
 namespace app {
 
 inline constexpr std::string_view UPDATE_DOWNLOAD_NAME = "KVRQMD5.exe.tmp";
+// The previous program beside the program's file: its name and this.
+inline constexpr std::string_view UPDATE_PREVIOUS_SUFFIX = ".previous";
+// The file in the settings folder that remembers the last offer refused for what it downloaded.
+inline constexpr std::string_view UPDATE_REFUSED_FILE_NAME = "refused_update.txt";
 // A download that gets no connection in this time, or hears nothing for this long, fails.
 inline constexpr std::uint32_t UPDATE_CONNECT_TIMEOUT_MS = 30000;
 inline constexpr std::uint32_t UPDATE_SILENCE_TIMEOUT_MS = 60000;
+// The whole download takes at most this long (a program of the largest size over a slow line).
+inline constexpr std::uint32_t UPDATE_TOTAL_TIMEOUT_MS = 30 * 60 * 1000;
+// The largest program taken, in bytes; a longer body is stopped as soon as it passes the limit.
+inline constexpr std::int64_t UPDATE_DOWNLOAD_LIMIT = std::int64_t{256} * 1024 * 1024;
 
 enum class UpdateResult {
   HandedOver,         // replaced and the new program started: the caller ends the process
   Abandoned,          // the progress routine stopped the download: nothing replaced
   NotNewer,           // the announced version is not later than the program's own
   NotHttps,           // the address is not an https address
+  NonAsciiAddress,    // the address holds a character that is not ASCII
+  UntrustedOffer,     // the configuration that carried the offer did not come over https
+  ForeignHost,        // the address's host is neither the service's nor a listed update host
+  RefusedBefore,      // this version at this address was refused for what it downloaded before
+  UnderWay,           // another running copy is updating the program
+  AlreadyReplaced,    // the program's file is no longer the one this program was started from
   FolderNotWritable,  // the download file cannot be made beside the program's file
   NoConnection,       // no answer came (no connection, certificate refused, time-out)
   BadStatus,          // the answer's status is not 200
-  Incomplete,         // the body was cut short or could not be written whole
+  Incomplete,         // the body was cut short
+  TooLarge,           // the body is longer than the download limit
+  TimedOut,           // the download passed its overall time or silence limit
+  NotWritten,         // the body could not be written to disk whole
   NotExecutable,      // the body is not an executable of this machine's kind
   WrongVersion,       // the body is a program, but not of the announced version
   NotReplaced,        // the program's file could not be replaced
-  NotStarted,         // replaced, but the new program could not be started
+  NotStarted,         // the new program could not be started: the previous one is back in place
 };
 
 struct UpdateOffer {
   std::string version;
   std::string url;
+  // The address of the service whose configuration announced the offer, when that configuration
+  // came over https with the certificate checks; empty when it did not.
+  std::string secure_service_url;
+  // Further hosts the program's configuration allows downloads from (program.ini's update_hosts).
+  std::vector<std::string> update_hosts;
+};
+
+// Why an offer cannot be trusted for where it came from (UntrustedOffer, ForeignHost); nullopt
+// when it can. Host names compare without regard to case; a port is not part of the host.
+std::optional<UpdateResult> offer_source_refusal(const UpdateOffer& offer);
+
+// The host of an address ("https://user@Host.Example:8443/x" gives "host.example"); empty when it
+// has none that can be told for certain.
+std::string address_host(const std::string& url);
+
+// The hosts of an update_hosts value: names separated by commas, semicolons or blanks, in lower
+// case.
+std::vector<std::string> parse_update_hosts(const std::string& value);
+
+// A file's identity on its file system.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file at `path`; nullopt when there is none.
+std::optional<FileIdentity> identity_of(const std::string& path);
+
+struct UpdateLimits {
+  std::int64_t max_bytes = UPDATE_DOWNLOAD_LIMIT;
+  std::uint32_t total_timeout_ms = UPDATE_TOTAL_TIMEOUT_MS;
 };
 
 // The running process as the updater sees it.
@@ -63,13 +132,19 @@ struct UpdateSystem {
   std::string executable;              // the program's own file, an absolute path
   std::vector<std::string> arguments;  // its arguments, its name as started first
   std::string ca_file;                 // certificate authorities for https; empty: the system's
+  // The file the running program was started from (its identity then); the program's file is
+  // replaced only while it is still that file.
+  std::optional<FileIdentity> started_from;
+  // Where a refused offer is remembered; empty: refusals are not remembered.
+  std::string refused_offers_file;
+  UpdateLimits limits;
   // Starts `program` with `arguments` (the first is its name) and does not wait; false when it
   // could not be started.
   std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> start_program;
 };
 
-// The running program's file and arguments (from /proc/self), and a start that leaves none of this
-// process's files open in the new one.
+// The running program's file, its identity and arguments (from /proc/self), and a start that
+// leaves none of this process's files open in the new one.
 UpdateSystem running_process();
 
 // Called after each block with the bytes written so far and the announced length (-1: none);
@@ -81,10 +156,13 @@ UpdateResult install_update(const UpdateOffer& offer, const std::string& own_ver
 
 // Whether the file at `path` is an executable of this machine's kind, as above.
 bool is_native_executable(const std::string& path);
+// The same for the file open at `fd`.
+bool is_native_executable(int fd);
 
 // The version the program file at `path` carries; nullopt when it carries none (not this
 // program, or not an ELF file).
 std::optional<std::string> program_version_of(const std::string& path);
+std::optional<std::string> program_version_of(int fd);
 
 // The folder of a file path, without a trailing slash ("/" for a file at the root).
 std::string folder_of(const std::string& path);

@@ -1,11 +1,12 @@
 #include "app/program/settings_apply.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
-#include "app/program/app_state.h"
 #include "app/program/capture.h"
 #include "app/program/main_window.h"
+#include "app/program/program_values.h"
 #include "app/program/program_images.h"
 #include "app/program/settings_store.h"
 #include "app/spectrum/spectrum_styles.h"
@@ -21,22 +22,13 @@ namespace app {
 
 namespace {
 
-// The numbers read here beside the store's own, each falling back to the window as built: a width
-// the window's layout has room for, colours of 24 bits, a stripe gap of at least 1 (0: the stripes
-// stay as built).
-constexpr NumberSetting WINDOW_WIDTH_SETTING{SETTING_WINDOW_WIDTH, MAIN_WINDOW_WIDTH, 200, 8192};
-constexpr NumberSetting BACK_COLOUR_SETTING{SETTING_BACK_COLOUR, MAIN_BACKGROUND_COLOUR, 0, 0xFFFFFF};
-constexpr NumberSetting PEAK_COLOUR_SETTING{SETTING_PEAK_COLOUR, 0x00FFFF, 0, 0xFFFFFF};
-constexpr NumberSetting STRIPE_GAP_SETTING{SETTING_STRIPE_GAP, 0, 1, 100};
-
-void apply_background(std::int32_t style) {
-  toolkit::SkinWindow& window = program().main.window;
+void apply_background(toolkit::SkinWindow& window, std::int32_t style) {
   if (background_is_picture()) {
     // The grid styles cut the bars with stripes of the background colour: no picture for them. A
     // picture that cannot be read leaves the background as built.
     const std::string path = read_setting(SETTING_BACK_PICTURE);
     const std::optional<toolkit::Bytes> picture =
-        path.empty() || is_grid_style(style) ? std::nullopt : toolkit::read_whole_file(path);
+        path.empty() || is_grid_style(style) ? std::nullopt : read_background_picture(path);
     if (picture && !picture->empty()) {
       toolkit::set_background_image(window, {.picture = *picture, .mode = toolkit::PICTURE_STRETCHED});
     }
@@ -50,12 +42,10 @@ void apply_background(std::int32_t style) {
 }
 
 // The start-up picture over the middle of the main window, fading in while the window shows.
-void show_startup_picture() {
-  Program& p = program();
-  toolkit::SkinWindow& main = p.main.window;
+void show_startup_picture(toolkit::SkinWindow& main, toolkit::SkinWindow& startup_window, StartupFade fade) {
   win::RECT r{};
   win::GetWindowRect(main.hwnd(), &r);
-  p.startup_window.create({.owner = main.hwnd(),
+  startup_window.create({.owner = main.hwnd(),
                            .x = r.left + (main.width() - STARTUP_PICTURE_WIDTH) / 2,
                            .y = r.top + (main.height() - STARTUP_PICTURE_HEIGHT) / 2,
                            .width = STARTUP_PICTURE_WIDTH,
@@ -65,47 +55,45 @@ void show_startup_picture() {
                            .background_mode = toolkit::PICTURE_STRETCHED,
                            .opacity = 0});
   main.set_visible(1);
-  std::int32_t opacity = p.startup_window.opacity();
+  std::int32_t opacity = startup_window.opacity();
   for (int step = 0; step < 255; ++step) {
     ++opacity;
-    if (p.startup_fade == StartupFade::EveryStep || opacity >= 255) {
-      toolkit::set_background_image(p.startup_window, {.opacity = opacity});
-      opacity = p.startup_window.opacity();
+    if (fade == StartupFade::EveryStep || opacity >= 255) {
+      toolkit::set_background_image(startup_window, {.opacity = opacity});
+      opacity = startup_window.opacity();
     }
     if (opacity >= 255) break;
     toolkit::wait_milliseconds(STARTUP_FADE_STEP_MS);
   }
   toolkit::wait_milliseconds(STARTUP_HOLD_MS);
-  p.startup_window.set_visible(0);
+  startup_window.set_visible(0);
 }
 
 // Only the stored ones: an empty setting leaves the look as built.
-void apply_bar_looks() {
+void apply_bar_looks(std::array<SpectrumBars, 2>& spectrum_controls) {
   SpectrumBars::Style style;
   if (!read_setting(SETTING_PEAK_COLOUR).empty()) {
     style.peak_colour = toolkit::color_to_argb(static_cast<std::uint32_t>(read_setting_number(PEAK_COLOUR_SETTING)));
   }
   if (!read_setting(SETTING_BAR_WIDTH).empty()) style.bar_width = read_setting_number(BAR_WIDTH_SETTING);
   if (!read_setting(SETTING_BAR_GAP).empty()) style.bar_gap = read_setting_number(BAR_GAP_SETTING);
-  for (SpectrumBars& bars : program().main.spectrum_controls) bars.set_style(style);
+  for (SpectrumBars& bars : spectrum_controls) bars.set_style(style);
 }
 
 }  // namespace
 
-void apply_settings_and_start_capture() {
-  Program& p = program();
-  MainWindow& main = p.main;
+void apply_settings(MainWindow& main, CaptureValues& capture, toolkit::SkinWindow& startup_window, StartupFade fade) {
   main.add_tray_icon();
   if (read_setting_flag(SETTING_TOPMOST)) toolkit::bring_to_front(main.window, 1);
   if (read_setting_flag(SETTING_AUTO_HIDE)) main.start_auto_hide();
-  apply_background(read_setting_number(STYLE_SETTING));
+  apply_background(main.window, read_setting_number(STYLE_SETTING));
   if (!read_setting(SETTING_WINDOW_WIDTH).empty()) main.fit_width(read_setting_number(WINDOW_WIDTH_SETTING));
-  show_startup_picture();
-  apply_bar_looks();
-  apply_stored_style();
+  show_startup_picture(main.window, startup_window, fade);
+  apply_bar_looks(main.spectrum_controls);
+  apply_stored_style(main);
   main.place_grid_stripes(read_setting_number(STRIPE_GAP_SETTING));
   if (read_setting(SETTING_DEVICE).empty()) choose_default_device();
-  p.capture.spectrum_strength = read_setting_number(STRENGTH_SETTING);
+  capture.spectrum_strength = read_setting_number(STRENGTH_SETTING);
   start_recording_on_stored_device();
   main.start_spectrum();
   // Start-up is over: its pictures, fades and files are gone, and their pages go back.

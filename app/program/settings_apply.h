@@ -7,13 +7,30 @@
 
 #include <cstdint>
 
+namespace toolkit {
+class SkinWindow;
+}
+
 namespace app {
+
+class MainWindow;
+struct CaptureValues;
+
+// How the start-up picture fades in: every one of its 255 opacity steps drawn (the program), or
+// only the last one, with the same waits between the steps (tests that do not look at the fade,
+// where each drawn step would cost a full composition of the picture for nobody to see).
+enum class StartupFade { EveryStep, LastStepOnly };
 
 // The start-up picture: it fades in one opacity step every this many milliseconds, then stays
 // this long before it is hidden.
 inline constexpr std::int32_t STARTUP_FADE_STEP_MS = 10;
 inline constexpr std::int32_t STARTUP_HOLD_MS = 1500;
 
+// The step over what it changes: the main window, the capture's strength, and the start-up
+// picture's window with how it fades.
+void apply_settings(MainWindow& main, CaptureValues& capture, toolkit::SkinWindow& startup_window, StartupFade fade);
+// The step as start-up calls it, on the running program's windows (one line into apply_settings,
+// with the program's entries in secondary_windows.cpp).
 void apply_settings_and_start_capture();
 
 }  // namespace app

@@ -1,9 +1,8 @@
 // What the settings window (settings_window.h) does when the user acts on it: every change is
 // applied to the main window at once and stored in its setting in the same step.
-#include <optional>
 #include <string>
 
-#include "app/program/app_state.h"
+#include "app/program/capture.h"
 #include "app/program/file_dialog.h"
 #include "app/program/main_window.h"
 #include "app/program/settings_store.h"
@@ -21,24 +20,15 @@ namespace app {
 namespace {
 
 constexpr std::int32_t OPAQUE = 255;
-// What restore-defaults puts back (the values of a fresh settings file).
-constexpr std::uint32_t DEFAULT_TOP_COLOUR = 0x00FFFF;
-constexpr std::uint32_t DEFAULT_PEAK_COLOUR = 0x00FFFF;
-constexpr std::int32_t DEFAULT_STRENGTH = 1;
-constexpr std::int32_t DEFAULT_OPACITY = 240;
 
 std::string_view flag_text(bool on) { return on ? SETTING_TRUE : SETTING_FALSE; }
 
 void write_number(std::string_view section, std::int64_t value) { write_setting(section, std::to_string(value)); }
 
-// The index in `controls` of the control numbered `control`, if one is.
-template <class Controls>
-std::optional<std::size_t> which_of(const Controls& controls, std::int32_t control) {
-  if (control == 0) return std::nullopt;
-  for (std::size_t n = 0; n < controls.size(); ++n) {
-    if (controls[n].get_index() == control) return n;
-  }
-  return std::nullopt;
+// Stores a setting's default (the value of a fresh settings file) and answers it.
+std::int32_t restore(const NumberSetting& setting) {
+  write_number(setting.section, setting.fallback);
+  return setting.fallback;
 }
 
 // The bars' colours as a style shows the colour of a swatch: a gradient gives the upper bars the
@@ -58,32 +48,16 @@ void set_bar_ends(std::array<SpectrumBars, 2>& bars, EditedColour edited, bool s
 
 }  // namespace
 
-void SettingsWindow::on_click(win::HWND hwnd, std::int32_t control) {
-  if (!is_open() || hwnd != window.hwnd() || control == 0) return;
-  if (control == close_button.get_index()) {
-    close();
-  } else if (control == restore_button.get_index()) {
-    restore_defaults();
-  } else if (control == swatch(SettingsSwatch::BackPicture).get_index()) {
-    choose_picture();
-  } else if (const std::optional<std::size_t> n = which_of(swatches, control)) {
-    open_picker(static_cast<SettingsSwatch>(*n));
+void SettingsWindow::on_list_pick(win::HWND hwnd, std::int32_t control, std::int32_t item) {
+  if (!window.exists() || hwnd != window.hwnd() || control == 0) return;
+  if (control == style_list.get_index()) {
+    apply_style(item);
+  } else if (control == device_list.get_index()) {
+    choose_device_from_list(item);
   }
 }
 
-void SettingsWindow::on_check(win::HWND hwnd, std::int32_t control) {
-  if (!is_open() || hwnd != window.hwnd()) return;
-  if (const std::optional<std::size_t> n = which_of(checks, control)) {
-    apply_check(static_cast<SettingsCheck>(*n), checks[*n].checked() == 1);
-  }
-}
-
-void SettingsWindow::on_slider(win::HWND hwnd, std::int32_t control, std::int32_t position) {
-  if (!is_open() || hwnd != window.hwnd()) return;
-  if (const std::optional<std::size_t> n = which_of(sliders, control)) {
-    apply_slider(static_cast<SettingsSlider>(*n), position);
-  }
-}
+void SettingsWindow::apply_style(std::int32_t item) { pick_style(m_main, m_toast, *this, item); }
 
 void SettingsWindow::close() {
   picker.close();
@@ -155,7 +129,7 @@ void SettingsWindow::open_picker(SettingsSwatch which) {
 
 void SettingsWindow::apply_picked_colour(EditedColour edited, std::int32_t colour) {
   // A pick for a window closed meanwhile changes nothing.
-  if (!is_open()) return;
+  if (!window.exists()) return;
   const gdip::ARGB argb = toolkit::color_to_argb(static_cast<std::uint32_t>(colour), OPAQUE);
   const SpectrumStyle style = spectrum_style(read_setting_number(STYLE_SETTING));
   const bool solid = !style.gradient;
@@ -205,7 +179,7 @@ void SettingsWindow::choose_picture() {
       window.hwnd(), {.title = std::string(PICTURE_DIALOG_TITLE), .filter = std::string(PICTURE_DIALOG_FILTER)});
   if (path.empty()) return;
   // A file that cannot be read, or is no picture, is refused: nothing changes.
-  const toolkit::Bytes picture = toolkit::read_whole_file(path).value_or(toolkit::Bytes{});
+  const toolkit::Bytes picture = read_background_picture(path).value_or(toolkit::Bytes{});
   if (toolkit::DecodedImage(picture).handle() == nullptr) {
     m_toast.show(PICTURE_UNREADABLE_TEXT);
     return;
@@ -236,48 +210,44 @@ void SettingsWindow::restore_defaults() {
   m_main.stop_auto_hide();
   toolkit::bring_to_front(m_main.window, 0);
 
-  write_number(SETTING_STRENGTH, DEFAULT_STRENGTH);
-  m_capture.spectrum_strength = DEFAULT_STRENGTH;
-  slider(SettingsSlider::Strength).set_position(DEFAULT_STRENGTH);
+  m_capture.spectrum_strength = restore(STRENGTH_SETTING);
+  slider(SettingsSlider::Strength).set_position(STRENGTH_SETTING.fallback);
 
-  write_number(SETTING_STYLE, DEFAULT_STYLE);
-  write_number(SETTING_TOP_COLOUR, DEFAULT_TOP_COLOUR);
-  write_number(SETTING_BOTTOM_COLOUR, c.theme_color);
-  write_number(SETTING_PEAK_COLOUR, DEFAULT_PEAK_COLOUR);
-  swatch(SettingsSwatch::Overload).set_back_colour(static_cast<std::int32_t>(DEFAULT_PEAK_COLOUR));
+  const std::int32_t style_number = restore(STYLE_SETTING);
+  restore(TOP_COLOUR_SETTING);
+  restore(BOTTOM_COLOUR_SETTING);
+  const std::int32_t peak = restore(PEAK_COLOUR_SETTING);
+  swatch(SettingsSwatch::Overload).set_back_colour(peak);
   // The style shows the two bar colours on their swatches.
-  const SpectrumStyle style = spectrum_style(DEFAULT_STYLE);
-  apply_spectrum_style(style.upper_height, style.lower_height, style.grid, style.gradient);
+  apply_spectrum_style(m_main, this, spectrum_style(style_number));
   for (SpectrumBars& b : m_main.spectrum_controls) {
-    b.set_style({.peak_colour = toolkit::color_to_argb(DEFAULT_PEAK_COLOUR, OPAQUE)});
+    b.set_style({.peak_colour = toolkit::color_to_argb(static_cast<std::uint32_t>(peak), OPAQUE)});
   }
-  style_list.current(DEFAULT_STYLE);
+  style_list.current(style_number);
 
-  write_number(SETTING_BACK_COLOUR, MAIN_BACKGROUND_COLOUR);
-  toolkit::set_background_image(m_main.window,
-                                {.colour = MAIN_BACKGROUND_COLOUR, .opacity = OPAQUE, .picture = toolkit::Bytes{}});
-  swatch(SettingsSwatch::BackColour).set_back_colour(MAIN_BACKGROUND_COLOUR);
+  const std::int32_t back = restore(BACK_COLOUR_SETTING);
+  toolkit::set_background_image(m_main.window, {.colour = back, .opacity = OPAQUE, .picture = toolkit::Bytes{}});
+  swatch(SettingsSwatch::BackColour).set_back_colour(back);
   write_setting(SETTING_BACK_KIND, BACKGROUND_COLOUR);
   show_background_kind(false);
   write_setting(SETTING_BACK_PICTURE, "");
   swatch(SettingsSwatch::BackPicture).set_image({});
   show_grid_controls(false);
 
-  write_number(SETTING_BAR_WIDTH, BUILT_BAR_WIDTH);
-  slider(SettingsSlider::BarWidth).set_position(BUILT_BAR_WIDTH);
+  const std::int32_t bar_width = restore(BAR_WIDTH_SETTING);
+  slider(SettingsSlider::BarWidth).set_position(bar_width);
   for (SpectrumBars& b : m_main.spectrum_controls) {
-    b.set_style({.bar_width = BUILT_BAR_WIDTH, .bar_gap = BUILT_BAR_GAP});
+    b.set_style({.bar_width = bar_width, .bar_gap = BAR_GAP_SETTING.fallback});
   }
-  write_number(SETTING_BAR_GAP, BUILT_BAR_GAP);
-  slider(SettingsSlider::BarGap).set_position(BUILT_BAR_GAP);
+  slider(SettingsSlider::BarGap).set_position(restore(BAR_GAP_SETTING));
 
-  write_number(SETTING_OPACITY, DEFAULT_OPACITY);
-  toolkit::set_background_image(m_main.window, {.opacity = DEFAULT_OPACITY});
-  slider(SettingsSlider::Opacity).set_position(DEFAULT_OPACITY);
+  const std::int32_t opacity = restore(OPACITY_SETTING);
+  toolkit::set_background_image(m_main.window, {.opacity = opacity});
+  slider(SettingsSlider::Opacity).set_position(opacity);
 
-  write_number(SETTING_WINDOW_WIDTH, MAIN_WINDOW_WIDTH);
-  m_main.fit_width(MAIN_WINDOW_WIDTH);
-  slider(SettingsSlider::WindowWidth).set_position(MAIN_WINDOW_WIDTH);
+  const std::int32_t width = restore(WINDOW_WIDTH_SETTING);
+  m_main.fit_width(width);
+  slider(SettingsSlider::WindowWidth).set_position(width);
 
   // The stripe gap, the recording device and the window's place are not defaults to restore.
   for (const SettingsSlider which : {SettingsSlider::Opacity, SettingsSlider::WindowWidth, SettingsSlider::BarWidth,

@@ -1,6 +1,7 @@
 #include "app/program/settings_images.h"
 
 #include "app/program/dialog_parts.h"
+#include "app/program/program_values.h"
 #include "app/program/sketch.h"
 #include "toolkit/base/color.h"
 
@@ -10,15 +11,15 @@ namespace {
 
 using gdip::ARGB;
 
-constexpr ARGB THEME = toolkit::color_to_argb(0x5632E5);
-constexpr ARGB THEME_FADED = toolkit::color_to_argb(0x5632E5, 204);
+constexpr ARGB THEME = toolkit::color_to_argb(THEME_COLOUR);
+constexpr ARGB THEME_FADED = toolkit::color_to_argb(THEME_COLOUR, 204);
 constexpr ARGB WHITE = 0xFFFFFFFF;
 constexpr ARGB BLACK = 0xFF000000;
 constexpr ARGB KEY = 0xFFFF00FF;
-constexpr ARGB RING = toolkit::color_to_argb(0x5632E5, 173);
+constexpr ARGB RING = toolkit::color_to_argb(THEME_COLOUR, 173);
 constexpr ARGB ARROW_GREY = toolkit::color_to_argb(0x616161);
 // The settings window's background, which shows through the tick cut out of a checked box.
-constexpr ARGB WINDOW_DARK = toolkit::color_to_argb(0x222222);
+constexpr ARGB WINDOW_DARK = toolkit::color_to_argb(DARK_BACKGROUND);
 
 constexpr float CHECK_SQUARE = 16;
 constexpr float CHECK_LEFT = 2;

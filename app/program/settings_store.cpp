@@ -9,10 +9,11 @@
 #include <set>
 #include <vector>
 
-#include "app/program/app_state.h"
+#include "app/program/program_values.h"
 #include "platform/shell/private_profile.h"
 #include "platform/shell/special_folders.h"
 #include "platform/win/codepage.h"
+#include "toolkit/core/ini_store.h"
 
 namespace app {
 
@@ -86,7 +87,7 @@ void report_bad_setting(std::string_view section, std::string_view what) {
 }
 
 std::string read_setting(std::string_view section) {
-  std::optional<std::string> value = read_profile_value(program().constants.settings_file, section, kSettingKey);
+  std::optional<std::string> value = read_profile_value(program_values().constants.settings_file, section, kSettingKey);
   if (!value) {
     report_bad_setting(section, "is longer than " + std::to_string(SETTING_VALUE_LIMIT) + " bytes");
     return {};
@@ -95,7 +96,7 @@ std::string read_setting(std::string_view section) {
 }
 
 bool write_setting(std::string_view section, std::string_view text) {
-  const std::string& file = program().constants.settings_file;
+  const std::string& file = program_values().constants.settings_file;
   if (file.empty()) return false;
   const std::string section_text(section);
   const std::string value(text);
@@ -106,6 +107,10 @@ bool write_setting(std::string_view section, std::string_view text) {
 bool read_setting_flag(std::string_view section) { return read_setting(section) == SETTING_TRUE; }
 
 bool background_is_picture() { return read_setting(SETTING_BACK_KIND) == BACKGROUND_PICTURE; }
+
+std::optional<toolkit::Bytes> read_background_picture(std::string_view path) {
+  return toolkit::read_regular_file(path, BACKGROUND_PICTURE_LIMIT);
+}
 
 std::int32_t read_setting_number(std::string_view section, std::int32_t fallback, std::int32_t min,
                                  std::int32_t max) {

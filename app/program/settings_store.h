@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/program/program_values.h"
+#include "toolkit/base/value_records.h"
+
 namespace app {
 
 // The sections.
@@ -54,6 +57,13 @@ bool read_setting_flag(std::string_view section);
 inline constexpr std::string_view BACKGROUND_COLOUR = "1";
 inline constexpr std::string_view BACKGROUND_PICTURE = "2";
 bool background_is_picture();
+// The largest background picture file taken, in bytes (a photograph of many times a screen's
+// pixels is far smaller).
+inline constexpr std::uint64_t BACKGROUND_PICTURE_LIMIT = std::uint64_t{64} * 1024 * 1024;
+// The bytes of the background picture file at `path`: only of a regular file up to
+// BACKGROUND_PICTURE_LIMIT; a device, a FIFO or a larger file gives nothing at once, as a file
+// that cannot be read does.
+std::optional<toolkit::Bytes> read_background_picture(std::string_view path);
 
 // A number setting as a reader may use it: the value is its decimal text (read as a C "atoi"
 // does: leading digits after an optional sign; text that is not a number reads as 0), and an
@@ -62,23 +72,41 @@ bool background_is_picture();
 std::int32_t read_setting_number(std::string_view section, std::int32_t fallback, std::int32_t min,
                                  std::int32_t max);
 
-// The checks the start-up road and the settings window apply to the numbers they read: a bar
-// width or gap outside 1-64 (a bar and its gap then fit the narrowest window, and no sum of them
+// The number settings, each defined once: its section, its default (the look as built and what
+// restore-defaults puts back), the range a stored value must lie in, and, where the settings window
+// has a slider for it, the slider's range and the unit its value label shows. The store, start-up's
+// settings step, the styles and the settings window (its sliders, labels, loading and
+// restore-defaults) all read this table. A value outside its range takes the default: a bar width
+// or gap outside 1-64 (a bar and its gap then fit the narrowest window, and no sum of them
 // overflows), a style outside 1-6, an opacity outside 0-255, a strength outside 1-100 (far above
-// what fills every bar) take the default.
+// what fills every bar), a window width the layout has no room for, colours of more than 24 bits,
+// a stripe gap below 1 (its default 0 leaves the stripes as built).
+struct SliderRange {
+  std::int32_t minimum = 0;
+  std::int32_t maximum = 0;
+  std::string_view unit;
+};
 struct NumberSetting {
   std::string_view section;
   std::int32_t fallback;
   std::int32_t min;
   std::int32_t max;
+  SliderRange slider{};
 };
 inline constexpr std::int32_t NO_UPPER_LIMIT = 0x7FFFFFFF;
 inline constexpr std::int32_t BAR_SPAN_MAX = 64;
-inline constexpr NumberSetting BAR_WIDTH_SETTING{SETTING_BAR_WIDTH, 4, 1, BAR_SPAN_MAX};
-inline constexpr NumberSetting BAR_GAP_SETTING{SETTING_BAR_GAP, 2, 1, BAR_SPAN_MAX};
+inline constexpr std::int32_t COLOUR_MAX = 0xFFFFFF;
+inline constexpr NumberSetting OPACITY_SETTING{SETTING_OPACITY, 240, 0, 255, {1, 255, "%"}};
+inline constexpr NumberSetting WINDOW_WIDTH_SETTING{SETTING_WINDOW_WIDTH, 650, 200, 8192, {400, 900, "px"}};
+inline constexpr NumberSetting BAR_WIDTH_SETTING{SETTING_BAR_WIDTH, 4, 1, BAR_SPAN_MAX, {1, 21, "px"}};
+inline constexpr NumberSetting STRENGTH_SETTING{SETTING_STRENGTH, 1, 1, 100, {1, 50, ""}};
+inline constexpr NumberSetting BAR_GAP_SETTING{SETTING_BAR_GAP, 2, 1, BAR_SPAN_MAX, {1, 20, "px"}};
+inline constexpr NumberSetting STRIPE_GAP_SETTING{SETTING_STRIPE_GAP, 0, 1, 100, {2, 20, "px"}};
 inline constexpr NumberSetting STYLE_SETTING{SETTING_STYLE, 2, 1, 6};
-inline constexpr NumberSetting OPACITY_SETTING{SETTING_OPACITY, 240, 0, 255};
-inline constexpr NumberSetting STRENGTH_SETTING{SETTING_STRENGTH, 1, 1, 100};
+inline constexpr NumberSetting TOP_COLOUR_SETTING{SETTING_TOP_COLOUR, BAR_YELLOW, 0, COLOUR_MAX};
+inline constexpr NumberSetting BOTTOM_COLOUR_SETTING{SETTING_BOTTOM_COLOUR, THEME_COLOUR, 0, COLOUR_MAX};
+inline constexpr NumberSetting PEAK_COLOUR_SETTING{SETTING_PEAK_COLOUR, BAR_YELLOW, 0, COLOUR_MAX};
+inline constexpr NumberSetting BACK_COLOUR_SETTING{SETTING_BACK_COLOUR, DARK_BACKGROUND, 0, COLOUR_MAX};
 std::int32_t read_setting_number(const NumberSetting& setting);
 
 // The value of `key` in `section` of a private-profile file (full ANSI path), read once: empty

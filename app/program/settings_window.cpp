@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "app/program/app_state.h"
-#include "app/program/dialog_parts.h"
+#include <algorithm>
+
 #include "app/program/capture.h"
+#include "app/program/dialog_parts.h"
 #include "app/program/main_window.h"
 #include "app/program/settings_images.h"
 #include "app/program/settings_store.h"
@@ -29,7 +30,7 @@ constexpr std::int32_t OPAQUE = 255;
 constexpr std::int32_t CAPTION_WIDTH = 60;
 constexpr std::int32_t ROW_HEIGHT = 30;
 constexpr std::int32_t VALUE_WIDTH = 80;
-constexpr std::int32_t SWATCH_BORDER = 0x222222;
+constexpr std::int32_t SWATCH_BORDER = SETTINGS_BACKGROUND;
 constexpr std::int32_t SWATCH_CORNER = 10;
 constexpr std::int32_t ROUND_SWATCH_SIZE = 28;
 constexpr std::int32_t BACK_SWATCH_WIDTH = 60;
@@ -43,25 +44,13 @@ constexpr std::int32_t LIST_SCROLL_THICKNESS = 10;
 constexpr std::int32_t LIST_WIDTH_EXTRA = 15;
 constexpr std::int32_t LIST_TEXT_SIZE = 12;
 constexpr std::int32_t RESTORE_TEXT_SIZE = 14;
-constexpr std::int32_t TOP_COLOUR_BUILT = 0x00FFFF;
 
-// A slider's range, its position as built and its setting.
-struct SliderSpec {
-  std::int32_t minimum;
-  std::int32_t maximum;
-  std::int32_t built;
-  std::string_view section;
-  std::string_view unit;
-};
-constexpr std::array<SliderSpec, static_cast<std::size_t>(SettingsSlider::Count)> SLIDERS{{
-    {1, 255, 240, SETTING_OPACITY, "%"},
-    {400, 900, MAIN_WINDOW_WIDTH, SETTING_WINDOW_WIDTH, "px"},
-    {1, 21, BUILT_BAR_WIDTH, SETTING_BAR_WIDTH, "px"},
-    {1, 50, 1, SETTING_STRENGTH, ""},
-    {1, 20, BUILT_BAR_GAP, SETTING_BAR_GAP, "px"},
-    {2, 20, 2, SETTING_STRIPE_GAP, "px"},
-}};
-const SliderSpec& spec_of(SettingsSlider which) { return SLIDERS[static_cast<std::size_t>(which)]; }
+// The setting each slider changes, in the order of SettingsSlider: its range and unit there, and
+// its default, the slider's position as built (within the slider's range).
+constexpr std::array<const NumberSetting*, static_cast<std::size_t>(SettingsSlider::Count)> SLIDERS{
+    &OPACITY_SETTING, &WINDOW_WIDTH_SETTING, &BAR_WIDTH_SETTING, &STRENGTH_SETTING, &BAR_GAP_SETTING,
+    &STRIPE_GAP_SETTING};
+const NumberSetting& spec_of(SettingsSlider which) { return *SLIDERS[static_cast<std::size_t>(which)]; }
 
 // The order in which the loading step reads the sliders' settings.
 constexpr std::array<SettingsSlider, 6> LOAD_ORDER{SettingsSlider::Opacity,  SettingsSlider::WindowWidth,
@@ -70,8 +59,9 @@ constexpr std::array<SettingsSlider, 6> LOAD_ORDER{SettingsSlider::Opacity,  Set
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(SettingsCheck::Count)> CHECK_SETTINGS{
     SETTING_AUTOSTART, SETTING_AUTO_HIDE, SETTING_TOPMOST};
-constexpr std::array<std::string_view, 3> BAR_COLOUR_SETTINGS{SETTING_TOP_COLOUR, SETTING_BOTTOM_COLOUR,
-                                                              SETTING_PEAK_COLOUR};
+// The colours of the top, bottom and overload swatches, in the order of SettingsSwatch.
+constexpr std::array<const NumberSetting*, 3> BAR_COLOUR_SETTINGS{&TOP_COLOUR_SETTING, &BOTTOM_COLOUR_SETTING,
+                                                                 &PEAK_COLOUR_SETTING};
 
 // What a press passes to the control beneath: the hit test skips it.
 void let_presses_through(toolkit::ControlBase& control) { control.draw_flags(true, true); }
@@ -101,7 +91,7 @@ toolkit::ShapeBox::CreateOptions swatch_at(std::int32_t left, std::int32_t top, 
 }  // namespace
 
 std::string slider_value_text(SettingsSlider slider, std::int32_t position) {
-  return std::to_string(position) + std::string(spec_of(slider).unit);
+  return std::to_string(position) + std::string(spec_of(slider).slider.unit);
 }
 
 std::string_view check_setting(SettingsCheck check) { return CHECK_SETTINGS[static_cast<std::size_t>(check)]; }
@@ -109,55 +99,40 @@ std::string_view check_setting(SettingsCheck check) { return CHECK_SETTINGS[stat
 std::string_view slider_setting(SettingsSlider slider) { return spec_of(slider).section; }
 
 SettingsWindow::SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main,
-                               Toast& toast, StyleSettingsView*& style_view)
-    : picker(constants),
-      m_constants(constants),
-      m_capture(capture),
-      m_main(main),
-      m_toast(toast),
-      m_style_view(style_view) {}
+                               Toast& toast)
+    : picker(constants), m_constants(constants), m_capture(capture), m_main(main), m_toast(toast) {}
 
 SettingsWindow::~SettingsWindow() {
   picker.close();
-  if (m_style_view == this) m_style_view = nullptr;
   destroy_remaining_window(window);
 }
 
-bool SettingsWindow::is_open() const {
-  const win::HWND hwnd = window.hwnd();
-  return hwnd != 0 && win::IsWindow(hwnd) != 0;
-}
-
 void SettingsWindow::build() {
-  toolkit::SkinWindow::CreateOptions options = dialog_window_options(SETTINGS_BACKGROUND);
-  options.width = SETTINGS_WIDTH;
-  options.height = SETTINGS_HEIGHT;
-  options.visible = 0;
-  options.caption = std::string(SETTINGS_CAPTION);
-  options.topmost = 0;
-  options.in_taskbar = 1;
-  options.accept_files = 1;
-  // Nothing when the window is still open: the controls below then find theirs and keep them.
-  if (window.create(options) != 0) {
-    toolkit::FontSpec font =
-        toolkit::make_font_spec(m_constants.ui_font_name, WINDOW_TEXT_COLOUR, 0, WINDOW_TEXT_SIZE);
-    toolkit::set_font(window.hwnd(), 0, font);
+  // A window still open is kept: the controls below then find theirs and keep them.
+  if (open_dialog(window,
+                  {.width = SETTINGS_WIDTH,
+                   .height = SETTINGS_HEIGHT,
+                   .caption = std::string(SETTINGS_CAPTION),
+                   .background_colour = SETTINGS_BACKGROUND,
+                   .topmost = 0,
+                   .in_taskbar = 1,
+                   .accept_files = 1,
+                   .text_colour = WINDOW_TEXT_COLOUR,
+                   .text_size = WINDOW_TEXT_SIZE},
+                  m_constants.ui_font_name) == DialogOpening::Failed) {
+    return;
   }
   const win::HWND hwnd = window.hwnd();
-  if (!is_open()) return;
   create_controls(hwnd);
   style_controls();
   bind_handlers();
-  m_style_view = this;
   load_settings();
   window.set_visible(1);
   support::delay_pumping(SETTINGS_SHOW_DELAY_MS);
 }
 
 void SettingsWindow::create_controls(win::HWND hwnd) {
-  const ProgramConstants& c = m_constants;
   const SettingsImages& images = settings_images();
-  const auto theme = static_cast<std::int32_t>(c.theme_color);
 
   const std::int32_t strip = title_strip.create(
       hwnd, {.place = {.left = 0, .top = 0, .width = TITLE_STRIP_WIDTH, .height = TITLE_STRIP_HEIGHT},
@@ -196,13 +171,16 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
   captions[0].create(hwnd, caption_at(58, headings[1].top() + 40, "顶部色"));
   const std::int32_t colour_row = captions[0].top();
   swatch(SettingsSwatch::Top).create(hwnd, swatch_at(captions[0].left() + 57, colour_row, ROUND_SWATCH_SIZE,
-                                                     toolkit::SHAPE_ELLIPSE, TOP_COLOUR_BUILT, SWATCH_BORDER));
+                                                     toolkit::SHAPE_ELLIPSE, TOP_COLOUR_SETTING.fallback,
+                                                     SWATCH_BORDER));
   captions[1].create(hwnd, caption_at(swatch(SettingsSwatch::Top).left() + 55, colour_row, "底部色"));
   swatch(SettingsSwatch::Bottom).create(hwnd, swatch_at(captions[1].left() + 57, colour_row, ROUND_SWATCH_SIZE,
-                                                        toolkit::SHAPE_ELLIPSE, theme, SWATCH_BORDER));
+                                                        toolkit::SHAPE_ELLIPSE, BOTTOM_COLOUR_SETTING.fallback,
+                                                        SWATCH_BORDER));
   captions[2].create(hwnd, caption_at(swatch(SettingsSwatch::Bottom).left() + 55, colour_row, "过载色"));
   swatch(SettingsSwatch::Overload).create(hwnd, swatch_at(captions[2].left() + 57, colour_row, ROUND_SWATCH_SIZE,
-                                                          toolkit::SHAPE_ELLIPSE, TOP_COLOUR_BUILT, SWATCH_BORDER));
+                                                          toolkit::SHAPE_ELLIPSE, PEAK_COLOUR_SETTING.fallback,
+                                                          SWATCH_BORDER));
 
   // The background: a colour or a picture, the chosen one marked.
   captions[3].create(hwnd, caption_at(45, captions[2].top() + 50, "频谱背景"));
@@ -210,7 +188,7 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
   toolkit::ShapeBox& colour_swatch = swatch(SettingsSwatch::BackColour);
   toolkit::ShapeBox& picture_swatch = swatch(SettingsSwatch::BackPicture);
   colour_swatch.create(hwnd, swatch_at(115, back_row, BACK_SWATCH_WIDTH, toolkit::SHAPE_ROUNDED_RECTANGLE,
-                                       SETTINGS_BACKGROUND, 0));
+                                       BACK_COLOUR_SETTING.fallback, 0));
   picture_swatch.create(hwnd, swatch_at(colour_swatch.left() + 85, back_row, BACK_SWATCH_WIDTH,
                                         toolkit::SHAPE_ROUNDED_RECTANGLE, SETTINGS_BACKGROUND, 0));
   picture_caption.create(hwnd, {.place = {.parent = picture_swatch.get_index(), .width = BACK_SWATCH_WIDTH,
@@ -244,11 +222,11 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
 
 void SettingsWindow::create_sliders_and_lists(win::HWND hwnd) {
   const auto make_slider = [&](SettingsSlider which, std::int32_t left, std::int32_t top, std::int32_t width) {
-    const SliderSpec& s = spec_of(which);
+    const SliderRange& range = spec_of(which).slider;
     slider(which).create(hwnd, {.place = {.left = left, .top = top, .width = width, .height = ROW_HEIGHT},
-                                .minimum = s.minimum,
-                                .maximum = s.maximum,
-                                .position = s.built,
+                                .minimum = range.minimum,
+                                .maximum = range.maximum,
+                                .position = std::clamp(spec_of(which).fallback, range.minimum, range.maximum),
                                 .margin = SLIDER_MARGIN});
   };
   const auto make_value = [&](SettingsSlider which, std::int32_t left) {
@@ -328,30 +306,28 @@ void SettingsWindow::style_controls() {
 }
 
 void SettingsWindow::bind_handlers() {
-  const support::Routine on_down =
-      support::make_routine([this](win::HWND hwnd, std::int32_t control) { on_click(hwnd, control); });
-  close_button.set_left_down_handler(on_down);
-  restore_button.set_left_down_handler(on_down);
-  for (toolkit::ShapeBox& s : swatches) s.set_left_down_handler(on_down);
-  const support::Routine on_clicked =
-      support::make_routine([this](win::HWND hwnd, std::int32_t control) { on_check(hwnd, control); });
-  for (toolkit::CheckBox& box : checks) box.set_click_handler(on_clicked);
-  // Keys move a slider as the mouse does: both are applied and stored.
-  const support::Routine on_moved = support::make_routine(
-      [this](win::HWND hwnd, std::int32_t control, std::int32_t position) { on_slider(hwnd, control, position); });
-  for (toolkit::TrackBar& s : sliders) {
-    s.set_track_event(on_moved);
-    s.set_change_event(on_moved);
+  // The buttons and swatches act when the left button goes down on them.
+  when_pressed(close_button, [this] { close(); });
+  when_pressed(restore_button, [this] { restore_defaults(); });
+  when_pressed(swatch(SettingsSwatch::BackPicture), [this] { choose_picture(); });
+  for (const SettingsSwatch which :
+       {SettingsSwatch::Top, SettingsSwatch::Bottom, SettingsSwatch::Overload, SettingsSwatch::BackColour}) {
+    when_pressed(swatch(which), [this, which] { open_picker(which); });
   }
-  const support::Routine on_picked = support::make_routine(
-      [](win::HWND hwnd, std::int32_t control, std::int32_t item) { on_style_or_device_menu(hwnd, control, item); });
-  style_list.set_select_event(on_picked);
-  device_list.set_select_event(on_picked);
-  // The picker goes with the window, and the styles stop showing anything here.
-  window.set_closed_handler(support::make_routine([this](win::HWND) {
-    picker.close();
-    if (m_style_view == this) m_style_view = nullptr;
-  }));
+  for (std::size_t n = 0; n < checks.size(); ++n) {
+    const auto which = static_cast<SettingsCheck>(n);
+    checks[n].when_toggled([this, which](bool on) { apply_check(which, on); });
+  }
+  // Keys move a slider as the mouse does: both are applied and stored.
+  for (std::size_t n = 0; n < sliders.size(); ++n) {
+    const auto which = static_cast<SettingsSlider>(n);
+    sliders[n].when_tracked([this, which](std::int32_t position) { apply_slider(which, position); });
+    sliders[n].when_stepped([this, which](std::int32_t position) { apply_slider(which, position); });
+  }
+  style_list.when_selected([this](std::int32_t item) { apply_style(item); });
+  device_list.when_selected([](std::int32_t item) { choose_device_from_list(item); });
+  // The picker goes with the window.
+  window.set_closed_handler(support::make_routine([this] { picker.close(); }));
 }
 
 void SettingsWindow::load_settings() {
@@ -359,30 +335,31 @@ void SettingsWindow::load_settings() {
   for (std::size_t n = 0; n < checks.size(); ++n) {
     checks[n].checked(read_setting_flag(CHECK_SETTINGS[n]) ? 1 : 0, true);
   }
-  for (std::size_t n = 0; n < BAR_COLOUR_SETTINGS.size(); ++n) {
-    if (!read_setting(BAR_COLOUR_SETTINGS[n]).empty()) {
-      swatches[n].set_back_colour(read_setting_number(BAR_COLOUR_SETTINGS[n], swatches[n].back_colour(), 0, 0xFFFFFF));
+  // A colour that is none shows as the swatch shows it now.
+  const auto show_stored_colour = [](toolkit::ShapeBox& s, const NumberSetting& colour) {
+    if (!read_setting(colour.section).empty()) {
+      s.set_back_colour(read_setting_number(colour.section, s.back_colour(), colour.min, colour.max));
     }
-  }
+  };
+  for (std::size_t n = 0; n < BAR_COLOUR_SETTINGS.size(); ++n) show_stored_colour(swatches[n], *BAR_COLOUR_SETTINGS[n]);
   const bool picture = background_is_picture();
   if (picture) {
     const std::string path = read_setting(SETTING_BACK_PICTURE);
     // A file that cannot be read shows no picture.
     if (!path.empty()) {
-      swatch(SettingsSwatch::BackPicture).set_image(toolkit::read_whole_file(path).value_or(toolkit::Bytes{}));
+      swatch(SettingsSwatch::BackPicture).set_image(read_background_picture(path).value_or(toolkit::Bytes{}));
     }
-  } else if (!read_setting(SETTING_BACK_COLOUR).empty()) {
-    toolkit::ShapeBox& s = swatch(SettingsSwatch::BackColour);
-    s.set_back_colour(read_setting_number(SETTING_BACK_COLOUR, s.back_colour(), 0, 0xFFFFFF));
+  } else {
+    show_stored_colour(swatch(SettingsSwatch::BackColour), BACK_COLOUR_SETTING);
   }
   show_background_kind(picture);
   fill_lists();
   show_grid_controls(is_grid_style(style_list.current()));
   for (const SettingsSlider which : LOAD_ORDER) {
-    const SliderSpec& s = spec_of(which);
+    const NumberSetting& s = spec_of(which);
     if (!read_setting(s.section).empty()) {
       // A number beyond the range shows at its end; one that is no number at all at the minimum.
-      slider(which).set_position(read_setting_number(s.section, s.minimum, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
+      slider(which).set_position(read_setting_number(s.section, s.slider.minimum, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
     }
   }
   for (std::size_t n = 0; n < sliders.size(); ++n) show_value(static_cast<SettingsSlider>(n));
@@ -391,7 +368,7 @@ void SettingsWindow::load_settings() {
 void SettingsWindow::fill_lists() {
   style_list.clear();
   for (const std::string_view name : STYLE_NAMES) style_list.add_item(std::string(name));
-  style_list.current(read_setting(SETTING_STYLE).empty() ? DEFAULT_STYLE : read_setting_number(STYLE_SETTING));
+  style_list.current(read_setting_number(STYLE_SETTING));
 
   device_list.clear();
   for (const std::string& name : recording_device_names()) device_list.add_item(name);
@@ -411,15 +388,7 @@ void SettingsWindow::show_background_kind(bool picture) {
   picture_mark.set_visible(picture ? 1 : 0);
 }
 
-SettingsList SettingsWindow::list_of(win::HWND hwnd, std::int32_t control_id) const {
-  if (!is_open() || hwnd != window.hwnd() || control_id == 0) return SettingsList::None;
-  if (control_id == style_list.get_index()) return SettingsList::Style;
-  if (control_id == device_list.get_index()) return SettingsList::Device;
-  return SettingsList::None;
-}
-
 void SettingsWindow::show_grid_controls(bool grid) {
-  if (!is_open()) return;
   const std::int32_t in_grid = grid ? 1 : 0;
   const std::int32_t otherwise = grid ? 0 : 1;
   swatch(SettingsSwatch::BackPicture).set_visible(otherwise);
@@ -431,13 +400,10 @@ void SettingsWindow::show_grid_controls(bool grid) {
 }
 
 void SettingsWindow::show_colours(std::uint32_t top, std::uint32_t bottom) {
-  if (!is_open()) return;
   swatch(SettingsSwatch::Top).set_back_colour(static_cast<std::int32_t>(top));
   swatch(SettingsSwatch::Bottom).set_back_colour(static_cast<std::int32_t>(bottom));
 }
 
-void SettingsWindow::show_current_style(std::int32_t style) {
-  if (is_open()) style_list.current(style);
-}
+void SettingsWindow::show_current_style(std::int32_t style) { style_list.current(style); }
 
 }  // namespace app

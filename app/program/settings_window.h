@@ -12,9 +12,10 @@
 // and shows it. The close button closes it; the next build() makes everything anew, centred again.
 //
 // The window owns the colour picker it opens from its colour swatches: a pick is applied and
-// stored here (apply_picked_colour); the picker closes with the window. While the window is open
-// it is the styles' view of the settings (spectrum_styles.h): a style applied from anywhere shows
-// its controls and colours here. The two lists report to on_style_or_device_menu.
+// stored here (apply_picked_colour); the picker closes with the window. Each control is bound to
+// what it does (bind_handlers): the style list picks a style (spectrum_styles.h), which the window
+// shows on its own controls as the styles' view of the settings, and the device list records
+// from the device picked.
 //
 // Written as main_window.h describes; the handlers are in settings_handlers.cpp.
 // User-interface thread only.
@@ -27,6 +28,7 @@
 #include <string_view>
 
 #include "app/program/colour_picker.h"
+#include "app/program/program_values.h"
 #include "app/spectrum/spectrum_styles.h"
 #include "platform/win/types.h"
 #include "toolkit/controls/check_box.h"
@@ -47,7 +49,7 @@ class Toast;
 inline constexpr std::int32_t SETTINGS_WIDTH = 550;
 inline constexpr std::int32_t SETTINGS_HEIGHT = 670;
 inline constexpr std::string_view SETTINGS_CAPTION = "设置";
-inline constexpr std::int32_t SETTINGS_BACKGROUND = 0x222222;
+inline constexpr std::int32_t SETTINGS_BACKGROUND = DARK_BACKGROUND;
 // Shown after this wait, in which window messages go on being handled.
 inline constexpr double SETTINGS_SHOW_DELAY_MS = 150;
 
@@ -78,32 +80,24 @@ std::string_view slider_setting(SettingsSlider slider);
 class SettingsWindow : public StyleSettingsView {
  public:
   // The references outlive the window: they are the Program's, as the window is. The strength is
-  // the capture's; the toast says why a change is refused; `style_view` is where the styles find
-  // their view of the settings, this window while it is open.
-  SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main, Toast& toast,
-                 StyleSettingsView*& style_view);
+  // the capture's; the toast says why a change is refused.
+  SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main, Toast& toast);
   ~SettingsWindow() override;
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
 
   void build();
-  // Whether the window is there (built and not closed).
-  bool is_open() const;
   // Brings every control in line with the settings file; writes nothing.
   void load_settings();
 
-  // The controls' routines, as the toolkit calls them; each acts only for its own controls.
-  // Left button down on the close and restore buttons and the swatches.
-  void on_click(win::HWND hwnd, std::int32_t control);
-  // A check box was clicked (its state already flipped).
-  void on_check(win::HWND hwnd, std::int32_t control);
-  // A slider moved to `position`, by the mouse or by a key.
-  void on_slider(win::HWND hwnd, std::int32_t control, std::int32_t position);
-  // The picker's pick: applied live and stored.
+  // The picker's pick: applied live and stored; nothing once the window has closed.
   void apply_picked_colour(EditedColour edited, std::int32_t colour);
+  // Item `item` of the list numbered `control` of window `hwnd` was picked, as the lists' entry
+  // (on_style_or_device_menu) passes it: the style list's item picks a style, the device list's
+  // a device; nothing for a closed window or another control.
+  void on_list_pick(win::HWND hwnd, std::int32_t control, std::int32_t item);
 
-  // StyleSettingsView: what the styles show here while the window is open.
-  SettingsList list_of(win::HWND window, std::int32_t control_id) const override;
+  // StyleSettingsView: what a style picked here shows on the window.
   void show_grid_controls(bool grid) override;
   void show_colours(std::uint32_t top, std::uint32_t bottom) override;
   void show_current_style(std::int32_t style) override;
@@ -148,20 +142,20 @@ class SettingsWindow : public StyleSettingsView {
   // theme colour, the other in black, and the chosen one's mark shown.
   void show_background_kind(bool picture);
 
+  // What the controls do, each bound to its own control.
   void close();
   void restore_defaults();
   void choose_picture();
   void open_picker(SettingsSwatch which);
   void apply_check(SettingsCheck which, bool on);
   void apply_slider(SettingsSlider which, std::int32_t position);
-  void set_bar_colours(EditedColour edited, std::int32_t colour);
+  void apply_style(std::int32_t item);
   void set_background_colour(std::int32_t colour, bool grid);
 
   const ProgramConstants& m_constants;
   CaptureValues& m_capture;
   MainWindow& m_main;
   Toast& m_toast;
-  StyleSettingsView*& m_style_view;
 };
 
 }  // namespace app

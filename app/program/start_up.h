@@ -3,14 +3,15 @@
 // start_up, in this order: the constants; the remote configuration on a worker thread, waited for
 // while window messages keep being processed (bounded by its requests' own time-outs, see
 // remote_config.h); the main window; the version check, which hands over to the updater only for
-// a usable offer of a newer version (update_is_offered); otherwise, and whenever the updater
+// a usable offer of a newer version (update_is_offered) from a source it can trust; otherwise, and whenever the updater
 // returns, the settings, capture and timers; then the message loop in its main-window mode.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "app/program/app_state.h"
+#include "app/program/offer_checks.h"
+#include "app/program/program_values.h"
 #include "platform/win/types.h"
 
 namespace app {
@@ -42,17 +43,12 @@ void program_exit_handler();
 int start_up();
 int start_up(const StartUpSteps& steps);
 
-// Whether `announced` is a later version than `own`. Versions are dotted numbers, compared part
-// by part as whole numbers, a missing part counting as 0: "1.01" and "1.1" are the same version,
-// "1.10" is later than both and than "1.2" (10 > 2). Anything else (empty, letters, spaces, empty
-// parts) is no version, and never later.
-bool version_is_newer(const std::string& announced, const std::string& own);
-// Whether `url` is an https address with a host: the scheme in any case, something after it that
-// does not start with a slash, and no blank or control character anywhere.
-bool is_https_address(const std::string& url);
 // Whether start-up hands over to the updater: the notice succeeded, the configuration reply was
 // read whole, the announced version is later than the program's own and the download address is
-// an https address.
+// an https address. Start-up then also asks where the offer came from (offer_source_refusal,
+// self_update.h): an offer carried by a configuration that did not come over https, or for a
+// host that is neither the service's nor a listed update host, is not acted on, and a line on
+// stderr says why.
 bool update_is_offered(const RemoteConfig& remote, const std::string& own_version);
 
 }  // namespace app

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/program/app_state.h"
-#include "app/program/main_window.h"
+#include "app/program/dialog_parts.h"
+#include "app/program/program_values.h"
 #include "app/program/sketch.h"
 #include "platform/win/user.h"
 #include "support/threads.h"
@@ -133,7 +133,5 @@ void Toast::build(const std::string& text) {
                      .image = warning_icon(),
                      .mode = toolkit::PICTURE_STRETCHED});
 }
-
-void show_toast(std::string_view text) { program().toast.show(text); }
 
 }  // namespace app

@@ -57,7 +57,7 @@ class Toast {
 };
 
 // Shows a toast on the program's toast window (program().toast), for code that is not itself a
-// window object holding the toast.
+// window object holding the toast (one of the program's entries, secondary_windows.cpp).
 void show_toast(std::string_view text);
 
 }  // namespace app

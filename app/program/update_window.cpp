@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/program/app_state.h"
 #include "app/program/dialog_parts.h"
-#include "app/program/main_window.h"
-#include "support/invoke.h"
+#include "app/program/program_values.h"
 #include "support/threads.h"
 #include "toolkit/render/drop_shadow.h"
 #include "toolkit/window/window_commands.h"
@@ -36,6 +34,18 @@ std::string_view update_failure_text(UpdateResult result) {
       return "已是最新版本";
     case UpdateResult::NotHttps:
       return "升级地址不是安全的https地址";
+    case UpdateResult::NonAsciiAddress:
+      return "升级地址含有非ASCII字符";
+    case UpdateResult::UntrustedOffer:
+      return "升级信息不是通过https取得的";
+    case UpdateResult::ForeignHost:
+      return "升级地址不在允许的主机上";
+    case UpdateResult::RefusedBefore:
+      return "此版本上次下载有误，不再下载";
+    case UpdateResult::UnderWay:
+      return "另一个程序正在升级";
+    case UpdateResult::AlreadyReplaced:
+      return "程序已被升级，请重新启动程序";
     case UpdateResult::FolderNotWritable:
       return "程序目录不可写，请用系统的软件包升级";
     case UpdateResult::NoConnection:
@@ -44,6 +54,12 @@ std::string_view update_failure_text(UpdateResult result) {
       return "升级服务器没有提供新版本";
     case UpdateResult::Incomplete:
       return "新版本下载不完整";
+    case UpdateResult::TooLarge:
+      return "新版本文件过大";
+    case UpdateResult::TimedOut:
+      return "下载超时";
+    case UpdateResult::NotWritten:
+      return "无法写入新版本文件";
     case UpdateResult::NotExecutable:
       return "下载的文件不是本机的程序";
     case UpdateResult::WrongVersion:
@@ -51,9 +67,23 @@ std::string_view update_failure_text(UpdateResult result) {
     case UpdateResult::NotReplaced:
       return "无法替换程序文件";
     case UpdateResult::NotStarted:
-      return "新版本已安装，请重新启动程序";
+      return "新版本无法启动，已恢复原程序";
   }
   return {};
+}
+
+UpdateOffer announced_offer(const RemoteConfig& remote, const ProgramConstants& constants) {
+  return {.version = remote.latest_version,
+          .url = remote.update_url,
+          .secure_service_url = remote.secure_service_url,
+          .update_hosts = constants.update_hosts};
+}
+
+UpdateSystem program_update_system(const ProgramConstants& constants) {
+  UpdateSystem system = running_process();
+  if (!constants.settings_folder.empty())
+    system.refused_offers_file = constants.settings_folder + std::string(UPDATE_REFUSED_FILE_NAME);
+  return system;
 }
 
 UpdateWindow::UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote)
@@ -67,13 +97,13 @@ void UpdateWindow::set_process(UpdateSystem system, std::function<void()> end_pr
 }
 
 UpdateResult UpdateWindow::run() {
-  if (!m_system) set_process(running_process(), [] { std::exit(0); });
+  if (!m_system) set_process(program_update_system(m_constants), [] { std::exit(0); });
   build();
   m_stage = Stage::Downloading;
   m_stop_asked = false;
   const UpdateResult result =
-      install_update({.version = m_remote.latest_version, .url = m_remote.update_url}, m_constants.app_version,
-                     *m_system, [this](std::int64_t done, std::int64_t total) { return on_progress(done, total); });
+      install_update(announced_offer(m_remote, m_constants), m_constants.app_version, *m_system,
+                     [this](std::int64_t done, std::int64_t total) { return on_progress(done, total); });
   if (result == UpdateResult::HandedOver || result == UpdateResult::Abandoned) {
     m_stage = Stage::Idle;
     end_process();
@@ -84,19 +114,20 @@ UpdateResult UpdateWindow::run() {
 }
 
 void UpdateWindow::build() {
-  const std::string caption = m_constants.product_title + std::string(UPDATE_CAPTION_SUFFIX);
-  toolkit::SkinWindow::CreateOptions options = dialog_window_options(BACKGROUND_COLOUR);
-  options.width = UPDATE_WIDTH;
-  options.height = UPDATE_HEIGHT;
-  options.visible = 1;
-  options.caption = caption;
-  options.background_image = dialog_images().update_picture;
-  options.topmost = 1;
-  options.in_taskbar = 1;
-  window.create(options);  // nothing when the window is still open
+  // A window still open (after a refusal) is kept, with its controls.
+  if (open_dialog(window,
+                  {.width = UPDATE_WIDTH,
+                   .height = UPDATE_HEIGHT,
+                   .caption = m_constants.product_title + std::string(UPDATE_CAPTION_SUFFIX),
+                   .background_colour = BACKGROUND_COLOUR,
+                   .background_image = dialog_images().update_picture,
+                   .visible = 1,
+                   .topmost = 1,
+                   .in_taskbar = 1},
+                  m_constants.ui_font_name) == DialogOpening::Failed) {
+    return;
+  }
   const win::HWND hwnd = window.hwnd();
-  if (hwnd == 0) return;
-  set_dialog_font(hwnd, m_constants.ui_font_name);
   toolkit::set_window_shadow(hwnd, 0, SHADOW_SIZE, SHADOW_ALPHA);
   window.set_visible(1);
 
@@ -109,8 +140,7 @@ void UpdateWindow::build() {
   version_line.set_bounds(VERSION_PLACE.left, VERSION_PLACE.top, VERSION_PLACE.width, VERSION_PLACE.height);
   version_line.set_text(version);
   create_close_button(close_button, hwnd, 362, 15);
-  close_button.set_left_down_handler(support::make_routine(
-      [this](win::HWND hwnd_down, std::int32_t control) { on_close_down(hwnd_down, control); }));
+  when_pressed(close_button, [this] { on_close(); });
   progress.create(hwnd, {.place = {.left = 0, .top = 235, .width = UPDATE_WIDTH, .height = 5},
                          .minimum = 0,
                          .maximum = 100,
@@ -134,8 +164,7 @@ bool UpdateWindow::on_progress(std::int64_t done, std::int64_t total) {
   return !m_stop_asked;
 }
 
-void UpdateWindow::on_close_down(win::HWND hwnd, std::int32_t control) {
-  if (hwnd != window.hwnd() || control == 0 || control != close_button.get_index()) return;
+void UpdateWindow::on_close() {
   if (m_stage == Stage::Downloading) {
     m_stop_asked = true;
   } else {

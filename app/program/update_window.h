@@ -42,6 +42,12 @@ inline constexpr std::int32_t UPDATE_PROGRESS_START = 5;
 // What the window says when the update does not go ahead (empty for HandedOver).
 std::string_view update_failure_text(UpdateResult result);
 
+// The offer the remote configuration carries, with where it came from and the program's own list
+// of update hosts.
+UpdateOffer announced_offer(const RemoteConfig& remote, const ProgramConstants& constants);
+// The running process as the updater sees it, remembering refused offers in the settings folder.
+UpdateSystem program_update_system(const ProgramConstants& constants);
+
 class UpdateWindow {
  public:
   // The references outlive the window: they are the Program's, as the window is.
@@ -55,11 +61,11 @@ class UpdateWindow {
 
   // What run() touches of the process: its file, arguments and the new program's start, and how it
   // ends (std::exit(0): the program's exit handler releases its windows and icon). Until set, the
-  // running process's.
+  // running process's (program_update_system).
   void set_process(UpdateSystem system, std::function<void()> end_process);
 
-  // The close button's left-button-down routine.
-  void on_close_down(win::HWND hwnd, std::int32_t control);
+  // The close button: during the download it asks to stop; otherwise it closes the window.
+  void on_close();
   // After every block: with a known length, puts the bar at done * 100 / total (truncated; without
   // one it stays where it is), handles the waiting window messages; false once the close button
   // asked to stop.

@@ -4,8 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program/app_state.h"
-#include "app/program/capture.h"
+#include "app/program/main_window.h"
 #include "app/program/settings_store.h"
 #include "app/program/toast.h"
 #include "toolkit/base/color.h"
@@ -28,25 +27,15 @@ constexpr std::array<SpectrumStyle, STYLE_COUNT> STYLES{{
     {ONE_WAY_HEIGHT, 0, true, true},                // 6 one-way grid
 }};
 
-// The top bar colour when none is stored (0x00BBGGRR, yellow).
-constexpr std::uint32_t DEFAULT_TOP_COLOUR = 0x00FFFF;
 constexpr std::int32_t OPAQUE = 255;
-constexpr const char* GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
 
-// A stored colour (0x00BBGGRR), or the fallback when none is stored or it is no colour.
-std::uint32_t stored_colour(std::string_view section, std::uint32_t fallback) {
-  return static_cast<std::uint32_t>(
-      read_setting_number(section, static_cast<std::int32_t>(fallback), 0, 0xFFFFFF));
+// A stored colour (0x00BBGGRR), or its default when none is stored or it is no colour.
+std::uint32_t stored_colour(const NumberSetting& setting) {
+  return static_cast<std::uint32_t>(read_setting_number(setting));
 }
 
 // The stored style, 1..STYLE_COUNT; an empty or unknown one is the default style.
 std::int32_t stored_style() { return read_setting_number(STYLE_SETTING); }
-
-void apply(const SpectrumStyle& s) { apply_spectrum_style(s.upper_height, s.lower_height, s.grid, s.gradient); }
-
-void set_window_opacity(std::int32_t opacity) {
-  toolkit::set_background_image(program().main.window, {.opacity = opacity});
-}
 
 }  // namespace
 
@@ -57,18 +46,18 @@ SpectrumStyle spectrum_style(std::int32_t number) {
   return STYLES[static_cast<std::size_t>((known ? number : DEFAULT_STYLE) - 1)];
 }
 
-void apply_spectrum_style(std::int32_t upper_height, std::int32_t lower_height, bool grid, bool gradient) {
-  Program& p = program();
-  MainWindow& main = p.main;
-  main.spectrum_controls[0].set_height(upper_height);
-  main.spectrum_controls[1].set_height(lower_height);
+void apply_spectrum_style(MainWindow& main, StyleSettingsView* view, const SpectrumStyle& style) {
+  const bool grid = style.grid;
+  const bool gradient = style.gradient;
+  main.spectrum_controls[0].set_height(style.upper_height);
+  main.spectrum_controls[1].set_height(style.lower_height);
 
-  if (p.style_settings != nullptr) p.style_settings->show_grid_controls(grid);
+  if (view != nullptr) view->show_grid_controls(grid);
   if (grid) {
-    set_window_opacity(OPAQUE);
+    toolkit::set_background_image(main.window, {.opacity = OPAQUE});
   } else if (!read_setting(SETTING_OPACITY).empty()) {
     // An opacity outside 0..255 in the file gives the default one.
-    set_window_opacity(read_setting_number(OPACITY_SETTING));
+    toolkit::set_background_image(main.window, {.opacity = read_setting_number(OPACITY_SETTING)});
   }
 
   // The stripes take the window's background, so they cut the bars into cells.
@@ -80,8 +69,8 @@ void apply_spectrum_style(std::int32_t upper_height, std::int32_t lower_height, 
     stripe.set_second_colour(opacity);
   }
 
-  const std::uint32_t top = stored_colour(SETTING_TOP_COLOUR, DEFAULT_TOP_COLOUR);
-  const std::uint32_t bottom = stored_colour(SETTING_BOTTOM_COLOUR, p.constants.theme_color);
+  const std::uint32_t top = stored_colour(TOP_COLOUR_SETTING);
+  const std::uint32_t bottom = stored_colour(BOTTOM_COLOUR_SETTING);
   const gdip::ARGB top_argb = toolkit::color_to_argb(top, OPAQUE);
   const gdip::ARGB bottom_argb = toolkit::color_to_argb(bottom, OPAQUE);
   if (gradient) {
@@ -92,31 +81,21 @@ void apply_spectrum_style(std::int32_t upper_height, std::int32_t lower_height, 
   } else {
     for (SpectrumBars& bars : main.spectrum_controls) bars.set_style({.top_colour = top_argb, .bottom_colour = top_argb});
   }
-  if (p.style_settings != nullptr) p.style_settings->show_colours(top, gradient ? bottom : top);
+  if (view != nullptr) view->show_colours(top, gradient ? bottom : top);
 }
 
-void apply_stored_style() { apply(spectrum_style(stored_style())); }
+void apply_stored_style(MainWindow& main) { apply_spectrum_style(main, nullptr, spectrum_style(stored_style())); }
 
-void on_style_or_device_menu(win::HWND window, std::int32_t control_id, std::int32_t item) {
-  StyleSettingsView* view = program().style_settings;
-  const SettingsList list = view != nullptr ? view->list_of(window, control_id) : SettingsList::None;
-  if (list == SettingsList::Style) {
-    if (is_grid_style(item) && background_is_picture()) {
-      show_toast(GRID_NEEDS_COLOUR_TEXT);
-      view->show_current_style(stored_style());
-      return;
-    }
-    // The list has only the six styles: any other item is neither applied nor stored.
-    if (item < 1 || item > STYLE_COUNT) return;
-    apply(spectrum_style(item));
-    write_setting(SETTING_STYLE, std::to_string(item));
-  } else if (list == SettingsList::Device) {
-    choose_device_from_list(item);
+void pick_style(MainWindow& main, Toast& toast, StyleSettingsView& view, std::int32_t item) {
+  if (is_grid_style(item) && background_is_picture()) {
+    toast.show(GRID_NEEDS_COLOUR_TEXT);
+    view.show_current_style(stored_style());
+    return;
   }
-}
-
-void on_style_or_device_menu_entry(win::HWND window, std::int32_t control_id, std::int32_t item) {
-  on_style_or_device_menu(window, control_id, item);
+  // The list has only the six styles: any other item is neither applied nor stored.
+  if (item < 1 || item > STYLE_COUNT) return;
+  apply_spectrum_style(main, &view, spectrum_style(item));
+  write_setting(SETTING_STYLE, std::to_string(item));
 }
 
 }  // namespace app

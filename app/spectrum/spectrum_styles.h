@@ -1,5 +1,5 @@
-// The six spectrum styles, and the selection routine of the settings window's style and
-// recording-device lists.
+// The six spectrum styles: what each does to the main window, and what a pick from the settings
+// window's style list does.
 //
 // A style is the heights of the two bar controls (two-way: upward bars over hanging ones; one-way:
 // the hanging control 0 pixels high), whether the 45 grid stripes cut the bars into cells, and
@@ -8,14 +8,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "app/program/settings_store.h"
 #include "platform/win/types.h"
 
 namespace app {
 
+class MainWindow;
+class Toast;
+
 // The number of styles; a stored style outside 1..STYLE_COUNT is the default one.
-inline constexpr std::int32_t STYLE_COUNT = 6;
-inline constexpr std::int32_t DEFAULT_STYLE = 2;
+inline constexpr std::int32_t STYLE_COUNT = STYLE_SETTING.max;
+inline constexpr std::int32_t DEFAULT_STYLE = STYLE_SETTING.fallback;
+// What the toast says when a grid style is refused over a background picture.
+inline constexpr std::string_view GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
 
 // A style's values.
 struct SpectrumStyle {
@@ -29,17 +36,12 @@ SpectrumStyle spectrum_style(std::int32_t number);
 // Whether style n (1..STYLE_COUNT) cuts the bars with the grid stripes; false for any other n.
 bool is_grid_style(std::int32_t number);
 
-// Which of the settings window's lists a control is.
-enum class SettingsList { None, Style, Device };
-
-// What the styles show on the settings window: its controls that belong only to some styles, its
-// colour swatches and its two lists. The settings window puts one into program().style_settings
-// while it exists; without one, the styles change only the main window and its controls.
+// What a style shows on the settings window while it is open: its controls that belong only to
+// some styles, its colour swatches and its style list. The settings window is the one; it hands
+// itself to the styles it applies.
 class StyleSettingsView {
  public:
   virtual ~StyleSettingsView() = default;
-  // Which list the control `control_id` of `window` is.
-  virtual SettingsList list_of(win::HWND window, std::int32_t control_id) const = 0;
   // Grid styles show the stripe-gap slider with its caption and value label and hide the
   // background-picture swatch, the opacity slider and its value label; the other styles the
   // other way round.
@@ -50,16 +52,21 @@ class StyleSettingsView {
   virtual void show_current_style(std::int32_t style) = 0;
 };
 
-// Heights of the upper and lower bars, grid stripes shown, gradient bars.
-void apply_spectrum_style(std::int32_t upper_height, std::int32_t lower_height, bool grid,
-                          bool gradient);
-// Applies the stored style number (1..6; anything else is style 2).
-void apply_stored_style();
-// Item `item` (1-based) of the style list or the device list was picked. A grid style is refused
-// with a toast while the background is a picture; any other style is applied and stored. A device
-// is recorded from and stored. Other controls change nothing.
+// Applies a style to the main window: the bars' heights, the grid stripes shown, gradient or solid
+// bars in the stored colours; shown on `view` when one is given.
+void apply_spectrum_style(MainWindow& main, StyleSettingsView* view, const SpectrumStyle& style);
+// Applies the stored style (1..6; anything else is style 2) to the main window.
+void apply_stored_style(MainWindow& main);
+// Item `item` (1-based) of the style list was picked: a grid style is refused with a toast while
+// the background is a picture (the list shows the stored style again); any other of the six is
+// applied, shown on `view` and stored; other items change nothing.
+void pick_style(MainWindow& main, Toast& toast, StyleSettingsView& view, std::int32_t item);
+
+// The entries of the settings window's style and device lists for code that knows a list only by
+// its window and control number: item `item` (1-based) of that list was picked. One line each into
+// the settings window (settings_window.h); nothing when it is not open or the control is neither
+// list. Defined with the program's entries (secondary_windows.cpp).
 void on_style_or_device_menu(win::HWND window, std::int32_t control_id, std::int32_t item);
-// The list's selection routine as the drop-down list calls it.
 void on_style_or_device_menu_entry(win::HWND window, std::int32_t control_id, std::int32_t item);
 
 }  // namespace app

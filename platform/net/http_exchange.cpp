@@ -187,8 +187,8 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   if (request.cookie_engine) curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");
 
-  // Only the proxy the caller names: never one from the environment.
-  curl_easy_setopt(c, CURLOPT_PROXY, request.proxy.c_str());
+  // Only the proxy the caller names, or, when the caller asks for it, the environment's.
+  if (!request.proxy.empty() || !request.proxy_from_environment) curl_easy_setopt(c, CURLOPT_PROXY, request.proxy.c_str());
   if (!request.proxy.empty() && !request.proxy_user.empty()) {
     curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, request.proxy_user.c_str());
     curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, request.proxy_password.c_str());
@@ -262,6 +262,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   if (code == CURLE_OK) return response;
 
   response.error = error[0] ? std::string(error) : std::string(curl_easy_strerror(code));
+  response.timed_out = code == CURLE_OPERATION_TIMEDOUT;
   // A proxy that refuses the tunnel of an https request answers in its own name: that answer is
   // the response, as the Windows clients hand it over.
   long tunnel_status = 0;

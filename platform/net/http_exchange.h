@@ -25,7 +25,10 @@ struct HttpExchangeRequest {
   std::string url;
   std::vector<std::string> headers;  // "Name: value" lines, sent as given
   std::string body;                  // sent when non-empty (never for HEAD)
-  std::string proxy;                 // "host:port"; empty: a direct connection
+  std::string proxy;                 // "host:port"; empty: a direct connection, unless
+                                     // proxy_from_environment
+  bool proxy_from_environment = false;  // with no proxy named: the proxy the environment's proxy
+                                        // variables name (http_proxy, https_proxy, no_proxy...)
   std::string proxy_user;
   std::string proxy_password;
   std::string user;                  // Basic credentials for the server
@@ -55,6 +58,7 @@ struct HttpExchangeResponse {
   std::string raw_headers;   // the last response's header block, status line first, CR LF lines, ending in a blank line
   std::string body;          // the body bytes that arrived
   std::string error;         // libcurl's description of a failure
+  bool timed_out = false;    // the failure was one of the time limits
 };
 
 HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request);

@@ -226,6 +226,8 @@ BOOL WinHttpSendRequest(HINTERNET handle, std::u16string_view headers, const voi
           (default_port || connection.port == 0 ? std::string() : ":" + std::to_string(connection.port)) +
           request->object_name;
   x.proxy = select_proxy(connection.session->proxy_list, request->secure);
+  // The default redirect policy: a secure request is never led on to a plain http address.
+  x.https_only = x.https_only || request->secure;
   if (optional && optional_length > 0) x.body.assign(static_cast<const char*>(optional), optional_length);
   const Timeouts& t = request->timeouts;
   auto limit = [](int ms) { return ms <= 0 ? 0u : static_cast<std::uint32_t>(ms); };

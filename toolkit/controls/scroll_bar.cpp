@@ -138,9 +138,10 @@ std::int32_t ScrollBar::scroll(ScrollMode mode, std::int32_t direction) {
 }
 
 std::int32_t ScrollBar::scroll_at(win::POINT window_point) {
+  const win::POINT local{to_local_x(window_point.x), to_local_y(window_point.y)};
   switch (hit_test(window_point.x, window_point.y)) {
-    case ScrollPart::Thumb: return drag_to(along({to_local_x(window_point.x), to_local_y(window_point.y)}));
-    case ScrollPart::Track: return scroll(ScrollMode::Page, 0);
+    case ScrollPart::Thumb: return drag_to(along(local));
+    case ScrollPart::Track: return scroll(ScrollMode::Page, pages_forward(local) ? 1 : 0);
     case ScrollPart::FirstArrow: return scroll(ScrollMode::StepBack);
     case ScrollPart::SecondArrow: return scroll(ScrollMode::StepForward);
     case ScrollPart::None: break;
@@ -351,13 +352,15 @@ ScrollMode ScrollBar::step_of(ScrollPart part, win::POINT at) {
     case ScrollPart::FirstArrow: return ScrollMode::StepBack;
     case ScrollPart::SecondArrow: return ScrollMode::StepForward;
     case ScrollPart::Track:
-      m_page_forward = along(at) >= lead(m_thumb) - TOLERANCE;
+      m_page_forward = pages_forward(at);
       return ScrollMode::Page;
     case ScrollPart::Thumb:
     case ScrollPart::None: break;
   }
   return ScrollMode::None;
 }
+
+bool ScrollBar::pages_forward(win::POINT at) const { return along(at) >= lead(m_thumb) - TOLERANCE; }
 
 void ScrollBar::on_release(std::int32_t, bool) {
   if (m_release_event) {

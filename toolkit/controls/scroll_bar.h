@@ -175,7 +175,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   // only). Answers 0 when the position is at either end of the range, else 1.
   std::int32_t scroll(ScrollMode mode, std::int32_t direction = 0);
   // The step that the part under a window point would make (ScrollMode::None off the bar; the
-  // thumb's drag without a press behind it).
+  // thumb's drag without a press behind it); on the track, a page toward the point.
   std::int32_t scroll_at(win::POINT window_point);
 
   // ---- geometry ----
@@ -282,6 +282,9 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   // The step a press on an arrow or the track makes at a point (control coordinates); a track
   // press also fixes the paging direction. ScrollMode::None for the thumb and off the bar.
   ScrollMode step_of(ScrollPart part, win::POINT at);
+  // Whether paging toward a point (control coordinates) goes toward the maximum: the point lies at
+  // or after the thumb's leading edge.
+  bool pages_forward(win::POINT at) const;
   // The end of every step: the routine, the repaint and the answer.
   std::int32_t finish_step(ScrollMode mode);
 

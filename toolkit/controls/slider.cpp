@@ -1,7 +1,9 @@
 // TrackBar: creation, the value and its range, geometry and input. Painting is slider_paint.cpp.
 #include "toolkit/controls/slider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/win/user.h"
 
@@ -12,6 +14,8 @@ namespace {
 // The press behaviour's one part: the whole slider. Where the press went is a SliderPart.
 // How far a thumb placed past the last place may go before it is put back there.
 constexpr double PLACEMENT_TOLERANCE = 0.0000001;
+// How far above an integer a value rounded up may lie and still be that integer.
+constexpr double ROUND_UP_TOLERANCE = 0.0000001;
 
 std::int32_t thumb_size_or_default(std::int32_t size) { return size < 1 ? DEFAULT_THUMB_SIZE : size; }
 
@@ -222,6 +226,23 @@ SliderPart TrackBar::hit_test(win::POINT window_point) const {
   if (a >= m_track_rect.left && a < thumb_start) return SliderPart::TrackBefore;
   if (a > thumb_end && a <= m_track_rect.right) return SliderPart::TrackAfter;
   return SliderPart::None;
+}
+
+std::int32_t TrackBar::pixel_to_value(std::int32_t pixel, std::int32_t track_end, std::int32_t track_start,
+                                      std::int32_t minimum, std::int32_t maximum) {
+  const double length = static_cast<double>(track_end) - track_start;
+  if (length == 0) return minimum;
+  const double value = (static_cast<double>(maximum) - minimum) / length * pixel + minimum;
+  return round_up(static_cast<float>(value));
+}
+
+std::int32_t TrackBar::round_up(float x) {
+  const double value = x;
+  double whole = std::floor(value);
+  if (whole - value < -ROUND_UP_TOLERANCE) whole += 1;
+  if (std::isnan(whole)) return 0;
+  return static_cast<std::int32_t>(std::clamp(whole, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                                              static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 // ---- input ----

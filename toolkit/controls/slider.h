@@ -186,6 +186,14 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   const win::RECT& thumb_rect() const { return m_thumb_rect; }
   // The part under a point in window coordinates.
   SliderPart hit_test(win::POINT window_point) const;
+  // The value at `pixel` pixels along a track from `track_start` to `track_end` that carries
+  // minimum..maximum: minimum + pixel x (maximum - minimum) / (track_end - track_start), rounded up
+  // (round_up). A track of no length answers the minimum.
+  static std::int32_t pixel_to_value(std::int32_t pixel, std::int32_t track_end, std::int32_t track_start,
+                                     std::int32_t minimum, std::int32_t maximum);
+  // The ceiling of x, where a value less than 1e-7 above an integer is that integer; held within the
+  // 32-bit range.
+  static std::int32_t round_up(float x);
   bool hot() const { return hovered(); }
 
   // What a destroyed slider keeps: its margin, colour-mode sizes, mark colour and track routine;

@@ -87,28 +87,49 @@ void load_large_arrow(GdipImage& image) {
   image.set_handle(bitmap);
 }
 
-// The arrow drawn at its own size; highlighted, every opaque pixel gains its alpha in red.
-void draw_arrow(Canvas& canvas, gdip::GpImage* image, const win::POINT& at, const ImageSize& size, bool highlight) {
-  const auto x = static_cast<float>(at.x);
-  const auto y = static_cast<float>(at.y);
+// How much of its alpha a highlighted pixel gains in red, green and blue.
+struct Tint {
+  float red, green, blue;
+};
+
+Tint tint_of(std::optional<HighlightTint> tint) {
+  if (!tint) return {0.8F, 0, 0};
+  switch (*tint) {
+    case HighlightTint::Red: return {1, 0, 0};
+    case HighlightTint::Green: return {0, 1, 0};
+    case HighlightTint::Blue: return {0, 0, 1};
+    case HighlightTint::Mixed: break;
+  }
+  return {1, 0.3F, 0.5F};
+}
+
+}  // namespace
+
+void colour_matrix_image(Canvas& canvas, gdip::GpImage* image, float x, float y, float box_width, float box_height,
+                         bool highlight, std::optional<HighlightTint> tint) {
+  const ImageSize size = image_size_of(image);
+  const auto w = static_cast<float>(size.width);
+  const auto h = static_cast<float>(size.height);
+  const float left = x + box_width / 2 - w / 2;
+  const float top = y + box_height / 2 - h / 2;
   if (!highlight) {
-    canvas.draw_image_scaled(image, x, y);
+    canvas.draw_image_scaled(image, left, top);
     return;
   }
+  constexpr int ALPHA_ROW = 3;
+  const Tint t = tint_of(tint);
   gdip::ColorMatrix m;
   for (int i = 0; i < 5; ++i) m.m[i][i] = 1;
-  m.m[3][0] = 1;
+  m.m[ALPHA_ROW][0] = t.red;
+  m.m[ALPHA_ROW][1] = t.green;
+  m.m[ALPHA_ROW][2] = t.blue;
   gdip::GpImageAttributes* raw = nullptr;
   gdip::GdipCreateImageAttributes(&raw);
   const gdip::GdipPtr<gdip::GpImageAttributes> attributes(raw);
   gdip::GdipSetImageAttributesColorMatrix(attributes.get(), gdip::ColorAdjustTypeBitmap, 1, &m, nullptr,
                                           gdip::ColorMatrixFlagsDefault);
-  const auto w = static_cast<float>(size.width);
-  const auto h = static_cast<float>(size.height);
-  canvas.draw_image_part_scaled(image, x, y, w, h, 0, 0, w, h, std::nullopt, attributes.get());
+  canvas.draw_image_part_scaled(image, left, top, w, h, 0, 0, w, h, std::nullopt, attributes.get());
 }
-
-}  // namespace
 
 std::int32_t SpinButton::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
@@ -246,7 +267,9 @@ std::optional<win::LRESULT> SpinButton::on_message(win::HWND, win::UINT message,
 
 // --- Painting -------------------------------------------------------------------------------------
 
-void SpinButton::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void SpinButton::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) { draw(reason); }
+
+void SpinButton::draw(std::int32_t reason) {
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
   for (const SpinPart part : {SpinPart::First, SpinPart::Second}) draw_part(paint.canvas(), part);
@@ -284,7 +307,10 @@ void SpinButton::draw_part(Canvas& canvas, SpinPart part) const {
   const ImageSize size = image_size_of(arrow.handle());
   const win::POINT at = arrow_origin(m_orientation, part, m_style_flag, r, static_cast<int>(size.width),
                                      static_cast<int>(size.height));
-  draw_arrow(canvas, arrow.handle(), at, size, m_style_flag && hot && hovered());
+  // The box is the arrow's own size, so the arrow lands at `at`.
+  const bool highlight = m_style_flag && hot && hovered();
+  colour_matrix_image(canvas, arrow.handle(), static_cast<float>(at.x), static_cast<float>(at.y),
+                      static_cast<float>(size.width), static_cast<float>(size.height), highlight, HighlightTint::Red);
 }
 
 }  // namespace toolkit

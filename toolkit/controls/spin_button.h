@@ -23,7 +23,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "platform/gdiplus/gdiplus.h"
 #include "support/invoke.h"
 #include "toolkit/controls/pressable_control.h"
 
@@ -44,6 +46,15 @@ enum class SpinPart : std::int32_t { None = 0, First = 1, Second = 2 };
 // The step each part gives its routine.
 inline constexpr std::int32_t SPIN_FIRST_PART_STEP = -1;
 inline constexpr std::int32_t SPIN_SECOND_PART_STEP = 1;
+
+// How a highlighted image is tinted: every opaque pixel gains its alpha in red, green or blue, or in
+// all three at once (red fully, green 0.3, blue 0.5).
+enum class HighlightTint : std::int32_t { Mixed = 0, Red = 16, Green = 17, Blue = 18 };
+
+// Draws an image at its own size centred in the box (x, y, box_width, box_height); highlighted, it
+// goes through a colour matrix that tints it (no tint given: its alpha gains 0.8 in red).
+void colour_matrix_image(Canvas& canvas, gdip::GpImage* image, float x, float y, float box_width, float box_height,
+                         bool highlight, std::optional<HighlightTint> tint = std::nullopt);
 
 class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
  public:
@@ -91,8 +102,11 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
   // (also on WM_DESTROY).
   void reset();
 
+  // Every paint reason draws both parts (draw).
   void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
              std::optional<std::int32_t> extra2 = std::nullopt) override;
+  // Paints the control: each part's ground, outline and arrow.
+  void draw(std::int32_t reason);
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 

@@ -10,7 +10,7 @@ TextEdit::TextEdit() { reset_members(); }
 TextEdit::~TextEdit() = default;
 
 void TextEdit::reset_members() {
-  m_paragraphs.clear();
+  m_document.reset();
   if (m_blink_timer != 0) stop_timer(m_blink_timer);
   if (m_pending_timer != 0) stop_timer(m_pending_timer);
   m_blink_timer = 0;
@@ -21,12 +21,9 @@ void TextEdit::reset_members() {
   m_scroll_y = 0;
   m_frame_dc = 0;
   m_text_rect = {};
-  m_line_spacing = 0;
-  m_paragraph_spacing = 0;
   m_first_visible = {};
   m_last_visible = {};
   m_caret = {};
-  m_font_size = 0;
   m_border_width = 0;
   m_border_colour = 0;
   m_corner_radius = 0;

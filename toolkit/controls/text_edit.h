@@ -1,43 +1,43 @@
-// TextEdit: the toolkit's text box (CT_TEXT_EDIT), a windowless control that keeps its own model of
-// paragraphs and wrapped lines, measures and draws every character itself, and runs its own caret,
-// selection, input-method and clipboard handling. It serves as a single-line field (one paragraph
-// of one unwrapped line, vertically centred, optionally aligned) and as a multi-line box with a
-// vertical scroll bar; a number mode turns a single-line box into a numeric field with a spin
-// button at its right end.
+// TextEdit: the toolkit's text box (CT_TEXT_EDIT), a windowless control that draws and takes
+// input over its document (a TextDocument, text_document.h: paragraphs and wrapped lines, the
+// measured widths, positions, insert, delete and find), and runs its own caret, selection,
+// input-method and clipboard handling. It serves as a single-line field (one paragraph of one
+// unwrapped line, vertically centred, optionally aligned) and as a multi-line box with a vertical
+// scroll bar; a number mode turns a single-line box into a numeric field with a spin button at its
+// right end.
 //
-// Text. The interfaces take and give code page 936 text; inside, every paragraph (the text between
-// two hard line breaks, the breaks not stored) is UTF-16, one unit per character, so a double-byte
-// character is one character and is never split by a caret move, a wrap or a clip. Indices,
-// columns, counts and widths are per character, all 32-bit.
-//
-// Positions. A TextPosition is (paragraph, line, column): paragraph and line counted from 1, the
-// column the number of characters of the line before the position. A character index counts the
-// characters of the paragraph before a position. The selection start stores column + 1 of its
-// first character (0 at a line start); the selection end the index within its line of the last
-// selected character (0 = nothing of that line). A paragraph or line of 0 = no selection.
+// Text. The interfaces take and give code page 936 text; inside, the document keeps UTF-16, one
+// unit per character (see text_document.h for text, positions and the selection convention), so a
+// double-byte character is never split by a caret move, a wrap or a clip.
 //
 // Coordinates. Content coordinates are control pixels before scrolling (paragraph 1 starts at the
 // top of the text rectangle); view coordinates subtract scroll_x and scroll_y.
 //
-// Layout. Every character's advance width is measured once, when it is inserted (or for every
-// character after a change of font size), and kept in its paragraph's char_widths; wrapping, line
-// rectangles and hit tests only add kept widths, and a change relays out only its paragraph. The
-// width of a run of characters is their running sum truncated to an integer after each addition.
-// Painting draws only the visible lines, found by walking from the previous first visible line.
+// Layout. The document measures every character once and wraps in the text rectangle the box
+// hands it; line rectangles and hit tests only add kept widths, and a change relays out only its
+// paragraph. Painting draws only the visible lines, found by walking from the previous first
+// visible line.
 //
-// Ownership. The object owns its paragraphs, its clean copy of the painted layer, its caret blink
+// Ownership. The object owns its document, its clean copy of the painted layer, its caret blink
 // and input-method timers, its icon image and its two member controls (the scroll bar and the spin
 // button, child controls on the same host window). A copy takes the text, the layout and every
 // setting; it starts without layer copy, timers or icon, which are bound to the object.
 //
 // Where the class is written:
-//   text_edit.cpp          model, reset, release and copy; messages of size, font and destroy
-//   text_edit_layout.cpp   measuring, wrapping, positions, hit test, caret point, text rectangle
-//   text_edit_paint.cpp    painting, the selection highlight, the caret and its blink
-//   text_edit_scroll.cpp   the vertical and horizontal view, the member scroll bar
-//   text_edit_create.cpp   creation and the font
-// and the editing, text access, selection, clipboard, keyboard, mouse, input-method, properties and
-// number-mode files beside them.
+//   text_document.h/.cpp        the document: paragraphs, measuring, wrapping, positions, editing
+//                               across paragraphs, reading and finding (no window)
+//   text_edit.cpp               reset, release and copy; messages of size, font and destroy
+//   text_edit_layout.cpp        the view's geometry: line rectangles, visible range, hit test,
+//                               caret point, text rectangle and the members placed around it
+//   text_edit_paint.cpp         painting, the selection highlight, the caret and its blink
+//   text_edit_scroll.cpp        the vertical and horizontal view, the member scroll bar
+//   text_edit_create.cpp        creation and the font
+//   text_edit_editing.cpp       insert and delete at the box's level: filters, password mode,
+//                               caret and change event
+//   text_edit_selection.cpp     text access, the selection, finding and the clipboard
+//   text_edit_input.cpp         keyboard, mouse, caret moves and the input method
+//   text_edit_properties.cpp    properties, number mode and events
+//   text_edit_filters.h/.cpp    the character rules of the input modes
 //
 // User-interface thread only.
 #pragma once
@@ -47,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -59,75 +60,18 @@
 #include "toolkit/controls/rotated_image.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/spin_button.h"
+#include "toolkit/controls/text_document.h"
 #include "toolkit/core/font_record.h"
 
 namespace toolkit {
 
 class Canvas;
 
-// A place in the text (see the file's contract); all 0 = none.
-struct TextPosition {
-  std::int32_t paragraph = 0;
-  std::int32_t line = 0;
-  std::int32_t column = 0;
-
-  friend bool operator==(const TextPosition&, const TextPosition&) = default;
-};
-
-// One wrapped line of a paragraph.
-struct TextLine {
-  // Top of the line in content pixels.
-  std::int32_t y = 0;
-  // trunc(font size).
-  std::int32_t height = 0;
-  // 1-based indices of its first and last character in the paragraph (inclusive); both 0 in an
-  // empty paragraph.
-  std::int32_t first = 0;
-  std::int32_t last = 0;
-  // Characters on the line: last - first + 1, 0 in an empty paragraph.
-  std::int32_t count = 0;
-
-  friend bool operator==(const TextLine&, const TextLine&) = default;
-};
-
-// One paragraph: the text between two hard line breaks, its widths and its wrapped lines.
-struct TextParagraph {
-  // y of its first line in content pixels, and the sum of its line heights plus
-  // (lines - 1) x line spacing.
-  std::int32_t top = 0;
-  std::int32_t height = 0;
-  // One UTF-16 unit per character, no terminator.
-  std::u16string text;
-  // The advance width of every character: exactly as many entries as text has units.
-  std::vector<float> char_widths;
-  // At least one once wrapped.
-  std::vector<TextLine> lines;
-
-  std::int32_t char_count() const { return static_cast<std::int32_t>(text.size()); }
-  std::int32_t line_count() const { return static_cast<std::int32_t>(lines.size()); }
-  // Line l (1-based); the caller checks the range.
-  TextLine& line(std::int32_t l) { return lines[static_cast<std::size_t>(l - 1)]; }
-  const TextLine& line(std::int32_t l) const { return lines[static_cast<std::size_t>(l - 1)]; }
-  // Width of character i (1-based); the caller checks the range.
-  float width(std::int32_t i) const { return char_widths[static_cast<std::size_t>(i - 1)]; }
-};
-
-// The text rectangle and the line rectangles: {left, top, right, bottom} in control pixels.
-struct TextRect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-
-  std::int32_t width() const { return right - left; }
-  std::int32_t height() const { return bottom - top; }
-  friend bool operator==(const TextRect&, const TextRect&) = default;
-};
-
 // What the text box's input accepts (the filters are the editing operations').
 enum class TextInputMode : std::int32_t {
   Any = 0,
-  // Typing and the input method change nothing; the program's insertions still work.
+  // Typing, the input method, Backspace, Delete, cut and paste change nothing; the program's
+  // insertions and deletions still work.
   ReadOnly = 1,
   Password = 2,
   // Typed: only 0-9, "." and "-"; inserted text loses its double-byte characters and a-z.
@@ -138,22 +82,6 @@ enum class TextInputMode : std::int32_t {
 
 // Alignment of the single line of a single-line box.
 enum class TextAlign : std::int32_t { Left = 0, Centre = 1, Right = 2 };
-
-// A character index within a paragraph: (paragraph, characters before the place).
-struct TextIndex {
-  std::int32_t paragraph = 0;
-  std::int32_t index = 0;
-
-  friend bool operator==(const TextIndex&, const TextIndex&) = default;
-};
-
-// A selection as stored: a start by the selection-start convention and an end position.
-struct TextSelection {
-  TextPosition start;
-  TextPosition end;
-
-  friend bool operator==(const TextSelection&, const TextSelection&) = default;
-};
 
 // Where a caret move went: along its line (or held at the start or end of the text), to another
 // line of its paragraph, or to another paragraph.
@@ -182,6 +110,7 @@ struct TextScrollBarState {
   std::int32_t maximum = 1;
   std::int32_t position = 1;
   std::int32_t small_step = 0;
+  std::int32_t page_step = 0;
   std::int32_t wheel_step = 0;
   std::int32_t thumb_length = 0;
   std::int32_t arrow_size = 0;
@@ -190,7 +119,7 @@ struct TextScrollBarState {
   TextRect bounds;
 };
 
-class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
+class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSource {
  public:
   // The values of create; designated initialisers name what differs from the defaults.
   struct CreateOptions {
@@ -242,24 +171,29 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
 
   // ==== Model and lifetime (text_edit.cpp) ====================================================
 
-  // Clears the edit state: paragraphs, timers, layer copy, caret, selection, view, number mode,
-  // bound control, icon and the change and selection routines. Alignment, colours, margins, limits,
-  // texts and the other routines stay.
+  // Clears the edit state: the document's paragraphs, spacing and font size, timers, layer copy,
+  // caret, selection, view, number mode, bound control, icon and the change and selection
+  // routines. Alignment, colours, margins, limits, texts, the other routines and the document's
+  // mode stay.
   void reset_members();
   // reset_members, then the base's release.
   void release_members() override;
 
-  // Read access to the model (1-based; the caller checks the range with paragraph_count).
-  const std::vector<TextParagraph>& paragraphs() const { return m_paragraphs; }
-  const TextParagraph& paragraph(std::int32_t p) const { return m_paragraphs[static_cast<std::size_t>(p - 1)]; }
-  bool is_multi_line() const { return m_multi_line; }
+  // The document under the box, and read access to it (1-based; the caller checks the range with
+  // paragraph_count).
+  const TextDocument& document() const { return m_document; }
+  const std::vector<TextParagraph>& paragraphs() const { return m_document.paragraphs(); }
+  const TextParagraph& paragraph(std::int32_t p) const { return m_document.paragraph(p); }
+  bool is_multiline() const { return m_document.multi_line(); }
   TextPosition caret() const { return m_caret; }
   const TextRect& text_rect() const { return m_text_rect; }
-  float font_size() const { return m_font_size; }
+  float font_size() const { return m_document.font_size(); }
   std::int32_t scroll_x() const { return m_scroll_x; }
   std::int32_t scroll_y() const { return m_scroll_y; }
   TextPosition first_visible() const { return m_first_visible; }
   TextPosition last_visible() const { return m_last_visible; }
+  // The first and the last visible line.
+  std::pair<TextPosition, TextPosition> visible_range() const { return {m_first_visible, m_last_visible}; }
   std::int32_t max_line_width() const { return m_max_line_width; }
   gdip::GpPointF caret_point() const { return m_caret_point; }
   std::int32_t caret_height() const { return m_caret_height; }
@@ -272,7 +206,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
-  // ==== Layout, measuring and positions (text_edit_layout.cpp) ================================
+  // ==== Layout, measuring and positions (text_edit_layout.cpp; the document's, in the box's font
+  // and text rectangle) =========================================================================
 
   // The width of a UTF-16 text in the control font (or the font given), measured with trailing
   // spaces on the canvas given (a screen DC of its own otherwise).
@@ -304,8 +239,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // nothing written for no such paragraph.
   bool index_to_position(std::int32_t p, std::int32_t index, std::int32_t& line, std::int32_t& column) const;
   // Code page 936 text to UTF-16 without terminator.
-  static std::u16string to_wide(std::string_view text);
-  std::int32_t paragraph_count() const { return static_cast<std::int32_t>(m_paragraphs.size()); }
+  static std::u16string to_wide_bytes(std::string_view text);
+  std::int32_t paragraph_count() const { return m_document.paragraph_count(); }
   std::int32_t paragraph_line_count(std::int32_t p) const;
   // Deletes characters first..last of paragraph p (first + 1..last when `inclusive` is false) and
   // wraps it again; with relayout also the tops, the text rectangle and the visible range.
@@ -363,6 +298,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // The rectangles of the visible selection (each a line's height, + 2 with a frame); empty when
   // there is no visible selection.
   std::vector<RectF> selection_rects() const;
+  // Does nothing and nothing calls it: kept for a class built on the box.
+  virtual void reserved_hook();
 
   // ==== Creation and font (text_edit_create.cpp) ==============================================
 
@@ -428,6 +365,10 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::string set_caption(const std::string& text, std::optional<std::int32_t> redraw = std::nullopt) override {
     return set_text(text, redraw.value_or(1) != 0);
   }
+  // The whole text and its replacement as text and set_text do: the paragraphs are joined
+  // directly either way.
+  std::string text_direct() const { return text(); }
+  std::string text_direct(const std::string& text, bool redraw = true) { return set_text(text, redraw); }
   // Paragraphs 1..n joined by CR LF (all of them when n is not given).
   std::string paragraphs_text(std::optional<std::int32_t> n = std::nullopt) const;
   // Paragraph p's text; "-1" for no such paragraph.
@@ -436,7 +377,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::string line_text(std::int32_t p, std::int32_t l) const;
   // The lines of paragraph p; -1 for no such paragraph.
   std::int32_t line_count(std::int32_t p) const;
-  // The characters of a line, held to the 16 bits this answer has; 0xFFFF for no such line.
+  // The number of paragraphs (paragraph_count under the name the text access reads it by).
+  std::int32_t paragraph_total() const { return paragraph_count(); }
+  // The characters of a line, at most 0xFFFF (the most this answer holds); 0xFFFF for no such line.
   std::uint16_t line_char_count(std::int32_t p, std::int32_t l) const;
   // The characters of paragraph p (0 for no such paragraph), or of all paragraphs (no breaks).
   std::int32_t char_count(std::optional<std::int32_t> p = std::nullopt) const;
@@ -468,10 +411,11 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
                                                std::string_view haystack = {}, std::int32_t match_at = 0);
   // The selected text to the clipboard (nothing when none is selected).
   void copy();
-  // copy, then the selection deleted; change event; paints.
+  // copy, then the selection deleted; change event; paints. Nothing in a read-only box.
   void cut();
   // The clipboard's text at the caret, replacing the selection: within the length limit as much
-  // of it as fits; when nothing fits, the selection stays. Change event; paints.
+  // of it as fits; when nothing fits, the selection stays. Change event; paints. Nothing in a
+  // read-only box.
   void paste();
 
   // ==== Keyboard, mouse, caret and input method (text_edit_input.cpp) =========================
@@ -495,6 +439,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   TextPosition anchor() const { return m_anchor; }
   // Input-method characters waiting for insertion.
   const std::string& pending_input() const { return m_pending_input; }
+  // Offered every mouse move of a drag selection (control coordinates) before the selection
+  // follows it; does nothing here, for a class built on the box.
+  virtual void on_mouse_move_hook(std::int32_t x, std::int32_t y);
 
   // ==== Properties, number mode and events (text_edit_properties.cpp) =========================
 
@@ -513,7 +460,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::int32_t top_margin(std::optional<std::int32_t> pixels = std::nullopt);
   // Line spacing keeps its low byte; no relayout. Answers the paragraph spacing.
   std::int32_t set_spacing(std::optional<std::int32_t> line_spacing, std::optional<std::int32_t> paragraph_spacing);
-  std::int32_t line_spacing() const { return m_line_spacing; }
+  std::int32_t line_spacing() const { return m_document.line_spacing(); }
   // 0 left, 1 centre, 2 right (single-line box); no repaint.
   void set_alignment(TextAlign alignment) { m_alignment = alignment; }
   TextAlign alignment() const { return m_alignment; }
@@ -552,10 +499,12 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   // One wheel step of the scroll bar down or up.
   void scroll_line_down();
   void scroll_line_up();
-  // The scroll bar's values, and new ones (the current ones where not given; no repaint).
-  TextScrollBarState scroll_info();
+  // The scroll bar's values, and new ones (the current ones where not given; the minimum stays;
+  // no thumb placement, no repaint).
+  TextScrollBarState get_scroll_info();
   void set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
-                       std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step);
+                       std::optional<std::int32_t> small_step, std::optional<std::int32_t> page_step,
+                       std::optional<std::int32_t> wheel_step);
 
   // The six events as numbered routines (0 removes one): each is called with the host window and
   // the control index first. Change: nothing more. Selection: start paragraph and index, end
@@ -592,7 +541,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   InputResult on_pointer_entered(const PointerEvent& event) override;
   InputResult on_pointer_left(const PointerEvent& event) override;
   // The edit commands of the program's messages: copy, cut, paste, select all, delete the
-  // selection; nothing for any other message.
+  // selection (not in a read-only box); nothing for any other message.
   void on_edit_command(win::UINT message);
   // A tick of the input method's collection timer: the collected characters are inserted once a
   // period passed without a new one.
@@ -616,8 +565,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
 
   // ---- State (declared in one place; every part of the class reads it here) ----
 
-  // The text; at least one paragraph once created.
-  std::vector<TextParagraph> m_paragraphs;
+  // The text, its layout settings (mode, font size, spacing) and its widths; at least one
+  // paragraph once created.
+  TextDocument m_document;
   TextInputMode m_input_mode = TextInputMode::Any;
   TextAlign m_alignment = TextAlign::Left;
   // The vertical scroll bar: shown and keeping its width free while used. Bound to this box's
@@ -629,14 +579,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   Fresh<win::HDC> m_frame_dc;
   Fresh<win::UniqueDc> m_clean_frame_dc;
   TextRect m_text_rect;
-  // Gap between the lines of one paragraph (0..255), and between paragraphs.
-  std::int32_t m_line_spacing = 0;
-  std::int32_t m_paragraph_spacing = 0;
   TextPosition m_first_visible;
   TextPosition m_last_visible;
   TextPosition m_caret;
-  // Pixels; every line is trunc(font size) high.
-  float m_font_size = 0;
   std::int32_t m_border_width = 0;
   std::int32_t m_border_colour = 0;
   std::int32_t m_corner_radius = 0;
@@ -663,7 +608,6 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   std::int32_t m_scroll_x = 0;
   // The Shift-selection anchor.
   TextPosition m_anchor;
-  bool m_multi_line = false;
   // The real text of password mode (the paragraphs hold mask characters).
   std::u16string m_hidden_text;
   Fresh<bool> m_hovered;
@@ -712,32 +656,13 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void draw_paragraph(std::int32_t p, Canvas& canvas, const FontSpec& font);
   void draw_line(std::int32_t p, std::int32_t l, Canvas& canvas, const FontSpec& font);
   // Paragraph p (1-based), the caller checks the range.
-  TextParagraph& para(std::int32_t p) { return m_paragraphs[static_cast<std::size_t>(p - 1)]; }
-  const TextParagraph& para(std::int32_t p) const { return m_paragraphs[static_cast<std::size_t>(p - 1)]; }
-  bool has_line(std::int32_t p, std::int32_t l) const {
-    return p >= 1 && p <= paragraph_count() && l >= 1 && l <= para(p).line_count();
-  }
-  // The width of `count` characters of paragraph p from character `first` (running truncated sum).
-  std::int32_t run_width(const TextParagraph& paragraph, std::int32_t first, std::int32_t count) const;
+  TextParagraph& para(std::int32_t p) { return m_document.paragraph(p); }
+  const TextParagraph& para(std::int32_t p) const { return m_document.paragraph(p); }
+  bool has_line(std::int32_t p, std::int32_t l) const { return m_document.has_line(p, l); }
+  // The document measures in the box's font.
+  FontSpec measuring_font() override { return resolve_theme_font(); }
   // scroll_x from an offset held within the widest visible line, and the caret point after it.
   void hold_horizontal_offset(std::int32_t offset);
-  // Wraps one paragraph in multi-line mode.
-  void wrap_lines(TextParagraph& paragraph) const;
-
-  // Measures characters first..last of a paragraph (in range) in the font given.
-  void measure_chars(TextParagraph& paragraph, std::int32_t first, std::int32_t last, const FontSpec& font);
-
-  // The widths measured so far in the font they were measured in, so that a character is measured
-  // once however often it is typed or pasted; another font starts it again. A page of 256
-  // characters (by the high byte) is made when one of its characters is first measured; a
-  // negative width is one not measured yet.
-  struct WidthCache {
-    std::string face;
-    std::int32_t size = 0;
-    std::int32_t style = 0;
-    std::vector<std::vector<float>> pages;
-  };
-  Fresh<WidthCache> m_width_cache;
 
   // ---- Editing, selection and input (text_edit_editing.cpp, text_edit_selection.cpp,
   // text_edit_input.cpp) ----
@@ -776,13 +701,6 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase> {
   void place_input_method_window();
   // The collected input-method characters inserted.
   void insert_pending_input();
-  // The UTF-16 text from a character range of a paragraph (1-based, inclusive) as code page 936.
-  std::string paragraph_chars(std::int32_t p, std::int32_t first, std::int32_t last) const;
-  // The first character (1-based) that a selection start names.
-  TextIndex selection_first_char(TextPosition start) const;
-  // The selection start for a selection whose first character follows index `before` (a start at
-  // a line's or paragraph's end goes to the next line's start).
-  TextPosition selection_start_at(TextIndex before) const;
   // The caret to an index of paragraph p (held to its end); false for no such paragraph.
   bool move_caret_to_index(std::int32_t p, std::int32_t index);
 };

@@ -34,7 +34,7 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   m_caret_colour = o.caret_colour != 0 ? o.caret_colour : TEXT_EDIT_CARET_COLOUR;
   m_caret_alpha = o.caret_alpha != 0 ? o.caret_alpha : TEXT_EDIT_CARET_ALPHA;
   m_scroll_bar_width = o.scroll_bar_width;
-  m_multi_line = o.multi_line;
+  m_document.set_multi_line(o.multi_line);
   m_selection_colour = o.selection_colour;
   m_selection_alpha = o.selection_alpha;
 
@@ -49,12 +49,12 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
     m_border_colour = -1;
   }
   const std::int32_t spacing = o.spacing.value_or(1);
-  m_line_spacing = (spacing & 0xFF) != 0 ? spacing & 0xFF : 1;
-  m_paragraph_spacing = o.spacing.value_or(0);
+  m_document.set_line_spacing((spacing & 0xFF) != 0 ? spacing & 0xFF : 1);
+  m_document.set_paragraph_spacing(o.spacing.value_or(0));
   m_selected_text_colour = o.back_colour;
   m_selected_text_alpha = 255;
 
-  if (m_multi_line) {
+  if (m_document.multi_line()) {
     m_scroll_bar_used = o.scroll_bar;
     m_input_mode = o.input_mode == static_cast<std::int32_t>(TextInputMode::Password)
                        ? TextInputMode::Any
@@ -76,7 +76,7 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
                                                    .border_width = m_border_width,
                                                    .corner_radius = m_corner_radius});
   set_cursor(TEXT_CURSOR);
-  m_font_size = static_cast<float>(resolve_theme_font().size);
+  m_document.set_font_size(static_cast<float>(resolve_theme_font().size));
 
   // The scroll bar: a disabled child at the right inside the frame, shown while used; its moves
   // scroll the view.
@@ -93,7 +93,7 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
                              .rounded = o.scroll_bar_rounded,
                              .arrow_size = o.scroll_bar_arrows ? SCROLL_ARROW_SIZE : 0,
                              .visible = false});
-  m_scroll_bar.set_range({}, static_cast<std::int32_t>(m_font_size));
+  m_scroll_bar.set_range({}, static_cast<std::int32_t>(m_document.font_size()));
   m_scroll_bar.set_disabled(1);
   if (m_scroll_bar_used) m_scroll_bar.set_visible(1);
   m_scroll_bar.when_position_changed(
@@ -108,11 +108,7 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   m_spin_button.set_style_flag(true);
   m_spin_button.when_stepped([this](std::int32_t step) { step_number(get_host_window(), get_index(), step); });
 
-  TextParagraph empty;
-  empty.top = m_text_rect.top;
-  empty.height = static_cast<std::int32_t>(m_font_size);
-  empty.lines = {{.y = m_text_rect.top, .height = empty.height}};
-  m_paragraphs = {empty};
+  m_document.start_empty(m_text_rect.top);
   m_caret = {1, 1, 0};
   update_scroll_range();
   update_paragraph_tops(1);
@@ -139,7 +135,7 @@ void TextEdit::set_font(const FontValues& values) {
               .glow_radius = values.glow_radius.value_or(now.glow_radius)});
   const std::int32_t old_size = now.size;
   const std::int32_t new_size = resolve_theme_font().size;
-  m_font_size = static_cast<float>(new_size);
+  m_document.set_font_size(static_cast<float>(new_size));
   if (std::abs(new_size - old_size) > EPSILON) {
     for (std::int32_t p = 1; p <= paragraph_count(); ++p) measure_paragraph_range(p);
   }

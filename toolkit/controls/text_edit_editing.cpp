@@ -1,5 +1,6 @@
-// TextEdit: the operations that change the text (insert, delete by range, paragraph or selection),
-// the input-mode filters of inserted text, and the hidden text of password mode.
+// TextEdit: the operations that change the text at the box's level (the document does the text
+// itself): the input-mode filters of inserted text, the hidden text of password mode, the caret,
+// the view and the change event.
 #include <algorithm>
 
 #include "platform/win/codepage.h"
@@ -8,40 +9,6 @@
 
 namespace toolkit {
 
-namespace {
-
-constexpr std::u16string_view WIDE_CRLF = u"\r\n";
-
-// The pieces of a multi-line insertion: the text split at every CR LF, empty pieces kept, one
-// more empty piece after a final CR LF; none for an empty text.
-std::vector<std::u16string> split_at_crlf(std::u16string_view text) {
-  std::vector<std::u16string> pieces;
-  if (text.empty()) return pieces;
-  std::size_t begin = 0;
-  for (std::size_t at = text.find(WIDE_CRLF); at != std::u16string_view::npos; at = text.find(WIDE_CRLF, begin)) {
-    pieces.emplace_back(text.substr(begin, at - begin));
-    begin = at + WIDE_CRLF.size();
-  }
-  pieces.emplace_back(text.substr(begin));
-  return pieces;
-}
-
-// The text without its CR LF pairs (a lone CR or LF stays).
-std::u16string without_crlf(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i, 2) == WIDE_CRLF) {
-      ++i;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
-}  // namespace
-
 void TextEdit::fire_change_event() {
   if (m_change_event) {
     support::invoke_with_args(m_change_event, {static_cast<support::Value>(get_host_window()), get_index()});
@@ -49,31 +16,18 @@ void TextEdit::fire_change_event() {
 }
 
 std::u16string TextEdit::masked(std::size_t count) const {
-  const std::u16string mask = to_wide(m_password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : m_password_char);
+  const std::u16string mask = to_wide_bytes(m_password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : m_password_char);
   return std::u16string(count, mask.empty() ? u'*' : mask.front());
 }
 
 // ---- Paragraphs ---------------------------------------------------------------------------------
 
 void TextEdit::insert_paragraph(std::u16string text, std::optional<std::int32_t> at) {
-  std::int32_t number = paragraph_count() + 1;
-  if (at.has_value()) number = std::clamp(*at, 1, number);
-  TextParagraph paragraph;
-  paragraph.char_widths.assign(text.size(), 0.0f);
-  paragraph.text = std::move(text);
-  m_paragraphs.insert(m_paragraphs.begin() + (number - 1), std::move(paragraph));
-  measure_paragraph_range(number);
-  wrap_paragraph(number);
+  m_document.insert_paragraph(std::move(text), at, m_text_rect, *this);
 }
 
 void TextEdit::insert_in_paragraph(std::int32_t p, std::int32_t index, std::u16string_view text) {
-  TextParagraph& paragraph = para(p);
-  const auto n = static_cast<std::int32_t>(text.size());
-  const std::int32_t at = std::clamp(index, 0, paragraph.char_count());
-  paragraph.text.insert(static_cast<std::size_t>(at), text);
-  paragraph.char_widths.insert(paragraph.char_widths.begin() + at, static_cast<std::size_t>(n), 0.0f);
-  if (n > 0) measure_paragraph_range(p, at + 1, at + n);
-  wrap_paragraph(p);
+  m_document.insert_in_paragraph(p, index, text, m_text_rect, *this);
 }
 
 bool TextEdit::append_to_paragraph(std::string_view text, std::optional<std::int32_t> p) {
@@ -83,21 +37,7 @@ bool TextEdit::append_to_paragraph(std::string_view text, std::optional<std::int
 }
 
 void TextEdit::delete_paragraphs(std::int32_t first, std::optional<std::int32_t> last, bool relayout, bool join) {
-  if (first < 1 || first > paragraph_count() || paragraph_count() == 1) return;
-  const std::int32_t end = std::min(std::max(last.value_or(first), first), paragraph_count());
-  const bool joined = join && first > 1;
-  if (joined) {
-    TextParagraph& previous = para(first - 1);
-    const TextParagraph& source = para(end);
-    previous.text += source.text;
-    previous.char_widths.insert(previous.char_widths.end(), source.char_widths.begin(), source.char_widths.end());
-    wrap_paragraph(first - 1);
-  }
-  m_paragraphs.erase(m_paragraphs.begin() + (first - 1), m_paragraphs.begin() + end);
-  if (m_paragraphs.empty()) {
-    insert_paragraph({});
-  }
-  if (relayout) update_paragraph_tops(std::min(joined ? first - 1 : first, paragraph_count()));
+  m_document.delete_paragraphs(first, last, relayout, join, m_text_rect);
 }
 
 // ---- Password mode's hidden text ----------------------------------------------------------------
@@ -134,59 +74,20 @@ bool TextEdit::insert_text(std::string_view text, std::optional<std::int32_t> p,
   }
   if (filtered == "\r") filtered = "\r\n";
 
-  std::vector<std::u16string> pieces;
-  if (!m_multi_line) {
-    std::u16string wide = without_crlf(to_wide(filtered));
+  std::u16string wide = to_wide_bytes(filtered);
+  if (!m_document.multi_line()) {
+    wide = TextDocument::without_crlf(wide);
     if (m_input_mode == TextInputMode::Password) {
       hidden_text_insert(i, wide);
       wide = masked(wide.size());
     }
     if (wide.empty()) return false;
-    pieces.push_back(std::move(wide));
-  } else {
-    pieces = split_at_crlf(to_wide(filtered));
   }
-  const auto count = static_cast<std::int32_t>(pieces.size());
-
-  if (count >= 2) {
-    // The paragraph is cut at the insertion point: the first piece ends the head, the new
-    // paragraphs follow, and the last one takes the tail with the widths it had.
-    TextParagraph& head = para(number);
-    const std::int32_t cut = std::min(i, head.char_count());
-    std::u16string tail = head.text.substr(static_cast<std::size_t>(cut));
-    std::vector<float> tail_widths(head.char_widths.begin() + cut, head.char_widths.end());
-    head.text.resize(static_cast<std::size_t>(cut));
-    head.char_widths.resize(static_cast<std::size_t>(cut));
-    insert_in_paragraph(number, cut, pieces.front());
-
-    std::vector<TextParagraph> added(static_cast<std::size_t>(count - 1));
-    for (std::int32_t k = 1; k < count; ++k) {
-      TextParagraph& paragraph = added[static_cast<std::size_t>(k - 1)];
-      paragraph.text = std::move(pieces[static_cast<std::size_t>(k)]);
-      paragraph.char_widths.assign(paragraph.text.size(), 0.0f);
-    }
-    const auto last_piece = static_cast<std::int32_t>(added.back().text.size());
-    m_paragraphs.insert(m_paragraphs.begin() + number, std::make_move_iterator(added.begin()),
-                        std::make_move_iterator(added.end()));
-    for (std::int32_t k = 1; k < count; ++k) {
-      TextParagraph& paragraph = para(number + k);
-      if (k == count - 1) {
-        paragraph.text += tail;
-        paragraph.char_widths.insert(paragraph.char_widths.end(), tail_widths.begin(), tail_widths.end());
-      }
-      if (k < count - 1 || last_piece > 0) measure_paragraph_range(number + k, 1, k < count - 1 ? paragraph.char_count() : last_piece);
-      wrap_paragraph(number + k);
-    }
-    i = last_piece;
-  } else if (count == 1) {
-    insert_in_paragraph(number, i, pieces.front());
-    i += static_cast<std::int32_t>(pieces.front().size());
-  }
-  update_paragraph_tops(number);
+  const TextIndex end = m_document.insert({number, i}, wide, m_text_rect, *this);
 
   if (at_caret) {
-    if (count >= 2) m_caret = {number + count - 1, 1, 0};
-    index_to_position(m_caret.paragraph, i, m_caret.line, m_caret.column);
+    if (end.paragraph != number) m_caret = {end.paragraph, 1, 0};
+    index_to_position(m_caret.paragraph, end.index, m_caret.line, m_caret.column);
   }
   update_scroll_range();
   update_visible_range(false);
@@ -197,38 +98,14 @@ bool TextEdit::insert_text(std::string_view text, std::optional<std::int32_t> p,
 // ---- Deleting -----------------------------------------------------------------------------------
 
 void TextEdit::delete_range(TextPosition start, TextPosition end) {
-  if (disabled() != 0 || start.paragraph < 1 || start.line < 1 || start.paragraph > paragraph_count()) return;
-  if (end.paragraph < start.paragraph) {
-    end.paragraph = start.paragraph;
-    if (end.line < start.line) {
-      end.line = start.line;
-      if (end.column < start.column) end.column = start.column;
-    }
+  if (disabled() != 0) return;
+  const std::optional<TextRemoval> removed = m_document.remove(start, end, m_text_rect);
+  if (!removed) return;
+  if (removed->within_paragraph && m_input_mode == TextInputMode::Password) {
+    hidden_text_delete(removed->first, removed->last);
   }
-  end.paragraph = std::min(end.paragraph, paragraph_count());
-  const std::int32_t p1 = start.paragraph;
-  const std::int32_t first = selection_first_char(start).index;
-  const std::int32_t last = position_to_index(end.paragraph, end.line, end.column);
-
-  if (end.paragraph == p1) {
-    if (m_input_mode == TextInputMode::Password) hidden_text_delete(first, last);
-    if (first <= last) delete_chars(p1, first, last, false);
-  } else {
-    TextParagraph& head = para(p1);
-    const std::int32_t keep = std::clamp(first - 1, 0, head.char_count());
-    head.text.resize(static_cast<std::size_t>(keep));
-    head.char_widths.resize(static_cast<std::size_t>(keep));
-    const TextParagraph& tail_source = para(end.paragraph);
-    const std::int32_t cut = std::clamp(last, 0, tail_source.char_count());
-    const std::u16string tail = tail_source.text.substr(static_cast<std::size_t>(cut));
-    const std::vector<float> tail_widths(tail_source.char_widths.begin() + cut, tail_source.char_widths.end());
-    m_paragraphs.erase(m_paragraphs.begin() + p1, m_paragraphs.begin() + end.paragraph);
-    TextParagraph& joined = para(p1);
-    joined.text += tail;
-    joined.char_widths.insert(joined.char_widths.end(), tail_widths.begin(), tail_widths.end());
-    wrap_paragraph(p1);
-  }
-  update_paragraph_tops(p1);
+  const std::int32_t p1 = removed->paragraph;
+  const std::int32_t first = removed->first;
   // The caret stands where the deleted text began.
   m_caret.paragraph = p1;
   index_to_position(p1, std::max(first - 1, 0), m_caret.line, m_caret.column);

@@ -201,7 +201,8 @@ void TextEdit::drag_select_to(TextPosition to) {
   } else {
     const bool forward = comes_before(m_caret, to);
     const TextPosition& from = forward ? m_caret : to;
-    m_selection_start = selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
+    m_selection_start =
+        m_document.selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
     m_selection_end = forward ? to : m_caret;
     fire_selection_event();
   }
@@ -217,7 +218,8 @@ void TextEdit::select_from_anchor(TextPosition to) {
   }
   const bool forward = comes_before(m_anchor, to);
   const TextPosition& from = forward ? m_anchor : to;
-  m_selection_start = selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
+  m_selection_start =
+      m_document.selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
   m_selection_end = forward ? to : m_anchor;
   fire_selection_event();
 }
@@ -438,8 +440,11 @@ InputResult TextEdit::on_mouse_down(const MouseEvent& event) {
   return INPUT_PASSED;
 }
 
+void TextEdit::on_mouse_move_hook(std::int32_t, std::int32_t) {}
+
 InputResult TextEdit::on_mouse_move(const MouseEvent& event) {
   if (m_mouse_down) {
+    on_mouse_move_hook(event.at.x, event.at.y);
     if (const std::optional<TextPosition> hit = hit_test(event.at.x, event.at.y)) drag_select_to(*hit);
   }
   return INPUT_PASSED;
@@ -512,7 +517,9 @@ void TextEdit::on_edit_command(win::UINT message) {
     case MSG_EDIT_CUT: cut(); break;
     case MSG_EDIT_PASTE: paste(); break;
     case MSG_EDIT_SELECT_ALL: select_all(); break;
-    case MSG_EDIT_DELETE: delete_selection(true); break;
+    case MSG_EDIT_DELETE:
+      if (m_input_mode != TextInputMode::ReadOnly) delete_selection(true);
+      break;
     default: break;
   }
 }

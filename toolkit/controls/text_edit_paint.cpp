@@ -320,6 +320,8 @@ float TextEdit::selection_end_x(std::int32_t p, std::int32_t l) const {
   return 1;
 }
 
+void TextEdit::reserved_hook() {}
+
 std::vector<RectF> TextEdit::selection_rects() const {
   std::vector<RectF> rects;
   const TextPosition& s = m_selection_start;
@@ -349,7 +351,7 @@ std::vector<RectF> TextEdit::selection_rects() const {
     const TextRect r = line_rect(p, l);
     const float x0 = static_cast<float>(left.value_or(r.left));
     float x1 = static_cast<float>(right.value_or(r.right));
-    if (widen_empty && r.right == r.left) x1 = x0 + m_font_size / 2;
+    if (widen_empty && r.right == r.left) x1 = x0 + m_document.font_size() / 2;
     rects.push_back({x0, static_cast<float>(r.top), x1 - x0, static_cast<float>(r.bottom - r.top) + extra});
   };
 

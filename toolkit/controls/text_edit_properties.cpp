@@ -21,7 +21,7 @@ constexpr std::int32_t LOW_BYTE = 0xFF;
 
 TextInputMode TextEdit::set_input_mode(std::int32_t mode) {
   const auto password = static_cast<std::int32_t>(TextInputMode::Password);
-  if (mode < 0 || mode > LAST_INPUT_MODE || (mode == password && m_multi_line)) return m_input_mode;
+  if (mode < 0 || mode > LAST_INPUT_MODE || (mode == password && m_document.multi_line())) return m_input_mode;
   const std::string current = text();
   const bool was_password = m_input_mode == TextInputMode::Password;
   const bool is_password = mode == password;
@@ -61,9 +61,9 @@ std::int32_t TextEdit::top_margin(std::optional<std::int32_t> pixels) {
 
 std::int32_t TextEdit::set_spacing(std::optional<std::int32_t> line_spacing,
                                    std::optional<std::int32_t> paragraph_spacing) {
-  if (line_spacing) m_line_spacing = *line_spacing & LOW_BYTE;
-  if (paragraph_spacing) m_paragraph_spacing = *paragraph_spacing;
-  return m_paragraph_spacing;
+  if (line_spacing) m_document.set_line_spacing(*line_spacing & LOW_BYTE);
+  if (paragraph_spacing) m_document.set_paragraph_spacing(*paragraph_spacing);
+  return m_document.paragraph_spacing();
 }
 
 void TextEdit::set_selection_colours(std::optional<std::int32_t> colour, std::optional<std::int32_t> alpha,
@@ -103,17 +103,12 @@ void TextEdit::set_disabled_text_colour(std::int32_t colour, std::int32_t alpha)
 
 void TextEdit::set_paragraph_text(std::int32_t p, std::string_view text) {
   if (p < 1 || p > paragraph_count()) return;
-  std::u16string wide = to_wide(text);
+  std::u16string wide = to_wide_bytes(text);
   if (m_input_mode == TextInputMode::Password) {
     m_hidden_text = wide;
     wide = masked(wide.size());
   }
-  TextParagraph& paragraph = para(p);
-  paragraph.text = std::move(wide);
-  paragraph.char_widths.assign(paragraph.text.size(), 0.0f);
-  measure_paragraph_range(p);
-  wrap_paragraph(p);
-  update_paragraph_tops(p);
+  m_document.set_paragraph_text(p, std::move(wide), m_text_rect, *this);
   update_scroll_range();
   update_visible_range(false);
   // A caret in the paragraph keeps its index, within the new text.
@@ -129,7 +124,7 @@ void TextEdit::set_paragraph_text(std::int32_t p, std::string_view text) {
 
 bool TextEdit::set_number_mode(std::optional<bool> on, std::optional<std::int32_t> minimum,
                                std::optional<std::int32_t> maximum) {
-  if (!on.has_value() || m_multi_line) return m_number_mode;
+  if (!on.has_value() || m_document.multi_line()) return m_number_mode;
   m_number_mode = *on;
   m_number_minimum = minimum.value_or(0);
   m_number_maximum = maximum.value_or(TEXT_EDIT_NUMBER_MAXIMUM);
@@ -174,9 +169,10 @@ void TextEdit::scroll_line_down() { scroll_by_wheel(true); }
 void TextEdit::scroll_line_up() { scroll_by_wheel(false); }
 
 void TextEdit::set_scroll_info(std::optional<std::int32_t> maximum, std::optional<std::int32_t> position,
-                               std::optional<std::int32_t> small_step, std::optional<std::int32_t> wheel_step) {
-  if (wheel_step) m_scroll_bar.wheel_step(*wheel_step);
-  set_scroll_bar_range(maximum, small_step, position);
+                               std::optional<std::int32_t> small_step, std::optional<std::int32_t> page_step,
+                               std::optional<std::int32_t> wheel_step) {
+  m_scroll_bar.set_range(
+      {.maximum = maximum, .small_step = small_step, .page_step = page_step, .position = position}, wheel_step);
 }
 
 // ---- Events as typed callbacks ------------------------------------------------------------------

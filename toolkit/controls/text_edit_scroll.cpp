@@ -37,13 +37,14 @@ void TextEdit::place_spin_button(const TextRect& bounds) {
 
 void TextEdit::scroll_by_wheel(bool down) { m_scroll_bar.scroll(ScrollMode::Wheel, down ? 1 : 0); }
 
-TextScrollBarState TextEdit::scroll_info() {
+TextScrollBarState TextEdit::get_scroll_info() {
   VScrollBar& bar = m_scroll_bar;
   const std::int32_t left = bar.left();
   const std::int32_t top = bar.top();
   return {.maximum = bar.maximum(),
           .position = bar.position(),
           .small_step = bar.small_step(),
+          .page_step = bar.page_step(),
           .wheel_step = bar.get_wheel_step(),
           .thumb_length = bar.thumb_length(),
           .arrow_size = bar.arrow_size(),
@@ -117,7 +118,7 @@ bool TextEdit::scroll_to_position(std::int32_t p, std::int32_t l, std::int32_t c
     move_view_to(scroll_bar_position());
     changed = true;
   }
-  const TextParagraph& end = m_paragraphs.back();
+  const TextParagraph& end = m_document.paragraphs().back();
   const TextRect q = line_rect(paragraph_count(), end.line_count());
   const std::int32_t gap = m_text_rect.bottom - q.bottom - 2;
   if (gap > 1 && m_scroll_y > 0) {
@@ -156,7 +157,7 @@ void TextEdit::on_size() {
   update_paragraph_tops();
   update_scroll_range();
   // A range that shrank below the position lowers it, and the view with it.
-  if (m_multi_line && scroll_bar_position() > scroll_bar_maximum()) {
+  if (m_document.multi_line() && scroll_bar_position() > scroll_bar_maximum()) {
     m_scroll_y = scroll_bar_maximum() - 1;
     set_scroll_bar_position(scroll_bar_maximum(), false);
   }

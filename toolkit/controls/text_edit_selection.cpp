@@ -1,9 +1,9 @@
 // TextEdit: the text as a whole and in parts, the selection, finding, and the clipboard.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/win/clipboard.h"
-#include "platform/win/codepage.h"
 #include "platform/win/global_memory.h"
 #include "toolkit/controls/text_edit.h"
 #include "toolkit/core/text_helpers.h"
@@ -12,12 +12,9 @@ namespace toolkit {
 
 namespace {
 
-constexpr std::u16string_view WIDE_CRLF = u"\r\n";
 // The answer of paragraph_text for no such paragraph.
 constexpr char NO_PARAGRAPH_TEXT[] = "-1";
 constexpr std::uint16_t NO_LINE_COUNT = 0xFFFF;
-
-std::string narrow(std::u16string_view text) { return win::from_utf16(text); }
 
 // Puts code-page-936 text on the clipboard as CF_TEXT, replacing what it held.
 void put_on_clipboard(win::HWND owner, const std::string& text) {
@@ -47,37 +44,14 @@ std::string clipboard_text(win::HWND owner) {
   return text;
 }
 
-// UTF-16 CR LF pairs in a text.
-std::int32_t crlf_count(std::u16string_view text) {
-  std::int32_t count = 0;
-  for (std::size_t at = text.find(WIDE_CRLF); at != std::u16string_view::npos; at = text.find(WIDE_CRLF, at + 2)) {
-    ++count;
-  }
-  return count;
-}
-
-// Characters of a text after its last CR LF (all of them without one).
-std::int32_t last_line_length(std::u16string_view text) {
-  const std::size_t at = text.rfind(WIDE_CRLF);
-  return static_cast<std::int32_t>(at == std::u16string_view::npos ? text.size() : text.size() - at - 2);
-}
-
 }  // namespace
 
 // ---- The whole text -----------------------------------------------------------------------------
 
-std::string TextEdit::paragraphs_text(std::optional<std::int32_t> n) const {
-  const std::int32_t count = std::min(n.value_or(paragraph_count()), paragraph_count());
-  std::u16string joined;
-  for (std::int32_t p = 1; p <= count; ++p) {
-    if (p > 1) joined += WIDE_CRLF;
-    joined += para(p).text;
-  }
-  return narrow(joined);
-}
+std::string TextEdit::paragraphs_text(std::optional<std::int32_t> n) const { return m_document.paragraphs_text(n); }
 
 std::string TextEdit::text() const {
-  if (m_input_mode == TextInputMode::Password) return narrow(m_hidden_text);
+  if (m_input_mode == TextInputMode::Password) return TextDocument::narrow(m_hidden_text);
   return paragraphs_text();
 }
 
@@ -93,24 +67,22 @@ void TextEdit::clear() {
   clear_selection();
   if (m_input_mode == TextInputMode::Password) m_hidden_text.clear();
   m_caret = {1, 1, 0};
-  m_paragraphs.clear();
-  insert_paragraph({});
-  update_paragraph_tops(1);
+  m_document.clear(m_text_rect);
   update_scroll_range();
   update_visible_range(false);
 }
 
 std::string TextEdit::paragraph_text(std::int32_t p) const {
   if (p < 1 || p > paragraph_count()) return NO_PARAGRAPH_TEXT;
-  return narrow(para(p).text);
+  return TextDocument::narrow(para(p).text);
 }
 
 std::string TextEdit::line_text(std::int32_t p, std::int32_t l) const {
   if (p < 1 || p > paragraph_count()) return {};
-  if (l == 0) return narrow(para(p).text);
+  if (l == 0) return TextDocument::narrow(para(p).text);
   if (!has_line(p, l)) return {};
   const TextLine& line = para(p).line(l);
-  return line.count > 0 ? paragraph_chars(p, line.first, line.last) : std::string();
+  return line.count > 0 ? m_document.paragraph_chars(p, line.first, line.last) : std::string();
 }
 
 std::int32_t TextEdit::line_count(std::int32_t p) const {
@@ -118,19 +90,15 @@ std::int32_t TextEdit::line_count(std::int32_t p) const {
 }
 
 std::uint16_t TextEdit::line_char_count(std::int32_t p, std::int32_t l) const {
-  return has_line(p, l) ? static_cast<std::uint16_t>(para(p).line(l).count) : NO_LINE_COUNT;
+  if (!has_line(p, l)) return NO_LINE_COUNT;
+  // A longer line answers the most the answer holds rather than its count's low 16 bits.
+  return static_cast<std::uint16_t>(
+      std::min<std::int32_t>(para(p).line(l).count, std::numeric_limits<std::uint16_t>::max()));
 }
 
-std::int32_t TextEdit::char_count(std::optional<std::int32_t> p) const {
-  if (p.has_value()) return *p >= 1 && *p <= paragraph_count() ? para(*p).char_count() : 0;
-  std::int32_t total = 0;
-  for (const TextParagraph& paragraph : m_paragraphs) total += paragraph.char_count();
-  return total;
-}
+std::int32_t TextEdit::char_count(std::optional<std::int32_t> p) const { return m_document.char_count(p); }
 
-bool TextEdit::has_text() const {
-  return std::any_of(m_paragraphs.begin(), m_paragraphs.end(), [](const TextParagraph& p) { return !p.text.empty(); });
-}
+bool TextEdit::has_text() const { return m_document.has_text(); }
 
 // ---- The caret by index -------------------------------------------------------------------------
 
@@ -156,50 +124,18 @@ bool TextEdit::set_caret_index(std::int32_t p, std::int32_t index) {
 
 // ---- The selection ------------------------------------------------------------------------------
 
-TextPosition TextEdit::selection_start_at(TextIndex before) const {
-  const std::int32_t p = before.paragraph;
-  if (before.index <= 0) return {p, 1, 0};
-  if (before.index >= para(p).char_count() && p < paragraph_count()) return {p + 1, 1, 0};
-  std::int32_t line = 1;
-  std::int32_t column = 0;
-  index_to_position(p, before.index + 1, line, column);
-  // The column names the first selected character within its line; its line's first is 0.
-  return {p, line, column <= 1 ? 0 : column};
-}
-
-TextIndex TextEdit::selection_first_char(TextPosition start) const {
-  // The start column names the first selected character, or 0 for the line's first.
-  const std::int32_t i = position_to_index(start.paragraph, start.line, start.column);
-  return {start.paragraph, start.column == 0 ? i + 1 : i};
-}
-
-std::string TextEdit::paragraph_chars(std::int32_t p, std::int32_t first, std::int32_t last) const {
-  const std::u16string& text = para(p).text;
-  const std::int32_t from = std::max(first, 1);
-  const std::int32_t to = std::min(last, static_cast<std::int32_t>(text.size()));
-  if (from > to) return {};
-  return narrow(std::u16string_view(text).substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
-}
-
 std::string TextEdit::text_between(TextPosition start, TextPosition end) const {
-  if (start.paragraph < 1 || end.paragraph < 1 || start.paragraph > end.paragraph) return {};
-  if (end.paragraph > paragraph_count()) return {};
-  const std::int32_t first = selection_first_char(start).index;
-  const std::int32_t last = position_to_index(end.paragraph, end.line, end.column);
-  if (start.paragraph == end.paragraph) return paragraph_chars(start.paragraph, first, last);
-  std::string out = paragraph_chars(start.paragraph, first, para(start.paragraph).char_count()) + "\r\n";
-  for (std::int32_t p = start.paragraph + 1; p < end.paragraph; ++p) out += narrow(para(p).text) + "\r\n";
-  return out + paragraph_chars(end.paragraph, 1, last);
+  return m_document.text_between(start, end);
 }
 
 std::string TextEdit::selected_text() const {
   if (!has_selection()) return {};
-  return text_between(m_selection_start, m_selection_end);
+  return m_document.text_between(m_selection_start, m_selection_end);
 }
 
 bool TextEdit::is_char_selected(std::int32_t p, std::int32_t k) const {
   if (!has_selection() || p < m_selection_start.paragraph || p > m_selection_end.paragraph) return false;
-  const std::int32_t first = selection_first_char(m_selection_start).index;
+  const std::int32_t first = m_document.selection_first_char(m_selection_start).index;
   const std::int32_t last = position_to_index(m_selection_end.paragraph, m_selection_end.line, m_selection_end.column);
   const bool from_first = p > m_selection_start.paragraph || k >= first;
   const bool to_last = p < m_selection_end.paragraph || k <= last;
@@ -207,13 +143,13 @@ bool TextEdit::is_char_selected(std::int32_t p, std::int32_t k) const {
 }
 
 void TextEdit::set_selection(TextPosition start, TextPosition end) {
-  if (disabled() != 0 || (paragraph_count() == 1 && para(1).text.empty())) return;
+  if (disabled() != 0 || m_document.is_one_empty_paragraph()) return;
   m_selection_start = start;
   m_selection_end = end;
 }
 
 bool TextEdit::select_all() {
-  if (disabled() != 0 || paragraph_count() < 1 || (paragraph_count() == 1 && para(1).text.empty())) return false;
+  if (disabled() != 0 || paragraph_count() < 1 || m_document.is_one_empty_paragraph()) return false;
   const std::int32_t last = paragraph_count();
   const std::int32_t last_line = para(last).line_count();
   m_selection_start = {1, 1, 1};
@@ -226,30 +162,8 @@ std::optional<TextSelection> TextEdit::find_and_select(std::string_view needle, 
                                                        std::string_view haystack, std::int32_t match_at) {
   const std::string whole = haystack.empty() ? text() : std::string();
   const std::string_view searched = haystack.empty() ? std::string_view(whole) : haystack;
-  const std::u16string wanted = to_wide(needle);
-  if (wanted.empty()) return std::nullopt;
-  // Byte positions are turned into characters, so that a match never begins inside a character.
-  auto characters_before = [&](std::int32_t byte) {
-    const auto bytes = static_cast<std::size_t>(std::clamp<std::int32_t>(byte - 1, 0, static_cast<std::int32_t>(searched.size())));
-    return to_wide(searched.substr(0, bytes)).size();
-  };
-  const std::u16string wide = to_wide(searched);
-  const std::size_t at = match_at > 0 ? characters_before(match_at) : wide.find(wanted, characters_before(from));
-  if (at == std::u16string::npos || at >= wide.size()) return std::nullopt;
-
-  const std::u16string_view before = std::u16string_view(wide).substr(0, at);
-  const std::int32_t p = crlf_count(before) + 1;
-  const std::int32_t k = last_line_length(before);
-  const std::int32_t end_p = p + crlf_count(wanted);
-  if (end_p > paragraph_count()) return std::nullopt;
-  const std::int32_t end_index =
-      end_p == p ? k + static_cast<std::int32_t>(wanted.size()) : last_line_length(wanted);
-  if (k > para(p).char_count() || end_index > para(end_p).char_count()) return std::nullopt;
-
-  TextSelection found{.start = selection_start_at({p, k})};
-  found.end = {end_p, 1, 0};
-  if (end_index > 0) index_to_position(end_p, end_index, found.end.line, found.end.column);
-  set_selection(found.start, found.end);
+  const std::optional<TextSelection> found = m_document.find(needle, from, searched, match_at);
+  if (found) set_selection(found->start, found->end);
   return found;
 }
 
@@ -261,6 +175,7 @@ void TextEdit::copy() {
 }
 
 void TextEdit::cut() {
+  if (m_input_mode == TextInputMode::ReadOnly) return;
   const std::string selected = selected_text();
   if (selected.empty()) return;
   put_on_clipboard(get_host_window(), selected);
@@ -279,7 +194,7 @@ bool TextEdit::insert_within_limit(std::string_view text) {
   std::string piece(text);
   if (const std::optional<std::int32_t> room = room_for_text()) {
     if (*room <= 0) return false;
-    if (text_char_count(piece) > *room) piece = left_text_chars(piece, *room);
+    if (text_char_count(piece) > *room) piece = first_text_chars(piece, *room);
   }
   if (piece.empty()) return false;
   delete_selection(false);
@@ -287,7 +202,7 @@ bool TextEdit::insert_within_limit(std::string_view text) {
 }
 
 void TextEdit::paste() {
-  if (m_caret.paragraph < 1 || m_caret.line < 1) return;
+  if (m_input_mode == TextInputMode::ReadOnly || m_caret.paragraph < 1 || m_caret.line < 1) return;
   if (insert_within_limit(clipboard_text(get_host_window()))) show_change_at_caret();
   fire_change_event();
 }

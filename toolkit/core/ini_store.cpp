@@ -1,6 +1,11 @@
 #include "toolkit/core/ini_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -46,6 +51,29 @@ std::optional<Bytes> read_whole_file(std::string_view path) {
   if (!in) return std::nullopt;
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<Bytes> read_regular_file(std::string_view path, std::uint64_t limit) {
+  if (path.empty()) return std::nullopt;
+  // Opened without waiting (a FIFO with no writer would hold the open) and checked through the
+  // very descriptor that is read, so the file cannot be swapped between the check and the read.
+  const int fd = ::open(win::ansi_to_utf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  std::optional<Bytes> bytes;
+  struct stat file {};
+  if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && static_cast<std::uint64_t>(file.st_size) <= limit) {
+    bytes.emplace(static_cast<std::size_t>(file.st_size));
+    std::size_t got = 0;
+    while (got < bytes->size()) {
+      const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes->resize(got);  // a file that shrank meanwhile gives what it holds
+  }
+  ::close(fd);
   return bytes;
 }
 

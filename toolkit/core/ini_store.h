@@ -22,6 +22,9 @@ namespace toolkit {
 // The bytes of a file named in the ANSI code page (the file system takes UTF-8); nothing for an
 // empty name or a file that cannot be read.
 std::optional<Bytes> read_whole_file(std::string_view path);
+// The same only for a regular file of at most `limit` bytes: a device, a FIFO, a folder or a
+// longer file gives nothing at once, without waiting for a writer or reading any of it.
+std::optional<Bytes> read_regular_file(std::string_view path, std::uint64_t limit);
 
 // The toolkit's truth words, as the stores (the font-theme store among them) hold them: exactly
 // "真" or "1" is true, any other text false.

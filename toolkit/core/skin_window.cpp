@@ -352,6 +352,8 @@ void SkinWindow::set_rounded_properties(win::HWND window, std::int32_t corner_fo
   }
 }
 
+bool SkinWindow::exists() const { return m_fields.hwnd != 0 && win::IsWindow(m_fields.hwnd) != 0; }
+
 win::HWND SkinWindow::create(const CreateOptions& o) {
   SkinWindowFields& f = m_fields;
   WindowRendering& rendering = window_rendering();

@@ -196,6 +196,8 @@ class SkinWindow final : public CopiesFrom<SkinWindow, UiObject> {
   SkinWindowFields& fields() { return m_fields; }
   const SkinWindowFields& fields() const { return m_fields; }
   win::HWND hwnd() const { return m_fields.hwnd; }
+  // Whether the object's window is there: created and not destroyed since.
+  bool exists() const;
   // The rendering layer's state of this window (window_seams.h); not copied with the object.
   std::unique_ptr<WindowRenderState>& render_state() { return m_render_state; }
   // The caption bar's state of this window (window_seams.h); not copied with the object.

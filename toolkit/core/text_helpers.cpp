@@ -36,6 +36,9 @@ std::string map_width(std::string_view text, win::DWORD flag) {
 // character one.
 std::string full_width(std::string_view text) { return map_width(text, win::LCMAP_FULLWIDTH); }
 
+// Twice the characters the text counts for: the bytes of its full-width form.
+std::size_t counted_bytes(std::string_view text) { return full_width(text).size(); }
+
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -124,22 +127,38 @@ std::int32_t text_to_integer(std::string_view text) {
   return clamp_to_int32(negative ? -value : value);
 }
 
-std::string left_text_chars(std::string_view text, int n) {
+std::string left_text_chars(std::string_view text, int n) { return to_halfwidth(first_text_chars(text, n)); }
+
+std::string first_text_chars(std::string_view text, int n) {
   if (n <= 0) return {};
-  std::string full = full_width(text);
   const std::size_t limit = static_cast<std::size_t>(n) * 2;
+  std::size_t counted = 0;
   std::size_t keep = 0;
-  while (keep < full.size()) {
-    std::size_t size = character_size(full, keep);
-    if (keep + size > limit) break;  // never half a double-byte character
+  while (keep < text.size()) {
+    const std::size_t size = character_size(text, keep);
+    const std::size_t weight = counted_bytes(text.substr(keep, size));
+    if (counted + weight > limit) break;  // never half a double-byte character
+    counted += weight;
     keep += size;
   }
-  full.resize(keep);
-  return to_halfwidth(full);
+  return std::string(text.substr(0, keep));
+}
+
+std::string right_chars(std::string_view text, int n) {
+  if (n <= 0) return {};
+  const std::size_t limit = static_cast<std::size_t>(n) * 2;
+  std::size_t counted = counted_bytes(text);
+  std::size_t start = 0;
+  while (start < text.size() && counted > limit) {
+    const std::size_t size = character_size(text, start);
+    counted -= std::min(counted, counted_bytes(text.substr(start, size)));
+    start += size;
+  }
+  return std::string(text.substr(start));
 }
 
 std::int32_t text_char_count(std::string_view text, std::optional<std::int32_t> minimum) {
-  const auto count = static_cast<std::int32_t>(full_width(text).size() / 2);
+  const auto count = static_cast<std::int32_t>(counted_bytes(text) / 2);
   return minimum && count < *minimum ? *minimum : count;
 }
 

@@ -32,6 +32,14 @@ std::int32_t text_to_integer(std::string_view text);
 // punctuation of the text come back in their plain forms.
 std::string left_text_chars(std::string_view text, int n);
 
+// The first n characters of the text, counted as left_text_chars counts them, each kept as it is:
+// full-width characters stay full-width.
+std::string first_text_chars(std::string_view text, int n);
+
+// The last n characters of the text, counted the same way and kept as they are. A double-byte
+// character is never split.
+std::string right_chars(std::string_view text, int n);
+
 // The characters of the text, counted as left_text_chars counts them: a single-byte and a
 // double-byte character one each (a double-byte character is never taken for two), a control
 // character (CR, LF, tab) half, the sum truncated. The minimum, when given, when the count is

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,7 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
     std::int32_t row_height = 20;
     // The inner edit's alignment: 0 left, 1 centre, 2 right.
     std::int32_t text_align = 0;
+    // The pop-up's vertical bar stays shown, also while every row fits.
     bool vscroll = false;
     // Replaces the arrow of every drop-down list.
     std::optional<Bytes> arrow_image;
@@ -189,6 +191,11 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   void set_list_font(const FontSpec& font);
   void set_change_event(support::Routine routine);
   void set_select_event(support::Routine routine);
+  // The select routine as a typed callback: the 1-based item picked from the list.
+  void when_selected(std::function<void(std::int32_t item)> callback) {
+    set_select_event(support::make_routine(
+        [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t item) { callback(item); }));
+  }
   void set_open_event(support::Routine routine);
   void set_close_event(support::Routine routine);
 
@@ -282,7 +289,8 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   // Focus to the inner edit (the host's MSG_MOVE_FOCUS), as after every close.
   void focus_inner_edit();
   // A key in the open pop-up's table: Enter picks, Escape closes, the first arrow takes the
-  // first row when none is current; false for other keys.
+  // first row when none is current and every arrow keeps the current row in view; false for
+  // other keys and for an arrow that moved the row.
   bool on_list_key(std::uint32_t key);
   // True while the left button is held down with the pointer on the box.
   bool press_on_box() const;

@@ -471,7 +471,7 @@ void DropDownList::build_list_window() {
                                      .thickness = m_list_scroll_thickness,
                                      .arrows = false,
                                      .margin = m_list_width_extra},
-                      .keep_vscroll = false,
+                      .keep_vscroll = m_list_vscroll_shown,
                       .first_column_width = 0});
   const FontSpec font = m_list_font.face.empty() ? resolve_theme_font() : m_list_font;
   table.set_font({.face = font.face,
@@ -532,11 +532,16 @@ bool DropDownList::on_list_select(std::int32_t item) {
 bool DropDownList::on_list_key(std::uint32_t key) {
   if (!m_list_open) return false;
   ListTable& table = list_table();
-  if ((key == KEY_DOWN || key == KEY_UP) && table.current_item() == 0 && table.item_count() > 0) {
-    // Nothing was current: the first arrow takes the first row.
-    table.select_item(1);
-    table.paint(PAINT_FULL);
-    return true;
+  if ((key == KEY_DOWN || key == KEY_UP) && table.item_count() > 0) {
+    // Nothing was current: the first arrow takes the first row; else the table has moved it.
+    const bool first = table.current_item() == 0;
+    if (first) {
+      table.select_item(1);
+      table.paint(PAINT_FULL);
+    }
+    // The whole row is kept in view, so that Enter picks a row the user sees.
+    table.ensure_visible(table.current_item(), true);
+    return first;
   }
   if (key == KEY_RETURN) {
     const std::int32_t row = list_table().current_item();

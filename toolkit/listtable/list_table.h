@@ -577,7 +577,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void layout_items(std::optional<std::int32_t> first = std::nullopt);
   // Table: the bars, the header boxes and the rows in view with their cells; with a row in
   // 1 .. item_count() that row alone. keep_current keeps the current row's box when it lies
-  // outside the range. A pass started during a pass returns at once.
+  // outside the range. A pass started during a pass returns at once; a list does nothing.
   void table_relayout(std::int32_t row = 0, bool keep_current = false);
   // Fits the two bars to each other: the vertical bar's top and height, the horizontal bar's width.
   void sync_scroll_bars();
@@ -712,8 +712,9 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   bool clear_selection(bool repaint);
   // With multi-selection, the first selected item; 0 none.
   std::int32_t first_selected() const;
-  // Scrolls an item (unset: the current one) wholly outside the view back into it.
-  void ensure_visible(std::optional<std::int32_t> item = std::nullopt);
+  // Scrolls an item (unset: the current one) wholly outside the view back into it; with whole,
+  // also an item partly outside, so that all of it is in view.
+  void ensure_visible(std::optional<std::int32_t> item = std::nullopt, bool whole = false);
 
   // ---- cell editing (list_table_edit.cpp), sorting (list_table_sort.cpp), display options and
   //      scroll-bar access (list_table_options.cpp) ----
@@ -772,6 +773,9 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void set_image_offsets(const ListBoxOffsets& offsets);
   void set_text_offsets(const ListBoxOffsets& offsets);
   void set_subtitle_gap(std::int32_t pixels);
+  // List: every item button is drawn (true), or only the marked ones, the pointer then marking
+  // the buttons of the item under it. A table never reads it.
+  void set_paint_value(bool always_show_buttons);
   // With a value given, stores it; answers the value in force.
   bool whole_row_highlight(std::optional<bool> whole = std::nullopt);
   // The list's frame of unselected filled items; answers the alpha in force.

@@ -136,7 +136,8 @@ void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column,
   draw_button_face(canvas, face);
   clip_to(canvas, clip);
 
-  if (e.has_badge) {
+  // A badge shows while its element is hot, or always when it asks to.
+  if (e.has_badge && (e.badge.always_shown || e.hot)) {
     const ListElementBadge& b = e.badge;
     ButtonFace badge;
     badge.x = e.badge_rect.left;

@@ -189,6 +189,9 @@ void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
     }
     s.hot_record = hit;
   } else if (ListCellElement* element = element_of(hit)) {
+    // Still over the same element: it is hot again after a release on its badge took that off,
+    // so that the badge, shown while its element is hot, stays under the pointer.
+    element->hot = true;
     element->badge_hot = hit.part > 0;
     repaint_hot(hit.item);
   }
@@ -203,7 +206,8 @@ InputResult ListTable::on_pointer_left(const PointerEvent&) {
   if (valid_item(s.previous_hot_item)) item_at(s.previous_hot_item).hot = false;
   leave_item_buttons();
   clear_hot_element(false);
-  if (s.hot_record.element == 0 && s.previous_hot_item > 0) repaint_hot(s.previous_hot_item);
+  // The row loses its hot look, and the element under the pointer its hover face, at once.
+  repaint_hot(s.previous_hot_item);
   s.previous_hot_item = s.hot_item = 0;
   s.hot_record = s.hit_record = {};
   if (s.press_record.element > 0) release_pressed_element();

@@ -38,6 +38,11 @@ constexpr float CAPTION_ROOM = 28;
 // An offset counts as set when it is not (nearly) zero.
 bool is_set(float value) { return std::fabs(value) > TOLERANCE; }
 
+bool is_icon(gdip::GpImage* image) {
+  gdip::GUID format{};
+  return gdip::GdipGetImageRawFormat(image, &format) == gdip::Ok && format == gdip::ImageFormatIcon;
+}
+
 // The highlight's path and its fills and outlines, all in one vertical extent.
 struct Highlight {
   Canvas& canvas;
@@ -166,9 +171,16 @@ void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
     dy = (static_cast<float>(g.item_height) - h - (it.text.empty() ? 0 : CAPTION_ROOM)) / 2;
     const float dx = (static_cast<float>(g.item_width) - w) / 2;
     if (image.handle() != nullptr) {
+      // An icon stays centred and the offsets move it; any other image is placed at the offsets
+      // set instead of being centred. A width or height set replaces the image's.
+      const bool icon = is_icon(image.handle());
+      const auto place = [icon](float offset, float centring) {
+        if (icon) return centring + offset;
+        return is_set(offset) ? offset : centring;
+      };
       gdip::GdipSetSmoothingMode(canvas.graphics(), gdip::SmoothingModeAntiAlias);
-      canvas.draw_image_scaled(image.handle(), static_cast<float>(trunc_int(left0 + (is_set(io.x) ? io.x : dx))),
-                               static_cast<float>(trunc_int(top0 + (is_set(io.y) ? io.y : dy))),
+      canvas.draw_image_scaled(image.handle(), static_cast<float>(trunc_int(left0 + place(io.x, dx))),
+                               static_cast<float>(trunc_int(top0 + place(io.y, dy))),
                                static_cast<float>(trunc_int(is_set(io.width) ? io.width : w)),
                                static_cast<float>(trunc_int(is_set(io.height) ? io.height : h)));
     }

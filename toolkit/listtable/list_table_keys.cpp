@@ -70,6 +70,8 @@ void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modif
         select_one(current);
       }
       show(s.current_item);
+      // The item deselected shows it at once, also when the last selected one became current.
+      if (s.current_item != current && !rows_resize) repaint_item(current);
     }
     s.selection_anchor = s.current_item;
     return;

@@ -65,6 +65,7 @@ void ListTable::set_header_font(const std::string& face, std::int32_t colour, st
 void ListTable::set_image_offsets(const ListBoxOffsets& offsets) { apply_offsets(m_geometry.image_offsets, offsets); }
 void ListTable::set_text_offsets(const ListBoxOffsets& offsets) { apply_offsets(m_geometry.text_offsets, offsets); }
 void ListTable::set_subtitle_gap(std::int32_t pixels) { m_geometry.subtitle_gap = pixels; }
+void ListTable::set_paint_value(bool always_show_buttons) { m_style.always_show_buttons = always_show_buttons; }
 
 bool ListTable::whole_row_highlight(std::optional<bool> whole) {
   if (whole) m_style.whole_row_highlight = *whole;

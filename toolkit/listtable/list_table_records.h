@@ -51,6 +51,8 @@ struct CellFont {
 
 // A corner badge of an element: a small button in one of its corners.
 struct ListElementBadge {
+  // Drawn always; false: only while its element is hot.
+  bool always_shown = false;
   // Which corner: 0 top right, 1 bottom right, 2 top left, 3 bottom left, any other none.
   std::int32_t corner = 0;
   Bytes normal_image, hot_image, pressed_image, disabled_image;
@@ -141,7 +143,8 @@ struct ListCell {
   std::int32_t back_colour = 0;
   std::int32_t back_alpha = 0;
   Bytes picture;
-  // 1 top-right at natural size, 2 centred at natural size, 3 stretched, 4 tiled.
+  // 1 top-right at natural size, 2 centred at natural size, 3 stretched, 4 tiled; any other value
+  // (0 when set without a mode) draws no picture.
   std::int32_t picture_mode = 0;
   // Below 0: none (the column's or the control's colour applies).
   std::int32_t text_colour = 0;

@@ -77,10 +77,12 @@ float image_top(std::int32_t valign, std::int32_t y, std::int32_t h, float ih) {
   return static_cast<float>(y + 2);
 }
 
-// A picture placed in (x, y, w, h) by its mode: 4 tiled (texture starting at `tile_origin` when
-// given), 3 stretched, 2 centred, 1 right, other top-left; `top_pad` lowers the edge-bound ones.
+// A picture placed in (x, y, w, h) by its mode: 4 tiled (texture starting at the rectangle's corner
+// with tile_from_corner), 3 stretched, 2 centred, 1 right; any other mode (0, stored when none was
+// given) draws nothing. `top_pad` lowers the edge-bound ones.
 void draw_picture(Canvas& canvas, const Bytes& bytes, std::int32_t mode, float x, float y, float w, float h,
                   const RectF& o, float top_pad, bool tile_from_corner) {
+  if (mode < 1 || mode > 4) return;
   const DecodedImage image(bytes);
   if (image.handle() == nullptr) return;
   const auto iw = static_cast<float>(image.width);
@@ -102,7 +104,7 @@ void draw_picture(Canvas& canvas, const Bytes& bytes, std::int32_t mode, float x
                                ih + o.height);
       break;
     case 1: canvas.draw_image_scaled(image.handle(), x + w - iw + o.x, y + o.y + top_pad, iw + o.width, ih + o.height); break;
-    default: canvas.draw_image_scaled(image.handle(), x + o.x, y + o.y + top_pad, iw + o.width, ih + o.height); break;
+    default: break;
   }
 }
 

@@ -81,7 +81,7 @@ void ListTable::repaint_item(std::int32_t item) {
   }
 }
 
-void ListTable::ensure_visible(std::optional<std::int32_t> which) {
+void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   const std::int32_t item = which.value_or(m_selection.current_item);
   if (!valid_item(item)) return;
   if (is_table()) {
@@ -93,14 +93,18 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which) {
   const std::int32_t h = height();
   const std::int32_t header = is_table() && m_geometry.header_visible ? m_geometry.header_height : 0;
   const std::int32_t position = m_vscroll.position();
+  // Any part in view is enough, unless the whole item is asked for.
+  const bool below = whole ? r.bottom > h : r.bottom > 0 && r.top >= h;
+  const bool above = whole ? r.top < header : r.bottom <= 0;
   std::int32_t target = position;
-  if (r.bottom > 0) {
-    if (r.top < h) return;
-    // Wholly below the view: its bottom comes to the lower edge.
+  if (below) {
+    // Its bottom comes to the lower edge.
     target = position + (r.bottom - h);
+  } else if (above) {
+    // Its top comes to the upper edge, under a shown header.
+    target = position - (header - r.top);
   } else {
-    // Wholly above: its top comes to the upper edge, under a shown header.
-    target = position - (-r.top + header);
+    return;
   }
   m_vscroll.position(target);
   on_scrolled(m_vscroll.position());
@@ -138,11 +142,10 @@ bool ListTable::select_item(std::int32_t item, bool select) {
     }
     if (was) remove_selection_entry(item);
   }
-  if (s.keep_visible) {
-    ensure_visible();
-  } else {
-    repaint_item(item);
-  }
+  // Kept in view, the current item is scrolled there first; either way the item shows its new
+  // look at once (a scroll repaints the control, an item already in view only itself).
+  if (s.keep_visible) ensure_visible();
+  repaint_item(item);
   return true;
 }
 

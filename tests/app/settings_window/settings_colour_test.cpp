@@ -50,7 +50,7 @@ TEST_F(SettingsWindowTest, EveryColourPickIsAppliedAndStored) {
              EXPECT_EQ(bars.top_colour(), argb(c)) << restart;
              EXPECT_EQ(bars.bottom_colour(), argb(c)) << restart;
            }
-           apply_stored_style();  // as start-up does
+           apply_stored_style(program().main);  // as start-up does
          }
        }},
       {"overload", SettingsSwatch::Overload, 2, 5, 0xFF0000,

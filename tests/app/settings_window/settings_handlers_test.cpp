@@ -3,6 +3,8 @@
 // check boxes (start with the session refused when its entry cannot be written), the background
 // picture (refused when it cannot be read), the style list and
 // restore defaults.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +173,20 @@ TEST_F(SettingsWindowTest, ABackgroundPictureIsAppliedAndStoredOnlyWhenItCanBeRe
     }
   }
   EXPECT_EQ(headless::file_dialog_requests().size(), 3U);
+}
+
+// A FIFO (which nothing writes) chosen as the background picture is refused at once with the
+// unreadable picture's message; the window goes on answering and nothing is stored.
+TEST_F(SettingsWindowTest, AFifoChosenAsTheBackgroundPictureIsRefusedAtOnce) {
+  open_settings();
+  const std::string path = file("pipe.png");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  headless::answer_file_dialog(path);
+  EXPECT_EQ(toast_during([&] { press(centre_of(settings().picture_caption)); }), PICTURE_UNREADABLE_TEXT);
+  EXPECT_TRUE(main_window().window.background_image_bytes().empty());
+  EXPECT_TRUE(settings().swatch(SettingsSwatch::BackPicture).image().empty());
+  EXPECT_EQ(read_setting(SETTING_BACK_PICTURE), "");
+  EXPECT_EQ(read_setting(SETTING_BACK_KIND), "");
 }
 
 // Restore defaults: every setting of the table goes back and the main window shows it; the stripe

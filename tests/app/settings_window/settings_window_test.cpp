@@ -176,15 +176,18 @@ TEST_F(SettingsWindowTest, ASecondChoiceRefreshesTheOpenWindow) {
 TEST_F(SettingsWindowTest, TheCloseButtonClosesAndTheNextChoiceBuildsAnew) {
   open_settings();
   const win::HWND first = settings_hwnd();
+  const std::int32_t first_style_list = settings().style_list.get_index();
   press(centre_of(settings().close_button));
   headless::run_for(500);
   EXPECT_EQ(win::IsWindow(first), 0);
   EXPECT_EQ(settings().close_button.get_index(), 0);
-  EXPECT_EQ(program().style_settings, nullptr) << "the styles show nothing on a closed window";
+  on_style_or_device_menu(first, first_style_list, 5);
+  EXPECT_NE(read_setting(SETTING_STYLE), "5") << "the styles show nothing on a closed window";
 
   build_settings_window();
   EXPECT_NE(win::IsWindow(settings_hwnd()), 0);
-  EXPECT_EQ(program().style_settings, &settings());
+  on_style_or_device_menu(settings_hwnd(), settings().style_list.get_index(), 5);
+  EXPECT_EQ(settings().slider(SettingsSlider::StripeGap).visible(), 1) << "the new window shows the style picked";
   const auto state = headless::window_state(settings_hwnd());
   ASSERT_TRUE(state.has_value());
   EXPECT_EQ(state->rect.left, kLeft) << "centred again";

@@ -23,11 +23,6 @@ constexpr std::int32_t STRIPE_COUNT = static_cast<std::int32_t>(GRID_STRIPE_COUN
 // The settings window's side, logged.
 class FakeSettingsView : public StyleSettingsView {
  public:
-  SettingsList list_of(win::HWND window, std::int32_t control_id) const override {
-    if (window != SETTINGS_WINDOW) return SettingsList::None;
-    if (control_id == STYLE_LIST_ID) return SettingsList::Style;
-    return control_id == DEVICE_LIST_ID ? SettingsList::Device : SettingsList::None;
-  }
   void show_grid_controls(bool grid) override { log.push_back(grid ? "grid controls" : "opacity controls"); }
   void show_colours(std::uint32_t top, std::uint32_t bottom) override {
     log.push_back("colours " + std::to_string(top) + " " + std::to_string(bottom));
@@ -43,15 +38,10 @@ std::string colours(std::uint32_t top, std::uint32_t bottom) {
 
 class SpectrumStylesTest : public SpectrumTest {
  protected:
-  void SetUp() override {
-    m_hwnd = build_main_window();
-    program().style_settings = &m_view;
-  }
-  void TearDown() override { program().style_settings = nullptr; }
+  void SetUp() override { m_hwnd = build_main_window(); }
 
-  static void pick(std::int32_t item, std::int32_t list = STYLE_LIST_ID) {
-    on_style_or_device_menu_entry(SETTINGS_WINDOW, list, item);
-  }
+  // As the settings window's style list picks, the fake standing for that window.
+  void pick(std::int32_t item) { pick_style(program().main, program().toast, m_view, item); }
   // Full bars in both controls.
   static void loud_frame() {
     for (SpectrumBars& bars : program().main.spectrum_controls) bars.set_levels(std::vector<float>(SPECTRUM_BINS, 1.0f));
@@ -159,25 +149,29 @@ TEST_F(SpectrumStylesTest, OnlyTheStyleListsSixItemsApplyAStyle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     m_view.log.clear();
-    on_style_or_device_menu(c.window, c.control, c.item);
+    // The style list's own items as it picks them; anything else through the lists' entry, which
+    // reaches no list here (no settings window is open).
+    if (c.window == SETTINGS_WINDOW && c.control == STYLE_LIST_ID) {
+      pick(c.item);
+    } else {
+      on_style_or_device_menu(c.window, c.control, c.item);
+    }
     EXPECT_EQ(program().main.spectrum_controls[0].height(), 160);
     EXPECT_EQ(visible_stripes(), 0);
     EXPECT_TRUE(m_view.log.empty());
     EXPECT_NE(read_setting(SETTING_STYLE), std::to_string(c.item));
   }
-  program().style_settings = nullptr;
-  pick(5);
+  on_style_or_device_menu_entry(SETTINGS_WINDOW, STYLE_LIST_ID, 5);
   EXPECT_EQ(visible_stripes(), 0);
 }
 
 // With no settings window, the styles still reach the main window.
 TEST_F(SpectrumStylesTest, StylesApplyWithoutTheSettingsWindow) {
-  program().style_settings = nullptr;
-  apply_spectrum_style(70, 70, true, false);
+  apply_spectrum_style(program().main, nullptr, {70, 70, true, false});
   EXPECT_EQ(program().main.spectrum_controls[1].height(), 70);
   EXPECT_EQ(visible_stripes(), STRIPE_COUNT);
   // The stored style (none: the default one).
-  apply_stored_style();
+  apply_stored_style(program().main);
   EXPECT_EQ(program().main.spectrum_controls[0].height(), 160);
   EXPECT_EQ(program().main.spectrum_controls[1].height(), 0);
   EXPECT_EQ(visible_stripes(), 0);
@@ -197,7 +191,7 @@ TEST_F(SpectrumStylesTest, APickedStyleIsStoredAndTheStoredStyleApplied) {
   for (const Case& c : {Case{"5", 70, true}, Case{"4", 160, false}, Case{"9", 160, false}, Case{"x", 160, false}}) {
     SCOPED_TRACE(c.stored);
     ASSERT_TRUE(store(SETTING_STYLE, c.stored));
-    apply_stored_style();
+    apply_stored_style(program().main);
     EXPECT_EQ(program().main.spectrum_controls[0].height(), c.upper);
     EXPECT_EQ(visible_stripes(), c.grid ? STRIPE_COUNT : 0);
   }

@@ -105,6 +105,14 @@ TEST_F(StartUpTest, TheUpdaterIsEnteredOnlyForANewerVersionFromAWholeReplyWithAn
       {"configuration failed", "200", 500, ini_reply("1.02", "https://dl.example/v.exe"), false},
       {"notice refused", "500", 200, ini_reply("1.02", "https://dl.example/v.exe"), false},
   };
+  // The service here speaks plain http: its configuration is taken as if it had come over https
+  // from the download addresses' host (the updater's tests show what an http one does).
+  app::StartUpSteps steps = logged_steps();
+  steps.config_thread = [fetch = steps.config_thread](void* parameter) {
+    const win::DWORD result = fetch(parameter);
+    program().remote.secure_service_url = "https://dl.example";
+    return result;
+  };
   for (const Case& c : cases) {
     NoticeService service;
     service.code_json = c.code_json;
@@ -116,7 +124,7 @@ TEST_F(StartUpTest, TheUpdaterIsEnteredOnlyForANewerVersionFromAWholeReplyWithAn
     program().remote = {};
     m_log.clear();
     m_worker_log.clear();
-    EXPECT_EQ(app::start_up(logged_steps()), 0) << c.what;
+    EXPECT_EQ(app::start_up(steps), 0) << c.what;
     // The updater finds the main window hidden; when it comes back start-up goes on as usual, with
     // the window shown again.
     EXPECT_EQ(m_log, c.update ? kUpdateThenNormal : kNormalStart) << c.what;

@@ -9,13 +9,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program/app_state.h"
@@ -25,6 +31,7 @@
 #include "app/program/update_window.h"
 #include "platform/display/headless/headless.h"
 #include "tests/app/support/desktop_program_fixture.h"
+#include "tests/app/startup/notice_service.h"
 #include "tests/platform/net/test_http_server.h"
 
 namespace app {
@@ -44,22 +51,48 @@ void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A program of this machine's kind: the running test's own ELF header made to describe one
-// program header, `payload` bytes, and a section table naming the version section that holds
+// The program interpreter of the running test (none for a static build).
+std::optional<std::string> own_interpreter() {
+  std::ifstream in("/proc/self/exe", std::ios::binary);
+  ElfW(Ehdr) header{};
+  in.read(reinterpret_cast<char*>(&header), sizeof header);
+  for (int i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) p{};
+    in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof p));
+    in.read(reinterpret_cast<char*>(&p), sizeof p);
+    if (p.p_type != PT_INTERP) continue;
+    std::string path(p.p_filesz, '\0');
+    in.seekg(static_cast<std::streamoff>(p.p_offset));
+    in.read(path.data(), static_cast<std::streamsize>(path.size()));
+    return std::string(path.c_str());
+  }
+  return std::nullopt;
+}
+
+// A program of this machine's kind: the running test's own ELF header made to describe its
+// program headers (a load segment, and the program interpreter given, by default the running
+// test's own), `payload` bytes, and a section table naming the version section that holds
 // `version` (none when empty).
-std::string native_executable(std::size_t payload, const std::string& version) {
+std::string native_executable(std::size_t payload, const std::string& version,
+                              const std::optional<std::string>& interpreter = own_interpreter()) {
   ElfW(Ehdr) header{};
   std::ifstream("/proc/self/exe", std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
   header.e_type = ET_DYN;
   header.e_phoff = sizeof header;
   header.e_phentsize = sizeof(ElfW(Phdr));
-  header.e_phnum = 1;
+  header.e_phnum = interpreter ? 2 : 1;
   ElfW(Phdr) load{};
   load.p_type = PT_LOAD;
   load.p_flags = PF_R | PF_X;
-  std::string body;
+  const std::string interpreter_bytes = interpreter ? *interpreter + '\0' : std::string();
+  ElfW(Phdr) interp{};
+  interp.p_type = PT_INTERP;
+  interp.p_flags = PF_R;
+  interp.p_offset = sizeof header + header.e_phnum * sizeof(ElfW(Phdr));
+  interp.p_filesz = interp.p_memsz = interpreter_bytes.size();
+  std::string body = interpreter_bytes;
   for (std::size_t i = 0; i < payload; ++i) body.push_back(static_cast<char>('a' + i % 26));
-  const std::size_t names_at = sizeof header + sizeof load + body.size();
+  const std::size_t names_at = interp.p_offset + body.size();
   const std::string names = std::string("\0.shstrtab\0", 11) + std::string(PROGRAM_VERSION_SECTION) + '\0';
   const std::size_t version_at = names_at + names.size();
   const std::string version_bytes = version + '\0';
@@ -82,6 +115,7 @@ std::string native_executable(std::size_t payload, const std::string& version) {
   load.p_filesz = load.p_memsz = header.e_shoff;
   std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
   bytes.append(reinterpret_cast<const char*>(&load), sizeof load);
+  if (interpreter) bytes.append(reinterpret_cast<const char*>(&interp), sizeof interp);
   bytes += body + names + version_bytes;
   bytes.append(reinterpret_cast<const char*>(sections.data()), sections.size() * sizeof(ElfW(Shdr)));
   return bytes;
@@ -116,6 +150,7 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
     m_program_file = m_folder + "/velmora";
     write_file(m_program_file, kOldProgram);
     chmod(m_program_file.c_str(), 0750);
+    m_started_from = identity_of(m_program_file);  // the file "this program" was started from
     m_have_certificate = make_self_signed_certificate(m_certificate, m_key);
     if (m_have_certificate) {
       m_server = std::make_unique<LocalHttpServer>(m_certificate, m_key);
@@ -144,6 +179,9 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
     s.executable = m_program_file;
     s.arguments = kArguments;
     s.ca_file = m_certificate;
+    s.started_from = m_started_from;
+    s.refused_offers_file = m_refused_offers_file;
+    s.limits = m_limits;
     s.start_program = [this](const std::string& program, const std::vector<std::string>& arguments) {
       m_started.push_back(program);
       m_started_arguments = arguments;
@@ -158,25 +196,39 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
   UpdateWindow& offered(const std::string& version, const std::string& url) {
     program().remote.latest_version = version;
     program().remote.update_url = url;
+    program().remote.secure_service_url = service_url();
     program().update.set_process(system(), [this] { ++m_ended; });
     return program().update;
   }
 
   std::string url() const { return m_server->url("/velmora"); }
-  std::string download_file() const { return m_folder + "/" + std::string(UPDATE_DOWNLOAD_NAME); }
+  // The service whose https configuration announces the offers: the test server's host.
+  std::string service_url() const { return "https://127.0.0.1:" + std::to_string(m_server->port()); }
+  std::string previous_file() const { return m_program_file + std::string(UPDATE_PREVIOUS_SUFFIX); }
+  // The download files in the program's folder.
+  int downloads_left() const {
+    int count = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(m_folder))
+      count += e.path().filename().string().rfind(UPDATE_DOWNLOAD_NAME, 0) == 0 ? 1 : 0;
+    return count;
+  }
 
   void expect_untouched() {
     EXPECT_EQ(read_file(m_program_file), kOldProgram);
     struct stat s {};
     ASSERT_EQ(stat(m_program_file.c_str(), &s), 0);
     EXPECT_EQ(s.st_mode & 07777, 0750U);
-    EXPECT_FALSE(fs::exists(download_file())) << "no download is left behind";
+    EXPECT_EQ(downloads_left(), 0) << "no download is left behind";
+    EXPECT_FALSE(fs::exists(previous_file()));
     EXPECT_TRUE(m_started.empty());
     EXPECT_EQ(m_ended, 0);
   }
 
   std::string m_folder;
   std::string m_program_file;
+  std::optional<FileIdentity> m_started_from;
+  std::string m_refused_offers_file;  // none: refusals are not remembered
+  UpdateLimits m_limits;
   std::string m_certificate, m_key;
   bool m_have_certificate = false;
   std::unique_ptr<LocalHttpServer> m_server;
@@ -206,7 +258,8 @@ TEST_F(SelfUpdateTest, ReplacesTheProgramInOneStepStartsItWithTheSameArgumentsAn
   struct stat s {};
   ASSERT_EQ(stat(m_program_file.c_str(), &s), 0);
   EXPECT_EQ(s.st_mode & 07777, 0750U) << "the new program keeps the old one's permissions";
-  EXPECT_FALSE(fs::exists(download_file())) << "renamed, not copied";
+  EXPECT_EQ(downloads_left(), 0) << "renamed, not copied";
+  EXPECT_EQ(read_file(previous_file()), kOldProgram) << "the old program is kept beside the new one";
   EXPECT_EQ(m_started, std::vector<std::string>{m_program_file});
   EXPECT_EQ(m_started_arguments, kArguments);
   EXPECT_EQ(m_file_at_start, new_program());
@@ -214,6 +267,8 @@ TEST_F(SelfUpdateTest, ReplacesTheProgramInOneStepStartsItWithTheSameArgumentsAn
   EXPECT_EQ(m_requests, 1);
   EXPECT_EQ(m_last_request.header("User-Agent").rfind("Mozilla/4.0(compatible;", 0), 0U);
   EXPECT_EQ(m_last_request.header("Accept-Language"), "zh-cn");
+  EXPECT_EQ(m_last_request.header("Cache-Control"), "no-cache") << "no cached copy";
+  EXPECT_EQ(m_last_request.header("Pragma"), "no-cache");
 
   // What the window showed while it worked.
   EXPECT_EQ(update.headline.text(), UPDATE_HEADLINE);
@@ -319,6 +374,23 @@ const std::vector<Refusal>& refusals() {
          r.content_type = "text/plain";
        },
        UpdateResult::NotExecutable, true},
+      // Builds for another system, C library or ABI of this machine's processor.
+      {"a program for another C library", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable(1000, "1.02", "/lib/ld-musl-velmora.so.1")); },
+       UpdateResult::NotExecutable, true},
+      {"a static program where this one has an interpreter", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable(1000, "1.02", std::nullopt)); }, UpdateResult::NotExecutable,
+       true},
+      {"a program for another system's ABI", "1.02", false,
+       [](TestResponse& r) {
+         binary(r, with_header(native_executable(1000, "1.02"), [](ElfW(Ehdr)& h) { h.e_ident[EI_OSABI] = ELFOSABI_FREEBSD; }));
+       },
+       UpdateResult::NotExecutable, true},
+      {"a program with other ABI flags", "1.02", false,
+       [](TestResponse& r) {
+         binary(r, with_header(native_executable(1000, "1.02"), [](ElfW(Ehdr)& h) { h.e_flags ^= 0x1000; }));
+       },
+       UpdateResult::NotExecutable, true},
       {"a library's object file", "1.02", false,
        [](TestResponse& r) { r.body = with_header(new_program(), [](ElfW(Ehdr)& h) { h.e_type = ET_REL; }); },
        UpdateResult::NotExecutable, true},
@@ -367,6 +439,7 @@ TEST_F(SelfUpdateTest, AServerTheSystemDoesNotTrustGetsNoRequestThrough) {
   untrusting.ca_file.clear();
   program().remote.latest_version = "1.02";
   program().remote.update_url = url();
+  program().remote.secure_service_url = service_url();
   program().update.set_process(untrusting, [this] { ++m_ended; });
   EXPECT_EQ(program().update.run(), UpdateResult::NoConnection);
   expect_untouched();
@@ -385,6 +458,7 @@ TEST_F(SelfUpdateTest, AFolderThatCannotBeWrittenIsSaidAndNothingIsDownloaded) {
   installed.executable = folder + "/velmora";
   program().remote.latest_version = "1.02";
   program().remote.update_url = url();
+  program().remote.secure_service_url = service_url();
   program().update.set_process(installed, [this] { ++m_ended; });
 
   EXPECT_EQ(program().update.run(), UpdateResult::FolderNotWritable);
@@ -398,10 +472,16 @@ TEST_F(SelfUpdateTest, AFolderThatCannotBeWrittenIsSaidAndNothingIsDownloaded) {
   chmod((m_folder + "/system").c_str(), 0755);
 }
 
-TEST_F(SelfUpdateTest, AReplacedProgramThatCannotBeStartedIsSaidAndTheProgramGoesOn) {
+TEST_F(SelfUpdateTest, ANewProgramThatCannotBeStartedIsReplacedByThePreviousOneAndTheProgramGoesOn) {
   m_start_succeeds = false;
   EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::NotStarted);
-  EXPECT_EQ(read_file(m_program_file), new_program()) << "the next start runs the new program";
+  EXPECT_EQ(m_file_at_start, new_program()) << "the new program was in place when its start failed";
+  EXPECT_EQ(read_file(m_program_file), kOldProgram) << "the next start runs the old program";
+  EXPECT_EQ(identity_of(m_program_file), m_started_from) << "the very file put back";
+  struct stat s {};
+  ASSERT_EQ(stat(m_program_file.c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 07777, 0750U);
+  EXPECT_EQ(downloads_left(), 0);
   EXPECT_EQ(m_ended, 0);
   EXPECT_EQ(program().update.version_line.text(), update_failure_text(UpdateResult::NotStarted));
 }
@@ -412,7 +492,7 @@ TEST_F(SelfUpdateTest, TheCloseButtonDuringTheDownloadAbandonsItAndEndsTheProgra
   display::headless::inject_click(close);
   EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::Abandoned);
   EXPECT_EQ(read_file(m_program_file), kOldProgram);
-  EXPECT_FALSE(fs::exists(download_file()));
+  EXPECT_EQ(downloads_left(), 0);
   EXPECT_TRUE(m_started.empty());
   EXPECT_EQ(m_ended, 1);
 }
@@ -448,6 +528,7 @@ TEST_F(SelfUpdateTest, StartUpGoesOnToTheMainWindowAfterARefusedDownload) {
     remote.config_read = true;
     remote.latest_version = "1.02";
     remote.update_url = address;
+    remote.secure_service_url = address.substr(0, address.find("/velmora"));
     program().main.create();
     program().main.window.set_visible(1);
   };
@@ -463,6 +544,228 @@ TEST_F(SelfUpdateTest, StartUpGoesOnToTheMainWindowAfterARefusedDownload) {
   EXPECT_EQ(m_requests, 1);
   expect_untouched();
   EXPECT_EQ(program().update.version_line.text(), update_failure_text(UpdateResult::NotExecutable));
+}
+
+
+// Where the offer came from: only an https configuration, for the service's own host or a listed
+// one, and an address of ASCII characters; anything else never reaches the server.
+TEST_F(SelfUpdateTest, AnOfferIsActedOnOnlyFromAnHttpsConfigurationForTheServicesHostOrAListedOne) {
+  const std::string port = std::to_string(m_server->port());
+  struct Case {
+    const char* what;
+    std::string service;  // the https service that carried it; empty: an http configuration
+    std::string url;
+    std::vector<std::string> hosts;
+    UpdateResult result;
+  };
+  const Case cases[] = {
+      {"carried by an http configuration", "", url(), {}, UpdateResult::UntrustedOffer},
+      {"for another host", service_url(), "https://localhost:" + port + "/velmora", {}, UpdateResult::ForeignHost},
+      {"for another host, others listed", service_url(), "https://localhost:" + port + "/velmora",
+       {"dl.example", "localhost.example"}, UpdateResult::ForeignHost},
+      {"for another host behind the service's as a user name", service_url(),
+       "https://127.0.0.1:" + port + "@localhost:" + port + "/velmora", {}, UpdateResult::ForeignHost},
+      {"with characters that are not ASCII", service_url(), service_url() + "/更新/velmora", {},
+       UpdateResult::NonAsciiAddress},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_requests = 0;
+    UpdateWindow& update = offered("1.02", c.url);
+    program().remote.secure_service_url = c.service;
+    program().constants.update_hosts = c.hosts;
+    EXPECT_EQ(update.run(), c.result);
+    expect_untouched();
+    EXPECT_EQ(m_requests, 0);
+    EXPECT_EQ(update.version_line.text(), update_failure_text(c.result));
+  }
+
+  // Listed in program.ini's update_hosts (any case there), the other host is trusted.
+  m_requests = 0;
+  program().constants.update_hosts = parse_update_hosts("dl.example, LocalHost");
+  EXPECT_EQ(offered("1.02", "https://localhost:" + port + "/velmora").run(), UpdateResult::HandedOver);
+  EXPECT_EQ(m_requests, 1);
+  EXPECT_EQ(read_file(m_program_file), new_program());
+}
+
+// At start-up an offer carried by an http configuration is not acted on: no update window, no
+// request for the download, a line on stderr, and the ordinary start.
+TEST_F(SelfUpdateTest, StartUpDoesNotActOnAnOfferCarriedByAnHttpConfiguration) {
+  app_test::NoticeService service;  // plain http
+  service.ini_reply = app_test::ini_reply("1.02", url());
+  program().constants.service_base_url = service.base_url();
+  program().constants.sign_key = service.sign_key;
+  program().constants.data_key = service.data_key;
+  program().update.set_process(system(), [this] { ++m_ended; });
+  std::vector<std::string> log;
+  StartUpSteps steps = program_start_up_steps();
+  steps.init_constants = [] {};
+  steps.create_main_window = [] { program().main.create(); };
+  steps.apply_settings = [&log] { log.push_back("settings"); };
+  steps.run_message_loop = [&log] {
+    log.push_back("loop");
+    return 0;
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(start_up(steps), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(program().remote.server_ok) << "the service answered";
+  EXPECT_EQ(program().remote.update_url, url());
+  EXPECT_EQ(program().remote.secure_service_url, "");
+  EXPECT_EQ(log, (std::vector<std::string>{"settings", "loop"}));
+  EXPECT_EQ(program().update.window.hwnd(), 0) << "no update window";
+  EXPECT_EQ(m_requests, 0);
+  expect_untouched();
+  EXPECT_NE(said.find("did not come over https"), std::string::npos) << said;
+  const std::string line = "velmora: the announced update";
+  EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << "said once";
+}
+
+// Two copies updating at once: the second finds the first's lock and leaves the update to it; one
+// whole new program is in place, started once. A copy started from the replaced file does not
+// replace it again.
+TEST_F(SelfUpdateTest, TwoUpdatersTogetherLeaveOneWholeNewProgramAndAReplacedCopyDoesNotReplaceAgain) {
+  const UpdateOffer offer{.version = "1.02", .url = url(), .secure_service_url = service_url()};
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool first_downloading = false;
+  bool second_done = false;
+  constexpr auto kLongEnough = std::chrono::seconds(60);
+  UpdateResult first = UpdateResult::NoConnection;
+  std::thread first_copy([&] {
+    first = install_update(offer, "1.01", system(), [&](std::int64_t, std::int64_t) {
+      std::unique_lock<std::mutex> lock(mutex);
+      first_downloading = true;
+      changed.notify_all();
+      changed.wait_for(lock, kLongEnough, [&] { return second_done; });
+      return true;
+    });
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, kLongEnough, [&] { return first_downloading; }));
+  }
+  const UpdateResult second = install_update(offer, "1.01", system(), nullptr);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    second_done = true;
+    changed.notify_all();
+  }
+  first_copy.join();
+  EXPECT_EQ(second, UpdateResult::UnderWay);
+  EXPECT_EQ(first, UpdateResult::HandedOver);
+  EXPECT_EQ(m_requests, 1);
+  EXPECT_EQ(read_file(m_program_file), new_program());
+  EXPECT_EQ(m_started, std::vector<std::string>{m_program_file});
+  EXPECT_EQ(downloads_left(), 0);
+
+  // A third copy, started from the old file before the replacement, comes later.
+  EXPECT_EQ(install_update(offer, "1.01", system(), nullptr), UpdateResult::AlreadyReplaced);
+  EXPECT_EQ(m_requests, 1) << "nothing downloaded";
+  EXPECT_EQ(read_file(m_program_file), new_program());
+  EXPECT_EQ(read_file(previous_file()), kOldProgram);
+  EXPECT_EQ(m_started.size(), 1U) << "nothing started";
+  EXPECT_EQ(downloads_left(), 0);
+}
+
+TEST_F(SelfUpdateTest, ADownloadPastTheSizeLimitIsStopped) {
+  m_limits.max_bytes = static_cast<std::int64_t>(new_program().size() / 2);
+  for (const bool announced : {true, false}) {
+    SCOPED_TRACE(announced ? "with its length announced" : "without an announced length");
+    m_reply = [announced](TestResponse& r) {
+      binary(r, new_program());
+      r.chunked = !announced;
+    };
+    std::int64_t most = 0;
+    const UpdateOffer offer{.version = "1.02", .url = url(), .secure_service_url = service_url()};
+    EXPECT_EQ(install_update(offer, "1.01", system(),
+                             [&most](std::int64_t done, std::int64_t) {
+                               most = std::max(most, done);
+                               return true;
+                             }),
+              UpdateResult::TooLarge);
+    EXPECT_LE(most, m_limits.max_bytes) << "never more than the limit written";
+    expect_untouched();
+  }
+}
+
+TEST_F(SelfUpdateTest, ADownloadPastItsOverallTimeLimitIsStopped) {
+  m_limits.total_timeout_ms = 300;
+  m_reply = [](TestResponse& r) {
+    binary(r, new_program());
+    r.delay_ms = 3000;  // far past the limit
+  };
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::TimedOut);
+  expect_untouched();
+}
+
+// A refusal for what was downloaded is remembered with its version and address; while the service
+// announces the same, nothing is downloaded; a new announcement is tried afresh.
+TEST_F(SelfUpdateTest, AnOfferRefusedForItsDownloadIsNotDownloadedAtTheNextStart) {
+  m_refused_offers_file = m_folder + "/settings/" + std::string(UPDATE_REFUSED_FILE_NAME);
+  fs::create_directory(m_folder + "/settings");
+  m_reply = [](TestResponse& r) { r.body = "<html>not a program</html>"; };
+  struct Start {
+    const char* what;
+    const char* version;
+    std::string url;
+    UpdateResult result;
+    int requests;  // in all, so far
+  };
+  const Start starts[] = {
+      {"first start: refused for what came", "1.02", url(), UpdateResult::NotExecutable, 1},
+      {"next start, the same offer", "1.02", url(), UpdateResult::RefusedBefore, 1},
+      {"and the next", "1.02", url(), UpdateResult::RefusedBefore, 1},
+      {"a new version at the same address", "1.03", url(), UpdateResult::NotExecutable, 2},
+      {"the same version at a new address", "1.03", url() + "?again", UpdateResult::NotExecutable, 3},
+      {"that one again", "1.03", url() + "?again", UpdateResult::RefusedBefore, 3},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.what);
+    UpdateWindow& update = offered(start.version, start.url);
+    EXPECT_EQ(update.run(), start.result);
+    EXPECT_EQ(m_requests, start.requests);
+    EXPECT_EQ(update.version_line.text(), update_failure_text(start.result));
+    expect_untouched();
+  }
+
+  // A refusal that says nothing of the offer (the server's status) is not remembered.
+  m_reply = [](TestResponse& r) { r.status = 503; };
+  for (int start = 0; start < 2; ++start) EXPECT_EQ(offered("1.04", url()).run(), UpdateResult::BadStatus);
+  EXPECT_EQ(m_requests, 5);
+}
+
+// The download goes through the proxy the environment names, as the system's other programs do.
+TEST_F(SelfUpdateTest, TheDownloadGoesThroughTheEnvironmentsProxy) {
+  RawHttpServer proxy([](const std::string&) {
+    return RawHttpServer::Reply{"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", 0};
+  });
+  struct SavedVariable {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<SavedVariable> saved;
+  for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+    const char* value = std::getenv(name);
+    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    unsetenv(name);
+  }
+  setenv("https_proxy", ("http://127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
+  const UpdateResult result = offered("1.02", url()).run();
+  for (const SavedVariable& v : saved) {
+    if (v.value) {
+      setenv(v.name, v.value->c_str(), 1);
+    } else {
+      unsetenv(v.name);
+    }
+  }
+  EXPECT_EQ(result, UpdateResult::BadStatus);
+  ASSERT_FALSE(proxy.requests().empty());
+  EXPECT_EQ(proxy.requests()[0].rfind("CONNECT 127.0.0.1:" + std::to_string(m_server->port()) + " HTTP/1.1\r\n", 0), 0U)
+      << proxy.requests()[0];
+  EXPECT_EQ(m_requests, 0);
+  expect_untouched();
 }
 
 }  // namespace

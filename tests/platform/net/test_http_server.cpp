@@ -129,7 +129,7 @@ bool make_self_signed_certificate(std::string& certificate_file, std::string& ke
   certificate_file = std::string(dir) + "/cert.pem";
   key_file = std::string(dir) + "/key.pem";
   std::vector<std::string> args = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                   "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                   "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
                                    "-keyout", key_file, "-out", certificate_file};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -93,8 +93,8 @@ class RawHttpServer {
 RawHttpServer::Reply echo_reply(const std::string& request, const std::string& status = "200 OK",
                                 const std::string& extra_headers = "");
 
-// Makes a self-signed certificate for 127.0.0.1 and its key in a new temporary folder (with the
-// openssl tool); false when that cannot be done.
+// Makes a self-signed certificate for 127.0.0.1 and localhost and its key in a new temporary
+// folder (with the openssl tool); false when that cannot be done.
 bool make_self_signed_certificate(std::string& certificate_file, std::string& key_file);
 
 // A port on 127.0.0.1 that nothing listens on.

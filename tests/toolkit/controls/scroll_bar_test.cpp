@@ -223,6 +223,34 @@ TEST_F(ScrollBarTest, AHeldTrackPagesTowardThePressUntilTheEndOfTheRange) {
   }
 }
 
+// A step asked for by a point makes the step a press there makes: on the track, a page toward the
+// point, whichever side of the thumb it lies.
+TEST_F(ScrollBarTest, ScrollAtAPointStepsTowardIt) {
+  struct Case {
+    const char* name;
+    int distance;
+    std::int32_t position;
+  };
+  // From position 50 the thumb spans about 33 to 63 along either bar; the arrows end at 15 and start at 84.
+  const Case cases[] = {
+      {"the track after the thumb pages toward the maximum", 75, 60},
+      {"the track before the thumb pages toward the minimum", 20, 40},
+      {"the first arrow steps toward the minimum", 5, 49},
+      {"the second arrow steps toward the maximum", 90, 51},
+  };
+  for (const ScrollAxis axis : BOTH) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name(axis)) + ": " + c.name);
+      auto bar = make(axis);
+      set_position(*bar, 50);
+      EXPECT_EQ(bar->scroll_at(along(axis, c.distance)), 1);
+      EXPECT_EQ(bar->position(), c.position);
+      EXPECT_EQ(take_log(), (std::vector<std::string>{moved(c.position)}));
+      bar->destroy();
+    }
+  }
+}
+
 TEST_F(ScrollBarTest, DraggingTheThumbMapsItsPlaceToAPosition) {
   struct Step {
     int pointer;

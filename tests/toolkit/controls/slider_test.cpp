@@ -385,6 +385,39 @@ TEST_F(SliderTest, HoverFollowsThePointerAndLeavingTheWindowEndsAPress) {
   EXPECT_EQ(slider.position(), 2);
 }
 
+// Rounding up takes the ceiling, a value within 1e-7 above an integer being that integer; a pixel
+// of a track becomes the value it carries, rounded up.
+TEST(SliderValues, RoundUpAndPixelToValue) {
+  struct Rounding {
+    float x;
+    std::int32_t expected;
+  };
+  const Rounding roundings[] = {
+      {2.0F, 2}, {2.5F, 3}, {2.01F, 3}, {-2.5F, -2}, {-3.0F, -3}, {0.00000005F, 0}, {0.0000002F, 1}, {3e10F, 2147483647},
+  };
+  for (const Rounding& r : roundings) {
+    SCOPED_TRACE(r.x);
+    EXPECT_EQ(TrackBar::round_up(r.x), r.expected);
+  }
+  struct Pixel {
+    const char* what;
+    std::int32_t pixel, end, start, minimum, maximum;
+    std::int32_t expected;
+  };
+  const Pixel pixels[] = {
+      {"the track start is the minimum", 0, 100, 0, 1, 10, 1},
+      {"the track end is the maximum", 100, 100, 0, 1, 10, 10},
+      {"between two values, the greater: 1 + 50 x 9 / 100 = 5.5", 50, 100, 0, 1, 10, 6},
+      {"on a value, that value: 1 + 40 x 10 / 80", 40, 80, 0, 1, 11, 6},
+      {"only the track's length counts, not where it starts", 40, 120, 40, 1, 11, 6},
+      {"a track of no length answers the minimum", 7, 20, 20, 3, 9, 3},
+  };
+  for (const Pixel& p : pixels) {
+    SCOPED_TRACE(p.what);
+    EXPECT_EQ(TrackBar::pixel_to_value(p.pixel, p.end, p.start, p.minimum, p.maximum), p.expected);
+  }
+}
+
 TEST_F(SliderTest, TheTypedCallbacksHearTheirChanges) {
   TrackBar slider;
   make(slider, false, {.position = 5});

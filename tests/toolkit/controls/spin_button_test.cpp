@@ -3,7 +3,11 @@
 // routine, and the parts' looks at chosen pixels.
 #include "toolkit/controls/spin_button.h"
 
+#include <optional>
+
+#include "platform/gdiplus/gdip_handles.h"
 #include "tests/toolkit/controls/controls_fixture.h"
+#include "toolkit/graphics/canvas.h"
 #include "toolkit/core/window_record.h"
 
 namespace toolkit::testing {
@@ -363,6 +367,57 @@ TEST_F(SpinButtonTest, TheStyleFlagLookReddensTheArrowUnderThePointer) {
   const std::uint32_t flag_shade = layer_pixel(m_spin, 1, 20);
   m_spin.set_style_flag(false);
   EXPECT_GT(layer_pixel(m_spin, 1, 20) >> 24, flag_shade >> 24);
+}
+
+// An image drawn centred in its box at its own size; highlighted, each tint adds the image's alpha
+// to its own channels.
+TEST(ColourMatrixImage, CentresTheImageAndTintsItWhenHighlighted) {
+  struct Case {
+    const char* what;
+    bool highlight;
+    std::optional<HighlightTint> tint;
+    std::uint32_t colour;  // of the image's pixels, drawn over transparent black
+  };
+  const Case cases[] = {
+      {"plain", false, HighlightTint::Red, 0xFF000000},
+      {"red", true, HighlightTint::Red, 0xFFFF0000},
+      {"green", true, HighlightTint::Green, 0xFF00FF00},
+      {"blue", true, HighlightTint::Blue, 0xFF0000FF},
+      {"every channel", true, HighlightTint::Mixed, 0xFFFF4C7F},
+      {"no tint given", true, std::nullopt, 0xFFCC0000},
+  };
+  const auto bitmap = [](int w, int h, std::uint32_t argb) {
+    gdip::GpBitmap* b = nullptr;
+    gdip::GdipCreateBitmapFromScan0(w, h, 0, gdip::PixelFormat32bppARGB, nullptr, &b);
+    gdip::GpGraphics* g = nullptr;
+    gdip::GdipGetImageGraphicsContext(b, &g);
+    gdip::GdipGraphicsClear(g, argb);
+    gdip::GdipDeleteGraphics(g);
+    return gdip::GdipPtr<gdip::GpBitmap>(b);
+  };
+  const auto image = bitmap(4, 4, 0xFF000000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto target = bitmap(12, 12, 0);
+    Canvas canvas;
+    ASSERT_TRUE(canvas.create_from_image(target.get()));
+    // A 4 x 4 image in the box (2, 2, 10, 10) lands at 5..8 on both axes.
+    colour_matrix_image(canvas, image.get(), 2, 2, 10, 10, c.highlight, c.tint);
+    canvas.release();
+    const auto pixel = [&](int x, int y) {
+      gdip::ARGB p = 0;
+      gdip::GdipBitmapGetPixel(target.get(), x, y, &p);
+      return static_cast<std::uint32_t>(p);
+    };
+    for (const int at : {5, 8}) {
+      const std::uint32_t p = pixel(at, at);
+      EXPECT_EQ(p >> 24, 0xFFU);
+      const auto channel = [](std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); };
+      for (const int shift : {16, 8, 0}) EXPECT_NEAR(channel(p, shift), channel(c.colour, shift), 1);
+    }
+    EXPECT_EQ(pixel(4, 4) >> 24, 0U);
+    EXPECT_EQ(pixel(9, 9) >> 24, 0U);
+  }
 }
 
 }  // namespace

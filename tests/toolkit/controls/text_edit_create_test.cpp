@@ -14,7 +14,7 @@ TEST_F(TextEditTest, ABoxMadeWithNothingButItsWindowTakesTheDefaults) {
   EXPECT_EQ(edit.create(m_hwnd), index);
   EXPECT_EQ(edit.width(), 100);
   EXPECT_EQ(edit.height(), 80);
-  EXPECT_FALSE(edit.is_multi_line());
+  EXPECT_FALSE(edit.is_multiline());
   EXPECT_EQ(edit.back_colour(), 0xFFFFFF);
   EXPECT_EQ(edit.second_colour(), 200);
   EXPECT_EQ(edit.border_width(), 2);
@@ -24,7 +24,7 @@ TEST_F(TextEditTest, ABoxMadeWithNothingButItsWindowTakesTheDefaults) {
   EXPECT_EQ(edit.caret_alpha(), TEXT_EDIT_CARET_ALPHA);
   EXPECT_EQ(edit.horizontal_margin(), 3);
   EXPECT_EQ(edit.selected_text_colour(), 0xFFFFFF);
-  EXPECT_FALSE(edit.scroll_info().visible);
+  EXPECT_FALSE(edit.get_scroll_info().visible);
   EXPECT_EQ(edit.font_size(), static_cast<float>(edit.resolve_theme_font().size));
   ASSERT_EQ(edit.paragraph_count(), 1);
   EXPECT_EQ(edit.paragraph(1).line_count(), 1);

@@ -26,10 +26,10 @@ class EditProbe : public TextEdit {
     m_selection_end = to;
   }
   void on_scroll(support::Routine routine) { m_scroll_event = std::move(routine); }
-  std::vector<float>& widths(int p) { return m_paragraphs[static_cast<std::size_t>(p - 1)].char_widths; }
+  std::vector<float>& widths(int p) { return m_document.paragraph(p).char_widths; }
   TextInputMode input_mode() const { return m_input_mode; }
-  std::int32_t line_spacing() const { return m_line_spacing; }
-  std::int32_t paragraph_spacing() const { return m_paragraph_spacing; }
+  std::int32_t line_spacing() const { return m_document.line_spacing(); }
+  std::int32_t paragraph_spacing() const { return m_document.paragraph_spacing(); }
   std::int32_t border_width() const { return m_border_width; }
   std::int32_t border_colour() const { return m_border_colour; }
   std::int32_t horizontal_margin() const { return m_horizontal_margin; }

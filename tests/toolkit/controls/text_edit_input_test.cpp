@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/controls/text_edit_session.h"
+#include "toolkit/core/events.h"
+#include "toolkit/core/private_messages.h"
 
 namespace toolkit::testing {
 namespace {
@@ -206,6 +208,7 @@ TEST_F(TextEditInputTest, AnInputMethodResultObeysTheInputModeAndTheLimit) {
   };
   const Case cases[] = {
       {"the limit takes the first characters", 0, 3, "频谱 分析", "频谱 "},
+      {"full-width characters stay full-width", 0, 2, "，你好", "，你"},
       {"digits mode keeps digits", 3, 0, "12 频谱 3.5", "123.5"},
       {"letters mode keeps letters", 4, 0, "ab 1c", "abc"},
       {"a read-only box takes nothing", 1, 0, "ab", ""},
@@ -246,6 +249,37 @@ TEST_F(TextEditInputTest, TheShortcutsCopyCutPasteAndSelectAll) {
   edit.set_key_event(logger("key"));
   tap('A', {VK_CONTROL});
   EXPECT_FALSE(edit.has_selection());
+}
+
+// A read-only box refuses every change the user asks for, by key or by edit command, as it refuses
+// typing; selecting and copying still work, and so do the program's own changes.
+TEST_F(TextEditInputTest, AReadOnlyBoxRefusesTheUsersChanges) {
+  open({.text = "abc", .input_mode = 1});
+  const auto command = [&](win::UINT message) { send_control_message(edit.get_index(), m_hwnd, message); };
+  tap('A', {VK_CONTROL});
+  tap('C', {VK_CONTROL});
+  EXPECT_EQ(display::headless::clipboard(), "abc");
+  display::headless::set_clipboard("XY");
+  events();
+  tap('V', {VK_CONTROL});
+  tap('X', {VK_CONTROL});
+  tap(VK_DELETE);
+  tap(VK_BACK);
+  command(MSG_EDIT_PASTE);
+  command(MSG_EDIT_CUT);
+  command(MSG_EDIT_DELETE);
+  type("z");
+  EXPECT_EQ(edit.text(), "abc");
+  EXPECT_EQ(edit.selected_text(), "abc");
+  EXPECT_EQ(display::headless::clipboard(), "XY");
+  EXPECT_EQ(events(), Texts{});
+  tap(VK_END);
+  tap(VK_BACK);
+  tap(VK_HOME);
+  tap(VK_DELETE);
+  EXPECT_EQ(edit.text(), "abc");
+  EXPECT_TRUE(edit.insert_text("d"));
+  EXPECT_EQ(edit.text(), "dabc");
 }
 
 TEST_F(TextEditInputTest, PressingAndDraggingSelectsWithTheMouse) {

@@ -182,12 +182,12 @@ TEST_F(TextEditTest, TheTextRectangleLeavesRoomForFrameMarginsAndScrollBar) {
   TextEdit edit;
   make(edit, 100, 80, {.multi_line = true});
   EXPECT_EQ(edit.text_rect(), (TextRect{6, 3, 84, 77}));
-  EXPECT_EQ(edit.scroll_info().bounds, (TextRect{86, 3, 98, 77}));
+  EXPECT_EQ(edit.get_scroll_info().bounds, (TextRect{86, 3, 98, 77}));
   // Content that fits: maximum and position 1, no offset, the bar disabled but shown.
-  EXPECT_EQ(edit.scroll_info().maximum, 1);
-  EXPECT_EQ(edit.scroll_info().position, 1);
-  EXPECT_TRUE(edit.scroll_info().disabled);
-  EXPECT_TRUE(edit.scroll_info().visible);
+  EXPECT_EQ(edit.get_scroll_info().maximum, 1);
+  EXPECT_EQ(edit.get_scroll_info().position, 1);
+  EXPECT_TRUE(edit.get_scroll_info().disabled);
+  EXPECT_TRUE(edit.get_scroll_info().visible);
 }
 
 TEST_F(TextEditTest, ContentTallerThanTheAreaSetsTheScrollRange) {
@@ -200,11 +200,11 @@ TEST_F(TextEditTest, ContentTallerThanTheAreaSetsTheScrollRange) {
   const TextParagraph& end = edit.paragraph(12);
   const std::int32_t bottom = end.top + end.height;
   ASSERT_EQ(bottom, 3 + 12 * 20);
-  EXPECT_EQ(edit.scroll_info().maximum, bottom - 74);
-  EXPECT_EQ(edit.scroll_info().small_step, 20);
+  EXPECT_EQ(edit.get_scroll_info().maximum, bottom - 74);
+  EXPECT_EQ(edit.get_scroll_info().small_step, 20);
   const std::int32_t track = 80 - 4 - 2 - 30;
-  EXPECT_EQ(edit.scroll_info().thumb_length, std::max(10, track * track / bottom));
-  EXPECT_FALSE(edit.scroll_info().disabled);
+  EXPECT_EQ(edit.get_scroll_info().thumb_length, std::max(10, track * track / bottom));
+  EXPECT_FALSE(edit.get_scroll_info().disabled);
 }
 
 }  // namespace

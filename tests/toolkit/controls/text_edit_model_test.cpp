@@ -14,14 +14,14 @@ class ModelProbe : public TextEdit {
     p.text = u"ab中";
     p.char_widths = {5, 5, 10};
     p.lines = {{.y = 3, .height = 12, .first = 1, .last = 3, .count = 3}};
-    m_paragraphs = {p, p};
+    m_document.set_paragraphs({p, p});
     m_caret = {2, 1, 3};
     m_selection_start = {1, 1, 1};
     m_selection_end = {2, 1, 3};
     m_anchor = {1, 1, 0};
     m_scroll_y = 40;
     m_scroll_x = 7;
-    m_font_size = 12;
+    m_document.set_font_size(12);
     m_number_mode = true;
     m_spin_width = TEXT_EDIT_SPIN_WIDTH;
     m_hidden_text = u"secret";
@@ -34,7 +34,7 @@ class ModelProbe : public TextEdit {
     m_top_margin = 4;
     m_max_length = 30;
     m_password_char = "#";
-    m_multi_line = true;
+    m_document.set_multi_line(true);
   }
   TextInputMode input_mode() const { return m_input_mode; }
   TextAlign alignment() const { return m_alignment; }
@@ -50,7 +50,7 @@ class ModelProbe : public TextEdit {
   std::int32_t top_margin() const { return m_top_margin; }
   std::int32_t max_length() const { return m_max_length; }
   const std::string& password_char() const { return m_password_char; }
-  TextParagraph& first_paragraph() { return m_paragraphs.front(); }
+  TextParagraph& first_paragraph() { return m_document.paragraph(1); }
 };
 
 TEST(TextEditModel, AResetClearsTheEditStateAndKeepsTheSettings) {
@@ -78,7 +78,7 @@ TEST(TextEditModel, AResetClearsTheEditStateAndKeepsTheSettings) {
   EXPECT_EQ(edit.top_margin(), 4);
   EXPECT_EQ(edit.max_length(), 30);
   EXPECT_EQ(edit.password_char(), "#");
-  EXPECT_TRUE(edit.is_multi_line());
+  EXPECT_TRUE(edit.is_multiline());
 }
 
 TEST(TextEditModel, ACopyTakesTheTextAndLayoutAsItsOwn) {

@@ -104,7 +104,7 @@ TEST_F(TextEditPropertiesTest, TheSixEvents) {
   key(VK_SHIFT, false);
   edit.step_number(m_hwnd, edit.get_index(), -1);
   wheel(edit.get_x() + 50, edit.get_y() + 30, -120);
-  const std::int32_t maximum = edit.scroll_info().maximum;
+  const std::int32_t maximum = edit.get_scroll_info().maximum;
   const std::int32_t step = static_cast<std::int32_t>(edit.font_size());
   EXPECT_EQ(events(), (Texts{"char 120", "change", "select 1 2 1 2", "number -1",
                              "wheel 1 " + std::to_string(maximum) + " 1",

@@ -1,5 +1,7 @@
 // The text box's text access, selection, finding and clipboard: the whole text and its parts, the
 // selected text, a find that selects, and copy, cut and paste within the length limit.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/controls/text_edit_session.h"
@@ -40,6 +42,17 @@ TEST_F(TextEditSelectionTest, PartsOfTheText) {
   EXPECT_EQ(edit.char_count(), 11);
   EXPECT_EQ(edit.char_count(2), 3);
   EXPECT_EQ(edit.char_count(9), 0);
+}
+
+// The count of a line answers in 16 bits: a longer line answers the most they hold.
+TEST_F(TextEditSelectionTest, ALineLongerThanTheAnswerHoldsAnswersTheMost) {
+  open();
+  for (const std::int32_t length : {65534, 65535, 70000}) {
+    SCOPED_TRACE(length);
+    edit.set_text(std::string(static_cast<std::size_t>(length), 'a'), false);
+    ASSERT_EQ(edit.line_count(1), 1);
+    EXPECT_EQ(edit.line_char_count(1, 1), std::min(length, 0xFFFF));
+  }
 }
 
 TEST_F(TextEditSelectionTest, HasTextLooksAtEveryParagraph) {
@@ -145,6 +158,8 @@ TEST_F(TextEditSelectionTest, PasteFitsTheLengthLimit) {
       {"below the limit, the part that fits", "abc", 0, "1234", "abc12", false},
       {"below the limit, all of it", "ab", 0, "12", "ab12", false},
       {"a double-byte character is never split", "abc", 0, "频谱分析", "abc频谱", false},
+      {"full-width characters stay full-width", "abc", 0, "，你好", "abc，你", false},
+      {"full-width letters and spaces too", "abc", 0, "Ａ\xA1\xA1" "１", "abcＡ\xA1\xA1", false},
       {"at the limit, nothing", "abcde", 0, "12", "abcde", false},
       {"at the limit, the selection makes room", "abcde", 2, "1234", "12cde", false},
       {"above the limit, nothing fits and the selection stays", "abcdefg", 1, "12", "abcdefg", true},

@@ -18,7 +18,7 @@ TEST_F(TextEditTest, ScrollingToAPositionBringsItsLineIntoView) {
   EditProbe edit;
   make(edit, 100, 80, {.text = twenty_paragraphs(), .multi_line = true});
   ASSERT_EQ(edit.first_visible(), (TextPosition{1, 1, 0}));
-  const std::int32_t maximum = edit.scroll_info().maximum;
+  const std::int32_t maximum = edit.get_scroll_info().maximum;
   ASSERT_EQ(maximum, 3 + 20 * 20 - 74);
 
   struct Case {
@@ -41,7 +41,7 @@ TEST_F(TextEditTest, ScrollingToAPositionBringsItsLineIntoView) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(edit.scroll_to_position(c.paragraph, 1, 0), c.moves);
     EXPECT_EQ(edit.scroll_y(), c.scroll_y);
-    EXPECT_EQ(edit.scroll_info().position, c.scroll_y + 1);
+    EXPECT_EQ(edit.get_scroll_info().position, c.scroll_y + 1);
     EXPECT_EQ(edit.first_visible().paragraph, c.first_visible);
     const TextRect r = edit.line_rect(c.paragraph, 1);
     EXPECT_GE(r.top + 1, edit.text_rect().top);
@@ -55,7 +55,7 @@ TEST_F(TextEditTest, ScrollingToAPositionBringsItsLineIntoView) {
 TEST_F(TextEditTest, TheScrollBarMovesTheViewAndFiresTheScrollEvent) {
   EditProbe edit;
   make(edit, 100, 80, {.text = twenty_paragraphs(), .multi_line = true});
-  const std::int32_t maximum = edit.scroll_info().maximum;
+  const std::int32_t maximum = edit.get_scroll_info().maximum;
   edit.on_scroll(logger("scroll"));
   struct Case {
     int position;
@@ -90,7 +90,7 @@ TEST_F(TextEditTest, AWheelStepScrollsByTheFontSize) {
   edit.scroll_by_wheel(false);
   EXPECT_EQ(edit.scroll_y(), 20);
   const std::string head = "scroll w " + std::to_string(edit.get_index()) + " ";
-  const std::string max = " " + std::to_string(edit.scroll_info().maximum);
+  const std::string max = " " + std::to_string(edit.get_scroll_info().maximum);
   EXPECT_EQ(take_log(), (std::vector<std::string>{head + "21" + max + " 1", head + "41" + max + " 1",
                                                   head + "21" + max + " 0"}));
 }
@@ -101,13 +101,34 @@ TEST_F(TextEditTest, ClickingTheScrollBarScrollsTheText) {
   make(edit, 100, 80, {.text = twenty_paragraphs(), .multi_line = true});
   edit.on_scroll(logger("scroll"));
   const std::string head = "scroll w " + std::to_string(edit.get_index()) + " ";
-  const std::string max = " " + std::to_string(edit.scroll_info().maximum);
+  const std::string max = " " + std::to_string(edit.get_scroll_info().maximum);
   click(10 + 92, 10 + 3 + 74 - 8);
   EXPECT_EQ(edit.scroll_y(), 20);
   EXPECT_EQ(edit.first_visible().paragraph, 2);
   click(10 + 92, 10 + 3 + 8);
   EXPECT_EQ(edit.scroll_y(), 0);
   EXPECT_EQ(take_log(), (std::vector<std::string>{head + "21" + max + " 1", head + "1" + max + " 0"}));
+}
+
+TEST_F(TextEditTest, TheScrollInformationCarriesThePageStep) {
+  EditProbe edit;
+  make(edit, 100, 80, {.text = twenty_paragraphs(), .multi_line = true});
+  const TextScrollBarState before = edit.get_scroll_info();
+  EXPECT_EQ(before.page_step, 10);
+  edit.set_scroll_info(std::nullopt, std::nullopt, std::nullopt, 30, std::nullopt);
+  const TextScrollBarState after = edit.get_scroll_info();
+  EXPECT_EQ(after.page_step, 30);
+  EXPECT_EQ(after.maximum, before.maximum);
+  EXPECT_EQ(after.position, before.position);
+  EXPECT_EQ(after.small_step, before.small_step);
+  EXPECT_EQ(after.wheel_step, before.wheel_step);
+  // A press on the track below the thumb (the bar at 86..98 x 3..77 in the box at (10, 10)) pages
+  // by the new step.
+  click(10 + 92, 10 + 3 + 45);
+  EXPECT_EQ(edit.scroll_y(), 30);
+  edit.set_scroll_info(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 7);
+  EXPECT_EQ(edit.get_scroll_info().wheel_step, 7);
+  EXPECT_EQ(edit.get_scroll_info().page_step, 30);
 }
 
 TEST_F(TextEditTest, NumberModeKeepsRoomForItsSpinButtonWhichStepsTheNumber) {
@@ -191,7 +212,7 @@ TEST_F(TextEditTest, AResizeThatShortensTheContentLowersTheView) {
   edit.set_height(420);
   EXPECT_EQ(edit.scroll_y(), 0);
   EXPECT_EQ(edit.first_visible(), (TextPosition{1, 1, 0}));
-  EXPECT_TRUE(edit.scroll_info().disabled);
+  EXPECT_TRUE(edit.get_scroll_info().disabled);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "toolkit/core/ini_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace toolkit {
 namespace {
@@ -227,7 +229,7 @@ TEST(IniStoreFiles, LoadSaveAndRemember) {
   EXPECT_EQ(store.file_name(), "");
   EXPECT_EQ(store.save_file(), 0);
   EXPECT_EQ(text_of(store.serialise()), "[n]\r\nx=1\r\n");
-  EXPECT_EQ(store.save_file(testing::TempDir() + "no/such/folder/x.ini"), 0);
+  EXPECT_EQ(store.save_file(::testing::TempDir() + "no/such/folder/x.ini"), 0);
 }
 
 TEST(IniStoreFiles, ReleaseSavesToTheRememberedFile) {
@@ -259,6 +261,34 @@ TEST(IniStoreFiles, FileValues) {
   EXPECT_EQ(store.read_file_value("s", "none", fallback), fallback);
   store.write_text("s", "gone", data.path() + ".missing");
   EXPECT_EQ(store.read_file_value("s", "gone", fallback), fallback);
+}
+
+// Only a regular file within the limit is read; anything else gives nothing at once, without
+// waiting for a FIFO's writer or reading a device that never ends.
+TEST(ReadRegularFile, OnlyARegularFileWithinTheLimit) {
+  TempFile small("small.bin");
+  small.write("12345678");
+  TempFile fifo("fifo");
+  ASSERT_EQ(::mkfifo(fifo.path().c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::uint64_t limit;
+    std::optional<std::string> read;
+  };
+  const Case cases[] = {
+      {"a file within the limit", small.path(), 8, "12345678"},
+      {"a file past the limit", small.path(), 7, std::nullopt},
+      {"a FIFO with no writer", fifo.path(), 1024, std::nullopt},
+      {"a device that never ends", "/dev/zero", 1024, std::nullopt},
+      {"a folder", ::testing::TempDir(), 1024, std::nullopt},
+      {"no file", small.path() + ".missing", 1024, std::nullopt},
+      {"no name", "", 1024, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Bytes> got = read_regular_file(c.path, c.limit);
+    EXPECT_EQ(got ? std::optional<std::string>(text_of(*got)) : std::nullopt, c.read) << c.what;
+  }
 }
 
 }  // namespace

@@ -46,6 +46,36 @@ TEST(LeftTextChars, NeverEndsOnALeadByte) {
   }
 }
 
+// The first or last characters of a text, counted as left_text_chars counts them and kept as they
+// are: full-width punctuation, letters, digits and the ideographic space stay full-width.
+TEST(FirstAndRightChars, CountLikeLeftTextCharsAndKeepEveryCharacter) {
+  struct Case {
+    std::string text;
+    int n;
+    std::string first, right;
+  };
+  const Case cases[] = {
+      {"，你好", 2, "，你", "你好"},
+      {"ＡＢ１２", 3, "ＡＢ１", "Ｂ１２"},
+      {"\xA1\xA1" "ab" "\xA1\xA1", 2, "\xA1\xA1" "a", "b\xA1\xA1"},  // ideographic spaces
+      {"ab中文", 3, "ab中", "b中文"},
+      {"ab中文", 0, "", ""},
+      {"ab中文", -1, "", ""},
+      {"ab中文", 99, "ab中文", "ab中文"},
+      // CR, LF and tab count half each; a double-byte character is never split.
+      {"\r\n中", 1, "\r\n", "中"},
+      {"中\r\n", 1, "中", "\r\n"},
+      {"a\t中", 2, "a\t", "\t中"},
+      {"丂@丂", 2, "丂@", "@丂"},
+      {"", 3, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " / " + std::to_string(c.n));
+    EXPECT_EQ(first_text_chars(c.text, c.n), c.first);
+    EXPECT_EQ(right_chars(c.text, c.n), c.right);
+  }
+}
+
 TEST(TextCharCount, DoubleByteCharactersCountOneAndAreNeverSplit) {
   struct Case {
     std::string text;

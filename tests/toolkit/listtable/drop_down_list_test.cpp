@@ -27,6 +27,7 @@ class DropDownListTest : public RenderTest {
   static constexpr int ROW_HEIGHT = 24;
   // Longer than the double-click time, and than the pop-up's hide effect.
   static constexpr int SETTLE_MS = 600;
+  static constexpr win::UINT KEY_UP = 0x26;
   static constexpr win::UINT KEY_DOWN = 0x28;
   static constexpr win::UINT KEY_RETURN = 0x0D;
   static constexpr win::UINT KEY_ESCAPE = 0x1B;
@@ -355,6 +356,46 @@ TEST_F(DropDownListTest, ABoxAboveABottomTaskbarOpensItsListAboveAndRollsItDownO
   EXPECT_EQ(r.bottom, 100 + BOX_TOP);
   EXPECT_EQ(r.top, 100 + BOX_TOP - (3 * ROW_HEIGHT + 4));
   EXPECT_EQ(m_drop.list_window().fields().hide_effect, DROP_DOWN_HIDE_DOWN);
+}
+
+TEST_F(DropDownListTest, ThePopupKeepsItsVerticalBarWhenAskedEvenWithEveryRowInView) {
+  make(true, {"alpha", "beta", "gamma"}, {.vscroll = true});
+  click_box();
+  ASSERT_TRUE(m_drop.list_open());
+  const ListTable& table = m_drop.list_table();
+  EXPECT_FALSE(table.geometry().vscroll_shown);
+  EXPECT_TRUE(table.geometry().keep_vscroll);
+  EXPECT_NE(table.vscroll().is_visible(), 0);
+}
+
+TEST_F(DropDownListTest, TheArrowKeysKeepTheCurrentRowInViewSoEnterPicksARowInSight) {
+  std::vector<std::string> items;
+  for (int i = 1; i <= 12; ++i) items.push_back("item " + std::to_string(i));
+  make(true, items);
+  click_box();
+  ASSERT_TRUE(m_drop.list_open());
+  ListTable& table = m_drop.list_table();
+  const auto in_sight = [&table](std::int32_t row) {
+    const win::RECT r = table.item_rect(row);
+    return r.bottom > r.top && r.top >= 0 && r.bottom <= table.height();
+  };
+  // Down past the last row in view (the first arrow takes row 1), then back up.
+  for (std::int32_t row = 1; row <= 10; ++row) {
+    key(KEY_DOWN);
+    ASSERT_EQ(table.current_item(), row);
+    EXPECT_TRUE(in_sight(row)) << row;
+  }
+  for (std::int32_t row = 9; row >= 1; --row) {
+    key(KEY_UP);
+    ASSERT_EQ(table.current_item(), row);
+    EXPECT_TRUE(in_sight(row)) << row;
+  }
+  for (int i = 0; i < 9; ++i) key(KEY_DOWN);
+  ASSERT_TRUE(in_sight(10));
+  take_log();
+  key(KEY_RETURN);
+  EXPECT_EQ(take_log(), "select(10) close");
+  EXPECT_EQ(m_drop.current(), 10);
 }
 
 }  // namespace

@@ -515,11 +515,62 @@ TEST_F(ListElementsTest, APictureIsDrawnOnlyWithAMode) {
   make_white();
   EXPECT_FALSE(m_list.set_cell_picture(1, 5, solid_png(4, 4, NORMAL), 3));
   EXPECT_FALSE(m_list.set_cell_picture(3, 2, solid_png(4, 4, NORMAL), 3));
-  ASSERT_TRUE(m_list.set_cell_picture(1, 2, solid_png(4, 4, NORMAL)));
+  // A picture of 30 x 20 at its natural size from the cell's corner would cover this point; the
+  // stretched one covers the whole cell.
+  const win::RECT cell = m_list.cell_rect(1, 2);
+  const int x = cell.left + 10;
+  const int y = cell.top + 10;
+  ASSERT_TRUE(m_list.set_cell_picture(1, 2, solid_png(30, 20, NORMAL)));
   EXPECT_EQ(m_list.cell(1, 2)->picture_mode, 0);
-  EXPECT_TRUE(near_colour(pixel(140, 34), WHITE_PIXEL));
-  ASSERT_TRUE(m_list.set_cell_picture(1, 2, solid_png(4, 4, NORMAL), 3));
-  EXPECT_TRUE(near_colour(pixel(140, 34), NORMAL));
+  EXPECT_TRUE(near_colour(pixel(x, y), WHITE_PIXEL));
+  ASSERT_TRUE(m_list.set_cell_picture(1, 2, solid_png(30, 20, NORMAL), 3));
+  EXPECT_TRUE(near_colour(pixel(x, y), NORMAL));
+}
+
+TEST_F(ListElementsTest, ABadgeIsDrawnWhileItsElementIsHotUnlessItIsAlwaysShown) {
+  struct Case {
+    const char* name;
+    bool always_shown, pointer_on_element, drawn;
+  };
+  const Case cases[] = {
+      {"neither", false, false, false},
+      {"the element hot", false, true, true},
+      {"always shown", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_white();
+    ASSERT_TRUE(m_list.set_cell_layout({.column = 1, .item = 1}, {.element_align = 1, .element_flow = 1}));
+    // A blue badge of 6 x 6 in the top right corner of the 20 x 14 element, clear of its middle.
+    ASSERT_EQ(m_list.add_cell_element(
+                  1, 1, faced({.badge = ListElementBadge{.always_shown = c.always_shown,
+                                                         .normal_image = solid_png(6, 6, PRESSED)}})),
+              1);
+    const win::RECT b = m_list.cell(1, 1)->elements.front().badge_rect;
+    const auto badge_pixel = [&] { return pixel((b.left + b.right) / 2, (b.top + b.bottom) / 2); };
+    EXPECT_EQ(near_colour(badge_pixel(), PRESSED), c.always_shown);
+    if (c.pointer_on_element) move_to(element_point(1, 1, 1));
+    EXPECT_EQ(near_colour(badge_pixel(), PRESSED), c.drawn);
+    reset_control();
+  }
+}
+
+TEST_F(ListElementsTest, LeavingTheControlFromAnElementShowsTheRowAndTheElementCold) {
+  make_white();
+  m_list.set_colours({.hot_colour = BLUE_COLOUR, .hot_alpha = 255});
+  ASSERT_TRUE(m_list.set_cell_layout({.column = 1, .item = 1}, {.element_align = 1, .element_flow = 1}));
+  ASSERT_EQ(m_list.add_cell_element(1, 1, faced()), 1);
+  const win::POINT row_point = centre(1, 2);
+  const auto row_pixel = [&] { return pixel(row_point.x - CONTROL_LEFT, row_point.y - CONTROL_TOP); };
+  move_to(element_point(1, 1, 1));
+  ASSERT_TRUE(near_colour(middle_pixel(1, 1, 1), HOT));
+  ASSERT_FALSE(near_colour(row_pixel(), WHITE_PIXEL));
+  // Off the window.
+  display::headless::inject_mouse_move({1500, 900});
+  display::headless::pump_messages();
+  EXPECT_EQ(m_list.selection().hot_item, 0);
+  EXPECT_TRUE(near_colour(middle_pixel(1, 1, 1), NORMAL));
+  EXPECT_TRUE(near_colour(row_pixel(), WHITE_PIXEL));
 }
 
 }  // namespace

@@ -169,5 +169,69 @@ TEST_F(ListItemPaintTest, AnItemPaintedOnItsOwnChangesOnlyItsArea) {
   EXPECT_TRUE(near_colour(pixel(140, 30), WHITE_PIXEL));
 }
 
+TEST_F(ListItemPaintTest, ThePaintValueSwitchesBetweenEveryButtonAndTheMarkedOnes) {
+  make_white_list({.always_show_buttons = false});
+  t().add_item({.text = "a", .button_image = solid_png(6, 6, 0xFFFF0000), .button_offset = {50, 4}});
+  const win::POINT on_button{CONTROL_LEFT + 10 + 52, CONTROL_TOP + 4 + 6};
+  for (const bool always : {true, false}) {
+    SCOPED_TRACE(always);
+    t().set_paint_value(always);
+    EXPECT_EQ(t().style().always_show_buttons, always);
+    t().paint(PAINT_FULL);
+    // The unmarked button is drawn, and hit, only while every button is drawn.
+    EXPECT_EQ(near_colour(pixel(10 + 52, 4 + 6), RED_PIXEL), always);
+    EXPECT_EQ(t().item_button_under_point(1, on_button.x, on_button.y), always ? 1 : 0);
+  }
+}
+
+// An icon file holding one PNG picture of w x h.
+Bytes icon_of(const Bytes& png, int w, int h) {
+  Bytes ico;
+  const auto put16 = [&ico](std::uint32_t v) {
+    for (int i = 0; i < 2; ++i) ico.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  const auto put32 = [&ico](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) ico.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  put16(0);
+  put16(1);
+  put16(1);
+  ico.push_back(static_cast<std::uint8_t>(w));
+  ico.push_back(static_cast<std::uint8_t>(h));
+  ico.push_back(0);
+  ico.push_back(0);
+  put16(1);
+  put16(32);
+  put32(static_cast<std::uint32_t>(png.size()));
+  put32(6 + 16);
+  ico.insert(ico.end(), png.begin(), png.end());
+  return ico;
+}
+
+TEST_F(ListItemPaintTest, ImageOffsetsMoveACentredIconButPlaceAnyOtherImage) {
+  struct Case {
+    const char* name;
+    bool icon;
+    int left, top;  // the drawn area's top-left corner
+  };
+  // A 20 x 20 image without caption is centred at (10 + 27, 4 + 27); the offsets are (4, 4).
+  const Case cases[] = {{"icon: centred, then moved", true, 10 + 27 + 4, 4 + 27 + 4},
+                        {"picture: at the offsets", false, 10 + 4, 4 + 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_white_list();
+    const Bytes png = solid_png(20, 20, 0xFF00FF00);
+    t().add_item({.image = c.icon ? icon_of(png, 20, 20) : png});
+    t().set_image_offsets({.left = 4, .top = 4});
+    t().paint(PAINT_FULL);
+    EXPECT_TRUE(near_colour(pixel(c.left, c.top), GREEN_PIXEL));
+    EXPECT_TRUE(near_colour(pixel(c.left + 19, c.top + 19), GREEN_PIXEL));
+    EXPECT_FALSE(greenish(pixel(c.left - 1, c.top)));
+    EXPECT_FALSE(greenish(pixel(c.left, c.top - 1)));
+    EXPECT_FALSE(greenish(pixel(c.left + 20, c.top + 19)));
+    t().destroy();
+  }
+}
+
 }  // namespace
 }  // namespace toolkit::testing

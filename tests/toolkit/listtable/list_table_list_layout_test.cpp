@@ -186,5 +186,18 @@ TEST_F(ListLayoutTest, SpacingMovesTheItemsAtTheNextLayout) {
   EXPECT_EQ(box(m_list.item(1)->bounds), "20,14 74,74");
 }
 
+TEST_F(ListLayoutTest, TheTableLayoutLeavesAListAsItIs) {
+  make_filled_list(300, 200, 10);
+  const ListGeometry& g = m_list.geometry();
+  const std::string before = box(m_list.item(4)->bounds);
+  m_list.table_relayout();
+  m_list.table_relayout(2, true);
+  EXPECT_EQ(g.per_line, 3);
+  EXPECT_EQ(g.line_count, 4);
+  EXPECT_TRUE(g.vscroll_shown);
+  EXPECT_FALSE(g.hscroll_shown);
+  EXPECT_EQ(box(m_list.item(4)->bounds), before);
+}
+
 }  // namespace
 }  // namespace toolkit::testing

@@ -1,6 +1,7 @@
 // Selection by the program and by clicks, the item and cell properties, the search and the
 // routine setters of the list and table control.
 #include "tests/toolkit/listtable/list_table_input_fixture.h"
+#include "tests/toolkit/listtable/list_table_paint_fixture.h"
 
 namespace toolkit::testing {
 namespace {
@@ -185,6 +186,57 @@ TEST_F(ListTableInputTest, AnEmptyHotChangeRoutineIsRefusedAndTheOldOneStays) {
   EXPECT_FALSE(m_list.set_spare_event({}));
   move_to(centre(1));
   EXPECT_EQ(take_log(), "hot(1,0,0)");
+}
+
+// What the window shows of the selection: selected rows in opaque red, hot rows without a fill.
+class ListSelectionScreenTest : public ListTableInputTest {
+ protected:
+  void make_red_rows(std::int32_t rows, TableCreateOptions o = {}) {
+    make_rows(rows, o);
+    m_list.set_colours({.hot_alpha = 0, .selected_colour = RED_COLOUR, .selected_alpha = 255});
+    m_list.paint(PAINT_FULL);
+    display::headless::pump_messages();
+  }
+  // The window shows row `item` selected: red right of its text.
+  bool shown_selected(std::int32_t item) {
+    display::headless::pump_messages();
+    const win::POINT at = centre(item);
+    const std::uint32_t p = display::headless::window_image(m_hwnd).at(at.x + 40, at.y);
+    return red_of(p) - green_of(p) > 0x60;
+  }
+};
+
+TEST_F(ListSelectionScreenTest, SelectingAnItemKeptInViewShowsTheNewSelectionAtOnce) {
+  struct Case {
+    const char* name;
+    bool multi_select;
+  };
+  const Case cases[] = {{"single selection", false}, {"multi-selection", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_red_rows(4, {.multi_select = c.multi_select});
+    m_list.set_keep_visible(true);
+    ASSERT_TRUE(m_list.select_item(1));
+    EXPECT_TRUE(shown_selected(1));
+    ASSERT_TRUE(m_list.select_item(2));
+    EXPECT_TRUE(shown_selected(2));
+    EXPECT_EQ(shown_selected(1), c.multi_select);
+    ASSERT_TRUE(m_list.select_item(2, false));
+    EXPECT_FALSE(shown_selected(2));
+    reset_control();
+  }
+}
+
+TEST_F(ListSelectionScreenTest, AnItemDeselectedWithCtrlIsShownUnselectedUnderThePointer) {
+  make_red_rows(3);
+  click(centre(1));
+  click(centre(2), true);
+  ASSERT_TRUE(shown_selected(1));
+  // Item 2, selected last, becomes current; the pointer stays over item 1.
+  click(centre(1), true);
+  ASSERT_EQ(m_list.current_item(), 2);
+  EXPECT_FALSE(shown_selected(1));
+  EXPECT_TRUE(shown_selected(2));
 }
 
 }  // namespace
