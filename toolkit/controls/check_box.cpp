@@ -163,7 +163,7 @@ void CheckBox::on_click() {
   show_toggle(PAINT_HOVER, true);
 }
 
-void CheckBox::on_press() {
+void CheckBox::show_pressed() {
   if (m_image_kind) stop_animations();
   paint(PAINT_PRESSED);
 }

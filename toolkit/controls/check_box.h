@@ -139,7 +139,7 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
 
  protected:
   void on_click() override;
-  void on_press() override;
+  void show_pressed() override;
   void on_focus(bool gained) override;
   void on_destroy() override { reset(); }
   // Style images replace the strip look.

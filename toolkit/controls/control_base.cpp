@@ -60,6 +60,11 @@ win::LRESULT ControlBase::window_proc(win::HWND window, win::UINT message, win::
   const std::int32_t index = get_index();
   run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_BEFORE, window, index, message, wparam, lparam);
   if (filter_message(window, message, wparam, lparam) == 1) return 0;
+  if (message == win::WM_DESTROY) {
+    end_input(InputEnd::Destroyed);
+  } else if (message == win::WM_SHOWWINDOW && wparam == 0) {
+    end_input(InputEnd::Hidden);
+  }
   if (std::optional<win::LRESULT> own = on_message(window, message, wparam, lparam)) return *own;
   if (std::optional<win::LRESULT> typed = dispatch_input(window, message, wparam, lparam)) return *typed;
   run_message_hook(message_hook(), message_hook_phase(), MESSAGE_HOOK_AFTER, window, index, message, wparam, lparam);

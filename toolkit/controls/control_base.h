@@ -11,8 +11,8 @@
 // of its window procedure on the caller's thread. window_proc runs one frame for every class: the
 // message hook (before), the filter, the class's own handling (on_message), the hook (after), then
 // handle_message, whose result is the answer. An input message (mouse, wheel, key, character,
-// focus, pointer) that on_message lets through goes to the typed handlers instead (see "Typed
-// input" below), whose base part is the hook (after) and the common handling. Property setters of geometry and visibility do not
+// focus, pointer) that on_message lets through goes to the class's typed hooks instead (see "Typed
+// input" below), around which the base runs the hook (after) and the common handling. Property setters of geometry and visibility do not
 // apply the change themselves: they send WM_MOVE, WM_SIZE or WM_SHOWWINDOW to the control, and
 // handle_message applies it, repaints and fires the events.
 //
@@ -157,6 +157,21 @@ ControlCreateOptions focusable_control_options(const Options& o, std::int32_t ty
           .skin = o.skin,
           .type = type};
 }
+
+// What a control's typed input hook did with its event: passed on (the base's common handling
+// follows and answers), passed on with an answer of its own (the common handling follows, the
+// answer is the hook's), or consumed with an answer (nothing follows: no message hook after phase,
+// no program event).
+struct InputResult {
+  bool consumed = false;
+  std::optional<win::LRESULT> answer;
+  static constexpr InputResult answering(win::LRESULT value) { return {false, value}; }
+  static constexpr InputResult consumed_with(win::LRESULT value) { return {true, value}; }
+};
+inline constexpr InputResult INPUT_PASSED{};
+
+// Why a control's input ends (ControlBase::end_input).
+enum class InputEnd { Hidden, Destroyed };
 
 // A private message as the control base's handlers of private messages receive it.
 struct ControlMessage {
@@ -353,7 +368,8 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
 
   // Destroys the control through its own message path (WM_DESTROY to itself).
   void fire_destroy();
-  // Destroys the control and its descendants and frees its record for the next control.
+  // Destroys the control and its descendants and frees its record for the next control; the
+  // control's input ends first (end_input).
   void destroy();
   // The control's own cursor: a handle (taken over), a file path, file bytes (one byte = a standard
   // cursor number) or a standard cursor number, in that precedence; true when a new one was set.
@@ -456,12 +472,11 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // ==== Typed input (control_input.cpp) =======================================================
   //
   // The base decodes the mouse, wheel, key, character, focus and pointer messages a control
-  // receives once (input_events.h) and calls the typed handlers below, after on_message let the
-  // message through. The base's handler of each event is the common handling of its message (the
-  // message hook's after phase, then the program's events, the cursor, the wheel passed on, ...),
-  // and it answers the message. An override does the class's part and calls the base's handler
-  // where the common handling belongs, usually last; an override that answers without it ends the
-  // message there, as on_message answering a message does.
+  // receives once (input_events.h), after on_message let the message through, and calls the
+  // class's typed hook of the event below. The hook does the class's part and says what follows
+  // (InputResult): by default the base's common handling of the message (the message hook's after
+  // phase, then the program's events, the cursor, the wheel passed on, ...), which answers it,
+  // then after_input. A hook never calls a base handler: the base runs the common handling itself.
 
   // Typed callbacks of the control's events, stored as the numbered routines (the wire format) of
   // events.h. A click: a completed press or the focused control's Space or Enter, as the control
@@ -476,21 +491,25 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   void when_hover_changed(std::function<void(bool inside)> callback);
 
  protected:
-  virtual win::LRESULT on_mouse_down(const MouseEvent& event);
-  virtual win::LRESULT on_mouse_up(const MouseEvent& event);
-  virtual win::LRESULT on_mouse_move(const MouseEvent& event);
-  virtual win::LRESULT on_double_click(const MouseEvent& event);
-  virtual win::LRESULT on_wheel(const WheelEvent& event);
-  virtual win::LRESULT on_key_down(const KeyEvent& event);
-  virtual win::LRESULT on_key_up(const KeyEvent& event);
-  virtual win::LRESULT on_character(const CharacterEvent& event);
-  // An input method's result. The base's handler answers 1, and the window then hands the result
+  // The typed hooks; the base's do nothing and pass the event on.
+  virtual InputResult on_mouse_down(const MouseEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_mouse_up(const MouseEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_mouse_move(const MouseEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_double_click(const MouseEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_wheel(const WheelEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_key_down(const KeyEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_key_up(const KeyEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_character(const CharacterEvent&) { return INPUT_PASSED; }
+  // An input method's result. The common handling answers 1, and the window then hands the result
   // to the control again as characters; a class that takes the result itself answers 0.
-  virtual win::LRESULT on_composition(const CompositionEvent& event);
-  virtual win::LRESULT on_focus_gained(const FocusEvent& event);
-  virtual win::LRESULT on_focus_lost(const FocusEvent& event);
-  virtual win::LRESULT on_pointer_entered(const PointerEvent& event);
-  virtual win::LRESULT on_pointer_left(const PointerEvent& event);
+  virtual InputResult on_composition(const CompositionEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_focus_gained(const FocusEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_focus_lost(const FocusEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_pointer_entered(const PointerEvent&) { return INPUT_PASSED; }
+  virtual InputResult on_pointer_left(const PointerEvent&) { return INPUT_PASSED; }
+  // After the common handling of an event the hook passed on: what the class does once the program
+  // has seen the event.
+  virtual void after_input(const InputMessage&) {}
 
   // Stores a typed callback as the routine of `event`: make_routine hands it the event's values
   // (events.h, event_arguments) as its parameters, and its answer is the routine's.
@@ -498,6 +517,11 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   void set_event_callback(std::int32_t event, F callback) {
     store_handler(event, support::make_routine(std::move(callback)));
   }
+  // The control's input ends: it is hidden (WM_SHOWWINDOW without the shown flag) or destroyed
+  // (WM_DESTROY, destroy()), called before on_message sees the message and, for destroy(), while
+  // the record still names the control. A class that holds the window's mouse or runs a timer for
+  // a press lets go of them here (the pressable layer does).
+  virtual void end_input(InputEnd) {}
   // Calls the control's click routine as a click of the keyboard does: (host window, index).
   void fire_click_routine();
   // True when the event's point lies on the control's rectangle.
@@ -513,6 +537,22 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // The start of the common handling of the message an event came as: the message hook's after
   // phase, then message_prologue. Answers 1, the answer of a message without one of its own.
   win::LRESULT begin_common_handling(const InputMessage& message);
+  // A hook's result carried out: the common handling unless consumed, then after_input; answers
+  // the hook's answer, else the common handling's.
+  template <class Event>
+  win::LRESULT finish_input(const InputResult& result, const Event& event,
+                            win::LRESULT (ControlBase::*common)(const Event&));
+  // The common handling of each event; each answers the message.
+  win::LRESULT common_mouse(const MouseEvent& event);
+  win::LRESULT common_character(const CharacterEvent& event);
+  win::LRESULT common_composition(const CompositionEvent& event);
+  win::LRESULT common_wheel(const WheelEvent& event);
+  win::LRESULT common_key_down(const KeyEvent& event);
+  win::LRESULT common_key_up(const KeyEvent& event);
+  win::LRESULT common_focus_gained(const FocusEvent& event);
+  win::LRESULT common_focus_lost(const FocusEvent& event);
+  win::LRESULT common_pointer_entered(const PointerEvent& event);
+  win::LRESULT common_pointer_left(const PointerEvent& event);
 
   // Character bytes until a double-byte character is whole.
   CharacterAssembler m_characters;

@@ -51,6 +51,7 @@ void ControlBase::fire_destroy() {
 void ControlBase::destroy() {
   const win::HWND host = get_host_window();
   if (host == 0 || get_index() == 0) return;
+  end_input(InputEnd::Destroyed);
   release_cursor();
   const std::int32_t parent = get_parent_index();
   const std::int32_t index = get_index();

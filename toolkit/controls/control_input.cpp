@@ -29,37 +29,59 @@ std::optional<win::LRESULT> ControlBase::dispatch_input(win::HWND window, win::U
                                                         win::LPARAM lparam) {
   const InputMessage m{.window = window, .message = message, .wparam = wparam, .lparam = lparam};
   if (std::optional<MouseEvent> mouse = decode_mouse(m, {get_x(), get_y()})) {
+    InputResult result;
     switch (message) {
-      case win::WM_MOUSEMOVE: return on_mouse_move(*mouse);
+      case win::WM_MOUSEMOVE: result = on_mouse_move(*mouse); break;
       case win::WM_LBUTTONDBLCLK:
       case win::WM_RBUTTONDBLCLK:
-      case win::WM_MBUTTONDBLCLK: return on_double_click(*mouse);
+      case win::WM_MBUTTONDBLCLK: result = on_double_click(*mouse); break;
       case win::WM_LBUTTONUP:
       case win::WM_RBUTTONUP:
-      case win::WM_MBUTTONUP: return on_mouse_up(*mouse);
-      default: return on_mouse_down(*mouse);
+      case win::WM_MBUTTONUP: result = on_mouse_up(*mouse); break;
+      default: result = on_mouse_down(*mouse); break;
     }
+    return finish_input(result, *mouse, &ControlBase::common_mouse);
   }
-  if (std::optional<KeyEvent> key = decode_key(m)) return key->down ? on_key_down(*key) : on_key_up(*key);
+  if (std::optional<KeyEvent> key = decode_key(m)) {
+    if (key->down) return finish_input(on_key_down(*key), *key, &ControlBase::common_key_down);
+    return finish_input(on_key_up(*key), *key, &ControlBase::common_key_up);
+  }
   switch (message) {
     case win::WM_CHAR:
     case win::WM_IME_CHAR:
-      if (std::optional<CharacterEvent> character = m_characters.feed(m)) return on_character(*character);
+      if (std::optional<CharacterEvent> character = m_characters.feed(m)) {
+        return finish_input(on_character(*character), *character, &ControlBase::common_character);
+      }
       // A lead byte waits for its trail byte: the message has only the common handling.
       return begin_common_handling(m);
     case win::WM_IME_COMPOSITION:
-      if (std::optional<CompositionEvent> composition = decode_composition(m)) return on_composition(*composition);
+      if (std::optional<CompositionEvent> composition = decode_composition(m)) {
+        return finish_input(on_composition(*composition), *composition, &ControlBase::common_composition);
+      }
       return std::nullopt;
-    case win::WM_MOUSEWHEEL:
-      return on_wheel(decode_wheel(m));
-    case win::WM_SETFOCUS: return on_focus_gained({m});
+    case win::WM_MOUSEWHEEL: {
+      const WheelEvent wheel = decode_wheel(m);
+      return finish_input(on_wheel(wheel), wheel, &ControlBase::common_wheel);
+    }
+    case win::WM_SETFOCUS: return finish_input(on_focus_gained({m}), FocusEvent{m}, &ControlBase::common_focus_gained);
     case win::WM_KILLFOCUS:
       m_characters.reset();
-      return on_focus_lost({m});
-    case win::WM_MOUSEHOVER: return on_pointer_entered({m});
-    case win::WM_MOUSELEAVE: return on_pointer_left({m});
+      return finish_input(on_focus_lost({m}), FocusEvent{m}, &ControlBase::common_focus_lost);
+    case win::WM_MOUSEHOVER:
+      return finish_input(on_pointer_entered({m}), PointerEvent{m}, &ControlBase::common_pointer_entered);
+    case win::WM_MOUSELEAVE:
+      return finish_input(on_pointer_left({m}), PointerEvent{m}, &ControlBase::common_pointer_left);
     default: return std::nullopt;
   }
+}
+
+template <class Event>
+win::LRESULT ControlBase::finish_input(const InputResult& result, const Event& event,
+                                       win::LRESULT (ControlBase::*common)(const Event&)) {
+  if (result.consumed) return result.answer.value_or(1);
+  const win::LRESULT answer = (this->*common)(event);
+  after_input(event.message);
+  return result.answer.value_or(answer);
 }
 
 win::LRESULT ControlBase::begin_common_handling(const InputMessage& m) {
@@ -73,14 +95,15 @@ win::LRESULT ControlBase::begin_common_handling(const InputMessage& m) {
 
 // Mouse buttons, moves and characters have nothing in common but the hooks: the window's routing
 // fires their events.
-win::LRESULT ControlBase::on_mouse_down(const MouseEvent& event) { return begin_common_handling(event.message); }
-win::LRESULT ControlBase::on_mouse_up(const MouseEvent& event) { return begin_common_handling(event.message); }
-win::LRESULT ControlBase::on_mouse_move(const MouseEvent& event) { return begin_common_handling(event.message); }
-win::LRESULT ControlBase::on_double_click(const MouseEvent& event) { return begin_common_handling(event.message); }
-win::LRESULT ControlBase::on_character(const CharacterEvent& event) { return begin_common_handling(event.message); }
-win::LRESULT ControlBase::on_composition(const CompositionEvent& event) { return begin_common_handling(event.message); }
+win::LRESULT ControlBase::common_mouse(const MouseEvent& event) { return begin_common_handling(event.message); }
+win::LRESULT ControlBase::common_character(const CharacterEvent& event) {
+  return begin_common_handling(event.message);
+}
+win::LRESULT ControlBase::common_composition(const CompositionEvent& event) {
+  return begin_common_handling(event.message);
+}
 
-win::LRESULT ControlBase::on_wheel(const WheelEvent& event) {
+win::LRESULT ControlBase::common_wheel(const WheelEvent& event) {
   begin_common_handling(event.message);
   if (m_wheel_to_parent && parent_control() > 0) {
     send_control_message(parent_control(), get_host_window(), event.message.message, event.message.wparam,
@@ -89,21 +112,21 @@ win::LRESULT ControlBase::on_wheel(const WheelEvent& event) {
   return 1;
 }
 
-win::LRESULT ControlBase::on_key_down(const KeyEvent& event) {
+win::LRESULT ControlBase::common_key_down(const KeyEvent& event) {
   begin_common_handling(event.message);
   return fire_event(*this, EVENT_KEY_DOWN, get_host_window(), event.message.wparam, event.message.lparam,
                     event_key_state())
       .value_or(1);
 }
 
-win::LRESULT ControlBase::on_key_up(const KeyEvent& event) {
+win::LRESULT ControlBase::common_key_up(const KeyEvent& event) {
   begin_common_handling(event.message);
   return fire_event(*this, EVENT_KEY_UP, get_host_window(), event.message.wparam, event.message.lparam,
                     event_key_state())
       .value_or(1);
 }
 
-win::LRESULT ControlBase::on_focus_gained(const FocusEvent& event) {
+win::LRESULT ControlBase::common_focus_gained(const FocusEvent& event) {
   begin_common_handling(event.message);
   const win::HWND host = get_host_window();
   const win::HWND window = event.message.window;
@@ -118,7 +141,7 @@ win::LRESULT ControlBase::on_focus_gained(const FocusEvent& event) {
   return 1;
 }
 
-win::LRESULT ControlBase::on_focus_lost(const FocusEvent& event) {
+win::LRESULT ControlBase::common_focus_lost(const FocusEvent& event) {
   begin_common_handling(event.message);
   const win::HWND host = get_host_window();
   if (m_saved_host_proc != 0) win::SetPropA(host, PROP_PREVIOUS_PROC, m_saved_host_proc);
@@ -126,7 +149,7 @@ win::LRESULT ControlBase::on_focus_lost(const FocusEvent& event) {
   return 1;
 }
 
-win::LRESULT ControlBase::on_pointer_entered(const PointerEvent& event) {
+win::LRESULT ControlBase::common_pointer_entered(const PointerEvent& event) {
   begin_common_handling(event.message);
   const win::HWND host = get_host_window();
   if (cursor() != 0 && send_window_message(host, MSG_HAS_CURSOR, 0, 0) == 0) {
@@ -136,7 +159,7 @@ win::LRESULT ControlBase::on_pointer_entered(const PointerEvent& event) {
   return 1;
 }
 
-win::LRESULT ControlBase::on_pointer_left(const PointerEvent& event) {
+win::LRESULT ControlBase::common_pointer_left(const PointerEvent& event) {
   begin_common_handling(event.message);
   const win::HWND window = event.message.window;
   if (const std::int32_t normal = get_prop(window, PROP_CLASS_CURSOR); normal != 0) {

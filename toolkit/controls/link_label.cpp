@@ -138,24 +138,24 @@ std::optional<win::LRESULT> LinkLabel::on_message(win::HWND, win::UINT message, 
   return std::nullopt;
 }
 
-win::LRESULT LinkLabel::on_pointer_entered(const PointerEvent& event) {
+InputResult LinkLabel::on_pointer_entered(const PointerEvent&) {
   m_press.enter();
   redraw();
-  return ControlBase::on_pointer_entered(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT LinkLabel::on_pointer_left(const PointerEvent& event) {
+InputResult LinkLabel::on_pointer_left(const PointerEvent&) {
   m_press.leave();
   redraw();
-  return ControlBase::on_pointer_left(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT LinkLabel::on_key_up(const KeyEvent& event) {
+InputResult LinkLabel::on_key_up(const KeyEvent& event) {
   if (m_press.is_click_key(event)) {
     on_click();
     fire_click_routine();
   }
-  return ControlBase::on_key_up(event);
+  return INPUT_PASSED;
 }
 
 void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {

@@ -98,10 +98,10 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
                                          win::LPARAM lparam) override;
 
  protected:
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  InputResult on_pointer_entered(const PointerEvent& event) override;
+  InputResult on_pointer_left(const PointerEvent& event) override;
   // Space or Enter on the focused link: the click of the mouse, then the program's click routine.
-  win::LRESULT on_key_up(const KeyEvent& event) override;
+  InputResult on_key_up(const KeyEvent& event) override;
 
  private:
   void on_click();

@@ -380,7 +380,7 @@ std::optional<win::LRESULT> PictureBox::on_message(win::HWND, win::UINT message,
   return std::nullopt;
 }
 
-win::LRESULT PictureBox::on_mouse_move(const MouseEvent& event) {
+InputResult PictureBox::on_mouse_move(const MouseEvent& event) {
   if (m_mouse_move_handler) {
     // The window's point, each half as the unsigned 16 bits the message carried.
     support::invoke_with_args(m_mouse_move_handler,
@@ -389,7 +389,7 @@ win::LRESULT PictureBox::on_mouse_move(const MouseEvent& event) {
                                static_cast<Value>(static_cast<std::uint16_t>(event.window_at.y))},
                               true);
   }
-  return ControlBase::on_mouse_move(event);
+  return INPUT_PASSED;
 }
 
 void PictureBox::reset() {

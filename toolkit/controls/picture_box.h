@@ -160,7 +160,7 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   void release_members() override;
 
  protected:
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
+  InputResult on_mouse_move(const MouseEvent& event) override;
 
  private:
   // A new image DC of the control's size holding a copy of the layer (transparent without one).

@@ -26,14 +26,14 @@ PressBehaviour& PressBehaviour::operator=(const PressBehaviour& other) {
 
 PressBehaviour::~PressBehaviour() { end_hold(); }
 
-void PressBehaviour::press(std::int32_t part, ControlBase* owner) {
+void PressBehaviour::press(std::int32_t part, ControlBase* owner, bool repeat) {
   end_hold();
   m_pressed_part = part;
   m_current_part = part;
   if (part == 0 || owner == nullptr || owner->get_index() < 1) return;
   m_owner = owner;
   if (m_options.capture) set_control_cursor(owner->get_host_window(), owner->get_index());
-  if (m_options.repeat_delay_ms > 0) {
+  if (repeat && m_options.repeat_delay_ms > 0) {
     m_timer = owner->start_timer(m_options.repeat_delay_ms);
     m_first_delay = true;
   }

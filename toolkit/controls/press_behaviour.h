@@ -9,8 +9,8 @@
 // Capture (optional): while a press lasts, the owner control holds the mouse of its window, so that
 // the moves and the release reach it wherever the pointer goes; a pointer leaving then ends no
 // press. Auto-repeat (optional): while the press is held over its part, the owner's timer ticks
-// once after the first delay and then at every interval; the owner hands each tick of its timers
-// to repeat_tick, which answers the part to repeat on.
+// once after the first delay and then at every interval; repeat_tick answers the part to repeat
+// on. The pressable layer (pressable_control.h) owns one and routes its control's events to it.
 //
 // A copy takes the settings, the pressed part and the hover state; a running repeat timer and a
 // held mouse stay with the original. User-interface thread only.
@@ -45,8 +45,9 @@ class PressBehaviour {
   ~PressBehaviour();
 
   // A press of the left button on `part` (0: none, nothing pressed). The owner, when given, is the
-  // control whose mouse is held and whose timer repeats.
-  void press(std::int32_t part, ControlBase* owner = nullptr);
+  // control whose mouse is held and whose timer repeats; `repeat` false holds no repeat for this
+  // press whatever the options say.
+  void press(std::int32_t part, ControlBase* owner = nullptr, bool repeat = true);
   // The part under the pointer now, while the press lasts (repeats only over the pressed part).
   void move(std::int32_t part);
   // The release on `part`: answers the part clicked, or 0 when the release is not a click.

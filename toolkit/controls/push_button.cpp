@@ -229,40 +229,17 @@ std::optional<win::LRESULT> Button::on_message(win::HWND window, win::UINT messa
   return std::nullopt;
 }
 
-win::LRESULT Button::on_pointer_entered(const PointerEvent& event) {
-  m_press.enter();
-  if (!m_tip_text.empty()) {
+void Button::on_hover(bool inside) {
+  if (inside && !m_tip_text.empty()) {
     place_tool();
     m_tooltip.update_text(get_index(), m_tip_text);
   }
-  fade_to(true);
-  return ControlBase::on_pointer_entered(event);
+  fade_to(inside);
 }
 
-win::LRESULT Button::on_pointer_left(const PointerEvent& event) {
-  m_press.leave();
-  fade_to(false);
-  return ControlBase::on_pointer_left(event);
-}
-
-win::LRESULT Button::on_mouse_down(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) {
-    m_press.press(1);
-    stop_animations();
-    paint(PAINT_PRESSED);
-  }
-  return ControlBase::on_mouse_down(event);
-}
-
-win::LRESULT Button::on_mouse_up(const MouseEvent& event) {
-  // The window decides the mouse's click (MSG_CONTROL_CLICK): here the press only ends.
-  if (event.button == MouseButton::Left) m_press.cancel();
-  return ControlBase::on_mouse_up(event);
-}
-
-win::LRESULT Button::on_key_up(const KeyEvent& event) {
-  if (m_press.is_click_key(event)) fire_click_routine();
-  return ControlBase::on_key_up(event);
+void Button::on_press(std::int32_t) {
+  stop_animations();
+  paint(PAINT_PRESSED);
 }
 
 std::int32_t Button::create(win::HWND host) { return create(host, CreateOptions{}); }

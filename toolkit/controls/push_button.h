@@ -25,8 +25,7 @@
 #include "platform/win/gdi_handles.h"
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/button_face.h"
-#include "toolkit/controls/control_base.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/pressable_control.h"
 #include "toolkit/controls/tool_tip.h"
 
 namespace toolkit {
@@ -36,7 +35,7 @@ inline constexpr std::int32_t BUTTON_FADE_CORNER = 5;
 // The caption colour of a disabled face without icon.
 inline constexpr std::int32_t BUTTON_DISABLED_TEXT_COLOUR = 0x808080;
 
-class Button : public CopiesFrom<Button, ControlBase> {
+class Button : public CopiesFrom<Button, PressableControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{60, 25};
@@ -75,10 +74,8 @@ class Button : public CopiesFrom<Button, ControlBase> {
     std::string caption;
   };
 
-  Button() = default;
-  Button(const Button& other) = default;
-  Button& operator=(const Button& other) = default;
-  ~Button() override = default;
+  // Enter is no click of the button: only Space is.
+  Button() : CopiesFrom({.enter_clicks = false}) {}
 
   // Each answers the control index: the existing one when already created, 0 when the host is not
   // a managed window.
@@ -126,14 +123,13 @@ class Button : public CopiesFrom<Button, ControlBase> {
              std::optional<std::int32_t> extra2 = std::nullopt) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
-  bool is_pressed() const { return m_press.pressed(); }
+  bool is_pressed() const { return pressed(); }
 
  protected:
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_key_up(const KeyEvent& event) override;
+  // The mouse's click is the window's (MSG_CONTROL_CLICK): a release only ends the press.
+  void on_press(std::int32_t part) override;
+  void on_hover(bool inside) override;
+  void on_click_key() override { fire_click_routine(); }
 
  private:
   // After creation: the tip window with its tool, when there is a tip.
@@ -158,8 +154,6 @@ class Button : public CopiesFrom<Button, ControlBase> {
   std::string m_tip_text;
   ButtonStyle m_style;
   bool m_image_caption = false;
-  // Enter is no click of the button: only Space is.
-  PressBehaviour m_press{{.enter_clicks = false}};
 };
 
 }  // namespace toolkit

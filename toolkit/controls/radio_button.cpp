@@ -82,7 +82,7 @@ void RadioButton::repaint_by_index(win::HWND window, std::int32_t index, std::in
 
 void RadioButton::on_click() { select_in_group(get_host_window(), get_index()); }
 
-void RadioButton::on_press() {
+void RadioButton::show_pressed() {
   stop_animations();
   paint(PAINT_PRESSED);
 }

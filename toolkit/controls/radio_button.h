@@ -74,7 +74,7 @@ class RadioButton : public ToggleControl {
 
  protected:
   void on_click() override;
-  void on_press() override;
+  void show_pressed() override;
   void on_focus(bool gained) override;
   void on_destroy() override { reset(); }
 

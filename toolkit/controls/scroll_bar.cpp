@@ -33,7 +33,9 @@ std::int32_t clamp_to(std::int32_t value, std::int32_t minimum, std::int32_t max
 
 }  // namespace
 
-ScrollBar::ScrollBar(ScrollAxis axis) : m_axis(axis) {
+ScrollBar::ScrollBar(ScrollAxis axis)
+    : CopiesFrom({.capture = true, .repeat_delay_ms = SCROLL_REPEAT_DELAY_MS, .repeat_interval_ms = SCROLL_REPEAT_INTERVAL_MS}),
+      m_axis(axis) {
   length(m_thumb) = SCROLL_DEFAULT_THUMB_LENGTH;
 }
 
@@ -279,7 +281,7 @@ void ScrollBar::set_hover_part(ScrollPart part) {
 }
 
 void ScrollBar::reset() {
-  end_press();
+  cancel_press();
   m_drag_anchor = 0;
   m_dragging = false;
   m_button_down = false;
@@ -317,42 +319,32 @@ void ScrollBar::redraw() {
 
 // ---- input ----
 
-void ScrollBar::end_press() {
-  m_step_press.cancel();
-  m_drag_press.cancel();
+std::int32_t ScrollBar::part_at(win::POINT at) {
+  const ScrollPart part = part_at(static_cast<float>(at.x), static_cast<float>(at.y));
+  return part == ScrollPart::None ? 0 : static_cast<std::int32_t>(part);
 }
 
-win::LRESULT ScrollBar::on_mouse_down(const MouseEvent& event) {
-  if (event.button != MouseButton::Left) return ControlBase::on_mouse_down(event);
+void ScrollBar::on_press(std::int32_t part) {
   m_button_down = true;
   if (m_hover_reveal) stop_animations();
-  const ScrollPart part = part_at(static_cast<float>(event.at.x), static_cast<float>(event.at.y));
-  switch (part) {
+  switch (part == 0 ? ScrollPart::None : static_cast<ScrollPart>(part)) {
     case ScrollPart::Thumb:
-      begin_drag(event.window_at);
+      begin_drag(press_point());
       m_pressed = ScrollMode::Drag;
-      m_drag_press.press(static_cast<std::int32_t>(part), this);
       break;
     case ScrollPart::FirstArrow:
     case ScrollPart::SecondArrow:
     case ScrollPart::Track:
-      m_pressed = step_of(part, event.at);
-      m_step_press.press(static_cast<std::int32_t>(part), this);
+      m_pressed = step_of(static_cast<ScrollPart>(part), press_at());
       scroll(m_pressed, m_page_forward ? 1 : 0);
       break;
     case ScrollPart::None: m_pressed = ScrollMode::None; break;
   }
-  return ControlBase::on_mouse_down(event);
 }
 
-// The second press of a quick pair steps once more. The window keeps the release of a double click
-// to itself, so this press holds neither the mouse nor a repeat: it would never end.
-win::LRESULT ScrollBar::on_double_click(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) {
-    const ScrollMode mode = step_of(part_at(static_cast<float>(event.at.x), static_cast<float>(event.at.y)), event.at);
-    if (mode != ScrollMode::None) scroll(mode, m_page_forward ? 1 : 0);
-  }
-  return ControlBase::on_double_click(event);
+void ScrollBar::on_double_press(std::int32_t part) {
+  const ScrollMode mode = step_of(part == 0 ? ScrollPart::None : static_cast<ScrollPart>(part), press_at());
+  if (mode != ScrollMode::None) scroll(mode, m_page_forward ? 1 : 0);
 }
 
 ScrollMode ScrollBar::step_of(ScrollPart part, win::POINT at) {
@@ -370,45 +362,40 @@ ScrollMode ScrollBar::step_of(ScrollPart part, win::POINT at) {
 
 bool ScrollBar::pages_forward(win::POINT at) const { return along(at) >= lead(m_thumb) - TOLERANCE; }
 
-win::LRESULT ScrollBar::on_mouse_up(const MouseEvent& event) {
-  if (event.button != MouseButton::Left) return ControlBase::on_mouse_up(event);
+void ScrollBar::on_release(std::int32_t, bool) {
   if (m_release_event) {
     support::invoke_with_args(m_release_event, {static_cast<support::Value>(get_host_window()), get_index()});
   }
   m_button_down = false;
   m_pressed = ScrollMode::None;
-  end_press();
   paint(PAINT_FULL);
-  return ControlBase::on_mouse_up(event);
 }
 
-win::LRESULT ScrollBar::on_mouse_move(const MouseEvent& event) {
+void ScrollBar::on_pointer_move(const MouseEvent& event) {
   if (m_pressed == ScrollMode::Drag && m_button_down) {
     drag_to(along(event.at));
   } else {
     set_hover_part(part_at(static_cast<float>(event.at.x), static_cast<float>(event.at.y)));
   }
-  return ControlBase::on_mouse_move(event);
 }
 
-win::LRESULT ScrollBar::on_pointer_left(const PointerEvent& event) {
+void ScrollBar::on_hover(bool inside) {
+  if (inside) return;
   // The pointer left the window while a press held the mouse: the press ends here, with its
   // repeat, so that no timer outlives it and the next press starts afresh.
   m_button_down = false;
   m_pressed = ScrollMode::None;
-  end_press();
+  cancel_press();
   set_hover_part(ScrollPart::None);
-  return ControlBase::on_pointer_left(event);
 }
 
-win::LRESULT ScrollBar::on_wheel(const WheelEvent& event) {
+InputResult ScrollBar::on_wheel(const WheelEvent& event) {
   if (m_axis == ScrollAxis::Vertical) scroll(ScrollMode::Wheel, event.delta > 0 ? 0 : 1);
-  return ControlBase::on_wheel(event);
+  return INPUT_PASSED;
 }
 
-void ScrollBar::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
-  const std::optional<std::int32_t> part = m_step_press.repeat_tick(timer_id);
-  if (!part || *part == 0 || !m_button_down) return;
+void ScrollBar::on_repeat(std::int32_t) {
+  if (!m_button_down) return;
   if (m_pressed == ScrollMode::StepBack || m_pressed == ScrollMode::StepForward) {
     scroll(m_pressed);
   } else if (m_pressed == ScrollMode::Page) {

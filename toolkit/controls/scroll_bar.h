@@ -41,8 +41,7 @@
 #include "platform/gdiplus/types.h"
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
-#include "toolkit/controls/control_base.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/pressable_control.h"
 #include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {
@@ -127,7 +126,7 @@ struct ScrollPartRects {
 };
 
 // The shared core of the two bars; an owner holds a VScrollBar or an HScrollBar.
-class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
+class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
  public:
   struct CreateOptions {
     // Unset size: 14 across and 100 along the axis.
@@ -152,10 +151,6 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   struct Range {
     std::optional<std::int32_t> minimum, maximum, small_step, page_step, position;
   };
-
-  ScrollBar(const ScrollBar& other) = default;
-  ScrollBar& operator=(const ScrollBar& other) = default;
-  ~ScrollBar() override = default;
 
   ScrollAxis axis() const { return m_axis; }
 
@@ -215,8 +210,6 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   ScrollPart hover_part() const { return m_hover_part; }
   ScrollMode pressed_part() const { return m_pressed; }
   bool button_down() const { return m_button_down; }
-  // True while a held arrow or track repeats.
-  bool repeating() const { return m_step_press.repeating(); }
 
   // ---- look (scroll_bar_paint.cpp) ----
 
@@ -245,7 +238,6 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   // arrow size, style, release routine, stored option, guard and colours.
   void reset();
 
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
@@ -257,14 +249,18 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   // Stores a position (the vertical bar clamping it) and places the thumb.
   void store_position(std::int32_t value, bool clamp);
 
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  // The parts as the press knows them: a held arrow or the track repeats, the held thumb drags.
+  std::int32_t part_at(win::POINT at) override;
+  bool repeats(std::int32_t part) const override { return part != static_cast<std::int32_t>(ScrollPart::Thumb); }
+  void on_press(std::int32_t part) override;
   // A quick second click (a double click) on an arrow or the track is one more step, held by nothing.
-  win::LRESULT on_double_click(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  void on_double_press(std::int32_t part) override;
+  void on_release(std::int32_t part, bool clicked) override;
+  void on_repeat(std::int32_t part) override;
+  void on_pointer_move(const MouseEvent& event) override;
+  void on_hover(bool inside) override;
   // The vertical bar's wheel.
-  win::LRESULT on_wheel(const WheelEvent& event) override;
+  InputResult on_wheel(const WheelEvent& event) override;
 
   // The vertical bar's own values.
   std::int32_t m_minimum = 1;
@@ -291,8 +287,6 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   bool pages_forward(win::POINT at) const;
   // The end of every step: the routine, the repaint and the answer.
   std::int32_t finish_step(ScrollMode mode);
-  // Ends the press in progress: no repeat, the mouse given back.
-  void end_press();
 
   // The path-drawn parts (scroll_bar_paint.cpp).
   void draw_track(Canvas& canvas, float l, float m, float o, float t);
@@ -318,11 +312,6 @@ class ScrollBar : public CopiesFrom<ScrollBar, ControlBase> {
   support::Routine m_change_event;
   ScrollPart m_hover_part = ScrollPart::None;
   ScrollPart m_previous_hover_part = ScrollPart::None;
-  // The held arrow or track (repeating, holding the mouse) and the held thumb (holding the mouse).
-  PressBehaviour m_step_press{{.capture = true,
-                               .repeat_delay_ms = SCROLL_REPEAT_DELAY_MS,
-                               .repeat_interval_ms = SCROLL_REPEAT_INTERVAL_MS}};
-  PressBehaviour m_drag_press{{.capture = true}};
   bool m_placing = false;
   bool m_hover_reveal = false;
   bool m_rounded = true;

@@ -12,7 +12,6 @@ namespace toolkit {
 namespace {
 
 // The press behaviour's one part: the whole slider. Where the press went is a SliderPart.
-constexpr std::int32_t WHOLE_SLIDER = 1;
 // How far a thumb placed past the last place may go before it is put back there.
 constexpr double PLACEMENT_TOLERANCE = 0.0000001;
 // How far above an integer a value rounded up may lie and still be that integer.
@@ -177,9 +176,7 @@ void TrackBar::reset() {
   m_change_event = {};
   for (SkinState* skin : {&m_track_skin, &m_thumb_skin, &m_fill_skin}) skin->clear();
   m_track_rect = m_thumb_rect = {};
-  m_press.cancel();
-  m_press.leave();
-  m_press_point = {};
+  cancel_press();
   m_press_part = SliderPart::None;
   m_press_position = 0;
   m_colours.thumb_rim = m_colours.track = m_colours.fill = 0;
@@ -268,7 +265,7 @@ void TrackBar::press_track(SliderPart part, win::POINT window_point) {
 
 void TrackBar::drag_to(win::POINT window_point) {
   const std::int32_t before = m_position;
-  const std::int32_t distance = along(window_point) - along(m_press_point);
+  const std::int32_t distance = along(window_point) - along(press_point());
   const std::int32_t size_along = m_vertical ? m_thumb_height : m_thumb_width;
   const double room = m_track_rect.right - m_track_rect.left - size_along;
   const double range = static_cast<double>(m_maximum) - m_minimum;
@@ -287,7 +284,7 @@ std::optional<win::LRESULT> TrackBar::on_message(win::HWND, win::UINT message, w
   return std::nullopt;
 }
 
-win::LRESULT TrackBar::on_key_down(const KeyEvent& event) {
+InputResult TrackBar::on_key_down(const KeyEvent& event) {
   switch (static_cast<int>(event.key)) {
     case win::VK_LEFT:
     case win::VK_UP: step(true); break;
@@ -297,59 +294,34 @@ win::LRESULT TrackBar::on_key_down(const KeyEvent& event) {
     case win::VK_NEXT: page(false); break;
     default: break;
   }
-  return ControlBase::on_key_down(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TrackBar::on_wheel(const WheelEvent& event) {
+InputResult TrackBar::on_wheel(const WheelEvent& event) {
   step(event.delta > 0);
-  return ControlBase::on_wheel(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TrackBar::on_mouse_down(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) {
-    m_press.press(WHOLE_SLIDER, this);
-    m_press_point = event.window_at;
-    m_press_part = hit_test(event.window_at);
-    if (m_press_part == SliderPart::TrackBefore || m_press_part == SliderPart::TrackAfter) {
-      press_track(m_press_part, event.window_at);
-    }
-    m_press_position = m_position;
+void TrackBar::on_press(std::int32_t) {
+  m_press_part = hit_test(press_point());
+  if (m_press_part == SliderPart::TrackBefore || m_press_part == SliderPart::TrackAfter) {
+    press_track(m_press_part, press_point());
   }
-  return ControlBase::on_mouse_down(event);
+  m_press_position = m_position;
 }
 
-// The window keeps the release of a double click to itself: a press begun here would hold the mouse
-// for good, so the second click only does what a click on the track does.
-win::LRESULT TrackBar::on_double_click(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) {
-    const SliderPart part = hit_test(event.window_at);
-    if (part == SliderPart::TrackBefore || part == SliderPart::TrackAfter) press_track(part, event.window_at);
-  }
-  return ControlBase::on_double_click(event);
+void TrackBar::on_double_press(std::int32_t) {
+  const SliderPart part = hit_test(press_point());
+  if (part == SliderPart::TrackBefore || part == SliderPart::TrackAfter) press_track(part, press_point());
 }
 
-win::LRESULT TrackBar::on_mouse_move(const MouseEvent& event) {
-  if (m_press.pressed() && m_press_part == SliderPart::Thumb) drag_to(event.window_at);
-  return ControlBase::on_mouse_move(event);
+void TrackBar::on_pointer_move(const MouseEvent& event) {
+  if (pressed() && m_press_part == SliderPart::Thumb) drag_to(event.window_at);
 }
 
-win::LRESULT TrackBar::on_mouse_up(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) m_press.cancel();
-  return ControlBase::on_mouse_up(event);
-}
-
-win::LRESULT TrackBar::on_pointer_entered(const PointerEvent& event) {
-  m_press.enter();
+void TrackBar::on_hover(bool inside) {
+  if (!inside) cancel_press();
   paint(PAINT_FULL);
-  return ControlBase::on_pointer_entered(event);
-}
-
-win::LRESULT TrackBar::on_pointer_left(const PointerEvent& event) {
-  // Leaving the window ends a press even while it holds the mouse.
-  m_press.leave();
-  m_press.cancel();
-  paint(PAINT_FULL);
-  return ControlBase::on_pointer_left(event);
 }
 
 }  // namespace toolkit

@@ -38,8 +38,7 @@
 
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
-#include "toolkit/controls/control_base.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/pressable_control.h"
 #include "toolkit/graphics/skin_state.h"
 
 namespace toolkit {
@@ -71,7 +70,7 @@ struct SliderLook {
   std::int32_t thumb_hot_diameter = 12;
 };
 
-class TrackBar : public CopiesFrom<TrackBar, ControlBase> {
+class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{100, 16};
@@ -118,10 +117,8 @@ class TrackBar : public CopiesFrom<TrackBar, ControlBase> {
   // The pixels at each end of a track or fill image that do not stretch.
   static constexpr std::int32_t SKIN_END_PIXELS = 5;
 
-  TrackBar() = default;
-  TrackBar(const TrackBar& other) = default;
-  TrackBar& operator=(const TrackBar& other) = default;
-  ~TrackBar() override = default;
+  // The press holds the window's mouse while it lasts.
+  TrackBar() : CopiesFrom({.capture = true, .enter_clicks = false}) {}
 
   // The control index: the existing one when already created, 0 when the host is not a managed
   // window.
@@ -197,8 +194,7 @@ class TrackBar : public CopiesFrom<TrackBar, ControlBase> {
   // The ceiling of x, where a value less than 1e-7 above an integer is that integer; held within the
   // 32-bit range.
   static std::int32_t round_up(float x);
-  bool hot() const { return m_press.hovered(); }
-  bool pressed() const { return m_press.pressed(); }
+  bool hot() const { return hovered(); }
 
   // What a destroyed slider keeps: its margin, colour-mode sizes, mark colour and track routine;
   // the value, range, steps, thumb size, flags, change routine, painters, rectangles, press and
@@ -215,15 +211,16 @@ class TrackBar : public CopiesFrom<TrackBar, ControlBase> {
                                          win::LPARAM lparam) override;
 
  protected:
-  win::LRESULT on_key_down(const KeyEvent& event) override;
-  win::LRESULT on_wheel(const WheelEvent& event) override;
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
+  InputResult on_key_down(const KeyEvent& event) override;
+  InputResult on_wheel(const WheelEvent& event) override;
+  // The press is a press of the whole control; what it does depends on the part under it.
+  std::int32_t part_at(win::POINT) override { return 1; }
+  void on_press(std::int32_t part) override;
   // A quick second click (a double click) on the track pages or seeks again; it holds nothing.
-  win::LRESULT on_double_click(const MouseEvent& event) override;
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  void on_double_press(std::int32_t part) override;
+  void on_pointer_move(const MouseEvent& event) override;
+  // Leaving the window ends a press even while it holds the mouse.
+  void on_hover(bool inside) override;
 
  private:
   // Which routine a change fires.
@@ -284,10 +281,7 @@ class TrackBar : public CopiesFrom<TrackBar, ControlBase> {
   SliderLook m_look;
   win::RECT m_track_rect{};
   win::RECT m_thumb_rect{};
-  // The press (the whole control is its one part) and the hover state; holds the window's mouse.
-  PressBehaviour m_press{{.capture = true, .enter_clicks = false}};
-  // Where the press went down (window coordinates), what it hit, and the position then.
-  win::POINT m_press_point{};
+  // What the press hit, and the position then.
   SliderPart m_press_part = SliderPart::None;
   std::int32_t m_press_position = 0;
   // A paint in progress: a paint asked for meanwhile is dropped.

@@ -129,7 +129,7 @@ void TrackBar::draw(Canvas& canvas) {
   f.thumb_across_end = m_vertical ? t.right : t.bottom;
   f.centre = f.thumb_start - f.start + (f.thumb_end - f.thumb_start) / 2.0;
   f.margin = m_margin;
-  f.hot = m_press.hovered();
+  f.hot = hovered();
   f.at_maximum = m_position == m_maximum;
   draw_panel(canvas, f);
   draw_track(canvas, f);
@@ -143,7 +143,7 @@ void TrackBar::paint_skin(Canvas& canvas, SkinState& skin, const RectF& dest, co
                   static_cast<std::int32_t>(dest.width), static_cast<std::int32_t>(dest.height));
   gdip::GpGraphics* g = canvas.graphics();
   if (clip) gdip::GdipSetClipRect(g, clip->x, clip->y, clip->width, clip->height, gdip::CombineModeIntersect);
-  if (m_press.hovered()) {
+  if (hovered()) {
     skin.paint_hover(canvas);
   } else {
     skin.paint_normal(canvas);

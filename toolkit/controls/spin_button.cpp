@@ -17,9 +17,6 @@ namespace toolkit {
 
 namespace {
 
-// The whole control is the one part its press behaviour knows.
-constexpr std::int32_t WHOLE_CONTROL = 1;
-
 // The look of a part: the white wash under the plain look, the gradient's alphas from top to
 // bottom by state, the outline.
 constexpr std::int32_t WASH_ALPHA = 180;
@@ -180,7 +177,7 @@ void SpinButton::lay_out(std::int32_t w, std::int32_t h) {
 
 win::RECT SpinButton::part_rect(SpinPart part) const { return m_parts[part == SpinPart::First ? 0 : 1]; }
 
-SpinPart SpinButton::part_at(win::POINT at) const {
+SpinPart SpinButton::spin_part_at(win::POINT at) const {
   const auto inside = [at](const win::RECT& r) {
     return at.x >= r.left && at.x <= r.right && at.y >= r.top && at.y <= r.bottom;
   };
@@ -190,7 +187,7 @@ SpinPart SpinButton::part_at(win::POINT at) const {
 }
 
 SpinPart SpinButton::hit_test(win::POINT window_point) const {
-  return part_at({window_point.x - get_x(), window_point.y - get_y()});
+  return spin_part_at({window_point.x - get_x(), window_point.y - get_y()});
 }
 
 void SpinButton::when_stepped(std::function<void(std::int32_t)> callback) {
@@ -199,7 +196,7 @@ void SpinButton::when_stepped(std::function<void(std::int32_t)> callback) {
 }
 
 void SpinButton::reset() {
-  m_press = PressBehaviour(PRESS_OPTIONS);
+  cancel_press();
   m_orientation = SpinOrientation::SideBySide;
   m_step_event = {};
   m_hot_part = SpinPart::None;
@@ -214,21 +211,20 @@ void SpinButton::step() {
 
 // --- Input ----------------------------------------------------------------------------------------
 
-void SpinButton::begin_press(win::POINT at) {
-  m_hot_part = part_at(at);
-  m_press.press(WHOLE_CONTROL, this);
+void SpinButton::step_at_pointer() {
+  m_hot_part = hit_test(press_point());
   paint(PAINT_FULL);
   step();
 }
 
 void SpinButton::pointer_off() {
-  m_press.cancel();
+  cancel_press();
   m_hot_part = SpinPart::None;
   paint(PAINT_FULL);
 }
 
-win::LRESULT SpinButton::on_mouse_move(const MouseEvent& event) {
-  const SpinPart part = part_at(event.at);
+void SpinButton::on_pointer_move(const MouseEvent& event) {
+  const SpinPart part = spin_part_at(event.at);
   if (pressed() && !is_on_control(event)) {
     // The held mouse brings the moves beyond the control: off it, the press ends as on a leave.
     pointer_off();
@@ -236,48 +232,24 @@ win::LRESULT SpinButton::on_mouse_move(const MouseEvent& event) {
     m_hot_part = part;
     paint(PAINT_FULL);
   }
-  return ControlBase::on_mouse_move(event);
 }
 
-win::LRESULT SpinButton::on_mouse_down(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) begin_press(event.at);
-  return ControlBase::on_mouse_down(event);
-}
+void SpinButton::on_press(std::int32_t) { step_at_pointer(); }
 
-// The second press of a quick pair steps as the first did, once. The window keeps the release of a
-// double click to itself, so this press holds neither the mouse nor a repeat: it would never end.
-win::LRESULT SpinButton::on_double_click(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) {
-    m_hot_part = part_at(event.at);
+// The second press of a quick pair steps as the first did, once.
+void SpinButton::on_double_press(std::int32_t) { step_at_pointer(); }
+
+void SpinButton::on_release(std::int32_t, bool) { paint(PAINT_FULL); }
+
+void SpinButton::on_hover(bool inside) {
+  if (inside) {
     paint(PAINT_FULL);
-    step();
+  } else {
+    pointer_off();
   }
-  return ControlBase::on_double_click(event);
 }
 
-win::LRESULT SpinButton::on_mouse_up(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) {
-    m_press.cancel();
-    paint(PAINT_FULL);
-  }
-  return ControlBase::on_mouse_up(event);
-}
-
-win::LRESULT SpinButton::on_pointer_entered(const PointerEvent& event) {
-  m_press.enter();
-  paint(PAINT_FULL);
-  return ControlBase::on_pointer_entered(event);
-}
-
-win::LRESULT SpinButton::on_pointer_left(const PointerEvent& event) {
-  m_press.leave();
-  pointer_off();
-  return ControlBase::on_pointer_left(event);
-}
-
-void SpinButton::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
-  if (m_press.repeat_tick(timer_id)) step();
-}
+void SpinButton::on_repeat(std::int32_t) { step(); }
 
 std::optional<win::LRESULT> SpinButton::on_message(win::HWND, win::UINT message, win::WPARAM wparam,
                                                    win::LPARAM) {
@@ -285,11 +257,8 @@ std::optional<win::LRESULT> SpinButton::on_message(win::HWND, win::UINT message,
     case win::WM_DESTROY: reset(); break;
     case win::WM_SIZE: layout_parts(); break;
     case win::WM_SHOWWINDOW:
-      // A hidden button is held no longer: its repeat must not go on stepping.
-      if (wparam == 0) {
-        m_press.cancel();
-        m_hot_part = SpinPart::None;
-      }
+      // A hidden button shows no part hot (the layer ended its press).
+      if (wparam == 0) m_hot_part = SpinPart::None;
       break;
     default: break;
   }

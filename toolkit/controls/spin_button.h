@@ -27,8 +27,7 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "support/invoke.h"
-#include "toolkit/controls/control_base.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/pressable_control.h"
 
 namespace toolkit {
 
@@ -57,7 +56,7 @@ enum class HighlightTint : std::int32_t { Mixed = 0, Red = 16, Green = 17, Blue 
 void colour_matrix_image(Canvas& canvas, gdip::GpImage* image, float x, float y, float box_width, float box_height,
                          bool highlight, std::optional<HighlightTint> tint = std::nullopt);
 
-class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
+class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{60, 25};
@@ -67,10 +66,7 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
     bool visible = true;
   };
 
-  SpinButton() = default;
-  SpinButton(const SpinButton& other) = default;
-  SpinButton& operator=(const SpinButton& other) = default;
-  ~SpinButton() override = default;
+  SpinButton() : CopiesFrom(PRESS_OPTIONS) {}
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window.
@@ -95,9 +91,6 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
 
   SpinOrientation orientation() const { return m_orientation; }
   std::int32_t colour() const { return m_colour; }
-  bool hovered() const { return m_press.hovered(); }
-  bool pressed() const { return m_press.pressed(); }
-  bool repeating() const { return m_press.repeating(); }
   SpinPart hot_part() const { return m_hot_part; }
 
   // The step routine, called with (host window, control index, step); an empty routine removes it.
@@ -114,17 +107,19 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
              std::optional<std::int32_t> extra2 = std::nullopt) override;
   // Paints the control: each part's ground, outline and arrow.
   void draw(std::int32_t reason);
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
  protected:
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  win::LRESULT on_double_click(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  // The press is a press of the whole control (the layer's one part); each step takes the part
+  // under the pointer at that moment.
+  std::int32_t part_at(win::POINT) override { return 1; }
+  void on_press(std::int32_t part) override;
+  void on_double_press(std::int32_t part) override;
+  void on_release(std::int32_t part, bool clicked) override;
+  void on_repeat(std::int32_t part) override;
+  void on_hover(bool inside) override;
+  void on_pointer_move(const MouseEvent& event) override;
 
  private:
   static constexpr PressBehaviour::Options PRESS_OPTIONS{
@@ -133,10 +128,9 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
   // The parts for a control of w x h.
   void lay_out(std::int32_t w, std::int32_t h);
   // The part under a point in control pixels.
-  SpinPart part_at(win::POINT at) const;
-  // A left press at a control point: the part under it becomes hot, the press and its repeat
-  // begin, and the part's step fires.
-  void begin_press(win::POINT at);
+  SpinPart spin_part_at(win::POINT at) const;
+  // A press at the pointer: the part under it becomes hot and steps.
+  void step_at_pointer();
   // The pointer went off the control: a press ends with its repeat and no part is hot.
   void pointer_off();
   // Calls the step routine for the hot part (nothing over no part or without a routine).
@@ -146,8 +140,6 @@ class SpinButton : public CopiesFrom<SpinButton, ControlBase> {
 
   SpinOrientation m_orientation = SpinOrientation::SideBySide;
   support::Routine m_step_event;
-  // The press of the whole control with its repeat, and the hover state.
-  PressBehaviour m_press{PRESS_OPTIONS};
   SpinPart m_hot_part = SpinPart::None;
   std::array<win::RECT, 2> m_parts{};
   std::int32_t m_colour = SPIN_DEFAULT_COLOUR;

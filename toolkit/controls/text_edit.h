@@ -528,18 +528,18 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
 
  protected:
   // ---- Typed input (text_edit_input.cpp) ----
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
-  win::LRESULT on_double_click(const MouseEvent& event) override;
-  win::LRESULT on_wheel(const WheelEvent& event) override;
-  win::LRESULT on_key_down(const KeyEvent& event) override;
-  win::LRESULT on_character(const CharacterEvent& event) override;
-  win::LRESULT on_composition(const CompositionEvent& event) override;
-  win::LRESULT on_focus_gained(const FocusEvent& event) override;
-  win::LRESULT on_focus_lost(const FocusEvent& event) override;
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  InputResult on_mouse_down(const MouseEvent& event) override;
+  InputResult on_mouse_up(const MouseEvent& event) override;
+  InputResult on_mouse_move(const MouseEvent& event) override;
+  InputResult on_double_click(const MouseEvent& event) override;
+  InputResult on_wheel(const WheelEvent& event) override;
+  InputResult on_key_down(const KeyEvent& event) override;
+  InputResult on_character(const CharacterEvent& event) override;
+  InputResult on_composition(const CompositionEvent& event) override;
+  InputResult on_focus_gained(const FocusEvent& event) override;
+  InputResult on_focus_lost(const FocusEvent& event) override;
+  InputResult on_pointer_entered(const PointerEvent& event) override;
+  InputResult on_pointer_left(const PointerEvent& event) override;
   // The edit commands of the program's messages: copy, cut, paste, select all, delete the
   // selection (not in a read-only box); nothing for any other message.
   void on_edit_command(win::UINT message);

@@ -329,9 +329,9 @@ void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
   finish_caret_key(modifiers.shift);
 }
 
-win::LRESULT TextEdit::on_key_down(const KeyEvent& event) {
+InputResult TextEdit::on_key_down(const KeyEvent& event) {
   if (!event.system) on_key(event.key, event.modifiers);
-  return ControlBase::on_key_down(event);
+  return INPUT_PASSED;
 }
 
 // ---- Typed characters and the input method ------------------------------------------------------
@@ -377,11 +377,11 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
   return 1;
 }
 
-win::LRESULT TextEdit::on_character(const CharacterEvent& event) {
+InputResult TextEdit::on_character(const CharacterEvent& event) {
   // At the length limit a character only replaces a selection.
   const bool fits = m_max_length == 0 || text_char_count(text()) < m_max_length || !selected_text().empty();
-  if (!fits) return ControlBase::on_character(event);
-  return on_char(event, event.message.message == win::WM_IME_CHAR);
+  if (!fits) return INPUT_PASSED;
+  return InputResult::consumed_with(on_char(event, event.message.message == win::WM_IME_CHAR));
 }
 
 void TextEdit::insert_pending_input() {
@@ -400,7 +400,7 @@ void TextEdit::on_input_method_tick() {
   m_pending_flag = false;
 }
 
-win::LRESULT TextEdit::on_composition(const CompositionEvent& event) {
+InputResult TextEdit::on_composition(const CompositionEvent& event) {
   place_input_method_window();
   if (disabled() == 0) {
     std::string accepted;
@@ -412,15 +412,14 @@ win::LRESULT TextEdit::on_composition(const CompositionEvent& event) {
       draw(PAINT_FULL);
     }
   }
-  ControlBase::on_composition(event);
   // The result is taken: the window makes no characters of it.
-  return 0;
+  return InputResult::answering(0);
 }
 
 // ---- The mouse and the focus --------------------------------------------------------------------
 
-win::LRESULT TextEdit::on_mouse_down(const MouseEvent& event) {
-  if (event.button != MouseButton::Left) return ControlBase::on_mouse_down(event);
+InputResult TextEdit::on_mouse_down(const MouseEvent& event) {
+  if (event.button != MouseButton::Left) return INPUT_PASSED;
   std::int32_t x = event.at.x;
   const std::int32_t y = event.at.y;
   const TextRect& r = m_text_rect;
@@ -438,20 +437,20 @@ win::LRESULT TextEdit::on_mouse_down(const MouseEvent& event) {
   set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
   show_caret();
   place_input_method_window();
-  return ControlBase::on_mouse_down(event);
+  return INPUT_PASSED;
 }
 
 void TextEdit::on_mouse_move_hook(std::int32_t, std::int32_t) {}
 
-win::LRESULT TextEdit::on_mouse_move(const MouseEvent& event) {
+InputResult TextEdit::on_mouse_move(const MouseEvent& event) {
   if (m_mouse_down) {
     on_mouse_move_hook(event.at.x, event.at.y);
     if (const std::optional<TextPosition> hit = hit_test(event.at.x, event.at.y)) drag_select_to(*hit);
   }
-  return ControlBase::on_mouse_move(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TextEdit::on_mouse_up(const MouseEvent& event) {
+InputResult TextEdit::on_mouse_up(const MouseEvent& event) {
   if (event.button == MouseButton::Left) {
     release_claimed_control(get_host_window());
     if (const std::optional<TextPosition> hit = hit_test(event.at.x, event.at.y); hit && has_selection()) {
@@ -459,19 +458,19 @@ win::LRESULT TextEdit::on_mouse_up(const MouseEvent& event) {
     }
     m_mouse_down = false;
   }
-  return ControlBase::on_mouse_up(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TextEdit::on_double_click(const MouseEvent& event) {
+InputResult TextEdit::on_double_click(const MouseEvent& event) {
   if (event.button == MouseButton::Left) {
     release_claimed_control(get_host_window());
     m_mouse_down = false;
     hide_caret();
   }
-  return ControlBase::on_double_click(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TextEdit::on_wheel(const WheelEvent& event) {
+InputResult TextEdit::on_wheel(const WheelEvent& event) {
   const bool down = event.delta <= 0;
   if (m_wheel_event) {
     support::invoke_with_args(m_wheel_event, {static_cast<support::Value>(get_host_window()), get_index(),
@@ -479,35 +478,35 @@ win::LRESULT TextEdit::on_wheel(const WheelEvent& event) {
   }
   if (down) scroll_line_down();
   else scroll_line_up();
-  return ControlBase::on_wheel(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TextEdit::on_focus_gained(const FocusEvent& event) {
+InputResult TextEdit::on_focus_gained(const FocusEvent&) {
   set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
   draw(PAINT_FULL);
   show_caret();
   place_input_method_window();
-  return ControlBase::on_focus_gained(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TextEdit::on_focus_lost(const FocusEvent& event) {
+InputResult TextEdit::on_focus_lost(const FocusEvent&) {
   hide_caret();
   draw(PAINT_FULL);
-  return ControlBase::on_focus_lost(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TextEdit::on_pointer_entered(const PointerEvent& event) {
+InputResult TextEdit::on_pointer_entered(const PointerEvent&) {
   m_hovered = true;
   draw(PAINT_FULL);
-  return ControlBase::on_pointer_entered(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT TextEdit::on_pointer_left(const PointerEvent& event) {
+InputResult TextEdit::on_pointer_left(const PointerEvent&) {
   m_mouse_down = false;
   m_hovered = false;
   release_claimed_control(get_host_window());
   draw(PAINT_FULL);
-  return ControlBase::on_pointer_left(event);
+  return INPUT_PASSED;
 }
 
 // ---- The program's edit commands ----------------------------------------------------------------

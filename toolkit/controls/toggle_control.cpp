@@ -279,7 +279,7 @@ void ToggleControl::reset_toggle_members() {
   m_show_caption = false;
   m_tooltip.destroy();
   m_tip_text.clear();
-  m_press.cancel();
+  cancel_press();
 }
 
 void ToggleControl::place_tool(bool shown) {
@@ -308,54 +308,36 @@ std::optional<win::LRESULT> ToggleControl::on_message(win::HWND window, win::UIN
   return std::nullopt;
 }
 
-win::LRESULT ToggleControl::on_pointer_entered(const PointerEvent& event) {
-  m_press.enter();
-  paint(PAINT_HOVER);
-  return ControlBase::on_pointer_entered(event);
+void ToggleControl::on_hover(bool inside) { paint(inside ? PAINT_HOVER : PAINT_NORMAL); }
+
+void ToggleControl::on_press(std::int32_t) { show_pressed(); }
+
+void ToggleControl::on_release(std::int32_t, bool clicked) {
+  if (clicked) on_click();
 }
 
-win::LRESULT ToggleControl::on_pointer_left(const PointerEvent& event) {
-  m_press.leave();
-  paint(PAINT_NORMAL);
-  return ControlBase::on_pointer_left(event);
+void ToggleControl::on_click_key() {
+  on_click();
+  fire_click_routine();
 }
 
-win::LRESULT ToggleControl::on_mouse_down(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) {
-    m_press.press(1);
-    on_press();
-  }
-  return ControlBase::on_mouse_down(event);
-}
-
-win::LRESULT ToggleControl::on_mouse_up(const MouseEvent& event) {
-  if (event.button == MouseButton::Left && m_press.release(is_on_control(event) ? 1 : 0) != 0) on_click();
-  return ControlBase::on_mouse_up(event);
-}
-
-win::LRESULT ToggleControl::on_key_up(const KeyEvent& event) {
-  if (m_press.is_click_key(event)) {
-    on_click();
-    fire_click_routine();
-  }
-  return ControlBase::on_key_up(event);
-}
-
-win::LRESULT ToggleControl::on_focus_gained(const FocusEvent& event) {
+InputResult ToggleControl::on_focus_gained(const FocusEvent&) {
   on_focus(true);
-  return ControlBase::on_focus_gained(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT ToggleControl::on_focus_lost(const FocusEvent& event) {
-  m_press.cancel();
+InputResult ToggleControl::on_focus_lost(const FocusEvent&) {
+  cancel_press();
   on_focus(false);
-  const win::LRESULT answer = ControlBase::on_focus_lost(event);
-  // The plain kinds show the focus frame: they paint again once the program has seen the focus go.
+  return INPUT_PASSED;
+}
+
+void ToggleControl::after_input(const InputMessage& message) {
+  if (message.message != win::WM_KILLFOCUS) return;
   const ControlRecord* record = control_record();
   if (record != nullptr && (record->control_type == CT_RADIO || record->control_type == CT_CHECKBOX)) {
     paint(PAINT_FULL);
   }
-  return answer;
 }
 
 }  // namespace toolkit

@@ -31,7 +31,7 @@
 #include "toolkit/controls/button_face.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_paint.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/pressable_control.h"
 #include "toolkit/controls/tool_tip.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/font_record.h"
@@ -106,7 +106,7 @@ class TogglePaint {
   Canvas m_canvas;
 };
 
-class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
+class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
  public:
   struct ImageOptions {
     static constexpr DefaultSize DEFAULT_SIZE{80, 25};
@@ -165,7 +165,7 @@ class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
   // The dotted focus frame of the plain kind; no repaint.
   bool focus_frame(std::optional<bool> flag = std::nullopt);
   bool checked() const { return get_state_value() != 0; }
-  bool is_pressed() const { return m_press.pressed(); }
+  bool is_pressed() const { return pressed(); }
   bool image_kind() const { return m_image_kind; }
   const StateImages& state_images() const { return m_state_images; }
   bool show_caption() const { return m_show_caption; }
@@ -188,13 +188,15 @@ class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
   static bool checked_at(win::HWND window, std::int32_t index);
 
  protected:
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_key_up(const KeyEvent& event) override;
-  win::LRESULT on_focus_gained(const FocusEvent& event) override;
-  win::LRESULT on_focus_lost(const FocusEvent& event) override;
+  void on_press(std::int32_t part) final;
+  // A release on the control is a click, and so is a click key.
+  void on_release(std::int32_t part, bool clicked) final;
+  void on_click_key() final;
+  void on_hover(bool inside) final;
+  InputResult on_focus_gained(const FocusEvent& event) override;
+  InputResult on_focus_lost(const FocusEvent& event) override;
+  // The plain kinds show the focus frame: they paint again once the program has seen the focus go.
+  void after_input(const InputMessage& message) override;
 
   // The image and state kinds; 0 when the host is not managed, the index when already created.
   // Creates the control and stores the checked state.
@@ -216,7 +218,7 @@ class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
   // A release after a press on the control.
   virtual void on_click() = 0;
   // A press: the class's pressed look.
-  virtual void on_press() = 0;
+  virtual void show_pressed() = 0;
   // Focus changes: the class's repaints.
   virtual void on_focus(bool gained) = 0;
   // WM_DESTROY.
@@ -238,8 +240,6 @@ class ToggleControl : public CopiesFrom<ToggleControl, ControlBase> {
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
   std::string m_tip_text;
-  // The press in progress; a copy was pressed on nowhere.
-  Fresh<PressBehaviour> m_press;
 
  private:
   // Puts the tip's tool on the control's rectangle (empty when `shown` is false).

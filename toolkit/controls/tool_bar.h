@@ -182,11 +182,11 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
                                          win::LPARAM lparam) override;
 
  protected:
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  InputResult on_mouse_move(const MouseEvent& event) override;
+  InputResult on_mouse_down(const MouseEvent& event) override;
+  InputResult on_mouse_up(const MouseEvent& event) override;
+  InputResult on_pointer_entered(const PointerEvent& event) override;
+  InputResult on_pointer_left(const PointerEvent& event) override;
 
  private:
   bool valid(std::int32_t index) const { return index >= 1 && index <= count(); }

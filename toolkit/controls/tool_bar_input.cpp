@@ -23,11 +23,11 @@ std::optional<win::LRESULT> ToolBar::on_message(win::HWND, win::UINT message, wi
   return std::nullopt;
 }
 
-win::LRESULT ToolBar::on_pointer_entered(const PointerEvent& event) {
+InputResult ToolBar::on_pointer_entered(const PointerEvent&) {
   const win::SIZE parent = parent_size();
   m_parent_width = parent.cx;
   m_parent_height = parent.cy;
-  return ControlBase::on_pointer_entered(event);
+  return INPUT_PASSED;
 }
 
 void ToolBar::draw_resting(std::int32_t index, bool animate) {
@@ -35,9 +35,9 @@ void ToolBar::draw_resting(std::int32_t index, bool animate) {
   draw_button(index, {.refresh = true, .animate = animate, .hot = false, .pressed = checked_look});
 }
 
-win::LRESULT ToolBar::on_mouse_move(const MouseEvent& event) {
+InputResult ToolBar::on_mouse_move(const MouseEvent& event) {
   track_hot(button_at(event.at));
-  return ControlBase::on_mouse_move(event);
+  return INPUT_PASSED;
 }
 
 void ToolBar::track_hot(std::int32_t hit) {
@@ -58,9 +58,9 @@ void ToolBar::track_hot(std::int32_t hit) {
   m_hot_index = m_hit_index;
 }
 
-win::LRESULT ToolBar::on_mouse_down(const MouseEvent& event) {
+InputResult ToolBar::on_mouse_down(const MouseEvent& event) {
   if (event.button == MouseButton::Left) press_at(button_at(event.at));
-  return ControlBase::on_mouse_down(event);
+  return INPUT_PASSED;
 }
 
 void ToolBar::press_at(std::int32_t hit) {
@@ -74,9 +74,9 @@ void ToolBar::press_at(std::int32_t hit) {
   }
 }
 
-win::LRESULT ToolBar::on_mouse_up(const MouseEvent& event) {
+InputResult ToolBar::on_mouse_up(const MouseEvent& event) {
   if (event.button == MouseButton::Left) release_at(button_at(event.at));
-  return ControlBase::on_mouse_up(event);
+  return INPUT_PASSED;
 }
 
 void ToolBar::release_at(std::int32_t released) {
@@ -95,7 +95,7 @@ void ToolBar::release_at(std::int32_t released) {
   }
 }
 
-win::LRESULT ToolBar::on_pointer_left(const PointerEvent& event) {
+InputResult ToolBar::on_pointer_left(const PointerEvent&) {
   const win::SIZE parent = parent_size();
   if (valid(m_hot_index)) {
     // A window resized meanwhile (by its maximise button, say) gets its button back at once.
@@ -105,7 +105,7 @@ win::LRESULT ToolBar::on_pointer_left(const PointerEvent& event) {
   m_hit_index = 0;
   m_hot_index = 0;
   m_press.leave();
-  return ControlBase::on_pointer_left(event);
+  return INPUT_PASSED;
 }
 
 void ToolBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {

@@ -272,13 +272,13 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
  protected:
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
-  win::LRESULT on_focus_gained(const FocusEvent& event) override;
-  win::LRESULT on_focus_lost(const FocusEvent& event) override;
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  InputResult on_mouse_down(const MouseEvent& event) override;
+  InputResult on_mouse_up(const MouseEvent& event) override;
+  InputResult on_mouse_move(const MouseEvent& event) override;
+  InputResult on_focus_gained(const FocusEvent& event) override;
+  InputResult on_focus_lost(const FocusEvent& event) override;
+  InputResult on_pointer_entered(const PointerEvent& event) override;
+  InputResult on_pointer_left(const PointerEvent& event) override;
 
  private:
   bool valid_index(std::int32_t index) const { return index >= 1 && index <= count(); }

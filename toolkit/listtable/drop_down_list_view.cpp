@@ -125,19 +125,19 @@ std::optional<win::LRESULT> DropDownList::on_message(win::HWND, win::UINT messag
   return std::nullopt;
 }
 
-win::LRESULT DropDownList::on_focus_gained(const FocusEvent& event) {
+InputResult DropDownList::on_focus_gained(const FocusEvent&) {
   if (m_button_size == 0) m_visual.pressed_look = true;
   TextEdit& edit = m_inner_edit;
   if (edit.get_index() != 0) send_control_message(edit.get_index(), get_host_window(), win::WM_SETFOCUS, 0, 0);
-  return ControlBase::on_focus_gained(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT DropDownList::on_focus_lost(const FocusEvent& event) {
+InputResult DropDownList::on_focus_lost(const FocusEvent&) {
   m_visual.pressed_look = false;
-  return ControlBase::on_focus_lost(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT DropDownList::on_mouse_move(const MouseEvent& event) {
+InputResult DropDownList::on_mouse_move(const MouseEvent& event) {
   const DropDownPart part = hit_test(event.window_at.x, event.window_at.y);
   if (part != m_visual.hover_part) {
     if (part == DropDownPart::Button) {
@@ -149,11 +149,11 @@ win::LRESULT DropDownList::on_mouse_move(const MouseEvent& event) {
     }
     m_visual.hover_part = part;
   }
-  return ControlBase::on_mouse_move(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT DropDownList::on_mouse_down(const MouseEvent& event) {
-  if (event.button != MouseButton::Left || m_clicks_ignored) return ControlBase::on_mouse_down(event);
+InputResult DropDownList::on_mouse_down(const MouseEvent& event) {
+  if (event.button != MouseButton::Left || m_clicks_ignored) return INPUT_PASSED;
   const DropDownPart part = hit_test(event.window_at.x, event.window_at.y);
   switch (part) {
     case DropDownPart::Button:
@@ -182,11 +182,11 @@ win::LRESULT DropDownList::on_mouse_down(const MouseEvent& event) {
       show_drop_down();
     }
   }
-  return ControlBase::on_mouse_down(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT DropDownList::on_mouse_up(const MouseEvent& event) {
-  if (event.button != MouseButton::Left) return ControlBase::on_mouse_up(event);
+InputResult DropDownList::on_mouse_up(const MouseEvent& event) {
+  if (event.button != MouseButton::Left) return INPUT_PASSED;
   m_just_closed = false;
   if (!m_clicks_ignored) {
     switch (hit_test(event.window_at.x, event.window_at.y)) {
@@ -206,22 +206,22 @@ win::LRESULT DropDownList::on_mouse_up(const MouseEvent& event) {
         break;
     }
   }
-  return ControlBase::on_mouse_up(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT DropDownList::on_pointer_entered(const PointerEvent& event) {
+InputResult DropDownList::on_pointer_entered(const PointerEvent&) {
   m_visual.mouse_inside = true;
   paint(PAINT_FULL);
-  return ControlBase::on_pointer_entered(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT DropDownList::on_pointer_left(const PointerEvent& event) {
+InputResult DropDownList::on_pointer_left(const PointerEvent&) {
   if (m_visual.hover_part == DropDownPart::Button) m_visual.hover_part = DropDownPart::Text;
   m_visual.button_hot = false;
   m_visual.button_pressed = false;
   m_visual.mouse_inside = false;
   paint(PAINT_FULL);
-  return ControlBase::on_pointer_left(event);
+  return INPUT_PASSED;
 }
 
 void DropDownList::focus_inner_edit() {

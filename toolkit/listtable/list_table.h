@@ -1024,13 +1024,13 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void create_hscroll(const ListScrollBarOptions& o);
   // The list's line and item layout, or the table's pass.
   void layout_variant();
-  win::LRESULT on_mouse_down(const MouseEvent& event) override;
-  win::LRESULT on_mouse_up(const MouseEvent& event) override;
-  win::LRESULT on_mouse_move(const MouseEvent& event) override;
-  win::LRESULT on_double_click(const MouseEvent& event) override;
-  win::LRESULT on_wheel(const WheelEvent& event) override;
-  win::LRESULT on_key_down(const KeyEvent& event) override;
-  win::LRESULT on_pointer_left(const PointerEvent& event) override;
+  InputResult on_mouse_down(const MouseEvent& event) override;
+  InputResult on_mouse_up(const MouseEvent& event) override;
+  InputResult on_mouse_move(const MouseEvent& event) override;
+  InputResult on_double_click(const MouseEvent& event) override;
+  InputResult on_wheel(const WheelEvent& event) override;
+  InputResult on_key_down(const KeyEvent& event) override;
+  InputResult on_pointer_left(const PointerEvent& event) override;
   // The element a record names, or null when the item, cell or element does not exist.
   ListCellElement* element_of(const ListHotRecord& record);
   // True when a shown member bar has a part under the window point.

@@ -103,12 +103,12 @@ void ListTable::drag_divider(std::int32_t x) {
 
 // ---- moves ----
 
-win::LRESULT ListTable::on_mouse_move(const MouseEvent& event) {
+InputResult ListTable::on_mouse_move(const MouseEvent& event) {
   const std::int32_t x = event.window_at.x;
   const std::int32_t y = event.window_at.y;
   m_selection.hot_column = column_under_point(x, y);
   if (const LockAttempt attempt(lock()); attempt.held()) follow_pointer(x, y);
-  return ControlBase::on_mouse_move(event);
+  return INPUT_PASSED;
 }
 
 void ListTable::follow_pointer(std::int32_t x, std::int32_t y) {
@@ -197,7 +197,7 @@ void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
   }
 }
 
-win::LRESULT ListTable::on_pointer_left(const PointerEvent& event) {
+InputResult ListTable::on_pointer_left(const PointerEvent&) {
   ListSelection& s = m_selection;
   s.left_button_down = false;
   // Leaving ends a column drag too: no sizing cursor and no frozen hot item stay behind.
@@ -212,21 +212,21 @@ win::LRESULT ListTable::on_pointer_left(const PointerEvent& event) {
   s.hot_record = s.hit_record = {};
   if (s.press_record.element > 0) release_pressed_element();
   drop_element_tips();
-  return ControlBase::on_pointer_left(event);
+  return INPUT_PASSED;
 }
 
 // ---- buttons ----
 
-win::LRESULT ListTable::on_mouse_down(const MouseEvent& event) {
+InputResult ListTable::on_mouse_down(const MouseEvent& event) {
   const std::int32_t x = event.window_at.x;
   const std::int32_t y = event.window_at.y;
   if (event.button == MouseButton::Right) {
     fire(m_events.right_down_event, {item_under_point(x, y, nullptr)});
-    return ControlBase::on_mouse_down(event);
+    return INPUT_PASSED;
   }
-  if (event.button != MouseButton::Left) return ControlBase::on_mouse_down(event);
+  if (event.button != MouseButton::Left) return INPUT_PASSED;
   left_press(x, y, event.modifiers);
-  return ControlBase::on_mouse_down(event);
+  return INPUT_PASSED;
 }
 
 void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) {
@@ -286,14 +286,14 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
   s.previous_item = s.current_item;
 }
 
-win::LRESULT ListTable::on_mouse_up(const MouseEvent& event) {
+InputResult ListTable::on_mouse_up(const MouseEvent& event) {
   const std::int32_t x = event.window_at.x;
   const std::int32_t y = event.window_at.y;
   if (event.button == MouseButton::Right) {
     fire(m_events.right_up_event, {item_under_point(x, y, nullptr)});
-    return ControlBase::on_mouse_up(event);
+    return INPUT_PASSED;
   }
-  if (event.button != MouseButton::Left) return ControlBase::on_mouse_up(event);
+  if (event.button != MouseButton::Left) return INPUT_PASSED;
   ListSelection& s = m_selection;
   m_press.cancel();
   s.current_column = column_under_point(x, y);
@@ -315,10 +315,10 @@ win::LRESULT ListTable::on_mouse_up(const MouseEvent& event) {
     release_pressed_element();
     relayout();
   }
-  return ControlBase::on_mouse_up(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT ListTable::on_double_click(const MouseEvent& event) {
+InputResult ListTable::on_double_click(const MouseEvent& event) {
   if (event.button == MouseButton::Left) {
     const std::int32_t x = event.window_at.x;
     const std::int32_t y = event.window_at.y;
@@ -327,10 +327,10 @@ win::LRESULT ListTable::on_double_click(const MouseEvent& event) {
         m_vscroll.hit_test(x, y) != ScrollPart::None || m_hscroll.hit_test(x, y) != ScrollPart::None;
     if (!on_bar) fire(m_events.double_click_event, {item_under_point(x, y, nullptr), column_under_point(x, y)});
   }
-  return ControlBase::on_double_click(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT ListTable::on_wheel(const WheelEvent& event) {
+InputResult ListTable::on_wheel(const WheelEvent& event) {
   if (m_geometry.vscroll_shown) {
     if (event.delta > 0) {
       if (m_vscroll.position() != 1) m_vscroll.scroll(ScrollMode::Wheel, 0);
@@ -338,12 +338,12 @@ win::LRESULT ListTable::on_wheel(const WheelEvent& event) {
       m_vscroll.scroll(ScrollMode::Wheel, 1);
     }
   }
-  return ControlBase::on_wheel(event);
+  return INPUT_PASSED;
 }
 
-win::LRESULT ListTable::on_key_down(const KeyEvent& event) {
+InputResult ListTable::on_key_down(const KeyEvent& event) {
   on_keydown(event.key);
-  return ControlBase::on_key_down(event);
+  return INPUT_PASSED;
 }
 
 }  // namespace toolkit

@@ -31,29 +31,29 @@ class Arrow : public ControlBase {
 
  protected:
   std::int32_t part(const MouseEvent& event) { return is_on_control(event) ? 1 : 0; }
-  win::LRESULT on_mouse_down(const MouseEvent& event) override {
+  InputResult on_mouse_down(const MouseEvent& event) override {
     if (event.button == MouseButton::Left) press.press(part(event), this);
-    return ControlBase::on_mouse_down(event);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_mouse_move(const MouseEvent& event) override {
+  InputResult on_mouse_move(const MouseEvent& event) override {
     press.move(part(event));
-    return ControlBase::on_mouse_move(event);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_mouse_up(const MouseEvent& event) override {
+  InputResult on_mouse_up(const MouseEvent& event) override {
     if (event.button == MouseButton::Left) log.push_back(press.release(part(event)) != 0 ? "click" : "no click");
-    return ControlBase::on_mouse_up(event);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_key_up(const KeyEvent& event) override {
+  InputResult on_key_up(const KeyEvent& event) override {
     if (press.is_click_key(event)) log.push_back("key click " + std::to_string(event.key));
-    return ControlBase::on_key_up(event);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_pointer_entered(const PointerEvent& event) override {
+  InputResult on_pointer_entered(const PointerEvent&) override {
     press.enter();
-    return ControlBase::on_pointer_entered(event);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_pointer_left(const PointerEvent& event) override {
+  InputResult on_pointer_left(const PointerEvent&) override {
     press.leave();
-    return ControlBase::on_pointer_left(event);
+    return INPUT_PASSED;
   }
 };
 

@@ -451,3 +451,22 @@ TEST_F(SliderTest, DestroyingClearsTheValueAndTheLook) {
 
 }  // namespace
 }  // namespace toolkit::testing
+
+namespace toolkit::testing {
+namespace {
+
+// A slider destroyed while a press holds the window's mouse gives the mouse back: no stale owner
+// of the mouse is left on the window for the next control on its record.
+TEST_F(SliderTest, DestroyingAHeldSliderGivesTheMouseBack) {
+  TrackBar slider;
+  ASSERT_GT(make(slider, false), 0);
+  press(at(slider, TRACK_START - 3, 0));
+  ASSERT_TRUE(slider.pressed());
+  ASSERT_EQ(window_record_of(m_hwnd)->cursor_claimed, slider.get_index());
+  slider.destroy();
+  EXPECT_FALSE(slider.pressed());
+  EXPECT_EQ(window_record_of(m_hwnd)->cursor_claimed, 0);
+}
+
+}  // namespace
+}  // namespace toolkit::testing

@@ -158,6 +158,19 @@ TEST_F(SpinButtonTest, AQuickSecondClickStepsAgain) {
   EXPECT_TRUE(take_log().empty());
 }
 
+// Clicks a user makes at an even pace, each its own press and release: a quick pair is a double
+// click, and the click after it is a new first click. Each steps once.
+TEST_F(SpinButtonTest, ThreeClicksAtAnEvenPaceStepThreeTimes) {
+  ASSERT_GT(make_stacked(), 0);
+  for (int i = 0; i < 3; ++i) {
+    click(MIDDLE_X, SECOND_Y);
+    wait(300);
+  }
+  EXPECT_EQ(take_log(), (std::vector<std::string>{"step w 1 1", "step w 1 1", "step w 1 1"}));
+  EXPECT_FALSE(m_spin.pressed());
+  EXPECT_EQ(timers(), 0u);
+}
+
 TEST_F(SpinButtonTest, HeldItStepsAgainEvery200MsUntilReleased) {
   ASSERT_GT(make_stacked(), 0);
   press(MIDDLE_X, FIRST_Y);
@@ -248,6 +261,23 @@ TEST_F(SpinButtonTest, HidingOrDestroyingItEndsTheRepeat) {
     spin.destroy();
     leave();
   }
+}
+
+// A button destroyed while held (directly, not through its own message path) lets go of the window's
+// mouse and its repeat: no step comes later, and the next control on its record is not held.
+TEST_F(SpinButtonTest, DestroyingAHeldButtonEndsItsPress) {
+  ASSERT_GT(make_stacked(), 0);
+  press(MIDDLE_X, FIRST_Y);
+  EXPECT_EQ(take_log().size(), 1u);
+  ASSERT_EQ(window_record_of(m_hwnd)->cursor_claimed, m_spin.get_index());
+  m_spin.destroy();
+  EXPECT_FALSE(m_spin.pressed());
+  EXPECT_FALSE(m_spin.repeating());
+  EXPECT_EQ(window_record_of(m_hwnd)->cursor_claimed, 0);
+  wait(3 * SPIN_REPEAT_MS);
+  EXPECT_TRUE(take_log().empty());
+  release(MIDDLE_X, FIRST_Y);
+  EXPECT_TRUE(take_log().empty());
 }
 
 // The plain look draws the small dark arrow, centred in each part and pointing away from the other.

@@ -35,51 +35,51 @@ class InputLog : public ControlBase {
     return std::string(what) + " " + name(e.button) + " " + std::to_string(e.at.x) + "," + std::to_string(e.at.y) +
            " " + mods(e.modifiers);
   }
-  win::LRESULT on_mouse_down(const MouseEvent& e) override {
+  InputResult on_mouse_down(const MouseEvent& e) override {
     lines.push_back(mouse("down", e));
-    return ControlBase::on_mouse_down(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_mouse_up(const MouseEvent& e) override {
+  InputResult on_mouse_up(const MouseEvent& e) override {
     lines.push_back(mouse("up", e));
-    return ControlBase::on_mouse_up(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_double_click(const MouseEvent& e) override {
+  InputResult on_double_click(const MouseEvent& e) override {
     lines.push_back(mouse("double", e));
-    return ControlBase::on_double_click(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_wheel(const WheelEvent& e) override {
+  InputResult on_wheel(const WheelEvent& e) override {
     lines.push_back("wheel " + std::to_string(e.delta) + " " + mods(e.modifiers));
-    return ControlBase::on_wheel(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_key_down(const KeyEvent& e) override {
+  InputResult on_key_down(const KeyEvent& e) override {
     lines.push_back("key down " + std::to_string(e.key) + " " + mods(e.modifiers) + (e.repeat ? " repeat" : ""));
-    return ControlBase::on_key_down(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_key_up(const KeyEvent& e) override {
+  InputResult on_key_up(const KeyEvent& e) override {
     lines.push_back("key up " + std::to_string(e.key) + " " + mods(e.modifiers));
-    return ControlBase::on_key_up(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_character(const CharacterEvent& e) override {
+  InputResult on_character(const CharacterEvent& e) override {
     std::string hex;
     for (const char c : e.text) hex += " " + std::to_string(static_cast<unsigned char>(c));
     lines.push_back("char" + hex);
-    return ControlBase::on_character(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_focus_gained(const FocusEvent& e) override {
+  InputResult on_focus_gained(const FocusEvent&) override {
     lines.push_back("focus");
-    return ControlBase::on_focus_gained(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_focus_lost(const FocusEvent& e) override {
+  InputResult on_focus_lost(const FocusEvent&) override {
     lines.push_back("blur");
-    return ControlBase::on_focus_lost(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_pointer_entered(const PointerEvent& e) override {
+  InputResult on_pointer_entered(const PointerEvent&) override {
     lines.push_back("enter");
-    return ControlBase::on_pointer_entered(e);
+    return INPUT_PASSED;
   }
-  win::LRESULT on_pointer_left(const PointerEvent& e) override {
+  InputResult on_pointer_left(const PointerEvent&) override {
     lines.push_back("leave");
-    return ControlBase::on_pointer_left(e);
+    return INPUT_PASSED;
   }
 };
 
