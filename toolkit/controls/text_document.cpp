@@ -105,11 +105,11 @@ void TextDocument::start_empty(std::int32_t top) {
 
 // ---- Measuring --------------------------------------------------------------------------------
 
-float TextDocument::measure_text(std::u16string_view text, const FontSpec& spec, Canvas* canvas,
+float TextDocument::measure_text(std::u16string_view text, const FontSpec& font_spec, Canvas* canvas,
                                  gdip::GpStringFormat* format, gdip::GpFont* font) {
   if (canvas == nullptr || format == nullptr || font == nullptr) {
-    MeasuringTools tools(spec);
-    return measure_text(text, spec, canvas != nullptr ? canvas : &tools.canvas,
+    MeasuringTools tools(font_spec);
+    return measure_text(text, font_spec, canvas != nullptr ? canvas : &tools.canvas,
                         format != nullptr ? format : tools.format.get(), font != nullptr ? font : tools.face.get());
   }
   RectF box;

@@ -180,8 +180,8 @@ class TextDocument {
   // ---- Measuring ----------------------------------------------------------------------------------
 
   // The width of a UTF-16 text in a font, measured with trailing spaces on the canvas, format and
-  // font given; what is not given is made for the measurement from `spec`.
-  static float measure_text(std::u16string_view text, const FontSpec& spec, Canvas* canvas = nullptr,
+  // font given; what is not given is made for the measurement from `font_spec`.
+  static float measure_text(std::u16string_view text, const FontSpec& font_spec, Canvas* canvas = nullptr,
                             gdip::GpStringFormat* format = nullptr, gdip::GpFont* font = nullptr);
   // Measures characters first..last of paragraph p into its char_widths (all when neither is
   // given; only one given measures nothing). False for no such paragraph or an empty one.

@@ -22,7 +22,7 @@ constexpr const char* SIZED = "Sized Test Face";
 // The font handed to the document, counting how often the document asks for it.
 class CountedFont : public TextFontSource {
  public:
-  explicit CountedFont(FontSpec spec) : m_spec(std::move(spec)) {}
+  explicit CountedFont(FontSpec font_spec) : m_spec(std::move(font_spec)) {}
   FontSpec measuring_font() override {
     ++asked;
     return m_spec;
