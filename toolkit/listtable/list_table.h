@@ -48,6 +48,7 @@
 #include "toolkit/controls/tool_tip.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
+#include "toolkit/listtable/list_model.h"
 #include "toolkit/listtable/list_table_records.h"
 
 namespace toolkit {
@@ -63,8 +64,6 @@ inline constexpr std::int32_t LIST_ELEMENT_TOOL_ID = -1;
 inline constexpr std::int32_t LIST_BADGE_TOOL_ID = -2;
 // The shortest thumb the layouts give a shown scroll bar (also for no content at all).
 inline constexpr std::int32_t LIST_MIN_THUMB = 10;
-
-enum class ListVariant : std::int32_t { List = 0, Table = 2 };
 
 // Grid lines of a table: none, along the rows, along the columns, or both.
 enum class GridMode : std::int32_t { None = 0, Rows = 1, Columns = 2, Both = 3 };
@@ -183,21 +182,6 @@ struct ListItemOptions {
   std::optional<FontSpec> subtitle_font;
   std::string extra_text;
   std::string extra_text2;
-};
-
-// What insert_column takes.
-struct ListColumnOptions {
-  std::int32_t width = 50;
-  std::string title;
-  Bytes header_image;
-  std::int32_t element_border_colour = 0xFFFFFF;
-  // -1: append; 1 and below (other than 0) insert at 2, so column 1 stays first; 0 and beyond
-  // the count are refused.
-  std::int32_t index = -1;
-  bool separator = true;
-  bool relayout = true;
-  std::int32_t header_align = 0;
-  std::int32_t text_align = 0;
 };
 
 // Colours and alphas of the control (0x00BBGGRR, alphas 0 to 255).
@@ -430,41 +414,6 @@ struct ListCellStyle {
   std::optional<std::int32_t> glow_colour, text_colour;
 };
 
-// What add_cell_element takes besides the cell.
-struct ListElementOptions {
-  Bytes image;
-  std::string text;
-  // Unset: the column's width - 6, and 18.
-  std::optional<std::int32_t> width, height;
-  std::string tip;
-  std::int32_t face_option = 0;
-  // 2: the element shows the four faces (the normal one required, the others unset take it).
-  std::int32_t face_mode = 0;
-  Bytes normal_face;
-  std::optional<Bytes> hot_face, pressed_face, disabled_face;
-  // A badge without a normal image is ignored; a width or height below 1 takes the image's.
-  std::optional<ListElementBadge> badge;
-  // Lay the cell out and repaint the row afterwards.
-  bool redraw = true;
-  std::int32_t align = 0;
-  ButtonStyle style{};
-  // Unset: the column's element border colour.
-  std::optional<std::int32_t> border_colour;
-  std::int32_t text_colour = 0;
-  // Columns 2 and up only.
-  PointRecord offset{};
-};
-
-// The elements an element setter works on, column first: with item and element 0 every element
-// of the column's cell in every item; with an item and element 0 or below every element of that
-// cell; with both one element. An element beyond its cell's count is accepted and changes nothing;
-// every other address outside the table is refused.
-struct ListElementTarget {
-  std::int32_t column = 0;
-  std::int32_t item = 0;
-  std::int32_t element = 0;
-};
-
 struct ListCellLayout {
   // Per element: 1 start, 2 end, 3 to 6 anchored beside the texts, other centred. An anchor code
   // that a laid-out element of the cell holds is not given to another.
@@ -493,17 +442,6 @@ struct ListElementFaces {
   std::optional<Bytes> hot_face, pressed_face, disabled_face;
 };
 
-struct ListGaugeOptions {
-  std::int32_t column = 1;
-  // Unset: the cell's width - 6, 15 high, maximum 100, value 0 (not clamped).
-  std::optional<std::int32_t> width, height, maximum, value;
-  bool show_text = false;
-  std::int32_t h_align = 0;
-  std::int32_t v_align = 0;
-  bool square = false;
-  bool flat = false;
-};
-
 struct ListGaugeStyle {
   std::optional<std::int32_t> text_colour, fill_colour, fill_alpha, h_align, v_align;
 };
@@ -527,7 +465,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
 
   // The new item's number, or 0 when the index is refused (nothing changes then).
   std::int32_t add_item(const ListItemOptions& options = {});
-  std::int32_t item_count() const { return static_cast<std::int32_t>(m_items.size()); }
+  std::int32_t item_count() const { return m_model.item_count(); }
   // Item `index`, or null outside 1 .. item_count().
   const ListItem* item(std::int32_t index) const;
   // The cell of an item in a column (1: the item itself), or null when either does not exist.
@@ -538,7 +476,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // A table's column operations; a list has no columns, and they refuse there (see each).
   bool insert_column(const ListColumnOptions& options = {});
   bool delete_column(std::int32_t index, bool relayout = true);
-  std::int32_t column_count() const { return static_cast<std::int32_t>(m_columns.size()); }
+  std::int32_t column_count() const { return m_model.column_count(); }
   const ListColumn* column(std::int32_t index) const;
   // -1, an empty title or a zero box when refused.
   std::int32_t column_width(std::int32_t index) const;
@@ -816,8 +754,10 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
 
   // ---- state, for the painters, the input handling and the tests ----
 
-  ListVariant variant() const { return m_variant; }
-  bool is_table() const { return m_variant == ListVariant::Table; }
+  ListVariant variant() const { return m_model.variant(); }
+  bool is_table() const { return m_model.is_table(); }
+  // The content the control shows.
+  const ListModel& model() const { return m_model; }
   const ListColours& colours() const { return m_colours; }
   const ListStyle& style() const { return m_style; }
   const ListGeometry& geometry() const { return m_geometry; }
@@ -866,9 +806,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   std::int32_t item_button_under_point(std::int32_t item, std::int32_t window_x, std::int32_t window_y) const;
 
  private:
-  static void measure_button(ListItemButton& button);
-  // A button record from what a caller asks for, measured.
-  static ListItemButton make_button(const ListNewButton& wanted);
   bool button_drawn(const ListItem& item, const ListItemButton& button) const;
   bool set_marks(std::int32_t index, std::int32_t button, bool shown, bool repaint);
   // The text of a row's tool: the hot button's tip while the pointer is over it, else the item's.
@@ -971,21 +908,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
                         std::optional<std::int32_t> mode = std::nullopt, bool repaint = true);
 
  private:
-  // How an element setter's target resolved: refused, accepted with nothing to do, or the form.
-  enum class ElementScope { Refused, Nothing, Column, Cell, Element };
-  ElementScope element_scope(const ListElementTarget& target) const;
-  // An element a scope names: the item, its cell and the element's number there.
-  struct ElementSlot {
-    std::int32_t item;
-    ListCell* cell;
-    std::int32_t element;
-    ListCellElement& get() const { return cell->elements[static_cast<std::size_t>(element - 1)]; }
-  };
-  // The cells a scope covers, and the elements it names in them, in order.
-  std::vector<ListCell*> cells_in_scope(const ListElementTarget& target, ElementScope scope);
-  std::vector<ElementSlot> elements_in_scope(const ListElementTarget& target, ElementScope scope);
-  // The element at a column-first address, or null.
-  const ListCellElement* element_at(std::int32_t column, std::int32_t item, std::int32_t element) const;
   // What the column form of an element setter repaints.
   enum class WholeRepaint { Paint, Layout };
   // The repaint after an element setter: nothing for an empty scope, `whole` for the column form,
@@ -996,16 +918,8 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The hot, hit and pressed records of a cell follow the removal of its element `element` (0: of
   // all its elements).
   void forget_element(std::int32_t item, std::int32_t column, std::int32_t element);
-  // One element's align code, with the cell's anchor records.
-  void apply_element_align(ListCell& cell, std::int32_t element, std::int32_t align);
 
  private:
-  bool valid_item(std::int32_t index) const { return index >= 1 && index <= item_count(); }
-  bool valid_column(std::int32_t index) const { return is_table() && index >= 1 && index <= column_count(); }
-  ListItem& item_at(std::int32_t index) { return m_items[static_cast<std::size_t>(index - 1)]; }
-  ListColumn& column_at(std::int32_t index) { return m_columns[static_cast<std::size_t>(index - 1)]; }
-  // The cell of `item` in `column` (both valid).
-  ListCell& cell_at(std::int32_t item, std::int32_t column);
 
   // Creation steps both variants share: the base control, the theme font, the tip window with
   // the control's own tool; the index or 0.
@@ -1060,8 +974,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // cells, column by column, that holds the window point.
   std::optional<ListHotRecord> first_element_at(std::int32_t item, std::int32_t window_x, std::int32_t window_y,
                                                 bool badges) const;
-  // The list item or the table cell the property operations address; null when refused.
-  const ListCell* addressed_cell(std::int32_t item, std::int32_t column) const;
   // Calls a routine with (host window, control index, values...).
   void fire(const support::Routine& routine, std::initializer_list<std::int32_t> values);
   // A row that leaves the laid-out range: no box and no tool.
@@ -1100,9 +1012,8 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // A mouse move under the lock: hot item, cursor, tips, divider drag and hot tracking.
   void follow_pointer(std::int32_t x, std::int32_t y);
 
-  ListVariant m_variant = ListVariant::List;
-  std::vector<ListItem> m_items;
-  std::vector<ListColumn> m_columns;
+  // The items, columns and cells; its variant is the control's.
+  ListModel m_model;
   ListColours m_colours;
   ListStyle m_style;
   ListGeometry m_geometry;

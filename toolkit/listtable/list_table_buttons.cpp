@@ -8,7 +8,6 @@
 // mouse until the release, and a move keeps the pressed look only over the button pressed.
 #include <string>
 
-#include "toolkit/controls/decoded_image.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
@@ -27,49 +26,33 @@ constexpr std::int32_t button_part(std::int32_t button) { return FIRST_BUTTON_PA
 
 // ---- the buttons of an item ----
 
-void ListTable::measure_button(ListItemButton& button) {
-  const DecodedImage measured(button.image);
-  button.width = static_cast<float>(measured.width);
-  button.height = static_cast<float>(measured.height);
-}
-
-ListItemButton ListTable::make_button(const ListNewButton& wanted) {
-  ListItemButton button{.image = wanted.images.image,
-                        .hot_image = wanted.images.hot_image,
-                        .pressed_image = wanted.images.pressed_image,
-                        .offset = wanted.offset,
-                        .tip = wanted.tip};
-  measure_button(button);
-  return button;
-}
-
 std::int32_t ListTable::add_item_images(std::int32_t index, const ListNewButton& wanted) {
-  if (!valid_item(index)) return 0;
-  std::vector<ListItemButton>& buttons = item_at(index).buttons;
-  buttons.push_back(make_button(wanted));
+  if (!m_model.valid_item(index)) return 0;
+  std::vector<ListItemButton>& buttons = m_model.item_at(index).buttons;
+  buttons.push_back(ListModel::make_button(wanted));
   return static_cast<std::int32_t>(buttons.size());
 }
 
 bool ListTable::set_item_images(std::int32_t index, std::int32_t button, const ListButtonImages& images,
                                 const std::string& tip) {
-  if (!valid_item(index)) return false;
-  std::vector<ListItemButton>& buttons = item_at(index).buttons;
+  if (!m_model.valid_item(index)) return false;
+  std::vector<ListItemButton>& buttons = m_model.item_at(index).buttons;
   if (button < 1 || button > static_cast<std::int32_t>(buttons.size())) return false;
   ListItemButton& b = buttons[static_cast<std::size_t>(button - 1)];
   b.image = images.image;
   b.hot_image = images.hot_image;
   b.pressed_image = images.pressed_image;
   b.tip = tip;
-  measure_button(b);
+  ListModel::measure_button(b);
   retext_row_tool(index);
   return true;
 }
 
 bool ListTable::replace_item_images(std::int32_t index, const std::vector<ListNewButton>& wanted) {
-  if (!valid_item(index)) return false;
-  ListItem& it = item_at(index);
+  if (!m_model.valid_item(index)) return false;
+  ListItem& it = m_model.item_at(index);
   it.buttons.clear();
-  for (const ListNewButton& w : wanted) it.buttons.push_back(make_button(w));
+  for (const ListNewButton& w : wanted) it.buttons.push_back(ListModel::make_button(w));
   // The hot button may be gone.
   if (index == m_selection.hot_item && m_selection.hot_button > static_cast<std::int32_t>(it.buttons.size())) {
     m_selection.hot_button = 0;
@@ -80,14 +63,14 @@ bool ListTable::replace_item_images(std::int32_t index, const std::vector<ListNe
 }
 
 void ListTable::fill_item_marks(bool shown) {
-  for (ListItem& it : m_items) {
+  for (ListItem& it : m_model.items()) {
     for (ListItemButton& b : it.buttons) b.shown = shown;
   }
 }
 
 bool ListTable::set_marks(std::int32_t index, std::int32_t button, bool shown, bool repaint) {
-  if (!valid_item(index)) return false;
-  std::vector<ListItemButton>& buttons = item_at(index).buttons;
+  if (!m_model.valid_item(index)) return false;
+  std::vector<ListItemButton>& buttons = m_model.item_at(index).buttons;
   if (button > static_cast<std::int32_t>(buttons.size())) return false;
   if (shown) fill_item_marks(false);
   if (button > 0) {
@@ -114,8 +97,8 @@ std::string ListTable::button_tip(std::int32_t index, std::int32_t button) const
 }
 
 bool ListTable::set_button_tip(std::int32_t index, std::int32_t button, const std::string& tip) {
-  if (!valid_item(index)) return false;
-  std::vector<ListItemButton>& buttons = item_at(index).buttons;
+  if (!m_model.valid_item(index)) return false;
+  std::vector<ListItemButton>& buttons = m_model.item_at(index).buttons;
   if (button < 1 || button > static_cast<std::int32_t>(buttons.size())) return false;
   buttons[static_cast<std::size_t>(button - 1)].tip = tip;
   retext_row_tool(index);
@@ -178,10 +161,10 @@ void ListTable::follow_item_buttons(std::int32_t x, std::int32_t y) {
     if (old_item > 0 && item_changed) clear_item_mark(old_item, 0, true);
     if (s.hot_item > 0 && item_changed) set_item_mark(s.hot_item, 0, false);
   }
-  if (item_changed && valid_item(old_item)) item_at(old_item).button_state = LIST_BUTTON_IDLE;
+  if (item_changed && m_model.valid_item(old_item)) m_model.item_at(old_item).button_state = LIST_BUTTON_IDLE;
   s.hot_button = 0;
-  if (valid_item(s.hot_item)) {
-    ListItem& it = item_at(s.hot_item);
+  if (m_model.valid_item(s.hot_item)) {
+    ListItem& it = m_model.item_at(s.hot_item);
     const std::int32_t k = item_button_under_point(s.hot_item, x, y);
     const std::int32_t old_state = it.button_state;
     // A press held keeps its look over the button pressed (a button of the current item);
@@ -204,7 +187,7 @@ bool ListTable::press_item_button(std::int32_t x, std::int32_t y) {
   const std::int32_t index = s.current_item;
   const std::int32_t k = item_button_under_point(index, x, y);
   if (k == 0) return false;
-  ListItem& it = item_at(index);
+  ListItem& it = m_model.item_at(index);
   it.button_state = LIST_BUTTON_PRESSED;
   s.hot_button = k;
   m_press.press(button_part(k), this);
@@ -224,11 +207,11 @@ void ListTable::release_item_button(std::int32_t x, std::int32_t y) {
   ListSelection& s = m_selection;
   // The item pressed on is the current one: removals move the current number along with it.
   const std::int32_t pressed = s.current_item;
-  const bool was_pressed = valid_item(pressed) && item_at(pressed).button_state == LIST_BUTTON_PRESSED;
-  if (was_pressed) item_at(pressed).button_state = LIST_BUTTON_IDLE;
+  const bool was_pressed = m_model.valid_item(pressed) && m_model.item_at(pressed).button_state == LIST_BUTTON_PRESSED;
+  if (was_pressed) m_model.item_at(pressed).button_state = LIST_BUTTON_IDLE;
   const std::int32_t k = item_button_under_point(s.hot_item, x, y);
   if (k > 0) {
-    item_at(s.hot_item).button_state = LIST_BUTTON_HOT;
+    m_model.item_at(s.hot_item).button_state = LIST_BUTTON_HOT;
     s.hot_button = k;
     if (!is_table()) repaint_item(s.hot_item);
   }
@@ -239,7 +222,7 @@ void ListTable::leave_item_buttons() {
   ListSelection& s = m_selection;
   if (!is_table() && !m_style.always_show_buttons) fill_item_marks(false);
   const std::int32_t row = s.previous_hot_item;
-  if (valid_item(row)) item_at(row).button_state = LIST_BUTTON_IDLE;
+  if (m_model.valid_item(row)) m_model.item_at(row).button_state = LIST_BUTTON_IDLE;
   if (s.hot_button == 0) return;
   s.hot_button = 0;
   retext_row_tool(row);

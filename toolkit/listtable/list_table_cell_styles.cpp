@@ -25,8 +25,8 @@ void store(T& field, const std::optional<T>& value) {
 
 bool ListTable::set_cell_colours(std::int32_t item_index, std::optional<std::int32_t> column,
                                  const ListCellColours& colours, bool repaint) {
-  if (!is_table() || !valid_item(item_index) || (column && !valid_column(*column))) return false;
-  for (ListCell* c : row_cells(item_at(item_index), column.value_or(0))) {
+  if (!is_table() || !m_model.valid_item(item_index) || (column && !m_model.valid_column(*column))) return false;
+  for (ListCell* c : row_cells(m_model.item_at(item_index), column.value_or(0))) {
     store(c->text_colour, colours.text_colour);
     store(c->back_colour, colours.back_colour);
     store(c->back_alpha, colours.back_alpha);
@@ -46,8 +46,8 @@ bool ListTable::set_cell_colours(std::int32_t item_index, std::optional<std::int
 
 bool ListTable::set_cell_style(std::int32_t item_index, std::optional<std::int32_t> column, const ListCellStyle& style,
                                bool repaint) {
-  if (!is_table() || (column && !valid_column(*column)) || !valid_item(item_index)) return false;
-  for (ListCell* c : row_cells(item_at(item_index), column.value_or(0))) {
+  if (!is_table() || (column && !m_model.valid_column(*column)) || !m_model.valid_item(item_index)) return false;
+  for (ListCell* c : row_cells(m_model.item_at(item_index), column.value_or(0))) {
     store(c->font.face, style.face);
     store(c->font.size, style.size);
     store(c->font.style, style.style);

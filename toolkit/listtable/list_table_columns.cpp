@@ -2,37 +2,18 @@
 // widths, alignments, titles and colours, and the grid settings.
 #include "toolkit/listtable/list_table.h"
 
-#include <algorithm>
-
 namespace toolkit {
 
-const ListColumn* ListTable::column(std::int32_t index) const {
-  return valid_column(index) ? &m_columns[static_cast<std::size_t>(index - 1)] : nullptr;
-}
+const ListColumn* ListTable::column(std::int32_t index) const { return m_model.column(index); }
 
 bool ListTable::insert_column(const ListColumnOptions& o) {
-  if (!is_table() || o.index == 0 || o.index > column_count()) return false;
-  ListColumn c;
-  c.width = o.width;
-  c.title = o.title;
-  c.header_image = o.header_image;
-  c.element_border_colour = o.element_border_colour;
-  c.separator = o.separator;
-  c.header_align = o.header_align;
-  c.text_align = o.text_align;
-  // Column 1 stays first: an index of 1 or below (other than -1) inserts at 2.
-  const std::int32_t position = o.index == -1 ? column_count() + 1 : std::max(o.index, 2);
-  m_columns.insert(m_columns.begin() + (position - 1), std::move(c));
-  const ListSubItem cell = fresh_column_cell();
-  for (ListItem& row : m_items) row.sub_items.insert(row.sub_items.begin() + (position - 2), cell);
+  if (!m_model.insert_column(o, fresh_column_cell())) return false;
   if (o.relayout) relayout();
   return true;
 }
 
 bool ListTable::delete_column(std::int32_t index, bool relayout_after) {
-  if (!valid_column(index) || index < 2) return false;
-  m_columns.erase(m_columns.begin() + (index - 1));
-  for (ListItem& row : m_items) row.sub_items.erase(row.sub_items.begin() + (index - 2));
+  if (!m_model.delete_column(index)) return false;
   if (relayout_after) relayout();
   return true;
 }
@@ -64,8 +45,8 @@ RectF ListTable::column_rect(std::int32_t index) const {
 
 bool ListTable::set_column_width(std::int32_t index, std::int32_t width, std::optional<bool> separator,
                                  bool relayout_after) {
-  if (!valid_column(index)) return false;
-  ListColumn& c = column_at(index);
+  if (!m_model.valid_column(index)) return false;
+  ListColumn& c = m_model.column_at(index);
   c.width = width;
   if (separator) c.separator = *separator;
   if (relayout_after) relayout();
@@ -73,15 +54,15 @@ bool ListTable::set_column_width(std::int32_t index, std::int32_t width, std::op
 }
 
 bool ListTable::set_column_text_align(std::int32_t index, std::int32_t align, bool relayout_after) {
-  if (!valid_column(index)) return false;
-  column_at(index).text_align = align;
+  if (!m_model.valid_column(index)) return false;
+  m_model.column_at(index).text_align = align;
   if (relayout_after) relayout();
   return true;
 }
 
 bool ListTable::set_column_header_align(std::int32_t index, std::int32_t align, bool repaint) {
-  if (!valid_column(index) || !m_geometry.header_visible) return false;
-  column_at(index).header_align = align;
+  if (!m_model.valid_column(index) || !m_geometry.header_visible) return false;
+  m_model.column_at(index).header_align = align;
   if (repaint) paint(PAINT_FULL);
   return true;
 }
@@ -89,8 +70,8 @@ bool ListTable::set_column_header_align(std::int32_t index, std::int32_t align, 
 bool ListTable::set_column_header(std::int32_t index, const std::string& title, std::optional<Bytes> header_image,
                                   bool repaint) {
   if (!is_table()) return true;
-  if (!valid_column(index)) return false;
-  ListColumn& c = column_at(index);
+  if (!m_model.valid_column(index)) return false;
+  ListColumn& c = m_model.column_at(index);
   c.title = title;
   if (header_image) c.header_image = std::move(*header_image);
   if (repaint) paint(PAINT_FULL);
@@ -99,8 +80,8 @@ bool ListTable::set_column_header(std::int32_t index, const std::string& title, 
 
 bool ListTable::set_column_colours(std::int32_t index, std::optional<std::int32_t> text_colour,
                                    std::optional<std::int32_t> back_colour) {
-  if (!valid_column(index)) return false;
-  ListColumn& c = column_at(index);
+  if (!m_model.valid_column(index)) return false;
+  ListColumn& c = m_model.column_at(index);
   if (text_colour) c.text_colour = *text_colour;
   if (back_colour) c.back_colour = *back_colour;
   return true;

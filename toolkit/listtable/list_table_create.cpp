@@ -28,8 +28,7 @@ ListTable::~ListTable() = default;
 void ListTable::release_members() {
   ControlBase::release_members();
   m_tooltip.destroy();
-  m_items.clear();
-  m_columns.clear();
+  m_model.clear();
   m_selection = {};
   m_column_drag = ListColumnDrag{};
   m_edit = {};
@@ -49,8 +48,7 @@ std::int32_t ListTable::create_base(win::HWND host, const Placement& place, std:
                                                    .disabled = false,
                                                    .type = type});
   if (index <= 0) return 0;
-  m_items.clear();
-  m_columns.clear();
+  m_model.clear();
   m_tooltip.create(host);
   m_tooltip.add_tool(std::string(), LIST_CONTROL_TOOL_ID, get_bounds());
   m_colours.item_text_colour = LIST_NO_COLOUR;
@@ -63,7 +61,7 @@ std::int32_t ListTable::create_list(win::HWND host, const ListCreateOptions& o) 
   const std::int32_t index = create_base(host, o.place, CT_LIST, o.back_colour.value_or(SYSTEM_BUTTON_FACE_COLOUR),
                                          o.back_alpha);
   if (index == 0) return 0;
-  m_variant = ListVariant::List;
+  m_model.reset(ListVariant::List);
   m_style.always_show_buttons = o.always_show_buttons;
   m_style.show_border = o.show_border;
   m_style.multi_select = o.multi_select;
@@ -97,7 +95,7 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
   const std::int32_t index = create_base(host, o.place, CT_TABLE, o.back_colour.value_or(SYSTEM_BUTTON_FACE_COLOUR),
                                          o.back_alpha);
   if (index == 0) return 0;
-  m_variant = ListVariant::Table;
+  m_model.reset(ListVariant::Table, first_column(o.first_column_width));
   ListStyle& s = m_style;
   s.show_border = o.show_border;
   s.multi_select = o.multi_select;
@@ -136,7 +134,6 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
   g.frame_inset = 0;
   g.vscroll_inset = o.scroll_bar.thickness + o.scroll_bar.margin;
 
-  m_columns.assign(1, first_column(o.first_column_width));
   create_hscroll(o.scroll_bar);
   create_vscroll(o.scroll_bar, !o.keep_vscroll, o.keep_vscroll);
   table_relayout();

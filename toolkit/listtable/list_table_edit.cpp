@@ -73,7 +73,7 @@ void ListTable::end_edit() {
     std::string typed = editor.text();
     // Rows deleted meanwhile may have taken the edited one: only an existing cell is written.
     if (typed != e.edit_text && cell(e.edit_item, e.edit_column) != nullptr) {
-      cell_at(e.edit_item, e.edit_column).text = std::move(typed);
+      m_model.cell_at(e.edit_item, e.edit_column).text = std::move(typed);
       paint_table_row(e.edit_item, nullptr, false, true);
     }
   }

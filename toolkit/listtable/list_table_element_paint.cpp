@@ -40,7 +40,7 @@ std::int32_t ListTable::anchored_width(const ListCell& c, bool subtitle) const {
 
 std::int32_t ListTable::attach_to_text(std::int32_t item_index, std::int32_t column, std::int32_t element) {
   if (cell(item_index, column) == nullptr) return 0;
-  ListCell& c = cell_at(item_index, column);
+  ListCell& c = m_model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return 0;
   ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   const std::int32_t w = e.rect.right - e.rect.left;
@@ -69,7 +69,7 @@ std::int32_t ListTable::attach_to_text(std::int32_t item_index, std::int32_t col
 void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column, std::int32_t element,
                                    Canvas& canvas, const win::RECT& clip) {
   if (cell(item_index, column) == nullptr) return;
-  const ListCell& c = cell_at(item_index, column);
+  const ListCell& c = m_model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return;
   const ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   if (!e.in_use || e.hidden) return;
@@ -92,7 +92,7 @@ void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column,
     // The first column's elements end at that column's width.
     face.width = e.rect.right - e.rect.left;
     face.height = e.rect.bottom - e.rect.top;
-    const std::int32_t limit = column_at(1).width;
+    const std::int32_t limit = m_model.column_at(1).width;
     if (face.x + face.width > limit) face.width = limit - face.x;
     // A pressed element of the first column is drawn checked: with the pressed face.
     face.hot = e.pressed;
@@ -161,7 +161,7 @@ void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column,
 
 void ListTable::settle_gauge_place(std::int32_t item_index, std::int32_t column) {
   if (cell(item_index, column) == nullptr) return;
-  ListCellGauge& g = cell_at(item_index, column).gauge;
+  ListCellGauge& g = m_model.cell_at(item_index, column).gauge;
   // An empty place takes item 1's left and right, when item 1 has that cell.
   if (g.rect.right - g.rect.left <= 0 && item_count() >= 2 && item_index != 1 && cell(1, column) != nullptr) {
     const win::RECT& model = cell(1, column)->gauge.rect;

@@ -88,7 +88,7 @@ std::vector<win::RECT> flow_rects(const ListCell& cell, bool offsets_apply) {
 
 void ListTable::item_geometry(std::int32_t item_index, std::int32_t column, std::int32_t element, bool one_only) {
   if (cell(item_index, column) == nullptr) return;
-  ListCell& c = cell_at(item_index, column);
+  ListCell& c = m_model.cell_at(item_index, column);
   if (one_only && (element < 1 || element > static_cast<std::int32_t>(c.elements.size()))) return;
   const std::vector<win::RECT> rects = flow_rects(c, column >= 2);
   for (std::int32_t e = 1; e <= static_cast<std::int32_t>(rects.size()); ++e) {
@@ -100,7 +100,7 @@ void ListTable::item_geometry(std::int32_t item_index, std::int32_t column, std:
 
 void ListTable::element_geometry(std::int32_t item_index, std::int32_t column, std::int32_t element) {
   if (cell(item_index, column) == nullptr) return;
-  ListCell& c = cell_at(item_index, column);
+  ListCell& c = m_model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return;
   ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   if (!e.has_badge) return;
@@ -129,7 +129,7 @@ void ListTable::element_geometry(std::int32_t item_index, std::int32_t column, s
 
 void ListTable::element_metric(std::int32_t item_index, std::int32_t column) {
   if (cell(item_index, column) == nullptr) return;
-  ListCell& c = cell_at(item_index, column);
+  ListCell& c = m_model.cell_at(item_index, column);
   ListCellGauge& g = c.gauge;
   const RectF& b = c.bounds;
   auto place = [](std::int32_t align, double start, double span, std::int32_t size) {

@@ -33,8 +33,8 @@ constexpr const char* COLUMN_ARG_NAME = "列索引";
 }  // namespace
 
 void ListTable::paint_header_column(std::int32_t column, Canvas* given) {
-  if (!valid_column(column)) return;
-  const ListColumn& col = column_at(column);
+  if (!m_model.valid_column(column)) return;
+  const ListColumn& col = m_model.column_at(column);
   const ListGeometry& g = m_geometry;
   set_custom_draw_args(column, 0, 0, 0, COLUMN_ARG_NAME);
   std::int32_t left = trunc_int(col.bounds.x);

@@ -20,9 +20,9 @@ constexpr std::int32_t PRESSED_CONTROL = 1;
 }  // namespace
 
 ListCellElement* ListTable::element_of(const ListHotRecord& record) {
-  if (record.element <= 0 || !valid_item(record.item)) return nullptr;
-  if (record.column != 1 && !valid_column(record.column)) return nullptr;
-  ListCell& at = cell_at(record.item, record.column);
+  if (record.element <= 0 || !m_model.valid_item(record.item)) return nullptr;
+  if (record.column != 1 && !m_model.valid_column(record.column)) return nullptr;
+  ListCell& at = m_model.cell_at(record.item, record.column);
   if (record.element > static_cast<std::int32_t>(at.elements.size())) return nullptr;
   return &at.elements[static_cast<std::size_t>(record.element - 1)];
 }
@@ -81,7 +81,7 @@ void ListTable::drop_element_tips() {
 }
 
 void ListTable::repaint_hot(std::int32_t item) {
-  if (!valid_item(item)) return;
+  if (!m_model.valid_item(item)) return;
   if (is_table()) {
     paint_table_row(item, nullptr, false, true);
   } else {
@@ -91,7 +91,7 @@ void ListTable::repaint_hot(std::int32_t item) {
 
 void ListTable::drag_divider(std::int32_t x) {
   const ListColumnDrag& drag = m_column_drag;
-  if (!m_selection.left_button_down || !valid_column(drag.divider_column)) return;
+  if (!m_selection.left_button_down || !m_model.valid_column(drag.divider_column)) return;
   const std::int32_t width = drag.resize_start_width + x - drag.resize_start_x;
   if (width <= 0) return;
   if (m_events.column_resize_event &&
@@ -147,8 +147,8 @@ void ListTable::follow_pointer(std::int32_t x, std::int32_t y) {
   } else {
     leave_item_buttons();
     clear_hot_element(false);
-    if (valid_item(s.previous_hot_item)) {
-      item_at(s.previous_hot_item).hot = false;
+    if (m_model.valid_item(s.previous_hot_item)) {
+      m_model.item_at(s.previous_hot_item).hot = false;
       repaint_hot(s.previous_hot_item);
     }
     s.hot_item = s.previous_hot_item = 0;
@@ -160,13 +160,13 @@ void ListTable::follow_pointer(std::int32_t x, std::int32_t y) {
 void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
   ListSelection& s = m_selection;
   if (s.hot_item != s.previous_hot_item && s.hot_item != -1) {
-    if (valid_item(s.previous_hot_item)) {
-      item_at(s.previous_hot_item).hot = false;
+    if (m_model.valid_item(s.previous_hot_item)) {
+      m_model.item_at(s.previous_hot_item).hot = false;
       clear_hot_element(false);
       repaint_hot(s.previous_hot_item);
     }
-    if (valid_item(s.hot_item)) {
-      item_at(s.hot_item).hot = true;
+    if (m_model.valid_item(s.hot_item)) {
+      m_model.item_at(s.hot_item).hot = true;
       if (ListCellElement* element = element_of(s.hit_record)) {
         element->hot = true;
         element->badge_hot = s.hit_record.part > 0;
@@ -203,7 +203,7 @@ InputResult ListTable::on_pointer_left(const PointerEvent&) {
   // Leaving ends a column drag too: no sizing cursor and no frozen hot item stay behind.
   m_column_drag.resizing = false;
   m_press.cancel();
-  if (valid_item(s.previous_hot_item)) item_at(s.previous_hot_item).hot = false;
+  if (m_model.valid_item(s.previous_hot_item)) m_model.item_at(s.previous_hot_item).hot = false;
   leave_item_buttons();
   clear_hot_element(false);
   // The row loses its hot look, and the element under the pointer its hover face, at once.
@@ -239,9 +239,9 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
   const LockAttempt attempt(lock());
   if (!attempt.held()) return;
 
-  if (is_table() && s.hot_item == -2 && m_style.columns_resizable && valid_column(drag.divider_column)) {
+  if (is_table() && s.hot_item == -2 && m_style.columns_resizable && m_model.valid_column(drag.divider_column)) {
     drag.resize_start_x = x;
-    drag.resize_start_width = column_at(drag.divider_column).width;
+    drag.resize_start_width = m_model.column_at(drag.divider_column).width;
     drag.resizing = true;
     show_cursor(size_cursor());
     return;
@@ -299,7 +299,7 @@ InputResult ListTable::on_mouse_up(const MouseEvent& event) {
   s.current_column = column_under_point(x, y);
   s.left_button_down = false;
   m_column_drag.resizing = false;
-  if (!is_table() && m_style.list_option != 0 && valid_item(s.hot_item)) repaint_hot(s.hot_item);
+  if (!is_table() && m_style.list_option != 0 && m_model.valid_item(s.hot_item)) repaint_hot(s.hot_item);
   release_item_button(x, y);
   ListHotRecord& press = s.press_record;
   if (press.part > 0) {

@@ -11,53 +11,15 @@
 
 namespace toolkit {
 
-bool ListTable::set_item(std::int32_t index, const ListItemChanges& c) {
-  if (!valid_item(index)) return false;
-  ListItem& it = item_at(index);
-  if (c.image) it.image = *c.image;
-  if (c.text) it.text = *c.text;
-  if (c.subtitle) it.subtitle = *c.subtitle;
-  if (c.subtitle_colour) it.subtitle_colour = *c.subtitle_colour;
-  if (c.tip) it.tip = *c.tip;
-  if (c.data) it.data = *c.data;
-  if (c.text_font) set_cell_font(it, *c.text_font);
-  if (c.back_colour) it.back_colour = *c.back_colour;
-  if (c.second_text) it.second_text = *c.second_text;
-  if (c.hot_image) it.hot_image = *c.hot_image;
-  if (c.pressed_image) it.pressed_image = *c.pressed_image;
-  if (c.subtitle_font) it.subtitle_font = *c.subtitle_font;
-  if (c.button_layer) it.button_layer = *c.button_layer;
-
-  // The first button, made when a value for it comes and the item has none.
-  const auto first = [&it]() -> ListItemButton& {
-    if (it.buttons.empty()) it.buttons.emplace_back();
-    return it.buttons.front();
-  };
-  if (c.button_image && !c.button_image->empty()) first().image = *c.button_image;
-  if (c.button_hot_image && !c.button_hot_image->empty()) first().hot_image = *c.button_hot_image;
-  if (c.button_pressed_image && !c.button_pressed_image->empty()) first().pressed_image = *c.button_pressed_image;
-  if (c.button_offset) first().offset = *c.button_offset;
-  if (c.button_tip && !c.button_tip->empty()) first().tip = *c.button_tip;
-  it.button_state = LIST_BUTTON_IDLE;
-  // An item whose buttons were all taken away keeps none: there is nothing to measure.
-  if (!it.buttons.empty()) measure_button(it.buttons.front());
-  if (c.tip || c.button_tip) retext_row_tool(index);
+bool ListTable::set_item(std::int32_t index, const ListItemChanges& changes) {
+  if (!m_model.apply(index, changes)) return false;
+  if (changes.tip || changes.button_tip) retext_row_tool(index);
   return true;
 }
 
-bool ListTable::modify_item(std::int32_t index, const ListCellChanges& c) {
-  if (!valid_item(index)) return false;
-  const bool further_cell = is_table() && c.column >= 2;
-  if (further_cell && c.column > column_count()) return false;
-  ListCell& target = further_cell ? cell_at(index, c.column) : static_cast<ListCell&>(item_at(index));
-  if (c.text) target.text = *c.text;
-  if (c.image) target.image = *c.image;
-  if (c.second_text) target.second_text = *c.second_text;
-  if (c.subtitle_font) target.subtitle_font = *c.subtitle_font;
-  // A list draws no subtitle; the item's own text colour is set_item's.
-  if (is_table() && c.subtitle) target.subtitle = *c.subtitle;
-  if (further_cell && c.text_colour) target.text_colour = *c.text_colour;
-  if (c.redraw) repaint_item(index);
+bool ListTable::modify_item(std::int32_t index, const ListCellChanges& changes) {
+  if (!m_model.apply(index, changes)) return false;
+  if (changes.redraw) repaint_item(index);
   return true;
 }
 
@@ -77,11 +39,11 @@ void ListTable::forget_item(std::int32_t index) {
 }
 
 bool ListTable::delete_item(std::int32_t index, bool relayout_now) {
-  if (!valid_item(index)) return false;
+  if (!m_model.valid_item(index)) return false;
   end_edit();
   const std::int32_t before = item_count();
   forget_item(index);
-  m_items.erase(m_items.begin() + (index - 1));
+  m_model.erase_item(index);
   // The rows from the removed one on hold other items now, and the last one none: their tools go
   // until a layout gives the items theirs; an element tip may have belonged to a row that moved.
   for (std::int32_t r = index; r <= before; ++r) sync_row_tool(r, {});
@@ -104,7 +66,7 @@ bool ListTable::delete_all(bool relayout_now) {
   s.hot_record = s.hit_record = s.press_record = {};
   s.selected_indices.clear();
   m_edit.edit_item = m_edit.edit_column = 0;
-  m_items.clear();
+  m_model.clear_items();
   for (std::int32_t r = 1; r <= before; ++r) sync_row_tool(r, {});
   drop_element_tips();
   m_vscroll.set_range(ScrollBar::Range{.position = 1});

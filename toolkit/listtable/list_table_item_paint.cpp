@@ -69,8 +69,8 @@ struct Highlight {
 
 void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
   if (defer && has_update_region()) return;
-  if (!valid_item(index) || is_table()) return;
-  const ListItem& it = item_at(index);
+  if (!m_model.valid_item(index) || is_table()) return;
+  const ListItem& it = m_model.item_at(index);
   const ListGeometry& g = m_geometry;
   const ListColours& c = m_colours;
   const win::RECT area = box_to_rect(it.bounds);

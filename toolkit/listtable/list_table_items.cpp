@@ -14,23 +14,10 @@ constexpr std::int32_t DEFAULT_SUBTITLE_SIZE = 12;
 
 }  // namespace
 
-const ListItem* ListTable::item(std::int32_t index) const {
-  return valid_item(index) ? &m_items[static_cast<std::size_t>(index - 1)] : nullptr;
-}
+const ListItem* ListTable::item(std::int32_t index) const { return m_model.item(index); }
 
 const ListCell* ListTable::cell(std::int32_t item_index, std::int32_t column) const {
-  const ListItem* row = item(item_index);
-  if (row == nullptr || column < 1) return nullptr;
-  if (column == 1) return row;
-  // A list has no columns, but the spare cell every list item carries is no column either.
-  if (!is_table() || column > column_count()) return nullptr;
-  return &row->sub_items[static_cast<std::size_t>(column - 2)];
-}
-
-ListCell& ListTable::cell_at(std::int32_t item_index, std::int32_t column) {
-  ListItem& row = item_at(item_index);
-  if (column == 1) return row;
-  return row.sub_items[static_cast<std::size_t>(column - 2)];
+  return m_model.cell(item_index, column);
 }
 
 ListSubItem ListTable::fresh_column_cell() const {
@@ -44,9 +31,8 @@ ListSubItem ListTable::fresh_column_cell() const {
 }
 
 std::int32_t ListTable::add_item(const ListItemOptions& o) {
-  const std::int32_t n = item_count();
-  const std::int32_t i = o.index;
-  if (i == 0 || i < -1 || (n > 0 && i > n)) return 0;
+  const std::int32_t index = m_model.insertion_point(o.index);
+  if (index == 0) return 0;
 
   ListItem row;
   if (o.text_font) {
@@ -76,24 +62,23 @@ std::int32_t ListTable::add_item(const ListItemOptions& o) {
   button.pressed_image = o.button_pressed_image;
   button.offset = o.button_offset;
   button.tip = o.button_tip;
-  measure_button(button);
+  m_model.measure_button(button);
 
+  ListSubItem further_cell;
   if (is_table()) {
     row.subtitle = o.subtitle;
     row.subtitle_colour = o.subtitle_colour;
     row.back_colour = o.back_colour;
     row.back_alpha = m_colours.fill_alpha;
     row.element_spacing = LIST_ELEMENT_SPACING;
-    ListSubItem cell = fresh_column_cell();
-    cell.subtitle_colour = o.subtitle_colour;
-    cell.text_colour = row.text_colour;
-    cell.font = row.font;
-    row.sub_items.assign(static_cast<std::size_t>(column_count() - 1), cell);
+    further_cell = fresh_column_cell();
+    further_cell.subtitle_colour = o.subtitle_colour;
+    further_cell.text_colour = row.text_colour;
+    further_cell.font = row.font;
   }
 
-  const bool append = i == -1 || n == 0;
-  const std::int32_t index = append ? n + 1 : i;
-  m_items.insert(m_items.begin() + (index - 1), std::move(row));
+  const bool append = index == item_count() + 1;
+  m_model.insert_item(index, std::move(row), further_cell);
   m_geometry.item_total += 1;
   if (!append) shift_item_numbers(index, 1);
   // The laid-out rows from the new one on now hold other items: their tools go until the next
@@ -105,9 +90,7 @@ std::int32_t ListTable::add_item(const ListItemOptions& o) {
 }
 
 void ListTable::shift_item_numbers(std::int32_t from, std::int32_t delta) {
-  auto shift = [&](std::int32_t& number) {
-    if (number >= from) number += delta;
-  };
+  auto shift = [&](std::int32_t& number) { number = ListModel::shifted_number(number, from, delta); };
   ListSelection& s = m_selection;
   shift(s.current_item);
   shift(s.previous_item);

@@ -36,7 +36,7 @@ void ListTable::on_keydown(std::uint32_t key) {
     default: return;
   }
   const std::int32_t old = s.current_item;
-  if (target == old || !valid_item(target)) return;
+  if (target == old || !m_model.valid_item(target)) return;
   deselect_one(old);
   select_one(target);
   s.current_item = s.previous_item = target;
@@ -63,7 +63,7 @@ void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modif
   const bool press_look = !is_table() && m_style.list_option != 0;
   if (m_style.multi_select && modifiers.ctrl && !modifiers.shift) {
     if (current > 0) {
-      if (item_at(current).selected) {
+      if (m_model.item_at(current).selected) {
         deselect_one(current);
         if (!s.selected_indices.empty()) s.current_item = s.selected_indices.back();
       } else {
@@ -88,7 +88,7 @@ void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modif
     }
     return;
   }
-  if (press_look && current > 0) item_at(current).pressed = true;
+  if (press_look && current > 0) m_model.item_at(current).pressed = true;
   if (m_style.multi_select) {
     if (current > 0 && current != s.previous_item) {
       clear_selection(false);
@@ -118,9 +118,9 @@ void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modif
   }
   s.selection_anchor = current;
   if (current <= 0) return;
-  if (press_look && item_at(current).pressed) {
+  if (press_look && m_model.item_at(current).pressed) {
     paint_list_item(current);
-    item_at(current).pressed = false;
+    m_model.item_at(current).pressed = false;
   }
 }
 

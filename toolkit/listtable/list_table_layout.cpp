@@ -115,7 +115,7 @@ void ListTable::layout_items(std::optional<std::int32_t> first_item) {
       column = 0;
       line += 1;
     }
-    ListItem& it = item_at(i);
+    ListItem& it = m_model.item_at(i);
     it.bounds = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(g.item_width),
                  static_cast<float>(g.item_height)};
     sync_row_tool(i, item_in_view(i) ? box_to_rect(it.bounds) : win::RECT{});
@@ -174,7 +174,7 @@ void ListTable::set_spacing(std::int32_t left, std::int32_t top) {
 bool ListTable::needs_hscroll() {
   if (!is_table()) return false;
   std::int32_t sum = 0;
-  for (const ListColumn& c : m_columns) sum += c.width;
+  for (const ListColumn& c : m_model.columns()) sum += c.width;
   return sum > width();
 }
 

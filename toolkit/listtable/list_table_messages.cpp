@@ -71,7 +71,6 @@ void ListTable::fire_scroll_event(std::int32_t position) {
 
 void ListTable::on_destroy() {
   m_tooltip.destroy();
-  m_variant = ListVariant::List;
 
   // What the window's end takes back to zero; the look options not named here (the font, the
   // item offsets, the plain item fill and frame, the corner radius, the selected frame, the
@@ -140,8 +139,7 @@ void ListTable::on_destroy() {
 
   m_column_drag = ListColumnDrag{};
   m_paint_guards = PaintGuards{};
-  m_items.clear();
-  m_columns.clear();
+  m_model.reset(ListVariant::List);
 }
 
 }  // namespace toolkit

@@ -89,8 +89,8 @@ void ListTable::set_list_gaps(std::int32_t adjustment, std::optional<float> line
 // ---- item values ----
 
 std::int32_t ListTable::item_back_colour(std::int32_t item, std::optional<std::int32_t> colour) {
-  if (!valid_item(item)) return 0;
-  ListItem& it = item_at(item);
+  if (!m_model.valid_item(item)) return 0;
+  ListItem& it = m_model.item_at(item);
   if (colour) it.back_colour = *colour;
   return it.back_colour;
 }
@@ -103,8 +103,8 @@ Bytes ListTable::cell_image(std::int32_t item, std::int32_t column) const {
 }
 
 bool ListTable::set_item_buttons(std::int32_t item, const ListItemButtonsUpdate& u) {
-  if (is_table() || !valid_item(item)) return false;
-  ListItem& it = item_at(item);
+  if (is_table() || !m_model.valid_item(item)) return false;
+  ListItem& it = m_model.item_at(item);
   std::vector<ListItemButton>& buttons = it.buttons;
   // The normal images decide how many buttons there are; a button without a normal image has no
   // size, and the hit test passes it by.

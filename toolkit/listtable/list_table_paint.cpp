@@ -113,8 +113,8 @@ void ListTable::redraw_if_needed() {
 
 bool ListTable::clear_item_state(std::optional<std::int32_t> index) {
   const std::int32_t target = index.value_or(m_selection.hot_item);
-  if (!valid_item(target)) return false;
-  item_at(target).hot = false;
+  if (!m_model.valid_item(target)) return false;
+  m_model.item_at(target).hot = false;
   if (is_table()) {
     paint(PAINT_FULL);
   } else {

@@ -119,8 +119,8 @@ std::optional<gdip::ARGB> cell_fill(const ListCell& cell, const ListColumn& colu
 
 void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_when_update_pending, bool refresh_after) {
   if (skip_when_update_pending && has_update_region()) return;
-  if (!valid_item(index) || !is_table()) return;
-  ListItem& row = item_at(index);
+  if (!m_model.valid_item(index) || !is_table()) return;
+  ListItem& row = m_model.item_at(index);
   const ListGeometry& g = m_geometry;
   const ListColours& colours = m_colours;
   const ListStyle& s = m_style;
@@ -180,8 +180,8 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
 
   // Fills and pictures: the first column, then the further cells.
   const RectF& po = g.image_offsets;
-  const std::int32_t c1 = column_at(1).width;
-  if (const auto fill = cell_fill(row, column_at(1), colours.fill_alpha)) {
+  const std::int32_t c1 = m_model.column_at(1).width;
+  if (const auto fill = cell_fill(row, m_model.column_at(1), colours.fill_alpha)) {
     if (s.show_border) {
       list_table_detail::fill(canvas, *fill, static_cast<float>(X + 2), static_cast<float>(Y),
                               static_cast<float>(c1 - 4), static_cast<float>(H));
@@ -207,7 +207,7 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
     const std::int32_t y = trunc_int(sub->bounds.y);
     const std::int32_t w = trunc_int(sub->bounds.width);
     const std::int32_t h = trunc_int(sub->bounds.height);
-    if (const auto fill = cell_fill(*sub, column_at(i + 1), colours.fill_alpha)) {
+    if (const auto fill = cell_fill(*sub, m_model.column_at(i + 1), colours.fill_alpha)) {
       list_table_detail::fill(canvas, *fill, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                               static_cast<float>(h));
     }
@@ -228,8 +228,8 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
   const auto highlight = [&](std::int32_t colour, std::int32_t alpha, bool glossy_overlay, double gloss_share) {
     float hx = static_cast<float>(X + 1);
     float hw = static_cast<float>(W - 3);
-    if (!s.whole_row_highlight && valid_column(hot_column)) {
-      const RectF& b = column_at(hot_column).bounds;
+    if (!s.whole_row_highlight && m_model.valid_column(hot_column)) {
+      const RectF& b = m_model.column_at(hot_column).bounds;
       hx = b.x + 1;
       hw = b.width - 3;
     }
@@ -293,7 +293,7 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
   // The further cells' images, texts, elements and gauges.
   for (std::int32_t i = 1; i < columns; ++i) {
     if (cell(index, i + 1) == nullptr) break;
-    ListCell& sub = cell_at(index, i + 1);
+    ListCell& sub = m_model.cell_at(index, i + 1);
     set_custom_draw_args(index, i, 0, 0, CELL_ARG_NAME);
     const std::int32_t x = trunc_int(sub.bounds.x);
     const std::int32_t y = trunc_int(sub.bounds.y);
@@ -333,7 +333,7 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
                             static_cast<float>(Y + H - 1));
   }
   if (column_grid && columns > 1) {
-    for (const ListColumn& c : m_columns) {
+    for (const ListColumn& c : m_model.columns()) {
       const float xc = c.bounds.x + c.bounds.width - 2;
       list_table_detail::line(canvas, argb(colours.grid_colour, GRID_ALPHA), 1, xc, static_cast<float>(Y), xc,
                               static_cast<float>(Y + H - 1));
@@ -353,8 +353,8 @@ std::optional<std::int32_t> ListTable::cell_text_colour(const ListCell& c, std::
   if (selected && !glow) return m_colours.selected_text_colour;
   if (m_colours.item_text_colour != LIST_NO_COLOUR) return m_colours.item_text_colour;
   if (c.text_colour >= 0) return c.text_colour;
-  if (valid_column(column) && m_columns[static_cast<std::size_t>(column - 1)].text_colour >= 0) {
-    return m_columns[static_cast<std::size_t>(column - 1)].text_colour;
+  if (m_model.valid_column(column) && m_model.column_at(column).text_colour >= 0) {
+    return m_model.column_at(column).text_colour;
   }
   return std::nullopt;
 }
@@ -389,7 +389,7 @@ void ListTable::draw_cell_texts(Canvas& canvas, ListCell& c, std::int32_t column
   }
   t = offset_by(t, g.text_offsets, 1);
   const std::int32_t line_align = has_subtitle ? 2 : (valign == 1 ? 1 : (valign != 0 ? 2 : 0));
-  const std::int32_t align = valid_column(column) ? column_at(column).text_align : 0;
+  const std::int32_t align = m_model.valid_column(column) ? m_model.column_at(column).text_align : 0;
   const auto format = new_format(NO_WRAP, align, line_align);
   const gdip::GdipPtr<gdip::GpFont> font(create_font(face, fs, c.font.style, 0));
   if (c.font.glow) {

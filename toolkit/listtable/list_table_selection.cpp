@@ -31,15 +31,15 @@ bool rect_holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
 // ---- selection list ----
 
 void ListTable::select_one(std::int32_t item) {
-  if (!valid_item(item)) return;
-  ListItem& it = item_at(item);
+  if (!m_model.valid_item(item)) return;
+  ListItem& it = m_model.item_at(item);
   if (!it.selected) m_selection.selected_indices.push_back(item);
   it.selected = true;
 }
 
 void ListTable::deselect_one(std::int32_t item) {
-  if (!valid_item(item)) return;
-  item_at(item).selected = false;
+  if (!m_model.valid_item(item)) return;
+  m_model.item_at(item).selected = false;
   remove_selection_entry(item);
 }
 
@@ -51,7 +51,7 @@ void ListTable::remove_selection_entry(std::int32_t item) {
 
 bool ListTable::clear_selection(bool repaint) {
   for (const std::int32_t i : m_selection.selected_indices) {
-    if (valid_item(i)) item_at(i).selected = false;
+    if (m_model.valid_item(i)) m_model.item_at(i).selected = false;
   }
   m_selection.selected_indices.clear();
   if (repaint) {
@@ -67,13 +67,13 @@ bool ListTable::clear_selection(bool repaint) {
 std::int32_t ListTable::first_selected() const {
   if (!m_style.multi_select) return 0;
   for (std::int32_t i = 1; i <= item_count(); ++i) {
-    if (m_items[static_cast<std::size_t>(i - 1)].selected) return i;
+    if (m_model.item_at(i).selected) return i;
   }
   return 0;
 }
 
 void ListTable::repaint_item(std::int32_t item) {
-  if (!valid_item(item)) return;
+  if (!m_model.valid_item(item)) return;
   if (is_table()) {
     paint_table_row(item, nullptr, false, true);
   } else {
@@ -83,7 +83,7 @@ void ListTable::repaint_item(std::int32_t item) {
 
 void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   const std::int32_t item = which.value_or(m_selection.current_item);
-  if (!valid_item(item)) return;
+  if (!m_model.valid_item(item)) return;
   if (is_table()) {
     table_relayout(item, true);
   } else {
@@ -113,10 +113,10 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
 // ---- selection by the program ----
 
 bool ListTable::select_item(std::int32_t item, bool select) {
-  if (!valid_item(item)) return false;
+  if (!m_model.valid_item(item)) return false;
   ListSelection& s = m_selection;
   const std::int32_t p = s.previous_item;
-  const bool was = item_at(item).selected;
+  const bool was = m_model.item_at(item).selected;
   if (select) {
     // Single selection: the item selected before goes, whichever item it was.
     if (!m_style.multi_select) {
@@ -125,7 +125,7 @@ bool ListTable::select_item(std::int32_t item, bool select) {
         deselect_one(other);
         if (other != p) repaint_item(other);
       }
-      if (valid_item(p) && p != item) {
+      if (m_model.valid_item(p) && p != item) {
         deselect_one(p);
         repaint_item(p);
       }
@@ -134,7 +134,7 @@ bool ListTable::select_item(std::int32_t item, bool select) {
     s.current_item = item;
     s.previous_item = s.selection_anchor = item;
   } else {
-    item_at(item).selected = false;
+    m_model.item_at(item).selected = false;
     if (!m_style.multi_select) {
       s.current_item = s.previous_item = s.selection_anchor = 0;
     } else if (item == s.current_item) {
@@ -157,7 +157,7 @@ bool ListTable::is_item_selected(std::int32_t item) const {
 std::int32_t ListTable::selected_items(std::vector<std::int32_t>& out) const {
   std::int32_t appended = 0;
   for (std::int32_t i = 1; i <= item_count(); ++i) {
-    if (m_items[static_cast<std::size_t>(i - 1)].selected) {
+    if (m_model.item_at(i).selected) {
       out.push_back(i);
       ++appended;
     }
@@ -174,7 +174,7 @@ bool ListTable::set_keep_visible(bool keep, bool scroll_now) {
 }
 
 bool ListTable::scroll_to_item(std::int32_t item) {
-  if (!valid_item(item)) return false;
+  if (!m_model.valid_item(item)) return false;
   ensure_visible(item);
   return true;
 }
@@ -196,7 +196,7 @@ std::int32_t ListTable::item_under_point(std::int32_t window_x, std::int32_t win
   if (is_table() && g.header_visible) {
     const double header_bottom = g.margin_top + g.header_height;
     for (std::int32_t c = 1; c <= column_count(); ++c) {
-      const RectF& b = m_columns[static_cast<std::size_t>(c - 1)].bounds;
+      const RectF& b = m_model.column_at(c).bounds;
       const double right = static_cast<double>(b.x) + b.width;
       if (x - (right - DIVIDER_GRIP) >= -TOLERANCE && x - right <= TOLERANCE && y > g.margin_top &&
           y <= header_bottom) {
@@ -211,7 +211,7 @@ std::int32_t ListTable::item_under_point(std::int32_t window_x, std::int32_t win
   }
   if (g.first_laid_item >= 1) {
     for (std::int32_t i = g.first_laid_item; i <= std::min(g.last_laid_item, item_count()); ++i) {
-      if (box_holds(m_items[static_cast<std::size_t>(i - 1)].bounds, x, y)) return i;
+      if (box_holds(m_model.item_at(i).bounds, x, y)) return i;
     }
   }
   if (column != nullptr) *column = 0;
@@ -225,7 +225,7 @@ std::int32_t ListTable::column_under_point(std::int32_t window_x, std::int32_t w
   const ListItem* hot = item(m_selection.hot_item);
   if (hot != nullptr) {
     RectF first = hot->bounds;
-    first.width = static_cast<float>(m_columns.front().width);
+    first.width = static_cast<float>(m_model.column_at(1).width);
     if (box_holds(first, x, y)) return 1;
     for (std::size_t n = 0; n < hot->sub_items.size(); ++n) {
       if (box_holds(hot->sub_items[n].bounds, x, y)) return static_cast<std::int32_t>(n) + 2;
@@ -234,14 +234,14 @@ std::int32_t ListTable::column_under_point(std::int32_t window_x, std::int32_t w
   }
   if (m_selection.hot_item >= 1) return 0;
   for (std::int32_t c = 1; c <= column_count(); ++c) {
-    if (box_holds(m_columns[static_cast<std::size_t>(c - 1)].bounds, x, y)) return c;
+    if (box_holds(m_model.column_at(c).bounds, x, y)) return c;
   }
   return 0;
 }
 
 std::optional<ListHotRecord> ListTable::first_element_at(std::int32_t item, std::int32_t window_x,
                                                         std::int32_t window_y, bool badges) const {
-  if (!is_table() || !valid_item(item)) return std::nullopt;
+  if (!is_table() || !m_model.valid_item(item)) return std::nullopt;
   const std::int32_t x = to_local_x(window_x);
   const std::int32_t y = to_local_y(window_y);
   for (std::int32_t c = 1; c <= column_count(); ++c) {
@@ -290,11 +290,11 @@ win::RECT ListTable::item_rect(std::int32_t item) const {
 }
 
 win::RECT ListTable::cell_rect(std::int32_t item, std::int32_t column) const {
-  if (!valid_column(column) || !valid_item(item)) return {};
-  const ListItem& it = m_items[static_cast<std::size_t>(item - 1)];
+  if (!m_model.valid_column(column) || !m_model.valid_item(item)) return {};
+  const ListItem& it = m_model.item_at(item);
   if (column == 1) {
     RectF first = it.bounds;
-    first.width = static_cast<float>(m_columns.front().width);
+    first.width = static_cast<float>(m_model.column_at(1).width);
     return box_to_rect(first);
   }
   return box_to_rect(it.sub_items[static_cast<std::size_t>(column - 2)].bounds);
@@ -302,32 +302,26 @@ win::RECT ListTable::cell_rect(std::int32_t item, std::int32_t column) const {
 
 // ---- item and cell properties ----
 
-const ListCell* ListTable::addressed_cell(std::int32_t item, std::int32_t column) const {
-  if (!valid_item(item)) return nullptr;
-  if (!is_table()) return this->item(item);
-  return valid_column(column) ? cell(item, column) : nullptr;
-}
-
 std::string ListTable::item_text(std::int32_t item, std::int32_t column) const {
-  const ListCell* at = addressed_cell(item, column);
+  const ListCell* at = m_model.addressed_cell(item, column);
   return at != nullptr ? at->text : std::string();
 }
 
 std::string ListTable::item_second_text(std::int32_t item, std::int32_t column) const {
-  const ListCell* at = addressed_cell(item, column);
+  const ListCell* at = m_model.addressed_cell(item, column);
   return at != nullptr ? at->second_text : std::string();
 }
 
 bool ListTable::set_item_second_text(std::int32_t item, std::int32_t column, const std::string& text) {
-  if (addressed_cell(item, column) == nullptr) return false;
-  (is_table() ? cell_at(item, column) : static_cast<ListCell&>(item_at(item))).second_text = text;
+  ListCell* at = m_model.addressed_cell(item, column);
+  if (at == nullptr) return false;
+  at->second_text = text;
   return true;
 }
 
 std::string ListTable::item_subtitle(std::int32_t item, std::int32_t column) const {
-  if (!is_table() || !valid_item(item)) return {};
-  const std::int32_t c = column >= 2 && column <= column_count() ? column : 1;
-  return cell(item, c)->subtitle;
+  if (!is_table() || !m_model.valid_item(item)) return {};
+  return m_model.cell_at(item, m_model.text_column(column)).subtitle;
 }
 
 std::string ListTable::item_tip(std::int32_t item) const {
@@ -346,32 +340,25 @@ std::int32_t ListTable::item_data(std::int32_t item) const {
 }
 
 bool ListTable::set_item_data(std::int32_t item, std::int32_t value) {
-  if (!valid_item(item)) return false;
-  item_at(item).data = value;
+  if (!m_model.valid_item(item)) return false;
+  m_model.item_at(item).data = value;
   return true;
 }
 
 std::string ListTable::item_extra_text(std::int32_t item, std::optional<std::string> text) {
-  if (!valid_item(item)) return {};
-  if (text) item_at(item).extra_text = *text;
-  return item_at(item).extra_text;
+  if (!m_model.valid_item(item)) return {};
+  if (text) m_model.item_at(item).extra_text = *text;
+  return m_model.item_at(item).extra_text;
 }
 
 std::string ListTable::item_extra_text2(std::int32_t item, std::optional<std::string> text) {
-  if (!valid_item(item)) return {};
-  if (text) item_at(item).extra_text2 = *text;
-  return item_at(item).extra_text2;
+  if (!m_model.valid_item(item)) return {};
+  if (text) m_model.item_at(item).extra_text2 = *text;
+  return m_model.item_at(item).extra_text2;
 }
 
 std::int32_t ListTable::find_item(const std::string& text, std::int32_t column, std::int32_t start, bool exact) const {
-  if (!valid_item(start) || text.empty()) return -1;
-  for (std::int32_t i = start; i <= item_count(); ++i) {
-    const std::int32_t c = is_table() && column >= 2 && column <= column_count() ? column : 1;
-    const std::string& candidate = cell(i, c)->text;
-    const bool match = exact ? candidate == text : !candidate.empty() && candidate.starts_with(text);
-    if (match) return i;
-  }
-  return -1;
+  return m_model.find_item(text, column, start, exact);
 }
 
 // ---- colours ----

@@ -17,8 +17,8 @@ using list_table_detail::trunc_int;
 }  // namespace
 
 void ListTable::forget_row_layout(std::int32_t row) {
-  if (!valid_item(row)) return;
-  item_at(row).bounds = {};
+  if (!m_model.valid_item(row)) return;
+  m_model.item_at(row).bounds = {};
   sync_row_tool(row, {});
 }
 
@@ -39,11 +39,11 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
   const double bar_height = m_hscroll.height();
 
   // One column of width 0 takes the usable width.
-  if (columns == 1 && m_columns.front().width == 0) {
-    m_columns.front().width = trunc_int(w - left_margin - 2 - (g.vscroll_shown ? bar_width : 0));
+  if (columns == 1 && m_model.column_at(1).width == 0) {
+    m_model.column_at(1).width = trunc_int(w - left_margin - 2 - (g.vscroll_shown ? bar_width : 0));
   }
   double sum = 0;
-  for (const ListColumn& c : m_columns) sum += c.width;
+  for (const ListColumn& c : m_model.columns()) sum += c.width;
   g.hscroll_shown = sum > w;
   if (g.hscroll_shown && m_hscroll.visible() == 0) m_hscroll.set_visible(1);
   if (!g.hscroll_shown && m_hscroll.visible() != 0) m_hscroll.set_visible(0);
@@ -102,7 +102,7 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
   const double vertical_position = m_vscroll.position();
   const double horizontal_position = m_hscroll.position();
   double column_x = 0;
-  for (ListColumn& c : m_columns) {
+  for (ListColumn& c : m_model.columns()) {
     c.bounds = {static_cast<float>(left_margin + column_x - horizontal_position + 1), static_cast<float>(top_margin),
                 static_cast<float>(c.width), static_cast<float>(g.header_height)};
     column_x += c.width;
@@ -126,7 +126,7 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
 
   // A selected current row has its own height.
   auto height_of = [&](std::int32_t r) {
-    return item_at(r).selected && r == m_selection.current_item ? static_cast<double>(g.current_row_height)
+    return m_model.item_at(r).selected && r == m_selection.current_item ? static_cast<double>(g.current_row_height)
                                                                 : row_height;
   };
   const double row_x = g.hscroll_shown ? left_margin - horizontal_position + 1 : left_margin;
@@ -141,24 +141,24 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
       y = top_margin + header + (r - 1) * row_height - (g.vscroll_shown ? vertical_position : 0);
       grown = plain = trunc_int(y + row_height);
     } else {
-      const RectF& above = item_at(r - 1).bounds;
+      const RectF& above = m_model.item_at(r - 1).bounds;
       y = static_cast<double>(above.y) + above.height;
       grown = trunc_int(grown + row_h);
       plain = trunc_int(plain + row_height);
     }
-    ListItem& row = item_at(r);
+    ListItem& row = m_model.item_at(r);
     row.bounds = {static_cast<float>(row_x), static_cast<float>(y), static_cast<float>(sum), static_cast<float>(row_h)};
     const std::int32_t tool_left = trunc_int(row_x);
     const std::int32_t tool_top = trunc_int(y);
-    sync_row_tool(r, {tool_left, tool_top, tool_left + m_columns.front().width, trunc_int(y + row_h)});
+    sync_row_tool(r, {tool_left, tool_top, tool_left + m_model.column_at(1).width, trunc_int(y + row_h)});
     if (row.gauge.enabled) element_metric(r, 1);
     double cell_x = 0;
     for (std::int32_t c = 1; c <= columns; ++c) {
       if (c < columns) {
-        cell_x += column_at(c).width;
+        cell_x += m_model.column_at(c).width;
         row.sub_items[static_cast<std::size_t>(c - 1)].bounds = {static_cast<float>(row_x + cell_x),
                                                                   static_cast<float>(y),
-                                                                  static_cast<float>(column_at(c + 1).width),
+                                                                  static_cast<float>(m_model.column_at(c + 1).width),
                                                                   static_cast<float>(row_h)};
       }
       item_geometry(r, c);

@@ -28,7 +28,7 @@ struct ListTableProbe {
   static VScrollBar& vscroll(ListTable& control) { return control.m_vscroll; }
   static HScrollBar& hscroll(ListTable& control) { return control.m_hscroll; }
   // Item `index` to change in place, as the item setters would.
-  static ListItem& item(ListTable& control, std::int32_t index) { return control.item_at(index); }
+  static ListItem& item(ListTable& control, std::int32_t index) { return control.m_model.item_at(index); }
 };
 
 namespace testing {
