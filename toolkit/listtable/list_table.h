@@ -49,6 +49,7 @@
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
 #include "toolkit/listtable/list_model.h"
+#include "toolkit/listtable/list_selection.h"
 #include "toolkit/listtable/list_table_records.h"
 
 namespace toolkit {
@@ -293,29 +294,6 @@ struct ListGeometry {
   // The bars' positions at the end of the last table layout.
   std::int32_t last_hpos = 0;
   std::int32_t last_vpos = 0;
-};
-
-// Which items are current and selected, and what is under the mouse or pressed.
-struct ListSelection {
-  std::int32_t current_item = 0;
-  // The current item before the last selection change.
-  std::int32_t previous_item = 0;
-  // The items selected, in the order they became selected.
-  std::vector<std::int32_t> selected_indices;
-  // The anchor of a range selection by mouse.
-  std::int32_t selection_anchor = 0;
-  bool keep_visible = false;
-  // The item under the mouse: -1 the header, -2 a column divider.
-  std::int32_t hot_item = 0;
-  std::int32_t previous_hot_item = 0;
-  std::int32_t hot_cell_column = 0;
-  std::int32_t hot_column = 0;
-  std::int32_t current_column = 0;
-  std::int32_t hot_button = 0;
-  bool left_button_down = false;
-  ListHotRecord hot_record;
-  ListHotRecord hit_record;
-  ListHotRecord press_record;
 };
 
 // A drag of a column divider in the header.
@@ -963,11 +941,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void track_hot(std::int32_t x, std::int32_t y);
   // A left press: divider drag, header click, element press, image click or click selection.
   void left_press(std::int32_t x, std::int32_t y, Modifiers modifiers);
-  // The one path that changes an item's selected flag, with selected_indices in step.
-  void select_one(std::int32_t item);
-  void deselect_one(std::int32_t item);
-  // Takes the first entry equal to the item out of selected_indices; the flag is the caller's.
-  void remove_selection_entry(std::int32_t item);
   // Paints one item or row on its own and shows it.
   void repaint_item(std::int32_t item);
   // The first element rectangle (badges: badge rectangle of an element with a badge) of an item's

@@ -24,18 +24,9 @@ bool ListTable::modify_item(std::int32_t index, const ListCellChanges& changes) 
 }
 
 void ListTable::forget_item(std::int32_t index) {
-  ListSelection& s = m_selection;
-  if (s.hot_item == index) s.hot_button = 0;
-  for (std::int32_t* number :
-       {&s.current_item, &s.previous_item, &s.hot_item, &s.previous_hot_item, &s.selection_anchor}) {
-    if (*number == index) *number = 0;
-  }
-  for (ListHotRecord* record : {&s.hot_record, &s.hit_record, &s.press_record}) {
-    if (record->item == index) *record = {};
-  }
-  std::erase(s.selected_indices, index);
+  m_selection.forget(index);
   if (m_edit.edit_item == index) m_edit.edit_item = m_edit.edit_column = 0;
-  shift_item_numbers(index + 1, -1);
+  m_edit.edit_item = ListModel::shifted_number(m_edit.edit_item, index + 1, -1);
 }
 
 bool ListTable::delete_item(std::int32_t index, bool relayout_now) {
@@ -61,10 +52,7 @@ bool ListTable::delete_all(bool relayout_now) {
   const std::int32_t before = item_count();
   ListGeometry& g = m_geometry;
   g.item_total = g.first_laid_item = g.last_laid_item = 0;
-  ListSelection& s = m_selection;
-  s.current_item = s.previous_item = s.hot_item = s.previous_hot_item = s.selection_anchor = s.hot_button = 0;
-  s.hot_record = s.hit_record = s.press_record = {};
-  s.selected_indices.clear();
+  m_selection.forget_all();
   m_edit.edit_item = m_edit.edit_column = 0;
   m_model.clear_items();
   for (std::int32_t r = 1; r <= before; ++r) sync_row_tool(r, {});

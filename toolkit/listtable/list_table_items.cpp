@@ -90,16 +90,8 @@ std::int32_t ListTable::add_item(const ListItemOptions& o) {
 }
 
 void ListTable::shift_item_numbers(std::int32_t from, std::int32_t delta) {
-  auto shift = [&](std::int32_t& number) { number = ListModel::shifted_number(number, from, delta); };
-  ListSelection& s = m_selection;
-  shift(s.current_item);
-  shift(s.previous_item);
-  shift(s.hot_item);
-  shift(s.previous_hot_item);
-  shift(s.selection_anchor);
-  for (std::int32_t& selected : s.selected_indices) shift(selected);
-  for (ListHotRecord* record : {&s.hot_record, &s.hit_record, &s.press_record}) shift(record->item);
-  shift(m_edit.edit_item);
+  m_selection.shift(from, delta);
+  m_edit.edit_item = ListModel::shifted_number(m_edit.edit_item, from, delta);
 }
 
 void ListTable::sync_row_tool(std::int32_t row, const win::RECT& local_area) {

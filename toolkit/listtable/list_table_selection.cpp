@@ -1,10 +1,7 @@
-// The list and table control's selection, hit tests, item properties and event routines: what
-// lies under a point, which items are selected and current, the texts and data of items and
-// cells, the control-wide colours and the routines the control fires.
-//
-// The selection has one owner: an item's `selected` flag is set exactly when its number is in
-// selected_indices. Every path that selects or deselects (select_item, a click, an arrow key,
-// clear_selection) goes through select_one / deselect_one, which keep the two in step.
+// The list and table control's selection operations, hit tests, item properties and event
+// routines: what lies under a point, which items are selected and current (the rules are
+// ListSelection's, list_selection.h; the control shows their outcome), the texts and data of items
+// and cells, the control-wide colours and the routines the control fires.
 #include <algorithm>
 #include <cmath>
 
@@ -30,30 +27,8 @@ bool rect_holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
 
 // ---- selection list ----
 
-void ListTable::select_one(std::int32_t item) {
-  if (!m_model.valid_item(item)) return;
-  ListItem& it = m_model.item_at(item);
-  if (!it.selected) m_selection.selected_indices.push_back(item);
-  it.selected = true;
-}
-
-void ListTable::deselect_one(std::int32_t item) {
-  if (!m_model.valid_item(item)) return;
-  m_model.item_at(item).selected = false;
-  remove_selection_entry(item);
-}
-
-void ListTable::remove_selection_entry(std::int32_t item) {
-  std::vector<std::int32_t>& list = m_selection.selected_indices;
-  const auto found = std::find(list.begin(), list.end(), item);
-  if (found != list.end()) list.erase(found);
-}
-
 bool ListTable::clear_selection(bool repaint) {
-  for (const std::int32_t i : m_selection.selected_indices) {
-    if (m_model.valid_item(i)) m_model.item_at(i).selected = false;
-  }
-  m_selection.selected_indices.clear();
+  m_selection.clear(m_model);
   if (repaint) {
     if (is_table()) {
       redraw_if_needed();
@@ -65,11 +40,7 @@ bool ListTable::clear_selection(bool repaint) {
 }
 
 std::int32_t ListTable::first_selected() const {
-  if (!m_style.multi_select) return 0;
-  for (std::int32_t i = 1; i <= item_count(); ++i) {
-    if (m_model.item_at(i).selected) return i;
-  }
-  return 0;
+  return ListSelection::first_selected(m_model, m_style.multi_select);
 }
 
 void ListTable::repaint_item(std::int32_t item) {
@@ -114,37 +85,12 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
 
 bool ListTable::select_item(std::int32_t item, bool select) {
   if (!m_model.valid_item(item)) return false;
-  ListSelection& s = m_selection;
-  const std::int32_t p = s.previous_item;
-  const bool was = m_model.item_at(item).selected;
-  if (select) {
-    // Single selection: the item selected before goes, whichever item it was.
-    if (!m_style.multi_select) {
-      for (const std::int32_t other : std::vector<std::int32_t>(s.selected_indices)) {
-        if (other == item) continue;
-        deselect_one(other);
-        if (other != p) repaint_item(other);
-      }
-      if (m_model.valid_item(p) && p != item) {
-        deselect_one(p);
-        repaint_item(p);
-      }
-    }
-    select_one(item);
-    s.current_item = item;
-    s.previous_item = s.selection_anchor = item;
-  } else {
-    m_model.item_at(item).selected = false;
-    if (!m_style.multi_select) {
-      s.current_item = s.previous_item = s.selection_anchor = 0;
-    } else if (item == s.current_item) {
-      s.current_item = s.previous_item = s.selection_anchor = first_selected();
-    }
-    if (was) remove_selection_entry(item);
+  for (const std::int32_t other : m_selection.set_by_program(m_model, item, select, m_style.multi_select)) {
+    repaint_item(other);
   }
   // Kept in view, the current item is scrolled there first; either way the item shows its new
   // look at once (a scroll repaints the control, an item already in view only itself).
-  if (s.keep_visible) ensure_visible();
+  if (m_selection.keep_visible) ensure_visible();
   repaint_item(item);
   return true;
 }
