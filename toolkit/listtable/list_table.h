@@ -51,6 +51,7 @@
 #include "toolkit/listtable/list_model.h"
 #include "toolkit/listtable/list_selection.h"
 #include "toolkit/listtable/list_table_records.h"
+#include "toolkit/listtable/list_table_view.h"
 
 namespace toolkit {
 
@@ -803,6 +804,9 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
  public:
   // The tests reach the selection, the items and the bars as the operations that write them would.
   friend struct ListTableProbe;
+  // The views lay out, paint and follow the pointer for the control.
+  friend class ListView;
+  friend class TableView;
 
   // ---- cell styles, cell elements, gauges and pictures (list_table_cell_styles.cpp,
   //      list_table_elements.cpp, list_table_element_layout.cpp) ----
@@ -987,6 +991,9 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
 
   // The items, columns and cells; its variant is the control's.
   ListModel m_model;
+  // Where the variants differ: the view the creation chose (the list's before any and after the
+  // window's end). A copy shares it: views keep no state.
+  const ListTableView* m_view = &list_view();
   ListColours m_colours;
   ListStyle m_style;
   ListGeometry m_geometry;

@@ -62,6 +62,7 @@ std::int32_t ListTable::create_list(win::HWND host, const ListCreateOptions& o) 
                                          o.back_alpha);
   if (index == 0) return 0;
   m_model.reset(ListVariant::List);
+  m_view = &list_view();
   m_style.always_show_buttons = o.always_show_buttons;
   m_style.show_border = o.show_border;
   m_style.multi_select = o.multi_select;
@@ -96,6 +97,7 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
                                          o.back_alpha);
   if (index == 0) return 0;
   m_model.reset(ListVariant::Table, first_column(o.first_column_width));
+  m_view = &table_view();
   ListStyle& s = m_style;
   s.show_border = o.show_border;
   s.multi_select = o.multi_select;

@@ -82,11 +82,7 @@ void ListTable::drop_element_tips() {
 
 void ListTable::repaint_hot(std::int32_t item) {
   if (!m_model.valid_item(item)) return;
-  if (is_table()) {
-    paint_table_row(item, nullptr, false, true);
-  } else {
-    paint_list_item(item, nullptr, true);
-  }
+  m_view->repaint_hot(*this, item);
 }
 
 void ListTable::drag_divider(std::int32_t x) {
@@ -116,31 +112,7 @@ void ListTable::follow_pointer(std::int32_t x, std::int32_t y) {
   ListColumnDrag& drag = m_column_drag;
   const bool on_bar = pointer_on_bar(x, y);
   if (!drag.resizing) s.hot_item = item_under_point(x, y, &drag.divider_column);
-  if (!is_table()) follow_item_buttons(x, y);
-
-  if (is_table()) {
-    if ((s.hot_item == -2 && m_style.columns_resizable) || drag.resizing) {
-      show_cursor(size_cursor());
-      drag_divider(x);
-    } else {
-      s.hot_cell_column = column_under_point(x, y);
-      find_hit(x, y);
-      if (m_events.image_click_enabled && point_on_image(s.hot_item, x, y)) show_cursor(m_style.hand_cursor);
-      if (const ListCellElement* element = element_of(s.hit_record)) {
-        if (!element->disabled && !on_bar && element->face_mode == 0) show_cursor(m_style.hand_cursor);
-        if (s.hit_record.part > 0) {
-          m_tooltip.delete_tool(LIST_ELEMENT_TOOL_ID);
-          set_element_tip(LIST_BADGE_TOOL_ID, element->badge_rect, element->badge.tip);
-        } else if (s.hit_record.element != s.hot_record.element || s.hit_record.column != s.hot_record.column) {
-          m_tooltip.delete_tool(LIST_BADGE_TOOL_ID);
-          set_element_tip(LIST_ELEMENT_TOOL_ID, element->rect, element->tip);
-        }
-      } else {
-        drop_element_tips();
-        clear_hot_element(true);
-      }
-    }
-  }
+  m_view->follow_pointer(*this, x, y, on_bar);
 
   if (!on_bar) {
     track_hot(x, y);
@@ -154,7 +126,7 @@ void ListTable::follow_pointer(std::int32_t x, std::int32_t y) {
     s.hot_item = s.previous_hot_item = 0;
     s.hot_record = s.hit_record = {};
   }
-  if (is_table() && !m_style.whole_row_highlight && s.hot_cell_column != 0) repaint_hot(s.hot_item);
+  m_view->after_pointer(*this);
 }
 
 void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
@@ -178,23 +150,7 @@ void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
     s.hot_record = s.hit_record;
     return;
   }
-  if (!is_table() || s.hot_item <= 0) return;
-  const ListHotRecord& hit = s.hit_record;
-  if (hit.element != s.hot_record.element || hit.element == 0 || hit.column != s.hot_record.column) {
-    clear_hot_element(false);
-    if (ListCellElement* element = element_of(hit)) {
-      element->hot = true;
-      element->badge_hot = hit.part > 0;
-      repaint_hot(hit.item);
-    }
-    s.hot_record = hit;
-  } else if (ListCellElement* element = element_of(hit)) {
-    // Still over the same element: it is hot again after a release on its badge took that off,
-    // so that the badge, shown while its element is hot, stays under the pointer.
-    element->hot = true;
-    element->badge_hot = hit.part > 0;
-    repaint_hot(hit.item);
-  }
+  m_view->track_hot_element(*this);
 }
 
 InputResult ListTable::on_pointer_left(const PointerEvent&) {
@@ -239,18 +195,7 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
   const LockAttempt attempt(lock());
   if (!attempt.held()) return;
 
-  if (is_table() && s.hot_item == -2 && m_style.columns_resizable && m_model.valid_column(drag.divider_column)) {
-    drag.resize_start_x = x;
-    drag.resize_start_width = m_model.column_at(drag.divider_column).width;
-    drag.resizing = true;
-    show_cursor(size_cursor());
-    return;
-  }
-  if (is_table() && s.hot_item == -1) {
-    fire(m_events.header_click_event, {column_under_point(x, y)});
-    return;
-  }
-  if (is_table()) s.hot_cell_column = column_under_point(x, y);
+  if (m_view->press_header(*this, x, y)) return;
   if (pointer_on_bar(x, y)) return;
 
   find_hit(x, y);
@@ -299,7 +244,7 @@ InputResult ListTable::on_mouse_up(const MouseEvent& event) {
   s.current_column = column_under_point(x, y);
   s.left_button_down = false;
   m_column_drag.resizing = false;
-  if (!is_table() && m_style.list_option != 0 && m_model.valid_item(s.hot_item)) repaint_hot(s.hot_item);
+  if (m_view->press_look(*this) && m_model.valid_item(s.hot_item)) repaint_hot(s.hot_item);
   release_item_button(x, y);
   ListHotRecord& press = s.press_record;
   if (press.part > 0) {

@@ -5,41 +5,16 @@
 
 namespace toolkit {
 
-namespace {
-
-constexpr std::uint32_t KEY_LEFT = 0x25;
-constexpr std::uint32_t KEY_UP = 0x26;
-constexpr std::uint32_t KEY_RIGHT = 0x27;
-constexpr std::uint32_t KEY_DOWN = 0x28;
-
-}  // namespace
-
 void ListTable::on_keydown(std::uint32_t key) {
-  // A table moves by rows, up and down only; a list by items and by lines.
-  const std::int32_t line = is_table() ? 1 : m_geometry.per_line;
-  std::int32_t step = 0;
-  switch (key) {
-    case KEY_UP: step = -line; break;
-    case KEY_DOWN: step = line; break;
-    case KEY_LEFT: step = is_table() ? 0 : -1; break;
-    case KEY_RIGHT: step = is_table() ? 0 : 1; break;
-    default: return;
-  }
   const std::int32_t old = m_selection.current_item;
-  const std::int32_t target = m_selection.step_current(m_model, step);
-  if (target == 0) return;
-  if (is_table()) {
-    paint(PAINT_FULL);
-  } else {
-    paint_list_item(old);
-    paint_list_item(target);
-  }
+  const std::int32_t target = m_selection.step_current(m_model, m_view->key_step(*this, key));
+  if (target != 0) m_view->show_items(*this, old, target);
 }
 
 void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modifiers modifiers) {
   const std::int32_t current = item_under_point(window_x, window_y, nullptr);
-  const bool rows_resize = is_table() && m_geometry.row_height != m_geometry.current_row_height;
-  const bool press_look = !is_table() && m_style.list_option != 0;
+  const bool rows_resize = m_view->rows_resize(*this);
+  const bool press_look = m_view->press_look(*this);
   ListClickKind kind = ListClickKind::Plain;
   if (modifiers.ctrl && !modifiers.shift) kind = ListClickKind::Toggle;
   if (modifiers.shift && !modifiers.ctrl) kind = ListClickKind::Range;

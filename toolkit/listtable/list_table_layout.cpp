@@ -20,19 +20,11 @@ constexpr std::int32_t BAR_SPACE = 18;
 
 }  // namespace
 
-void ListTable::layout_variant() {
-  if (is_table()) {
-    table_relayout();
-  } else {
-    layout_list();
-    layout_items();
-  }
-}
+void ListTable::layout_variant() { m_view->lay_out(*this); }
 
 void ListTable::relayout() {
   layout_variant();
-  m_vscroll.redraw();
-  if (is_table()) m_hscroll.redraw();
+  m_view->redraw_bars(*this);
   paint(PAINT_FULL);
 }
 

@@ -15,13 +15,7 @@ std::optional<win::LRESULT> ListTable::on_message(win::HWND, win::UINT message, 
     case MSG_SYNC_SCROLL: sync_scroll_bars(); break;
     case MSG_VISIBILITY_CHANGED:
       // The control, or one of its bars, came into view.
-      if (wparam == 1) {
-        if (is_table()) {
-          table_relayout();
-        } else {
-          layout_items();
-        }
-      }
+      if (wparam == 1) m_view->lay_out_in_view(*this);
       break;
     default: break;
   }
@@ -34,13 +28,7 @@ void ListTable::on_size() {
   // The bars follow the new size: the layout places them again.
   g.vscroll_placed = false;
   g.hscroll_placed = false;
-  if (is_table()) {
-    table_relayout();
-    m_hscroll.paint_now();
-  } else {
-    layout_list();
-    layout_items();
-  }
+  m_view->fit_size(*this);
   m_vscroll.paint_now();
 }
 
@@ -50,7 +38,7 @@ void ListTable::on_scrolled(std::int32_t position) {
   const LockAttempt attempt(lock());
   if (!attempt.held()) return;
   end_edit_on_scroll();
-  if (is_table()) fire_scroll_event(position);
+  m_view->scrolled(*this, position);
   layout_variant();
   paint(PAINT_FULL);
 }
@@ -140,6 +128,7 @@ void ListTable::on_destroy() {
   m_column_drag = ListColumnDrag{};
   m_paint_guards = PaintGuards{};
   m_model.reset(ListVariant::List);
+  m_view = &list_view();
 }
 
 }  // namespace toolkit

@@ -36,11 +36,7 @@ void ListTable::paint(std::int32_t reason, std::optional<std::int32_t>, std::opt
   if (frame.begin(reason)) {
     Canvas& canvas = frame.canvas();
     paint_background(canvas, {0, 0, width(), height()});
-    if (is_table()) {
-      paint_table_body(canvas);
-    } else {
-      paint_list_body(canvas);
-    }
+    m_view->paint_body(*this, canvas);
     frame.end();
   }
   m_paint_guards.painting = false;
@@ -115,11 +111,7 @@ bool ListTable::clear_item_state(std::optional<std::int32_t> index) {
   const std::int32_t target = index.value_or(m_selection.hot_item);
   if (!m_model.valid_item(target)) return false;
   m_model.item_at(target).hot = false;
-  if (is_table()) {
-    paint(PAINT_FULL);
-  } else {
-    paint_list_item(target);
-  }
+  m_view->show_items(*this, target, target);
   m_selection.hot_item = 0;
   m_selection.hot_button = 0;
   return true;

@@ -29,13 +29,7 @@ bool rect_holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
 
 bool ListTable::clear_selection(bool repaint) {
   m_selection.clear(m_model);
-  if (repaint) {
-    if (is_table()) {
-      redraw_if_needed();
-    } else {
-      paint(PAINT_FULL);
-    }
-  }
+  if (repaint) m_view->show_selection(*this);
   return true;
 }
 
@@ -45,24 +39,16 @@ std::int32_t ListTable::first_selected() const {
 
 void ListTable::repaint_item(std::int32_t item) {
   if (!m_model.valid_item(item)) return;
-  if (is_table()) {
-    paint_table_row(item, nullptr, false, true);
-  } else {
-    paint_list_item(item);
-  }
+  m_view->repaint_item(*this, item);
 }
 
 void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   const std::int32_t item = which.value_or(m_selection.current_item);
   if (!m_model.valid_item(item)) return;
-  if (is_table()) {
-    table_relayout(item, true);
-  } else {
-    layout_items(item);
-  }
+  m_view->lay_out_around(*this, item);
   const win::RECT r = item_rect(item);
   const std::int32_t h = height();
-  const std::int32_t header = is_table() && m_geometry.header_visible ? m_geometry.header_height : 0;
+  const std::int32_t header = m_view->header_extent(*this);
   const std::int32_t position = m_vscroll.position();
   // Any part in view is enough, unless the whole item is asked for.
   const bool below = whole ? r.bottom > h : r.bottom > 0 && r.top >= h;
