@@ -1,0 +1,175 @@
+// What ListTable (list_table.h) keeps besides its model and selection, grouped by owner: the
+// colours, the drawing style, the geometry the layouts read and write, a divider drag, the cell
+// edit and the program's event routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win/types.h"
+#include "support/invoke.h"
+#include "toolkit/base/copy_policy.h"
+#include "toolkit/controls/text_edit.h"
+#include "toolkit/core/font_record.h"
+#include "toolkit/graphics/skin_state.h"
+#include "toolkit/listtable/list_table_options.h"
+#include "toolkit/listtable/list_table_records.h"
+
+namespace toolkit {
+
+// Colours and alphas of the control (0x00BBGGRR, alphas 0 to 255).
+struct ListColours {
+  std::int32_t back_colour = 0;
+  std::int32_t back_alpha = 0;
+  // The background alpha of every new row and cell (table 240).
+  std::int32_t fill_alpha = 0;
+  // The text colour of every item that is not selected; LIST_NO_COLOUR none.
+  std::int32_t item_text_colour = LIST_NO_COLOUR;
+  std::int32_t selected_text_colour = 0;
+  std::int32_t hot_colour = LIST_ACCENT_COLOUR;
+  std::int32_t hot_alpha = 30;
+  std::int32_t selected_colour = LIST_ACCENT_COLOUR;
+  std::int32_t selected_alpha = 60;
+  std::int32_t header_colour = 0;
+  std::int32_t header_alpha = 0;
+  std::int32_t grid_colour = 0;
+  // List: the fill and the frame of items that are neither hot nor selected.
+  std::int32_t item_fill_colour = 0;
+  std::int32_t item_fill_alpha = 0;
+  std::int32_t unselected_frame_colour = 0;
+  std::int32_t unselected_frame_alpha = 0;
+  // List: the border and the frame of a selected item.
+  std::int32_t border_colour = 0;
+  std::int32_t selected_frame_colour = 0;
+  std::int32_t selected_frame_alpha = 0;
+  // Table: the pen of the border.
+  std::int32_t table_border_colour = 0;
+  std::int32_t table_border_alpha = 0;
+};
+
+// How the control draws and behaves, fixed at creation or by the display options.
+struct ListStyle {
+  bool show_border = false;
+  bool multi_select = false;
+  // Table: the hot row is highlighted; the highlight has square corners, covers the whole row
+  // (else the cell under the mouse), is glossy; the headers have a gradient.
+  bool hot_highlight = false;
+  bool square_highlight = false;
+  bool whole_row_highlight = false;
+  bool highlight_gloss = false;
+  bool header_gradient = false;
+  bool columns_resizable = false;
+  // Table: the first column's image 0 left, 1 centred, 2 right.
+  std::int32_t image_align = 0;
+  GridMode grid_mode = GridMode::None;
+  std::int32_t grid_pen_width = 0;
+  // List: pressed look while pressed; every item button drawn; corner radius of the highlight.
+  std::int32_t list_option = 0;
+  bool always_show_buttons = false;
+  std::int32_t corner_radius = 0;
+  // The font of the column titles; an empty face: the toolkit's default face.
+  FontSpec header_font;
+  // Table: where a cell's image and texts sit across the row: 0 top, 1 centred, 2 bottom.
+  std::int32_t cell_valign = 1;
+  // The painter of cell buttons and marks, when one was given ready.
+  bool has_element_skin = false;
+  SkinState element_skin;
+  // Cursor over clickable elements (table: the system hand cursor, shared).
+  win::HCURSOR hand_cursor = 0;
+};
+
+// Geometry inputs and results of the layouts.
+struct ListGeometry {
+  // List: the size of an item box and of its image; the gaps between items and lines.
+  std::int32_t item_width = 0;
+  std::int32_t item_height = 0;
+  std::int32_t image_width = 0;
+  std::int32_t image_height = 0;
+  float column_gap = 0;
+  float line_gap = 0;
+  // Taken from (or, with column_gap_widen, added to) the computed column gap.
+  std::int32_t column_gap_adjust = 0;
+  bool column_gap_widen = false;
+  // List: items per line; table: the number of columns.
+  std::int32_t per_line = 0;
+  // Lines (list) or rows (table) that fit the view.
+  std::int32_t fitting_lines = 0;
+  // The item count as of the last layout or insertion.
+  std::int32_t item_total = 0;
+  std::int32_t line_count = 0;
+  std::int32_t margin_left = 0;
+  std::int32_t margin_top = 0;
+  // Always 0.
+  std::int32_t frame_inset = 0;
+  // Table.
+  std::int32_t row_height = 0;
+  std::int32_t current_row_height = 0;
+  bool header_visible = false;
+  std::int32_t header_height = 0;
+  std::int32_t subtitle_gap = 0;
+  // Adjustments of the item image and text rectangles (left, top, right, bottom).
+  RectF image_offsets;
+  RectF text_offsets;
+  // The range of items placed by the last layout; 0 none.
+  std::int32_t first_laid_item = 0;
+  std::int32_t last_laid_item = 0;
+  // Distance of the vertical bar's left edge from the control's right edge.
+  std::int32_t vscroll_inset = 0;
+  // The layout found each bar needed; placed since its last reset; the vertical bar stays visible.
+  bool vscroll_shown = false;
+  bool hscroll_shown = false;
+  bool vscroll_placed = false;
+  bool hscroll_placed = false;
+  bool keep_vscroll = false;
+  // A table layout is running (nested passes return at once).
+  bool layout_busy = false;
+  // The bars' positions at the end of the last table layout.
+  std::int32_t last_hpos = 0;
+  std::int32_t last_vpos = 0;
+};
+
+// A drag of a column divider in the header.
+struct ListColumnDrag {
+  std::int32_t resize_start_x = 0;
+  std::int32_t resize_start_width = 0;
+  bool resizing = false;
+  std::int32_t divider_column = 0;
+};
+
+// Cell editing, sorting and display options.
+//
+// The edit of one cell in place. The four values name the last edit begun and stay after it
+// ends; the editor is a TextEdit on the host window, a child control of the table, bound to the
+// window only while an edit is open.
+struct ListCellEdit {
+  std::string edit_text;
+  std::int32_t edit_item = 0;
+  std::int32_t edit_column = 0;
+  // 1: scrolling the table ends the edit.
+  std::int32_t edit_value = 0;
+  // Runs on the window on behalf of the table until the edit ends: a copy starts without.
+  Kept<TextEdit> editor;
+};
+
+// The event routines the program stores.
+struct ListEvents {
+  support::Routine element_toggle_event;
+  support::Routine header_click_event;
+  support::Routine item_click_event;
+  support::Routine selection_event;
+  support::Routine double_click_event;
+  support::Routine right_down_event;
+  support::Routine right_up_event;
+  support::Routine hot_change_event;
+  // Stored, never fired.
+  support::Routine spare_event;
+  support::Routine element_press_event;
+  support::Routine image_click_event;
+  bool image_click_enabled = false;
+  support::Routine scroll_event;
+  bool last_scroll_flag = false;
+  support::Routine column_resize_event;
+  support::Routine item_button_event;
+};
+
+}  // namespace toolkit
