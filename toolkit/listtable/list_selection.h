@@ -31,8 +31,8 @@ struct ListSelectionRepaint {
   bool clear_unless_on_bar = false;
 };
 
-class ListSelection {
- public:
+// The item numbers of the selection and the pointer that the window's end drops at once.
+struct ListSelectedItems {
   std::int32_t current_item = 0;
   // The current item before the last selection change.
   std::int32_t previous_item = 0;
@@ -40,18 +40,24 @@ class ListSelection {
   std::vector<std::int32_t> selected_indices;
   // The anchor of a range selection by mouse.
   std::int32_t selection_anchor = 0;
-  bool keep_visible = false;
   // The item under the mouse: -1 the header, -2 a column divider.
   std::int32_t hot_item = 0;
   std::int32_t previous_hot_item = 0;
   std::int32_t hot_cell_column = 0;
+  ListHotRecord hot_record;
+  ListHotRecord hit_record;
+  ListHotRecord press_record;
+};
+
+// The numbers above and what outlives the window: the keep-visible option, the columns last
+// under the mouse and pressed, the hot item button and the left button's state.
+class ListSelection : public ListSelectedItems {
+ public:
+  bool keep_visible = false;
   std::int32_t hot_column = 0;
   std::int32_t current_column = 0;
   std::int32_t hot_button = 0;
   bool left_button_down = false;
-  ListHotRecord hot_record;
-  ListHotRecord hit_record;
-  ListHotRecord press_record;
 
   // ---- the one path of an item's selected flag ----
 

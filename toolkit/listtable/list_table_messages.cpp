@@ -81,49 +81,10 @@ void ListTable::on_destroy() {
   c.selected_text_colour = 0;
   c.item_text_colour = LIST_NO_COLOUR;
 
-  ListGeometry& g = m_geometry;
-  g.vscroll_shown = false;
-  g.hscroll_shown = false;
-  // A later creation places its new bars again.
-  g.vscroll_placed = false;
-  g.hscroll_placed = false;
-  g.item_width = 0;
-  g.item_height = 0;
-  g.image_width = 0;
-  g.image_height = 0;
-  g.column_gap = 0;
-  g.line_gap = 0;
-  g.per_line = 0;
-  g.item_total = 0;
-  g.margin_left = 0;
-  g.margin_top = 0;
-  g.row_height = 0;
-  g.current_row_height = 0;
-  g.header_visible = false;
-  g.header_height = 0;
-  g.first_laid_item = 0;
-  g.last_laid_item = 0;
-  g.frame_inset = 0;
-
-  ListSelection& sel = m_selection;
-  sel.hot_item = 0;
-  sel.previous_hot_item = 0;
-  sel.hot_cell_column = 0;
-  sel.current_item = 0;
-  sel.previous_item = 0;
-  sel.selection_anchor = 0;
-  sel.hot_record = {};
-  sel.hit_record = {};
-  sel.press_record = {};
-  sel.selected_indices.clear();
-
+  static_cast<ListWindowGeometry&>(m_geometry) = {};
+  static_cast<ListSelectedItems&>(m_selection) = {};
   // The routines; the image-click switch and the last scroll flag are not routines and stay.
-  ListEvents& e = m_events;
-  const bool image_click_enabled = e.image_click_enabled;
-  const bool last_scroll_flag = e.last_scroll_flag;
-  e = ListEvents{};
-  e.image_click_enabled = image_click_enabled;
-  e.last_scroll_flag = last_scroll_flag;
+  static_cast<ListRoutines&>(m_events) = {};
 
   m_column_drag = ListColumnDrag{};
   m_paint_guards = PaintGuards{};

@@ -78,8 +78,9 @@ struct ListStyle {
   win::HCURSOR hand_cursor = 0;
 };
 
-// Geometry inputs and results of the layouts.
-struct ListGeometry {
+// What the window's end puts back to zero: the sizes, gaps and margins a creation gives, the laid
+// range and item total, and whether the bars are needed and placed.
+struct ListWindowGeometry {
   // List: the size of an item box and of its image; the gaps between items and lines.
   std::int32_t item_width = 0;
   std::int32_t item_height = 0;
@@ -87,16 +88,10 @@ struct ListGeometry {
   std::int32_t image_height = 0;
   float column_gap = 0;
   float line_gap = 0;
-  // Taken from (or, with column_gap_widen, added to) the computed column gap.
-  std::int32_t column_gap_adjust = 0;
-  bool column_gap_widen = false;
   // List: items per line; table: the number of columns.
   std::int32_t per_line = 0;
-  // Lines (list) or rows (table) that fit the view.
-  std::int32_t fitting_lines = 0;
   // The item count as of the last layout or insertion.
   std::int32_t item_total = 0;
-  std::int32_t line_count = 0;
   std::int32_t margin_left = 0;
   std::int32_t margin_top = 0;
   // Always 0.
@@ -106,20 +101,33 @@ struct ListGeometry {
   std::int32_t current_row_height = 0;
   bool header_visible = false;
   std::int32_t header_height = 0;
-  std::int32_t subtitle_gap = 0;
-  // Adjustments of the item image and text rectangles (left, top, right, bottom).
-  RectF image_offsets;
-  RectF text_offsets;
   // The range of items placed by the last layout; 0 none.
   std::int32_t first_laid_item = 0;
   std::int32_t last_laid_item = 0;
-  // Distance of the vertical bar's left edge from the control's right edge.
-  std::int32_t vscroll_inset = 0;
-  // The layout found each bar needed; placed since its last reset; the vertical bar stays visible.
+  // The layout found each bar needed; placed since its last reset (a later creation places its
+  // new bars again).
   bool vscroll_shown = false;
   bool hscroll_shown = false;
   bool vscroll_placed = false;
   bool hscroll_placed = false;
+};
+
+// Geometry inputs and results of the layouts; what the window's end keeps (the display options'
+// gaps and offsets, the bar inset, the last positions) is declared here, the rest above.
+struct ListGeometry : ListWindowGeometry {
+  // Taken from (or, with column_gap_widen, added to) the computed column gap.
+  std::int32_t column_gap_adjust = 0;
+  bool column_gap_widen = false;
+  // Lines (list) or rows (table) that fit the view.
+  std::int32_t fitting_lines = 0;
+  std::int32_t line_count = 0;
+  std::int32_t subtitle_gap = 0;
+  // Adjustments of the item image and text rectangles (left, top, right, bottom).
+  RectF image_offsets;
+  RectF text_offsets;
+  // Distance of the vertical bar's left edge from the control's right edge.
+  std::int32_t vscroll_inset = 0;
+  // The vertical bar stays visible.
   bool keep_vscroll = false;
   // A table layout is running (nested passes return at once).
   bool layout_busy = false;
@@ -151,8 +159,8 @@ struct ListCellEdit {
   Kept<TextEdit> editor;
 };
 
-// The event routines the program stores.
-struct ListEvents {
+// The event routines the program stores; the window's end drops them all at once.
+struct ListRoutines {
   support::Routine element_toggle_event;
   support::Routine header_click_event;
   support::Routine item_click_event;
@@ -165,11 +173,15 @@ struct ListEvents {
   support::Routine spare_event;
   support::Routine element_press_event;
   support::Routine image_click_event;
-  bool image_click_enabled = false;
   support::Routine scroll_event;
-  bool last_scroll_flag = false;
   support::Routine column_resize_event;
   support::Routine item_button_event;
+};
+
+// The routines and the two switches beside them, which are not routines and outlive the window.
+struct ListEvents : ListRoutines {
+  bool image_click_enabled = false;
+  bool last_scroll_flag = false;
 };
 
 }  // namespace toolkit
