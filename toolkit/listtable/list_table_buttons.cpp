@@ -110,7 +110,7 @@ bool ListTable::set_button_tip(std::int32_t index, std::int32_t button, const st
 bool ListTable::button_drawn(const ListItem& it, const ListItemButton& b) const {
   // The list's painter draws the marked buttons, and with always_show_buttons every button of an
   // item whose buttons come after its text; a table's rows draw none.
-  return !is_table() && (b.shown || (m_style.always_show_buttons && it.button_layer == 0));
+  return m_view->has_item_buttons() && (b.shown || (m_style.always_show_buttons && it.button_layer == 0));
 }
 
 std::int32_t ListTable::item_button_under_point(std::int32_t index, std::int32_t window_x,
@@ -145,7 +145,7 @@ void ListTable::retext_row_tool(std::int32_t row) {
   if (m_tooltip.tool_rect(row_tool_id(row))) {
     // Emptied, the tool stays where the layout put it and shows nothing.
     m_tooltip.update_text(row_tool_id(row), row_tip(row));
-  } else if (!is_table() && item_in_view(row)) {
+  } else if (m_view->has_item_buttons() && item_in_view(row)) {
     sync_row_tool(row, box_to_rect(it->bounds));
   }
 }
@@ -213,14 +213,14 @@ void ListTable::release_item_button(std::int32_t x, std::int32_t y) {
   if (k > 0) {
     m_model.item_at(s.hot_item).button_state = LIST_BUTTON_HOT;
     s.hot_button = k;
-    if (!is_table()) repaint_item(s.hot_item);
+    if (m_view->has_item_buttons()) repaint_item(s.hot_item);
   }
   if (was_pressed && (k == 0 || pressed != s.hot_item)) repaint_item(pressed);
 }
 
 void ListTable::leave_item_buttons() {
   ListSelection& s = m_selection;
-  if (!is_table() && !m_style.always_show_buttons) fill_item_marks(false);
+  if (m_view->has_item_buttons() && !m_style.always_show_buttons) fill_item_marks(false);
   const std::int32_t row = s.previous_hot_item;
   if (m_model.valid_item(row)) m_model.item_at(row).button_state = LIST_BUTTON_IDLE;
   if (s.hot_button == 0) return;

@@ -25,7 +25,7 @@ void store(T& field, const std::optional<T>& value) {
 
 bool ListTable::set_cell_colours(std::int32_t item_index, std::optional<std::int32_t> column,
                                  const ListCellColours& colours, bool repaint) {
-  if (!is_table() || !m_model.valid_item(item_index) || (column && !m_model.valid_column(*column))) return false;
+  if (!m_view->has_columns() || !m_model.valid_item(item_index) || (column && !m_model.valid_column(*column))) return false;
   for (ListCell* c : row_cells(m_model.item_at(item_index), column.value_or(0))) {
     store(c->text_colour, colours.text_colour);
     store(c->back_colour, colours.back_colour);
@@ -46,7 +46,7 @@ bool ListTable::set_cell_colours(std::int32_t item_index, std::optional<std::int
 
 bool ListTable::set_cell_style(std::int32_t item_index, std::optional<std::int32_t> column, const ListCellStyle& style,
                                bool repaint) {
-  if (!is_table() || (column && !m_model.valid_column(*column)) || !m_model.valid_item(item_index)) return false;
+  if (!m_view->has_columns() || (column && !m_model.valid_column(*column)) || !m_model.valid_item(item_index)) return false;
   for (ListCell* c : row_cells(m_model.item_at(item_index), column.value_or(0))) {
     store(c->font.face, style.face);
     store(c->font.size, style.size);
@@ -74,7 +74,7 @@ bool ListTable::set_background(std::int32_t alpha, std::optional<std::int32_t> c
 }
 
 bool ListTable::set_header_style(std::int32_t colour, std::optional<std::int32_t> alpha, bool repaint) {
-  if (!is_table()) return false;
+  if (!m_view->has_columns()) return false;
   m_colours.header_colour = colour;
   store(m_colours.header_alpha, alpha);
   if (repaint) {

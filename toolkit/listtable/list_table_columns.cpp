@@ -69,7 +69,7 @@ bool ListTable::set_column_header_align(std::int32_t index, std::int32_t align, 
 
 bool ListTable::set_column_header(std::int32_t index, const std::string& title, std::optional<Bytes> header_image,
                                   bool repaint) {
-  if (!is_table()) return true;
+  if (!m_view->has_columns()) return true;
   if (!m_model.valid_column(index)) return false;
   ListColumn& c = m_model.column_at(index);
   c.title = title;
@@ -88,14 +88,14 @@ bool ListTable::set_column_colours(std::int32_t index, std::optional<std::int32_
 }
 
 bool ListTable::set_grid_mode(GridMode mode, bool repaint) {
-  if (!is_table()) return true;
+  if (!m_view->has_columns()) return true;
   m_style.grid_mode = mode;
   if (repaint) paint(PAINT_FULL);
   return true;
 }
 
 bool ListTable::set_row_style_value(std::int32_t colour, bool repaint) {
-  if (!is_table() || m_style.grid_mode == GridMode::None) return false;
+  if (!m_view->has_columns() || m_style.grid_mode == GridMode::None) return false;
   m_colours.grid_colour = colour;
   if (repaint) paint(PAINT_FULL);
   return true;

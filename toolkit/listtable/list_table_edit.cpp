@@ -30,7 +30,7 @@ EditCell named_cell(const ListTable& table, std::int32_t item, std::int32_t colu
 }  // namespace
 
 void ListTable::begin_edit(const ListEditOptions& o) {
-  if (!is_table()) return;
+  if (!m_view->has_columns()) return;
   const EditCell at = named_cell(*this, o.item, o.column);
   // Only a cell of the table opens an editor (the mouse over no cell, the header or a divider
   // gives none).
@@ -82,11 +82,11 @@ void ListTable::end_edit() {
 }
 
 void ListTable::end_edit_on_scroll() {
-  if (is_table() && m_edit.edit_value == 1) end_edit();
+  if (m_view->has_columns() && m_edit.edit_value == 1) end_edit();
 }
 
 RectF ListTable::editor_rect(std::int32_t column, std::int32_t item, bool relative) const {
-  if (!is_table()) return {};
+  if (!m_view->has_columns()) return {};
   const EditCell at = named_cell(*this, item, column);
   const float left = relative ? 0.0F : static_cast<float>(get_x());
   const float top = relative ? 0.0F : static_cast<float>(get_y());

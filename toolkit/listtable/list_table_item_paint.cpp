@@ -69,7 +69,7 @@ struct Highlight {
 
 void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
   if (defer && has_update_region()) return;
-  if (!m_model.valid_item(index) || is_table()) return;
+  if (!m_model.valid_item(index) || m_view->has_columns()) return;
   const ListItem& it = m_model.item_at(index);
   const ListGeometry& g = m_geometry;
   const ListColours& c = m_colours;

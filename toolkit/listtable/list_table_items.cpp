@@ -65,7 +65,7 @@ std::int32_t ListTable::add_item(const ListItemOptions& o) {
   m_model.measure_button(button);
 
   ListSubItem further_cell;
-  if (is_table()) {
+  if (m_view->has_columns()) {
     row.subtitle = o.subtitle;
     row.subtitle_colour = o.subtitle_colour;
     row.back_colour = o.back_colour;

@@ -164,7 +164,7 @@ void ListTable::set_spacing(std::int32_t left, std::int32_t top) {
 }
 
 bool ListTable::needs_hscroll() {
-  if (!is_table()) return false;
+  if (!m_view->has_columns()) return false;
   std::int32_t sum = 0;
   for (const ListColumn& c : m_model.columns()) sum += c.width;
   return sum > width();

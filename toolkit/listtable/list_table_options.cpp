@@ -39,13 +39,13 @@ ScrollPartRects ListTable::scroll_bar_parts(bool horizontal) const {
 // ---- routines ----
 
 bool ListTable::set_image_click(bool enabled) {
-  if (!is_table()) return false;
+  if (!m_view->has_columns()) return false;
   m_events.image_click_enabled = enabled;
   return true;
 }
 
 bool ListTable::set_image_click_event(support::Routine routine) {
-  if (!is_table() || !routine) return false;
+  if (!m_view->has_columns() || !routine) return false;
   m_events.image_click_event = std::move(routine);
   return true;
 }
@@ -103,7 +103,7 @@ Bytes ListTable::cell_image(std::int32_t item, std::int32_t column) const {
 }
 
 bool ListTable::set_item_buttons(std::int32_t item, const ListItemButtonsUpdate& u) {
-  if (is_table() || !m_model.valid_item(item)) return false;
+  if (!m_view->has_item_buttons() || !m_model.valid_item(item)) return false;
   ListItem& it = m_model.item_at(item);
   std::vector<ListItemButton>& buttons = it.buttons;
   // The normal images decide how many buttons there are; a button without a normal image has no

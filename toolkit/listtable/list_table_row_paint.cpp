@@ -119,7 +119,7 @@ std::optional<gdip::ARGB> cell_fill(const ListCell& cell, const ListColumn& colu
 
 void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_when_update_pending, bool refresh_after) {
   if (skip_when_update_pending && has_update_region()) return;
-  if (!m_model.valid_item(index) || !is_table()) return;
+  if (!m_model.valid_item(index) || !m_view->has_columns()) return;
   ListItem& row = m_model.item_at(index);
   const ListGeometry& g = m_geometry;
   const ListColours& colours = m_colours;

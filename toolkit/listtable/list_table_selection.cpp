@@ -125,7 +125,7 @@ std::int32_t ListTable::item_under_point(std::int32_t window_x, std::int32_t win
   const double x = to_local_x(window_x);
   const double y = to_local_y(window_y);
   const ListGeometry& g = m_geometry;
-  if (is_table() && g.header_visible) {
+  if (m_view->has_columns() && g.header_visible) {
     const double header_bottom = g.margin_top + g.header_height;
     for (std::int32_t c = 1; c <= column_count(); ++c) {
       const RectF& b = m_model.column_at(c).bounds;
@@ -151,7 +151,7 @@ std::int32_t ListTable::item_under_point(std::int32_t window_x, std::int32_t win
 }
 
 std::int32_t ListTable::column_under_point(std::int32_t window_x, std::int32_t window_y) const {
-  if (!is_table()) return 0;
+  if (!m_view->has_columns()) return 0;
   const double x = to_local_x(window_x);
   const double y = to_local_y(window_y);
   const ListItem* hot = item(m_selection.hot_item);
@@ -173,7 +173,7 @@ std::int32_t ListTable::column_under_point(std::int32_t window_x, std::int32_t w
 
 std::optional<ListHotRecord> ListTable::first_element_at(std::int32_t item, std::int32_t window_x,
                                                         std::int32_t window_y, bool badges) const {
-  if (!is_table() || !m_model.valid_item(item)) return std::nullopt;
+  if (!m_view->has_columns() || !m_model.valid_item(item)) return std::nullopt;
   const std::int32_t x = to_local_x(window_x);
   const std::int32_t y = to_local_y(window_y);
   for (std::int32_t c = 1; c <= column_count(); ++c) {
@@ -252,7 +252,7 @@ bool ListTable::set_item_second_text(std::int32_t item, std::int32_t column, con
 }
 
 std::string ListTable::item_subtitle(std::int32_t item, std::int32_t column) const {
-  if (!is_table() || !m_model.valid_item(item)) return {};
+  if (!m_view->has_columns() || !m_model.valid_item(item)) return {};
   return m_model.cell_at(item, m_model.text_column(column)).subtitle;
 }
 

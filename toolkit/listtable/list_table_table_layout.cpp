@@ -25,7 +25,7 @@ void ListTable::forget_row_layout(std::int32_t row) {
 void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
   ListGeometry& g = m_geometry;
   // A list has no columns to lay out; its own layout is layout_list.
-  if (!is_table() || g.layout_busy) return;
+  if (!m_view->has_columns() || g.layout_busy) return;
   g.layout_busy = true;
   const double w = width();
   const double h = height();

@@ -20,6 +20,14 @@ class ListTableView {
  public:
   virtual ~ListTableView() = default;
 
+  // ---- what the variant shows ----
+
+  // Columns with a header and cells: cell styles, elements, gauges and pictures, the cell editor,
+  // the grid, the image click and the horizontal bar are a table's.
+  virtual bool has_columns() const = 0;
+  // Item buttons with their marks and tips are a list's.
+  virtual bool has_item_buttons() const = 0;
+
   // ---- layout and the bars ----
 
   // The whole layout: the list's lines and items, the table's pass.

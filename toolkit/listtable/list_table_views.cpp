@@ -21,6 +21,9 @@ constexpr std::uint32_t KEY_DOWN = 0x28;
 
 class ListView final : public ListTableView {
  public:
+  bool has_columns() const override { return false; }
+  bool has_item_buttons() const override { return true; }
+
   void lay_out(ListTable& c) const override {
     c.layout_list();
     c.layout_items();
@@ -63,6 +66,9 @@ class ListView final : public ListTableView {
 
 class TableView final : public ListTableView {
  public:
+  bool has_columns() const override { return true; }
+  bool has_item_buttons() const override { return false; }
+
   void lay_out(ListTable& c) const override { c.table_relayout(); }
   void lay_out_in_view(ListTable& c) const override { c.table_relayout(); }
   void lay_out_around(ListTable& c, std::int32_t item) const override { c.table_relayout(item, true); }
