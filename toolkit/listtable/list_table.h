@@ -606,10 +606,19 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // gives one (the text is then not drawn).
   std::optional<std::int32_t> cell_text_colour(const ListCell& cell, std::int32_t column, bool selected,
                                                bool glow) const;
-  // A cell's text and subtitle in the cell's `area` right of an image `image_width` wide, with
-  // their measured boxes recorded where they are drawn.
-  void draw_cell_texts(Canvas& canvas, ListCell& cell, std::int32_t column, const RectF& area, float image_width,
-                       std::int32_t row_height, bool selected);
+  // Where a cell's texts go: the cell of `column` (its measured text boxes are written back), its
+  // area, the width of the image left of the texts, the row's height and whether it is selected.
+  struct CellTextPlace {
+    ListCell& cell;
+    std::int32_t column;
+    RectF area;
+    float image_width;
+    std::int32_t row_height;
+    bool selected;
+  };
+  // A cell's text and subtitle in its place, with their measured boxes recorded where they are
+  // drawn.
+  void draw_cell_texts(Canvas& canvas, const CellTextPlace& place);
 
   // Scrolling, resizing and the window's end.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,

@@ -279,9 +279,13 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
     }
   }
   if (!row.text.empty()) {
-    draw_cell_texts(canvas, row, 1, {static_cast<float>(X), static_cast<float>(Y), static_cast<float>(c1),
-                                     static_cast<float>(H)},
-                    iw, H, row.selected);
+    draw_cell_texts(canvas, {.cell = row,
+                             .column = 1,
+                             .area = {static_cast<float>(X), static_cast<float>(Y), static_cast<float>(c1),
+                                      static_cast<float>(H)},
+                             .image_width = iw,
+                             .row_height = H,
+                             .selected = row.selected});
   }
   paint_cell_gauge(index, 1, canvas);
   clip_to(canvas, v);
@@ -312,9 +316,13 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
       }
     }
     if (!sub.text.empty()) {
-      draw_cell_texts(canvas, sub, i + 1,
-                      {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
-                      sub_iw, H, row.selected);
+      draw_cell_texts(canvas, {.cell = sub,
+                               .column = i + 1,
+                               .area = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                                        static_cast<float>(h)},
+                               .image_width = sub_iw,
+                               .row_height = H,
+                               .selected = row.selected});
     }
     for (std::int32_t j = 1; j <= static_cast<std::int32_t>(sub.elements.size()); ++j) {
       paint_cell_element(index, i + 1, j, canvas, v);
@@ -359,8 +367,13 @@ std::optional<std::int32_t> ListTable::cell_text_colour(const ListCell& c, std::
   return std::nullopt;
 }
 
-void ListTable::draw_cell_texts(Canvas& canvas, ListCell& c, std::int32_t column, const RectF& area, float image_width,
-                                std::int32_t row_height, bool selected) {
+void ListTable::draw_cell_texts(Canvas& canvas, const CellTextPlace& place) {
+  ListCell& c = place.cell;
+  const std::int32_t column = place.column;
+  const RectF& area = place.area;
+  const float image_width = place.image_width;
+  const std::int32_t row_height = place.row_height;
+  const bool selected = place.selected;
   const bool first = column == 1;
   const ListGeometry& g = m_geometry;
   const std::int32_t valign = m_style.cell_valign;
