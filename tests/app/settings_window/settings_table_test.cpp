@@ -89,18 +89,7 @@ TEST_F(SettingsWindowTest, RestoredDefaultsLookAsAnEmptySettingsFileDoes) {
   open_settings();
   const std::vector<std::string> fresh = shown_settings(settings());
 
-  store({{std::string(SETTING_AUTO_HIDE), "zhen"},
-         {std::string(SETTING_TOPMOST), "zhen"},
-         {std::string(SETTING_STRENGTH), "30"},
-         {std::string(SETTING_STYLE), "3"},
-         {std::string(SETTING_TOP_COLOUR), "255"},
-         {std::string(SETTING_BOTTOM_COLOUR), "65280"},
-         {std::string(SETTING_PEAK_COLOUR), "16711680"},
-         {std::string(SETTING_BACK_COLOUR), "1234"},
-         {std::string(SETTING_BAR_WIDTH), "9"},
-         {std::string(SETTING_BAR_GAP), "5"},
-         {std::string(SETTING_OPACITY), "100"},
-         {std::string(SETTING_WINDOW_WIDTH), "800"}});
+  store_other_than_defaults();
   build_settings_window();
   headless::pump_messages();
   ASSERT_NE(shown_settings(settings()), fresh) << "the window shows the stored values";
