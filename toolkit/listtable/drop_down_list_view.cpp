@@ -31,11 +31,6 @@ constexpr std::int32_t CAPTION_INDENT = 5;
 // A pop-up of this height or less holds no row; it gets DROP_DOWN_EMPTY_LIST_HEIGHT.
 constexpr std::int32_t EMPTY_LIST_LIMIT = 6;
 
-constexpr std::uint32_t KEY_RETURN = 0x0D;
-constexpr std::uint32_t KEY_UP = 0x26;
-constexpr std::uint32_t KEY_DOWN = 0x28;
-constexpr int KEY_LEFT_BUTTON = 0x01;
-constexpr std::uint32_t KEY_ESCAPE = 0x1B;
 
 bool holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
   return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
@@ -104,7 +99,7 @@ void DropDownList::place_edit() {
   TextEdit& edit = m_inner_edit;
   if (edit.get_index() == 0) return;
   const win::RECT& t = m_text_area;
-  edit.set_bounds(t.left, t.top, t.right - t.left, t.bottom - t.top);
+  edit.set_bounds({t.left, t.top, t.right - t.left, t.bottom - t.top});
 }
 
 std::int32_t DropDownList::popup_height() const {
@@ -532,7 +527,7 @@ bool DropDownList::on_list_select(std::int32_t item) {
 bool DropDownList::on_list_key(std::uint32_t key) {
   if (!m_list_open) return false;
   ListTable& table = list_table();
-  if ((key == KEY_DOWN || key == KEY_UP) && table.item_count() > 0) {
+  if ((key == win::VK_DOWN || key == win::VK_UP) && table.item_count() > 0) {
     // Nothing was current: the first arrow takes the first row; else the table has moved it.
     const bool first = table.current_item() == 0;
     if (first) {
@@ -543,12 +538,12 @@ bool DropDownList::on_list_key(std::uint32_t key) {
     table.ensure_visible(table.current_item(), true);
     return first;
   }
-  if (key == KEY_RETURN) {
+  if (key == win::VK_RETURN) {
     const std::int32_t row = list_table().current_item();
     if (row > 0) on_list_select(row);
     return true;
   }
-  if (key == KEY_ESCAPE) {
+  if (key == win::VK_ESCAPE) {
     close_list();
     return true;
   }
@@ -567,7 +562,7 @@ void DropDownList::close_list() {
 }
 
 bool DropDownList::press_on_box() const {
-  if (win::GetAsyncKeyState(KEY_LEFT_BUTTON) >= 0) return false;
+  if (win::GetAsyncKeyState(win::VK_LBUTTON) >= 0) return false;
   win::POINT at{};
   win::GetCursorPos(&at);
   win::ScreenToClient(get_host_window(), &at);

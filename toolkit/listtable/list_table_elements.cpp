@@ -3,6 +3,7 @@
 // removal and the element flags are in list_table_element_layout.cpp.
 #include <algorithm>
 
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_lock.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
@@ -28,11 +29,6 @@ constexpr std::int32_t DEFAULT_GAUGE_HEIGHT = 15;
 constexpr std::int32_t DEFAULT_GAUGE_MAXIMUM = 100;
 constexpr std::int32_t GAUGE_BACK_ALPHA = 50;
 constexpr std::int32_t GAUGE_FILL_ALPHA = 200;
-
-template <class T>
-void store(T& field, const std::optional<T>& value) {
-  if (value) field = *value;
-}
 
 // The four faces of face mode 2: those not given are the normal face.
 struct Faces {
@@ -111,9 +107,9 @@ bool ListTable::set_cell_element_colours(const ListElementTarget& target, const 
   if (scope == ElementScope::Refused) return false;
   for (const ElementSlot& slot : elements_in_scope(target, scope)) {
     ListCellElement& e = slot.get();
-    store(e.border_colour, colours.border_colour);
-    store(e.text_colour, colours.text_colour);
-    store(e.disabled_text_colour, colours.disabled_text_colour);
+    store_given(e.border_colour, colours.border_colour);
+    store_given(e.text_colour, colours.text_colour);
+    store_given(e.disabled_text_colour, colours.disabled_text_colour);
   }
   if (repaint) repaint_elements(scope, target.item, WholeRepaint::Layout, true);
   return true;
@@ -127,7 +123,7 @@ bool ListTable::set_cell_element_images(const ListElementTarget& target, const L
   const Faces four = faces_of(faces.normal_face, faces.hot_face, faces.pressed_face, faces.disabled_face);
   for (const ElementSlot& slot : elements_in_scope(target, scope)) {
     ListCellElement& e = slot.get();
-    store(e.face_mode, faces.face_mode);
+    store_given(e.face_mode, faces.face_mode);
     if (with_faces) put_faces(e, four);
   }
   if (repaint) repaint_elements(scope, target.item, WholeRepaint::Layout, false);
@@ -282,11 +278,11 @@ bool ListTable::set_cell_gauge_style(std::int32_t item_index, std::int32_t colum
                                      bool repaint) {
   if (cell(item_index, column) == nullptr) return false;
   ListCellGauge& g = cell_at(item_index, column).gauge;
-  store(g.text_colour, style.text_colour);
-  store(g.fill_colour, style.fill_colour);
-  store(g.fill_alpha, style.fill_alpha);
-  store(g.h_align, style.h_align);
-  store(g.v_align, style.v_align);
+  store_given(g.text_colour, style.text_colour);
+  store_given(g.fill_colour, style.fill_colour);
+  store_given(g.fill_alpha, style.fill_alpha);
+  store_given(g.h_align, style.h_align);
+  store_given(g.v_align, style.v_align);
   if (repaint) redraw_if_needed();
   return true;
 }

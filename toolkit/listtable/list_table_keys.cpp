@@ -3,18 +3,10 @@
 // Both go through the one selection list (select_one / deselect_one).
 #include <algorithm>
 
+#include "platform/win/user.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
-
-namespace {
-
-constexpr std::uint32_t KEY_LEFT = 0x25;
-constexpr std::uint32_t KEY_UP = 0x26;
-constexpr std::uint32_t KEY_RIGHT = 0x27;
-constexpr std::uint32_t KEY_DOWN = 0x28;
-
-}  // namespace
 
 void ListTable::on_keydown(std::uint32_t key) {
   ListSelection& s = m_selection;
@@ -23,13 +15,13 @@ void ListTable::on_keydown(std::uint32_t key) {
   const std::int32_t line = is_table() ? 1 : m_geometry.per_line;
   std::int32_t target = s.current_item;
   switch (key) {
-    case KEY_UP: target = std::max(1, s.current_item - line); break;
-    case KEY_DOWN: target = std::min(count, s.current_item + line); break;
-    case KEY_LEFT:
+    case win::VK_UP: target = std::max(1, s.current_item - line); break;
+    case win::VK_DOWN: target = std::min(count, s.current_item + line); break;
+    case win::VK_LEFT:
       if (is_table()) return;
       target = std::max(1, s.current_item - 1);
       break;
-    case KEY_RIGHT:
+    case win::VK_RIGHT:
       if (is_table()) return;
       target = std::min(count, s.current_item + 1);
       break;
