@@ -8,6 +8,7 @@
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/popup_menu.h"
 #include "toolkit/core/events.h"
+#include "toolkit/core/font_values.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/rounded_rect_path.h"
 #include "toolkit/core/window_table.h"
@@ -469,13 +470,7 @@ void DropDownList::build_list_window() {
                       .keep_vscroll = m_list_vscroll_shown,
                       .first_column_width = 0});
   const FontSpec font = m_list_font.face.empty() ? resolve_theme_font() : m_list_font;
-  table.set_font({.face = font.face,
-                  .colour = font.colour,
-                  .size = font.size,
-                  .style = font.style,
-                  .glow = font.glow,
-                  .glow_colour = font.glow_colour,
-                  .glow_radius = font.glow_radius});
+  table.set_font(font_values(font));
   table.set_colours({.hot_colour = m_highlight_colour,
                      .hot_alpha = m_highlight_alpha,
                      .selected_colour = m_highlight_colour,
