@@ -4,13 +4,13 @@
 
 namespace support {
 
-Value invoke_with_args(const Routine& routine, std::span<const Value> values, bool /*caller_cleans*/) {
+Value invoke_with_args(const Routine& routine, std::span<const Value> values) {
   if (!routine) return 0;
   return routine(values);
 }
 
-Value invoke_with_args(const Routine& routine, std::initializer_list<Value> values, bool caller_cleans) {
-  return invoke_with_args(routine, std::span<const Value>(values.begin(), values.size()), caller_cleans);
+Value invoke_with_args(const Routine& routine, std::initializer_list<Value> values) {
+  return invoke_with_args(routine, std::span<const Value>(values.begin(), values.size()));
 }
 
 Value invoke_code_pointer(const Routine& routine, Value a1, Value a2, Value a3, Value a4, Value a5) {

@@ -58,10 +58,9 @@ Routine make_routine(F fn) {
 }
 
 // Calls the routine with the values in order (the first value is its first argument) and answers
-// its result; no routine answers 0. The caller-cleans flag of the calling convention has no
-// meaning here and is accepted for the callers that pass it.
-Value invoke_with_args(const Routine& routine, std::span<const Value> values, bool caller_cleans = false);
-Value invoke_with_args(const Routine& routine, std::initializer_list<Value> values, bool caller_cleans = false);
+// its result; no routine answers 0.
+Value invoke_with_args(const Routine& routine, std::span<const Value> values);
+Value invoke_with_args(const Routine& routine, std::initializer_list<Value> values);
 
 // Calls the routine with exactly five values, 0 for each one not given.
 Value invoke_code_pointer(const Routine& routine, Value a1 = 0, Value a2 = 0, Value a3 = 0, Value a4 = 0,

@@ -33,7 +33,7 @@ void auto_hide_tick(toolkit::SkinWindow& window) {
   win::GetWindowRect(hwnd, &bounds);
   const std::optional<AutoHideMove> move =
       auto_hide_move(cursor, bounds, win::GetSystemMetrics(win::SM_CXSCREEN));
-  if (move) toolkit::set_bounds(window, move->x, move->y, std::nullopt, std::nullopt);
+  if (move) toolkit::set_bounds(window, {.left = move->x, .top = move->y});
 }
 
 }  // namespace app

@@ -109,7 +109,7 @@ void MainWindow::create_menu() {
 void MainWindow::popup_menu(std::int32_t y_offset) { menu.popup(std::nullopt, std::nullopt, true, y_offset); }
 
 void MainWindow::move_left_edge(std::int32_t left) {
-  toolkit::set_bounds(window, left, std::nullopt, std::nullopt, std::nullopt);
+  toolkit::set_bounds(window, {.left = left});
 }
 
 bool MainWindow::tray_icon_shown() { return tray_icon.is_shown() || add_tray_icon(); }

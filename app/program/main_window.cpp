@@ -171,7 +171,7 @@ void MainWindow::create_grid_stripes(std::int32_t width) {
 void MainWindow::fit_width(std::int32_t width) {
   window.set_width(width);
   const std::int32_t w = window.width();
-  title_strip.set_bounds(std::nullopt, std::nullopt, w);
+  title_strip.set_bounds({.width = w});
   caption_buttons.set_left(w - CAPTION_BAR_FROM_RIGHT);
   spectrum_controls[0].set_width(w - 2 * SPECTRUM_LEFT);
   spectrum_controls[1].set_width(spectrum_controls[0].width());
@@ -181,7 +181,7 @@ void MainWindow::place_grid_stripes(std::int32_t gap) {
   if (gap == 0) return;
   std::int32_t top = STRIPE_FIRST_TOP;
   for (toolkit::PictureBox& stripe : grid_stripes) {
-    stripe.set_bounds(std::nullopt, top, std::nullopt, gap);
+    stripe.set_bounds({.top = top, .height = gap});
     top += 2 * gap;
   }
   const std::int32_t width = window.width();

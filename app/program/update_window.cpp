@@ -137,22 +137,22 @@ void UpdateWindow::build() {
   version_line.create(hwnd, {.place = VERSION_PLACE, .caption = version, .horizontal_align = toolkit::LABEL_ALIGN_CENTRE});
   // A window still open from an earlier refusal says again what it is doing.
   headline.set_text(std::string(UPDATE_HEADLINE));
-  version_line.set_bounds(VERSION_PLACE.left, VERSION_PLACE.top, VERSION_PLACE.width, VERSION_PLACE.height);
+  version_line.set_bounds({VERSION_PLACE.left, VERSION_PLACE.top, VERSION_PLACE.width, VERSION_PLACE.height});
   version_line.set_text(version);
   create_close_button(close_button, hwnd, 362, 15);
   when_pressed(close_button, [this] { on_close(); });
   progress.create(hwnd, {.place = {.left = 0, .top = 235, .width = UPDATE_WIDTH, .height = 5},
-                         .minimum = 0,
-                         .maximum = 100,
-                         .position = UPDATE_PROGRESS_START,
                          .back_colour = PROGRESS_BACK_COLOUR,
                          .back_alpha = 255,
-                         .fill_colour = static_cast<std::int32_t>(m_constants.theme_color),
-                         .fill_alpha = 255,
-                         .border_colour = PROGRESS_BACK_COLOUR,
-                         .show_text = false,
-                         .shape = toolkit::ProgressShape::Rectangle,
-                         .glow = toolkit::GlowStyle::None});
+                         .bar = {.minimum = 0,
+                                 .maximum = 100,
+                                 .position = UPDATE_PROGRESS_START,
+                                 .fill_colour = static_cast<std::int32_t>(m_constants.theme_color),
+                                 .fill_alpha = 255,
+                                 .border_colour = PROGRESS_BACK_COLOUR,
+                                 .show_text = false,
+                                 .shape = toolkit::ProgressShape::Rectangle,
+                                 .glow = toolkit::GlowStyle::None}});
   progress.set_position(UPDATE_PROGRESS_START);
 }
 
@@ -176,7 +176,7 @@ void UpdateWindow::show_failure(UpdateResult result) {
   m_stage = Stage::Refused;
   if (window.hwnd() == 0) return;
   headline.set_text(std::string(UPDATE_FAILED_HEADLINE));
-  version_line.set_bounds(FAILURE_PLACE.left, FAILURE_PLACE.top, FAILURE_PLACE.width, FAILURE_PLACE.height);
+  version_line.set_bounds({FAILURE_PLACE.left, FAILURE_PLACE.top, FAILURE_PLACE.width, FAILURE_PLACE.height});
   version_line.set_text(std::string(update_failure_text(result)));
 }
 

@@ -32,7 +32,7 @@ TEST(InvokeWithArgs, PassesValuesInOrderToRoutinesOfAnyArity) {
   EXPECT_EQ(seen, (std::vector<Value>{4, 0, 0}));
   EXPECT_EQ(invoke_with_args(three, {1, 2, 3, 4, 5, 6}), 123);
 
-  invoke_with_args(five, {1, 2, 3, 4, 5}, true);
+  invoke_with_args(five, {1, 2, 3, 4, 5});
   EXPECT_EQ(seen, (std::vector<Value>{1, 2, 3, 4, 5}));
 }
 

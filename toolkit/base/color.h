@@ -16,4 +16,9 @@ constexpr std::uint32_t color_to_argb(std::uint32_t color, std::int32_t alpha = 
   return (a << 24) | (red << 16) | (green << 8) | blue;
 }
 
+// The same for a colour held as a signed value, as the controls' colour properties are.
+constexpr std::uint32_t argb(std::int32_t colour, std::int32_t alpha) {
+  return color_to_argb(static_cast<std::uint32_t>(colour), alpha);
+}
+
 }  // namespace toolkit

@@ -86,7 +86,6 @@ class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
   // A copy has the frames but no timer of its own until it plays.
   AnimatedImageBox(const AnimatedImageBox& other) = default;
   AnimatedImageBox& operator=(const AnimatedImageBox& other) = default;
-  ~AnimatedImageBox() override = default;
   void release_members() override;
 
   // Stores the drawing mode and the image and splits the frames, also on an object already

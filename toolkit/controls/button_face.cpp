@@ -5,6 +5,7 @@
 #include "platform/gdiplus/gdip_handles.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/base/color.h"
+#include "toolkit/controls/control_paint.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/rounded_rect_path.h"
@@ -23,10 +24,6 @@ constexpr std::int32_t NO_PRESS_TINT = 0xFFFFFF;
 constexpr double EPSILON = 0.0000001;
 
 bool greater(double a, double b) { return a - b > EPSILON; }
-
-gdip::ARGB argb(std::int32_t colour, std::int32_t alpha) {
-  return color_to_argb(static_cast<std::uint32_t>(colour), alpha);
-}
 
 // Fills and strokes of the face's paths, each through the canvas.
 class FacePainter {
@@ -58,6 +55,20 @@ class FacePainter {
     gdip::GdipCreatePen1(argb(colour, alpha), static_cast<float>(width), gdip::UnitWorld, &pen);
     const gdip::GdipPtr<gdip::GpPen> owned(pen);
     m_canvas.draw_path(pen, p);
+  }
+  // The body of a state of the Style look: its fill, its tint and its gradient from `from_y` to
+  // `to_y`.
+  void fill_body(gdip::GpPath* p, const ButtonStateStyle& n, double x, double from_y, double to_y) {
+    fill(p, n.fill_colour, n.fill_alpha);
+    fill(p, n.tint_colour, n.tint_alpha);
+    fill_gradient(p, x, from_y, to_y, argb(n.gradient_top_colour, n.gradient_top_alpha),
+                  argb(n.gradient_bottom_colour, n.gradient_bottom_alpha));
+  }
+  void stroke_border(gdip::GpPath* p, const ButtonStateStyle& n) {
+    stroke(p, n.border_colour, n.border_alpha, n.border_width);
+  }
+  void stroke_inner(gdip::GpPath* p, const ButtonStateStyle& n) {
+    stroke(p, n.inner_colour, n.inner_alpha, n.inner_width);
   }
 
  private:
@@ -97,24 +108,20 @@ gdip::StringAlignment alignment_of(std::int32_t align) {
 void draw_caption(Canvas& canvas, const ButtonFace& face, const std::string& font_face, std::int32_t style,
                   std::int32_t colour, const RectF& layout, gdip::GpStringFormat* format,
                   gdip::StringAlignment align, gdip::StringAlignment line_align) {
-  if (face.glow) {
-    GlowTextOptions o;
-    o.glow_radius = face.glow_radius;
-    o.face = font_face;
-    o.style = style;
-    o.size = static_cast<float>(face.font_size);
-    o.align = align;
-    o.line_align = line_align;
-    o.format = format;
-    draw_glow_text(canvas, face.text, layout, colour, face.glow_colour, o);
-    return;
-  }
-  gdip::GpFont* font = create_font(font_face, static_cast<float>(face.font_size), style);
-  const gdip::GdipPtr<gdip::GpFont> owned_font(font);
-  gdip::GpSolidFill* brush = nullptr;
-  gdip::GdipCreateSolidFill(argb(colour, CAPTION_ALPHA), &brush);
-  const gdip::GdipPtr<gdip::GpBrush> owned_brush(brush);
-  canvas.draw_string(face.text, font, brush, &layout, format);
+  draw_control_caption(canvas, face.text,
+                       {.face = font_face,
+                        .size = face.font_size,
+                        .style = style,
+                        .glow = face.glow,
+                        .glow_colour = face.glow_colour,
+                        .glow_radius = face.glow_radius},
+                       {.glow_rect = layout,
+                        .plain_rect = layout,
+                        .colour = colour,
+                        .alpha = CAPTION_ALPHA,
+                        .align = static_cast<std::int32_t>(align),
+                        .line_align = static_cast<std::int32_t>(line_align),
+                        .format = format});
 }
 
 enum class FaceState { Normal, Hover, Pressed, Disabled };
@@ -187,15 +194,12 @@ void draw_normal_layer(Canvas& canvas, FacePainter& p, const ButtonFace& f, cons
     }
     const ButtonStateStyle& n = s.normal;
     const auto body = p.rounded(x + 1, y + 1, w - 2, h - 2);
-    p.fill(body.get(), n.fill_colour, n.fill_alpha);
-    p.fill(body.get(), n.tint_colour, n.tint_alpha);
-    p.fill_gradient(body.get(), x, y - 1, y + h, argb(n.gradient_top_colour, n.gradient_top_alpha),
-                    argb(n.gradient_bottom_colour, n.gradient_bottom_alpha));
+    p.fill_body(body.get(), n, x, y - 1, y + h);
     const auto border = p.rounded(x, y, w - 1, h - 1);
-    p.stroke(border.get(), n.border_colour, n.border_alpha, n.border_width);
+    p.stroke_border(border.get(), n);
     if (f.hot) p.stroke(border.get(), f.accent_colour, 100, 1);
     const auto inner = p.rounded(x + 1, y + 1, w - 3, h - 3);
-    p.stroke(inner.get(), n.inner_colour, n.inner_alpha, n.inner_width);
+    p.stroke_inner(inner.get(), n);
     return;
   }
   if (!f.frame_always || !has_icon) return;
@@ -231,35 +235,13 @@ bool skin_or_no_layer(Canvas& canvas, const ButtonFace& f, bool has_icon, FaceSt
   return true;
 }
 
-void draw_pressed_layer(Canvas& canvas, FacePainter& p, const ButtonFace& f, const ButtonStyle& s,
-                        std::int32_t press_tint, bool has_icon) {
-  if (skin_or_no_layer(canvas, f, has_icon, FaceState::Pressed)) return;
-  const double x = f.x;
-  const double y = f.y;
-  const double w = f.width;
-  const double h = f.height;
-  const auto body = p.rounded(x, y, w - 1, h - 1);
-  const auto inner = p.rounded(x + 1, y + 1, w - 3, h - 3);
-  if (f.look == ButtonLook::Style) {
-    const ButtonStateStyle& n = s.pressed;
-    p.fill(body.get(), n.fill_colour, n.fill_alpha);
-    p.fill(body.get(), n.tint_colour, n.tint_alpha);
-    p.fill_gradient(body.get(), x, y, y + h, argb(n.gradient_top_colour, n.gradient_top_alpha),
-                    argb(n.gradient_bottom_colour, n.gradient_bottom_alpha));
-    p.stroke(body.get(), n.border_colour, n.border_alpha, n.border_width);
-    p.stroke(inner.get(), n.inner_colour, n.inner_alpha, n.inner_width);
-    if (press_tint != NO_PRESS_TINT) p.stroke(inner.get(), press_tint, 30, 1);
-    return;
-  }
-  p.fill(body.get(), 0xFFFFFF, 100);
-  p.fill_gradient(body.get(), x, y, y + h, argb(0x000000, 50), argb(0xFFFFFF, 0));
-  p.stroke(body.get(), 0x000000, 60, 1);
-  p.stroke(inner.get(), 0xFFFFFF, 100, 1);
-}
-
-void draw_hover_layer(Canvas& canvas, FacePainter& p, const ButtonFace& f, const ButtonStyle& s,
-                      std::int32_t press_tint, bool has_icon) {
-  if (skin_or_no_layer(canvas, f, has_icon, FaceState::Hover)) return;
+// The hover or the pressed layer. The pressed body fills the border; the hover body lies inside
+// the inner line, and the Style look adds an innermost line to it.
+void draw_state_layer(Canvas& canvas, FacePainter& p, const ButtonFace& f, const ButtonStyle& s,
+                      std::int32_t press_tint, bool has_icon, FaceState state) {
+  if (skin_or_no_layer(canvas, f, has_icon, state)) return;
+  const bool pressed = state == FaceState::Pressed;
+  const bool tinted = press_tint != NO_PRESS_TINT;
   const double x = f.x;
   const double y = f.y;
   const double w = f.width;
@@ -267,24 +249,30 @@ void draw_hover_layer(Canvas& canvas, FacePainter& p, const ButtonFace& f, const
   const auto border = p.rounded(x, y, w - 1, h - 1);
   const auto inner = p.rounded(x + 1, y + 1, w - 3, h - 3);
   if (f.look == ButtonLook::Style) {
-    const ButtonStateStyle& n = s.hover;
-    const auto body = p.rounded(x + 2, y + 2, w - 4, h - 4);
-    p.fill(body.get(), n.fill_colour, n.fill_alpha);
-    p.fill(body.get(), n.tint_colour, n.tint_alpha);
-    p.fill_gradient(body.get(), x, y, y + h - 1, argb(n.gradient_top_colour, n.gradient_top_alpha),
-                    argb(n.gradient_bottom_colour, n.gradient_bottom_alpha));
-    p.stroke(border.get(), n.border_colour, n.border_alpha, n.border_width);
-    if (press_tint != NO_PRESS_TINT) p.stroke(border.get(), n.border_colour, n.border_alpha, n.border_width);
-    p.stroke(inner.get(), n.inner_colour, n.inner_alpha, n.inner_width);
-    const auto innermost = p.rounded(x + 2, y + 2, w - 5, h - 5);
-    p.stroke(innermost.get(), n.inner_colour, n.inner_alpha, n.inner_width);
+    const ButtonStateStyle& n = pressed ? s.pressed : s.hover;
+    const auto hover_body = pressed ? nullptr : p.rounded(x + 2, y + 2, w - 4, h - 4);
+    p.fill_body(pressed ? border.get() : hover_body.get(), n, x, y, pressed ? y + h : y + h - 1);
+    p.stroke_border(border.get(), n);
+    if (!pressed && tinted) p.stroke_border(border.get(), n);
+    p.stroke_inner(inner.get(), n);
+    if (pressed) {
+      if (tinted) p.stroke(inner.get(), press_tint, 30, 1);
+    } else {
+      const auto innermost = p.rounded(x + 2, y + 2, w - 5, h - 5);
+      p.stroke_inner(innermost.get(), n);
+    }
     return;
   }
-  const auto body = p.rounded(x + 1, y + 1, w - 2, h - 2);
-  p.fill(body.get(), 0xFFFFFF, 100);
-  p.fill_gradient(body.get(), x, y, y + h, argb(f.accent_colour, 30), argb(f.accent_colour, 60));
-  p.stroke(border.get(), 0x000000, 80, 1);
-  p.stroke(inner.get(), 0xFFFFFF, 120, 1);
+  const auto hover_body = pressed ? nullptr : p.rounded(x + 1, y + 1, w - 2, h - 2);
+  gdip::GpPath* body = pressed ? border.get() : hover_body.get();
+  p.fill(body, 0xFFFFFF, 100);
+  if (pressed) {
+    p.fill_gradient(body, x, y, y + h, argb(0x000000, 50), argb(0xFFFFFF, 0));
+  } else {
+    p.fill_gradient(body, x, y, y + h, argb(f.accent_colour, 30), argb(f.accent_colour, 60));
+  }
+  p.stroke(border.get(), 0x000000, pressed ? 60 : 80, 1);
+  p.stroke(inner.get(), 0xFFFFFF, pressed ? 100 : 120, 1);
 }
 
 // The caption alone, in the face's rectangle.
@@ -418,9 +406,9 @@ void draw_button_face(Canvas& canvas, const ButtonFace& f) {
     FacePainter painter(canvas, static_cast<float>(style.corner_radius));
     draw_normal_layer(canvas, painter, f, style, has_icon);
     if ((f.pressed && !f.disabled) || (f.hot && f.hot_pressed)) {
-      draw_pressed_layer(canvas, painter, f, style, press_tint, has_icon);
+      draw_state_layer(canvas, painter, f, style, press_tint, has_icon, FaceState::Pressed);
     } else if ((f.hover || f.hot) && !f.disabled) {
-      draw_hover_layer(canvas, painter, f, style, press_tint, has_icon);
+      draw_state_layer(canvas, painter, f, style, press_tint, has_icon, FaceState::Hover);
     }
     if (has_icon) {
       draw_icon_and_caption(canvas, f, font_face);

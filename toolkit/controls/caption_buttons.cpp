@@ -138,7 +138,7 @@ std::int32_t ToolBarCaptionBar::width(SkinWindow& window) {
 }
 
 void ToolBarCaptionBar::set_position(SkinWindow& window, std::int32_t left, std::int32_t top) {
-  if (ToolBar* bar = caption_tool_bar(window)) bar->set_bounds(left, top);
+  if (ToolBar* bar = caption_tool_bar(window)) bar->set_bounds({.left = left, .top = top});
 }
 
 std::string ToolBarCaptionBar::button_tip(SkinWindow& window, std::int32_t button) {

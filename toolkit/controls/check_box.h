@@ -83,7 +83,6 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
   CheckBox() = default;
   CheckBox(const CheckBox& other) = default;
   CheckBox& operator=(const CheckBox& other) = default;
-  ~CheckBox() override = default;
 
   // Each answers the control index: the existing one when already created, 0 when the host is not
   // a managed window.

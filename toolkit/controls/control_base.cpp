@@ -125,9 +125,12 @@ std::int32_t ControlBase::create_control(win::HWND host, const CreateOptions& o)
   m_back_colour = o.back_colour;
   m_second_colour = o.second_colour;
 
-  const win::RECT rect{at.x, at.y, at.x + width, at.y + height};
-  const std::int32_t index =
-      attach_to_window(host, o.type, rect, parent, o.focusable, clip_inset(), clip_corner());
+  const std::int32_t index = attach_to_window(host, {.control_type = o.type,
+                                                     .bounds = {at.x, at.y, at.x + width, at.y + height},
+                                                     .parent_index = parent,
+                                                     .focusable = o.focusable ? 1 : 0,
+                                                     .clip_inset = clip_inset(),
+                                                     .clip_corner = clip_corner()});
   if (index == 0) return 0;
   window = window_record_of(host);
   ControlRecord& record = *window->control(index);
@@ -149,29 +152,24 @@ std::int32_t ControlBase::create_control(win::HWND host, const CreateOptions& o)
   return index;
 }
 
-std::int32_t ControlBase::attach_to_window(win::HWND host, std::int32_t type, const win::RECT& rect,
-                                           std::int32_t parent, bool focusable, std::int32_t border_width,
-                                           std::int32_t corner_radius) {
+std::int32_t ControlBase::attach_to_window(win::HWND host, const ControlPlacement& placement) {
   const std::int32_t window_index = window_index_of(host);
   WindowRecord* window = window_record_of(host);
   if (window_index <= 0 || window == nullptr) return 0;
-  const std::int32_t index = window->attach_control(*this, host, window_index,
-                                                    {.control_type = type,
-                                                     .bounds = rect,
-                                                     .parent_index = parent,
-                                                     .focusable = focusable ? 1 : 0,
-                                                     .clip_inset = border_width,
-                                                     .clip_corner = corner_radius});
+  const std::int32_t index = window->attach_control(*this, host, window_index, placement);
   if (index == 0) return 0;
-  window = window_record_of(host);
-  const ControlRecord* parent_record = window != nullptr ? window->control(parent) : nullptr;
-  if (parent > 0 && parent_record != nullptr && parent_record->control_type == CT_CONTAINER) {
-    win::RECT& local = move_rect_buffer();
-    local = get_local_bounds();
-    send_control_message(parent, host, MSG_CHILD_ADDED, static_cast<win::WPARAM>(index),
-                         reinterpret_cast<win::LPARAM>(&local));
-  }
+  win::RECT& local = move_rect_buffer();
+  local = get_local_bounds();
+  notify_container_parent(host, placement.parent_index, index, MSG_CHILD_ADDED, reinterpret_cast<win::LPARAM>(&local));
   return index;
+}
+
+void ControlBase::notify_container_parent(win::HWND host, std::int32_t parent, std::int32_t index, win::UINT message,
+                                          win::LPARAM lparam) {
+  const WindowRecord* window = window_record_of(host);
+  const ControlRecord* parent_record = window != nullptr && parent > 0 ? window->control(parent) : nullptr;
+  if (parent_record == nullptr || parent_record->control_type != CT_CONTAINER) return;
+  send_control_message(parent, host, message, static_cast<win::WPARAM>(index), lparam);
 }
 
 MethodThunk ControlBase::filter_thunk() {

@@ -43,6 +43,7 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/base/bounds_change.h"
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/placement.h"
 #include "toolkit/core/input_events.h"
@@ -56,6 +57,7 @@ namespace toolkit {
 
 class Canvas;
 class ControlLock;
+struct ControlPlacement;
 
 // How a paint finds the control's kept layer: cleared to transparent, or as the last paint left it
 // because the new one sets every pixel itself.
@@ -211,8 +213,7 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   std::optional<std::int32_t> creation_answer(win::HWND host) const;
   std::optional<std::int32_t> begin_create(win::HWND host);
   // Adds the record and the callbacks for a control of the given placement; answers the index or 0.
-  std::int32_t attach_to_window(win::HWND host, std::int32_t type, const win::RECT& rect, std::int32_t parent,
-                                bool focusable, std::int32_t border_width, std::int32_t corner_radius);
+  std::int32_t attach_to_window(win::HWND host, const ControlPlacement& placement);
   // handle_message for class window procedures that want the common handling of a message.
   win::LRESULT call_handle_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
   // The control's filter callback; empty when the host window is not managed.
@@ -244,19 +245,14 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   std::int32_t set_width(std::int32_t value, bool redraw);
   std::int32_t set_height(std::int32_t value) override;
   std::int32_t set_height(std::int32_t value, bool redraw);
-  // Several bounds at once (unset = current); the change is announced to a container parent.
-  void set_bounds(std::optional<std::int32_t> left = std::nullopt, std::optional<std::int32_t> top = std::nullopt,
-                  std::optional<std::int32_t> width = std::nullopt, std::optional<std::int32_t> height = std::nullopt,
-                  std::optional<bool> redraw_window = std::nullopt, std::optional<bool> repaint = std::nullopt);
+  // Several bounds at once; the change is announced to a container parent. A window redraw also
+  // repaints the layer.
+  void set_bounds(const BoundsChange& bounds, bool redraw_window = false, bool repaint = false);
   // The geometry step of WM_MOVE: record rectangle, object geometry, WM_SIZE when the size
-  // changed, children placed again, repaint and window redraw as asked (both default true).
-  void apply_bounds(std::optional<std::int32_t> left = std::nullopt, std::optional<std::int32_t> top = std::nullopt,
-                    std::optional<std::int32_t> width = std::nullopt, std::optional<std::int32_t> height = std::nullopt,
-                    std::optional<bool> redraw_window = std::nullopt, std::optional<bool> repaint = std::nullopt);
+  // changed, children placed again, repaint and window redraw as asked.
+  void apply_bounds(const BoundsChange& bounds = {}, bool redraw_window = true, bool repaint = true);
   // Moves and resizes without repainting the layer; children follow through MSG_MOVE_RESIZE.
-  void move_resize(std::optional<std::int32_t> left = std::nullopt, std::optional<std::int32_t> top = std::nullopt,
-                   std::optional<std::int32_t> width = std::nullopt, std::optional<std::int32_t> height = std::nullopt,
-                   std::optional<bool> redraw_window = std::nullopt, std::optional<bool> move_children = std::nullopt);
+  void move_resize(const BoundsChange& bounds, bool redraw_window = false, bool move_children = true);
   // Window coordinates to coordinates inside the control.
   std::int32_t to_local_x(std::int32_t window_x) const;
   std::int32_t to_local_y(std::int32_t window_y) const;
@@ -582,8 +578,11 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   void redraw_host();
   // Steps shared by apply_bounds and move_resize: the new rectangle from the parent's origin into
   // the record and the object, and WM_SIZE when the size changed (answered).
-  bool place(std::optional<std::int32_t> left, std::optional<std::int32_t> top, std::optional<std::int32_t> width,
-             std::optional<std::int32_t> height);
+  bool place(const BoundsChange& bounds);
+  // Sends `message` (wparam the control's index) to the parent when the parent is a container
+  // control; nothing otherwise.
+  void notify_container_parent(win::HWND host, std::int32_t parent, std::int32_t index, win::UINT message,
+                               win::LPARAM lparam);
   // A handler of a private message the base answers.
   using PrivateHandler = win::LRESULT (*)(ControlBase&, const ControlMessage&);
   // The base's handler of a private message; null for a message it does not answer.

@@ -76,10 +76,7 @@ void ControlBase::destroy() {
   if (record != nullptr && record->control_object == id()) {
     delete_dc(record->layer_dc);
     record->layer_dc = 0;
-    const ControlRecord* parent_record = window->control(parent);
-    if (parent > 0 && parent_record != nullptr && parent_record->control_type == CT_CONTAINER) {
-      send_control_message(parent, host, MSG_CHILD_REMOVED, static_cast<win::WPARAM>(index), 0);
-    }
+    notify_container_parent(host, parent, index, MSG_CHILD_REMOVED, 0);
     window = window_record_of(host);
     record = window->control(index);
     record->is_free = true;

@@ -77,30 +77,25 @@ void ControlBase::redraw_host() {
   win::SendMessageA(host, win::WM_PAINT, 0, PAINT_PRESENT_ONLY);
 }
 
-void ControlBase::set_bounds(std::optional<std::int32_t> l, std::optional<std::int32_t> t,
-                             std::optional<std::int32_t> w, std::optional<std::int32_t> h,
-                             std::optional<bool> redraw_window, std::optional<bool> repaint) {
-  const std::int32_t new_left = l.value_or(left());
-  const std::int32_t new_top = t.value_or(top());
-  const std::int32_t new_width = w.value_or(width());
-  const std::int32_t new_height = h.value_or(height());
-  const bool window_redraw = redraw_window.value_or(false);
-  const bool layer_repaint = repaint.value_or(false) || window_redraw;
-  apply_bounds(new_left, new_top, new_width, new_height, window_redraw, layer_repaint);
+void ControlBase::set_bounds(const BoundsChange& bounds, bool redraw_window, bool repaint) {
+  const std::int32_t new_left = bounds.left.value_or(left());
+  const std::int32_t new_top = bounds.top.value_or(top());
+  const std::int32_t new_width = bounds.width.value_or(width());
+  const std::int32_t new_height = bounds.height.value_or(height());
+  apply_bounds({new_left, new_top, new_width, new_height}, redraw_window, repaint || redraw_window);
   // Mode 3 only tells a container parent; the control is not moved again.
   win::RECT& rect = move_rect_buffer();
   rect = {new_left, new_top, new_left + new_width, new_top + new_height};
   send_control_message(get_index(), get_host_window(), win::WM_MOVE, 3, reinterpret_cast<win::LPARAM>(&rect));
 }
 
-bool ControlBase::place(std::optional<std::int32_t> l, std::optional<std::int32_t> t, std::optional<std::int32_t> w,
-                        std::optional<std::int32_t> h) {
+bool ControlBase::place(const BoundsChange& bounds) {
   const std::int32_t old_width = width();
   const std::int32_t old_height = height();
-  const std::int32_t new_left = l.value_or(left());
-  const std::int32_t new_top = t.value_or(top());
-  const std::int32_t new_width = w.value_or(old_width);
-  const std::int32_t new_height = h.value_or(old_height);
+  const std::int32_t new_left = bounds.left.value_or(left());
+  const std::int32_t new_top = bounds.top.value_or(top());
+  const std::int32_t new_width = bounds.width.value_or(old_width);
+  const std::int32_t new_height = bounds.height.value_or(old_height);
   const win::POINT at = parent_origin(get_host_window(), get_parent_index(), new_left, new_top);
   set_geometry(
       {.x = at.x, .y = at.y, .left = new_left, .top = new_top, .width = new_width, .height = new_height});
@@ -111,13 +106,9 @@ bool ControlBase::place(std::optional<std::int32_t> l, std::optional<std::int32_
   return resized;
 }
 
-void ControlBase::apply_bounds(std::optional<std::int32_t> l, std::optional<std::int32_t> t,
-                               std::optional<std::int32_t> w, std::optional<std::int32_t> h,
-                               std::optional<bool> redraw_window, std::optional<bool> repaint) {
+void ControlBase::apply_bounds(const BoundsChange& bounds, bool redraw_window, bool repaint) {
   if (get_index() == 0 || control_record() == nullptr) return;
-  const bool window_redraw = redraw_window.value_or(true);
-  const bool layer_repaint = repaint.value_or(true) || window_redraw;
-  place(l, t, w, h);
+  place(bounds);
   // Each child is placed again from its own position relative to this control's new origin.
   const win::HWND host = get_host_window();
   const std::vector<std::int32_t> kids = children();
@@ -131,22 +122,20 @@ void ControlBase::apply_bounds(std::optional<std::int32_t> l, std::optional<std:
     send_control_message(child, host, win::WM_MOVE, 0, rect);
   }
   if (is_visible() == 0) return;
-  if (layer_repaint) paint(PAINT_QUIET);
-  if (window_redraw) redraw_host();
+  if (repaint || redraw_window) paint(PAINT_QUIET);
+  if (redraw_window) redraw_host();
 }
 
-void ControlBase::move_resize(std::optional<std::int32_t> l, std::optional<std::int32_t> t,
-                              std::optional<std::int32_t> w, std::optional<std::int32_t> h,
-                              std::optional<bool> redraw_window, std::optional<bool> move_children) {
+void ControlBase::move_resize(const BoundsChange& bounds, bool redraw_window, bool move_children) {
   ControlRecord* record = control_record();
   if (get_index() == 0 || record == nullptr) return;
-  place(l, t, w, h);
+  place(bounds);
   const win::HWND host = get_host_window();
-  if (move_children.value_or(true)) {
+  if (move_children) {
     const std::vector<std::int32_t> kids = control_record()->children;
     for (std::int32_t child : kids) send_control_message(child, host, MSG_MOVE_RESIZE, 0, 1);
   }
-  if (redraw_window.value_or(false)) send_window_message(host, MSG_REFRESH_STATE, 0, 0);
+  if (redraw_window) send_window_message(host, MSG_REFRESH_STATE, 0, 0);
 }
 
 std::int32_t ControlBase::to_local_x(std::int32_t window_x) const { return window_x - get_x(); }

@@ -177,7 +177,7 @@ bool ControlBase::is_on_control(const MouseEvent& event) {
 
 void ControlBase::fire_click_routine() {
   if (const support::Routine click = get_event_handler(EVENT_CLICK)) {
-    support::invoke_with_args(click, {static_cast<support::Value>(get_host_window()), get_index()}, true);
+    support::invoke_with_args(click, {static_cast<support::Value>(get_host_window()), get_index()});
   }
 }
 

@@ -97,18 +97,14 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
       return 1;
     case win::WM_MOVE:
       if (wparam == 3) {
-        const std::int32_t parent = get_parent_index();
-        WindowRecord* owner = window_record_of(window);
-        const ControlRecord* parent_record = owner != nullptr ? owner->control(parent) : nullptr;
-        if (parent > 0 && parent_record != nullptr && parent_record->control_type == CT_CONTAINER) {
-          send_control_message(parent, host, MSG_CHILD_ADDED, static_cast<win::WPARAM>(index), lparam);
-        }
+        notify_container_parent(host, get_parent_index(), index, MSG_CHILD_ADDED, lparam);
         return 1;
       }
       if (std::optional<win::RECT> r = rect_from_message(lparam)) {
-        apply_bounds(r->left, r->top, r->right - r->left, r->bottom - r->top, wparam == 2, wparam != 0 && wparam != 4);
+        apply_bounds({r->left, r->top, r->right - r->left, r->bottom - r->top}, wparam == 2,
+                     wparam != 0 && wparam != 4);
       } else {
-        apply_bounds(std::nullopt, std::nullopt, std::nullopt, std::nullopt, wparam == 2, wparam != 0 && wparam != 4);
+        apply_bounds({}, wparam == 2, wparam != 0 && wparam != 4);
       }
       return 1;
     case win::WM_SIZE:
@@ -206,32 +202,32 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
       {MSG_GET_TOP, [](ControlBase& c, const M&) -> win::LRESULT { return c.top(); }},
       {MSG_SET_SIZE,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.set_bounds(std::nullopt, std::nullopt, m.w(), m.l());
+         c.set_bounds({.width = m.w(), .height = m.l()});
          return 1;
        }},
       {MSG_SET_POSITION,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.set_bounds(m.w(), m.l(), std::nullopt, std::nullopt, true);
+         c.set_bounds({.left = m.w(), .top = m.l()}, true);
          return 1;
        }},
       {MSG_SET_TOP_HEIGHT,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.set_bounds(std::nullopt, m.w(), std::nullopt, m.l());
+         c.set_bounds({.top = m.w(), .height = m.l()});
          return 1;
        }},
       {MSG_SET_LEFT_WIDTH,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.set_bounds(m.w(), std::nullopt, m.l(), std::nullopt);
+         c.set_bounds({.left = m.w(), .width = m.l()});
          return 1;
        }},
       {MSG_SET_BOUNDS_HEIGHT,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.set_bounds(std::nullopt, std::nullopt, std::nullopt, m.w());
+         c.set_bounds({.height = m.w()});
          return 1;
        }},
       {MSG_SET_BOUNDS_WIDTH,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.set_bounds(std::nullopt, std::nullopt, m.w(), std::nullopt);
+         c.set_bounds({.width = m.w()});
          return 1;
        }},
       {MSG_MOVE_LEFT,
@@ -247,27 +243,27 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
        }},
       {MSG_SET_LEFT,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.move_resize(m.w(), std::nullopt, std::nullopt, std::nullopt, m.lparam != 0);
+         c.move_resize({.left = m.w()}, m.lparam != 0);
          return 1;
        }},
       {MSG_SET_TOP,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.move_resize(std::nullopt, m.w(), std::nullopt, std::nullopt, m.lparam != 0);
+         c.move_resize({.top = m.w()}, m.lparam != 0);
          return 1;
        }},
       {MSG_SET_WIDTH,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.move_resize(std::nullopt, std::nullopt, m.w(), std::nullopt, m.lparam != 0);
+         c.move_resize({.width = m.w()}, m.lparam != 0);
          return 1;
        }},
       {MSG_SET_HEIGHT,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.move_resize(std::nullopt, std::nullopt, std::nullopt, m.w(), m.lparam != 0);
+         c.move_resize({.height = m.w()}, m.lparam != 0);
          return 1;
        }},
       {MSG_MOVE_RESIZE,
        [](ControlBase& c, const M& m) -> win::LRESULT {
-         c.move_resize(std::nullopt, std::nullopt, std::nullopt, std::nullopt, m.wparam != 0, m.lparam != 0);
+         c.move_resize({}, m.wparam != 0, m.lparam != 0);
          return 1;
        }},
 

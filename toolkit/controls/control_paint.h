@@ -8,7 +8,8 @@
 // labels cleared.
 //
 // The object owns the capture DC and the canvas; the layer belongs to the control's record. Used
-// on the user-interface thread within one paint operation.
+// on the user-interface thread within one paint operation. A paint begun and not ended is dropped
+// when the object ends: the canvas and the capture DC go, nothing is shown.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,6 @@ class ControlPaint {
   explicit ControlPaint(ControlBase& control) : m_control(control) {}
   ControlPaint(const ControlPaint&) = delete;
   ControlPaint& operator=(const ControlPaint&) = delete;
-  // A paint begun and not ended is dropped: the canvas and the capture DC go, nothing is shown.
-  ~ControlPaint() = default;
 
   // False when there is nothing to draw on: the control is hidden (its layer removed) or not on a
   // managed window. A paint that sets every pixel of the layer says so with LayerStart::Covered;

@@ -4,6 +4,7 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/graphics/canvas.h"
@@ -34,20 +35,7 @@ bool has_glow(GlowStyle style) { return glow_picture(style) != nullptr; }
 
 std::int32_t GlowProgressBar::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_minimum = o.minimum;
-  m_maximum = o.maximum;
-  m_position = o.position;
-  m_fill_colour = o.fill_colour;
-  m_fill_alpha = o.fill_alpha;
-  m_border_colour = o.border_colour;
-  m_show_text = o.show_text;
-  m_shape = o.shape;
-  m_glow_style = o.glow;
-  m_text_format = o.text_format;
-  m_gradient_start = o.gradient_start;
-  m_gradient_end = o.gradient_end;
-  m_strong_style = o.strong_style;
-  m_outline = o.outline;
+  m_bar = o.bar;
   const std::int32_t index = create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                                    .back_colour = o.back_colour,
                                                    .second_colour = o.back_alpha,
@@ -56,7 +44,7 @@ std::int32_t GlowProgressBar::create(win::HWND host, const CreateOptions& o) {
   m_glow_image.dispose();
   m_glow_width = 0;
   m_glow_height = 0;
-  if (const Bytes* picture = glow_picture(m_glow_style)) {
+  if (const Bytes* picture = glow_picture(m_bar.glow)) {
     m_glow_image.load_from_stream(*picture);
     const ImageSize size = image_size_of(m_glow_image.handle());
     m_glow_width = static_cast<std::int32_t>(size.width);
@@ -68,31 +56,31 @@ std::int32_t GlowProgressBar::create(win::HWND host, const CreateOptions& o) {
 }
 
 GlowStyle GlowProgressBar::set_style(const Style& s) {
-  if (s.fill_colour) m_fill_colour = *s.fill_colour;
-  if (s.fill_alpha) m_fill_alpha = *s.fill_alpha;
-  if (s.border_colour) m_border_colour = *s.border_colour;
-  if (s.show_text) m_show_text = *s.show_text;
-  if (s.shape) m_shape = *s.shape;
-  if (s.glow) m_glow_style = *s.glow;
-  return m_glow_style;
+  store_given(m_bar.fill_colour, s.fill_colour);
+  store_given(m_bar.fill_alpha, s.fill_alpha);
+  store_given(m_bar.border_colour, s.border_colour);
+  store_given(m_bar.show_text, s.show_text);
+  store_given(m_bar.shape, s.shape);
+  store_given(m_bar.glow, s.glow);
+  return m_bar.glow;
 }
 
 std::int32_t GlowProgressBar::set_position(std::int32_t position) {
-  if (position == m_position) return m_position;
-  m_position = position;
+  if (position == m_bar.position) return m_bar.position;
+  m_bar.position = position;
   paint(PAINT_FULL);
   if (m_change_event) {
     support::invoke_with_args(m_change_event,
-                              {static_cast<support::Value>(get_host_window()), get_index(), m_position}, true);
+                              {static_cast<support::Value>(get_host_window()), get_index(), m_bar.position});
   }
-  return m_position;
+  return m_bar.position;
 }
 
 std::int32_t GlowProgressBar::set_maximum(std::int32_t maximum) {
-  m_maximum = maximum;
-  if (m_maximum < m_position) m_position = m_maximum;
+  m_bar.maximum = maximum;
+  if (m_bar.maximum < m_bar.position) m_bar.position = m_bar.maximum;
   paint(PAINT_FULL);
-  return m_maximum;
+  return m_bar.maximum;
 }
 
 void GlowProgressBar::when_position_changed(std::function<void(std::int32_t)> callback) {
@@ -102,16 +90,16 @@ void GlowProgressBar::when_position_changed(std::function<void(std::int32_t)> ca
 
 void GlowProgressBar::reset() {
   stop_glow();
-  m_maximum = 0;
-  m_minimum = 0;
-  m_fill_colour = 0;
-  m_fill_alpha = 0;
-  m_show_text = false;
-  m_shape = ProgressShape::RoundedWithBackground;
-  m_position = 0;
+  m_bar.maximum = 0;
+  m_bar.minimum = 0;
+  m_bar.fill_colour = 0;
+  m_bar.fill_alpha = 0;
+  m_bar.show_text = false;
+  m_bar.shape = ProgressShape::RoundedWithBackground;
+  m_bar.position = 0;
   m_change_event = {};
-  m_border_colour = 0;
-  m_glow_style = GlowStyle::None;
+  m_bar.border_colour = 0;
+  m_bar.glow = GlowStyle::None;
   m_glow_x = 0;
   m_glow_width = 0;
   m_glow_height = 0;
@@ -122,7 +110,7 @@ void GlowProgressBar::reset() {
 // --- The glow's timers ----------------------------------------------------------------------------
 
 void GlowProgressBar::start_period() {
-  if (!has_glow(m_glow_style)) return;
+  if (!has_glow(m_bar.glow)) return;
   stop_timer(m_period_timer);
   m_period_timer = start_timer(GLOW_PERIOD_MS);
 }
@@ -167,34 +155,34 @@ std::optional<win::LRESULT> GlowProgressBar::on_message(win::HWND, win::UINT mes
 ProgressBarLook GlowProgressBar::look(const FontSpec& font) {
   return {.width = width(),
           .height = height(),
-          .minimum = m_minimum,
-          .maximum = m_maximum,
-          .position = m_position,
-          .show_text = m_show_text,
+          .minimum = m_bar.minimum,
+          .maximum = m_bar.maximum,
+          .position = m_bar.position,
+          .show_text = m_bar.show_text,
           .background_colour = back_colour(),
           .background_alpha = second_colour(),
-          .fill_colour = m_fill_colour,
-          .fill_alpha = m_fill_alpha,
+          .fill_colour = m_bar.fill_colour,
+          .fill_alpha = m_bar.fill_alpha,
           .text_colour = font.colour,
-          .shape = static_cast<std::int32_t>(m_shape),
-          .border_colour = m_border_colour,
+          .shape = static_cast<std::int32_t>(m_bar.shape),
+          .border_colour = m_bar.border_colour,
           .font_face = font.face,
           .font_size = font.size,
           .glow = font.glow,
           .glow_colour = font.glow_colour,
           .glow_radius = font.glow_radius,
-          .text_format = m_text_format,
-          .gradient_start = m_gradient_start,
-          .gradient_end = m_gradient_end.value_or(0),
-          .gradient = m_gradient_end.has_value(),
-          .solid_style = m_strong_style,
-          .frame = m_outline};
+          .text_format = m_bar.text_format,
+          .gradient_start = m_bar.gradient_start,
+          .gradient_end = m_bar.gradient_end.value_or(0),
+          .gradient = m_bar.gradient_end.has_value(),
+          .solid_style = m_bar.strong_style,
+          .frame = m_bar.outline};
 }
 
 void GlowProgressBar::draw_glow(Canvas& canvas) {
   if (m_glow_image.handle() == nullptr) return;
   gdip::GpGraphics* g = canvas.graphics();
-  const std::int32_t filled = progress_filled_width(m_maximum, m_position, width());
+  const std::int32_t filled = progress_filled_width(m_bar.maximum, m_bar.position, width());
   gdip::GdipSetClipRectI(g, 0, 0, filled, height(), gdip::CombineModeReplace);
   canvas.draw_image_scaled(m_glow_image.handle(), static_cast<float>(m_glow_x), 0,
                            static_cast<float>(m_glow_width), static_cast<float>(height()));

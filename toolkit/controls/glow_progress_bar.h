@@ -48,14 +48,11 @@ inline constexpr const char* PROGRESS_DEFAULT_TEXT_FORMAT = "$%";
 
 class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
  public:
-  struct CreateOptions {
-    static constexpr DefaultSize DEFAULT_SIZE{150, 16};
-    Placement place;
+  // The bar's own values: given at creation and kept as they are given.
+  struct Bar {
     std::int32_t minimum = 0;
     std::int32_t maximum = 100;
     std::int32_t position = 0;
-    std::int32_t back_colour = PROGRESS_DEFAULT_BACK_COLOUR;
-    std::int32_t back_alpha = PROGRESS_DEFAULT_BACK_ALPHA;
     std::int32_t fill_colour = PROGRESS_DEFAULT_FILL_COLOUR;
     std::int32_t fill_alpha = PROGRESS_DEFAULT_FILL_ALPHA;
     std::int32_t border_colour = 0;
@@ -72,6 +69,13 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
     // Positive: the outline stroked again over the fill.
     std::int32_t outline = 0;
   };
+  struct CreateOptions {
+    static constexpr DefaultSize DEFAULT_SIZE{150, 16};
+    Placement place;
+    std::int32_t back_colour = PROGRESS_DEFAULT_BACK_COLOUR;
+    std::int32_t back_alpha = PROGRESS_DEFAULT_BACK_ALPHA;
+    Bar bar;
+  };
   // What set_style changes; unset values stay.
   struct Style {
     std::optional<std::int32_t> fill_colour;
@@ -85,7 +89,6 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   GlowProgressBar() = default;
   GlowProgressBar(const GlowProgressBar& other) = default;
   GlowProgressBar& operator=(const GlowProgressBar& other) = default;
-  ~GlowProgressBar() override = default;
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window.
@@ -94,17 +97,17 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   // Stores the values given; no repaint, no image and no timer change. Answers the glow style.
   GlowStyle set_style(const Style& style);
 
-  std::int32_t position() const { return m_position; }
+  std::int32_t position() const { return m_bar.position; }
   // A new position is stored, shown, and then reported to the change routine; the same position
   // does neither. Answers the position.
   std::int32_t set_position(std::int32_t position);
-  std::int32_t maximum() const { return m_maximum; }
-  std::int32_t minimum() const { return m_minimum; }
+  std::int32_t maximum() const { return m_bar.maximum; }
+  std::int32_t minimum() const { return m_bar.minimum; }
   // Stores the maximum, pulls a position above it down to it (not reported) and repaints; answers
   // the maximum.
   std::int32_t set_maximum(std::int32_t maximum);
-  const std::string& text_format() const { return m_text_format; }
-  void set_text_format(const std::string& format) { m_text_format = format; }
+  const std::string& text_format() const { return m_bar.text_format; }
+  void set_text_format(const std::string& format) { m_bar.text_format = format; }
 
   // The change routine, called with (host window, control index, position); empty removes it.
   void set_change_event(const support::Routine& routine) { m_change_event = routine; }
@@ -112,7 +115,7 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   void when_position_changed(std::function<void(std::int32_t position)> callback);
 
   // The glow's state, as the next paint draws it.
-  GlowStyle glow_style() const { return m_glow_style; }
+  GlowStyle glow_style() const { return m_bar.glow; }
   std::int32_t glow_x() const { return m_glow_x; }
   std::int32_t glow_width() const { return m_glow_width; }
   bool sweeping() const { return m_sweep_timer != 0; }
@@ -138,27 +141,14 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   // Both timers stopped and the image back at the start.
   void stop_glow();
 
-  std::int32_t m_maximum = 100;
-  std::int32_t m_minimum = 0;
-  std::int32_t m_fill_colour = PROGRESS_DEFAULT_FILL_COLOUR;
-  std::int32_t m_fill_alpha = PROGRESS_DEFAULT_FILL_ALPHA;
-  bool m_show_text = false;
-  ProgressShape m_shape = ProgressShape::RoundedWithBackground;
-  std::int32_t m_position = 0;
+  Bar m_bar;
   support::Routine m_change_event;
-  std::int32_t m_border_colour = 0;
-  GlowStyle m_glow_style = GlowStyle::None;
   Fresh<win::UINT_PTR> m_period_timer;
   Fresh<win::UINT_PTR> m_sweep_timer;
   std::int32_t m_glow_x = 0;
   std::int32_t m_glow_width = 0;
   std::int32_t m_glow_height = 0;
   GdipImage m_glow_image;
-  std::string m_text_format = PROGRESS_DEFAULT_TEXT_FORMAT;
-  std::int32_t m_gradient_start = 0;
-  std::optional<std::int32_t> m_gradient_end;
-  std::int32_t m_strong_style = 0;
-  std::int32_t m_outline = 0;
   // Set while a paint runs: a paint asked for from within it is dropped.
   Fresh<bool> m_painting;
 };

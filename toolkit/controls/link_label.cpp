@@ -118,7 +118,7 @@ void LinkLabel::on_click() {
   if (m_clicks_ignored) return;
   if (m_click_handler) {
     const support::Value answer = support::invoke_with_args(
-        m_click_handler, {static_cast<support::Value>(get_host_window()), get_index()}, true);
+        m_click_handler, {static_cast<support::Value>(get_host_window()), get_index()});
     if (answer != 1) return;
   }
   open_url();

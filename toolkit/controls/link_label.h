@@ -50,7 +50,6 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   LinkLabel() = default;
   LinkLabel(const LinkLabel& other) = default;
   LinkLabel& operator=(const LinkLabel& other) = default;
-  ~LinkLabel() override = default;
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window (then nothing changes).

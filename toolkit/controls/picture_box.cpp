@@ -386,8 +386,7 @@ InputResult PictureBox::on_mouse_move(const MouseEvent& event) {
     support::invoke_with_args(m_mouse_move_handler,
                               {static_cast<Value>(get_host_window()), get_index(),
                                static_cast<Value>(static_cast<std::uint16_t>(event.window_at.x)),
-                               static_cast<Value>(static_cast<std::uint16_t>(event.window_at.y))},
-                              true);
+                               static_cast<Value>(static_cast<std::uint16_t>(event.window_at.y))});
   }
   return INPUT_PASSED;
 }

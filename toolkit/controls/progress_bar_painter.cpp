@@ -27,8 +27,6 @@ constexpr std::int32_t CAPSULE_GLOSS_ALPHA = 20;
 constexpr std::int32_t CAPSULE_EDGE_ALPHA = 40;
 constexpr std::int32_t WHITE = 0xFFFFFF;
 
-ARGB argb(std::int32_t colour, std::int32_t alpha) { return color_to_argb(static_cast<std::uint32_t>(colour), alpha); }
-
 void add_capsule(gdip::GpPath* path, float x, float y, float width, float height) {
   add_arc_rect_path(path, x, y, width, height, height);
 }

@@ -47,7 +47,6 @@ class RadioButton : public ToggleControl {
   RadioButton() = default;
   RadioButton(const RadioButton& other) = default;
   RadioButton& operator=(const RadioButton& other) = default;
-  ~RadioButton() override = default;
 
   // Each answers the control index: the existing one when already created, 0 when the host is not
   // a managed window.

@@ -29,13 +29,6 @@ bool rotate_world_about(gdip::GpGraphics* graphics, float angle, float cx, float
 
 class RotatedImage {
  public:
-  RotatedImage() = default;
-  RotatedImage(RotatedImage&&) noexcept = default;
-  RotatedImage& operator=(RotatedImage&&) noexcept = default;
-  RotatedImage(const RotatedImage&) = delete;
-  RotatedImage& operator=(const RotatedImage&) = delete;
-  ~RotatedImage() = default;
-
   // Frees what the object held, then renders the image turned by `angle` degrees (an angle within
   // 0.0000001 of 0 draws it unturned). False, and the object left empty, for bytes that are empty
   // or do not decode.

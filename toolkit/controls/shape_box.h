@@ -86,7 +86,6 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
   ShapeBox() = default;
   ShapeBox(const ShapeBox& other) = default;
   ShapeBox& operator=(const ShapeBox& other) = default;
-  ~ShapeBox() override = default;
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window.

@@ -111,7 +111,7 @@ void TrackBar::move_to(std::int64_t value, ChangeSource source) {
 void TrackBar::fire(ChangeSource source) {
   const support::Routine& routine = source == ChangeSource::Keys ? m_change_event : m_track_event;
   if (!routine) return;
-  support::invoke_with_args(routine, {static_cast<support::Value>(get_host_window()), get_index(), m_position}, true);
+  support::invoke_with_args(routine, {static_cast<support::Value>(get_host_window()), get_index(), m_position});
 }
 
 void TrackBar::when_stepped(std::function<void(std::int32_t)> callback) {

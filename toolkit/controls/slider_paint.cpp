@@ -45,8 +45,6 @@ constexpr std::int32_t FILL_ALPHA = 200;
 // The colour-mode thumb's rim.
 constexpr std::int32_t THUMB_RIM_ALPHA = 100;
 
-ARGB argb(std::int32_t colour, std::int32_t alpha) { return color_to_argb(static_cast<std::uint32_t>(colour), alpha); }
-
 float truncf(double value) { return static_cast<float>(std::trunc(value)); }
 
 // A gradient over a path from its centre colour to one colour at its edge.

@@ -206,7 +206,7 @@ void SpinButton::reset() {
 void SpinButton::step() {
   if (!m_step_event || m_hot_part == SpinPart::None) return;
   const std::int32_t step = m_hot_part == SpinPart::First ? SPIN_FIRST_PART_STEP : SPIN_SECOND_PART_STEP;
-  support::invoke_with_args(m_step_event, {static_cast<support::Value>(get_host_window()), get_index(), step}, true);
+  support::invoke_with_args(m_step_event, {static_cast<support::Value>(get_host_window()), get_index(), step});
 }
 
 // --- Input ----------------------------------------------------------------------------------------

@@ -18,20 +18,7 @@ namespace toolkit {
 
 namespace {
 
-constexpr std::uint32_t KEY_BACKSPACE = 0x08;
-constexpr std::uint32_t KEY_TAB = 0x09;
 constexpr std::uint32_t KEY_LINE_FEED = 0x0A;
-constexpr std::uint32_t KEY_ENTER = 0x0D;
-constexpr std::uint32_t KEY_SHIFT = 0x10;
-constexpr std::uint32_t KEY_CONTROL = 0x11;
-constexpr std::uint32_t KEY_ESCAPE = 0x1B;
-constexpr std::uint32_t KEY_END = 0x23;
-constexpr std::uint32_t KEY_HOME = 0x24;
-constexpr std::uint32_t KEY_LEFT = 0x25;
-constexpr std::uint32_t KEY_UP = 0x26;
-constexpr std::uint32_t KEY_RIGHT = 0x27;
-constexpr std::uint32_t KEY_DOWN = 0x28;
-constexpr std::uint32_t KEY_DELETE = 0x2E;
 
 // A position before another in reading order.
 bool comes_before(const TextPosition& a, const TextPosition& b) {
@@ -260,7 +247,7 @@ void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
   const bool shortcuts = modifiers.ctrl && !m_key_event;
   TextPosition& c = m_caret;
   switch (key) {
-    case KEY_BACKSPACE: {
+    case win::VK_BACK: {
       if (read_only) return;
       if (has_selection()) {
         delete_selection(false);
@@ -283,7 +270,7 @@ void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
       finish_deletion();
       return;
     }
-    case KEY_DELETE: {
+    case win::VK_DELETE: {
       if (read_only) return;
       if (has_selection()) {
         delete_selection(false);
@@ -303,16 +290,16 @@ void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
       finish_deletion();
       return;
     }
-    case KEY_SHIFT: m_anchor = c; return;
-    case KEY_LEFT: caret_left(); break;
-    case KEY_RIGHT: caret_right(); break;
-    case KEY_UP: caret_up(); break;
-    case KEY_DOWN: caret_down(); break;
-    case KEY_HOME:
+    case win::VK_SHIFT: m_anchor = c; return;
+    case win::VK_LEFT: caret_left(); break;
+    case win::VK_RIGHT: caret_right(); break;
+    case win::VK_UP: caret_up(); break;
+    case win::VK_DOWN: caret_down(); break;
+    case win::VK_HOME:
       if (modifiers.ctrl) c = {1, 1, 0};
       else c.column = 0;
       break;
-    case KEY_END:
+    case win::VK_END:
       if (modifiers.ctrl) {
         const TextParagraph& last = para(paragraph_count());
         c = {paragraph_count(), last.line_count(), last.line(last.line_count()).count};
@@ -354,15 +341,15 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
     // Ctrl+Enter (a line feed, or a carriage return from some keyboards) is Enter; any other
     // character with Ctrl is a shortcut's, not text.
     const std::uint32_t code = character_code(character);
-    if (code != KEY_LINE_FEED && code != KEY_ENTER) return 0;
-    character = std::string(1, static_cast<char>(KEY_ENTER));
+    if (code != KEY_LINE_FEED && code != win::VK_RETURN) return 0;
+    character = std::string(1, static_cast<char>(win::VK_RETURN));
   }
   if (held.alt) return 0;
   if (m_input_mode == TextInputMode::ReadOnly) return 1;
   const std::uint32_t code = character_code(character);
-  if (!from_input_method && (code == KEY_BACKSPACE || code == KEY_SHIFT || code == KEY_CONTROL)) return 1;
+  if (!from_input_method && (code == win::VK_BACK || code == win::VK_SHIFT || code == win::VK_CONTROL)) return 1;
   if (!character_accepted(code)) return 0;
-  if (code == KEY_TAB || code == KEY_ESCAPE) return 0;
+  if (code == win::VK_TAB || code == win::VK_ESCAPE) return 0;
   if (!accepts_typed(character)) return from_input_method ? 1 : 0;
   delete_selection(false);
   if (from_input_method) {

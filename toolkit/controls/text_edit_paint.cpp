@@ -30,10 +30,6 @@ constexpr const char* LINE_DRAW_NAMES = "段索引|行索引";
 // draw_text_run's defaults.
 constexpr std::int32_t GLOW_RADIUS = 4;
 
-gdip::ARGB argb(std::int32_t colour, std::int32_t alpha) {
-  return color_to_argb(static_cast<std::uint32_t>(colour), alpha & 0xFF);
-}
-
 // The outline of the text area beside a scroll bar: the left corners cut by r / 2, the right ones
 // square.
 void add_left_chamfered_rect_path(gdip::GpPath* path, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,

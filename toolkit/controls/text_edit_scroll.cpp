@@ -27,11 +27,11 @@ void TextEdit::set_scroll_bar_thumb(std::int32_t length) { m_scroll_bar.set_thum
 void TextEdit::place_scroll_bar() {
   if (!m_scroll_bar_used) return;
   const std::int32_t b = m_border_width;
-  m_scroll_bar.set_bounds(width() - b - m_scroll_bar_width, b + 1, m_scroll_bar_width, height() - 2 * b - 2);
+  m_scroll_bar.set_bounds({width() - b - m_scroll_bar_width, b + 1, m_scroll_bar_width, height() - 2 * b - 2});
 }
 
 void TextEdit::place_spin_button(const TextRect& bounds) {
-  m_spin_button.set_bounds(bounds.left, bounds.top, bounds.width(), bounds.height());
+  m_spin_button.set_bounds({bounds.left, bounds.top, bounds.width(), bounds.height()});
   if (m_spin_button.visible() == 0) m_spin_button.set_visible(1);
 }
 
@@ -74,8 +74,7 @@ void TextEdit::fire_scroll_event(win::HWND, std::int32_t index, std::int32_t pos
   }
   if (m_scroll_event) {
     support::invoke_with_args(m_scroll_event, {static_cast<support::Value>(get_host_window()), index, received,
-                                               maximum, direction},
-                              true);
+                                               maximum, direction});
   }
 }
 

@@ -20,7 +20,7 @@ constexpr std::int32_t FOCUS_FRAME_ALPHA = 200;
 
 gdip::GdipPtr<gdip::GpStringFormat> caption_format(std::int32_t format_flags) {
   gdip::GpStringFormat* raw = nullptr;
-  gdip::GdipCreateStringFormat(format_flags != 0 ? format_flags : TOGGLE_NO_WRAP, 0, &raw);
+  gdip::GdipCreateStringFormat(format_flags != 0 ? format_flags : gdip::StringFormatFlagsNoWrap, 0, &raw);
   gdip::GdipPtr<gdip::GpStringFormat> format(raw);
   gdip::GdipSetStringFormatAlign(format.get(), gdip::StringAlignmentNear);
   gdip::GdipSetStringFormatLineAlign(format.get(), gdip::StringAlignmentCenter);

@@ -42,8 +42,6 @@ class ImageList;
 
 // The caption colour of a disabled button face.
 inline constexpr std::int32_t TOGGLE_DISABLED_TEXT_COLOUR = 0x808080;
-// String-format flag of a caption on one line.
-inline constexpr std::int32_t TOGGLE_NO_WRAP = 0x1000;
 
 // The eight style images, in this order.
 enum class StyleImage : std::int32_t {
@@ -70,7 +68,7 @@ StyleImage style_image_for(bool checked, bool hover, bool pressed, bool disabled
 
 // The caption of a toggle: `glow_rect` with draw_glow_text when the font glows, otherwise
 // `plain_rect` with the font in pixel units and a brush of `colour` at alpha 254. The format has
-// `format_flags` (TOGGLE_NO_WRAP when 0), near alignment and centred lines.
+// `format_flags` (no wrapping when 0), near alignment and centred lines.
 void draw_toggle_caption(Canvas& canvas, const std::string& text, const FontSpec& font, const RectF& glow_rect,
                          const RectF& plain_rect, std::int32_t colour, std::int32_t format_flags = 0);
 
@@ -139,7 +137,6 @@ class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
   ToggleControl() = default;
   ToggleControl(const ToggleControl& other) = default;
   ToggleControl& operator=(const ToggleControl& other) = default;
-  ~ToggleControl() override = default;
 
   // Stores what is given; answers icon_above. No repaint.
   bool set_image(const std::optional<Bytes>& image = std::nullopt, std::optional<bool> icon_above = std::nullopt);

@@ -6,6 +6,7 @@
 
 #include "platform/win/user.h"
 #include "toolkit/core/builtin_images.h"
+#include "toolkit/core/font_values.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_table.h"
@@ -111,13 +112,9 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
                        .selection_colour = m_highlight_colour,
                        .selection_alpha = m_highlight_alpha,
                        .alignment = o.text_align});
-    edit.set_font({.face = font.face,
-                   .colour = font.colour,
-                   .size = o.text_size,
-                   .style = font.style,
-                   .glow = font.glow,
-                   .glow_colour = font.glow_colour,
-                   .glow_radius = font.glow_radius});
+    FontValues edit_font = font_values(font);
+    edit_font.size = o.text_size;
+    edit.set_font(edit_font);
     edit.set_change_event(support::make_routine([this](std::intptr_t, std::int32_t) {
       on_edit_changed();
       return 0;

@@ -8,6 +8,7 @@
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/popup_menu.h"
 #include "toolkit/core/events.h"
+#include "toolkit/core/font_values.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/rounded_rect_path.h"
 #include "toolkit/core/window_table.h"
@@ -31,11 +32,6 @@ constexpr std::int32_t CAPTION_INDENT = 5;
 // A pop-up of this height or less holds no row; it gets DROP_DOWN_EMPTY_LIST_HEIGHT.
 constexpr std::int32_t EMPTY_LIST_LIMIT = 6;
 
-constexpr std::uint32_t KEY_RETURN = 0x0D;
-constexpr std::uint32_t KEY_UP = 0x26;
-constexpr std::uint32_t KEY_DOWN = 0x28;
-constexpr int KEY_LEFT_BUTTON = 0x01;
-constexpr std::uint32_t KEY_ESCAPE = 0x1B;
 
 bool holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
   return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
@@ -104,7 +100,7 @@ void DropDownList::place_edit() {
   TextEdit& edit = m_inner_edit;
   if (edit.get_index() == 0) return;
   const win::RECT& t = m_text_area;
-  edit.set_bounds(t.left, t.top, t.right - t.left, t.bottom - t.top);
+  edit.set_bounds({t.left, t.top, t.right - t.left, t.bottom - t.top});
 }
 
 std::int32_t DropDownList::popup_height() const {
@@ -474,13 +470,7 @@ void DropDownList::build_list_window() {
                       .keep_vscroll = m_list_vscroll_shown,
                       .first_column_width = 0});
   const FontSpec font = m_list_font.face.empty() ? resolve_theme_font() : m_list_font;
-  table.set_font({.face = font.face,
-                  .colour = font.colour,
-                  .size = font.size,
-                  .style = font.style,
-                  .glow = font.glow,
-                  .glow_colour = font.glow_colour,
-                  .glow_radius = font.glow_radius});
+  table.set_font(font_values(font));
   table.set_colours({.hot_colour = m_highlight_colour,
                      .hot_alpha = m_highlight_alpha,
                      .selected_colour = m_highlight_colour,
@@ -532,7 +522,7 @@ bool DropDownList::on_list_select(std::int32_t item) {
 bool DropDownList::on_list_key(std::uint32_t key) {
   if (!m_list_open) return false;
   ListTable& table = list_table();
-  if ((key == KEY_DOWN || key == KEY_UP) && table.item_count() > 0) {
+  if ((key == win::VK_DOWN || key == win::VK_UP) && table.item_count() > 0) {
     // Nothing was current: the first arrow takes the first row; else the table has moved it.
     const bool first = table.current_item() == 0;
     if (first) {
@@ -543,12 +533,12 @@ bool DropDownList::on_list_key(std::uint32_t key) {
     table.ensure_visible(table.current_item(), true);
     return first;
   }
-  if (key == KEY_RETURN) {
+  if (key == win::VK_RETURN) {
     const std::int32_t row = list_table().current_item();
     if (row > 0) on_list_select(row);
     return true;
   }
-  if (key == KEY_ESCAPE) {
+  if (key == win::VK_ESCAPE) {
     close_list();
     return true;
   }
@@ -567,7 +557,7 @@ void DropDownList::close_list() {
 }
 
 bool DropDownList::press_on_box() const {
-  if (win::GetAsyncKeyState(KEY_LEFT_BUTTON) >= 0) return false;
+  if (win::GetAsyncKeyState(win::VK_LBUTTON) >= 0) return false;
   win::POINT at{};
   win::GetCursorPos(&at);
   win::ScreenToClient(get_host_window(), &at);

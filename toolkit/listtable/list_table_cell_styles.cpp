@@ -1,6 +1,7 @@
 // How a table's cells, background and headers look: a cell's colours and font, the control's
 // fill, the header fill, and the layer the control paints into. The setters store; the painters
 // read the values at the next paint.
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
@@ -16,21 +17,16 @@ std::vector<ListCell*> row_cells(ListItem& row, std::int32_t column) {
   return all;
 }
 
-template <class T>
-void store(T& field, const std::optional<T>& value) {
-  if (value) field = *value;
-}
-
 }  // namespace
 
 bool ListTable::set_cell_colours(std::int32_t item_index, std::optional<std::int32_t> column,
                                  const ListCellColours& colours, bool repaint) {
   if (!m_view->has_columns() || !m_model.valid_item(item_index) || (column && !m_model.valid_column(*column))) return false;
   for (ListCell* c : row_cells(m_model.item_at(item_index), column.value_or(0))) {
-    store(c->text_colour, colours.text_colour);
-    store(c->back_colour, colours.back_colour);
-    store(c->back_alpha, colours.back_alpha);
-    store(c->subtitle_colour, colours.subtitle_colour);
+    store_given(c->text_colour, colours.text_colour);
+    store_given(c->back_colour, colours.back_colour);
+    store_given(c->back_alpha, colours.back_alpha);
+    store_given(c->subtitle_colour, colours.subtitle_colour);
   }
   if (repaint) {
     when_unlocked([&] {
@@ -48,12 +44,12 @@ bool ListTable::set_cell_style(std::int32_t item_index, std::optional<std::int32
                                bool repaint) {
   if (!m_view->has_columns() || (column && !m_model.valid_column(*column)) || !m_model.valid_item(item_index)) return false;
   for (ListCell* c : row_cells(m_model.item_at(item_index), column.value_or(0))) {
-    store(c->font.face, style.face);
-    store(c->font.size, style.size);
-    store(c->font.style, style.style);
-    store(c->font.glow, style.glow);
-    store(c->font.glow_colour, style.glow_colour);
-    store(c->text_colour, style.text_colour);
+    store_given(c->font.face, style.face);
+    store_given(c->font.size, style.size);
+    store_given(c->font.style, style.style);
+    store_given(c->font.glow, style.glow);
+    store_given(c->font.glow_colour, style.glow_colour);
+    store_given(c->text_colour, style.text_colour);
   }
   if (repaint) {
     if (column) {
@@ -76,7 +72,7 @@ bool ListTable::set_background(std::int32_t alpha, std::optional<std::int32_t> c
 bool ListTable::set_header_style(std::int32_t colour, std::optional<std::int32_t> alpha, bool repaint) {
   if (!m_view->has_columns()) return false;
   m_colours.header_colour = colour;
-  store(m_colours.header_alpha, alpha);
+  store_given(m_colours.header_alpha, alpha);
   if (repaint) {
     for (std::int32_t c = 1; c <= column_count(); ++c) paint_header_column(c);
   }

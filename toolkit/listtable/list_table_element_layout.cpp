@@ -1,17 +1,13 @@
 // Arranging a table cell's elements once they exist: which elements a setter addresses, the
 // cell's element layout and the elements' align codes with the cell's anchor records, removing
 // elements, and the disabled, hidden and show-image flags and the content of elements.
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_images.h"
 
 namespace toolkit {
 
 namespace {
-
-template <class T>
-void store(T& field, const std::optional<T>& value) {
-  if (value) field = *value;
-}
 
 }  // namespace
 
@@ -22,9 +18,9 @@ bool ListTable::set_cell_layout(const ListElementTarget& target, const ListCellL
   if (scope == ElementScope::Refused) return false;
   if (scope == ElementScope::Column || scope == ElementScope::Cell) {
     for (ListCell* c : m_model.cells_in_scope(target, scope)) {
-      store(c->element_align, layout.element_align);
-      store(c->element_flow, layout.element_flow);
-      store(c->element_spacing, layout.element_spacing);
+      store_given(c->element_align, layout.element_align);
+      store_given(c->element_flow, layout.element_flow);
+      store_given(c->element_spacing, layout.element_spacing);
     }
   }
   if (layout.align) {
@@ -117,9 +113,9 @@ bool ListTable::set_element_content(const ListElementTarget& target, const ListE
   const Bytes grey = content.image && !content.image->empty() ? grey_copy(*content.image) : Bytes();
   for (const ElementSlot& slot : m_model.elements_in_scope(target, scope)) {
     ListCellElement& e = slot.get();
-    store(e.text, content.text);
-    store(e.image, content.image);
-    store(e.text_align, content.text_align);
+    store_given(e.text, content.text);
+    store_given(e.image, content.image);
+    store_given(e.text_align, content.text_align);
     if (!grey.empty()) e.grey_image = grey;
   }
   if (repaint) {

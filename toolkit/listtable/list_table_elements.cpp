@@ -3,17 +3,13 @@
 // removal and the element flags are in list_table_element_layout.cpp.
 #include <algorithm>
 
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_lock.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
 
 namespace {
-
-template <class T>
-void store(T& field, const std::optional<T>& value) {
-  if (value) field = *value;
-}
 
 // The face mode whose element shows its four face images.
 constexpr std::int32_t FACE_IMAGES = 2;
@@ -40,9 +36,9 @@ bool ListTable::set_cell_element_colours(const ListElementTarget& target, const 
   if (scope == ElementScope::Refused) return false;
   for (const ElementSlot& slot : m_model.elements_in_scope(target, scope)) {
     ListCellElement& e = slot.get();
-    store(e.border_colour, colours.border_colour);
-    store(e.text_colour, colours.text_colour);
-    store(e.disabled_text_colour, colours.disabled_text_colour);
+    store_given(e.border_colour, colours.border_colour);
+    store_given(e.text_colour, colours.text_colour);
+    store_given(e.disabled_text_colour, colours.disabled_text_colour);
   }
   if (repaint) repaint_elements(scope, target.item, WholeRepaint::Layout, true);
   return true;
@@ -55,7 +51,7 @@ bool ListTable::set_cell_element_images(const ListElementTarget& target, const L
   if (with_faces && faces.normal_face.empty()) return false;
   for (const ElementSlot& slot : m_model.elements_in_scope(target, scope)) {
     ListCellElement& e = slot.get();
-    store(e.face_mode, faces.face_mode);
+    store_given(e.face_mode, faces.face_mode);
     if (with_faces) put_element_faces(e, faces.normal_face, faces.hot_face, faces.pressed_face, faces.disabled_face);
   }
   if (repaint) repaint_elements(scope, target.item, WholeRepaint::Layout, false);
@@ -185,11 +181,11 @@ bool ListTable::set_cell_gauge_style(std::int32_t item_index, std::int32_t colum
                                      bool repaint) {
   ListCellGauge* g = m_model.gauge(item_index, column);
   if (g == nullptr) return false;
-  store(g->text_colour, style.text_colour);
-  store(g->fill_colour, style.fill_colour);
-  store(g->fill_alpha, style.fill_alpha);
-  store(g->h_align, style.h_align);
-  store(g->v_align, style.v_align);
+  store_given(g->text_colour, style.text_colour);
+  store_given(g->fill_colour, style.fill_colour);
+  store_given(g->fill_alpha, style.fill_alpha);
+  store_given(g->h_align, style.h_align);
+  store_given(g->v_align, style.v_align);
   if (repaint) redraw_if_needed();
   return true;
 }

@@ -15,7 +15,6 @@ namespace toolkit {
 
 namespace {
 
-using list_table_detail::argb;
 using list_table_detail::WHITE;
 using list_table_detail::BLACK;
 using list_table_detail::BAR_ROOM;

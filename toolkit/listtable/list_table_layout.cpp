@@ -30,7 +30,7 @@ void ListTable::relayout() {
 
 void ListTable::on_resize() {
   layout_variant();
-  apply_bounds(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, true);
+  apply_bounds({}, false, true);
 }
 
 void ListTable::layout_list() {
@@ -60,8 +60,9 @@ void ListTable::layout_list() {
     g.vscroll_shown = true;
     if (!g.vscroll_placed) {
       g.vscroll_placed = true;
-      m_vscroll.set_bounds(trunc_int(w - inset - g.vscroll_inset - 2), trunc_int(inset + 2), std::nullopt,
-                           trunc_int(h - inset - g.margin_top + 2));
+      m_vscroll.set_bounds({.left = trunc_int(w - inset - g.vscroll_inset - 2),
+                            .top = trunc_int(inset + 2),
+                            .height = trunc_int(h - inset - g.margin_top + 2)});
     }
     const double content = lines * line - (h - g.margin_top - inset) + (lines - 1) * g.line_gap + 3 - lines;
     m_vscroll.set_range({.maximum = trunc_int(content), .page_step = trunc_int(h - g.margin_top)}, g.item_height);
@@ -147,12 +148,12 @@ void ListTable::sync_scroll_bars() {
   const bool horizontal = m_hscroll.visible() != 0;
   if (vertical) {
     const std::int32_t bar_height = horizontal ? m_hscroll.top() + m_hscroll.height() : h - 2;
-    m_vscroll.set_bounds(std::nullopt, 0, std::nullopt, bar_height, true);
+    m_vscroll.set_bounds({.top = 0, .height = bar_height}, true);
     if (static_cast<double>(item_count()) * g.row_height <= h) m_vscroll.set_thumb_length(0);
   }
   if (horizontal) {
     g.hscroll_shown = true;
-    m_hscroll.set_bounds(std::nullopt, std::nullopt, vertical ? w - m_vscroll.width() - 3 : w - 3, std::nullopt, true);
+    m_hscroll.set_bounds({.width = vertical ? w - m_vscroll.width() - 3 : w - 3}, true);
   } else {
     g.hscroll_shown = false;
   }

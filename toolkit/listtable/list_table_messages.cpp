@@ -53,8 +53,7 @@ void ListTable::fire_scroll_event(std::int32_t position) {
   e.last_scroll_flag = at_start ? e.last_scroll_flag : position != g.last_hpos;
   support::invoke_with_args(e.scroll_event,
                             {static_cast<support::Value>(get_host_window()), position, g.last_hpos, g.last_vpos,
-                             e.last_scroll_flag ? 1 : 0},
-                            true);
+                             e.last_scroll_flag ? 1 : 0});
 }
 
 void ListTable::on_destroy() {

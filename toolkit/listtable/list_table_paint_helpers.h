@@ -24,11 +24,6 @@ inline constexpr std::int32_t GLOW_RADIUS = 4;
 // What the custom-draw routine is told is being drawn.
 inline constexpr const char* ITEM_ARG_NAME = "表项索引";
 
-// The colour of a toolkit colour value at an alpha (low byte).
-inline gdip::ARGB argb(std::int32_t colour, std::int32_t alpha) {
-  return color_to_argb(static_cast<std::uint32_t>(colour), alpha);
-}
-
 // Replaces the canvas's clip by a rectangle (left, top, right, bottom).
 inline void clip_to(Canvas& canvas, const win::RECT& r) {
   gdip::GdipSetClipRectI(canvas.graphics(), r.left, r.top, r.right - r.left, r.bottom - r.top,

@@ -19,7 +19,6 @@ namespace toolkit {
 
 namespace {
 
-using list_table_detail::argb;
 using list_table_detail::WHITE;
 using list_table_detail::BAR_ROOM;
 using list_table_detail::TEXT_ALPHA;
@@ -41,8 +40,6 @@ constexpr float HIGHLIGHT_CORNER = 5;
 constexpr double HOT_GLOSS_SHARE = 0.3;
 constexpr double SELECTED_GLOSS_SHARE = 0.5;
 constexpr std::int32_t SUBTITLE_MEASURE_SIZE = 12;
-constexpr std::int32_t NO_WRAP = 0x1000;
-constexpr std::int32_t LINE_LIMIT = 0x2000;
 constexpr const char* CELL_ARG_NAME = "表项索引|列索引";
 constexpr const char* HOT_CELL_ARG_NAME = "表项索引|热点列索引";
 
@@ -403,7 +400,7 @@ void ListTable::draw_cell_texts(Canvas& canvas, const CellTextPlace& place) {
   t = offset_by(t, g.text_offsets, 1);
   const std::int32_t line_align = has_subtitle ? 2 : (valign == 1 ? 1 : (valign != 0 ? 2 : 0));
   const std::int32_t align = m_model.valid_column(column) ? m_model.column_at(column).text_align : 0;
-  const auto format = new_format(NO_WRAP, align, line_align);
+  const auto format = new_format(gdip::StringFormatFlagsNoWrap, align, line_align);
   const gdip::GdipPtr<gdip::GpFont> font(create_font(face, fs, c.font.style, 0));
   if (c.font.glow) {
     if (const auto colour = cell_text_colour(c, column, selected, true)) {
@@ -444,7 +441,7 @@ void ListTable::draw_cell_texts(Canvas& canvas, const CellTextPlace& place) {
     gdip::GdipSetStringFormatTrimming(copy, gdip::StringTrimmingEllipsisCharacter);
     gdip::GdipSetTextRenderingHint(canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
   } else {
-    second_format = new_format(LINE_LIMIT, 0, 0);
+    second_format = new_format(gdip::StringFormatFlagsLineLimit, 0, 0);
   }
   const std::int32_t colour = c.subtitle_font.colour != 0 ? c.subtitle_font.colour : c.subtitle_colour;
   const auto brush = new_solid_fill(argb(colour, TEXT_ALPHA));

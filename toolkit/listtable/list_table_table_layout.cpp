@@ -60,8 +60,7 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
   if (!g.vscroll_placed) {
     g.vscroll_placed = true;
     const double below = g.hscroll_shown && horizontal_visible ? bar_height : 0;
-    m_vscroll.set_bounds(trunc_int(w - g.vscroll_inset - 2), std::nullopt, std::nullopt,
-                         trunc_int(h - top_margin - below - 2));
+    m_vscroll.set_bounds({.left = trunc_int(w - g.vscroll_inset - 2), .height = trunc_int(h - top_margin - below - 2)});
   }
   const double beside = g.hscroll_shown ? bar_width : 0;
   const double view = h - top_margin - header - beside;
@@ -90,7 +89,7 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
       } else if (vertical_visible) {
         bar_length = w - left_margin - 2 - bar_width;
       }
-      m_hscroll.set_bounds(std::nullopt, trunc_int(h - bar_height), trunc_int(bar_length), std::nullopt);
+      m_hscroll.set_bounds({.top = trunc_int(h - bar_height), .width = trunc_int(bar_length)});
     }
     const double shown_width = g.vscroll_shown ? w - left_margin - bar_height : w - left_margin;
     m_hscroll.set_range({.maximum = trunc_int(sum - shown_width)});

@@ -4,20 +4,12 @@
 // list_table_table_layout.cpp and the painters beside them).
 #include "toolkit/listtable/list_table_view.h"
 
+#include "platform/win/user.h"
 #include "toolkit/controls/control_lock.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/window/toolkit_startup.h"
 
 namespace toolkit {
-
-namespace {
-
-constexpr std::uint32_t KEY_LEFT = 0x25;
-constexpr std::uint32_t KEY_UP = 0x26;
-constexpr std::uint32_t KEY_RIGHT = 0x27;
-constexpr std::uint32_t KEY_DOWN = 0x28;
-
-}  // namespace
 
 class ListView final : public ListTableView {
  public:
@@ -46,10 +38,10 @@ class ListView final : public ListTableView {
   std::int32_t key_step(const ListTable& c, std::uint32_t key) const override {
     // By items to the sides, by lines up and down.
     switch (key) {
-      case KEY_UP: return -c.m_geometry.per_line;
-      case KEY_DOWN: return c.m_geometry.per_line;
-      case KEY_LEFT: return -1;
-      case KEY_RIGHT: return 1;
+      case win::VK_UP: return -c.m_geometry.per_line;
+      case win::VK_DOWN: return c.m_geometry.per_line;
+      case win::VK_LEFT: return -1;
+      case win::VK_RIGHT: return 1;
       default: return 0;
     }
   }
@@ -93,8 +85,8 @@ class TableView final : public ListTableView {
   std::int32_t key_step(const ListTable&, std::uint32_t key) const override {
     // By rows, up and down only.
     switch (key) {
-      case KEY_UP: return -1;
-      case KEY_DOWN: return 1;
+      case win::VK_UP: return -1;
+      case win::VK_DOWN: return 1;
       default: return 0;
     }
   }

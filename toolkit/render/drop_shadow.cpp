@@ -8,6 +8,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_handles.h"
 #include "platform/win/user.h"
+#include "toolkit/base/color.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/window_properties.h"
 #include "toolkit/graphics/canvas.h"
@@ -213,11 +214,7 @@ void draw_shadow_nine_slice(Canvas& canvas, gdip::GpImage* image, std::int32_t x
 }
 
 gdip::ARGB shadow_ring_colour(std::int32_t colour, std::int32_t alpha) {
-  const auto c = static_cast<std::uint32_t>(colour);
-  const std::uint32_t red = c & 0xFF;
-  const std::uint32_t green = (c >> 8) & 0xFF;
-  const std::uint32_t blue = (c >> 16) & 0xFF;
-  return static_cast<std::uint32_t>(alpha) << 24 | red << 16 | green << 8 | blue;
+  return argb(colour, alpha);
 }
 
 gdip::GdipPtr<gdip::GpPath> shadow_round_rect_path(float x, float y, float width, float height, std::int32_t radius) {

@@ -129,7 +129,7 @@ std::int32_t finish_control_paint(win::HWND window, const support::Routine& rout
     args[2] = reinterpret_cast<Value>(graphics);
     args[3] = static_cast<Value>(dc);
     args[15] = state;
-    result = support::invoke_with_args(routine, args, true) == 0 ? 1 : 0;
+    result = support::invoke_with_args(routine, args) == 0 ? 1 : 0;
   }
   // The layer the control painted into lives until its paint event has returned.
   delete_dc(replaced);

@@ -128,7 +128,7 @@ void SkinWindowBehaviour::run_command(SkinWindow& window, WindowCommand command)
 }
 
 void SkinWindowBehaviour::apply_bounds(SkinWindow& window) {
-  set_bounds(window, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  set_bounds(window, {});
 }
 
 void SkinWindowBehaviour::forward_listed_message(SkinWindow& window, win::HWND hwnd, win::UINT message,

@@ -217,16 +217,15 @@ std::int32_t count_modal_windows() {
   return count == 0 ? -1 : count;
 }
 
-std::int32_t set_bounds(SkinWindow& window, std::optional<std::int32_t> x, std::optional<std::int32_t> y,
-                        std::optional<std::int32_t> width, std::optional<std::int32_t> height) {
+std::int32_t set_bounds(SkinWindow& window, const BoundsChange& bounds) {
   SkinWindowFields& f = window.fields();
   if (win::IsWindow(f.hwnd) == 0) return 0;
   win::RECT current = window.get_local_bounds();
   if (win::GetParent(f.hwnd) != 0) current = window_rect_in_parent(f.hwnd);
-  std::int32_t nx = x.value_or(current.left);
-  std::int32_t ny = y.value_or(current.top);
-  std::int32_t nw = width.value_or(current.right - current.left);
-  std::int32_t nh = height.value_or(current.bottom - current.top);
+  std::int32_t nx = bounds.left.value_or(current.left);
+  std::int32_t ny = bounds.top.value_or(current.top);
+  std::int32_t nw = bounds.width.value_or(current.right - current.left);
+  std::int32_t nh = bounds.height.value_or(current.bottom - current.top);
   if (nw <= f.min_width) nw = f.min_width;
   if (nh <= 30) nh = 30;
   UiObject::Geometry g;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/win/types.h"
+#include "toolkit/base/bounds_change.h"
 #include "toolkit/core/ui_object.h"
 #include "toolkit/core/window_seams.h"
 
@@ -41,8 +42,7 @@ std::int32_t mouse_y(SkinWindow& window);
 std::int32_t count_modal_windows();
 
 // Moves and sizes the window; values not given keep the current ones. 1 when it moved.
-std::int32_t set_bounds(SkinWindow& window, std::optional<std::int32_t> x, std::optional<std::int32_t> y,
-                        std::optional<std::int32_t> width, std::optional<std::int32_t> height);
+std::int32_t set_bounds(SkinWindow& window, const BoundsChange& bounds);
 void set_title_font(SkinWindow& window, const TitleFont& font);
 void set_picture_mode(SkinWindow& window, std::optional<std::int32_t> mode, std::optional<std::int32_t> refresh_now);
 // Makes the variable refer to the window object of a managed window handle, else of a window-table

@@ -193,7 +193,7 @@ TEST_F(MainHandlersTest, TheIconsLeftButtonParksACentredWindowAndCentresAnyOther
   for (const Case c : {Case{650, 635, -1920}, Case{650, -1920, 635}, Case{650, 100, 635}, Case{651, 634, -1920},
                        Case{651, 0, 634}}) {
     SCOPED_TRACE(c.width * 10000 + c.left);
-    toolkit::set_bounds(program().main.window, c.left, std::nullopt, c.width, std::nullopt);
+    toolkit::set_bounds(program().main.window, {.left = c.left, .width = c.width});
     const std::int32_t top = window_rect(main_hwnd()).top;
     click_tray_left();
     EXPECT_EQ(window_rect(main_hwnd()).left, c.expected);
@@ -377,7 +377,7 @@ TEST_F(MainWindowTest, AnIconRefusedAtStartIsAddedOnceTheNotificationAreaTakesIt
     ASSERT_TRUE(headless::click_tray_icon(main_hwnd(), toolkit::TRAY_ICON_ID, win::WM_LBUTTONDOWN));
     headless::pump_messages();
     EXPECT_EQ(window_rect(main_hwnd()).left, -1920);
-    toolkit::set_bounds(program().main.window, 635, std::nullopt, std::nullopt, std::nullopt);
+    toolkit::set_bounds(program().main.window, {.left = 635});
   }
 }
 

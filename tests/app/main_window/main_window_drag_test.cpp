@@ -21,7 +21,7 @@ class MainWindowDragTest : public MainWindowTest {
   // Presses the left button at `client` (the mouse come over the window first, so that the title
   // strip shows), moves it by each step in turn, lets it go, and answers how far the window went.
   static win::POINT drag(win::POINT client, const std::vector<win::POINT>& steps) {
-    toolkit::set_bounds(program().main.window, 635, 380, std::nullopt, std::nullopt);
+    toolkit::set_bounds(program().main.window, {.left = 635, .top = 380});
     const win::RECT before = window_rect(main_hwnd());
     win::advance_clock(1000);  // never a double click with a press before
     win::POINT at = on_screen(client.x, client.y);

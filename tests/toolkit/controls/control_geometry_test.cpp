@@ -2,6 +2,7 @@
 // WM_MOVE, WM_SIZE and WM_SHOWWINDOW to the control itself, children follow their parent, and a
 // control stays hidden while an ancestor is.
 #include "tests/toolkit/controls/control_fixture.h"
+#include "toolkit/core/rect_buffers.h"
 
 namespace toolkit::testing {
 namespace {
@@ -62,11 +63,11 @@ TEST_F(ControlGeometryTest, MovingAParentMovesEveryDescendant) {
   EXPECT_EQ(g1.left(), 2);
   // The children are placed again without being repainted.
   EXPECT_TRUE(c1.reasons().empty());
-  a.set_bounds(std::nullopt, 50, 90, std::nullopt);
+  a.set_bounds({.top = 50, .width = 90});
   EXPECT_EQ(g1.get_bounds().top, 50 + 5 + 3);
   EXPECT_EQ(a.width(), 90);
   // move_resize brings children along through MSG_MOVE_RESIZE as well.
-  a.move_resize(0, 0);
+  a.move_resize({.left = 0, .top = 0});
   EXPECT_EQ(g1.get_x(), 7);
   EXPECT_EQ(g1.get_y(), 8);
   EXPECT_EQ(a.to_local_x(g1.get_x()), 7);
@@ -154,6 +155,46 @@ TEST_F(ControlGeometryTest, TextAndColoursRedrawUnlessAskedNotTo) {
   EXPECT_EQ(b.reasons(), (std::vector<std::int32_t>{PAINT_FULL}));
   PlainControl fresh;
   EXPECT_EQ(fresh.back_colour(), 0);
+}
+
+using ContainerNoticeTest = ControlTest;
+
+// A container parent hears, with the child's index, of a child added, placed through set_bounds
+// and destroyed; a parent of any other type hears of none of it.
+TEST_F(ContainerNoticeTest, OnlyAContainerParentHearsOfItsChildren) {
+  m_hwnd = make_window(300, 200, 0x000000, 0);
+  ASSERT_GT(a.create_control(m_hwnd, {.place = {.left = 10, .top = 10, .width = 120, .height = 100},
+                                      .type = CT_CONTAINER}),
+            0);
+  ASSERT_GT(b.create_control(m_hwnd, {.place = {.left = 150, .top = 10, .width = 120, .height = 100}}), 0);
+  struct Case {
+    PlainControl& parent;
+    PlainControl& child;
+    std::size_t notices;
+  };
+  for (const Case& c : {Case{a, c1, 1}, Case{b, c2, 0}}) {
+    const std::int32_t index = c.child.create_control(
+        m_hwnd, {.place = {.parent = c.parent.get_index(), .left = 5, .top = 6, .width = 40, .height = 30}});
+    ASSERT_GT(index, 0);
+    ASSERT_EQ(c.parent.received(MSG_CHILD_ADDED).size(), c.notices);
+    if (c.notices > 0) {
+      EXPECT_EQ(c.parent.received(MSG_CHILD_ADDED)[0].wparam, static_cast<win::WPARAM>(index));
+      const std::optional<win::RECT> added = rect_from_message(c.parent.received(MSG_CHILD_ADDED)[0].lparam);
+      ASSERT_TRUE(added.has_value());
+      EXPECT_EQ(added->left, 5);
+      EXPECT_EQ(added->top, 6);
+    }
+    c.child.set_bounds({.left = 7});
+    ASSERT_EQ(c.parent.received(MSG_CHILD_ADDED).size(), 2 * c.notices);
+    if (c.notices > 0) {
+      EXPECT_EQ(c.parent.received(MSG_CHILD_ADDED)[1].wparam, static_cast<win::WPARAM>(index));
+    }
+    c.child.destroy();
+    ASSERT_EQ(c.parent.received(MSG_CHILD_REMOVED).size(), c.notices);
+    if (c.notices > 0) {
+      EXPECT_EQ(c.parent.received(MSG_CHILD_REMOVED)[0].wparam, static_cast<win::WPARAM>(index));
+    }
+  }
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ class GlowProgressBarTest : public ControlsTest {
   // A bar of w x 16 filled in opaque red as a plain rectangle.
   std::int32_t make(GlowProgressBar& bar, int w, GlowProgressBar::CreateOptions o = {}) {
     o.place = {.left = LEFT, .top = TOP, .width = w, .height = 16};
-    o.fill_colour = RED;
-    o.fill_alpha = 255;
-    o.shape = ProgressShape::Rectangle;
+    o.bar.fill_colour = RED;
+    o.bar.fill_alpha = 255;
+    o.bar.shape = ProgressShape::Rectangle;
     return bar.create(m_hwnd, o);
   }
   std::size_t timers(const GlowProgressBar& bar) {
@@ -57,7 +57,7 @@ TEST_F(GlowProgressBarTest, TheFilledPartEndsAtTheRoundedWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GlowProgressBar bar;
-    ASSERT_GT(make(bar, 100, {.maximum = c.maximum, .position = c.position}), 0);
+    ASSERT_GT(make(bar, 100, {.bar = {.maximum = c.maximum, .position = c.position}}), 0);
     if (c.filled > 0) {
       EXPECT_EQ(layer_pixel(bar, c.filled - 1, 8), OPAQUE_RED);
     }
@@ -71,13 +71,13 @@ TEST_F(GlowProgressBarTest, ThePercentageRoundsHalvesUp) {
   const auto text_of = [this](std::int32_t maximum, std::int32_t position, const std::string& format) {
     GlowProgressBar bar;
     bar.create(m_hwnd, {.place = {.left = LEFT, .top = TOP, .width = 120, .height = 20},
-                        .maximum = maximum,
-                        .position = position,
-                        .fill_alpha = 0,
-                        .border_colour = 0xFFFFFF,
-                        .show_text = true,
-                        .shape = ProgressShape::Rectangle,
-                        .text_format = format});
+                        .bar = {.maximum = maximum,
+                                .position = position,
+                                .fill_alpha = 0,
+                                .border_colour = 0xFFFFFF,
+                                .show_text = true,
+                                .shape = ProgressShape::Rectangle,
+                                .text_format = format}});
     std::vector<std::uint32_t> out = pixels(bar);
     bar.destroy();
     return out;
@@ -107,7 +107,7 @@ TEST_F(GlowProgressBarTest, ThePercentageRoundsHalvesUp) {
 
 TEST_F(GlowProgressBarTest, OnlyANewPositionIsShownAndReported) {
   GlowProgressBar bar;
-  ASSERT_GT(make(bar, 100, {.position = 10}), 0);
+  ASSERT_GT(make(bar, 100, {.bar = {.position = 10}}), 0);
   bar.set_change_event(logger("position"));
   EXPECT_EQ(bar.set_position(10), 10);
   EXPECT_EQ(bar.set_position(40), 40);
@@ -139,7 +139,7 @@ TEST_F(GlowProgressBarTest, WithoutAGlowStyleNoTimerRuns) {
 // A 150-pixel bar and the 90-pixel glow: a sweep of 49 steps, 20 ms apart, every 2 s.
 TEST_F(GlowProgressBarTest, TheGlowSweepsAcrossEveryPeriod) {
   GlowProgressBar bar;
-  ASSERT_GT(make(bar, 150, {.position = 50, .glow = GlowStyle::Narrow}), 0);
+  ASSERT_GT(make(bar, 150, {.bar = {.position = 50, .glow = GlowStyle::Narrow}}), 0);
   EXPECT_EQ(bar.glow_width(), 90);
   EXPECT_EQ(bar.glow_x(), -90);
   wait(GLOW_PERIOD_MS - 10);
@@ -162,7 +162,7 @@ TEST_F(GlowProgressBarTest, TheGlowSweepsAcrossEveryPeriod) {
 // A 600-pixel bar: a sweep of 139 steps outlasts the period, whose next tick changes nothing.
 TEST_F(GlowProgressBarTest, APeriodTickDuringASweepIsIgnored) {
   GlowProgressBar bar;
-  ASSERT_GT(make(bar, 600, {.glow = GlowStyle::Narrow}), 0);
+  ASSERT_GT(make(bar, 600, {.bar = {.glow = GlowStyle::Narrow}}), 0);
   wait(GLOW_PERIOD_MS + 5);
   wait(100 * GLOW_SWEEP_MS);
   EXPECT_TRUE(bar.sweeping());
@@ -178,7 +178,7 @@ TEST_F(GlowProgressBarTest, APeriodTickDuringASweepIsIgnored) {
 
 TEST_F(GlowProgressBarTest, HidingStopsTheGlowAndShowingStartsAFreshPeriod) {
   GlowProgressBar bar;
-  ASSERT_GT(make(bar, 150, {.glow = GlowStyle::Wide}), 0);
+  ASSERT_GT(make(bar, 150, {.bar = {.glow = GlowStyle::Wide}}), 0);
   EXPECT_EQ(bar.glow_width(), 161);
   wait(GLOW_PERIOD_MS + 10 * GLOW_SWEEP_MS + 5);
   EXPECT_TRUE(bar.sweeping());
@@ -203,7 +203,7 @@ TEST_F(GlowProgressBarTest, HidingStopsTheGlowAndShowingStartsAFreshPeriod) {
 
 TEST_F(GlowProgressBarTest, TheGlowShowsOnlyOverTheFilledPart) {
   GlowProgressBar bar;
-  ASSERT_GT(make(bar, 150, {.position = 50, .glow = GlowStyle::Narrow}), 0);
+  ASSERT_GT(make(bar, 150, {.bar = {.position = 50, .glow = GlowStyle::Narrow}}), 0);
   // Filled to 75; the glow's highlight band runs across the middle rows.
   const std::uint32_t plain_filled = layer_pixel(bar, 60, 8);
   const std::uint32_t plain_empty = layer_pixel(bar, 100, 8);

@@ -60,7 +60,9 @@ class RangeWindow {
     EXPECT_GT(volume.create(host, {.place = place_of(VOLUME), .minimum = 0, .maximum = 100, .position = 0,
                                    .page_step = 10}),
               0);
-    EXPECT_GT(level.create(host, {.place = place_of(LEVEL), .show_text = true, .shape = ProgressShape::Rectangle}), 0);
+    EXPECT_GT(level.create(host, {.place = place_of(LEVEL),
+                                  .bar = {.show_text = true, .shape = ProgressShape::Rectangle}}),
+              0);
     EXPECT_GT(spin.create(host, {.place = place_of(SPIN)}), 0);
     EXPECT_GT(row_label.create(host, {.place = place_of(ROW_LABEL), .caption = "Row 1"}), 0);
     EXPECT_GT(rows.create(host, {.place = place_of(ROWS), .minimum = 1, .maximum = 100, .page_step = 10,

@@ -86,7 +86,7 @@ TEST_F(SpinButtonTest, PartsFollowOrientationGapAndSplitFromTheNextSizeChange) {
     spin.set_gap(c.gap);
     spin.set_split(c.split);
     EXPECT_TRUE(same_rect(spin.part_rect(SpinPart::First), first_before));
-    spin.set_bounds(std::nullopt, std::nullopt, c.width, c.height);
+    spin.set_bounds({.width = c.width, .height = c.height});
     EXPECT_EQ(text(spin.part_rect(SpinPart::First)), text(c.first));
     EXPECT_EQ(text(spin.part_rect(SpinPart::Second)), text(c.second));
     spin.destroy();

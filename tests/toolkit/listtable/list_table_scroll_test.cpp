@@ -117,8 +117,8 @@ TEST_F(ListTableScrollTest, TheSyncMessageFitsTheVerticalBarToTheHorizontalOne) 
   ASSERT_EQ(hbar().visible(), 1);
   ASSERT_EQ(vbar().visible(), 1);
   // Bars moved out of place, as a program placing them itself might leave them.
-  vbar().set_bounds(std::nullopt, 30, std::nullopt, 40);
-  hbar().set_bounds(std::nullopt, std::nullopt, 50, std::nullopt);
+  vbar().set_bounds({.top = 30, .height = 40});
+  hbar().set_bounds({.width = 50});
   send(MSG_SYNC_SCROLL);
   EXPECT_EQ(vbar().get_bounds().top, CONTROL_TOP);
   EXPECT_EQ(vbar().height(), hbar().get_bounds().bottom - CONTROL_TOP);

@@ -135,7 +135,7 @@ TEST_F(WindowBehaviourTest, TopmostMaximiseRestoreAndCapture) {
 
 TEST_F(WindowBehaviourTest, BoundsKeepTheMinimums) {
   set_track_limits(m_window, 80, std::nullopt, std::nullopt, std::nullopt, 0);
-  EXPECT_EQ(set_bounds(m_window, 10, 20, 50, 20), 1);
+  EXPECT_EQ(set_bounds(m_window, {10, 20, 50, 20}), 1);
   win::RECT r{};
   win::GetWindowRect(m_hwnd, &r);
   EXPECT_EQ(r, (win::RECT{10, 20, 90, 50}));
