@@ -25,6 +25,7 @@
 #include "support/invoke.h"
 #include "toolkit/base/copy_policy.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/progress_bar_painter.h"
 #include "toolkit/graphics/gdip_image.h"
 
@@ -107,9 +108,11 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   void set_text_format(const std::string& format) { m_text_format = format; }
 
   // The change routine, called with (host window, control index, position); empty removes it.
-  void set_change_event(const support::Routine& routine) { m_change_event = routine; }
+  void set_change_event(const support::Routine& routine) { m_change_event.set(routine); }
   // The change routine as a typed callback.
-  void when_position_changed(std::function<void(std::int32_t position)> callback);
+  void when_position_changed(std::function<void(std::int32_t position)> callback) {
+    m_change_event.when(std::move(callback));
+  }
 
   // The glow's state, as the next paint draws it.
   GlowStyle glow_style() const { return m_glow_style; }
@@ -122,8 +125,7 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   void reset();
 
   // PAINT_QUIET and PAINT_FULL paint; other reasons draw nothing.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
@@ -145,7 +147,7 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   bool m_show_text = false;
   ProgressShape m_shape = ProgressShape::RoundedWithBackground;
   std::int32_t m_position = 0;
-  support::Routine m_change_event;
+  ControlEvent<std::int32_t> m_change_event;
   std::int32_t m_border_colour = 0;
   GlowStyle m_glow_style = GlowStyle::None;
   Fresh<win::UINT_PTR> m_period_timer;
@@ -159,8 +161,6 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   std::optional<std::int32_t> m_gradient_end;
   std::int32_t m_strong_style = 0;
   std::int32_t m_outline = 0;
-  // Set while a paint runs: a paint asked for from within it is dropped.
-  Fresh<bool> m_painting;
 };
 
 }  // namespace toolkit

@@ -116,11 +116,7 @@ bool LinkLabel::set_clickable(std::int32_t flag) {
 
 void LinkLabel::on_click() {
   if (m_clicks_ignored) return;
-  if (m_click_handler) {
-    const support::Value answer = support::invoke_with_args(
-        m_click_handler, {static_cast<support::Value>(get_host_window()), get_index()}, true);
-    if (answer != 1) return;
-  }
+  if (m_click_handler && m_click_handler.fire(*this) != 1) return;
   open_url();
 }
 
@@ -158,7 +154,7 @@ InputResult LinkLabel::on_key_up(const KeyEvent& event) {
   return INPUT_PASSED;
 }
 
-void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void LinkLabel::paint(PaintReason reason) {
   ThemedPaint paint(*this);
   if (!paint.begin(reason)) return;
   const std::int32_t w = paint.width();

@@ -18,6 +18,7 @@
 
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/press_behaviour.h"
 #include "toolkit/core/open_url.h"
 
@@ -75,11 +76,9 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   // The link's own click routine (beside the host window's click event of set_click_handler):
   // called on a click with (host window, control index); an answer other than 1 keeps the link
   // closed and unvisited. An empty routine removes it.
-  void set_link_click_handler(const support::Routine& handler) { m_click_handler = handler; }
+  void set_link_click_handler(const support::Routine& handler) { m_click_handler.set(handler); }
   // The link's own click routine as a typed callback: answering false keeps the link closed.
-  void when_opening(std::function<bool()> callback) {
-    set_link_click_handler(support::make_routine([callback = std::move(callback)](win::HWND) { return callback() ? 1 : 0; }));
-  }
+  void when_opening(std::function<bool()> callback) { m_click_handler.when(std::move(callback)); }
   // The GDI+ text rendering hint of the caption; 0 means LINK_DEFAULT_TEXT_HINT.
   void set_text_hint(std::int32_t hint) { m_text_hint = hint; }
   std::int32_t text_hint() const { return m_text_hint; }
@@ -92,8 +91,7 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   bool clicks_ignored() const { return m_clicks_ignored; }
 
   // PAINT_QUIET and PAINT_FULL paint; other reasons change nothing.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
@@ -115,7 +113,7 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   std::string m_url;
   std::string m_extra_text;
   PressBehaviour m_press;
-  support::Routine m_click_handler;
+  ControlEvent<> m_click_handler;
   std::int32_t m_text_hint = 0;
   bool m_clicks_ignored = false;
 };

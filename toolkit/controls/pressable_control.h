@@ -10,7 +10,8 @@
 //   pointer in / out   the hover state, then on_hover(inside); leaving ends a press nothing holds
 //   moves              on_pointer_move(event)
 //   a click key up     on_click_key() (Space, and Enter unless the options leave it out)
-//   a repeat tick      on_repeat(part) while the pointer is over the pressed part
+//   a repeat tick      on_repeat(part) while the pointer is over the pressed part (the press's
+//                      own timer calls it; the class forwards no timer)
 //   hidden, destroyed  the press ends (its held mouse and repeat timer go) before the class's own
 //                      handling of WM_SHOWWINDOW and WM_DESTROY, and when destroy() is called.
 // Each of these is followed by the base's common handling, as for any control; the class neither
@@ -34,8 +35,6 @@ class PressableControl : public CopiesFrom<PressableControl, ControlBase> {
   bool hovered() const { return m_press.hovered(); }
   bool repeating() const { return m_press.repeating(); }
   std::int32_t pressed_part() const { return m_press.pressed_part(); }
-
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) final;
 
  protected:
   PressableControl() = default;

@@ -144,7 +144,7 @@ void ToolBar::clear() {
   m_hit_index = 0;
   m_hot_index = 0;
   m_press.cancel();
-  m_click_routine = {};
+  m_click_routine.clear();
   m_spacing = 0;
   m_check_mode = TOOLBAR_CHECK_NONE;
   m_vertical = false;

@@ -35,6 +35,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/press_behaviour.h"
 #include "toolkit/controls/image_list.h"
 #include "toolkit/controls/tool_tip.h"
@@ -143,12 +144,13 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   // Back to the state before create: tip window, fades, images, buttons and settings gone.
   void clear();
   // The routine told of releases: (host window, bar index, button or 0).
-  void set_click_handler(const support::Routine& routine) { m_click_routine = routine; }
+  void set_click_handler(const support::Routine& routine) { m_click_routine.set(routine); }
   // The routine of releases as a typed callback, called for the clicks alone with their button.
   void when_button_clicked(std::function<void(std::int32_t button)> callback) {
-    set_click_handler(support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t button) {
+    if (!callback) return m_click_routine.clear();
+    m_click_routine.when([callback = std::move(callback)](std::int32_t button) {
       if (button != 0) callback(button);
-    }));
+    });
   }
   // Stores the checked value (0 when unset); with `exclusive` and a value, every other button
   // gets the opposite of its lowest bit. False without a check mode.
@@ -176,8 +178,7 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
 
   // PAINT_QUIET and PAINT_FULL draw every button in its resting look (pressed when checked); a
   // pending capture gets the whole bar.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
@@ -213,7 +214,7 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   std::int32_t m_hot_index = 0;
   // The button the last press landed on (its part), until its release or the mouse leaving the bar.
   PressBehaviour m_press;
-  support::Routine m_click_routine;
+  ControlEvent<std::int32_t> m_click_routine;
   std::int32_t m_spacing = 0;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;

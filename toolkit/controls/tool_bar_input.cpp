@@ -90,9 +90,7 @@ void ToolBar::release_at(std::int32_t released) {
       draw_button(released, {.refresh = true, .hot = true});
     }
   }
-  if (m_click_routine) {
-    support::invoke_with_args(m_click_routine, {static_cast<support::Value>(get_host_window()), get_index(), clicked});
-  }
+  m_click_routine.fire(*this, clicked);
 }
 
 InputResult ToolBar::on_pointer_left(const PointerEvent&) {
@@ -108,9 +106,9 @@ InputResult ToolBar::on_pointer_left(const PointerEvent&) {
   return INPUT_PASSED;
 }
 
-void ToolBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-  const win::HDC layer = rebuild_offscreen_dc(reason);
+void ToolBar::paint(PaintReason reason) {
+  if (!reason.is_plain()) return;
+  const win::HDC layer = rebuild_offscreen_dc(reason.code);
   if (layer == 0) return;
   if (capture_pending()) {
     // A capture holds the whole bar, every button in its resting look.
@@ -126,7 +124,7 @@ void ToolBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optio
     return;
   }
   for (std::int32_t i = 1; i <= count(); ++i) draw_button(i);
-  if (reason != PAINT_QUIET) refresh();
+  if (reason.code != PAINT_QUIET) refresh();
 }
 
 win::HDC ToolBar::render_button(std::int32_t index, bool hot, bool pressed) {

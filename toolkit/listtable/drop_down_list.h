@@ -211,8 +211,7 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   DropDownPart hit_test(std::int32_t x, std::int32_t y) const;
   // The inner edit onto text_area.
   void place_edit();
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   // The box: background, skin or border, icon, own caption (list-only) and arrow.
   void draw_body(Canvas& canvas);
   // The arrow (up while pressed or open). With no canvas it draws on the layer on its own and
@@ -284,8 +283,6 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   bool valid_index(std::int32_t index) const { return index >= 1 && index <= count(); }
   DropDownItem& item_at(std::int32_t index) { return m_items[static_cast<std::size_t>(index - 1)]; }
   const DropDownItem& item_at(std::int32_t index) const { return m_items[static_cast<std::size_t>(index - 1)]; }
-  // Calls an event routine with (host window, control index, values...).
-  void fire(const support::Routine& routine, std::initializer_list<std::int32_t> values = {});
   // Focus to the inner edit (the host's MSG_MOVE_FOCUS), as after every close.
   void focus_inner_edit();
   // A key in the open pop-up's table: Enter picks, Escape closes, the first arrow takes the

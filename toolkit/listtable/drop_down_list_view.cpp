@@ -232,9 +232,8 @@ void DropDownList::focus_inner_edit() {
 
 // ---- painting ----
 
-void DropDownList::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-  ControlPaint paint(*this);
+void DropDownList::paint(PaintReason reason) {
+  ControlPaint paint(*this, {.plain_only = true});
   if (!paint.begin(reason)) return;
   draw_body(paint.canvas());
   paint.end();
