@@ -104,7 +104,6 @@ void LinkLabel::reset() {
   m_frame_colour = 0;
   m_corner_radius = 0;
   m_visited = false;
-  m_press = PressBehaviour{};
   m_url.clear();
   m_extra_text.clear();
 }
@@ -134,24 +133,11 @@ std::optional<win::LRESULT> LinkLabel::on_message(win::HWND, win::UINT message, 
   return std::nullopt;
 }
 
-InputResult LinkLabel::on_pointer_entered(const PointerEvent&) {
-  m_press.enter();
-  redraw();
-  return INPUT_PASSED;
-}
+void LinkLabel::on_hover(bool) { redraw(); }
 
-InputResult LinkLabel::on_pointer_left(const PointerEvent&) {
-  m_press.leave();
-  redraw();
-  return INPUT_PASSED;
-}
-
-InputResult LinkLabel::on_key_up(const KeyEvent& event) {
-  if (m_press.is_click_key(event)) {
-    on_click();
-    fire_click_routine();
-  }
-  return INPUT_PASSED;
+void LinkLabel::on_click_key() {
+  on_click();
+  fire_click_routine();
 }
 
 void LinkLabel::paint(PaintReason reason) {
@@ -191,7 +177,7 @@ void LinkLabel::paint(PaintReason reason) {
                        {.glow_rect = inner,
                         .plain_rect = inner,
                         .colour = paint.font().colour,
-                        .plain_colour = m_press.hovered() ? m_link_colour : m_visited ? m_visited_colour : paint.font().colour,
+                        .plain_colour = hovered() ? m_link_colour : m_visited ? m_visited_colour : paint.font().colour,
                         .alpha = LINK_TEXT_ALPHA,
                         .format = format.get()});
 

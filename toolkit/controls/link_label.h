@@ -19,7 +19,7 @@
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_event.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/pressable_control.h"
 #include "toolkit/core/open_url.h"
 
 namespace toolkit {
@@ -30,7 +30,7 @@ inline constexpr std::int32_t LINK_DEFAULT_VISITED_COLOUR = 0x000080;
 // The text rendering hint a link draws with when none is set (anti-alias grid-fit).
 inline constexpr std::int32_t LINK_DEFAULT_TEXT_HINT = 3;
 
-class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
+class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{150, 25};
@@ -72,7 +72,6 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   std::int32_t link_colour() const { return m_link_colour; }
   std::int32_t visited_colour() const { return m_visited_colour; }
   bool visited() const { return m_visited; }
-  bool hovered() const { return m_press.hovered(); }
   // The link's own click routine (beside the host window's click event of set_click_handler):
   // called on a click with (host window, control index); an answer other than 1 keeps the link
   // closed and unvisited. An empty routine removes it.
@@ -96,10 +95,10 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
                                          win::LPARAM lparam) override;
 
  protected:
-  InputResult on_pointer_entered(const PointerEvent& event) override;
-  InputResult on_pointer_left(const PointerEvent& event) override;
+  // The link shows the pointer over it in the link colour.
+  void on_hover(bool inside) override;
   // Space or Enter on the focused link: the click of the mouse, then the program's click routine.
-  InputResult on_key_up(const KeyEvent& event) override;
+  void on_click_key() override;
 
  private:
   void on_click();
@@ -112,7 +111,6 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   bool m_visited = false;
   std::string m_url;
   std::string m_extra_text;
-  PressBehaviour m_press;
   ControlEvent<> m_click_handler;
   std::int32_t m_text_hint = 0;
   bool m_clicks_ignored = false;

@@ -30,6 +30,8 @@ void PressableControl::note_press(const MouseEvent& event) {
 
 InputResult PressableControl::on_mouse_up(const MouseEvent& event) {
   if (event.button != MouseButton::Left) return INPUT_PASSED;
+  m_release_point = event.window_at;
+  m_release_at = event.at;
   const std::int32_t part = m_press.pressed_part();
   const bool clicked = m_press.release(part_at(event.at)) != 0;
   on_release(part, clicked);

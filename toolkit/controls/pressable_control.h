@@ -1,5 +1,5 @@
 // PressableControl: the layer between ControlBase and every control that can be pressed (the push
-// button, the toggles, the spin button, the slider, the scroll bar). It owns the control's
+// button, the toggles, the spin button, the slider, the scroll bar, the link label, the tool bar). It owns the control's
 // PressBehaviour and routes the input to it, so that a class says only what its parts are and what
 // a press, a release or a repeat of a part means:
 //   left button down   press(part_at(point)) holding the mouse and repeating as the options say,
@@ -69,6 +69,10 @@ class PressableControl : public CopiesFrom<PressableControl, ControlBase> {
   // in control pixels.
   win::POINT press_point() const { return m_press_point; }
   win::POINT press_at() const { return m_press_at; }
+  // Where the last left release went up, in window pixels and in control pixels (on_release may
+  // ask).
+  win::POINT release_point() const { return m_release_point; }
+  win::POINT release_at() const { return m_release_at; }
 
   InputResult on_mouse_down(const MouseEvent& event) final;
   InputResult on_double_click(const MouseEvent& event) final;
@@ -85,6 +89,8 @@ class PressableControl : public CopiesFrom<PressableControl, ControlBase> {
   PressBehaviour m_press;
   win::POINT m_press_point{};
   win::POINT m_press_at{};
+  win::POINT m_release_point{};
+  win::POINT m_release_at{};
   // Remembers where a left press went down.
   void note_press(const MouseEvent& event);
 };
