@@ -1,6 +1,9 @@
 #include "app/program/main_handlers.h"
 
+#include <array>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "app/program/auto_hide.h"
 #include "app/program/capture.h"
@@ -65,14 +68,26 @@ void MainWindow::create_menu() {
   const ProgramConstants& c = m_constants;
   menu_icons.load(program_images().menu_icons, toolkit::IMAGE_LIST_KEY_COLOUR);
   menu.create(window.hwnd(), 170, 38, menu_icons, true, true);
-  menu.add_item(std::nullopt, "设置");
-  menu.add_item(std::nullopt, std::string(MENU_LOCK_TEXT));
-  menu.add_item(std::nullopt, "使用帮助");
-  menu.add_item(std::nullopt, "问题反馈");
-  menu.add_item(std::nullopt, "停止/启用频谱");
-  menu.add_item(std::nullopt, "", {.separator = true});
-  menu.add_item(std::nullopt, "关于我们", {.icon_index = 1});
-  menu.add_item(std::nullopt, "退出", {.icon_index = 2});
+  // The items in the order of their numbers (MENU_SETTINGS, ...), each with what choosing it does.
+  struct Item {
+    std::string_view text;
+    std::function<void()> action;
+    toolkit::PopupMenuItemOptions options;
+  };
+  const std::array<Item, MENU_ITEM_COUNT> items{{
+      {"设置", [this] { m_openers.settings(); }, {}},
+      {MENU_LOCK_TEXT, [this] { toggle_lock(); }, {}},
+      {"使用帮助", [this] { open_help(); }, {}},
+      {"问题反馈", [this] { m_openers.feedback(); }, {}},
+      {"停止/启用频谱", [this] { toggle_spectrum(); }, {}},
+      {"", nullptr, {.separator = true}},
+      {"关于我们", [this] { m_openers.about(); }, {.icon_index = 1}},
+      {"退出", [this] { close_program(); }, {.icon_index = 2}},
+  }};
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    menu.add_item(std::nullopt, std::string(items[n].text), items[n].options);
+    m_menu_actions[n] = items[n].action;
+  }
   menu.set_item(std::nullopt, {.face = c.ui_font_name, .size = 14, .text_colour = 0x606060});
   const auto theme = static_cast<std::int32_t>(c.theme_color);
   menu.set_style({.border_colour = theme,
@@ -139,50 +154,11 @@ void MainWindow::open_help() {
   if (!address.empty()) toolkit::open_url(address);
 }
 
-void MainWindow::on_caption_buttons(win::HWND, std::int32_t bar, std::int32_t button) {
-  if (bar == 0 || bar != caption_buttons.get_index()) return;
-  switch (button) {
-    case CAPTION_BUTTON_MENU:
-      popup_menu(0);
-      break;
-    case CAPTION_BUTTON_PARK:
-      park();
-      break;
-    case CAPTION_BUTTON_CLOSE:
-      close_program();
-      break;
-    default:
-      break;
-  }
-}
+void MainWindow::on_caption_button(std::int32_t button) { run_numbered(m_caption_actions, button); }
 
 void MainWindow::on_menu(win::HWND menu_window, std::int32_t item) {
   if (menu_window == 0 || menu_window != menu.window_handle()) return;
-  switch (item) {
-    case MENU_SETTINGS:
-      m_openers.settings();
-      break;
-    case MENU_LOCK:
-      toggle_lock();
-      break;
-    case MENU_HELP:
-      open_help();
-      break;
-    case MENU_FEEDBACK:
-      m_openers.feedback();
-      break;
-    case MENU_SPECTRUM:
-      toggle_spectrum();
-      break;
-    case MENU_ABOUT:
-      m_openers.about();
-      break;
-    case MENU_EXIT:
-      close_program();
-      break;
-    default:
-      break;
-  }
+  run_numbered(m_menu_actions, item);
 }
 
 void MainWindow::on_tray_mouse(support::Value event) {

@@ -6,6 +6,7 @@
 // are their numbers and texts and what they use that needs no window object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ inline constexpr std::int32_t MENU_SPECTRUM = 5;
 inline constexpr std::int32_t MENU_SEPARATOR = 6;
 inline constexpr std::int32_t MENU_ABOUT = 7;
 inline constexpr std::int32_t MENU_EXIT = 8;
+inline constexpr std::size_t MENU_ITEM_COUNT = 8;
 
 // The lock item's two texts: the first offers locking (the window is unlocked), the second
 // unlocking. The item's text is the lock state.

@@ -1,5 +1,7 @@
 #include "app/program/main_window.h"
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -119,11 +121,22 @@ void MainWindow::create_title_strip(std::int32_t width) {
                                     .top = 14,
                                     .width = 100,
                                     .height = 22}});
-  const char* const tips[] = {"菜单", "最小化", "关闭"};
-  for (std::int32_t button = 1; button <= 3; ++button) {
-    const std::int32_t red = button + 3;
-    caption_buttons.insert_button(
-        {.normal = button, .hot = red, .pressed = red, .disabled = red, .tip = tips[button - 1]});
+  // The buttons from the left, each with its tip and what it does; the bar's pictures hold their
+  // plain faces first, then their red ones.
+  struct CaptionButton {
+    const char* tip;
+    std::function<void()> action;
+  };
+  const std::array<CaptionButton, CAPTION_BUTTON_COUNT> buttons{{
+      {"菜单", [this] { popup_menu(0); }},
+      {"最小化", [this] { park(); }},
+      {"关闭", [this] { close_program(); }},
+  }};
+  for (std::size_t n = 0; n < buttons.size(); ++n) {
+    const auto face = static_cast<std::int32_t>(n) + 1;
+    const std::int32_t red = face + static_cast<std::int32_t>(CAPTION_BUTTON_COUNT);
+    caption_buttons.insert_button({.normal = face, .hot = red, .pressed = red, .disabled = red, .tip = buttons[n].tip});
+    m_caption_actions[n] = buttons[n].action;
   }
 }
 
@@ -135,8 +148,7 @@ void MainWindow::bind_handlers() {
   const support::Routine right_click = support::make_routine([this](win::HWND) { popup_menu(0); });
   window.set_right_down_handler(right_click);
   title_strip.set_right_down_handler(right_click);
-  caption_buttons.set_click_handler(support::make_routine(
-      [this](win::HWND hwnd, std::int32_t bar, std::int32_t button) { on_caption_buttons(hwnd, bar, button); }));
+  caption_buttons.when_button_clicked([this](std::int32_t button) { on_caption_button(button); });
   menu.set_click_handler(
       support::make_routine([this](win::HWND menu_window, std::int32_t item) { on_menu(menu_window, item); }));
 }

@@ -28,6 +28,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/program/main_handlers.h"
 #include "app/program/settings_store.h"
 #include "app/spectrum/spectrum_bars.h"
 #include "platform/win/types.h"
@@ -62,8 +63,10 @@ inline constexpr std::int32_t SPECTRUM_SPACING = 3;
 inline constexpr std::int32_t BUILT_BAR_WIDTH = BAR_WIDTH_SETTING.fallback;
 inline constexpr std::int32_t BUILT_BAR_GAP = BAR_GAP_SETTING.fallback;
 
-// The caption button bar's left edge lies this far left of the window's right edge.
+// The caption button bar's left edge lies this far left of the window's right edge. Its buttons:
+// the menu, park and close.
 inline constexpr std::int32_t CAPTION_BAR_FROM_RIGHT = 105;
+inline constexpr std::size_t CAPTION_BUTTON_COUNT = 3;
 // The grid stripes, the first one's top edge.
 inline constexpr std::size_t GRID_STRIPE_COUNT = 45;
 inline constexpr std::int32_t STRIPE_FIRST_TOP = 92;
@@ -84,6 +87,13 @@ struct MainWindowOpeners {
   std::function<void()> feedback;
   std::function<void()> about;
 };
+
+// Runs action `number` (1-based) of a window's numbered actions, when there is one.
+template <std::size_t N>
+void run_numbered(const std::array<std::function<void()>, N>& actions, std::int32_t number) {
+  if (number < 1 || number > static_cast<std::int32_t>(N)) return;
+  if (const std::function<void()>& action = actions[static_cast<std::size_t>(number - 1)]) action();
+}
 
 class MainWindow {
  public:
@@ -127,9 +137,10 @@ class MainWindow {
   // recording, stops the timers, removes the icon and leaves the message loop.
   void close_program();
 
-  // The routines of the caption buttons' bar and of the menu, as they call them with the button or
-  // item chosen; each acts only for its own bar or menu.
-  void on_caption_buttons(win::HWND hwnd, std::int32_t bar, std::int32_t button);
+  // Caption button `button` (1 from the left) was clicked: what that button does (the menu, park,
+  // close); nothing for a number no button has.
+  void on_caption_button(std::int32_t button);
+  // The menu's routine, as it calls it with the item chosen; it acts only for its own menu.
   void on_menu(win::HWND menu_window, std::int32_t item);
   // The icon's mouse messages and the notification area's return and going.
   void on_tray_mouse(support::Value event);
@@ -180,6 +191,10 @@ class MainWindow {
   const CaptureValues& m_capture;
   Toast& m_toast;
   const MainWindowOpeners m_openers;
+  // What each caption button (from the left) and each menu item (by its number) does, bound where
+  // the buttons and items are made; a separator does nothing.
+  std::array<std::function<void()>, CAPTION_BUTTON_COUNT> m_caption_actions;
+  std::array<std::function<void()>, MENU_ITEM_COUNT> m_menu_actions;
   bool m_spectrum_running = true;
   // The icon's routine, one for the window's life: the icon's host keeps its number.
   support::Routine m_tray_routine;

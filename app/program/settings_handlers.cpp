@@ -49,15 +49,15 @@ void set_bar_ends(std::array<SpectrumBars, 2>& bars, EditedColour edited, bool s
 }  // namespace
 
 void SettingsWindow::on_list_pick(win::HWND hwnd, std::int32_t control, std::int32_t item) {
-  if (!window.exists() || hwnd != window.hwnd() || control == 0) return;
-  if (control == style_list.get_index()) {
-    apply_style(item);
-  } else if (control == device_list.get_index()) {
-    choose_device_from_list(item);
-  }
+  // The list itself hands the pick to what it is bound to (bind_handlers).
+  if (window.exists() && hwnd == window.hwnd()) toolkit::DropDownList::report_pick(hwnd, control, item);
 }
 
-void SettingsWindow::apply_style(std::int32_t item) { pick_style(m_main, m_toast, *this, item); }
+void SettingsWindow::apply_style(std::int32_t item) {
+  const StylePick pick = pick_style(m_main, m_toast, item);
+  if (pick.applied) show_style(*pick.applied);
+  if (pick.shown_again) style_list.current(*pick.shown_again);
+}
 
 void SettingsWindow::close() {
   picker.close();
@@ -219,7 +219,7 @@ void SettingsWindow::restore_defaults() {
   const std::int32_t peak = restore(PEAK_COLOUR_SETTING);
   swatch(SettingsSwatch::Overload).set_back_colour(peak);
   // The style shows the two bar colours on their swatches.
-  apply_spectrum_style(m_main, this, spectrum_style(style_number));
+  show_style(apply_spectrum_style(m_main, spectrum_style(style_number)));
   for (SpectrumBars& b : m_main.spectrum_controls) {
     b.set_style({.peak_colour = toolkit::color_to_argb(static_cast<std::uint32_t>(peak), OPAQUE)});
   }

@@ -399,11 +399,10 @@ void SettingsWindow::show_grid_controls(bool grid) {
   value_label(SettingsSlider::StripeGap).set_visible(in_grid);
 }
 
-void SettingsWindow::show_colours(std::uint32_t top, std::uint32_t bottom) {
-  swatch(SettingsSwatch::Top).set_back_colour(static_cast<std::int32_t>(top));
-  swatch(SettingsSwatch::Bottom).set_back_colour(static_cast<std::int32_t>(bottom));
+void SettingsWindow::show_style(const StyleLook& look) {
+  show_grid_controls(look.grid);
+  swatch(SettingsSwatch::Top).set_back_colour(static_cast<std::int32_t>(look.top));
+  swatch(SettingsSwatch::Bottom).set_back_colour(static_cast<std::int32_t>(look.bottom));
 }
-
-void SettingsWindow::show_current_style(std::int32_t style) { style_list.current(style); }
 
 }  // namespace app

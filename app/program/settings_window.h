@@ -13,9 +13,9 @@
 //
 // The window owns the colour picker it opens from its colour swatches: a pick is applied and
 // stored here (apply_picked_colour); the picker closes with the window. Each control is bound to
-// what it does (bind_handlers): the style list picks a style (spectrum_styles.h), which the window
-// shows on its own controls as the styles' view of the settings, and the device list records
-// from the device picked.
+// what it does (bind_handlers): the style list picks a style (spectrum_styles.h) and the window
+// shows on its own controls what the pick answers, and the device list records from the device
+// picked.
 //
 // Written as main_window.h describes; the handlers are in settings_handlers.cpp.
 // User-interface thread only.
@@ -77,12 +77,12 @@ std::string slider_value_text(SettingsSlider slider, std::int32_t position);
 std::string_view check_setting(SettingsCheck check);
 std::string_view slider_setting(SettingsSlider slider);
 
-class SettingsWindow : public StyleSettingsView {
+class SettingsWindow {
  public:
   // The references outlive the window: they are the Program's, as the window is. The strength is
   // the capture's; the toast says why a change is refused.
   SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main, Toast& toast);
-  ~SettingsWindow() override;
+  ~SettingsWindow();
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
 
@@ -93,14 +93,10 @@ class SettingsWindow : public StyleSettingsView {
   // The picker's pick: applied live and stored; nothing once the window has closed.
   void apply_picked_colour(EditedColour edited, std::int32_t colour);
   // Item `item` of the list numbered `control` of window `hwnd` was picked, as the lists' entry
-  // (on_style_or_device_menu) passes it: the style list's item picks a style, the device list's
-  // a device; nothing for a closed window or another control.
+  // (on_style_or_device_menu) passes it: the list hands it to what it is bound to, as a pick of
+  // its own (the style list's item picks a style, the device list's a device); nothing for a
+  // closed window or a control that is no drop-down list.
   void on_list_pick(win::HWND hwnd, std::int32_t control, std::int32_t item);
-
-  // StyleSettingsView: what a style picked here shows on the window.
-  void show_grid_controls(bool grid) override;
-  void show_colours(std::uint32_t top, std::uint32_t bottom) override;
-  void show_current_style(std::int32_t style) override;
 
   toolkit::ShapeBox& swatch(SettingsSwatch which) { return swatches[static_cast<std::size_t>(which)]; }
   toolkit::TrackBar& slider(SettingsSlider which) { return sliders[static_cast<std::size_t>(which)]; }
@@ -138,6 +134,12 @@ class SettingsWindow : public StyleSettingsView {
   void bind_handlers();
   void fill_lists();
   void show_value(SettingsSlider which);
+  // Grid styles show the stripe-gap slider with its caption and value label and hide the
+  // background-picture swatch, the opacity slider and its value label; the other styles the
+  // other way round.
+  void show_grid_controls(bool grid);
+  // An applied style: its controls, and its bar colours on the top and bottom swatches.
+  void show_style(const StyleLook& look);
   // The background's kind as the swatches and marks show it: the chosen swatch outlined in the
   // theme colour, the other in black, and the chosen one's mark shown.
   void show_background_kind(bool picture);

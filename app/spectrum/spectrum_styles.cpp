@@ -46,13 +46,11 @@ SpectrumStyle spectrum_style(std::int32_t number) {
   return STYLES[static_cast<std::size_t>((known ? number : DEFAULT_STYLE) - 1)];
 }
 
-void apply_spectrum_style(MainWindow& main, StyleSettingsView* view, const SpectrumStyle& style) {
+StyleLook apply_spectrum_style(MainWindow& main, const SpectrumStyle& style) {
   const bool grid = style.grid;
-  const bool gradient = style.gradient;
   main.spectrum_controls[0].set_height(style.upper_height);
   main.spectrum_controls[1].set_height(style.lower_height);
 
-  if (view != nullptr) view->show_grid_controls(grid);
   if (grid) {
     toolkit::set_background_image(main.window, {.opacity = OPAQUE});
   } else if (!read_setting(SETTING_OPACITY).empty()) {
@@ -69,33 +67,30 @@ void apply_spectrum_style(MainWindow& main, StyleSettingsView* view, const Spect
     stripe.set_second_colour(opacity);
   }
 
+  // A solid style draws the bars in the top colour from end to end.
   const std::uint32_t top = stored_colour(TOP_COLOUR_SETTING);
-  const std::uint32_t bottom = stored_colour(BOTTOM_COLOUR_SETTING);
+  const std::uint32_t bottom = style.gradient ? stored_colour(BOTTOM_COLOUR_SETTING) : top;
   const gdip::ARGB top_argb = toolkit::color_to_argb(top, OPAQUE);
   const gdip::ARGB bottom_argb = toolkit::color_to_argb(bottom, OPAQUE);
-  if (gradient) {
-    main.spectrum_controls[0].set_style({.top_colour = top_argb, .bottom_colour = bottom_argb});
-    // The hanging bars start in the bottom colour at their top edge, as the upright ones do at
-    // their base.
-    main.spectrum_controls[1].set_style({.top_colour = bottom_argb, .bottom_colour = top_argb});
-  } else {
-    for (SpectrumBars& bars : main.spectrum_controls) bars.set_style({.top_colour = top_argb, .bottom_colour = top_argb});
-  }
-  if (view != nullptr) view->show_colours(top, gradient ? bottom : top);
+  main.spectrum_controls[0].set_style({.top_colour = top_argb, .bottom_colour = bottom_argb});
+  // The hanging bars start in the bottom colour at their top edge, as the upright ones do at their
+  // base.
+  main.spectrum_controls[1].set_style({.top_colour = bottom_argb, .bottom_colour = top_argb});
+  return {.grid = grid, .top = top, .bottom = bottom};
 }
 
-void apply_stored_style(MainWindow& main) { apply_spectrum_style(main, nullptr, spectrum_style(stored_style())); }
+void apply_stored_style(MainWindow& main) { apply_spectrum_style(main, spectrum_style(stored_style())); }
 
-void pick_style(MainWindow& main, Toast& toast, StyleSettingsView& view, std::int32_t item) {
+StylePick pick_style(MainWindow& main, Toast& toast, std::int32_t item) {
   if (is_grid_style(item) && background_is_picture()) {
     toast.show(GRID_NEEDS_COLOUR_TEXT);
-    view.show_current_style(stored_style());
-    return;
+    return {.applied = std::nullopt, .shown_again = stored_style()};
   }
   // The list has only the six styles: any other item is neither applied nor stored.
-  if (item < 1 || item > STYLE_COUNT) return;
-  apply_spectrum_style(main, &view, spectrum_style(item));
+  if (item < 1 || item > STYLE_COUNT) return {};
+  const StyleLook look = apply_spectrum_style(main, spectrum_style(item));
   write_setting(SETTING_STYLE, std::to_string(item));
+  return {.applied = look, .shown_again = std::nullopt};
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
 // The six spectrum styles: what each does to the main window, and what a pick from the settings
-// window's style list does.
+// window's style list does; the settings window shows what the pick answers.
 //
 // A style is the heights of the two bar controls (two-way: upward bars over hanging ones; one-way:
 // the hanging control 0 pixels high), whether the 45 grid stripes cut the bars into cells, and
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/program/settings_store.h"
@@ -36,31 +37,31 @@ SpectrumStyle spectrum_style(std::int32_t number);
 // Whether style n (1..STYLE_COUNT) cuts the bars with the grid stripes; false for any other n.
 bool is_grid_style(std::int32_t number);
 
-// What a style shows on the settings window while it is open: its controls that belong only to
-// some styles, its colour swatches and its style list. The settings window is the one; it hands
-// itself to the styles it applies.
-class StyleSettingsView {
- public:
-  virtual ~StyleSettingsView() = default;
-  // Grid styles show the stripe-gap slider with its caption and value label and hide the
-  // background-picture swatch, the opacity slider and its value label; the other styles the
-  // other way round.
-  virtual void show_grid_controls(bool grid) = 0;
-  // The top and bottom colour swatches (0x00BBGGRR).
-  virtual void show_colours(std::uint32_t top, std::uint32_t bottom) = 0;
-  // Makes a style the style list's current item again.
-  virtual void show_current_style(std::int32_t style) = 0;
+// What an applied style shows on the settings window: its grid-only controls (or the others) and
+// the bar colours on the top and bottom swatches (0x00BBGGRR; a solid style shows the top colour
+// on both).
+struct StyleLook {
+  bool grid;
+  std::uint32_t top;
+  std::uint32_t bottom;
+};
+
+// What a pick from the style list did: the look of the style applied, or, for a style refused, the
+// stored style the list shows again; neither for an item that is no style.
+struct StylePick {
+  std::optional<StyleLook> applied;
+  std::optional<std::int32_t> shown_again;
 };
 
 // Applies a style to the main window: the bars' heights, the grid stripes shown, gradient or solid
-// bars in the stored colours; shown on `view` when one is given.
-void apply_spectrum_style(MainWindow& main, StyleSettingsView* view, const SpectrumStyle& style);
+// bars in the stored colours. Answers what the settings window shows of it.
+StyleLook apply_spectrum_style(MainWindow& main, const SpectrumStyle& style);
 // Applies the stored style (1..6; anything else is style 2) to the main window.
 void apply_stored_style(MainWindow& main);
 // Item `item` (1-based) of the style list was picked: a grid style is refused with a toast while
-// the background is a picture (the list shows the stored style again); any other of the six is
-// applied, shown on `view` and stored; other items change nothing.
-void pick_style(MainWindow& main, Toast& toast, StyleSettingsView& view, std::int32_t item);
+// the background is a picture; any other of the six is applied and stored; other items change
+// nothing.
+StylePick pick_style(MainWindow& main, Toast& toast, std::int32_t item);
 
 // The entries of the settings window's style and device lists for code that knows a list only by
 // its window and control number: item `item` (1-based) of that list was picked. One line each into

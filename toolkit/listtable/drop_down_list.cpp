@@ -8,6 +8,7 @@
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/private_messages.h"
+#include "toolkit/core/window_table.h"
 
 namespace toolkit {
 namespace {
@@ -275,6 +276,16 @@ void DropDownList::set_change_event(support::Routine routine) { m_change_event =
 void DropDownList::set_select_event(support::Routine routine) { m_select_event = std::move(routine); }
 void DropDownList::set_open_event(support::Routine routine) { m_open_event = std::move(routine); }
 void DropDownList::set_close_event(support::Routine routine) { m_close_event = std::move(routine); }
+
+bool DropDownList::report_pick(win::HWND window, std::int32_t index, std::int32_t item) {
+  const WindowRecord* record = window_record_of(window);
+  const ControlRecord* control = record != nullptr ? record->control(index) : nullptr;
+  auto* list = control != nullptr && !control->is_free ? dynamic_cast<DropDownList*>(UiObject::from_id(control->control_object))
+                                                       : nullptr;
+  if (list == nullptr) return false;
+  list->fire(list->m_select_event, {item});
+  return true;
+}
 
 void DropDownList::reset() {
   m_list_only = false;

@@ -199,6 +199,10 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   }
   void set_open_event(support::Routine routine);
   void set_close_event(support::Routine routine);
+  // For code that knows a list only by its window and control index: hands item `item` to the
+  // select routine of the drop-down list there, as a pick from its pop-up reports it (nothing
+  // else of the list changes); false when no drop-down list is there.
+  static bool report_pick(win::HWND window, std::int32_t index, std::int32_t item);
 
   // ---- the caption, layout, painting and the pop-up (drop_down_list_view.cpp) ----
 

@@ -693,6 +693,18 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void set_double_click_event(support::Routine routine);
   bool set_hot_change_event(support::Routine routine);
   bool set_spare_event(support::Routine routine);
+  // The routines above as typed callbacks, given what the event reports after the host window and
+  // the control's index: the item that became current; the item and column clicked (a left click,
+  // a double click); the column whose header was pressed; the item under a right release.
+  void when_selected(std::function<void(std::int32_t item)> f) { set_selection_event(typed(std::move(f))); }
+  void when_item_clicked(std::function<void(std::int32_t item, std::int32_t column)> f) {
+    set_item_click_event(typed(std::move(f)));
+  }
+  void when_double_clicked(std::function<void(std::int32_t item, std::int32_t column)> f) {
+    set_double_click_event(typed(std::move(f)));
+  }
+  void when_header_clicked(std::function<void(std::int32_t column)> f) { set_header_click_event(typed(std::move(f))); }
+  void when_right_clicked(std::function<void(std::int32_t item)> f) { set_right_up_event(typed(std::move(f))); }
 
   // The hit tests behind the mouse handling. item_under_point sets *column for the header only.
   std::int32_t item_under_point(std::int32_t window_x, std::int32_t window_y, std::int32_t* column) const;
@@ -1061,6 +1073,12 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
                                                 bool badges) const;
   // The list item or the table cell the property operations address; null when refused.
   const ListCell* addressed_cell(std::int32_t item, std::int32_t column) const;
+  // A routine that hands a typed callback the values after (host window, control index).
+  template <class... Values>
+  static support::Routine typed(std::function<void(Values...)> callback) {
+    return support::make_routine(
+        [callback = std::move(callback)](win::HWND, std::int32_t, Values... values) { callback(values...); });
+  }
   // A row that leaves the laid-out range: no box and no tool.
   void forget_row_layout(std::int32_t row);
   // The list's border and items, the table's border, headers and rows in view.

@@ -663,10 +663,20 @@ gboolean GtkBackend::on_place_check(gpointer self) {
   for (const auto& [hwnd, window] : me->m_windows) {
     if (window->visible()) shown.push_back(hwnd);
   }
-  // A report moves the window in our window manager, which may change or destroy others.
+  // A report moves the window in our window manager, which may change or destroy others. A
+  // window whose place asked for is still on its way is looked at again later: the X server's
+  // place is then the old one, and reporting it would undo the move asked for.
+  bool pending = false;
   for (HWND hwnd : shown) {
-    if (me->top_window(hwnd)) me->report_place(hwnd);
+    GtkTopWindow* window = me->top_window(hwnd);
+    if (!window) continue;
+    if (window->place_pending()) {
+      pending = true;
+    } else {
+      me->report_place(hwnd);
+    }
   }
+  if (pending) me->check_places_later();
   return G_SOURCE_REMOVE;
 }
 

@@ -151,6 +151,7 @@ HWND GtkTopWindow::hwnd_of(GtkWidget* widget) {
 }
 
 void GtkTopWindow::place(const RECT& rect) {
+  if (!(rect == m_rect)) m_place_asked_at = g_get_monotonic_time();
   m_rect = rect;
   GtkWindow* window = GTK_WINDOW(m_widget);
   gtk_window_move(window, rect.left, rect.top);
@@ -166,6 +167,14 @@ std::optional<RECT> GtkTopWindow::x_place() const {
   int x = 0, y = 0;
   gdk_window_get_origin(window, &x, &y);
   return RECT{x, y, x + gdk_window_get_width(window), y + gdk_window_get_height(window)};
+}
+
+bool GtkTopWindow::place_pending() {
+  if (!m_place_asked_at) return false;
+  const bool too_late = g_get_monotonic_time() - *m_place_asked_at >= kPlaceAnswerMs * 1000;
+  const std::optional<RECT> x = too_late ? std::nullopt : x_place();
+  if (!x || *x == m_rect) m_place_asked_at.reset();
+  return m_place_asked_at.has_value();
 }
 
 void GtkTopWindow::set_visible(bool visible, bool activate) {

@@ -11,6 +11,7 @@
 // coming and going.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,6 +70,15 @@ class GtkTopWindow {
   // Where the X server has the window's pixels now (the X window manager may have put them
   // elsewhere than asked); nullopt while it is not mapped. A round trip to the X server.
   std::optional<RECT> x_place() const;
+  // How long the X window manager has to answer a place asked of it before where the X server
+  // has the window counts as its own decision.
+  static constexpr std::int64_t kPlaceAnswerMs = 1500;
+  // Whether the last place asked for (place) is still on its way: the window is mapped, the X
+  // server does not have it there yet and the window manager has had less than kPlaceAnswerMs to
+  // answer. Until then the X server's place is the old one, no news of the window manager's (a
+  // busy window manager, one placing a window just shown, answers late). A round trip to the X
+  // server while a place is on its way.
+  bool place_pending();
   // Shows or hides; `activate` false shows without taking the focus.
   void set_visible(bool visible, bool activate);
   bool visible() const { return m_visible; }
@@ -159,6 +169,9 @@ class GtkTopWindow {
   GtkWidget* m_widget = nullptr;
   GdkScreen* m_screen = nullptr;  // whose compositing manager a layered window follows
   RECT m_rect{};
+  // When m_rect, asked of the X server, was asked for (GLib's monotonic clock, microseconds),
+  // while the X server may not have the window there yet.
+  std::optional<std::int64_t> m_place_asked_at;
   bool m_visible = false;
   bool m_activate = true;
   bool m_click_through = false;

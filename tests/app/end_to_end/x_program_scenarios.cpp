@@ -281,10 +281,6 @@ TEST_P(ProgramOnX, TheSettingsWindowFromTheMenuChangesTheRunningWindowLive) {
   ASSERT_TRUE(eventually([&] { return (settings = shown_window(kSettingsWidth, kSettingsHeight)).has_value(); }))
       << "no settings window\n" << program_says();
 
-  // A user looks at a window that has just opened before clicking in it. (A click in its first
-  // moments under a window manager can still go unanswered: a known fault, not what this test is
-  // about.)
-  std::this_thread::sleep_for(std::chrono::seconds(1));
   click(*x, {settings->rect.x + kWidthTrackLeftPart.first, settings->rect.y + kWidthTrackLeftPart.second}, 1);
   ASSERT_TRUE(eventually([&] { return main_rect().width == kWindowWidth - 5; }))
       << "the window is at " << describe(main_rect()) << "\n" << program_says();

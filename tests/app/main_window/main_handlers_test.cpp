@@ -175,8 +175,8 @@ TEST_F(MainHandlersTest, ClicksOfAnotherMenuAndOtherButtonsDoNothing) {
   MainWindow& m = program().main;
   m.on_menu(other.window_handle(), MENU_EXIT);
   m.on_menu(0, MENU_EXIT);
-  m.on_caption_buttons(main_hwnd(), m.caption_buttons.get_index(), 4);
-  m.on_caption_buttons(main_hwnd(), m.title_strip.get_index(), CAPTION_BUTTON_CLOSE);
+  m.on_caption_button(CAPTION_BUTTON_CLOSE + 1);
+  m.on_caption_button(0);
   EXPECT_NE(win::IsWindowVisible(main_hwnd()), 0);
   EXPECT_EQ(window_rect(main_hwnd()), before);
   EXPECT_FALSE(quit_posted());

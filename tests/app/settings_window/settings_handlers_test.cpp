@@ -192,20 +192,8 @@ TEST_F(SettingsWindowTest, AFifoChosenAsTheBackgroundPictureIsRefusedAtOnce) {
 // Restore defaults: every setting of the table goes back and the main window shows it; the stripe
 // gap and the recording device stay.
 TEST_F(SettingsWindowTest, RestoreDefaultsStoresAndAppliesEveryDefault) {
-  store({{std::string(SETTING_AUTO_HIDE), "zhen"},
-         {std::string(SETTING_TOPMOST), "zhen"},
-         {std::string(SETTING_STRENGTH), "30"},
-         {std::string(SETTING_STYLE), "3"},
-         {std::string(SETTING_TOP_COLOUR), "255"},
-         {std::string(SETTING_BOTTOM_COLOUR), "65280"},
-         {std::string(SETTING_PEAK_COLOUR), "16711680"},
-         {std::string(SETTING_BACK_COLOUR), "1234"},
-         {std::string(SETTING_BAR_WIDTH), "9"},
-         {std::string(SETTING_BAR_GAP), "5"},
-         {std::string(SETTING_OPACITY), "100"},
-         {std::string(SETTING_WINDOW_WIDTH), "800"},
-         {std::string(SETTING_STRIPE_GAP), "9"},
-         {std::string(SETTING_DEVICE), "3"}});
+  store_other_than_defaults();
+  store({{std::string(SETTING_STRIPE_GAP), "9"}, {std::string(SETTING_DEVICE), "3"}});
   open_settings();
   press(centre_of(settings().restore_button));
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program/secondary_windows.h"
+#include "app/program/settings_store.h"
 #include "app/program/settings_window.h"
 #include "tests/app/main_window/main_window_fixture.h"
 
@@ -36,6 +37,23 @@ class SettingsWindowTest : public MainWindowTest {
     start_program();
     build_settings_window();
     headless::pump_messages();
+  }
+
+  // Stores a value other than its default for every setting that restore-defaults puts back
+  // (start with the session aside: its entry is the system's).
+  static void store_other_than_defaults() {
+    store({{std::string(SETTING_AUTO_HIDE), "zhen"},
+           {std::string(SETTING_TOPMOST), "zhen"},
+           {std::string(SETTING_STRENGTH), "30"},
+           {std::string(SETTING_STYLE), "3"},
+           {std::string(SETTING_TOP_COLOUR), "255"},
+           {std::string(SETTING_BOTTOM_COLOUR), "65280"},
+           {std::string(SETTING_PEAK_COLOUR), "16711680"},
+           {std::string(SETTING_BACK_COLOUR), "1234"},
+           {std::string(SETTING_BAR_WIDTH), "9"},
+           {std::string(SETTING_BAR_GAP), "5"},
+           {std::string(SETTING_OPACITY), "100"},
+           {std::string(SETTING_WINDOW_WIDTH), "800"}});
   }
 
   // A point of the settings window (window coordinates) on the screen.

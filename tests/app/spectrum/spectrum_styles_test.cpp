@@ -1,6 +1,6 @@
 // The six styles on the main window as the program builds it, picked as the settings window's
 // style list picks them: the bars' heights and colours, the grid stripes over the bars on the
-// screen, the window's opacity, what the settings window is asked to show, and the refusal of the
+// screen, the window's opacity, what a pick asks the settings window to show, and the refusal of the
 // grid styles over a background picture.
 #include "app/spectrum/spectrum_styles.h"
 
@@ -20,28 +20,29 @@ constexpr std::int32_t STYLE_LIST_ID = 3;
 constexpr std::int32_t DEVICE_LIST_ID = 4;
 constexpr std::int32_t STRIPE_COUNT = static_cast<std::int32_t>(GRID_STRIPE_COUNT);
 
-// The settings window's side, logged.
-class FakeSettingsView : public StyleSettingsView {
- public:
-  void show_grid_controls(bool grid) override { log.push_back(grid ? "grid controls" : "opacity controls"); }
-  void show_colours(std::uint32_t top, std::uint32_t bottom) override {
-    log.push_back("colours " + std::to_string(top) + " " + std::to_string(bottom));
-  }
-  void show_current_style(std::int32_t style) override { log.push_back("current " + std::to_string(style)); }
-
-  std::vector<std::string> log;
-};
-
 std::string colours(std::uint32_t top, std::uint32_t bottom) {
   return "colours " + std::to_string(top) + " " + std::to_string(bottom);
 }
+
+// What a pick asks the settings window to show, logged.
+struct ShownOnSettings {
+  void show(const StylePick& pick) {
+    if (pick.applied) {
+      log.push_back(pick.applied->grid ? "grid controls" : "opacity controls");
+      log.push_back(colours(pick.applied->top, pick.applied->bottom));
+    }
+    if (pick.shown_again) log.push_back("current " + std::to_string(*pick.shown_again));
+  }
+
+  std::vector<std::string> log;
+};
 
 class SpectrumStylesTest : public SpectrumTest {
  protected:
   void SetUp() override { m_hwnd = build_main_window(); }
 
-  // As the settings window's style list picks, the fake standing for that window.
-  void pick(std::int32_t item) { pick_style(program().main, program().toast, m_view, item); }
+  // As the settings window's style list picks, what it shows logged.
+  void pick(std::int32_t item) { m_view.show(pick_style(program().main, program().toast, item)); }
   // Full bars in both controls.
   static void loud_frame() {
     for (SpectrumBars& bars : program().main.spectrum_controls) bars.set_levels(std::vector<float>(SPECTRUM_BINS, 1.0f));
@@ -60,7 +61,7 @@ class SpectrumStylesTest : public SpectrumTest {
     return write_setting(section, value) && read_setting(section) == value;
   }
 
-  FakeSettingsView m_view;
+  ShownOnSettings m_view;
   win::HWND m_hwnd = 0;
 };
 
@@ -167,7 +168,7 @@ TEST_F(SpectrumStylesTest, OnlyTheStyleListsSixItemsApplyAStyle) {
 
 // With no settings window, the styles still reach the main window.
 TEST_F(SpectrumStylesTest, StylesApplyWithoutTheSettingsWindow) {
-  apply_spectrum_style(program().main, nullptr, {70, 70, true, false});
+  apply_spectrum_style(program().main, {70, 70, true, false});
   EXPECT_EQ(program().main.spectrum_controls[1].height(), 70);
   EXPECT_EQ(visible_stripes(), STRIPE_COUNT);
   // The stored style (none: the default one).

@@ -150,6 +150,43 @@ TEST_F(ListTableMouseTest, DoubleAndRightClicksReportTheItemUnderThePointer) {
   EXPECT_EQ(m_list.current_item(), 2);
 }
 
+// The typed callbacks hear the same events as the routines, with only what each event reports.
+TEST_F(ListTableMouseTest, TypedCallbacksHearTheItemAndColumnOfEachEvent) {
+  make_rows(3, {.first_column_width = 60});
+  m_list.insert_column({.width = 60});
+  std::vector<std::string> heard;
+  const auto note = [&heard](std::string what) { heard.push_back(std::move(what)); };
+  m_list.when_selected([&](std::int32_t item) { note("selected " + std::to_string(item)); });
+  m_list.when_item_clicked(
+      [&](std::int32_t item, std::int32_t column) { note("clicked " + std::to_string(item) + "," + std::to_string(column)); });
+  m_list.when_double_clicked(
+      [&](std::int32_t item, std::int32_t column) { note("double " + std::to_string(item) + "," + std::to_string(column)); });
+  m_list.when_header_clicked([&](std::int32_t column) { note("header " + std::to_string(column)); });
+  m_list.when_right_clicked([&](std::int32_t item) { note("right " + std::to_string(item)); });
+
+  const win::POINT cell = centre(2, 2);
+  move_to(cell);
+  for (int press = 0; press < 2; ++press) {
+    inject_left_button_at(m_hwnd, cell.x, cell.y, true);
+    inject_left_button_at(m_hwnd, cell.x, cell.y, false);
+  }
+  run_for(SETTLE_MS);
+  const win::POINT row3 = centre(3);
+  move_to(row3);
+  display::headless::inject_mouse_button(screen(m_hwnd, row3.x, row3.y), display::input::Button::Right, true);
+  display::headless::inject_mouse_button(screen(m_hwnd, row3.x, row3.y), display::input::Button::Right, false);
+  display::headless::pump_messages();
+  const RectF second = m_list.column_rect(2);
+  click({CONTROL_LEFT + static_cast<int>(second.x) + 10, CONTROL_TOP + 10});
+
+  EXPECT_EQ(heard, (std::vector<std::string>{"clicked 2,2", "selected 2", "double 2,2", "right 3", "header 2"}));
+  // Each typed callback took its routine's place.
+  const std::string routines = take_log();
+  for (const char* replaced : {"select(", "click(", "double(", "header(", "rup("}) {
+    EXPECT_EQ(routines.find(replaced), std::string::npos) << replaced << " in " << routines;
+  }
+}
+
 TEST_F(ListTableMouseTest, APressInTheHeaderReportsTheColumnAndSelectsNothing) {
   make_rows(2, {.first_column_width = 60});
   m_list.insert_column({.width = 60});

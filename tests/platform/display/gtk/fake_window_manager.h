@@ -3,7 +3,8 @@
 // until the button is released), as a desktop's window manager does. Made `as_desktop`, it also
 // says it manages the active window (_NET_ACTIVE_WINDOW: it gives the focus to the window asked
 // for; a test may move the focus itself as well) and
-// keeps a panel of kPanel pixels at the bottom out of the work area (_NET_WORKAREA).
+// keeps a panel of kPanel pixels at the bottom out of the work area (_NET_WORKAREA). A test may
+// make it slow to answer (hold_configure_requests) and have it move a window itself (move_window).
 #pragma once
 // Include after the headers of the platform layer: Xlib defines macros our types name.
 
@@ -11,7 +12,9 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <glib.h>
 
@@ -34,6 +37,14 @@ class FakeWindowManager {
 
   bool ready() const { return m_ready; }
   int moves_run() const { return m_moves; }
+  // While held, the windows' configure requests wait unanswered, as a busy window manager leaves
+  // them; letting go answers those waiting, in order.
+  void hold_configure_requests(bool hold) { m_hold = hold; }
+  // Moves a window of the X server itself, as a window manager placing it does.
+  void move_window(Window window, int x, int y) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_moves_asked.push_back({window, x, y});
+  }
 
  private:
   void serve() {
@@ -67,7 +78,29 @@ class FakeWindowManager {
     m_ready = true;
     Window moving = 0;
     int start_x = 0, start_y = 0, window_x = 0, window_y = 0;
+    std::vector<XConfigureRequestEvent> held;
+    const auto answer = [&](const XConfigureRequestEvent& request) {
+      XWindowChanges changes{};
+      changes.x = request.x;
+      changes.y = request.y;
+      changes.width = request.width;
+      changes.height = request.height;
+      changes.border_width = request.border_width;
+      changes.sibling = request.above;
+      changes.stack_mode = request.detail;
+      XConfigureWindow(dpy, request.window, static_cast<unsigned>(request.value_mask), &changes);
+    };
     while (!m_stop) {
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const MoveAsked& move : m_moves_asked) XMoveWindow(dpy, move.window, move.x, move.y);
+        m_moves_asked.clear();
+      }
+      if (!m_hold) {
+        for (const XConfigureRequestEvent& request : held) answer(request);
+        held.clear();
+      }
+      XFlush(dpy);
       while (XPending(dpy)) {
         XEvent event;
         XNextEvent(dpy, &event);
@@ -75,19 +108,13 @@ class FakeWindowManager {
           case MapRequest:
             XMapWindow(dpy, event.xmaprequest.window);
             break;
-          case ConfigureRequest: {
-            const XConfigureRequestEvent& request = event.xconfigurerequest;
-            XWindowChanges changes{};
-            changes.x = request.x;
-            changes.y = request.y;
-            changes.width = request.width;
-            changes.height = request.height;
-            changes.border_width = request.border_width;
-            changes.sibling = request.above;
-            changes.stack_mode = request.detail;
-            XConfigureWindow(dpy, request.window, static_cast<unsigned>(request.value_mask), &changes);
+          case ConfigureRequest:
+            if (m_hold) {
+              held.push_back(event.xconfigurerequest);
+            } else {
+              answer(event.xconfigurerequest);
+            }
             break;
-          }
           case ClientMessage:
             if (event.xclient.message_type == active && m_as_desktop) {
               XSetInputFocus(dpy, event.xclient.window, RevertToPointerRoot, CurrentTime);
@@ -126,7 +153,16 @@ class FakeWindowManager {
     XCloseDisplay(dpy);
   }
 
+  struct MoveAsked {
+    Window window;
+    int x;
+    int y;
+  };
+
   const bool m_as_desktop;
+  std::atomic<bool> m_hold{false};
+  std::mutex m_mutex;
+  std::vector<MoveAsked> m_moves_asked;  // guarded by m_mutex
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_ready{false};
   std::atomic<bool> m_failed{false};

@@ -380,6 +380,42 @@ TEST_F(GtkBackendTest, CaptionDragIsTheXWindowManagersMoveWhenThereIsOne) {
   DestroyWindow(hwnd);
 }
 
+// A place the program asks for stays while the X window manager has not answered it yet: the X
+// server's old place is no move of the window manager's, also when the places are compared
+// meanwhile (the window manager moved another window, which is followed). The X server has the
+// window where asked once the answer comes.
+TEST_F(GtkBackendTest, APlaceOnItsWayToABusyWindowManagerIsNotUndone) {
+  velmora_test::FakeWindowManager x_window_manager;
+  ASSERT_TRUE(x_window_manager.ready());
+  HWND asked = make(0, RECT{100, 100, 300, 200});
+  HWND other = make(0, RECT{400, 100, 500, 200});
+  show_and_wait(asked);
+  show_and_wait(other);
+  auto rect_of = [](HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+  };
+  const RECT narrower{100, 100, 295, 200};
+  x_window_manager.hold_configure_requests(true);
+  const gint64 asked_at = g_get_monotonic_time();
+  SetWindowPos(asked, 0, 0, 0, 195, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  x_window_manager.move_window(GDK_WINDOW_XID(gtk().top_window(other)->gdk_window()), 420, 120);
+  EXPECT_TRUE(run_until([&] { return rect_of(other) == RECT{420, 120, 520, 220}; }, 3000));
+  run_for(300);
+  // (On a machine so loaded that the window manager's time to answer ran out meanwhile, the X
+  // server's place counts as its answer.)
+  if (g_get_monotonic_time() - asked_at < display::GtkTopWindow::kPlaceAnswerMs * 1000) {
+    EXPECT_EQ(rect_of(asked), narrower) << "the old place came back";
+  }
+  x_window_manager.hold_configure_requests(false);
+  EXPECT_TRUE(run_until([&] { return gtk().top_window(asked)->x_place() == narrower; }, 3000));
+  run_for(200);
+  EXPECT_EQ(rect_of(asked), narrower);
+  DestroyWindow(asked);
+  DestroyWindow(other);
+}
+
 // With an X window manager, activation also comes from it: the focus it gives one of our windows
 // activates that window, and the focus leaving all of them deactivates it. Its work area (the
 // screen less its panels) is the work area.
