@@ -332,7 +332,7 @@ std::vector<win::RECT> SpectrumBars::draw_changes(win::HDC layer, const Layout& 
   return changed;
 }
 
-void SpectrumBars::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void SpectrumBars::paint(toolkit::PaintReason reason) {
   const std::int32_t w = width();
   const std::int32_t h = height();
   // The frame is copied over the whole layer: the last one's pixels need no clearing first.

@@ -79,8 +79,7 @@ class SpectrumBars final : public toolkit::CopiesFrom<SpectrumBars, toolkit::Cus
   bool hanging() const { return m_look.hanging; }
   bool plain_mode() const { return m_look.plain_mode; }
 
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(toolkit::PaintReason reason) override;
   // The control adds no handling of its own: geometry and visibility go to the control base.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;

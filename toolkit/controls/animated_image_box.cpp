@@ -179,9 +179,8 @@ std::optional<win::LRESULT> AnimatedImageBox::on_message(win::HWND, win::UINT me
   return std::nullopt;
 }
 
-void AnimatedImageBox::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-  ControlPaint paint(*this);
+void AnimatedImageBox::paint(PaintReason reason) {
+  ControlPaint paint(*this, {.plain_only = true});
   if (!paint.begin(reason)) return;
   set_custom_draw_args(m_play_index, frame_count(), std::nullopt, std::nullopt, FRAME_ARG_NAMES);
   Canvas& canvas = paint.canvas();

@@ -119,8 +119,7 @@ class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
   win::UINT_PTR frame_timer() const { return m_frame_timer; }
   std::int32_t draw_mode() const { return m_draw_mode; }
 
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;

@@ -131,7 +131,7 @@ void CheckBox::show_toggle(std::int32_t plain_reason, bool transition) {
     layout_switch();
     paint(PAINT_FULL);
   } else if (m_animated && transition) {
-    paint(PAINT_HOVER, 1, checked() ? FRAME_CHECKING : FRAME_UNCHECKING);
+    paint({PAINT_HOVER, 1, checked() ? FRAME_CHECKING : FRAME_UNCHECKING});
   } else {
     paint(plain_reason);
   }
@@ -188,22 +188,22 @@ void CheckBox::layout_switch() {
   m_knob_rect = checked() ? win::RECT{0, 0, h, h} : win::RECT{w - h, 0, w, h};
 }
 
-void CheckBox::paint(std::int32_t reason, std::optional<std::int32_t> extra1, std::optional<std::int32_t> extra2) {
+void CheckBox::paint(PaintReason reason) {
   if (m_switch_mode) {
-    paint_switch(reason);
+    paint_switch(reason.code);
     return;
   }
   TogglePaint paint(*this);
-  if (!paint.begin(reason, m_image_kind || !m_animated || m_style_images_set)) return;
+  if (!paint.begin(reason.code, m_image_kind || !m_animated || m_style_images_set)) return;
   m_offscreen_dc = paint.layer();
   Canvas& canvas = paint.canvas();
   const FontSpec font = resolve_theme_font();
-  const bool hover = reason == PAINT_HOVER;
-  const bool pressed = reason == PAINT_PRESSED;
+  const bool hover = reason.code == PAINT_HOVER;
+  const bool pressed = reason.code == PAINT_PRESSED;
   if (m_image_kind) {
     draw_image_face(canvas, hover, pressed, font);
   } else if (m_animated) {
-    draw_strip_face(canvas, font, hover, extra1.value_or(0) == 1, extra2.value_or(0));
+    draw_strip_face(canvas, font, hover, reason.extra1.value_or(0) == 1, reason.extra2.value_or(0));
   } else {
     draw_box(canvas, {.width = static_cast<float>(width()),
                       .height = static_cast<float>(height()),

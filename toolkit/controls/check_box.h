@@ -113,10 +113,9 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
   const std::string& on_caption() const { return m_on_caption; }
   const std::string& off_caption() const { return m_off_caption; }
 
-  // Reason PAINT_HOVER, PAINT_NORMAL, PAINT_PRESSED, PAINT_FULL or PAINT_QUIET; extra1 1 asks for
-  // the strip look's transition, extra2 its frame.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  // Reason PAINT_HOVER, PAINT_NORMAL, PAINT_PRESSED, PAINT_FULL or PAINT_QUIET; a first extra value
+  // of 1 asks for the strip look's transition, the second its frame.
+  void paint(PaintReason reason) override;
 
   // The drawn look and the style-image look of a face (x, y, w, h) on the canvas.
   struct BoxFace {

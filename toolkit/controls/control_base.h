@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -403,6 +404,8 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // the message loop, nested loops included; every call starts a further timer. Answers its id,
   // 0 when the control is not on a managed window. The control's timers end with the control.
   win::UINT_PTR start_timer(std::int32_t interval_ms);
+  // The same with ticks calling `routine` instead of on_timer (a ControlTimer's).
+  win::UINT_PTR start_timer(std::int32_t interval_ms, const win::TIMERPROC& routine);
   void stop_timer(win::UINT_PTR timer_id);
   // 1-based index of the first finished entry, of the unfinished entry with that id; 0 for none.
   std::int32_t first_finished_animation() const;
@@ -485,6 +488,10 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // The focus gained (true) or lost; the pointer entered (true) or left.
   void when_focus_changed(std::function<void(bool gained)> callback);
   void when_hover_changed(std::function<void(bool inside)> callback);
+  // Calls an event routine of the control with (host window, control index, values...) and answers
+  // its answer; 0 without a routine. Every event of a control class is called through here (its
+  // ControlEvent members, control_event.h, among them).
+  support::Value fire(const support::Routine& routine, std::initializer_list<support::Value> values = {}) const;
 
  protected:
   // The typed hooks; the base's do nothing and pass the event on.
@@ -628,6 +635,9 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   Fresh<win::HDC> m_layer_shown;
   // The object number a variable held before bind_to_control (UiObject::id), 0 = none.
   std::int32_t m_bound_object = 0;
+  // A paint with exclusive rules is under way (ControlPaint's).
+  Fresh<bool> m_painting;
+  friend class ControlPaint;
 };
 
 }  // namespace toolkit

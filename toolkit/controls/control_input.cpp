@@ -176,9 +176,14 @@ bool ControlBase::is_on_control(const MouseEvent& event) {
 }
 
 void ControlBase::fire_click_routine() {
-  if (const support::Routine click = get_event_handler(EVENT_CLICK)) {
-    support::invoke_with_args(click, {static_cast<support::Value>(get_host_window()), get_index()});
-  }
+  if (const support::Routine click = get_event_handler(EVENT_CLICK)) fire(click);
+}
+
+support::Value ControlBase::fire(const support::Routine& routine, std::initializer_list<support::Value> values) const {
+  if (!routine) return 0;
+  std::vector<support::Value> args{static_cast<support::Value>(get_host_window()), get_index()};
+  args.insert(args.end(), values.begin(), values.end());
+  return support::invoke_with_args(routine, std::span<const support::Value>(args));
 }
 
 void ControlBase::when_clicked(std::function<void()> callback) {

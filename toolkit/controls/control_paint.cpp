@@ -9,7 +9,18 @@
 
 namespace toolkit {
 
-bool ControlPaint::begin(std::int32_t reason, LayerStart start) {
+ControlPaint::~ControlPaint() {
+  if (m_holds_control) m_control.m_painting = false;
+}
+
+bool ControlPaint::begin(PaintReason paint_reason, LayerStart start) {
+  const std::int32_t reason = paint_reason.code;
+  if (m_rules.plain_only && !paint_reason.is_plain()) return false;
+  if (m_rules.exclusive) {
+    if (m_control.m_painting) return false;
+    m_control.m_painting = true;
+    m_holds_control = true;
+  }
   m_reason = reason;
   bool kept = false;
   m_layer = m_control.rebuild_offscreen_dc(reason, m_control.capture_pending() ? LayerStart::Cleared : start, &kept);
@@ -51,8 +62,7 @@ void ControlPaint::end(std::optional<std::span<const win::RECT>> changed) {
   if (m_control.refresh(in_parts ? *changed : std::span<const win::RECT>{})) m_control.set_layer_shown(shown);
 }
 
-bool ThemedPaint::begin(std::int32_t reason) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return false;
+bool ThemedPaint::begin(PaintReason reason) {
   if (!ControlPaint::begin(reason)) return false;
   m_font = m_control.resolve_theme_font();
   m_control.refresh_shadow(&m_skin);
@@ -60,6 +70,15 @@ bool ThemedPaint::begin(std::int32_t reason) {
   m_height = m_control.height();
   return true;
 }
+
+DrawLabels::DrawLabels(ControlBase& control, std::optional<std::int32_t> value1, std::optional<std::int32_t> value2,
+                       std::optional<std::int32_t> value3, std::optional<std::int32_t> value4,
+                       const std::string& names)
+    : m_control(control) {
+  m_control.set_custom_draw_args(value1, value2, value3, value4, names);
+}
+
+DrawLabels::~DrawLabels() { m_control.set_custom_draw_args(0, 0, 0, 0, std::string()); }
 
 void draw_control_caption(Canvas& canvas, const std::string& text, const FontSpec& font, const CaptionDraw& draw) {
   if (font.glow) {

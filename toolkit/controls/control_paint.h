@@ -7,6 +7,11 @@
 // both modes the canvas starts with anti-aliased grid-fitted text and the control's custom-draw
 // labels cleared.
 //
+// What a class asks of its paints is said once, as PaintRules: only the resting reasons paint (the
+// mouse states' reasons draw nothing), and a paint begun while another paint of the same control
+// is under way (from its own paint event) draws nothing. The custom-draw labels of a part of the
+// drawing are set for the life of a DrawLabels and cleared after it.
+//
 // The object owns the capture DC and the canvas; the layer belongs to the control's record. Used
 // on the user-interface thread within one paint operation. A paint begun and not ended is dropped
 // when the object ends: the canvas and the capture DC go, nothing is shown.
@@ -27,16 +32,27 @@
 
 namespace toolkit {
 
+// What a control class's paints draw for.
+struct PaintRules {
+  // Only PAINT_QUIET and PAINT_FULL paint.
+  bool plain_only = false;
+  // A paint of the control begun while another one runs draws nothing.
+  bool exclusive = false;
+};
+
 class ControlPaint {
  public:
-  explicit ControlPaint(ControlBase& control) : m_control(control) {}
+  explicit ControlPaint(ControlBase& control, PaintRules rules = {}) : m_control(control), m_rules(rules) {}
   ControlPaint(const ControlPaint&) = delete;
   ControlPaint& operator=(const ControlPaint&) = delete;
+  // Ends a paint begun and not ended (see above); an exclusive paint lets the next one begin.
+  ~ControlPaint();
 
-  // False when there is nothing to draw on: the control is hidden (its layer removed) or not on a
-  // managed window. A paint that sets every pixel of the layer says so with LayerStart::Covered;
-  // while capturing, the layer is cleared all the same, as the drawing goes elsewhere.
-  bool begin(std::int32_t reason, LayerStart start = LayerStart::Cleared);
+  // False for a reason or a nested paint the rules leave out, and when there is nothing to draw on:
+  // the control is hidden (its layer removed) or not on a managed window. A paint that sets every
+  // pixel of the layer says so with LayerStart::Covered; while capturing, the layer is cleared all
+  // the same, as the drawing goes elsewhere.
+  bool begin(PaintReason reason, LayerStart start = LayerStart::Cleared);
   Canvas& canvas() { return m_canvas; }
   bool capturing() const { return static_cast<bool>(m_capture); }
   // The control's layer while not capturing.
@@ -54,6 +70,9 @@ class ControlPaint {
 
  private:
   ControlBase& m_control;
+  PaintRules m_rules;
+  // This paint holds the control's paint in progress (exclusive rules).
+  bool m_holds_control = false;
   std::int32_t m_reason = 0;
   win::HDC m_layer = 0;
   bool m_layer_kept = false;
@@ -66,10 +85,10 @@ class ControlPaint {
 // font, its skin painter (ready or not) and its size.
 class ThemedPaint : public ControlPaint {
  public:
-  explicit ThemedPaint(ControlBase& control) : ControlPaint(control), m_control(control) {}
+  explicit ThemedPaint(ControlBase& control) : ControlPaint(control, {.plain_only = true}), m_control(control) {}
 
   // False for any other reason, and when there is nothing to draw on.
-  bool begin(std::int32_t reason);
+  bool begin(PaintReason reason);
   gdip::GpGraphics* graphics() { return canvas().graphics(); }
   const FontSpec& font() const { return m_font; }
   SkinState& skin() { return m_skin; }
@@ -82,6 +101,20 @@ class ThemedPaint : public ControlPaint {
   SkinState m_skin;
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
+};
+
+// The control's custom-draw labels (the values of what is being drawn and their names, handed to
+// its custom-draw routine with every drawing operation) for the life of the object; cleared after.
+class DrawLabels {
+ public:
+  DrawLabels(ControlBase& control, std::optional<std::int32_t> value1, std::optional<std::int32_t> value2,
+             std::optional<std::int32_t> value3, std::optional<std::int32_t> value4, const std::string& names);
+  DrawLabels(const DrawLabels&) = delete;
+  DrawLabels& operator=(const DrawLabels&) = delete;
+  ~DrawLabels();
+
+ private:
+  ControlBase& m_control;
 };
 
 // How a control class draws a caption in its theme font (see draw_control_caption).

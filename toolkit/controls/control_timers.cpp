@@ -59,10 +59,15 @@ MethodThunk own_thunk(const ControlBase& control, MethodThunk ControlThunks::*wh
 
 win::UINT_PTR ControlBase::start_timer(std::int32_t interval_ms) {
   const MethodThunk thunk = timer_thunk();
+  if (!thunk) return 0;
+  return start_timer(interval_ms, thunk.timer_proc());
+}
+
+win::UINT_PTR ControlBase::start_timer(std::int32_t interval_ms, const win::TIMERPROC& routine) {
   ControlRecord* record = control_record();
-  if (!thunk || record == nullptr) return 0;
+  if (record == nullptr) return 0;
   // The system picks the id: asking for one could only take over a timer that another holds.
-  const win::UINT_PTR id = win::SetTimer(0, 0, static_cast<win::UINT>(std::max(0, interval_ms)), thunk.timer_proc());
+  const win::UINT_PTR id = win::SetTimer(0, 0, static_cast<win::UINT>(std::max(0, interval_ms)), routine);
   if (id != 0) record->timers.push_back({get_index(), id});
   return id;
 }

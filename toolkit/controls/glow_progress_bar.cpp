@@ -69,10 +69,7 @@ std::int32_t GlowProgressBar::set_position(std::int32_t position) {
   if (position == m_bar.position) return m_bar.position;
   m_bar.position = position;
   paint(PAINT_FULL);
-  if (m_change_event) {
-    support::invoke_with_args(m_change_event,
-                              {static_cast<support::Value>(get_host_window()), get_index(), m_bar.position});
-  }
+  m_change_event.fire(*this, m_bar.position);
   return m_bar.position;
 }
 
@@ -81,11 +78,6 @@ std::int32_t GlowProgressBar::set_maximum(std::int32_t maximum) {
   if (m_bar.maximum < m_bar.position) m_bar.position = m_bar.maximum;
   paint(PAINT_FULL);
   return m_bar.maximum;
-}
-
-void GlowProgressBar::when_position_changed(std::function<void(std::int32_t)> callback) {
-  set_change_event(support::make_routine(
-      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t position) { callback(position); }));
 }
 
 void GlowProgressBar::reset() {
@@ -97,13 +89,12 @@ void GlowProgressBar::reset() {
   m_bar.show_text = false;
   m_bar.shape = ProgressShape::RoundedWithBackground;
   m_bar.position = 0;
-  m_change_event = {};
+  m_change_event.clear();
   m_bar.border_colour = 0;
   m_bar.glow = GlowStyle::None;
   m_glow_x = 0;
   m_glow_width = 0;
   m_glow_height = 0;
-  m_painting = false;
   m_glow_image.dispose();
 }
 
@@ -189,21 +180,19 @@ void GlowProgressBar::draw_glow(Canvas& canvas) {
   gdip::GdipResetClip(g);
 }
 
-void GlowProgressBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if ((reason != PAINT_QUIET && reason != PAINT_FULL) || m_painting) return;
-  m_painting = true;
+void GlowProgressBar::paint(PaintReason reason) {
+  if (!reason.is_plain()) return;
   const FontSpec font = resolve_theme_font();
-  ControlPaint paint(*this);
-  if (paint.begin(reason)) {
-    Canvas& canvas = paint.canvas();
-    set_graphics_quality(canvas.graphics(), 1, 1);
-    draw_progress_bar(canvas, look(font));
-    set_custom_draw_args(std::nullopt, std::nullopt, std::nullopt, std::nullopt, GLOW_DRAW_NAME);
+  ControlPaint paint(*this, {.plain_only = true, .exclusive = true});
+  if (!paint.begin(reason)) return;
+  Canvas& canvas = paint.canvas();
+  set_graphics_quality(canvas.graphics(), 1, 1);
+  draw_progress_bar(canvas, look(font));
+  {
+    const DrawLabels labels(*this, std::nullopt, std::nullopt, std::nullopt, std::nullopt, GLOW_DRAW_NAME);
     draw_glow(canvas);
-    set_custom_draw_args(0, 0, 0, 0, std::string());
-    paint.end();
   }
-  m_painting = false;
+  paint.end();
 }
 
 }  // namespace toolkit

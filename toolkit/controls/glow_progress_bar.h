@@ -25,6 +25,7 @@
 #include "support/invoke.h"
 #include "toolkit/base/copy_policy.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/progress_bar_painter.h"
 #include "toolkit/graphics/gdip_image.h"
 
@@ -110,9 +111,11 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   void set_text_format(const std::string& format) { m_bar.text_format = format; }
 
   // The change routine, called with (host window, control index, position); empty removes it.
-  void set_change_event(const support::Routine& routine) { m_change_event = routine; }
+  void set_change_event(const support::Routine& routine) { m_change_event.set(routine); }
   // The change routine as a typed callback.
-  void when_position_changed(std::function<void(std::int32_t position)> callback);
+  void when_position_changed(std::function<void(std::int32_t position)> callback) {
+    m_change_event.when(std::move(callback));
+  }
 
   // The glow's state, as the next paint draws it.
   GlowStyle glow_style() const { return m_bar.glow; }
@@ -125,8 +128,7 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   void reset();
 
   // PAINT_QUIET and PAINT_FULL paint; other reasons draw nothing.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
@@ -142,15 +144,13 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   void stop_glow();
 
   Bar m_bar;
-  support::Routine m_change_event;
+  ControlEvent<std::int32_t> m_change_event;
   Fresh<win::UINT_PTR> m_period_timer;
   Fresh<win::UINT_PTR> m_sweep_timer;
   std::int32_t m_glow_x = 0;
   std::int32_t m_glow_width = 0;
   std::int32_t m_glow_height = 0;
   GdipImage m_glow_image;
-  // Set while a paint runs: a paint asked for from within it is dropped.
-  Fresh<bool> m_painting;
 };
 
 }  // namespace toolkit

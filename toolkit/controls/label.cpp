@@ -79,7 +79,7 @@ std::optional<win::LRESULT> Label::on_message(win::HWND, win::UINT message, win:
   return std::nullopt;
 }
 
-void Label::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void Label::paint(PaintReason reason) {
   ThemedPaint paint(*this);
   if (!paint.begin(reason)) return;
   const std::int32_t w = paint.width();

@@ -59,8 +59,7 @@ class Label : public ControlBase {
   void reset_members();
 
   // PAINT_QUIET and PAINT_FULL paint; the hover, normal and pressed reasons change nothing.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 

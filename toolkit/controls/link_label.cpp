@@ -104,7 +104,6 @@ void LinkLabel::reset() {
   m_frame_colour = 0;
   m_corner_radius = 0;
   m_visited = false;
-  m_press = PressBehaviour{};
   m_url.clear();
   m_extra_text.clear();
 }
@@ -116,11 +115,7 @@ bool LinkLabel::set_clickable(std::int32_t flag) {
 
 void LinkLabel::on_click() {
   if (m_clicks_ignored) return;
-  if (m_click_handler) {
-    const support::Value answer = support::invoke_with_args(
-        m_click_handler, {static_cast<support::Value>(get_host_window()), get_index()});
-    if (answer != 1) return;
-  }
+  if (m_click_handler && m_click_handler.fire(*this) != 1) return;
   open_url();
 }
 
@@ -138,27 +133,14 @@ std::optional<win::LRESULT> LinkLabel::on_message(win::HWND, win::UINT message, 
   return std::nullopt;
 }
 
-InputResult LinkLabel::on_pointer_entered(const PointerEvent&) {
-  m_press.enter();
-  redraw();
-  return INPUT_PASSED;
+void LinkLabel::on_hover(bool) { redraw(); }
+
+void LinkLabel::on_click_key() {
+  on_click();
+  fire_click_routine();
 }
 
-InputResult LinkLabel::on_pointer_left(const PointerEvent&) {
-  m_press.leave();
-  redraw();
-  return INPUT_PASSED;
-}
-
-InputResult LinkLabel::on_key_up(const KeyEvent& event) {
-  if (m_press.is_click_key(event)) {
-    on_click();
-    fire_click_routine();
-  }
-  return INPUT_PASSED;
-}
-
-void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void LinkLabel::paint(PaintReason reason) {
   ThemedPaint paint(*this);
   if (!paint.begin(reason)) return;
   const std::int32_t w = paint.width();
@@ -195,7 +177,7 @@ void LinkLabel::paint(std::int32_t reason, std::optional<std::int32_t>, std::opt
                        {.glow_rect = inner,
                         .plain_rect = inner,
                         .colour = paint.font().colour,
-                        .plain_colour = m_press.hovered() ? m_link_colour : m_visited ? m_visited_colour : paint.font().colour,
+                        .plain_colour = hovered() ? m_link_colour : m_visited ? m_visited_colour : paint.font().colour,
                         .alpha = LINK_TEXT_ALPHA,
                         .format = format.get()});
 

@@ -18,7 +18,8 @@
 
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/control_event.h"
+#include "toolkit/controls/pressable_control.h"
 #include "toolkit/core/open_url.h"
 
 namespace toolkit {
@@ -29,7 +30,7 @@ inline constexpr std::int32_t LINK_DEFAULT_VISITED_COLOUR = 0x000080;
 // The text rendering hint a link draws with when none is set (anti-alias grid-fit).
 inline constexpr std::int32_t LINK_DEFAULT_TEXT_HINT = 3;
 
-class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
+class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{150, 25};
@@ -70,15 +71,12 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   std::int32_t link_colour() const { return m_link_colour; }
   std::int32_t visited_colour() const { return m_visited_colour; }
   bool visited() const { return m_visited; }
-  bool hovered() const { return m_press.hovered(); }
   // The link's own click routine (beside the host window's click event of set_click_handler):
   // called on a click with (host window, control index); an answer other than 1 keeps the link
   // closed and unvisited. An empty routine removes it.
-  void set_link_click_handler(const support::Routine& handler) { m_click_handler = handler; }
+  void set_link_click_handler(const support::Routine& handler) { m_click_handler.set(handler); }
   // The link's own click routine as a typed callback: answering false keeps the link closed.
-  void when_opening(std::function<bool()> callback) {
-    set_link_click_handler(support::make_routine([callback = std::move(callback)](win::HWND) { return callback() ? 1 : 0; }));
-  }
+  void when_opening(std::function<bool()> callback) { m_click_handler.when(std::move(callback)); }
   // The GDI+ text rendering hint of the caption; 0 means LINK_DEFAULT_TEXT_HINT.
   void set_text_hint(std::int32_t hint) { m_text_hint = hint; }
   std::int32_t text_hint() const { return m_text_hint; }
@@ -91,16 +89,15 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   bool clicks_ignored() const { return m_clicks_ignored; }
 
   // PAINT_QUIET and PAINT_FULL paint; other reasons change nothing.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
  protected:
-  InputResult on_pointer_entered(const PointerEvent& event) override;
-  InputResult on_pointer_left(const PointerEvent& event) override;
+  // The link shows the pointer over it in the link colour.
+  void on_hover(bool inside) override;
   // Space or Enter on the focused link: the click of the mouse, then the program's click routine.
-  InputResult on_key_up(const KeyEvent& event) override;
+  void on_click_key() override;
 
  private:
   void on_click();
@@ -113,8 +110,7 @@ class LinkLabel : public CopiesFrom<LinkLabel, ControlBase> {
   bool m_visited = false;
   std::string m_url;
   std::string m_extra_text;
-  PressBehaviour m_press;
-  support::Routine m_click_handler;
+  ControlEvent<> m_click_handler;
   std::int32_t m_text_hint = 0;
   bool m_clicks_ignored = false;
 };

@@ -189,7 +189,7 @@ float PictureBox::set_rotation(float degrees) {
   return m_picture.rotation;
 }
 
-void PictureBox::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void PictureBox::paint(PaintReason reason) {
   if (m_busy) return;
   m_busy = true;
   SkinState skin;
@@ -381,13 +381,9 @@ std::optional<win::LRESULT> PictureBox::on_message(win::HWND, win::UINT message,
 }
 
 InputResult PictureBox::on_mouse_move(const MouseEvent& event) {
-  if (m_mouse_move_handler) {
-    // The window's point, each half as the unsigned 16 bits the message carried.
-    support::invoke_with_args(m_mouse_move_handler,
-                              {static_cast<Value>(get_host_window()), get_index(),
-                               static_cast<Value>(static_cast<std::uint16_t>(event.window_at.x)),
-                               static_cast<Value>(static_cast<std::uint16_t>(event.window_at.y))});
-  }
+  // The window's point, each half as the unsigned 16 bits the message carried.
+  m_mouse_move_handler.fire(*this, static_cast<std::uint16_t>(event.window_at.x),
+                            static_cast<std::uint16_t>(event.window_at.y));
   return INPUT_PASSED;
 }
 

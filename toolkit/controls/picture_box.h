@@ -22,6 +22,7 @@
 #include "platform/win/gdi_handles.h"
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/rotated_image.h"
 #include "toolkit/core/skin_window_fields.h"
 
@@ -138,13 +139,11 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   const RotatedImage& image_surface() const { return m_picture.surface; }
 
   // Called with (host window, control index, x, y) on every mouse move over the box; empty removes.
-  void set_mouse_move_handler(const support::Routine& routine) { m_mouse_move_handler = routine; }
+  void set_mouse_move_handler(const support::Routine& routine) { m_mouse_move_handler.set(routine); }
   // The mouse-move routine as a typed callback, with the point in window coordinates.
   void when_mouse_moved(std::function<void(win::POINT at)> callback) {
-    set_mouse_move_handler(support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t,
-                                                                                   std::int32_t x, std::int32_t y) {
-      callback({x, y});
-    }));
+    if (!callback) return m_mouse_move_handler.clear();
+    m_mouse_move_handler.when([callback = std::move(callback)](std::int32_t x, std::int32_t y) { callback({x, y}); });
   }
   // Back to an empty box: picture, slides, snapshot, surface and both timers go; the rotation and
   // the mouse-move handler stay.
@@ -152,8 +151,7 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   // Deletes the snapshot.
   void free_dc() { m_snapshot.reset(); }
 
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
@@ -198,7 +196,8 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   Kept<bool> m_running;
   // A paint or a cross-fade frame is being drawn; neither starts inside the other.
   Kept<bool> m_busy;
-  support::Routine m_mouse_move_handler;
+  // The window's point (x, y).
+  ControlEvent<std::int32_t, std::int32_t> m_mouse_move_handler;
 };
 
 }  // namespace toolkit

@@ -26,16 +26,16 @@ PressBehaviour& PressBehaviour::operator=(const PressBehaviour& other) {
 
 PressBehaviour::~PressBehaviour() { end_hold(); }
 
-void PressBehaviour::press(std::int32_t part, ControlBase* owner, bool repeat) {
+void PressBehaviour::press(std::int32_t part, ControlBase* owner, RepeatCallback on_repeat) {
   end_hold();
   m_pressed_part = part;
   m_current_part = part;
   if (part == 0 || owner == nullptr || owner->get_index() < 1) return;
   m_owner = owner;
   if (m_options.capture) set_control_cursor(owner->get_host_window(), owner->get_index());
-  if (repeat && m_options.repeat_delay_ms > 0) {
-    m_timer = owner->start_timer(m_options.repeat_delay_ms);
-    m_first_delay = true;
+  if (on_repeat && m_options.repeat_delay_ms > 0) {
+    m_on_repeat = std::move(on_repeat);
+    m_first_delay = m_repeat.start(*owner, m_options.repeat_delay_ms, [this] { repeat_tick(); });
   }
 }
 
@@ -66,26 +66,25 @@ bool PressBehaviour::is_click_key(const KeyEvent& event) const {
          (m_options.enter_clicks && event.key == static_cast<std::uint32_t>(win::VK_RETURN));
 }
 
-std::optional<std::int32_t> PressBehaviour::repeat_tick(win::UINT_PTR timer_id) {
-  if (timer_id == 0 || timer_id != m_timer) return std::nullopt;
-  if (m_first_delay && m_owner != nullptr) {
-    // From the first repeat on, the timer runs at the interval.
-    m_owner->stop_timer(m_timer);
-    m_timer = m_owner->start_timer(m_options.repeat_interval_ms > 0 ? m_options.repeat_interval_ms
-                                                                    : m_options.repeat_delay_ms);
+void PressBehaviour::repeat_tick() {
+  if (m_first_delay) {
+    m_repeat.restart(m_options.repeat_interval_ms > 0 ? m_options.repeat_interval_ms : m_options.repeat_delay_ms);
     m_first_delay = false;
   }
-  return m_current_part == m_pressed_part ? m_pressed_part : 0;
+  if (m_pressed_part == 0 || m_current_part != m_pressed_part) return;
+  // The callback may end the press (and with it this timer): it runs on a copy.
+  const RepeatCallback on_repeat = m_on_repeat;
+  on_repeat(m_pressed_part);
 }
 
 void PressBehaviour::end_hold() {
   if (m_owner == nullptr) return;
-  if (m_timer != 0) m_owner->stop_timer(m_timer);
+  m_repeat.stop();
+  m_on_repeat = {};
   if (m_options.capture) {
     WindowRecord* record = window_record_of(m_owner->get_host_window());
     if (record != nullptr && record->cursor_claimed == m_owner->get_index()) record->cursor_claimed = 0;
   }
-  m_timer = 0;
   m_first_delay = false;
   m_owner = nullptr;
 }

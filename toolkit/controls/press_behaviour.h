@@ -8,18 +8,20 @@
 //
 // Capture (optional): while a press lasts, the owner control holds the mouse of its window, so that
 // the moves and the release reach it wherever the pointer goes; a pointer leaving then ends no
-// press. Auto-repeat (optional): while the press is held over its part, the owner's timer ticks
-// once after the first delay and then at every interval; repeat_tick answers the part to repeat
-// on. The pressable layer (pressable_control.h) owns one and routes its control's events to it.
+// press. Auto-repeat (optional): a press given a repeat callback holds a timer of the owner
+// (ControlTimer) that ticks once after the first delay and then at every interval, and calls the
+// callback with the pressed part at each tick that finds the pointer over that part. The
+// pressable layer (pressable_control.h) owns one and routes its control's events to it.
 //
 // A copy takes the settings, the pressed part and the hover state; a running repeat timer and a
 // held mouse stay with the original. User-interface thread only.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 
 #include "platform/win/types.h"
+#include "toolkit/controls/control_timer.h"
 
 namespace toolkit {
 
@@ -44,10 +46,13 @@ class PressBehaviour {
   PressBehaviour& operator=(const PressBehaviour& other);
   ~PressBehaviour();
 
+  // What a repeat of a held press does, given the pressed part.
+  using RepeatCallback = std::function<void(std::int32_t part)>;
+
   // A press of the left button on `part` (0: none, nothing pressed). The owner, when given, is the
-  // control whose mouse is held and whose timer repeats; `repeat` false holds no repeat for this
-  // press whatever the options say.
-  void press(std::int32_t part, ControlBase* owner = nullptr, bool repeat = true);
+  // control whose mouse is held and whose timer repeats; the press repeats when the options ask for
+  // a repeat and `on_repeat` is given.
+  void press(std::int32_t part, ControlBase* owner = nullptr, RepeatCallback on_repeat = {});
   // The part under the pointer now, while the press lasts (repeats only over the pressed part).
   void move(std::int32_t part);
   // The release on `part`: answers the part clicked, or 0 when the release is not a click.
@@ -63,19 +68,18 @@ class PressBehaviour {
   // options leave it out.
   bool is_click_key(const KeyEvent& event) const;
 
-  // A tick of one of the owner's timers: the part to repeat on when it is the repeat timer (0 while
-  // the pointer is away from the pressed part), nothing for another timer.
-  std::optional<std::int32_t> repeat_tick(win::UINT_PTR timer_id);
-
   bool pressed() const { return m_pressed_part != 0; }
   std::int32_t pressed_part() const { return m_pressed_part; }
   bool hovered() const { return m_hovered; }
-  bool repeating() const { return m_timer != 0; }
+  bool repeating() const { return m_repeat.running(); }
   const Options& options() const { return m_options; }
 
  private:
   // Stops the repeat timer and gives the mouse back.
   void end_hold();
+  // A tick of the repeat timer: from the first repeat on it runs at the interval; the callback
+  // runs while the pointer is over the pressed part.
+  void repeat_tick();
 
   Options m_options;
   std::int32_t m_pressed_part = 0;
@@ -84,7 +88,8 @@ class PressBehaviour {
   bool m_hovered = false;
   // The control holding the mouse and running the timer while a press lasts.
   ControlBase* m_owner = nullptr;
-  win::UINT_PTR m_timer = 0;
+  ControlTimer m_repeat;
+  RepeatCallback m_on_repeat;
   // The repeat timer still waits for its first delay.
   bool m_first_delay = false;
 };

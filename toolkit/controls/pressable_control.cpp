@@ -10,7 +10,8 @@ InputResult PressableControl::on_mouse_down(const MouseEvent& event) {
   if (event.button != MouseButton::Left) return INPUT_PASSED;
   note_press(event);
   const std::int32_t part = part_at(event.at);
-  m_press.press(part, this, repeats(part));
+  m_press.press(part, this, repeats(part) ? PressBehaviour::RepeatCallback([this](std::int32_t held) { on_repeat(held); })
+                                          : PressBehaviour::RepeatCallback{});
   on_press(part);
   return INPUT_PASSED;
 }
@@ -29,6 +30,8 @@ void PressableControl::note_press(const MouseEvent& event) {
 
 InputResult PressableControl::on_mouse_up(const MouseEvent& event) {
   if (event.button != MouseButton::Left) return INPUT_PASSED;
+  m_release_point = event.window_at;
+  m_release_at = event.at;
   const std::int32_t part = m_press.pressed_part();
   const bool clicked = m_press.release(part_at(event.at)) != 0;
   on_release(part, clicked);
@@ -55,10 +58,6 @@ InputResult PressableControl::on_pointer_left(const PointerEvent&) {
 InputResult PressableControl::on_key_up(const KeyEvent& event) {
   if (m_press.is_click_key(event)) on_click_key();
   return INPUT_PASSED;
-}
-
-void PressableControl::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
-  if (const std::optional<std::int32_t> part = m_press.repeat_tick(timer_id); part && *part != 0) on_repeat(*part);
 }
 
 void PressableControl::end_input(InputEnd end) {

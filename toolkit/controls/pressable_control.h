@@ -1,5 +1,5 @@
 // PressableControl: the layer between ControlBase and every control that can be pressed (the push
-// button, the toggles, the spin button, the slider, the scroll bar). It owns the control's
+// button, the toggles, the spin button, the slider, the scroll bar, the link label, the tool bar). It owns the control's
 // PressBehaviour and routes the input to it, so that a class says only what its parts are and what
 // a press, a release or a repeat of a part means:
 //   left button down   press(part_at(point)) holding the mouse and repeating as the options say,
@@ -10,7 +10,8 @@
 //   pointer in / out   the hover state, then on_hover(inside); leaving ends a press nothing holds
 //   moves              on_pointer_move(event)
 //   a click key up     on_click_key() (Space, and Enter unless the options leave it out)
-//   a repeat tick      on_repeat(part) while the pointer is over the pressed part
+//   a repeat tick      on_repeat(part) while the pointer is over the pressed part (the press's
+//                      own timer calls it; the class forwards no timer)
 //   hidden, destroyed  the press ends (its held mouse and repeat timer go) before the class's own
 //                      handling of WM_SHOWWINDOW and WM_DESTROY, and when destroy() is called.
 // Each of these is followed by the base's common handling, as for any control; the class neither
@@ -34,8 +35,6 @@ class PressableControl : public CopiesFrom<PressableControl, ControlBase> {
   bool hovered() const { return m_press.hovered(); }
   bool repeating() const { return m_press.repeating(); }
   std::int32_t pressed_part() const { return m_press.pressed_part(); }
-
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) final;
 
  protected:
   PressableControl() = default;
@@ -70,6 +69,10 @@ class PressableControl : public CopiesFrom<PressableControl, ControlBase> {
   // in control pixels.
   win::POINT press_point() const { return m_press_point; }
   win::POINT press_at() const { return m_press_at; }
+  // Where the last left release went up, in window pixels and in control pixels (on_release may
+  // ask).
+  win::POINT release_point() const { return m_release_point; }
+  win::POINT release_at() const { return m_release_at; }
 
   InputResult on_mouse_down(const MouseEvent& event) final;
   InputResult on_double_click(const MouseEvent& event) final;
@@ -86,6 +89,8 @@ class PressableControl : public CopiesFrom<PressableControl, ControlBase> {
   PressBehaviour m_press;
   win::POINT m_press_point{};
   win::POINT m_press_at{};
+  win::POINT m_release_point{};
+  win::POINT m_release_at{};
   // Remembers where a left press went down.
   void note_press(const MouseEvent& event);
 };

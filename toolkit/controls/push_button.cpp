@@ -167,13 +167,13 @@ ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinStat
           .style = m_style};
 }
 
-void Button::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void Button::paint(PaintReason reason) {
   if (is_window(get_host_window()) == 0) return;
   const FontSpec font = resolve_theme_font();
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
   SkinState skin;
-  draw_button_face(paint.canvas(), face(reason == PAINT_HOVER, reason == PAINT_PRESSED, font, skin));
+  draw_button_face(paint.canvas(), face(reason.code == PAINT_HOVER, reason.code == PAINT_PRESSED, font, skin));
   paint.end();
 }
 

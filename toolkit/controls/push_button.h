@@ -119,8 +119,7 @@ class Button : public CopiesFrom<Button, PressableControl> {
   const ToolTip& tooltip() const { return m_tooltip; }
 
   // PAINT_HOVER draws the hover face, PAINT_PRESSED the pressed one, any other reason the normal one.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
   bool is_pressed() const { return pressed(); }

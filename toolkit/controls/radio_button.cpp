@@ -99,15 +99,15 @@ std::optional<win::LRESULT> RadioButton::on_message(win::HWND window, win::UINT 
   return ToggleControl::on_message(window, message, wparam, lparam);
 }
 
-void RadioButton::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void RadioButton::paint(PaintReason reason) {
   TogglePaint paint(*this);
-  if (!paint.begin(reason, true)) return;
+  if (!paint.begin(reason.code, true)) return;
   m_offscreen_dc = paint.layer();
   Canvas& canvas = paint.canvas();
   gdip::GdipSetSmoothingMode(canvas.graphics(), gdip::SmoothingModeAntiAlias);
   const FontSpec font = resolve_theme_font();
-  const bool hover = reason == PAINT_HOVER;
-  const bool pressed = reason == PAINT_PRESSED;
+  const bool hover = reason.code == PAINT_HOVER;
+  const bool pressed = reason.code == PAINT_PRESSED;
   if (m_image_kind) {
     draw_image_face(canvas, hover, pressed, font);
   } else if (m_style_images_set) {

@@ -66,8 +66,7 @@ class RadioButton : public ToggleControl {
   // Control `index` of the window paints itself with that reason.
   static void repaint_by_index(win::HWND window, std::int32_t index, std::int32_t reason);
 
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 

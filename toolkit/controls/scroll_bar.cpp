@@ -93,15 +93,6 @@ bool ScrollBar::event_guard(std::optional<bool> value) {
   return m_event_guard;
 }
 
-void ScrollBar::when_position_changed(std::function<void(std::int32_t)> callback) {
-  if (!callback) {
-    m_change_event = {};
-    return;
-  }
-  m_change_event = support::make_routine(
-      [callback = std::move(callback)](support::Value, support::Value, std::int32_t position) { callback(position); });
-}
-
 void ScrollBar::store_position(std::int32_t value, bool clamp) {
   m_position = clamp ? clamp_to(value, m_minimum, m_maximum) : value;
   place_thumb();
@@ -151,10 +142,7 @@ std::int32_t ScrollBar::scroll_at(win::POINT window_point) {
 
 std::int32_t ScrollBar::finish_step(ScrollMode mode) {
   if (m_change_event && mode != ScrollMode::None) {
-    if (!m_event_guard) {
-      support::invoke_with_args(m_change_event,
-                                {static_cast<support::Value>(get_host_window()), get_index(), m_position});
-    }
+    if (!m_event_guard) m_change_event.fire(*this, m_position);
     m_event_guard = false;
   }
   paint(PAINT_FULL);
@@ -297,7 +285,7 @@ void ScrollBar::reset() {
   m_thumb = {};
   m_first_arrow = {};
   m_second_arrow = {};
-  m_change_event = {};
+  m_change_event.clear();
   m_hover_part = ScrollPart::None;
   m_previous_hover_part = ScrollPart::None;
   m_placing = false;
@@ -363,9 +351,7 @@ ScrollMode ScrollBar::step_of(ScrollPart part, win::POINT at) {
 bool ScrollBar::pages_forward(win::POINT at) const { return along(at) >= lead(m_thumb) - TOLERANCE; }
 
 void ScrollBar::on_release(std::int32_t, bool) {
-  if (m_release_event) {
-    support::invoke_with_args(m_release_event, {static_cast<support::Value>(get_host_window()), get_index()});
-  }
+  m_release_event.fire(*this);
   m_button_down = false;
   m_pressed = ScrollMode::None;
   paint(PAINT_FULL);

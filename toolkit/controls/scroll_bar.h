@@ -41,6 +41,7 @@
 #include "platform/gdiplus/types.h"
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/pressable_control.h"
 #include "toolkit/graphics/skin_state.h"
 
@@ -167,8 +168,10 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   bool event_guard(std::optional<bool> value = std::nullopt);
   // The routine called with (host window, control index, position) after every step; an empty
   // routine removes it. when_position_changed stores a typed callback as that routine.
-  void set_change_event(const support::Routine& routine) { m_change_event = routine; }
-  void when_position_changed(std::function<void(std::int32_t position)> callback);
+  void set_change_event(const support::Routine& routine) { m_change_event.set(routine); }
+  void when_position_changed(std::function<void(std::int32_t position)> callback) {
+    m_change_event.when(std::move(callback));
+  }
 
   // One step of the user's, the single entry of every move but the drag: Step*, Page and Wheel
   // (direction 0 toward the minimum, any other toward the maximum; the wheel on the vertical bar
@@ -225,8 +228,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   bool hover_reveal() const { return m_hover_reveal; }
   // Draws the parts on a canvas in their current states.
   void draw(Canvas& canvas);
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   // The repaint of a hover-revealed bar: the new look fades in through a control animation.
   void paint_animated();
 
@@ -265,7 +267,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   // The vertical bar's own values.
   std::int32_t m_minimum = 1;
   std::int32_t m_wheel_step = 1;
-  support::Routine m_release_event;
+  ControlEvent<> m_release_event;
   std::int32_t m_stored_value = 0;
 
  private:
@@ -309,7 +311,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   RectF m_thumb;
   RectF m_first_arrow;
   RectF m_second_arrow;
-  support::Routine m_change_event;
+  ControlEvent<std::int32_t> m_change_event;
   ScrollPart m_hover_part = ScrollPart::None;
   ScrollPart m_previous_hover_part = ScrollPart::None;
   bool m_placing = false;
@@ -339,7 +341,7 @@ class VScrollBar : public CopiesFrom<VScrollBar, ScrollBar> {
   std::int32_t wheel_step(std::optional<std::int32_t> value = std::nullopt);
   std::int32_t get_wheel_step() const { return m_wheel_step; }
   // The routine called with (host window, control index) when the left button is released on it.
-  void set_release_event(const support::Routine& routine) { m_release_event = routine; }
+  void set_release_event(const support::Routine& routine) { m_release_event.set(routine); }
   // A value kept for the owner; nothing reads it.
   void set_option(std::int32_t value) { m_stored_value = value; }
   std::int32_t option() const { return m_stored_value; }

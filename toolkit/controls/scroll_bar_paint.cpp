@@ -128,7 +128,7 @@ void ScrollBar::set_images(const ScrollImages& images) {
   paint(PAINT_FULL);
 }
 
-void ScrollBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void ScrollBar::paint(PaintReason reason) {
   if (m_painting) return;
   m_painting = true;
   struct Done {
@@ -137,7 +137,7 @@ void ScrollBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::opt
   } done{m_painting};
   if (m_hover_reveal && m_hover_part == ScrollPart::None) {
     // Hidden until the pointer comes: the layer keeps what the last fade left in it.
-    if (rebuild_offscreen_dc(reason, LayerStart::Covered) != 0 && reason == PAINT_FULL) refresh();
+    if (rebuild_offscreen_dc(reason.code, LayerStart::Covered) != 0 && reason.code == PAINT_FULL) refresh();
     return;
   }
   ControlPaint paint(*this);
@@ -167,7 +167,7 @@ void ScrollBar::paint_animated() {
 
 void ScrollBar::draw(Canvas& canvas) {
   if ((m_hover_reveal && m_hover_part == ScrollPart::None) || m_maximum <= 1) return;
-  set_custom_draw_args(m_position, m_maximum, m_minimum, 0, SCROLL_DRAW_ARG_NAMES);
+  const DrawLabels labels(*this, m_position, m_maximum, m_minimum, 0, SCROLL_DRAW_ARG_NAMES);
   gdip::GpGraphics* g = canvas.graphics();
   gdip::GdipSetInterpolationMode(g, gdip::InterpolationModeHighQualityBilinear);
   gdip::GdipSetSmoothingMode(g, gdip::SmoothingModeAntiAlias);
@@ -182,7 +182,6 @@ void ScrollBar::draw(Canvas& canvas) {
     draw_arrow(canvas, true, l, m, o, t);
     draw_arrow(canvas, false, l, m, o, t);
   }
-  set_custom_draw_args(0, 0, 0, 0, std::string());
 }
 
 void ScrollBar::draw_track(Canvas& canvas, float l, float m, float o, float t) {

@@ -157,7 +157,7 @@ std::optional<win::LRESULT> ShapeBox::on_message(win::HWND, win::UINT message, w
   return std::nullopt;
 }
 
-void ShapeBox::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void ShapeBox::paint(PaintReason reason) {
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
   draw(paint.canvas());

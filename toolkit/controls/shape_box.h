@@ -114,8 +114,7 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
   static void draw_shadow(Canvas& canvas, gdip::GpPath* path, std::int32_t size, std::int32_t colour,
                           std::int32_t width, std::int32_t height, bool inside);
 
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
   void release_members() override;

@@ -104,24 +104,12 @@ void TrackBar::page(bool toward_minimum) {
 void TrackBar::move_to(std::int64_t value, ChangeSource source) {
   m_position = clamped(value);
   place_thumb();
-  fire(source);
+  fire_change(source);
   paint(PAINT_FULL);
 }
 
-void TrackBar::fire(ChangeSource source) {
-  const support::Routine& routine = source == ChangeSource::Keys ? m_change_event : m_track_event;
-  if (!routine) return;
-  support::invoke_with_args(routine, {static_cast<support::Value>(get_host_window()), get_index(), m_position});
-}
-
-void TrackBar::when_stepped(std::function<void(std::int32_t)> callback) {
-  m_change_event = support::make_routine(
-      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t position) { callback(position); });
-}
-
-void TrackBar::when_tracked(std::function<void(std::int32_t)> callback) {
-  m_track_event = support::make_routine(
-      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t position) { callback(position); });
+void TrackBar::fire_change(ChangeSource source) {
+  (source == ChangeSource::Keys ? m_change_event : m_track_event).fire(*this, m_position);
 }
 
 // ---- the look ----
@@ -173,14 +161,13 @@ void TrackBar::reset() {
   m_small_step = m_page_step = 0;
   m_thumb_width = m_thumb_height = 0;
   m_vertical = m_show_panel = m_image_mode = false;
-  m_change_event = {};
+  m_change_event.clear();
   for (SkinState* skin : {&m_track_skin, &m_thumb_skin, &m_fill_skin}) skin->clear();
   m_track_rect = m_thumb_rect = {};
   cancel_press();
   m_press_part = SliderPart::None;
   m_press_position = 0;
   m_colours.thumb_rim = m_colours.track = m_colours.fill = 0;
-  m_painting = false;
   m_seek_mode = false;
   m_mark_start = m_mark_length = 0;
 }
@@ -274,7 +261,7 @@ void TrackBar::drag_to(win::POINT window_point) {
   if (room != 0 && range != 0) value += static_cast<std::int64_t>(std::trunc(distance / (room / range)));
   m_position = clamped(value);
   place_thumb();
-  if (m_position != before) fire(ChangeSource::Mouse);
+  if (m_position != before) fire_change(ChangeSource::Mouse);
   paint(PAINT_FULL);
 }
 

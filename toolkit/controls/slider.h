@@ -38,6 +38,7 @@
 
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/pressable_control.h"
 #include "toolkit/graphics/skin_state.h"
 
@@ -151,11 +152,11 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // ---- events ----
 
   // The stored routines (host window, control index, position); an empty routine is none.
-  void set_change_event(const support::Routine& routine) { m_change_event = routine; }
-  void set_track_event(const support::Routine& routine) { m_track_event = routine; }
+  void set_change_event(const support::Routine& routine) { m_change_event.set(routine); }
+  void set_track_event(const support::Routine& routine) { m_track_event.set(routine); }
   // Typed forms: after a key, wheel or paging key (stepped), or a track press or drag (tracked).
-  void when_stepped(std::function<void(std::int32_t position)> callback);
-  void when_tracked(std::function<void(std::int32_t position)> callback);
+  void when_stepped(std::function<void(std::int32_t position)> callback) { m_change_event.when(std::move(callback)); }
+  void when_tracked(std::function<void(std::int32_t position)> callback) { m_track_event.when(std::move(callback)); }
 
   // ---- the look ----
 
@@ -202,8 +203,7 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   void reset();
 
   // PAINT_QUIET and PAINT_FULL paint (slider_paint.cpp); other reasons draw nothing.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   // Draws every layer on a canvas of the control's size.
   void draw(Canvas& canvas);
 
@@ -234,7 +234,8 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // Stores a value (held inside the range), places the thumb, fires the source's routine and
   // repaints.
   void move_to(std::int64_t value, ChangeSource source);
-  void fire(ChangeSource source);
+  // Calls the source's routine with the position.
+  void fire_change(ChangeSource source);
   // A track press at a window point: seeks in seek mode, pages otherwise.
   void press_track(SliderPart part, win::POINT window_point);
   // One step of a thumb drag to a window point.
@@ -270,8 +271,8 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   std::int32_t m_mark_start = 0;
   std::int32_t m_mark_length = 0;
   std::int32_t m_margin = 15;
-  support::Routine m_change_event;
-  support::Routine m_track_event;
+  ControlEvent<std::int32_t> m_change_event;
+  ControlEvent<std::int32_t> m_track_event;
   // The painters of image mode.
   SkinState m_track_skin;
   SkinState m_thumb_skin;
@@ -284,8 +285,6 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // What the press hit, and the position then.
   SliderPart m_press_part = SliderPart::None;
   std::int32_t m_press_position = 0;
-  // A paint in progress: a paint asked for meanwhile is dropped.
-  bool m_painting = false;
 };
 
 }  // namespace toolkit

@@ -93,18 +93,14 @@ struct TrackBar::Frame {
   std::int32_t across_size(win::SIZE image) const { return vertical ? image.cx : image.cy; }
 };
 
-void TrackBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-  if (m_painting) return;
-  m_painting = true;
-  ControlPaint paint(*this);
-  if (paint.begin(reason)) {
-    set_custom_draw_args(m_position, m_maximum, m_minimum, std::nullopt, SLIDER_DRAW_ARG_NAMES);
+void TrackBar::paint(PaintReason reason) {
+  ControlPaint paint(*this, {.plain_only = true, .exclusive = true});
+  if (!paint.begin(reason)) return;
+  {
+    const DrawLabels labels(*this, m_position, m_maximum, m_minimum, std::nullopt, SLIDER_DRAW_ARG_NAMES);
     draw(paint.canvas());
-    set_custom_draw_args(0, 0, 0, 0, std::string());
-    paint.end();
   }
-  m_painting = false;
+  paint.end();
 }
 
 void TrackBar::draw(Canvas& canvas) {

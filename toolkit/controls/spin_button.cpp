@@ -190,15 +190,10 @@ SpinPart SpinButton::hit_test(win::POINT window_point) const {
   return spin_part_at({window_point.x - get_x(), window_point.y - get_y()});
 }
 
-void SpinButton::when_stepped(std::function<void(std::int32_t)> callback) {
-  set_step_event(support::make_routine(
-      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t step) { callback(step); }));
-}
-
 void SpinButton::reset() {
   cancel_press();
   m_orientation = SpinOrientation::SideBySide;
-  m_step_event = {};
+  m_step_event.clear();
   m_hot_part = SpinPart::None;
   m_colour = 0;
 }
@@ -206,7 +201,7 @@ void SpinButton::reset() {
 void SpinButton::step() {
   if (!m_step_event || m_hot_part == SpinPart::None) return;
   const std::int32_t step = m_hot_part == SpinPart::First ? SPIN_FIRST_PART_STEP : SPIN_SECOND_PART_STEP;
-  support::invoke_with_args(m_step_event, {static_cast<support::Value>(get_host_window()), get_index(), step});
+  m_step_event.fire(*this, step);
 }
 
 // --- Input ----------------------------------------------------------------------------------------
@@ -267,7 +262,7 @@ std::optional<win::LRESULT> SpinButton::on_message(win::HWND, win::UINT message,
 
 // --- Painting -------------------------------------------------------------------------------------
 
-void SpinButton::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) { draw(reason); }
+void SpinButton::paint(PaintReason reason) { draw(reason.code); }
 
 void SpinButton::draw(std::int32_t reason) {
   ControlPaint paint(*this);

@@ -27,6 +27,7 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "support/invoke.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/pressable_control.h"
 
 namespace toolkit {
@@ -94,17 +95,16 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
   SpinPart hot_part() const { return m_hot_part; }
 
   // The step routine, called with (host window, control index, step); an empty routine removes it.
-  void set_step_event(const support::Routine& routine) { m_step_event = routine; }
+  void set_step_event(const support::Routine& routine) { m_step_event.set(routine); }
   // The step routine as a typed callback.
-  void when_stepped(std::function<void(std::int32_t step)> callback);
+  void when_stepped(std::function<void(std::int32_t step)> callback) { m_step_event.when(std::move(callback)); }
 
   // Ends a press and its repeat and clears the orientation, routine, pointer state and colour
   // (also on WM_DESTROY).
   void reset();
 
   // Every paint reason draws both parts (draw).
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   // Paints the control: each part's ground, outline and arrow.
   void draw(std::int32_t reason);
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
@@ -139,7 +139,7 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
   void draw_part(Canvas& canvas, SpinPart part) const;
 
   SpinOrientation m_orientation = SpinOrientation::SideBySide;
-  support::Routine m_step_event;
+  ControlEvent<std::int32_t> m_step_event;
   SpinPart m_hot_part = SpinPart::None;
   std::array<win::RECT, 2> m_parts{};
   std::int32_t m_colour = SPIN_DEFAULT_COLOUR;

@@ -40,8 +40,8 @@ void TextEdit::reset_members() {
   m_max_line_width = 0;
   m_scroll_x = 0;
   m_anchor = {};
-  m_change_event = {};
-  m_selection_event = {};
+  m_change_event.clear();
+  m_selection_event.clear();
   m_input_mode = TextInputMode::Any;
   m_spin_width = 0;
   m_number_minimum = 0;

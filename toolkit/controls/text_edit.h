@@ -57,6 +57,7 @@
 #include "toolkit/base/copy_policy.h"
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/rotated_image.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/spin_button.h"
@@ -278,8 +279,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // ==== Painting and caret display (text_edit_paint.cpp) ======================================
 
   // Every paint reason draws the whole box (draw).
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   // Paints the control: background, frame, selection, visible lines, icon; then keeps a clean copy
   // of the layer for the caret.
   void draw(std::int32_t reason);
@@ -510,21 +510,28 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // the control index first. Change: nothing more. Selection: start paragraph and index, end
   // paragraph and index. Character: the code (a double-byte character lead byte high); an answer
   // of 0 refuses it. Number: the step. Wheel and scroll: position, maximum, direction (1 down).
-  void set_change_event(const support::Routine& routine) { m_change_event = routine; }
-  void set_selection_event(const support::Routine& routine) { m_selection_event = routine; }
-  void set_char_event(const support::Routine& routine) { m_char_event = routine; }
-  void set_number_event(const support::Routine& routine) { m_number_event = routine; }
-  void set_wheel_event(const support::Routine& routine) { m_wheel_event = routine; }
-  void set_scroll_event(const support::Routine& routine) { m_scroll_event = routine; }
+  void set_change_event(const support::Routine& routine) { m_change_event.set(routine); }
+  void set_selection_event(const support::Routine& routine) { m_selection_event.set(routine); }
+  void set_char_event(const support::Routine& routine) { m_char_event.set(routine); }
+  void set_number_event(const support::Routine& routine) { m_number_event.set(routine); }
+  void set_wheel_event(const support::Routine& routine) { m_wheel_event.set(routine); }
+  void set_scroll_event(const support::Routine& routine) { m_scroll_event.set(routine); }
   // Never called: while set, Ctrl+A, C, V and X are left to the program.
   void set_key_event(const support::Routine& routine) { m_key_event = routine; }
   // The same events as typed callbacks.
-  void when_changed(std::function<void()> callback);
+  void when_changed(std::function<void()> callback) { m_change_event.when(std::move(callback)); }
   void when_selection_changed(std::function<void(TextIndex start, TextIndex end)> callback);
-  void when_character(std::function<bool(std::uint32_t code)> callback);
-  void when_number_stepped(std::function<void(std::int32_t step)> callback);
+  void when_character(std::function<bool(std::uint32_t code)> callback) { m_char_event.when(std::move(callback)); }
+  void when_number_stepped(std::function<void(std::int32_t step)> callback) {
+    m_number_event.when(std::move(callback));
+  }
   void when_wheel(std::function<void(std::int32_t position, std::int32_t maximum, bool down)> callback);
   void when_scrolled(std::function<void(std::int32_t position, std::int32_t maximum, bool down)> callback);
+
+ private:
+  // The wheel and scroll events (position, maximum, direction) around a typed callback.
+  static void when_scroll_shaped(ControlEvent<std::int32_t, std::int32_t, std::int32_t>& event,
+                                 std::function<void(std::int32_t, std::int32_t, bool)> callback);
 
  protected:
   // ---- Typed input (text_edit_input.cpp) ----
@@ -628,12 +635,14 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // The icon at the left of the text area.
   Fresh<RotatedImage> m_background_image;
   // Event routines.
-  support::Routine m_change_event;
-  support::Routine m_selection_event;
-  support::Routine m_char_event;
-  support::Routine m_number_event;
-  support::Routine m_wheel_event;
-  support::Routine m_scroll_event;
+  ControlEvent<> m_change_event;
+  // Start paragraph and index, end paragraph and index.
+  ControlEvent<std::int32_t, std::int32_t, std::int32_t, std::int32_t> m_selection_event;
+  ControlEvent<std::uint32_t> m_char_event;
+  ControlEvent<std::int32_t> m_number_event;
+  // Position, maximum, direction (1 down).
+  ControlEvent<std::int32_t, std::int32_t, std::int32_t> m_wheel_event;
+  ControlEvent<std::int32_t, std::int32_t, std::int32_t> m_scroll_event;
   // While set, the Ctrl+A, C, V and X shortcuts are off; never called.
   support::Routine m_key_event;
   std::string m_password_char = "*";

@@ -9,11 +9,7 @@
 
 namespace toolkit {
 
-void TextEdit::fire_change_event() {
-  if (m_change_event) {
-    support::invoke_with_args(m_change_event, {static_cast<support::Value>(get_host_window()), get_index()});
-  }
-}
+void TextEdit::fire_change_event() { m_change_event.fire(*this); }
 
 std::u16string TextEdit::masked(std::size_t count) const {
   const std::u16string mask = to_wide_bytes(m_password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : m_password_char);

@@ -49,16 +49,13 @@ void TextEdit::fire_selection_event() {
   if (!m_selection_event) return;
   const TextPosition& s = m_selection_start;
   const TextPosition& e = m_selection_end;
-  support::invoke_with_args(m_selection_event,
-                            {static_cast<support::Value>(get_host_window()), get_index(), s.paragraph,
-                             position_to_index(s.paragraph, s.line, s.column), e.paragraph,
-                             position_to_index(e.paragraph, e.line, e.column)});
+  m_selection_event.fire(*this, s.paragraph, position_to_index(s.paragraph, s.line, s.column), e.paragraph,
+                         position_to_index(e.paragraph, e.line, e.column));
 }
 
 bool TextEdit::character_accepted(std::uint32_t code) {
   if (!m_char_event) return true;
-  return support::invoke_with_args(m_char_event, {static_cast<support::Value>(get_host_window()), get_index(),
-                                                  static_cast<support::Value>(code)}) != 0;
+  return m_char_event.fire(*this, code) != 0;
 }
 
 // ---- The caret ----------------------------------------------------------------------------------
@@ -459,10 +456,7 @@ InputResult TextEdit::on_double_click(const MouseEvent& event) {
 
 InputResult TextEdit::on_wheel(const WheelEvent& event) {
   const bool down = event.delta <= 0;
-  if (m_wheel_event) {
-    support::invoke_with_args(m_wheel_event, {static_cast<support::Value>(get_host_window()), get_index(),
-                                              scroll_position(), scroll_bar_maximum(), down ? 1 : 0});
-  }
+  if (m_wheel_event) m_wheel_event.fire(*this, scroll_position(), scroll_bar_maximum(), down ? 1 : 0);
   if (down) scroll_line_down();
   else scroll_line_up();
   return INPUT_PASSED;

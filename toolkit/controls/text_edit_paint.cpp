@@ -113,7 +113,7 @@ void draw_text_run(Canvas& target, std::u16string_view text, std::int32_t w, std
 
 // ---- The paint ----------------------------------------------------------------------------------
 
-void TextEdit::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) { draw(reason); }
+void TextEdit::paint(PaintReason reason) { draw(reason.code); }
 
 void TextEdit::draw(std::int32_t reason) {
   ControlPaint paint(*this);

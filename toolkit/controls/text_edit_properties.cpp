@@ -139,9 +139,7 @@ void TextEdit::step_number(win::HWND, std::int32_t, std::int32_t step) {
     m_number_value = std::clamp(m_number_value - step, m_number_minimum, std::max(m_number_minimum, m_number_maximum));
     set_text(std::to_string(m_number_value));
   }
-  if (m_number_event) {
-    support::invoke_with_args(m_number_event, {static_cast<support::Value>(get_host_window()), get_index(), step});
-  }
+  m_number_event.fire(*this, step);
 }
 
 // ---- A bound control and the icon ---------------------------------------------------------------
@@ -177,48 +175,28 @@ void TextEdit::set_scroll_info(std::optional<std::int32_t> maximum, std::optiona
 
 // ---- Events as typed callbacks ------------------------------------------------------------------
 
-void TextEdit::when_changed(std::function<void()> callback) {
-  set_change_event(support::make_routine([callback = std::move(callback)](win::HWND) { callback(); }));
-}
-
 void TextEdit::when_selection_changed(std::function<void(TextIndex, TextIndex)> callback) {
-  set_selection_event(support::make_routine(
-      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t start_paragraph, std::int32_t start_index,
-                                       std::int32_t end_paragraph, std::int32_t end_index) {
-        callback({start_paragraph, start_index}, {end_paragraph, end_index});
-      }));
-}
-
-void TextEdit::when_character(std::function<bool(std::uint32_t)> callback) {
-  set_char_event(support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t, std::uint32_t code) {
-    return callback(code) ? 1 : 0;
-  }));
-}
-
-void TextEdit::when_number_stepped(std::function<void(std::int32_t)> callback) {
-  set_number_event(support::make_routine(
-      [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t step) { callback(step); }));
-}
-
-namespace {
-
-// The shape of the wheel and scroll routines, (window, index, position, maximum, direction),
-// around a typed callback.
-support::Routine scroll_routine(std::function<void(std::int32_t, std::int32_t, bool)> callback) {
-  return support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t position,
-                                                               std::int32_t maximum, std::int32_t direction) {
-    callback(position, maximum, direction != 0);
+  if (!callback) return m_selection_event.clear();
+  m_selection_event.when([callback = std::move(callback)](std::int32_t start_paragraph, std::int32_t start_index,
+                                                          std::int32_t end_paragraph, std::int32_t end_index) {
+    callback({start_paragraph, start_index}, {end_paragraph, end_index});
   });
 }
 
-}  // namespace
-
 void TextEdit::when_wheel(std::function<void(std::int32_t, std::int32_t, bool)> callback) {
-  set_wheel_event(scroll_routine(std::move(callback)));
+  when_scroll_shaped(m_wheel_event, std::move(callback));
 }
 
 void TextEdit::when_scrolled(std::function<void(std::int32_t, std::int32_t, bool)> callback) {
-  set_scroll_event(scroll_routine(std::move(callback)));
+  when_scroll_shaped(m_scroll_event, std::move(callback));
+}
+
+void TextEdit::when_scroll_shaped(ControlEvent<std::int32_t, std::int32_t, std::int32_t>& event,
+                                  std::function<void(std::int32_t, std::int32_t, bool)> callback) {
+  if (!callback) return event.clear();
+  event.when([callback = std::move(callback)](std::int32_t position, std::int32_t maximum, std::int32_t direction) {
+    callback(position, maximum, direction != 0);
+  });
 }
 
 }  // namespace toolkit

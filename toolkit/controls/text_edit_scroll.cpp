@@ -63,7 +63,7 @@ bool TextEdit::move_view_to(std::int32_t position) {
   return true;
 }
 
-void TextEdit::fire_scroll_event(win::HWND, std::int32_t index, std::int32_t position) {
+void TextEdit::fire_scroll_event(win::HWND, std::int32_t, std::int32_t position) {
   const std::int32_t received = position;
   const std::int32_t maximum = m_scroll_bar.maximum();
   position = std::clamp(position, 1, std::max(maximum, 1));
@@ -72,10 +72,7 @@ void TextEdit::fire_scroll_event(win::HWND, std::int32_t index, std::int32_t pos
     set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
     draw(PAINT_FULL);
   }
-  if (m_scroll_event) {
-    support::invoke_with_args(m_scroll_event, {static_cast<support::Value>(get_host_window()), index, received,
-                                               maximum, direction});
-  }
+  m_scroll_event.fire(*this, received, maximum, direction);
 }
 
 std::int32_t TextEdit::scroll_position(std::optional<std::int32_t> position, bool guard) {

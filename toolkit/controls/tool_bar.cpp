@@ -143,8 +143,8 @@ void ToolBar::clear() {
   m_rects.clear();
   m_hit_index = 0;
   m_hot_index = 0;
-  m_press.cancel();
-  m_click_routine = {};
+  cancel_press();
+  m_click_routine.clear();
   m_spacing = 0;
   m_check_mode = TOOLBAR_CHECK_NONE;
   m_vertical = false;

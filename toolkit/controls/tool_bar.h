@@ -35,7 +35,8 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
-#include "toolkit/controls/press_behaviour.h"
+#include "toolkit/controls/control_event.h"
+#include "toolkit/controls/pressable_control.h"
 #include "toolkit/controls/image_list.h"
 #include "toolkit/controls/tool_tip.h"
 
@@ -75,7 +76,7 @@ struct ToolBarButton {
   std::int32_t value = 0;
 };
 
-class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
+class ToolBar : public CopiesFrom<ToolBar, PressableControl> {
  public:
   struct CreateOptions {
     // An unset width or height: the image list's whole source image's.
@@ -143,12 +144,13 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   // Back to the state before create: tip window, fades, images, buttons and settings gone.
   void clear();
   // The routine told of releases: (host window, bar index, button or 0).
-  void set_click_handler(const support::Routine& routine) { m_click_routine = routine; }
+  void set_click_handler(const support::Routine& routine) { m_click_routine.set(routine); }
   // The routine of releases as a typed callback, called for the clicks alone with their button.
   void when_button_clicked(std::function<void(std::int32_t button)> callback) {
-    set_click_handler(support::make_routine([callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t button) {
+    if (!callback) return m_click_routine.clear();
+    m_click_routine.when([callback = std::move(callback)](std::int32_t button) {
       if (button != 0) callback(button);
-    }));
+    });
   }
   // Stores the checked value (0 when unset); with `exclusive` and a value, every other button
   // gets the opposite of its lowest bit. False without a check mode.
@@ -171,22 +173,27 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   std::int32_t spacing() const { return m_spacing; }
   bool vertical() const { return m_vertical; }
   std::int32_t hot_index() const { return m_hot_index; }
-  std::int32_t pressed_index() const { return m_press.pressed_part(); }
+  std::int32_t pressed_index() const { return pressed_part(); }
   const ToolTip& tooltip() const { return m_tooltip; }
 
   // PAINT_QUIET and PAINT_FULL draw every button in its resting look (pressed when checked); a
   // pending capture gets the whole bar.
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
  protected:
-  InputResult on_mouse_move(const MouseEvent& event) override;
-  InputResult on_mouse_down(const MouseEvent& event) override;
-  InputResult on_mouse_up(const MouseEvent& event) override;
-  InputResult on_pointer_entered(const PointerEvent& event) override;
-  InputResult on_pointer_left(const PointerEvent& event) override;
+  // The press of the pressable layer, a part per button (0: none): the button under the pointer.
+  std::int32_t part_at(win::POINT at) override { return button_at(at); }
+  // The mouse over a button (0: none): the button under it shows hot, with its tip.
+  void on_pointer_move(const MouseEvent& event) override;
+  // A press on a button draws it pressed (checks it in single-check mode) at once.
+  void on_press(std::int32_t part) override;
+  // The release: the button under the pointer shows hot again, and the click routine is told the
+  // button clicked (0 for a release elsewhere than on the pressed button).
+  void on_release(std::int32_t part, bool clicked) override;
+  // Entering notes the parent's size; leaving puts the hot button back at rest.
+  void on_hover(bool inside) override;
 
  private:
   bool valid(std::int32_t index) const { return index >= 1 && index <= count(); }
@@ -199,10 +206,8 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   win::SIZE parent_size() const;
   // The first enabled button under a point in the control's coordinates; 0 for none.
   std::int32_t button_at(win::POINT point) const;
-  // The mouse over button `hit` (0: none), pressing it and releasing on it.
+  // The mouse over button `hit` (0: none).
   void track_hot(std::int32_t hit);
-  void press_at(std::int32_t hit);
-  void release_at(std::int32_t released);
   // The look of a button going back to rest: pressed when checked.
   void draw_resting(std::int32_t index, bool animate);
 
@@ -211,9 +216,7 @@ class ToolBar : public CopiesFrom<ToolBar, ControlBase> {
   std::vector<win::RECT> m_rects;
   std::int32_t m_hit_index = 0;
   std::int32_t m_hot_index = 0;
-  // The button the last press landed on (its part), until its release or the mouse leaving the bar.
-  PressBehaviour m_press;
-  support::Routine m_click_routine;
+  ControlEvent<std::int32_t> m_click_routine;
   std::int32_t m_spacing = 0;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;

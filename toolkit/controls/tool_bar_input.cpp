@@ -23,11 +23,20 @@ std::optional<win::LRESULT> ToolBar::on_message(win::HWND, win::UINT message, wi
   return std::nullopt;
 }
 
-InputResult ToolBar::on_pointer_entered(const PointerEvent&) {
+void ToolBar::on_hover(bool inside) {
   const win::SIZE parent = parent_size();
-  m_parent_width = parent.cx;
-  m_parent_height = parent.cy;
-  return INPUT_PASSED;
+  if (inside) {
+    m_parent_width = parent.cx;
+    m_parent_height = parent.cy;
+    return;
+  }
+  if (valid(m_hot_index)) {
+    // A window resized meanwhile (by its maximise button, say) gets its button back at once.
+    const bool resized = parent.cx != m_parent_width || parent.cy != m_parent_height;
+    draw_resting(m_hot_index, !resized);
+  }
+  m_hit_index = 0;
+  m_hot_index = 0;
 }
 
 void ToolBar::draw_resting(std::int32_t index, bool animate) {
@@ -35,14 +44,10 @@ void ToolBar::draw_resting(std::int32_t index, bool animate) {
   draw_button(index, {.refresh = true, .animate = animate, .hot = false, .pressed = checked_look});
 }
 
-InputResult ToolBar::on_mouse_move(const MouseEvent& event) {
-  track_hot(button_at(event.at));
-  return INPUT_PASSED;
-}
+void ToolBar::on_pointer_move(const MouseEvent& event) { track_hot(button_at(event.at)); }
 
 void ToolBar::track_hot(std::int32_t hit) {
   m_hit_index = hit;
-  m_press.move(hit);
   if (m_hit_index == m_hot_index) return;
   // A checked button goes back at once; an unchecked one fades.
   if (valid(m_hot_index)) draw_resting(m_hot_index, checked(m_hot_index) == 0);
@@ -58,13 +63,7 @@ void ToolBar::track_hot(std::int32_t hit) {
   m_hot_index = m_hit_index;
 }
 
-InputResult ToolBar::on_mouse_down(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) press_at(button_at(event.at));
-  return INPUT_PASSED;
-}
-
-void ToolBar::press_at(std::int32_t hit) {
-  m_press.press(hit);
+void ToolBar::on_press(std::int32_t hit) {
   if (!valid(hit)) return;
   stop_animations(hit);
   if (m_check_mode == TOOLBAR_CHECK_SINGLE) {
@@ -74,14 +73,10 @@ void ToolBar::press_at(std::int32_t hit) {
   }
 }
 
-InputResult ToolBar::on_mouse_up(const MouseEvent& event) {
-  if (event.button == MouseButton::Left) release_at(button_at(event.at));
-  return INPUT_PASSED;
-}
-
-void ToolBar::release_at(std::int32_t released) {
+void ToolBar::on_release(std::int32_t pressed, bool is_click) {
   // A click is a release over the button the press began on.
-  const std::int32_t clicked = m_press.release(released);
+  const std::int32_t clicked = is_click ? pressed : 0;
+  const std::int32_t released = button_at(release_at());
   if (valid(released)) {
     stop_animations(released);
     if (m_check_mode == TOOLBAR_CHECK_SINGLE && clicked != 0) {
@@ -90,27 +85,12 @@ void ToolBar::release_at(std::int32_t released) {
       draw_button(released, {.refresh = true, .hot = true});
     }
   }
-  if (m_click_routine) {
-    support::invoke_with_args(m_click_routine, {static_cast<support::Value>(get_host_window()), get_index(), clicked});
-  }
+  m_click_routine.fire(*this, clicked);
 }
 
-InputResult ToolBar::on_pointer_left(const PointerEvent&) {
-  const win::SIZE parent = parent_size();
-  if (valid(m_hot_index)) {
-    // A window resized meanwhile (by its maximise button, say) gets its button back at once.
-    const bool resized = parent.cx != m_parent_width || parent.cy != m_parent_height;
-    draw_resting(m_hot_index, !resized);
-  }
-  m_hit_index = 0;
-  m_hot_index = 0;
-  m_press.leave();
-  return INPUT_PASSED;
-}
-
-void ToolBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-  const win::HDC layer = rebuild_offscreen_dc(reason);
+void ToolBar::paint(PaintReason reason) {
+  if (!reason.is_plain()) return;
+  const win::HDC layer = rebuild_offscreen_dc(reason.code);
   if (layer == 0) return;
   if (capture_pending()) {
     // A capture holds the whole bar, every button in its resting look.
@@ -126,7 +106,7 @@ void ToolBar::paint(std::int32_t reason, std::optional<std::int32_t>, std::optio
     return;
   }
   for (std::int32_t i = 1; i <= count(); ++i) draw_button(i);
-  if (reason != PAINT_QUIET) refresh();
+  if (reason.code != PAINT_QUIET) refresh();
 }
 
 win::HDC ToolBar::render_button(std::int32_t index, bool hot, bool pressed) {

@@ -55,7 +55,7 @@ MethodTable make_class_methods() {
                              arg(a, 3));
   });
   t.set(Slot::Paint, [](UiVariable& self, std::span<const Value> a) -> Value {
-    self->paint(arg32(a, 0), optional_arg(a, 1), optional_arg(a, 2));
+    self->paint({arg32(a, 0), optional_arg(a, 1), optional_arg(a, 2)});
     return 0;
   });
   t.set(Slot::EventLookup,
@@ -170,7 +170,7 @@ void UiObject::copy_from(const UiObject& other) { *this = other; }
 
 win::LRESULT UiObject::window_proc(win::HWND, win::UINT, win::WPARAM, win::LPARAM) { return 0; }
 
-void UiObject::paint(std::int32_t, std::optional<std::int32_t>, std::optional<std::int32_t>) {}
+void UiObject::paint(PaintReason) {}
 
 support::Routine UiObject::get_event_handler(std::int32_t event) {
   const std::int32_t parent = get_parent_index();

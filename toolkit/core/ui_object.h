@@ -50,6 +50,21 @@ inline constexpr std::int32_t PAINT_NORMAL = 2;
 inline constexpr std::int32_t PAINT_PRESSED = 3;
 inline constexpr std::int32_t PAINT_FULL = 9;
 
+// Why an object paints: one of the reasons above, with the two further values the paint callback
+// carries (unset when its caller gave none; the check box's strip look reads them as a transition
+// and its frame). A reason alone converts to it.
+struct PaintReason {
+  std::int32_t code = PAINT_FULL;
+  std::optional<std::int32_t> extra1;
+  std::optional<std::int32_t> extra2;
+
+  constexpr PaintReason(std::int32_t reason, std::optional<std::int32_t> first = std::nullopt,
+                        std::optional<std::int32_t> second = std::nullopt)
+      : code(reason), extra1(first), extra2(second) {}
+  // PAINT_QUIET or PAINT_FULL: the resting look, not the face of a mouse state.
+  constexpr bool is_plain() const { return code == PAINT_QUIET || code == PAINT_FULL; }
+};
+
 // When a message hook runs: before the window's own handling of a message, or after it.
 inline constexpr std::int32_t MESSAGE_HOOK_BEFORE = 0;
 inline constexpr std::int32_t MESSAGE_HOOK_AFTER = 1;
@@ -84,9 +99,8 @@ class UiObject {
 
   // The callbacks (numbered, see Slot).
   virtual win::LRESULT window_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
-  // Draws the object for a reason (PAINT_*); does nothing here.
-  virtual void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-                     std::optional<std::int32_t> extra2 = std::nullopt);
+  // Draws the object for a reason; does nothing here.
+  virtual void paint(PaintReason reason);
   // The handler routine of an event, with the fallback to the parent controls.
   support::Routine get_event_handler(std::int32_t event);
   // The thread-timer and animation-timer callbacks.

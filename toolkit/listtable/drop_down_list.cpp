@@ -307,11 +307,4 @@ void DropDownList::reset() {
   m_items.clear();
 }
 
-void DropDownList::fire(const support::Routine& routine, std::initializer_list<std::int32_t> values) {
-  if (!routine) return;
-  std::vector<support::Value> args{static_cast<support::Value>(get_host_window()), get_index()};
-  for (const std::int32_t v : values) args.push_back(v);
-  support::invoke_with_args(routine, args);
-}
-
 }  // namespace toolkit

@@ -38,6 +38,7 @@
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/pressable_control.h"
 #include "toolkit/controls/text_edit.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/core/skin_window.h"
@@ -86,7 +87,7 @@ struct DropDownPlacement {
 // the work area starts at its left or top edge).
 DropDownPlacement place_drop_down(const win::RECT& box, win::SIZE size, const win::RECT& work);
 
-class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
+class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
  public:
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{120, 22};
@@ -215,8 +216,7 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
   DropDownPart hit_test(std::int32_t x, std::int32_t y) const;
   // The inner edit onto text_area.
   void place_edit();
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   // The box: background, skin or border, icon, own caption (list-only) and arrow.
   void draw_body(Canvas& canvas);
   // The arrow (up while pressed or open). With no canvas it draws on the layer on its own and
@@ -276,20 +276,19 @@ class DropDownList : public CopiesFrom<DropDownList, ControlBase> {
  protected:
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
-  InputResult on_mouse_down(const MouseEvent& event) override;
-  InputResult on_mouse_up(const MouseEvent& event) override;
-  InputResult on_mouse_move(const MouseEvent& event) override;
+  // The box is pressed on the pressable layer; what a press or release does depends on the part
+  // of the box (DropDownPart) under the pointer.
+  void on_press(std::int32_t part) override;
+  void on_release(std::int32_t part, bool clicked) override;
+  void on_pointer_move(const MouseEvent& event) override;
+  void on_hover(bool inside) override;
   InputResult on_focus_gained(const FocusEvent& event) override;
   InputResult on_focus_lost(const FocusEvent& event) override;
-  InputResult on_pointer_entered(const PointerEvent& event) override;
-  InputResult on_pointer_left(const PointerEvent& event) override;
 
  private:
   bool valid_index(std::int32_t index) const { return index >= 1 && index <= count(); }
   DropDownItem& item_at(std::int32_t index) { return m_items[static_cast<std::size_t>(index - 1)]; }
   const DropDownItem& item_at(std::int32_t index) const { return m_items[static_cast<std::size_t>(index - 1)]; }
-  // Calls an event routine with (host window, control index, values...).
-  void fire(const support::Routine& routine, std::initializer_list<std::int32_t> values = {});
   // Focus to the inner edit (the host's MSG_MOVE_FOCUS), as after every close.
   void focus_inner_edit();
   // A key in the open pop-up's table: Enter picks, Escape closes, the first arrow takes the

@@ -133,7 +133,7 @@ InputResult DropDownList::on_focus_lost(const FocusEvent&) {
   return INPUT_PASSED;
 }
 
-InputResult DropDownList::on_mouse_move(const MouseEvent& event) {
+void DropDownList::on_pointer_move(const MouseEvent& event) {
   const DropDownPart part = hit_test(event.window_at.x, event.window_at.y);
   if (part != m_visual.hover_part) {
     if (part == DropDownPart::Button) {
@@ -145,12 +145,11 @@ InputResult DropDownList::on_mouse_move(const MouseEvent& event) {
     }
     m_visual.hover_part = part;
   }
-  return INPUT_PASSED;
 }
 
-InputResult DropDownList::on_mouse_down(const MouseEvent& event) {
-  if (event.button != MouseButton::Left || m_clicks_ignored) return INPUT_PASSED;
-  const DropDownPart part = hit_test(event.window_at.x, event.window_at.y);
+void DropDownList::on_press(std::int32_t) {
+  if (m_clicks_ignored) return;
+  const DropDownPart part = hit_test(press_point().x, press_point().y);
   switch (part) {
     case DropDownPart::Button:
       draw_button(m_visual.button_hot, !m_just_closed);
@@ -178,14 +177,12 @@ InputResult DropDownList::on_mouse_down(const MouseEvent& event) {
       show_drop_down();
     }
   }
-  return INPUT_PASSED;
 }
 
-InputResult DropDownList::on_mouse_up(const MouseEvent& event) {
-  if (event.button != MouseButton::Left) return INPUT_PASSED;
+void DropDownList::on_release(std::int32_t, bool) {
   m_just_closed = false;
   if (!m_clicks_ignored) {
-    switch (hit_test(event.window_at.x, event.window_at.y)) {
+    switch (hit_test(release_point().x, release_point().y)) {
       case DropDownPart::Button:
         draw_button(true, false);
         m_visual.button_hot = true;
@@ -202,22 +199,19 @@ InputResult DropDownList::on_mouse_up(const MouseEvent& event) {
         break;
     }
   }
-  return INPUT_PASSED;
 }
 
-InputResult DropDownList::on_pointer_entered(const PointerEvent&) {
-  m_visual.mouse_inside = true;
-  paint(PAINT_FULL);
-  return INPUT_PASSED;
-}
-
-InputResult DropDownList::on_pointer_left(const PointerEvent&) {
+void DropDownList::on_hover(bool inside) {
+  if (inside) {
+    m_visual.mouse_inside = true;
+    paint(PAINT_FULL);
+    return;
+  }
   if (m_visual.hover_part == DropDownPart::Button) m_visual.hover_part = DropDownPart::Text;
   m_visual.button_hot = false;
   m_visual.button_pressed = false;
   m_visual.mouse_inside = false;
   paint(PAINT_FULL);
-  return INPUT_PASSED;
 }
 
 void DropDownList::focus_inner_edit() {
@@ -228,9 +222,8 @@ void DropDownList::focus_inner_edit() {
 
 // ---- painting ----
 
-void DropDownList::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
-  if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
-  ControlPaint paint(*this);
+void DropDownList::paint(PaintReason reason) {
+  ControlPaint paint(*this, {.plain_only = true});
   if (!paint.begin(reason)) return;
   draw_body(paint.canvas());
   paint.end();

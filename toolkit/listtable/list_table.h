@@ -160,8 +160,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // first, and bring the window up to date. Every drawing step is offered to the control's
   // custom-draw routine with the numbers of what is drawn (set_custom_draw_args).
 
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1 = std::nullopt,
-             std::optional<std::int32_t> extra2 = std::nullopt) override;
+  void paint(PaintReason reason) override;
   // Fills `area` (left, top, right, bottom) with the control's background colour (black drawn as
   // 0x000001) at its second colour's alpha.
   void paint_background(Canvas& canvas, const win::RECT& area);
@@ -606,8 +605,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
     return support::make_routine(
         [callback = std::move(callback)](win::HWND, std::int32_t, Values... values) { callback(values...); });
   }
-  // Calls a routine with (host window, control index, values...).
-  void fire(const support::Routine& routine, std::initializer_list<std::int32_t> values);
   // A row that leaves the laid-out range: no box and no tool.
   void forget_row_layout(std::int32_t row);
   // The list's border and items, the table's border, headers and rows in view.

@@ -29,7 +29,7 @@ void draw_border(Canvas& canvas, float w, float h, gdip::ARGB outer, gdip::ARGB 
 
 }  // namespace
 
-void ListTable::paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) {
+void ListTable::paint(PaintReason reason) {
   if (m_geometry.layout_busy || m_paint_guards.painting) return;
   m_paint_guards.painting = true;
   ControlPaint frame(*this);

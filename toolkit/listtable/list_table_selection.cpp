@@ -348,11 +348,4 @@ bool ListTable::set_spare_event(support::Routine r) {
   return true;
 }
 
-void ListTable::fire(const support::Routine& routine, std::initializer_list<std::int32_t> values) {
-  if (!routine) return;
-  std::vector<support::Value> args{static_cast<support::Value>(get_host_window()), get_index()};
-  for (const std::int32_t v : values) args.push_back(v);
-  support::invoke_with_args(routine, std::span<const support::Value>(args));
-}
-
 }  // namespace toolkit

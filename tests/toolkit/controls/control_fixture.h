@@ -30,9 +30,9 @@ class PlainControl : public ControlBase {
   // The colour its layer is painted in (straight 0xAARRGGBB).
   explicit PlainControl(std::uint32_t argb = 0xFFFF0000) : m_argb(argb) {}
 
-  void paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) override {
-    m_reasons.push_back(reason);
-    if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
+  void paint(PaintReason reason) override {
+    m_reasons.push_back(reason.code);
+    if (!reason.is_plain()) return;
     ControlPaint paint(*this);
     if (!paint.begin(reason)) return;
     gdip::GdipGraphicsClear(paint.canvas().graphics(), m_argb);

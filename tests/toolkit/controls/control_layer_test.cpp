@@ -30,8 +30,8 @@ Decoded decode(const Bytes& bytes, int x = 0, int y = 0) {
 // as a paint that clips its drawing may leave one.
 class PatchControl : public ControlBase {
  public:
-  void paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) override {
-    if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
+  void paint(PaintReason reason) override {
+    if (!reason.is_plain()) return;
     ControlPaint paint(*this);
     if (!paint.begin(reason)) return;
     gdip::GdipSetClipRectI(paint.canvas().graphics(), patch.left, patch.top, patch.right - patch.left,
@@ -100,7 +100,7 @@ TEST_F(ControlLayerTest, ARefreshIsDroppedWhileAnotherRunsAndBeforeTheFirstShow)
 
 TEST_F(ControlLayerTest, AHiddenControlLosesItsLayerAndLeavesTheWindowOnARefreshingPaint) {
   a.record()->visible = 0;
-  a.paint(PAINT_QUIET, {}, {});
+  a.paint(PAINT_QUIET);
   EXPECT_EQ(a.record()->layer_dc, 0u);
   EXPECT_EQ(shown(20, 20), RED);
   a.redraw();

@@ -88,9 +88,9 @@ template <class Control>
 class PaintLogged : public Control {
  public:
   explicit PaintLogged(std::string& log) : m_log(log) {}
-  void paint(std::int32_t reason, std::optional<std::int32_t> extra1, std::optional<std::int32_t> extra2) override {
-    m_log += "paint" + std::to_string(reason) + " ";
-    Control::paint(reason, extra1, extra2);
+  void paint(PaintReason reason) override {
+    m_log += "paint" + std::to_string(reason.code) + " ";
+    Control::paint(reason);
   }
 
  private:

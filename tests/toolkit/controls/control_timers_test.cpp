@@ -10,6 +10,7 @@
 #include "platform/win/gdi_objects.h"
 #include "platform/win/kernel.h"
 #include "tests/toolkit/controls/control_fixture.h"
+#include "toolkit/controls/control_timer.h"
 #include "toolkit/core/message_loops.h"
 #include "toolkit/render/paint_cycle.h"
 #include "toolkit/window/wait_pumping.h"
@@ -420,6 +421,51 @@ TEST_F(ControlThreadTimersTest, ClosingTheWindowEndsItsControlsTimers) {
   run_for(50);
   EXPECT_EQ(t.ticks_of(id), 2);
   EXPECT_FALSE(win::KillTimer(0, id));
+}
+
+// A timer object calls its own callback, never the control's on_timer; a restart changes its
+// interval, and no tick reaches the callback once it was stopped, the object went or the control
+// was destroyed.
+TEST_F(ControlThreadTimersTest, ATimerObjectCallsItsCallbackUntilItStops) {
+  int calls = 0;
+  ControlTimer timer;
+  ASSERT_TRUE(timer.start(t, 20, [&calls] { ++calls; }));
+  run_for(100);
+  EXPECT_EQ(calls, 5);
+  EXPECT_TRUE(t.ticks.empty());
+  ASSERT_TRUE(timer.restart(50));
+  run_for(100);
+  EXPECT_EQ(calls, 7);
+  timer.stop();
+  EXPECT_FALSE(timer.running());
+  run_for(100);
+  EXPECT_EQ(calls, 7);
+  EXPECT_TRUE(t.record()->timers.empty());
+
+  // A callback that stops its own timer ends it at that tick.
+  ASSERT_TRUE(timer.start(t, 10, [&] {
+    ++calls;
+    timer.stop();
+  }));
+  run_for(50);
+  EXPECT_EQ(calls, 8);
+
+  {
+    ControlTimer gone;
+    ASSERT_TRUE(gone.start(t, 10, [&calls] { ++calls; }));
+    // A copy starts stopped.
+    const ControlTimer copy = gone;
+    EXPECT_FALSE(copy.running());
+  }
+  run_for(50);
+  EXPECT_EQ(calls, 8);
+
+  ASSERT_TRUE(timer.start(t, 10, [&calls] { ++calls; }));
+  t.destroy();
+  run_for(50);
+  EXPECT_EQ(calls, 8);
+  // Off a managed window nothing starts.
+  EXPECT_FALSE(timer.start(t, 10, [&calls] { ++calls; }));
 }
 
 // A control class with operations of its own, reached by number through the cache.

@@ -27,8 +27,8 @@ class Meter : public CustomControl {
   std::int32_t level() const { return m_level; }
   win::UINT_PTR timer() const { return m_timer; }
 
-  void paint(std::int32_t reason, std::optional<std::int32_t>, std::optional<std::int32_t>) override {
-    if (reason != PAINT_QUIET && reason != PAINT_FULL) return;
+  void paint(PaintReason reason) override {
+    if (!reason.is_plain()) return;
     ControlPaint paint(*this);
     if (!paint.begin(reason)) return;
     gdip::GdipGraphicsClear(paint.canvas().graphics(), METER_TRACK);

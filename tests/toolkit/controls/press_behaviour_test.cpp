@@ -25,14 +25,10 @@ class Arrow : public ControlBase {
   std::vector<std::string> log;
   std::int32_t repeats = 0;
 
-  void on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) override {
-    if (const std::optional<std::int32_t> part = press.repeat_tick(timer_id); part && *part != 0) ++repeats;
-  }
-
  protected:
   std::int32_t part(const MouseEvent& event) { return is_on_control(event) ? 1 : 0; }
   InputResult on_mouse_down(const MouseEvent& event) override {
-    if (event.button == MouseButton::Left) press.press(part(event), this);
+    if (event.button == MouseButton::Left) press.press(part(event), this, [this](std::int32_t) { ++repeats; });
     return INPUT_PASSED;
   }
   InputResult on_mouse_move(const MouseEvent& event) override {

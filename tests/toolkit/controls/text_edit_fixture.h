@@ -25,7 +25,7 @@ class EditProbe : public TextEdit {
     m_selection_start = from;
     m_selection_end = to;
   }
-  void on_scroll(support::Routine routine) { m_scroll_event = std::move(routine); }
+  void on_scroll(support::Routine routine) { m_scroll_event.set(std::move(routine)); }
   std::vector<float>& widths(int p) { return m_document.paragraph(p).char_widths; }
   TextInputMode input_mode() const { return m_input_mode; }
   std::int32_t line_spacing() const { return m_document.line_spacing(); }

@@ -29,8 +29,8 @@ class Recorder : public UiObject {
     calls.push_back({"window_proc", {static_cast<Value>(h), static_cast<Value>(m), static_cast<Value>(w), l}});
     return 0x12345678;
   }
-  void paint(std::int32_t reason, std::optional<std::int32_t> a, std::optional<std::int32_t> b) override {
-    calls.push_back({"paint", {reason, a.value_or(-1), b.value_or(-1)}});
+  void paint(PaintReason reason) override {
+    calls.push_back({"paint", {reason.code, reason.extra1.value_or(-1), reason.extra2.value_or(-1)}});
   }
   void on_timer(win::HWND h, win::UINT m, win::UINT_PTR id, win::DWORD t) override {
     calls.push_back({"on_timer", {static_cast<Value>(h), static_cast<Value>(m), static_cast<Value>(id),

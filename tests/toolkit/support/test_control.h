@@ -94,7 +94,7 @@ class TestControl : public UiObject {
     }
   }
 
-  void paint(std::int32_t, std::optional<std::int32_t>, std::optional<std::int32_t>) override {
+  void paint(PaintReason) override {
     ++m_paints;
     repaint_layer();
   }
