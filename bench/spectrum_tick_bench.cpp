@@ -144,7 +144,7 @@ struct MainWindow {
 
   void use_style(std::int32_t style) const {
     const app::SpectrumStyle s = app::spectrum_style(style);
-    app::apply_spectrum_style(app::program().main, nullptr,
+    app::apply_spectrum_style(app::program().main,
                               {s.upper_height * scale, s.lower_height * scale, s.grid, s.gradient});
     display::headless::pump_messages();
   }
