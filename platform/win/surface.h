@@ -41,7 +41,7 @@ struct OwnedImage {
 
   OwnedImage() = default;
   // Defined with the pixel loops (owned_image.cpp), which are optimised in every build: the zero
-  // fill of a screen-sized image is otherwise a per-pixel loop in the debug and sanitizer builds.
+  // fill of a screen-sized image is otherwise an unoptimised per-pixel loop in the debug build.
   OwnedImage(int w, int h);
 
   PixelBuffer buffer() {
