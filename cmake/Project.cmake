@@ -250,6 +250,10 @@ function(velmora_batch_sources target)
   endif()
 endfunction()
 
+# Makes POSITION_INDEPENDENT_CODE OFF link an executable without -pie, the compiler's default.
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES CXX)
+
 # velmora_tests(NAME [LIBS ...] [LABELS ...] [SOURCES ...] [TIMEOUT SECONDS]): one GoogleTest
 # program made of the *_test.cpp files of the calling folder (or the SOURCES given), each test its
 # own CTest case, so that every test starts with a fresh process: a fresh window manager, clock and
@@ -269,6 +273,10 @@ function(velmora_tests name)
   add_executable(${name})
   velmora_batch_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # A test program is linked at a fixed address: a position-independent one has every pointer in
+  # its data relocated by the loader at each start (over two million of them under the sanitizers,
+  # whose per-global and per-check records hold pointers), and CTest starts it once per test.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   set(labels unit)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})

@@ -40,9 +40,9 @@ struct OwnedImage {
   std::vector<std::uint32_t> pixels;
 
   OwnedImage() = default;
-  OwnedImage(int w, int h)
-      : width(w > 0 ? w : 0), height(h > 0 ? h : 0),
-        pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u) {}
+  // Defined with the pixel loops (owned_image.cpp), which are optimised in every build: the zero
+  // fill of a screen-sized image is otherwise an unoptimised per-pixel loop in the debug build.
+  OwnedImage(int w, int h);
 
   PixelBuffer buffer() {
     return PixelBuffer{reinterpret_cast<std::uint8_t*>(pixels.data()), width, height, width * 4, false};

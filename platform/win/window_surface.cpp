@@ -1,7 +1,4 @@
 // The window side of the pixel contract with GDI (surface.h).
-#include <algorithm>
-#include <cstring>
-
 #include "platform/win/surface.h"
 #include "platform/win/window_manager.h"
 
@@ -36,18 +33,6 @@ bool window_set_layered_image(HWND hwnd, const POINT* position, const OwnedImage
   push.size = SIZE{source.width, source.height};
   push.constant_alpha = constant_alpha;
   return window_set_layered_image(hwnd, position, push);
-}
-
-void copy_image_area(const OwnedImage& from, OwnedImage& to, const RECT& area) {
-  const int left = std::max<int>(area.left, 0);
-  const int top = std::max<int>(area.top, 0);
-  const int right = std::min({static_cast<int>(area.right), from.width, to.width});
-  const int bottom = std::min({static_cast<int>(area.bottom), from.height, to.height});
-  if (left >= right) return;
-  for (int y = top; y < bottom; ++y) {
-    const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(from.width) + left;
-    std::memcpy(&to.at(left, y), from.pixels.data() + offset, static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
-  }
 }
 
 }  // namespace win::detail

@@ -148,12 +148,14 @@ TEST_F(ControlLayerTest, TheLayerIsKeptAndClearedWhileTheSizeStaysTheSame) {
     // Inside the patch its colour; everywhere else on the layer nothing, and on the window the
     // background (black) shows.
     const std::int32_t w = patch.width();
+    // What the window shows, read once for the whole comparison.
+    const win::detail::OwnedImage window = display::headless::window_image(m_hwnd);
     for (std::int32_t y = 0; y < 20; ++y) {
       for (std::int32_t x = 0; x < w; ++x) {
         const win::RECT& r = step.patch;
         const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
         ASSERT_EQ(pixel_of(now, x, y), inside ? step.argb : 0u) << x << "," << y;
-        ASSERT_EQ(shown(110 + x, 10 + y), inside ? step.argb : 0xFF000000u) << x << "," << y;
+        ASSERT_EQ(window.at(110 + x, 10 + y), inside ? step.argb : 0xFF000000u) << x << "," << y;
       }
     }
   }
