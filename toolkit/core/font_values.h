@@ -6,15 +6,15 @@
 
 namespace toolkit {
 
-// The setter values that give a font every value of `spec`.
-inline FontValues font_values(const FontSpec& spec) {
-  return {.face = spec.face,
-          .colour = spec.colour,
-          .size = spec.size,
-          .style = spec.style,
-          .glow = spec.glow,
-          .glow_colour = spec.glow_colour,
-          .glow_radius = spec.glow_radius};
+// The setter values that give a font every value of `font`.
+inline FontValues font_values(const FontSpec& font) {
+  return {.face = font.face,
+          .colour = font.colour,
+          .size = font.size,
+          .style = font.style,
+          .glow = font.glow,
+          .glow_colour = font.glow_colour,
+          .glow_radius = font.glow_radius};
 }
 
 }  // namespace toolkit
