@@ -62,6 +62,7 @@ win::LRESULT ControlBase::window_proc(win::HWND window, win::UINT message, win::
   if (filter_message(window, message, wparam, lparam) == 1) return 0;
   if (message == win::WM_DESTROY) {
     end_input(InputEnd::Destroyed);
+    on_window_end();
   } else if (message == win::WM_SHOWWINDOW && wparam == 0) {
     end_input(InputEnd::Hidden);
   }

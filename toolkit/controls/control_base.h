@@ -525,6 +525,10 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // the record still names the control. A class that holds the window's mouse or runs a timer for
   // a press lets go of them here (the pressable layer does).
   virtual void end_input(InputEnd) {}
+  // The control's window ends (WM_DESTROY through its own message path), right after end_input
+  // and before on_message sees the message: a class puts back what a destroyed control does not
+  // keep, best as one state record assigned its defaults (`m_state = {};`).
+  virtual void on_window_end() {}
   // Calls the control's click routine as a click of the keyboard does: (host window, index).
   void fire_click_routine();
   // True when the event's point lies on the control's rectangle.
