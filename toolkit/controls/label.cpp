@@ -39,9 +39,7 @@ gdip::GdipPtr<gdip::GpPath> skin_clip_path(const SkinState& skin, std::int32_t w
 
 std::int32_t Label::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_horizontal_align = o.horizontal_align;
-  m_multi_line = o.multi_line;
-  m_ellipsis = o.ellipsis;
+  m_state = {.horizontal_align = o.horizontal_align, .multi_line = o.multi_line, .ellipsis = o.ellipsis};
   m_vertical_align = o.vertical_align;
   return create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                .caption = o.caption,
@@ -55,10 +53,10 @@ std::int32_t Label::create(win::HWND host, const CreateOptions& o) {
 }
 
 std::int32_t Label::set_horizontal_alignment(std::int32_t align) {
-  if (!valid_align(align)) return m_horizontal_align;
-  m_horizontal_align = align;
+  if (!valid_align(align)) return m_state.horizontal_align;
+  m_state.horizontal_align = align;
   redraw();
-  return m_horizontal_align;
+  return m_state.horizontal_align;
 }
 
 std::int32_t Label::set_vertical_alignment(std::int32_t align) {
@@ -66,17 +64,6 @@ std::int32_t Label::set_vertical_alignment(std::int32_t align) {
   m_vertical_align = align;
   redraw();
   return m_vertical_align;
-}
-
-void Label::reset_members() {
-  m_horizontal_align = LABEL_ALIGN_NEAR;
-  m_multi_line = false;
-  m_ellipsis = false;
-}
-
-std::optional<win::LRESULT> Label::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
-  if (message == win::WM_DESTROY) reset_members();
-  return std::nullopt;
 }
 
 void Label::paint(PaintReason reason) {
@@ -114,15 +101,15 @@ void Label::paint(PaintReason reason) {
   gdip::GpStringFormat* format_raw = nullptr;
   gdip::GdipCreateStringFormat(0, 0, &format_raw);
   const gdip::GdipPtr<gdip::GpStringFormat> format(format_raw);
-  if (m_ellipsis) gdip::GdipSetStringFormatTrimming(format.get(), gdip::StringTrimmingEllipsisCharacter);
-  if (!m_multi_line) {
+  if (m_state.ellipsis) gdip::GdipSetStringFormatTrimming(format.get(), gdip::StringTrimmingEllipsisCharacter);
+  if (!m_state.multi_line) {
     gdip::GdipSetStringFormatFlags(format.get(), gdip::StringFormatFlagsLineLimit |
                                                      gdip::StringFormatFlagsMeasureTrailingSpaces |
                                                      gdip::StringFormatFlagsNoWrap);
     gdip::GdipSetStringFormatTrimming(format.get(), gdip::StringTrimmingEllipsisCharacter);
     caption = single_line(std::move(caption));
   }
-  gdip::GdipSetStringFormatAlign(format.get(), static_cast<gdip::StringAlignment>(m_horizontal_align));
+  gdip::GdipSetStringFormatAlign(format.get(), static_cast<gdip::StringAlignment>(m_state.horizontal_align));
   gdip::GdipSetStringFormatLineAlign(format.get(), static_cast<gdip::StringAlignment>(m_vertical_align));
 
   draw_control_caption(paint.canvas(), caption, paint.font(),
@@ -130,7 +117,7 @@ void Label::paint(PaintReason reason) {
                         .plain_rect = layout,
                         .colour = paint.font().colour,
                         .alpha = LABEL_TEXT_ALPHA,
-                        .align = m_horizontal_align,
+                        .align = m_state.horizontal_align,
                         .line_align = m_vertical_align,
                         .format = format.get()});
   paint.end();

@@ -6,7 +6,8 @@
 // common ones of every control.
 //
 // The label owns only its four layout values; the caption, colours, font and skin are the control
-// base's. User-interface thread only.
+// base's. Its window's end puts the horizontal alignment and both flags back (one record); the
+// vertical alignment stays. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -48,26 +49,31 @@ class Label : public ControlBase {
 
   // An alignment outside LABEL_ALIGN_NEAR..LABEL_ALIGN_FAR is ignored; a valid one is stored and
   // the label repainted. Both answer the alignment in force.
-  std::int32_t horizontal_alignment() const { return m_horizontal_align; }
+  std::int32_t horizontal_alignment() const { return m_state.horizontal_align; }
   std::int32_t set_horizontal_alignment(std::int32_t align);
   std::int32_t vertical_alignment() const { return m_vertical_align; }
   std::int32_t set_vertical_alignment(std::int32_t align);
-  bool multi_line() const { return m_multi_line; }
-  bool ellipsis() const { return m_ellipsis; }
+  bool multi_line() const { return m_state.multi_line; }
+  bool ellipsis() const { return m_state.ellipsis; }
   // Back to the layout of a destroyed label: left-aligned, one line, no ellipsis; the vertical
   // alignment stays.
-  void reset_members();
+  void reset_members() { on_window_end(); }
 
   // PAINT_QUIET and PAINT_FULL paint; the hover, normal and pressed reasons change nothing.
   void paint(PaintReason reason) override;
-  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
-                                         win::LPARAM lparam) override;
+
+ protected:
+  void on_window_end() override { m_state = {}; }
 
  private:
-  std::int32_t m_horizontal_align = LABEL_ALIGN_NEAR;
+  // What the window's end puts back, at the values it goes back to.
+  struct State {
+    std::int32_t horizontal_align = LABEL_ALIGN_NEAR;
+    bool multi_line = false;
+    bool ellipsis = false;
+  };
+  State m_state;
   std::int32_t m_vertical_align = LABEL_ALIGN_CENTRE;
-  bool m_multi_line = false;
-  bool m_ellipsis = false;
 };
 
 }  // namespace toolkit

@@ -40,19 +40,19 @@ gdip::GdipPtr<gdip::GpPen> frame_pen(std::uint32_t colour) {
 
 std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_url = o.url;
-  m_link_colour = o.link_colour;
-  m_visited_colour = o.visited_colour;
+  m_state.url = o.url;
+  m_state.link_colour = o.link_colour;
+  m_state.visited_colour = o.visited_colour;
   if (o.skin != nullptr && o.skin->is_ready()) {
-    m_frame_inset = o.skin->border_width();
-    m_corner_radius = o.skin->corner_radius();
+    m_state.frame_inset = o.skin->border_width();
+    m_state.corner_radius = o.skin->corner_radius();
   } else if (o.frame) {
-    m_frame_inset = PLAIN_FRAME_INSET;
-    m_corner_radius = 0;
-    m_frame_colour = o.frame_colour;
+    m_state.frame_inset = PLAIN_FRAME_INSET;
+    m_state.corner_radius = 0;
+    m_state.frame_colour = o.frame_colour;
   } else {
-    m_frame_inset = 0;
-    m_corner_radius = 0;
+    m_state.frame_inset = 0;
+    m_state.corner_radius = 0;
   }
   const std::int32_t index = create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                                    .caption = o.caption,
@@ -63,8 +63,8 @@ std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
                                                    .disabled = false,
                                                    .skin = o.skin,
                                                    .type = CT_LINK,
-                                                   .border_width = m_frame_inset,
-                                                   .corner_radius = m_corner_radius});
+                                                   .border_width = m_state.frame_inset,
+                                                   .corner_radius = m_state.corner_radius});
   if (index > 0) set_cursor(HAND_CURSOR);
   return index;
 }
@@ -72,40 +72,29 @@ std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
 std::int32_t LinkLabel::create(win::HWND host) { return create(host, CreateOptions{}); }
 
 const std::string& LinkLabel::set_url(const std::string& url) {
-  m_url = url;
-  return m_url;
+  m_state.url = url;
+  return m_state.url;
 }
 
 const std::string& LinkLabel::set_extra_text(const std::string& text) {
-  m_extra_text = text;
-  return m_extra_text;
+  m_state.extra_text = text;
+  return m_state.extra_text;
 }
 
 OpenUrlResult LinkLabel::open_url() {
-  if (!m_visited) {
-    m_visited = true;
+  if (!m_state.visited) {
+    m_state.visited = true;
     redraw();
   }
-  return m_url.empty() ? OpenUrlResult::Refused : toolkit::open_url(m_url);
+  return m_state.url.empty() ? OpenUrlResult::Refused : toolkit::open_url(m_state.url);
 }
 
 void LinkLabel::set_style(std::optional<std::int32_t> text_colour, std::optional<std::int32_t> link_colour,
                           std::optional<std::int32_t> visited_colour) {
   if (text_colour) set_font({.colour = *text_colour});
-  if (link_colour) m_link_colour = *link_colour;
-  if (visited_colour) m_visited_colour = *visited_colour;
+  if (link_colour) m_state.link_colour = *link_colour;
+  if (visited_colour) m_state.visited_colour = *visited_colour;
   redraw();
-}
-
-void LinkLabel::reset() {
-  m_link_colour = 0;
-  m_visited_colour = 0;
-  m_frame_inset = 0;
-  m_frame_colour = 0;
-  m_corner_radius = 0;
-  m_visited = false;
-  m_url.clear();
-  m_extra_text.clear();
 }
 
 bool LinkLabel::set_clickable(std::int32_t flag) {
@@ -120,16 +109,7 @@ void LinkLabel::on_click() {
 }
 
 std::optional<win::LRESULT> LinkLabel::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
-  switch (message) {
-    case win::WM_DESTROY:
-      reset();
-      break;
-    case MSG_CONTROL_CLICK:
-      on_click();
-      break;
-    default:
-      break;
-  }
+  if (message == MSG_CONTROL_CLICK) on_click();
   return std::nullopt;
 }
 
@@ -145,14 +125,14 @@ void LinkLabel::paint(PaintReason reason) {
   if (!paint.begin(reason)) return;
   const std::int32_t w = paint.width();
   const std::int32_t h = paint.height();
-  const auto i = static_cast<float>(m_frame_inset);
+  const auto i = static_cast<float>(m_state.frame_inset);
   const RectF inner{i, i, static_cast<float>(w) - 2 * i, static_cast<float>(h) - 2 * i};
 
   gdip::GpPath* path_raw = nullptr;
   gdip::GdipCreatePath(gdip::FillModeAlternate, &path_raw);
   const gdip::GdipPtr<gdip::GpPath> path(path_raw);
-  if (paint.skin().is_ready() && m_corner_radius > 0) {
-    add_rounded_rect_path(path.get(), inner.x, inner.y, inner.width, inner.height, static_cast<float>(m_corner_radius));
+  if (paint.skin().is_ready() && m_state.corner_radius > 0) {
+    add_rounded_rect_path(path.get(), inner.x, inner.y, inner.width, inner.height, static_cast<float>(m_state.corner_radius));
   } else {
     gdip::GdipAddPathRectangle(path.get(), inner.x, inner.y, inner.width, inner.height);
   }
@@ -177,15 +157,15 @@ void LinkLabel::paint(PaintReason reason) {
                        {.glow_rect = inner,
                         .plain_rect = inner,
                         .colour = paint.font().colour,
-                        .plain_colour = hovered() ? m_link_colour : m_visited ? m_visited_colour : paint.font().colour,
+                        .plain_colour = hovered() ? m_state.link_colour : m_state.visited ? m_state.visited_colour : paint.font().colour,
                         .alpha = LINK_TEXT_ALPHA,
                         .format = format.get()});
 
   if (paint.skin().is_ready()) {
     paint.skin().set_bounds(0, 0, w, h);
     paint.skin().paint_normal(paint.canvas());
-  } else if (m_frame_inset > 0) {
-    paint.canvas().draw_path(frame_pen(static_cast<std::uint32_t>(m_frame_colour)).get(), path.get());
+  } else if (m_state.frame_inset > 0) {
+    paint.canvas().draw_path(frame_pen(static_cast<std::uint32_t>(m_state.frame_colour)).get(), path.get());
     paint.canvas().draw_rectangle(frame_pen(FRAME_INNER_COLOUR).get(), i + 1, i + 1, static_cast<float>(w) - 2 * i - 2,
                           static_cast<float>(h) - 2 * i - 2);
   }

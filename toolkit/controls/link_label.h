@@ -8,7 +8,8 @@
 // fires its click event for the control.
 //
 // The label owns its colours, frame, texts, flags and handler; caption, font and back colours are
-// the control base's. User-interface thread only.
+// the control base's. Its window's end puts the colours, frame, texts and visited mark back (one
+// record); the handler, text hint and clickable flag stay. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -57,10 +58,10 @@ class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
   std::int32_t create(win::HWND host, const CreateOptions& options);
   std::int32_t create(win::HWND host);
 
-  const std::string& url() const { return m_url; }
+  const std::string& url() const { return m_state.url; }
   const std::string& set_url(const std::string& url);
   // A second text kept for the program.
-  const std::string& extra_text() const { return m_extra_text; }
+  const std::string& extra_text() const { return m_state.extra_text; }
   const std::string& set_extra_text(const std::string& text);
   // Marks the link visited (repainting it the first time) and opens the address; an empty address
   // only marks it. Answers what open_url answered (Refused for an empty address).
@@ -68,9 +69,9 @@ class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
   // Stores each colour given (the text colour goes into the control's font) and repaints.
   void set_style(std::optional<std::int32_t> text_colour, std::optional<std::int32_t> link_colour = std::nullopt,
                  std::optional<std::int32_t> visited_colour = std::nullopt);
-  std::int32_t link_colour() const { return m_link_colour; }
-  std::int32_t visited_colour() const { return m_visited_colour; }
-  bool visited() const { return m_visited; }
+  std::int32_t link_colour() const { return m_state.link_colour; }
+  std::int32_t visited_colour() const { return m_state.visited_colour; }
+  bool visited() const { return m_state.visited; }
   // The link's own click routine (beside the host window's click event of set_click_handler):
   // called on a click with (host window, control index); an answer other than 1 keeps the link
   // closed and unvisited. An empty routine removes it.
@@ -80,9 +81,9 @@ class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
   // The GDI+ text rendering hint of the caption; 0 means LINK_DEFAULT_TEXT_HINT.
   void set_text_hint(std::int32_t hint) { m_text_hint = hint; }
   std::int32_t text_hint() const { return m_text_hint; }
-  // Back to a fresh object's colours, frame, texts and flags (also on WM_DESTROY); the handler,
-  // text hint and clickable flag stay.
-  void reset();
+  // Back to a fresh object's colours, frame, texts and flags, as the window's end puts them; the
+  // handler, text hint and clickable flag stay.
+  void reset() { on_window_end(); }
   // The lowest bit of the flag decides: clear, clicks do nothing. Answers whether clicks are now
   // ignored.
   bool set_clickable(std::int32_t flag);
@@ -98,18 +99,23 @@ class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
   void on_hover(bool inside) override;
   // Space or Enter on the focused link: the click of the mouse, then the program's click routine.
   void on_click_key() override;
+  void on_window_end() override { m_state = {}; }
 
  private:
   void on_click();
 
-  std::int32_t m_link_colour = 0;
-  std::int32_t m_visited_colour = 0;
-  std::int32_t m_frame_inset = 0;
-  std::int32_t m_frame_colour = 0;
-  std::int32_t m_corner_radius = 0;
-  bool m_visited = false;
-  std::string m_url;
-  std::string m_extra_text;
+  // What the window's end puts back, at the values it goes back to.
+  struct State {
+    std::int32_t link_colour = 0;
+    std::int32_t visited_colour = 0;
+    std::int32_t frame_inset = 0;
+    std::int32_t frame_colour = 0;
+    std::int32_t corner_radius = 0;
+    bool visited = false;
+    std::string url;
+    std::string extra_text;
+  };
+  State m_state;
   ControlEvent<> m_click_handler;
   std::int32_t m_text_hint = 0;
   bool m_clicks_ignored = false;

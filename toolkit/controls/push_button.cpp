@@ -19,9 +19,9 @@ using support::Value;
 
 std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = creation_answer(host)) return *answer;
-  m_look = ButtonLook::Style;
-  m_frame_always = true;
-  m_tip_text = o.tip;
+  m_state.look = ButtonLook::Style;
+  m_state.frame_always = true;
+  m_state.tip_text = o.tip;
   if (o.style && (o.style->normal.fill_colour != 0 || o.style->normal.fill_alpha != 0 ||
                   o.style->normal.tint_colour != 0)) {
     m_style = *o.style;
@@ -38,32 +38,32 @@ std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
 
 std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_look = ButtonLook::Flat;
-  m_icon = o.icon;
-  m_icon_above = o.icon_above;
-  m_accent_colour = o.accent_colour;
-  m_hot_frame = o.hot_frame || o.frame_always;
-  m_tip_text = o.tip;
-  m_frame_always = o.frame_always;
+  m_state.look = ButtonLook::Flat;
+  m_state.icon = o.icon;
+  m_state.icon_above = o.icon_above;
+  m_state.accent_colour = o.accent_colour;
+  m_state.hot_frame = o.hot_frame || o.frame_always;
+  m_state.tip_text = o.tip;
+  m_state.frame_always = o.frame_always;
   ControlCreateOptions control = focusable_control_options(o, CT_BUTTON_IMAGE);
-  control.back_colour = m_accent_colour;
+  control.back_colour = m_state.accent_colour;
   return finish_create(create_control(host, control));
 }
 
 std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_images.normal = o.normal_image;
+  m_state.images.normal = o.normal_image;
   Placement place = o.place.sized({0, 0});
-  if (!m_images.normal.empty() && (!o.place.width || !o.place.height)) {
-    const DecodedImage normal(m_images.normal);
+  if (!m_state.images.normal.empty() && (!o.place.width || !o.place.height)) {
+    const DecodedImage normal(m_state.images.normal);
     place = o.place.sized({normal.width, normal.height});
   }
-  m_tip_text = o.tip;
+  m_state.tip_text = o.tip;
   m_image_caption = !o.caption.empty();
-  m_images.hover = o.hover_image.empty() ? m_images.normal : o.hover_image;
-  m_images.pressed = o.pressed_image.empty() ? m_images.normal : o.pressed_image;
-  m_images.disabled = o.disabled_image.empty() ? m_images.normal : o.disabled_image;
-  m_look = ButtonLook::StateImages;
+  m_state.images.hover = o.hover_image.empty() ? m_state.images.normal : o.hover_image;
+  m_state.images.pressed = o.pressed_image.empty() ? m_state.images.normal : o.pressed_image;
+  m_state.images.disabled = o.disabled_image.empty() ? m_state.images.normal : o.disabled_image;
+  m_state.look = ButtonLook::StateImages;
   return finish_create(create_control(host, {.place = place,
                                              .caption = o.caption,
                                              .focusable = true,
@@ -71,27 +71,27 @@ std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
 }
 
 std::int32_t Button::finish_create(std::int32_t index) {
-  if (index > 0 && !m_tip_text.empty()) set_tip(m_tip_text);
+  if (index > 0 && !m_state.tip_text.empty()) set_tip(m_state.tip_text);
   return index;
 }
 
 void Button::set_icon(const Bytes& icon, std::optional<bool> icon_above, std::optional<bool> hot_frame,
                       std::optional<bool> frame_always, bool redraw_now) {
-  m_icon = icon;
-  if (icon_above) m_icon_above = *icon_above;
-  if (hot_frame) m_hot_frame = *hot_frame;
-  if (frame_always) m_frame_always = *frame_always;
+  m_state.icon = icon;
+  if (icon_above) m_state.icon_above = *icon_above;
+  if (hot_frame) m_state.hot_frame = *hot_frame;
+  if (frame_always) m_state.frame_always = *frame_always;
   if (redraw_now) redraw();
 }
 
 bool Button::set_state_images(const std::optional<Bytes>& normal, const std::optional<Bytes>& hover,
                               const std::optional<Bytes>& pressed, const std::optional<Bytes>& disabled,
                               bool redraw_now) {
-  if (m_look != ButtonLook::StateImages) return false;
-  if (normal) m_images.normal = *normal;
-  if (hover) m_images.hover = *hover;
-  if (pressed) m_images.pressed = *pressed;
-  if (disabled) m_images.disabled = *disabled;
+  if (m_state.look != ButtonLook::StateImages) return false;
+  if (normal) m_state.images.normal = *normal;
+  if (hover) m_state.images.hover = *hover;
+  if (pressed) m_state.images.pressed = *pressed;
+  if (disabled) m_state.images.disabled = *disabled;
   if (redraw_now) {
     redraw();
     send_control_message(get_index(), get_host_window(), win::WM_MOUSELEAVE, 0, 0);
@@ -99,29 +99,21 @@ bool Button::set_state_images(const std::optional<Bytes>& normal, const std::opt
   return true;
 }
 
-StateImages Button::state_images() const { return m_images; }
+StateImages Button::state_images() const { return m_state.images; }
 
 void Button::set_colour(std::int32_t accent, std::optional<std::int32_t> press_tint) {
-  m_accent_colour = accent;
-  m_press_tint = press_tint.value_or(accent);
+  m_state.accent_colour = accent;
+  m_state.press_tint = press_tint.value_or(accent);
   redraw();
 }
 
-void Button::reset() {
-  m_look = ButtonLook::Flat;
-  m_frame_always = false;
-  m_accent_colour = 0;
-  m_press_tint = 0;
-  m_icon_above = false;
-  m_hot_frame = false;
-  m_icon.clear();
-  m_images = {};
-  m_tip_text.clear();
+void Button::on_window_end() {
+  m_state = {};
   m_tooltip.destroy();
 }
 
 void Button::set_tip(const std::string& text) {
-  m_tip_text = text;
+  m_state.tip_text = text;
   const std::int32_t index = get_index();
   if (index < 1) return;
   if (!text.empty() && m_tooltip.window() == 0) m_tooltip.create(get_host_window());
@@ -138,22 +130,22 @@ ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinStat
   return {.width = width(),
           .height = height(),
           .text = text(),
-          .icon = m_icon,
-          .disabled_icon = m_icon,
-          .accent_colour = m_accent_colour,
+          .icon = m_state.icon,
+          .disabled_icon = m_state.icon,
+          .accent_colour = m_state.accent_colour,
           .text_colour = font.colour,
           .disabled_text_colour = BUTTON_DISABLED_TEXT_COLOUR,
           .flat_align = 0,
-          .hot_frame = m_hot_frame,
-          .look = m_look,
-          .normal_image = m_images.normal,
-          .hover_image = m_images.hover,
-          .pressed_image = m_images.pressed,
-          .disabled_image = m_images.disabled,
+          .hot_frame = m_state.hot_frame,
+          .look = m_state.look,
+          .normal_image = m_state.images.normal,
+          .hover_image = m_state.images.hover,
+          .pressed_image = m_state.images.pressed,
+          .disabled_image = m_state.images.disabled,
           .hover = hover,
           .pressed = pressed,
           .disabled = disabled() != 0,
-          .icon_above = m_icon_above,
+          .icon_above = m_state.icon_above,
           .skin = use_skin ? &skin : nullptr,
           .font_face = font.face,
           .font_size = font.size,
@@ -162,8 +154,8 @@ ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinStat
           .glow_colour = font.glow_colour,
           .image_caption = m_image_caption,
           .glow_radius = font.glow_radius,
-          .frame_always = !hover && !pressed && m_frame_always,
-          .press_tint = m_press_tint,
+          .frame_always = !hover && !pressed && m_state.frame_always,
+          .press_tint = m_state.press_tint,
           .style = m_style};
 }
 
@@ -199,16 +191,13 @@ void Button::fade_to(bool hover) {
   win::UniqueDc face_dc = render_face(hover);
   if (!face_dc) return;
   AnimationOptions fade;
-  if (m_look == ButtonLook::Style) fade.corner_radius = BUTTON_FADE_CORNER;
+  if (m_state.look == ButtonLook::Style) fade.corner_radius = BUTTON_FADE_CORNER;
   queue_animation(face_dc.release(), fade);
 }
 
 std::optional<win::LRESULT> Button::on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                                win::LPARAM lparam) {
   switch (message) {
-    case win::WM_DESTROY:
-      reset();
-      break;
     case MSG_CONTROL_CLICK:
       fade_to(true);
       break;
@@ -216,10 +205,10 @@ std::optional<win::LRESULT> Button::on_message(win::HWND window, win::UINT messa
       place_tool(wparam == 1);
       break;
     case win::WM_MOVE:
-      if (!m_tip_text.empty()) {
+      if (!m_state.tip_text.empty()) {
         const win::LRESULT result = call_handle_message(window, message, wparam, lparam);
         place_tool();
-        m_tooltip.update_text(get_index(), m_tip_text);
+        m_tooltip.update_text(get_index(), m_state.tip_text);
         return result;
       }
       break;
@@ -230,9 +219,9 @@ std::optional<win::LRESULT> Button::on_message(win::HWND window, win::UINT messa
 }
 
 void Button::on_hover(bool inside) {
-  if (inside && !m_tip_text.empty()) {
+  if (inside && !m_state.tip_text.empty()) {
     place_tool();
-    m_tooltip.update_text(get_index(), m_tip_text);
+    m_tooltip.update_text(get_index(), m_state.tip_text);
   }
   fade_to(inside);
 }

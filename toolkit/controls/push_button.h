@@ -15,7 +15,9 @@
 // that follows the button's rectangle. An empty tip removes the tool, so a cleared tip never shows.
 //
 // The button owns its images, style, tip text and tip window. A copy gets every value but no tip
-// window of its own until it is created. User-interface thread only.
+// window of its own until it is created. Its window's end puts its look, colours, icon, images and
+// tip back (one record) and destroys the tip window; the style and the image-caption flag stay.
+// User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -100,22 +102,22 @@ class Button : public CopiesFrom<Button, PressableControl> {
   StateImages state_images() const;
   // The accent colour and the press tint (the accent colour when not given); redraws.
   void set_colour(std::int32_t accent, std::optional<std::int32_t> press_tint = std::nullopt);
-  std::int32_t colour() const { return m_accent_colour; }
+  std::int32_t colour() const { return m_state.accent_colour; }
   // What a destroyed button keeps: its style and image-caption flag; everything else goes back to
   // empty and the tip window is destroyed.
-  void reset();
-  std::string tip() const { return m_tip_text; }
+  void reset() { on_window_end(); }
+  std::string tip() const { return m_state.tip_text; }
   // Stores the tip; a created button shows it from the next hover on (an empty tip removes it).
   void set_tip(const std::string& text);
   const ButtonStyle& style() const { return m_style; }
   // Stores the style; no redraw.
   void set_style(const ButtonStyle& style) { m_style = style; }
-  ButtonLook look() const { return m_look; }
-  bool hot_frame() const { return m_hot_frame; }
-  bool frame_always() const { return m_frame_always; }
-  bool icon_above() const { return m_icon_above; }
+  ButtonLook look() const { return m_state.look; }
+  bool hot_frame() const { return m_state.hot_frame; }
+  bool frame_always() const { return m_state.frame_always; }
+  bool icon_above() const { return m_state.icon_above; }
   // Stores the look; no redraw.
-  void set_look(ButtonLook look) { m_look = look; }
+  void set_look(ButtonLook look) { m_state.look = look; }
   const ToolTip& tooltip() const { return m_tooltip; }
 
   // PAINT_HOVER draws the hover face, PAINT_PRESSED the pressed one, any other reason the normal one.
@@ -129,6 +131,7 @@ class Button : public CopiesFrom<Button, PressableControl> {
   void on_press(std::int32_t part) override;
   void on_hover(bool inside) override;
   void on_click_key() override { fire_click_routine(); }
+  void on_window_end() override;
 
  private:
   // After creation: the tip window with its tool, when there is a tip.
@@ -140,17 +143,21 @@ class Button : public CopiesFrom<Button, PressableControl> {
   // Puts the tip's tool on the button's current rectangle (empty when `shown` is false).
   void place_tool(bool shown = true);
 
-  ButtonLook m_look = ButtonLook::Flat;
-  bool m_frame_always = false;
-  std::int32_t m_accent_colour = 0;
-  std::int32_t m_press_tint = 0;
-  Bytes m_icon;
-  bool m_icon_above = false;
-  bool m_hot_frame = false;
-  StateImages m_images;
+  // What the window's end puts back, at the values it goes back to.
+  struct State {
+    ButtonLook look = ButtonLook::Flat;
+    bool frame_always = false;
+    std::int32_t accent_colour = 0;
+    std::int32_t press_tint = 0;
+    Bytes icon;
+    bool icon_above = false;
+    bool hot_frame = false;
+    StateImages images;
+    std::string tip_text;
+  };
+  State m_state;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
-  std::string m_tip_text;
   ButtonStyle m_style;
   bool m_image_caption = false;
 };

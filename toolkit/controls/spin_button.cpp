@@ -133,8 +133,8 @@ void colour_matrix_image(Canvas& canvas, gdip::GpImage* image, float x, float y,
 
 std::int32_t SpinButton::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_orientation = o.orientation;
-  m_colour = o.colour;
+  m_state.orientation = o.orientation;
+  m_state.colour = o.colour;
   m_gap = SPIN_DEFAULT_GAP;
   const Placement place = o.place.sized(CreateOptions::DEFAULT_SIZE);
   // Laid out before the creating paint, so a new button shows its parts at once.
@@ -160,7 +160,7 @@ void SpinButton::layout_parts() { lay_out(width(), height()); }
 void SpinButton::lay_out(std::int32_t w, std::int32_t h) {
   const double g = m_gap / 2.0;
   const auto trunc = [](double v) { return static_cast<std::int32_t>(v); };
-  if (m_orientation == SpinOrientation::Stacked) {
+  if (m_state.orientation == SpinOrientation::Stacked) {
     const std::int32_t a = trunc(h / 2.0 - 1.0);
     m_parts[0] = {0, 0, w, trunc(h / 2.0 - 1.0 - g)};
     m_parts[1] = {0, trunc(a + g), w, h};
@@ -190,31 +190,23 @@ SpinPart SpinButton::hit_test(win::POINT window_point) const {
   return spin_part_at({window_point.x - get_x(), window_point.y - get_y()});
 }
 
-void SpinButton::reset() {
-  cancel_press();
-  m_orientation = SpinOrientation::SideBySide;
-  m_step_event.clear();
-  m_hot_part = SpinPart::None;
-  m_colour = 0;
-}
-
 void SpinButton::step() {
-  if (!m_step_event || m_hot_part == SpinPart::None) return;
-  const std::int32_t step = m_hot_part == SpinPart::First ? SPIN_FIRST_PART_STEP : SPIN_SECOND_PART_STEP;
-  m_step_event.fire(*this, step);
+  if (!m_state.step_event || m_state.hot_part == SpinPart::None) return;
+  const std::int32_t step = m_state.hot_part == SpinPart::First ? SPIN_FIRST_PART_STEP : SPIN_SECOND_PART_STEP;
+  m_state.step_event.fire(*this, step);
 }
 
 // --- Input ----------------------------------------------------------------------------------------
 
 void SpinButton::step_at_pointer() {
-  m_hot_part = hit_test(press_point());
+  m_state.hot_part = hit_test(press_point());
   paint(PAINT_FULL);
   step();
 }
 
 void SpinButton::pointer_off() {
   cancel_press();
-  m_hot_part = SpinPart::None;
+  m_state.hot_part = SpinPart::None;
   paint(PAINT_FULL);
 }
 
@@ -223,8 +215,8 @@ void SpinButton::on_pointer_move(const MouseEvent& event) {
   if (pressed() && !is_on_control(event)) {
     // The held mouse brings the moves beyond the control: off it, the press ends as on a leave.
     pointer_off();
-  } else if (part != m_hot_part) {
-    m_hot_part = part;
+  } else if (part != m_state.hot_part) {
+    m_state.hot_part = part;
     paint(PAINT_FULL);
   }
 }
@@ -249,11 +241,10 @@ void SpinButton::on_repeat(std::int32_t) { step(); }
 std::optional<win::LRESULT> SpinButton::on_message(win::HWND, win::UINT message, win::WPARAM wparam,
                                                    win::LPARAM) {
   switch (message) {
-    case win::WM_DESTROY: reset(); break;
     case win::WM_SIZE: layout_parts(); break;
     case win::WM_SHOWWINDOW:
       // A hidden button shows no part hot (the layer ended its press).
-      if (wparam == 0) m_hot_part = SpinPart::None;
+      if (wparam == 0) m_state.hot_part = SpinPart::None;
       break;
     default: break;
   }
@@ -281,16 +272,16 @@ void SpinButton::draw_part(Canvas& canvas, SpinPart part) const {
     const auto wash = new_solid_fill(color_to_argb(0xFFFFFF, WASH_ALPHA));
     canvas.fill_rectangle(wash.get(), left, top, w, h);
   }
-  const bool hot = m_hot_part == part;
+  const bool hot = m_state.hot_part == part;
   const GradientAlphas alphas = hot && pressed() ? PRESSED_ALPHAS : hot && hovered() ? HOVER_ALPHAS : NORMAL_ALPHAS;
-  const auto colour = static_cast<std::uint32_t>(m_colour);
+  const auto colour = static_cast<std::uint32_t>(m_state.colour);
   const auto shade = new_line_gradient(left, top, left, static_cast<float>(r.bottom),
                                        color_to_argb(colour, alphas.top), color_to_argb(colour, alphas.bottom));
   canvas.fill_rectangle(shade.get(), left, top, w, h);
   const auto outline = new_pen(color_to_argb(0, OUTLINE_ALPHA));
   canvas.draw_rectangle(outline.get(), left, top, w - 1, h - 1);
 
-  const ArrowLook look = arrow_look(m_orientation, part, m_style_flag);
+  const ArrowLook look = arrow_look(m_state.orientation, part, m_style_flag);
   GdipImage arrow;
   if (look.large) {
     load_large_arrow(arrow);
@@ -300,7 +291,7 @@ void SpinButton::draw_part(Canvas& canvas, SpinPart part) const {
   if (arrow.handle() == nullptr) return;
   gdip::GdipImageRotateFlip(arrow.handle(), look.turn);
   const ImageSize size = image_size_of(arrow.handle());
-  const win::POINT at = arrow_origin(m_orientation, part, m_style_flag, r, static_cast<int>(size.width),
+  const win::POINT at = arrow_origin(m_state.orientation, part, m_style_flag, r, static_cast<int>(size.width),
                                      static_cast<int>(size.height));
   // The box is the arrow's own size, so the arrow lands at `at`.
   const bool highlight = m_style_flag && hot && hovered();

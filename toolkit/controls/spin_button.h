@@ -17,7 +17,9 @@
 // pointer is over its part.
 //
 // The text edit holds one as a member for its number mode. A copy takes every value and both
-// rectangles; a running repeat stays with the original. User-interface thread only.
+// rectangles; a running repeat stays with the original. The window's end puts the orientation,
+// step routine, hot part and colour back (one record); the look, gap, split and parts stay.
+// User-interface thread only.
 #pragma once
 
 #include <array>
@@ -90,18 +92,23 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
   // The part under a point in window pixels; edges belong to the part.
   SpinPart hit_test(win::POINT window_point) const;
 
-  SpinOrientation orientation() const { return m_orientation; }
-  std::int32_t colour() const { return m_colour; }
-  SpinPart hot_part() const { return m_hot_part; }
+  SpinOrientation orientation() const { return m_state.orientation; }
+  std::int32_t colour() const { return m_state.colour; }
+  SpinPart hot_part() const { return m_state.hot_part; }
 
   // The step routine, called with (host window, control index, step); an empty routine removes it.
-  void set_step_event(const support::Routine& routine) { m_step_event.set(routine); }
+  void set_step_event(const support::Routine& routine) { m_state.step_event.set(routine); }
   // The step routine as a typed callback.
-  void when_stepped(std::function<void(std::int32_t step)> callback) { m_step_event.when(std::move(callback)); }
+  void when_stepped(std::function<void(std::int32_t step)> callback) {
+    m_state.step_event.when(std::move(callback));
+  }
 
-  // Ends a press and its repeat and clears the orientation, routine, pointer state and colour
-  // (also on WM_DESTROY).
-  void reset();
+  // Ends a press and its repeat and clears the orientation, routine, pointer state and colour, as
+  // the window's end does.
+  void reset() {
+    cancel_press();
+    on_window_end();
+  }
 
   // Every paint reason draws both parts (draw).
   void paint(PaintReason reason) override;
@@ -120,6 +127,7 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
   void on_repeat(std::int32_t part) override;
   void on_hover(bool inside) override;
   void on_pointer_move(const MouseEvent& event) override;
+  void on_window_end() override { m_state = {}; }
 
  private:
   static constexpr PressBehaviour::Options PRESS_OPTIONS{
@@ -138,11 +146,16 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
   // One part: wash, gradient, outline and arrow.
   void draw_part(Canvas& canvas, SpinPart part) const;
 
-  SpinOrientation m_orientation = SpinOrientation::SideBySide;
-  ControlEvent<std::int32_t> m_step_event;
-  SpinPart m_hot_part = SpinPart::None;
+  // What the window's end puts back, at the values it goes back to; a new button starts in the
+  // default colour.
+  struct State {
+    SpinOrientation orientation = SpinOrientation::SideBySide;
+    ControlEvent<std::int32_t> step_event;
+    SpinPart hot_part = SpinPart::None;
+    std::int32_t colour = 0;
+  };
+  State m_state{.colour = SPIN_DEFAULT_COLOUR};
   std::array<win::RECT, 2> m_parts{};
-  std::int32_t m_colour = SPIN_DEFAULT_COLOUR;
   bool m_style_flag = false;
   std::int32_t m_gap = SPIN_DEFAULT_GAP;
   std::int32_t m_split = 0;
