@@ -33,19 +33,19 @@ std::int32_t TrackBar::create(win::HWND host, const CreateOptions& o) {
     place.left -= o.margin;
     place.width = *place.width + 2 * o.margin;
   }
-  m_vertical = o.vertical;
+  m_state.vertical = o.vertical;
   m_margin = o.margin;
-  m_minimum = o.minimum;
-  m_maximum = o.maximum;
-  m_position = clamped(o.position.value_or(o.minimum));
-  m_small_step = o.small_step;
-  m_page_step = o.page_step;
-  m_show_panel = o.show_panel;
-  m_seek_mode = o.seek_mode;
-  m_mark_start = o.mark_start;
-  m_mark_length = o.mark_length;
-  m_thumb_width = thumb_size_or_default(o.thumb_hot_diameter.value_or(o.thumb_width));
-  m_thumb_height = thumb_size_or_default(o.thumb_hot_diameter.value_or(o.thumb_height));
+  m_state.minimum = o.minimum;
+  m_state.maximum = o.maximum;
+  m_state.position = clamped(o.position.value_or(o.minimum));
+  m_state.small_step = o.small_step;
+  m_state.page_step = o.page_step;
+  m_state.show_panel = o.show_panel;
+  m_state.seek_mode = o.seek_mode;
+  m_state.mark_start = o.mark_start;
+  m_state.mark_length = o.mark_length;
+  m_state.thumb_width = thumb_size_or_default(o.thumb_hot_diameter.value_or(o.thumb_width));
+  m_state.thumb_height = thumb_size_or_default(o.thumb_hot_diameter.value_or(o.thumb_height));
   m_colours = o.colours;
   m_look = {.track_thickness = o.track_thickness,
             .fill_thickness = o.fill_thickness,
@@ -65,51 +65,51 @@ std::int32_t TrackBar::create(win::HWND host) { return create(host, CreateOption
 // ---- the value ----
 
 std::int32_t TrackBar::clamped(std::int64_t value) const {
-  if (value < m_minimum) value = m_minimum;
-  if (value > m_maximum) value = m_maximum;
+  if (value < m_state.minimum) value = m_state.minimum;
+  if (value > m_state.maximum) value = m_state.maximum;
   return static_cast<std::int32_t>(value);
 }
 
 std::int32_t TrackBar::set_position(std::int32_t value) {
   const std::int32_t held = clamped(value);
-  if (held == m_position) return m_position;
-  m_position = held;
+  if (held == m_state.position) return m_state.position;
+  m_state.position = held;
   place_thumb();
   paint(PAINT_FULL);
-  return m_position;
+  return m_state.position;
 }
 
 void TrackBar::set_maximum(std::int32_t value) {
-  m_maximum = value;
-  m_position = clamped(m_position);
+  m_state.maximum = value;
+  m_state.position = clamped(m_state.position);
   place_thumb();
   paint(PAINT_FULL);
 }
 
 void TrackBar::set_minimum(std::int32_t value) {
-  m_minimum = value;
-  m_position = clamped(m_position);
+  m_state.minimum = value;
+  m_state.position = clamped(m_state.position);
   place_thumb();
   paint(PAINT_FULL);
 }
 
 void TrackBar::step(bool toward_minimum) {
-  move_to(static_cast<std::int64_t>(m_position) + (toward_minimum ? -m_small_step : m_small_step), ChangeSource::Keys);
+  move_to(static_cast<std::int64_t>(m_state.position) + (toward_minimum ? -m_state.small_step : m_state.small_step), ChangeSource::Keys);
 }
 
 void TrackBar::page(bool toward_minimum) {
-  move_to(static_cast<std::int64_t>(m_position) + (toward_minimum ? -m_page_step : m_page_step), ChangeSource::Keys);
+  move_to(static_cast<std::int64_t>(m_state.position) + (toward_minimum ? -m_state.page_step : m_state.page_step), ChangeSource::Keys);
 }
 
 void TrackBar::move_to(std::int64_t value, ChangeSource source) {
-  m_position = clamped(value);
+  m_state.position = clamped(value);
   place_thumb();
   fire_change(source);
   paint(PAINT_FULL);
 }
 
 void TrackBar::fire_change(ChangeSource source) {
-  (source == ChangeSource::Keys ? m_change_event : m_track_event).fire(*this, m_position);
+  (source == ChangeSource::Keys ? m_state.change_event : m_track_event).fire(*this, m_state.position);
 }
 
 // ---- the look ----
@@ -122,15 +122,15 @@ void TrackBar::set_images(const Images& images) {
   if (!images.stretch_whole) {
     for (SkinState* skin : {&m_track_skin, &m_fill_skin}) {
       const win::SIZE size = skin->normal_image_size();
-      const Int4Record band = m_vertical ? Int4Record{0, SKIN_END_PIXELS, size.cx, size.cy - 2 * SKIN_END_PIXELS}
+      const Int4Record band = m_state.vertical ? Int4Record{0, SKIN_END_PIXELS, size.cx, size.cy - 2 * SKIN_END_PIXELS}
                                          : Int4Record{SKIN_END_PIXELS, 0, size.cx - 2 * SKIN_END_PIXELS, size.cy};
       skin->set_rects(band, RectF{});
     }
   }
   const win::SIZE thumb = m_thumb_skin.normal_image_size();
-  m_thumb_width = thumb_size_or_default(thumb.cx);
-  m_thumb_height = thumb_size_or_default(thumb.cy);
-  m_image_mode = true;
+  m_state.thumb_width = thumb_size_or_default(thumb.cx);
+  m_state.thumb_height = thumb_size_or_default(thumb.cy);
+  m_state.image_mode = true;
   layout(width(), height());
   paint(PAINT_FULL);
 }
@@ -145,73 +145,63 @@ void TrackBar::set_colours(std::optional<std::int32_t> thumb_rim, std::optional<
 }
 
 std::int32_t TrackBar::set_mark_start(std::int32_t value) {
-  m_mark_start = value;
+  m_state.mark_start = value;
   paint(PAINT_FULL);
-  return m_mark_start;
+  return m_state.mark_start;
 }
 
 std::int32_t TrackBar::set_mark_length(std::int32_t value) {
-  m_mark_length = value;
+  m_state.mark_length = value;
   paint(PAINT_FULL);
-  return m_mark_length;
+  return m_state.mark_length;
 }
 
-void TrackBar::reset() {
-  m_position = m_maximum = m_minimum = 0;
-  m_small_step = m_page_step = 0;
-  m_thumb_width = m_thumb_height = 0;
-  m_vertical = m_show_panel = m_image_mode = false;
-  m_change_event.clear();
+void TrackBar::on_window_end() {
+  m_state = {};
   for (SkinState* skin : {&m_track_skin, &m_thumb_skin, &m_fill_skin}) skin->clear();
-  m_track_rect = m_thumb_rect = {};
-  cancel_press();
-  m_press_part = SliderPart::None;
-  m_press_position = 0;
-  m_colours.thumb_rim = m_colours.track = m_colours.fill = 0;
-  m_seek_mode = false;
-  m_mark_start = m_mark_length = 0;
+  m_colours = {.thumb_rim = 0, .track = 0, .fill = 0, .mark = m_colours.mark};
 }
 
 // ---- geometry ----
 
 void TrackBar::layout(std::int32_t width, std::int32_t height) {
-  const std::int32_t inset = m_image_mode ? 0 : SLIDER_TRACK_INSET;
-  const std::int32_t length = m_vertical ? height : width;
-  const std::int32_t across = ((m_vertical ? width : height) - TRACK_BAND) / 2;
-  m_track_rect = {inset, across, length - inset, across + TRACK_BAND};
+  const std::int32_t inset = m_state.image_mode ? 0 : SLIDER_TRACK_INSET;
+  const std::int32_t length = m_state.vertical ? height : width;
+  const std::int32_t across = ((m_state.vertical ? width : height) - TRACK_BAND) / 2;
+  m_state.track_rect = {inset, across, length - inset, across + TRACK_BAND};
   place_thumb();
 }
 
 void TrackBar::place_thumb() {
-  const std::int32_t start = m_track_rect.left;
-  const std::int32_t end = m_track_rect.right;
-  const std::int32_t size_along = m_vertical ? m_thumb_height : m_thumb_width;
-  const std::int32_t size_across = m_vertical ? m_thumb_width : m_thumb_height;
-  const std::int64_t range = static_cast<std::int64_t>(m_maximum) - m_minimum;
+  const std::int32_t start = m_state.track_rect.left;
+  const std::int32_t end = m_state.track_rect.right;
+  const std::int32_t size_along = m_state.vertical ? m_state.thumb_height : m_state.thumb_width;
+  const std::int32_t size_across = m_state.vertical ? m_state.thumb_width : m_state.thumb_height;
+  const std::int64_t range = static_cast<std::int64_t>(m_state.maximum) - m_state.minimum;
   std::int32_t along = start;
   if (range != 0) {
     const double pixels_per_unit = static_cast<double>(end - start - size_along) / static_cast<double>(range);
-    along = truncated(start + static_cast<double>(static_cast<std::int64_t>(m_position) - m_minimum) * pixels_per_unit);
+    along = truncated(start + static_cast<double>(static_cast<std::int64_t>(m_state.position) - m_state.minimum) * pixels_per_unit);
   }
-  if (m_position == m_minimum || along < start) along = start;
+  if (m_state.position == m_state.minimum || along < start) along = start;
   // An empty range puts the thumb at the track end.
-  if (m_position >= m_maximum || along - (end - size_along) > PLACEMENT_TOLERANCE) along = end - size_along;
-  const std::int32_t across = truncated(m_track_rect.top - size_across / 2.0);
-  m_thumb_rect = m_vertical ? win::RECT{across, along, across + size_across, along + size_along}
+  if (m_state.position >= m_state.maximum || along - (end - size_along) > PLACEMENT_TOLERANCE) along = end - size_along;
+  const std::int32_t across = truncated(m_state.track_rect.top - size_across / 2.0);
+  m_state.thumb_rect = m_state.vertical ? win::RECT{across, along, across + size_across, along + size_along}
                             : win::RECT{along, across, along + size_along, across + size_across};
 }
 
 SliderPart TrackBar::hit_test(win::POINT window_point) const {
   const win::POINT p{to_local_x(window_point.x), to_local_y(window_point.y)};
-  const win::RECT& t = m_thumb_rect;
+  const win::RECT& t = m_state.thumb_rect;
   if (p.x >= t.left && p.x <= t.right && p.y >= t.top && p.y <= t.bottom) return SliderPart::Thumb;
   const std::int32_t a = along(p);
-  const std::int32_t across = m_vertical ? p.x : p.y;
-  if (across < m_track_rect.top || across > m_track_rect.bottom) return SliderPart::None;
-  const std::int32_t thumb_start = m_vertical ? t.top : t.left;
-  const std::int32_t thumb_end = m_vertical ? t.bottom : t.right;
-  if (a >= m_track_rect.left && a < thumb_start) return SliderPart::TrackBefore;
-  if (a > thumb_end && a <= m_track_rect.right) return SliderPart::TrackAfter;
+  const std::int32_t across = m_state.vertical ? p.x : p.y;
+  if (across < m_state.track_rect.top || across > m_state.track_rect.bottom) return SliderPart::None;
+  const std::int32_t thumb_start = m_state.vertical ? t.top : t.left;
+  const std::int32_t thumb_end = m_state.vertical ? t.bottom : t.right;
+  if (a >= m_state.track_rect.left && a < thumb_start) return SliderPart::TrackBefore;
+  if (a > thumb_end && a <= m_state.track_rect.right) return SliderPart::TrackAfter;
   return SliderPart::None;
 }
 
@@ -235,38 +225,37 @@ std::int32_t TrackBar::round_up(float x) {
 // ---- input ----
 
 void TrackBar::press_track(SliderPart part, win::POINT window_point) {
-  if (!m_seek_mode) {
-    const std::int64_t page = part == SliderPart::TrackBefore ? -m_page_step : m_page_step;
-    move_to(m_position + page, ChangeSource::Mouse);
+  if (!m_state.seek_mode) {
+    const std::int64_t page = part == SliderPart::TrackBefore ? -m_state.page_step : m_state.page_step;
+    move_to(m_state.position + page, ChangeSource::Mouse);
     return;
   }
-  const std::int32_t length = m_track_rect.right - m_track_rect.left;
+  const std::int32_t length = m_state.track_rect.right - m_state.track_rect.left;
   const std::int32_t at = along({to_local_x(window_point.x), to_local_y(window_point.y)});
-  std::int64_t value = m_minimum;
+  std::int64_t value = m_state.minimum;
   if (length > 0) {
-    const double units_per_pixel = (static_cast<double>(m_maximum) - m_minimum + 1) / length;
-    value = static_cast<std::int64_t>(std::trunc((at - m_track_rect.left) * units_per_pixel + m_minimum - 1));
+    const double units_per_pixel = (static_cast<double>(m_state.maximum) - m_state.minimum + 1) / length;
+    value = static_cast<std::int64_t>(std::trunc((at - m_state.track_rect.left) * units_per_pixel + m_state.minimum - 1));
   }
   move_to(value, ChangeSource::Mouse);
 }
 
 void TrackBar::drag_to(win::POINT window_point) {
-  const std::int32_t before = m_position;
+  const std::int32_t before = m_state.position;
   const std::int32_t distance = along(window_point) - along(press_point());
-  const std::int32_t size_along = m_vertical ? m_thumb_height : m_thumb_width;
-  const double room = m_track_rect.right - m_track_rect.left - size_along;
-  const double range = static_cast<double>(m_maximum) - m_minimum;
+  const std::int32_t size_along = m_state.vertical ? m_state.thumb_height : m_state.thumb_width;
+  const double room = m_state.track_rect.right - m_state.track_rect.left - size_along;
+  const double range = static_cast<double>(m_state.maximum) - m_state.minimum;
   // A drag moves in whole units of the thumb's travel; without travel or range it moves nothing.
-  std::int64_t value = m_press_position;
+  std::int64_t value = m_state.press_position;
   if (room != 0 && range != 0) value += static_cast<std::int64_t>(std::trunc(distance / (room / range)));
-  m_position = clamped(value);
+  m_state.position = clamped(value);
   place_thumb();
-  if (m_position != before) fire_change(ChangeSource::Mouse);
+  if (m_state.position != before) fire_change(ChangeSource::Mouse);
   paint(PAINT_FULL);
 }
 
 std::optional<win::LRESULT> TrackBar::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
-  if (message == win::WM_DESTROY) reset();
   if (message == win::WM_SIZE) layout(width(), height());
   return std::nullopt;
 }
@@ -290,11 +279,11 @@ InputResult TrackBar::on_wheel(const WheelEvent& event) {
 }
 
 void TrackBar::on_press(std::int32_t) {
-  m_press_part = hit_test(press_point());
-  if (m_press_part == SliderPart::TrackBefore || m_press_part == SliderPart::TrackAfter) {
-    press_track(m_press_part, press_point());
+  m_state.press_part = hit_test(press_point());
+  if (m_state.press_part == SliderPart::TrackBefore || m_state.press_part == SliderPart::TrackAfter) {
+    press_track(m_state.press_part, press_point());
   }
-  m_press_position = m_position;
+  m_state.press_position = m_state.position;
 }
 
 void TrackBar::on_double_press(std::int32_t) {
@@ -303,7 +292,7 @@ void TrackBar::on_double_press(std::int32_t) {
 }
 
 void TrackBar::on_pointer_move(const MouseEvent& event) {
-  if (pressed() && m_press_part == SliderPart::Thumb) drag_to(event.window_at);
+  if (pressed() && m_state.press_part == SliderPart::Thumb) drag_to(event.window_at);
 }
 
 void TrackBar::on_hover(bool inside) {

@@ -128,19 +128,19 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
 
   // ---- the value ----
 
-  std::int32_t position() const { return m_position; }
+  std::int32_t position() const { return m_state.position; }
   // Stores the value held inside the range when it differs, places the thumb and repaints; fires
   // no routine. Answers the position in force.
   std::int32_t set_position(std::int32_t value);
-  std::int32_t maximum() const { return m_maximum; }
-  std::int32_t minimum() const { return m_minimum; }
+  std::int32_t maximum() const { return m_state.maximum; }
+  std::int32_t minimum() const { return m_state.minimum; }
   // Store a limit and hold the position inside the new range (thumb placed, repainted).
   void set_maximum(std::int32_t value);
   void set_minimum(std::int32_t value);
-  std::int32_t small_step() const { return m_small_step; }
-  std::int32_t page_step() const { return m_page_step; }
-  bool vertical() const { return m_vertical; }
-  bool seek_mode() const { return m_seek_mode; }
+  std::int32_t small_step() const { return m_state.small_step; }
+  std::int32_t page_step() const { return m_state.page_step; }
+  bool vertical() const { return m_state.vertical; }
+  bool seek_mode() const { return m_state.seek_mode; }
   std::int32_t margin() const { return m_margin; }
 
   // One small step toward the minimum (or the maximum), held inside the range; the change routine
@@ -152,10 +152,10 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // ---- events ----
 
   // The stored routines (host window, control index, position); an empty routine is none.
-  void set_change_event(const support::Routine& routine) { m_change_event.set(routine); }
+  void set_change_event(const support::Routine& routine) { m_state.change_event.set(routine); }
   void set_track_event(const support::Routine& routine) { m_track_event.set(routine); }
   // Typed forms: after a key, wheel or paging key (stepped), or a track press or drag (tracked).
-  void when_stepped(std::function<void(std::int32_t position)> callback) { m_change_event.when(std::move(callback)); }
+  void when_stepped(std::function<void(std::int32_t position)> callback) { m_state.change_event.when(std::move(callback)); }
   void when_tracked(std::function<void(std::int32_t position)> callback) { m_track_event.when(std::move(callback)); }
 
   // ---- the look ----
@@ -164,27 +164,27 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // band, takes the thumb's size from its normal image (below 1: DEFAULT_THUMB_SIZE), turns image
   // mode on, lays the slider out again and repaints.
   void set_images(const Images& images);
-  bool image_mode() const { return m_image_mode; }
+  bool image_mode() const { return m_state.image_mode; }
   // Stores each colour given, then repaints.
   void set_colours(std::optional<std::int32_t> thumb_rim, std::optional<std::int32_t> track = std::nullopt,
                    std::optional<std::int32_t> fill = std::nullopt, std::optional<std::int32_t> mark = std::nullopt);
   const SliderColours& colours() const { return m_colours; }
   const SliderLook& look() const { return m_look; }
   // The seek mark; setting repaints.
-  std::int32_t mark_start() const { return m_mark_start; }
+  std::int32_t mark_start() const { return m_state.mark_start; }
   std::int32_t set_mark_start(std::int32_t value);
-  std::int32_t mark_length() const { return m_mark_length; }
+  std::int32_t mark_length() const { return m_state.mark_length; }
   std::int32_t set_mark_length(std::int32_t value);
-  std::int32_t thumb_width() const { return m_thumb_width; }
-  std::int32_t thumb_height() const { return m_thumb_height; }
-  bool show_panel() const { return m_show_panel; }
+  std::int32_t thumb_width() const { return m_state.thumb_width; }
+  std::int32_t thumb_height() const { return m_state.thumb_height; }
+  bool show_panel() const { return m_state.show_panel; }
 
   // ---- geometry ----
 
   // The track, axis-relative: (start along, start across, end along, end across).
-  const win::RECT& track_rect() const { return m_track_rect; }
+  const win::RECT& track_rect() const { return m_state.track_rect; }
   // The thumb in control coordinates.
-  const win::RECT& thumb_rect() const { return m_thumb_rect; }
+  const win::RECT& thumb_rect() const { return m_state.thumb_rect; }
   // The part under a point in window coordinates.
   SliderPart hit_test(win::POINT window_point) const;
   // The value at `pixel` pixels along a track from `track_start` to `track_end` that carries
@@ -199,8 +199,11 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
 
   // What a destroyed slider keeps: its margin, colour-mode sizes, mark colour and track routine;
   // the value, range, steps, thumb size, flags, change routine, painters, rectangles, press and
-  // the other colours go to 0 or empty.
-  void reset();
+  // the other colours go to 0 or empty, as the window's end puts them.
+  void reset() {
+    cancel_press();
+    on_window_end();
+  }
 
   // PAINT_QUIET and PAINT_FULL paint (slider_paint.cpp); other reasons draw nothing.
   void paint(PaintReason reason) override;
@@ -221,6 +224,7 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   void on_pointer_move(const MouseEvent& event) override;
   // Leaving the window ends a press even while it holds the mouse.
   void on_hover(bool inside) override;
+  void on_window_end() override;
 
  private:
   // Which routine a change fires.
@@ -241,7 +245,7 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // One step of a thumb drag to a window point.
   void drag_to(win::POINT window_point);
   // Along the axis: the point's x (horizontal) or y (vertical).
-  std::int32_t along(win::POINT p) const { return m_vertical ? p.y : p.x; }
+  std::int32_t along(win::POINT p) const { return m_state.vertical ? p.y : p.x; }
 
   // The layers of draw (slider_paint.cpp).
   struct Frame;
@@ -256,22 +260,40 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // Paints a skin's hover or normal state into (x, y, w, h), clipped to `clip` when given.
   void paint_skin(Canvas& canvas, SkinState& skin, const RectF& dest, const std::optional<RectF>& clip);
 
-  // The value and its range.
-  std::int32_t m_position = 1;
-  std::int32_t m_maximum = 10;
-  std::int32_t m_minimum = 1;
-  std::int32_t m_small_step = 1;
-  std::int32_t m_page_step = 5;
-  std::int32_t m_thumb_width = DEFAULT_THUMB_SIZE;
-  std::int32_t m_thumb_height = DEFAULT_THUMB_SIZE;
-  bool m_vertical = false;
-  bool m_show_panel = false;
-  bool m_image_mode = false;
-  bool m_seek_mode = false;
-  std::int32_t m_mark_start = 0;
-  std::int32_t m_mark_length = 0;
+  // What the window's end puts back, at the values it goes back to; a new slider starts with the
+  // value, range, steps and thumb size that creation takes by default.
+  struct State {
+    // The value and its range.
+    std::int32_t position = 0;
+    std::int32_t maximum = 0;
+    std::int32_t minimum = 0;
+    std::int32_t small_step = 0;
+    std::int32_t page_step = 0;
+    std::int32_t thumb_width = 0;
+    std::int32_t thumb_height = 0;
+    bool vertical = false;
+    bool show_panel = false;
+    bool image_mode = false;
+    bool seek_mode = false;
+    std::int32_t mark_start = 0;
+    std::int32_t mark_length = 0;
+    ControlEvent<std::int32_t> change_event;
+    win::RECT track_rect{};
+    win::RECT thumb_rect{};
+    // What the press hit, and the position then.
+    SliderPart press_part = SliderPart::None;
+    std::int32_t press_position = 0;
+  };
+  State m_state{.position = 1,
+                .maximum = 10,
+                .minimum = 1,
+                .small_step = 1,
+                .page_step = 5,
+                .thumb_width = DEFAULT_THUMB_SIZE,
+                .thumb_height = DEFAULT_THUMB_SIZE};
+  // What a destroyed slider keeps: its margin, colour-mode sizes, track routine and seek-mark
+  // painter. Its other painters are cleared and its colours but the mark's go to 0.
   std::int32_t m_margin = 15;
-  ControlEvent<std::int32_t> m_change_event;
   ControlEvent<std::int32_t> m_track_event;
   // The painters of image mode.
   SkinState m_track_skin;
@@ -280,11 +302,6 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   SkinState m_mark_skin;
   SliderColours m_colours;
   SliderLook m_look;
-  win::RECT m_track_rect{};
-  win::RECT m_thumb_rect{};
-  // What the press hit, and the position then.
-  SliderPart m_press_part = SliderPart::None;
-  std::int32_t m_press_position = 0;
 };
 
 }  // namespace toolkit

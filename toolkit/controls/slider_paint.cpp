@@ -97,7 +97,7 @@ void TrackBar::paint(PaintReason reason) {
   ControlPaint paint(*this, {.plain_only = true, .exclusive = true});
   if (!paint.begin(reason)) return;
   {
-    const DrawLabels labels(*this, m_position, m_maximum, m_minimum, std::nullopt, SLIDER_DRAW_ARG_NAMES);
+    const DrawLabels labels(*this, m_state.position, m_state.maximum, m_state.minimum, std::nullopt, SLIDER_DRAW_ARG_NAMES);
     draw(paint.canvas());
   }
   paint.end();
@@ -108,23 +108,23 @@ void TrackBar::draw(Canvas& canvas) {
   if (g == nullptr) return;
   gdip::GdipSetSmoothingMode(g, gdip::SmoothingModeAntiAlias);
   gdip::GdipSetInterpolationMode(g, gdip::InterpolationModeHighQualityBilinear);
-  const win::RECT& t = m_thumb_rect;
+  const win::RECT& t = m_state.thumb_rect;
   Frame f;
-  f.vertical = m_vertical;
+  f.vertical = m_state.vertical;
   f.width = static_cast<float>(width());
   f.height = static_cast<float>(height());
-  f.start = m_track_rect.left;
-  f.end = m_track_rect.right;
+  f.start = m_state.track_rect.left;
+  f.end = m_state.track_rect.right;
   f.length = f.end - f.start;
-  f.band = m_track_rect.top;
-  f.thumb_start = m_vertical ? t.top : t.left;
-  f.thumb_end = m_vertical ? t.bottom : t.right;
-  f.thumb_across = m_vertical ? t.left : t.top;
-  f.thumb_across_end = m_vertical ? t.right : t.bottom;
+  f.band = m_state.track_rect.top;
+  f.thumb_start = m_state.vertical ? t.top : t.left;
+  f.thumb_end = m_state.vertical ? t.bottom : t.right;
+  f.thumb_across = m_state.vertical ? t.left : t.top;
+  f.thumb_across_end = m_state.vertical ? t.right : t.bottom;
   f.centre = f.thumb_start - f.start + (f.thumb_end - f.thumb_start) / 2.0;
   f.margin = m_margin;
   f.hot = hovered();
-  f.at_maximum = m_position == m_maximum;
+  f.at_maximum = m_state.position == m_state.maximum;
   draw_panel(canvas, f);
   draw_track(canvas, f);
   draw_mark(canvas, f);
@@ -146,7 +146,7 @@ void TrackBar::paint_skin(Canvas& canvas, SkinState& skin, const RectF& dest, co
 }
 
 void TrackBar::draw_panel(Canvas& canvas, const Frame& f) {
-  if (!m_show_panel) return;
+  if (!m_state.show_panel) return;
   auto outline = new_path();
   add_rounded_rect_path(outline.get(), 0, 0, f.width - 1, f.height - 1, PANEL_OUTLINE_CORNER);
   auto pen = new_pen(argb(BLACK, PANEL_OUTLINE_ALPHA));
@@ -170,7 +170,7 @@ RectF TrackBar::skin_place(const Frame& f, const SkinState& skin, bool hot) {
 }
 
 void TrackBar::draw_track(Canvas& canvas, const Frame& f) {
-  if (m_image_mode) {
+  if (m_state.image_mode) {
     // Only the part after the thumb's centre shows the track image.
     const RectF dest = skin_place(f, m_track_skin, f.hot);
     const float dest_across = f.vertical ? dest.x : dest.y;
@@ -195,18 +195,18 @@ void TrackBar::draw_track(Canvas& canvas, const Frame& f) {
 }
 
 void TrackBar::draw_mark(Canvas& canvas, const Frame& f) {
-  if (!m_seek_mode) return;
+  if (!m_state.seek_mode) return;
   // The length is in value units, scaled to the track; a maximum of 0 has no scale and no mark.
   const std::int32_t length =
-      m_maximum != 0 ? static_cast<std::int32_t>(std::trunc(static_cast<double>(m_mark_length) * f.length / m_maximum)) : 0;
-  if (m_image_mode) {
+      m_state.maximum != 0 ? static_cast<std::int32_t>(std::trunc(static_cast<double>(m_state.mark_length) * f.length / m_state.maximum)) : 0;
+  if (m_state.image_mode) {
     if (!m_mark_skin.is_ready()) return;
     // The image starts at the track start.
     const RectF dest = f.rect(f.start, f.band, length, TRACK_BAND);
     paint_skin(canvas, m_mark_skin, dest, dest);
     return;
   }
-  const std::int32_t start = m_mark_start + f.start - 1;
+  const std::int32_t start = m_state.mark_start + f.start - 1;
   const RectF r = f.rect(start + 2, f.band + 1, length - 3, MARK_THICKNESS);
   auto pen = new_pen(argb(m_colours.mark, MARK_OUTLINE_ALPHA));
   canvas.draw_rectangle(pen.get(), r.x, r.y, r.width, r.height);
@@ -215,7 +215,7 @@ void TrackBar::draw_mark(Canvas& canvas, const Frame& f) {
 }
 
 void TrackBar::draw_fill(Canvas& canvas, const Frame& f) {
-  if (m_image_mode) {
+  if (m_state.image_mode) {
     const RectF dest = skin_place(f, m_fill_skin, f.hot);
     const float dest_along = f.vertical ? dest.y : dest.x;
     const float dest_across = f.vertical ? dest.x : dest.y;
@@ -242,7 +242,7 @@ void TrackBar::draw_fill(Canvas& canvas, const Frame& f) {
 void TrackBar::draw_thumb(Canvas& canvas, const Frame& f) {
   const std::int32_t size_along = f.thumb_end - f.thumb_start;
   const std::int32_t size_across = f.thumb_across_end - f.thumb_across;
-  if (m_image_mode) {
+  if (m_state.image_mode) {
     const win::SIZE image = f.hot ? m_thumb_skin.hover_image_size() : m_thumb_skin.normal_image_size();
     const std::int32_t image_along = f.vertical ? image.cy : image.cx;
     const std::int32_t image_across = f.across_size(image);
