@@ -36,7 +36,7 @@ std::int32_t clamp_to(std::int32_t value, std::int32_t minimum, std::int32_t max
 ScrollBar::ScrollBar(ScrollAxis axis)
     : CopiesFrom({.capture = true, .repeat_delay_ms = SCROLL_REPEAT_DELAY_MS, .repeat_interval_ms = SCROLL_REPEAT_INTERVAL_MS}),
       m_axis(axis) {
-  length(m_thumb) = SCROLL_DEFAULT_THUMB_LENGTH;
+  length(m_state.thumb) = SCROLL_DEFAULT_THUMB_LENGTH;
 }
 
 std::int32_t ScrollBar::create_bar(win::HWND host, const CreateOptions& o, std::int32_t type, bool visible) {
@@ -49,18 +49,18 @@ std::int32_t ScrollBar::create_bar(win::HWND host, const CreateOptions& o, std::
       create_control(host, {.place = o.place.sized(size), .visible = visible, .skin = &fresh_style, .type = type});
   if (index == 0) return 0;
   m_arrow_size = vertical && o.arrow_size < 0 ? 0 : o.arrow_size;
-  m_minimum = o.minimum;
-  m_maximum = o.maximum;
-  m_small_step = o.small_step;
-  m_page_step = o.page_step;
-  m_position = o.position;
-  m_base_colour = o.base_colour;
-  m_hover_reveal = o.hover_reveal;
+  m_state.minimum = o.minimum;
+  m_state.maximum = o.maximum;
+  m_state.small_step = o.small_step;
+  m_state.page_step = o.page_step;
+  m_state.position = o.position;
+  m_state.base_colour = o.base_colour;
+  m_state.hover_reveal = o.hover_reveal;
   m_rounded = o.rounded;
-  m_wheel_step = 1;
-  m_hover_part = ScrollPart::None;
-  length(m_thumb) = SCROLL_DEFAULT_THUMB_LENGTH;
-  if (!vertical) m_thumb.height = static_cast<float>(height());
+  m_state.wheel_step = 1;
+  m_state.hover_part = ScrollPart::None;
+  length(m_state.thumb) = SCROLL_DEFAULT_THUMB_LENGTH;
+  if (!vertical) m_state.thumb.height = static_cast<float>(height());
   default_colours();
   layout();
   place_thumb();
@@ -70,22 +70,22 @@ std::int32_t ScrollBar::create_bar(win::HWND host, const CreateOptions& o, std::
 // ---- model ----
 
 std::int32_t ScrollBar::set_range(const Range& r) {
-  if (r.minimum) m_minimum = *r.minimum;
-  if (r.maximum) m_maximum = *r.maximum;
-  if (r.small_step) m_small_step = *r.small_step;
-  if (r.page_step) m_page_step = *r.page_step;
-  if (r.position) m_position = *r.position;
+  if (r.minimum) m_state.minimum = *r.minimum;
+  if (r.maximum) m_state.maximum = *r.maximum;
+  if (r.small_step) m_state.small_step = *r.small_step;
+  if (r.page_step) m_state.page_step = *r.page_step;
+  if (r.position) m_state.position = *r.position;
   return 1;
 }
 
 std::int32_t ScrollBar::small_step(std::optional<std::int32_t> value) {
-  if (value) m_small_step = *value;
-  return m_small_step;
+  if (value) m_state.small_step = *value;
+  return m_state.small_step;
 }
 
 std::int32_t ScrollBar::page_step(std::optional<std::int32_t> value) {
-  if (value) m_page_step = *value;
-  return m_page_step;
+  if (value) m_state.page_step = *value;
+  return m_state.page_step;
 }
 
 bool ScrollBar::event_guard(std::optional<bool> value) {
@@ -94,34 +94,34 @@ bool ScrollBar::event_guard(std::optional<bool> value) {
 }
 
 void ScrollBar::store_position(std::int32_t value, bool clamp) {
-  m_position = clamp ? clamp_to(value, m_minimum, m_maximum) : value;
+  m_state.position = clamp ? clamp_to(value, m_state.minimum, m_state.maximum) : value;
   place_thumb();
 }
 
 std::int32_t ScrollBar::scroll(ScrollMode mode, std::int32_t direction) {
   std::int32_t step = 0;
   switch (mode) {
-    case ScrollMode::StepBack: step = -m_small_step; break;
-    case ScrollMode::StepForward: step = m_small_step; break;
-    case ScrollMode::Page: step = direction == 0 ? -m_page_step : m_page_step; break;
+    case ScrollMode::StepBack: step = -m_state.small_step; break;
+    case ScrollMode::StepForward: step = m_state.small_step; break;
+    case ScrollMode::Page: step = direction == 0 ? -m_state.page_step : m_state.page_step; break;
     case ScrollMode::Wheel:
       // The horizontal bar has no wheel step: the step only tells the owner.
-      if (m_axis == ScrollAxis::Vertical) step = direction == 0 ? -m_wheel_step : m_wheel_step;
+      if (m_axis == ScrollAxis::Vertical) step = direction == 0 ? -m_state.wheel_step : m_state.wheel_step;
       break;
     case ScrollMode::None:
     case ScrollMode::Drag: break;
   }
   if (mode != ScrollMode::None && mode != ScrollMode::Drag) {
-    m_position += step;
+    m_state.position += step;
     // A step toward the minimum is only raised to it, one toward the maximum only lowered to it;
     // the wheel clamps on both sides.
     const bool back = mode == ScrollMode::StepBack || (mode == ScrollMode::Page && direction == 0);
     if (mode == ScrollMode::Wheel) {
-      m_position = clamp_to(m_position, m_minimum, m_maximum);
+      m_state.position = clamp_to(m_state.position, m_state.minimum, m_state.maximum);
     } else if (back) {
-      if (m_position < m_minimum) m_position = m_minimum;
-    } else if (m_position > m_maximum) {
-      m_position = m_maximum;
+      if (m_state.position < m_state.minimum) m_state.position = m_state.minimum;
+    } else if (m_state.position > m_state.maximum) {
+      m_state.position = m_state.maximum;
     }
     place_thumb();
   }
@@ -141,63 +141,63 @@ std::int32_t ScrollBar::scroll_at(win::POINT window_point) {
 }
 
 std::int32_t ScrollBar::finish_step(ScrollMode mode) {
-  if (m_change_event && mode != ScrollMode::None) {
-    if (!m_event_guard) m_change_event.fire(*this, m_position);
+  if (m_state.change_event && mode != ScrollMode::None) {
+    if (!m_event_guard) m_state.change_event.fire(*this, m_state.position);
     m_event_guard = false;
   }
   paint(PAINT_FULL);
-  return m_position == m_minimum || m_position == m_maximum ? 0 : 1;
+  return m_state.position == m_state.minimum || m_state.position == m_state.maximum ? 0 : 1;
 }
 
 // ---- geometry ----
 
 std::int32_t ScrollBar::free_length() const {
-  return truncated(static_cast<double>(length(m_bar)) - 2.0 * m_arrow_size - length(m_thumb));
+  return truncated(static_cast<double>(length(m_state.bar)) - 2.0 * m_arrow_size - length(m_state.thumb));
 }
 
 void ScrollBar::layout() {
-  m_bar.width = static_cast<float>(width());
-  m_bar.height = static_cast<float>(height());
+  m_state.bar.width = static_cast<float>(width());
+  m_state.bar.height = static_cast<float>(height());
   const auto a = static_cast<float>(m_arrow_size);
   // Along the axis: the arrows at both ends, the second one pixel short of the far edge.
-  m_first_arrow = m_bar;
-  m_second_arrow = m_bar;
-  length(m_first_arrow) = a;
-  lead(m_second_arrow) = lead(m_bar) + length(m_bar) - a - 1;
-  length(m_second_arrow) = a;
+  m_state.first_arrow = m_state.bar;
+  m_state.second_arrow = m_state.bar;
+  length(m_state.first_arrow) = a;
+  lead(m_state.second_arrow) = lead(m_state.bar) + length(m_state.bar) - a - 1;
+  length(m_state.second_arrow) = a;
   // Across it: the thumb one pixel inside the bar on either side.
   if (m_axis == ScrollAxis::Vertical) {
-    m_thumb.x = m_bar.x + 1;
-    m_thumb.width = m_bar.width - 2;
+    m_state.thumb.x = m_state.bar.x + 1;
+    m_state.thumb.width = m_state.bar.width - 2;
   } else {
-    m_thumb.y = m_bar.y + 1;
-    m_thumb.height = m_bar.height - 2;
+    m_state.thumb.y = m_state.bar.y + 1;
+    m_state.thumb.height = m_state.bar.height - 2;
   }
 }
 
 void ScrollBar::place_thumb() {
-  if (m_placing) return;
-  m_placing = true;
+  if (m_state.placing) return;
+  m_state.placing = true;
   const std::int32_t free = free_length();
-  const std::int32_t span = m_maximum - m_minimum;
+  const std::int32_t span = m_state.maximum - m_state.minimum;
   // Positions are counted from 1, not from the minimum. A bar with no range or no free length
   // keeps its thumb at the start of the track.
   double offset = 0;
   if (span != 0 && free > 0) {
-    const double steps = static_cast<double>(m_position) - 1;
+    const double steps = static_cast<double>(m_state.position) - 1;
     offset = m_axis == ScrollAxis::Vertical ? std::floor(steps * (static_cast<double>(free) / span))
                                             : std::floor(steps * free / span);
   }
-  const double start = static_cast<double>(lead(m_first_arrow)) + length(m_first_arrow) + offset;
-  lead(m_thumb) = static_cast<float>(m_axis == ScrollAxis::Vertical ? start - 1 : start);
+  const double start = static_cast<double>(lead(m_state.first_arrow)) + length(m_state.first_arrow) + offset;
+  lead(m_state.thumb) = static_cast<float>(m_axis == ScrollAxis::Vertical ? start - 1 : start);
   const double first_place = m_arrow_size + 1.0;
-  if (lead(m_thumb) < first_place - TOLERANCE) lead(m_thumb) = static_cast<float>(first_place);
-  m_placing = false;
+  if (lead(m_state.thumb) < first_place - TOLERANCE) lead(m_state.thumb) = static_cast<float>(first_place);
+  m_state.placing = false;
 }
 
-std::int32_t ScrollBar::thumb_length() const { return truncated(length(m_thumb)); }
+std::int32_t ScrollBar::thumb_length() const { return truncated(length(m_state.thumb)); }
 
-void ScrollBar::set_thumb_length(float value) { length(m_thumb) = value; }
+void ScrollBar::set_thumb_length(float value) { length(m_state.thumb) = value; }
 
 void ScrollBar::set_length(std::int32_t value) {
   if (m_axis == ScrollAxis::Vertical) {
@@ -209,14 +209,14 @@ void ScrollBar::set_length(std::int32_t value) {
 }
 
 ScrollPartRects ScrollBar::part_rects() const {
-  return {integer_rect(m_bar), integer_rect(m_first_arrow), integer_rect(m_second_arrow), integer_rect(m_thumb)};
+  return {integer_rect(m_state.bar), integer_rect(m_state.first_arrow), integer_rect(m_state.second_arrow), integer_rect(m_state.thumb)};
 }
 
 ScrollPart ScrollBar::part_at(float x, float y) const {
-  if (contains(m_thumb, x, y)) return ScrollPart::Thumb;
-  if (contains(m_first_arrow, x, y)) return ScrollPart::FirstArrow;
-  if (contains(m_second_arrow, x, y)) return ScrollPart::SecondArrow;
-  if (contains(m_bar, x, y)) return ScrollPart::Track;
+  if (contains(m_state.thumb, x, y)) return ScrollPart::Thumb;
+  if (contains(m_state.first_arrow, x, y)) return ScrollPart::FirstArrow;
+  if (contains(m_state.second_arrow, x, y)) return ScrollPart::SecondArrow;
+  if (contains(m_state.bar, x, y)) return ScrollPart::Track;
   return ScrollPart::None;
 }
 
@@ -227,72 +227,45 @@ ScrollPart ScrollBar::hit_test(std::int32_t window_x, std::int32_t window_y) {
 // ---- drag and hover ----
 
 void ScrollBar::begin_drag(win::POINT window_point) {
-  m_drag_anchor = static_cast<std::int32_t>(along({to_local_x(window_point.x), to_local_y(window_point.y)}));
+  m_state.drag_anchor = static_cast<std::int32_t>(along({to_local_x(window_point.x), to_local_y(window_point.y)}));
 }
 
 std::int32_t ScrollBar::drag_to(float pointer) {
-  m_dragging = true;
+  m_state.dragging = true;
   const std::int32_t free = free_length();
   const auto a = static_cast<float>(m_arrow_size);
   // The thumb follows the pointer's travel since the last step, within the track.
-  const float before = lead(m_thumb);
-  lead(m_thumb) += pointer - static_cast<float>(m_drag_anchor);
-  const float last_place = length(m_bar) - length(m_thumb) - a;
-  if (lead(m_thumb) < a - TOLERANCE) {
-    lead(m_thumb) = a;
-  } else if (lead(m_thumb) > last_place + TOLERANCE) {
-    lead(m_thumb) = last_place;
+  const float before = lead(m_state.thumb);
+  lead(m_state.thumb) += pointer - static_cast<float>(m_state.drag_anchor);
+  const float last_place = length(m_state.bar) - length(m_state.thumb) - a;
+  if (lead(m_state.thumb) < a - TOLERANCE) {
+    lead(m_state.thumb) = a;
+  } else if (lead(m_state.thumb) > last_place + TOLERANCE) {
+    lead(m_state.thumb) = last_place;
   }
   // Every step renews the anchor, so the thumb stays under the pointer whether or not the value
   // changed.
-  m_drag_anchor = static_cast<std::int32_t>(pointer);
+  m_state.drag_anchor = static_cast<std::int32_t>(pointer);
   const std::int32_t value =
-      free > 0 ? truncated((static_cast<double>(lead(m_thumb)) - a) * ((m_maximum - m_minimum + 1.0) / free))
-               : m_position;
-  if (value == m_position) {
-    if (lead(m_thumb) != before) paint(PAINT_FULL);
+      free > 0 ? truncated((static_cast<double>(lead(m_state.thumb)) - a) * ((m_state.maximum - m_state.minimum + 1.0) / free))
+               : m_state.position;
+  if (value == m_state.position) {
+    if (lead(m_state.thumb) != before) paint(PAINT_FULL);
     return 0;
   }
-  m_position = clamp_to(value, m_minimum, m_maximum);
+  m_state.position = clamp_to(value, m_state.minimum, m_state.maximum);
   return finish_step(ScrollMode::Drag);
 }
 
 void ScrollBar::set_hover_part(ScrollPart part) {
-  if (part == m_previous_hover_part && part == ScrollPart::Track) return;
-  m_hover_part = part;
-  if (m_hover_reveal) {
+  if (part == m_state.previous_hover_part && part == ScrollPart::Track) return;
+  m_state.hover_part = part;
+  if (m_state.hover_reveal) {
     paint_animated();
   } else {
     paint(PAINT_FULL);
   }
-  m_previous_hover_part = part;
-}
-
-void ScrollBar::reset() {
-  cancel_press();
-  m_drag_anchor = 0;
-  m_dragging = false;
-  m_button_down = false;
-  m_pressed = ScrollMode::None;
-  m_page_forward = false;
-  m_base_colour = 0;
-  m_minimum = 0;
-  m_maximum = 0;
-  m_position = 0;
-  m_small_step = 0;
-  m_page_step = 0;
-  m_bar = {};
-  m_thumb = {};
-  m_first_arrow = {};
-  m_second_arrow = {};
-  m_change_event.clear();
-  m_hover_part = ScrollPart::None;
-  m_previous_hover_part = ScrollPart::None;
-  m_placing = false;
-  m_hover_reveal = false;
-  m_wheel_step = 0;
-  m_painting = false;
-  m_images = {};
+  m_state.previous_hover_part = part;
 }
 
 void ScrollBar::redraw() {
@@ -313,26 +286,26 @@ std::int32_t ScrollBar::part_at(win::POINT at) {
 }
 
 void ScrollBar::on_press(std::int32_t part) {
-  m_button_down = true;
-  if (m_hover_reveal) stop_animations();
+  m_state.button_down = true;
+  if (m_state.hover_reveal) stop_animations();
   switch (part == 0 ? ScrollPart::None : static_cast<ScrollPart>(part)) {
     case ScrollPart::Thumb:
       begin_drag(press_point());
-      m_pressed = ScrollMode::Drag;
+      m_state.pressed = ScrollMode::Drag;
       break;
     case ScrollPart::FirstArrow:
     case ScrollPart::SecondArrow:
     case ScrollPart::Track:
-      m_pressed = step_of(static_cast<ScrollPart>(part), press_at());
-      scroll(m_pressed, m_page_forward ? 1 : 0);
+      m_state.pressed = step_of(static_cast<ScrollPart>(part), press_at());
+      scroll(m_state.pressed, m_state.page_forward ? 1 : 0);
       break;
-    case ScrollPart::None: m_pressed = ScrollMode::None; break;
+    case ScrollPart::None: m_state.pressed = ScrollMode::None; break;
   }
 }
 
 void ScrollBar::on_double_press(std::int32_t part) {
   const ScrollMode mode = step_of(part == 0 ? ScrollPart::None : static_cast<ScrollPart>(part), press_at());
-  if (mode != ScrollMode::None) scroll(mode, m_page_forward ? 1 : 0);
+  if (mode != ScrollMode::None) scroll(mode, m_state.page_forward ? 1 : 0);
 }
 
 ScrollMode ScrollBar::step_of(ScrollPart part, win::POINT at) {
@@ -340,7 +313,7 @@ ScrollMode ScrollBar::step_of(ScrollPart part, win::POINT at) {
     case ScrollPart::FirstArrow: return ScrollMode::StepBack;
     case ScrollPart::SecondArrow: return ScrollMode::StepForward;
     case ScrollPart::Track:
-      m_page_forward = pages_forward(at);
+      m_state.page_forward = pages_forward(at);
       return ScrollMode::Page;
     case ScrollPart::Thumb:
     case ScrollPart::None: break;
@@ -348,17 +321,17 @@ ScrollMode ScrollBar::step_of(ScrollPart part, win::POINT at) {
   return ScrollMode::None;
 }
 
-bool ScrollBar::pages_forward(win::POINT at) const { return along(at) >= lead(m_thumb) - TOLERANCE; }
+bool ScrollBar::pages_forward(win::POINT at) const { return along(at) >= lead(m_state.thumb) - TOLERANCE; }
 
 void ScrollBar::on_release(std::int32_t, bool) {
   m_release_event.fire(*this);
-  m_button_down = false;
-  m_pressed = ScrollMode::None;
+  m_state.button_down = false;
+  m_state.pressed = ScrollMode::None;
   paint(PAINT_FULL);
 }
 
 void ScrollBar::on_pointer_move(const MouseEvent& event) {
-  if (m_pressed == ScrollMode::Drag && m_button_down) {
+  if (m_state.pressed == ScrollMode::Drag && m_state.button_down) {
     drag_to(along(event.at));
   } else {
     set_hover_part(part_at(static_cast<float>(event.at.x), static_cast<float>(event.at.y)));
@@ -369,8 +342,8 @@ void ScrollBar::on_hover(bool inside) {
   if (inside) return;
   // The pointer left the window while a press held the mouse: the press ends here, with its
   // repeat, so that no timer outlives it and the next press starts afresh.
-  m_button_down = false;
-  m_pressed = ScrollMode::None;
+  m_state.button_down = false;
+  m_state.pressed = ScrollMode::None;
   cancel_press();
   set_hover_part(ScrollPart::None);
 }
@@ -381,17 +354,16 @@ InputResult ScrollBar::on_wheel(const WheelEvent& event) {
 }
 
 void ScrollBar::on_repeat(std::int32_t) {
-  if (!m_button_down) return;
-  if (m_pressed == ScrollMode::StepBack || m_pressed == ScrollMode::StepForward) {
-    scroll(m_pressed);
-  } else if (m_pressed == ScrollMode::Page) {
-    scroll(ScrollMode::Page, m_page_forward ? 1 : 0);
+  if (!m_state.button_down) return;
+  if (m_state.pressed == ScrollMode::StepBack || m_state.pressed == ScrollMode::StepForward) {
+    scroll(m_state.pressed);
+  } else if (m_state.pressed == ScrollMode::Page) {
+    scroll(ScrollMode::Page, m_state.page_forward ? 1 : 0);
   }
 }
 
 std::optional<win::LRESULT> ScrollBar::on_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM) {
   switch (message) {
-    case win::WM_DESTROY: reset(); break;
     case win::WM_SIZE: layout(); break;
     case MSG_VISIBILITY_CHANGED:
       // The owner (a parent control) learns that its bar has appeared.
@@ -418,13 +390,13 @@ std::int32_t VScrollBar::position(std::int32_t value, bool redraw_now, std::opti
 }
 
 std::int32_t VScrollBar::set_range(const Range& range, std::optional<std::int32_t> wheel_step) {
-  if (wheel_step) m_wheel_step = *wheel_step;
+  if (wheel_step) m_state.wheel_step = *wheel_step;
   return ScrollBar::set_range(range);
 }
 
 std::int32_t VScrollBar::wheel_step(std::optional<std::int32_t> value) {
-  if (value) m_wheel_step = *value;
-  return m_wheel_step;
+  if (value) m_state.wheel_step = *value;
+  return m_state.wheel_step;
 }
 
 std::int32_t HScrollBar::create(win::HWND host, const CreateOptions& options) {

@@ -157,8 +157,8 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
 
   // ---- model ----
 
-  std::int32_t position() const { return m_position; }
-  std::int32_t maximum() const { return m_maximum; }
+  std::int32_t position() const { return m_state.position; }
+  std::int32_t maximum() const { return m_state.maximum; }
   // Stores each value given and answers 1; neither clamps, places the thumb nor repaints.
   std::int32_t set_range(const Range& range);
   // Store a value given and answer the one in force.
@@ -168,9 +168,9 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   bool event_guard(std::optional<bool> value = std::nullopt);
   // The routine called with (host window, control index, position) after every step; an empty
   // routine removes it. when_position_changed stores a typed callback as that routine.
-  void set_change_event(const support::Routine& routine) { m_change_event.set(routine); }
+  void set_change_event(const support::Routine& routine) { m_state.change_event.set(routine); }
   void when_position_changed(std::function<void(std::int32_t position)> callback) {
-    m_change_event.when(std::move(callback));
+    m_state.change_event.when(std::move(callback));
   }
 
   // One step of the user's, the single entry of every move but the drag: Step*, Page and Wheel
@@ -197,22 +197,22 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   // The part at a point in the control's coordinates (edges inclusive) / in window coordinates.
   ScrollPart part_at(float x, float y) const;
   ScrollPart hit_test(std::int32_t window_x, std::int32_t window_y);
-  const RectF& bar_rect() const { return m_bar; }
-  const RectF& thumb_rect() const { return m_thumb; }
-  const RectF& first_arrow_rect() const { return m_first_arrow; }
-  const RectF& second_arrow_rect() const { return m_second_arrow; }
+  const RectF& bar_rect() const { return m_state.bar; }
+  const RectF& thumb_rect() const { return m_state.thumb; }
+  const RectF& first_arrow_rect() const { return m_state.first_arrow; }
+  const RectF& second_arrow_rect() const { return m_state.second_arrow; }
 
   // ---- drag and hover ----
 
   // The drag's anchor from a window point / the end of a drag.
   void begin_drag(win::POINT window_point);
-  void end_drag() { m_dragging = false; }
-  bool dragging() const { return m_dragging; }
+  void end_drag() { m_state.dragging = false; }
+  bool dragging() const { return m_state.dragging; }
   // The part under the pointer; a change repaints (fading on a hover-revealed bar).
   void set_hover_part(ScrollPart part);
-  ScrollPart hover_part() const { return m_hover_part; }
-  ScrollMode pressed_part() const { return m_pressed; }
-  bool button_down() const { return m_button_down; }
+  ScrollPart hover_part() const { return m_state.hover_part; }
+  ScrollMode pressed_part() const { return m_state.pressed; }
+  bool button_down() const { return m_state.button_down; }
 
   // ---- look (scroll_bar_paint.cpp) ----
 
@@ -225,7 +225,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   // Takes copies of the four painters and repaints.
   void set_images(const ScrollImages& images);
   bool rounded() const { return m_rounded; }
-  bool hover_reveal() const { return m_hover_reveal; }
+  bool hover_reveal() const { return m_state.hover_reveal; }
   // Draws the parts on a canvas in their current states.
   void draw(Canvas& canvas);
   void paint(PaintReason reason) override;
@@ -236,9 +236,13 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   // bounds again (which repaints it when it is visible).
   void redraw();
 
-  // Stops the repeat and returns the bar's model, geometry, hover and painters to zero; keeps the
-  // arrow size, style, release routine, stored option, guard and colours.
-  void reset();
+  // Stops the repeat and returns the bar's model, geometry, hover and painters to zero, as the
+  // window's end does; keeps the arrow size, style, release routine, stored option, guard and
+  // colours.
+  void reset() {
+    cancel_press();
+    on_window_end();
+  }
 
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
@@ -263,10 +267,40 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   void on_hover(bool inside) override;
   // The vertical bar's wheel.
   InputResult on_wheel(const WheelEvent& event) override;
+  void on_window_end() override { m_state = {}; }
 
-  // The vertical bar's own values.
-  std::int32_t m_minimum = 1;
-  std::int32_t m_wheel_step = 1;
+  // What the window's end puts back, at the values it goes back to: the model, the press, the
+  // geometry, the hover and the painters. A new bar starts with the creation defaults of its range
+  // and steps.
+  struct State {
+    // The vertical bar's own values.
+    std::int32_t minimum = 0;
+    std::int32_t wheel_step = 0;
+    std::int32_t drag_anchor = 0;
+    bool dragging = false;
+    bool button_down = false;
+    ScrollMode pressed = ScrollMode::None;
+    // Track paging toward the maximum (the press was at or after the thumb's leading edge).
+    bool page_forward = false;
+    std::int32_t base_colour = 0;
+    std::int32_t maximum = 0;
+    std::int32_t position = 0;
+    std::int32_t small_step = 0;
+    std::int32_t page_step = 0;
+    RectF bar;
+    RectF thumb;
+    RectF first_arrow;
+    RectF second_arrow;
+    ControlEvent<std::int32_t> change_event;
+    ScrollPart hover_part = ScrollPart::None;
+    ScrollPart previous_hover_part = ScrollPart::None;
+    bool placing = false;
+    bool hover_reveal = false;
+    bool painting = false;
+    ScrollImages images;
+  };
+  State m_state{.minimum = 1, .wheel_step = 1, .maximum = 100, .position = 1, .small_step = 1, .page_step = 10};
+  // What a destroyed bar keeps beside its axis, arrow size, style, guard and colours.
   ControlEvent<> m_release_event;
   std::int32_t m_stored_value = 0;
 
@@ -296,30 +330,8 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   void draw_arrow(Canvas& canvas, bool first, float l, float m, float o, float t);
 
   ScrollAxis m_axis;
-  std::int32_t m_drag_anchor = 0;
-  bool m_dragging = false;
-  bool m_button_down = false;
-  ScrollMode m_pressed = ScrollMode::None;
-  // Track paging toward the maximum (the press was at or after the thumb's leading edge).
-  bool m_page_forward = false;
-  std::int32_t m_base_colour = 0;
-  std::int32_t m_maximum = 100;
-  std::int32_t m_position = 1;
-  std::int32_t m_small_step = 1;
-  std::int32_t m_page_step = 10;
-  RectF m_bar;
-  RectF m_thumb;
-  RectF m_first_arrow;
-  RectF m_second_arrow;
-  ControlEvent<std::int32_t> m_change_event;
-  ScrollPart m_hover_part = ScrollPart::None;
-  ScrollPart m_previous_hover_part = ScrollPart::None;
-  bool m_placing = false;
-  bool m_hover_reveal = false;
   bool m_rounded = true;
   std::int32_t m_arrow_size = SCROLL_DEFAULT_ARROW_SIZE;
-  bool m_painting = false;
-  ScrollImages m_images;
   bool m_event_guard = false;
   ScrollColours m_colours{};
 };
@@ -337,9 +349,9 @@ class VScrollBar : public CopiesFrom<VScrollBar, ScrollBar> {
   std::int32_t position(std::int32_t value, bool redraw_now = true, std::optional<bool> guard = std::nullopt);
   using ScrollBar::set_range;
   std::int32_t set_range(const Range& range, std::optional<std::int32_t> wheel_step);
-  std::int32_t minimum() const { return m_minimum; }
+  std::int32_t minimum() const { return m_state.minimum; }
   std::int32_t wheel_step(std::optional<std::int32_t> value = std::nullopt);
-  std::int32_t get_wheel_step() const { return m_wheel_step; }
+  std::int32_t get_wheel_step() const { return m_state.wheel_step; }
   // The routine called with (host window, control index) when the left button is released on it.
   void set_release_event(const support::Routine& routine) { m_release_event.set(routine); }
   // A value kept for the owner; nothing reads it.

@@ -84,7 +84,7 @@ gdip::GdipPtr<gdip::GpLineGradient> across_gradient(ScrollAxis axis, const RectF
 }  // namespace
 
 void ScrollBar::default_colours() {
-  const auto base = static_cast<std::uint32_t>(m_base_colour);
+  const auto base = static_cast<std::uint32_t>(m_state.base_colour);
   const bool vertical = m_axis == ScrollAxis::Vertical;
   const auto set = [this](ScrollColour which, std::uint32_t colour, std::int32_t alpha) {
     m_colours[static_cast<std::size_t>(which)] = color_to_argb(colour, alpha);
@@ -124,18 +124,18 @@ void ScrollBar::set_colours(const ScrollColourChanges& colours, std::int32_t red
 }
 
 void ScrollBar::set_images(const ScrollImages& images) {
-  m_images = images;
+  m_state.images = images;
   paint(PAINT_FULL);
 }
 
 void ScrollBar::paint(PaintReason reason) {
-  if (m_painting) return;
-  m_painting = true;
+  if (m_state.painting) return;
+  m_state.painting = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
-  } done{m_painting};
-  if (m_hover_reveal && m_hover_part == ScrollPart::None) {
+  } done{m_state.painting};
+  if (m_state.hover_reveal && m_state.hover_part == ScrollPart::None) {
     // Hidden until the pointer comes: the layer keeps what the last fade left in it.
     if (rebuild_offscreen_dc(reason.code, LayerStart::Covered) != 0 && reason.code == PAINT_FULL) refresh();
     return;
@@ -166,17 +166,17 @@ void ScrollBar::paint_animated() {
 }
 
 void ScrollBar::draw(Canvas& canvas) {
-  if ((m_hover_reveal && m_hover_part == ScrollPart::None) || m_maximum <= 1) return;
-  const DrawLabels labels(*this, m_position, m_maximum, m_minimum, 0, SCROLL_DRAW_ARG_NAMES);
+  if ((m_state.hover_reveal && m_state.hover_part == ScrollPart::None) || m_state.maximum <= 1) return;
+  const DrawLabels labels(*this, m_state.position, m_state.maximum, m_state.minimum, 0, SCROLL_DRAW_ARG_NAMES);
   gdip::GpGraphics* g = canvas.graphics();
   gdip::GdipSetInterpolationMode(g, gdip::InterpolationModeHighQualityBilinear);
   gdip::GdipSetSmoothingMode(g, gdip::SmoothingModeAntiAlias);
-  const float l = trunc(m_bar.x);
-  const float m = trunc(m_bar.y);
-  const float o = trunc(m_bar.width);
-  const float t = trunc(m_bar.height);
+  const float l = trunc(m_state.bar.x);
+  const float m = trunc(m_state.bar.y);
+  const float o = trunc(m_state.bar.width);
+  const float t = trunc(m_state.bar.height);
   draw_track(canvas, l, m, o, t);
-  if (m_axis == ScrollAxis::Vertical && m_thumb.height < SCROLL_MIN_DRAWN_THUMB) m_thumb.height = SCROLL_MIN_DRAWN_THUMB;
+  if (m_axis == ScrollAxis::Vertical && m_state.thumb.height < SCROLL_MIN_DRAWN_THUMB) m_state.thumb.height = SCROLL_MIN_DRAWN_THUMB;
   draw_thumb(canvas, l, m, o, t);
   if (m_arrow_size > 0) {
     draw_arrow(canvas, true, l, m, o, t);
@@ -187,7 +187,7 @@ void ScrollBar::draw(Canvas& canvas) {
 void ScrollBar::draw_track(Canvas& canvas, float l, float m, float o, float t) {
   const auto a = static_cast<float>(m_arrow_size);
   const bool vertical = m_axis == ScrollAxis::Vertical;
-  SkinState& painter = m_images.track;
+  SkinState& painter = m_state.images.track;
   if (painter.is_ready()) {
     if (vertical) {
       place_painter(painter, m_axis, l, m, o, t, m + a, t - 2 * a - 2);
@@ -220,19 +220,19 @@ void ScrollBar::draw_track(Canvas& canvas, float l, float m, float o, float t) {
 
 void ScrollBar::draw_thumb(Canvas& canvas, float l, float m, float o, float t) {
   // The vertical thumb's length and the horizontal thumb's breadth are both its height.
-  if (disabled() != 0 || m_thumb.height <= TOLERANCE) return;
-  const bool hovered = m_hover_part == ScrollPart::Thumb;
-  SkinState& painter = m_images.thumb;
+  if (disabled() != 0 || m_state.thumb.height <= TOLERANCE) return;
+  const bool hovered = m_state.hover_part == ScrollPart::Thumb;
+  SkinState& painter = m_state.images.thumb;
   if (painter.is_ready()) {
-    place_painter(painter, m_axis, l, m, o, t, lead(m_thumb), length(m_thumb) - 1);
-    paint_state(painter, canvas, hovered, m_button_down);
+    place_painter(painter, m_axis, l, m, o, t, lead(m_state.thumb), length(m_state.thumb) - 1);
+    paint_state(painter, canvas, hovered, m_state.button_down);
     return;
   }
   auto path = new_path();
-  add_part_path(path.get(), m_axis, m_rounded, {m_thumb.x, m_thumb.y, m_thumb.width - 1, m_thumb.height - 1});
+  add_part_path(path.get(), m_axis, m_rounded, {m_state.thumb.x, m_state.thumb.y, m_state.thumb.width - 1, m_state.thumb.height - 1});
   const RectF gradient = m_axis == ScrollAxis::Vertical
-                             ? RectF{m_thumb.x - 1, m_thumb.y, m_thumb.width + 1, 0}
-                             : RectF{m_thumb.x, m_thumb.y - 1, 0, m_thumb.height + 1};
+                             ? RectF{m_state.thumb.x - 1, m_state.thumb.y, m_state.thumb.width + 1, 0}
+                             : RectF{m_state.thumb.x, m_state.thumb.y - 1, 0, m_state.thumb.height + 1};
   if (hovered) {
     auto fill = new_solid_fill(colour(ScrollColour::ThumbHoverFill));
     canvas.fill_path(fill.get(), path.get());
@@ -253,12 +253,12 @@ void ScrollBar::draw_thumb(Canvas& canvas, float l, float m, float o, float t) {
 }
 
 void ScrollBar::draw_arrow(Canvas& canvas, bool first, float l, float m, float o, float t) {
-  const RectF& arrow = first ? m_first_arrow : m_second_arrow;
-  const bool hovered = m_hover_part == (first ? ScrollPart::FirstArrow : ScrollPart::SecondArrow);
-  SkinState& painter = first ? m_images.first_arrow : m_images.second_arrow;
+  const RectF& arrow = first ? m_state.first_arrow : m_state.second_arrow;
+  const bool hovered = m_state.hover_part == (first ? ScrollPart::FirstArrow : ScrollPart::SecondArrow);
+  SkinState& painter = first ? m_state.images.first_arrow : m_state.images.second_arrow;
   if (painter.is_ready()) {
     place_painter(painter, m_axis, l, m, o, t, lead(arrow), length(arrow) - 1);
-    paint_state(painter, canvas, hovered, m_button_down);
+    paint_state(painter, canvas, hovered, m_state.button_down);
     return;
   }
   // The second arrow's colours follow the first's at the same distance.
@@ -270,7 +270,7 @@ void ScrollBar::draw_arrow(Canvas& canvas, bool first, float l, float m, float o
   auto path = new_path();
   add_rounded_rect_path(path.get(), arrow.x, arrow.y, arrow.width - 1, arrow.height - 1, ARROW_CORNER);
   if (hovered) {
-    auto shade = m_button_down ? across_gradient(m_axis, arrow, own(ScrollColour::FirstPressedFrom),
+    auto shade = m_state.button_down ? across_gradient(m_axis, arrow, own(ScrollColour::FirstPressedFrom),
                                                  own(ScrollColour::FirstPressedTo))
                                : across_gradient(m_axis, arrow, own(ScrollColour::FirstHoverFrom),
                                                  own(ScrollColour::FirstHoverTo));
