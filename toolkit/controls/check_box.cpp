@@ -5,6 +5,7 @@
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolkit/base/color.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/builtin_images.h"
@@ -85,9 +86,9 @@ void add_arc_rect_path(gdip::GpPath* path, float x, float y, float width, float 
 
 std::int32_t CheckBox::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_caption_format = o.caption_format;
-  m_animated = o.animated;
-  m_show_focus_frame = false;
+  m_check.caption_format = o.caption_format;
+  m_check.animated = o.animated;
+  m_state.show_focus_frame = false;
   check_mark_list().load(o.mark_strip.empty() ? builtin_images().check_box_strip : o.mark_strip,
                          IMAGE_LIST_KEY_COLOUR);
   return create_plain_kind(host, o.place.sized(CreateOptions::DEFAULT_SIZE), o.caption, o.checked, CT_CHECKBOX);
@@ -105,14 +106,8 @@ std::int32_t CheckBox::create_switch(win::HWND host, const SwitchOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
   set_font({.colour = 0xFFFFFF});
   set_cursor(HAND_CURSOR);
-  m_switch_mode = true;
-  m_on_caption = o.on_caption;
-  m_off_caption = o.off_caption;
-  m_on_colour = o.on_colour;
-  m_off_colour = o.off_colour;
-  m_knob_colour = o.knob_colour;
-  m_on_image = o.on_image;
-  m_off_image = o.off_image;
+  m_check.switch_mode = true;
+  m_check.switch_look = o.look;
   const std::int32_t index =
       create_plain_kind(host, o.place.sized(SwitchOptions::DEFAULT_SIZE), std::string(), 0, CT_SWITCH);
   if (index > 0) layout_switch();
@@ -127,10 +122,10 @@ std::int32_t CheckBox::checked(std::int32_t value, bool no_transition) {
 }
 
 void CheckBox::show_toggle(std::int32_t plain_reason, bool transition) {
-  if (m_switch_mode) {
+  if (m_check.switch_mode) {
     layout_switch();
     paint(PAINT_FULL);
-  } else if (m_animated && transition) {
+  } else if (m_check.animated && transition) {
     paint({PAINT_HOVER, 1, checked() ? FRAME_CHECKING : FRAME_UNCHECKING});
   } else {
     paint(plain_reason);
@@ -138,24 +133,8 @@ void CheckBox::show_toggle(std::int32_t plain_reason, bool transition) {
 }
 
 bool CheckBox::animated(std::optional<bool> flag) {
-  if (flag) m_animated = *flag;
-  return m_animated;
-}
-
-void CheckBox::reset() {
-  reset_toggle_members();
-  m_animated = false;
-  m_switch_mode = false;
-  m_on_caption.clear();
-  m_off_caption.clear();
-  m_on_colour = 0;
-  m_off_colour = 0;
-  m_knob_colour = 0;
-  m_track_rect = {};
-  m_knob_rect = {};
-  m_on_image.clear();
-  m_off_image.clear();
-  m_caption_format = 0;
+  if (flag) m_check.animated = *flag;
+  return m_check.animated;
 }
 
 void CheckBox::on_click() {
@@ -164,45 +143,46 @@ void CheckBox::on_click() {
 }
 
 void CheckBox::show_pressed() {
-  if (m_image_kind) stop_animations();
+  if (m_state.image_kind) stop_animations();
   paint(PAINT_PRESSED);
 }
 
 void CheckBox::on_focus(bool) { paint(PAINT_FULL); }
 
 Bytes CheckBox::set_switch_style(const SwitchStyle& s) {
-  if (s.on_caption) m_on_caption = *s.on_caption;
-  if (s.off_caption) m_off_caption = *s.off_caption;
-  if (s.on_colour) m_on_colour = *s.on_colour;
-  if (s.off_colour) m_off_colour = *s.off_colour;
-  if (s.knob_colour) m_knob_colour = *s.knob_colour;
-  if (s.on_image) m_on_image = *s.on_image;
-  if (s.off_image) m_off_image = *s.off_image;
-  return m_off_image;
+  SwitchLook& look = m_check.switch_look;
+  store_given(look.on_caption, s.on_caption);
+  store_given(look.off_caption, s.off_caption);
+  store_given(look.on_colour, s.on_colour);
+  store_given(look.off_colour, s.off_colour);
+  store_given(look.knob_colour, s.knob_colour);
+  store_given(look.on_image, s.on_image);
+  store_given(look.off_image, s.off_image);
+  return look.off_image;
 }
 
 void CheckBox::layout_switch() {
   const std::int32_t w = width();
   const std::int32_t h = height();
-  m_track_rect = {5, 4, w - 5, h - 4};
-  m_knob_rect = checked() ? win::RECT{0, 0, h, h} : win::RECT{w - h, 0, w, h};
+  m_check.track_rect = {5, 4, w - 5, h - 4};
+  m_check.knob_rect = checked() ? win::RECT{0, 0, h, h} : win::RECT{w - h, 0, w, h};
 }
 
 void CheckBox::paint(PaintReason reason) {
-  if (m_switch_mode) {
+  if (m_check.switch_mode) {
     paint_switch(reason.code);
     return;
   }
   TogglePaint paint(*this);
-  if (!paint.begin(reason.code, m_image_kind || !m_animated || m_style_images_set)) return;
-  m_offscreen_dc = paint.layer();
+  if (!paint.begin(reason.code, m_state.image_kind || !m_check.animated || m_state.style_images_set)) return;
+  m_state.offscreen_dc = paint.layer();
   Canvas& canvas = paint.canvas();
   const FontSpec font = resolve_theme_font();
   const bool hover = reason.code == PAINT_HOVER;
   const bool pressed = reason.code == PAINT_PRESSED;
-  if (m_image_kind) {
+  if (m_state.image_kind) {
     draw_image_face(canvas, hover, pressed, font);
-  } else if (m_animated) {
+  } else if (m_check.animated) {
     draw_strip_face(canvas, font, hover, reason.extra1.value_or(0) == 1, reason.extra2.value_or(0));
   } else {
     draw_box(canvas, {.width = static_cast<float>(width()),
@@ -212,9 +192,9 @@ void CheckBox::paint(PaintReason reason) {
                       .disabled = disabled() != 0,
                       .hover = hover,
                       .pressed = pressed,
-                      .style_images_set = m_style_images_set,
-                      .style_images = &m_style_images,
-                      .caption_format = m_caption_format,
+                      .style_images_set = m_state.style_images_set,
+                      .style_images = &m_state.style_images,
+                      .caption_format = m_check.caption_format,
                       .font = font});
   }
   paint.end();
@@ -247,8 +227,8 @@ void CheckBox::draw_strip_face(Canvas& canvas, const FontSpec& font, bool hover,
   gdip::GdipSetClipRect(g, 0, 0, w + 1, h + 1, gdip::CombineModeReplace);
   const float left = x + last.width - 2;
   const RectF plain{left, 2, w, h + 1};
-  draw_toggle_caption(canvas, text(), font, {left, 0, w, h + 1}, plain, font.colour, m_caption_format);
-  if (m_show_focus_frame && has_focus()) draw_caption_focus_frame(canvas, text(), font, plain, m_caption_format);
+  draw_toggle_caption(canvas, text(), font, {left, 0, w, h + 1}, plain, font.colour, m_check.caption_format);
+  if (m_state.show_focus_frame && has_focus()) draw_caption_focus_frame(canvas, text(), font, plain, m_check.caption_format);
 }
 
 void CheckBox::draw_box(Canvas& canvas, const BoxFace& f) {
@@ -331,33 +311,33 @@ void CheckBox::paint_switch(std::int32_t reason) {
   // Only a full paint shows the switch; the others bring its layer up to date.
   TogglePaint paint(*this);
   if (!paint.begin(reason == PAINT_FULL ? PAINT_FULL : PAINT_QUIET, false)) return;
-  m_offscreen_dc = paint.layer();
+  m_state.offscreen_dc = paint.layer();
   Canvas& canvas = paint.canvas();
   gdip::GpGraphics* g = canvas.graphics();
   gdip::GdipSetTextRenderingHint(g, gdip::TextRenderingHintSingleBitPerPixelGridFit);
   gdip::GdipSetInterpolationMode(g, gdip::InterpolationModeHighQuality);
   gdip::GdipSetSmoothingMode(g, gdip::SmoothingModeAntiAlias);
   const bool on = checked();
-  if (!m_on_image.empty() && !m_off_image.empty()) {
-    const DecodedImage image(on ? m_on_image : m_off_image);
+  if (!m_check.switch_look.on_image.empty() && !m_check.switch_look.off_image.empty()) {
+    const DecodedImage image(on ? m_check.switch_look.on_image : m_check.switch_look.off_image);
     if (image.handle() != nullptr) canvas.draw_image_scaled(image.handle(), 0, 0);
     paint.end();
     return;
   }
-  const auto tl = static_cast<float>(m_track_rect.left);
-  const auto tt = static_cast<float>(m_track_rect.top);
-  const auto tw = static_cast<float>(m_track_rect.right - m_track_rect.left);
-  const auto th = static_cast<float>(m_track_rect.bottom - m_track_rect.top);
-  const auto kl = static_cast<float>(m_knob_rect.left);
-  const auto kt = static_cast<float>(m_knob_rect.top);
-  const auto kw = static_cast<float>(m_knob_rect.right - m_knob_rect.left);
-  const auto kh = static_cast<float>(m_knob_rect.bottom - m_knob_rect.top);
+  const auto tl = static_cast<float>(m_check.track_rect.left);
+  const auto tt = static_cast<float>(m_check.track_rect.top);
+  const auto tw = static_cast<float>(m_check.track_rect.right - m_check.track_rect.left);
+  const auto th = static_cast<float>(m_check.track_rect.bottom - m_check.track_rect.top);
+  const auto kl = static_cast<float>(m_check.knob_rect.left);
+  const auto kt = static_cast<float>(m_check.knob_rect.top);
+  const auto kw = static_cast<float>(m_check.knob_rect.right - m_check.knob_rect.left);
+  const auto kh = static_cast<float>(m_check.knob_rect.bottom - m_check.knob_rect.top);
 
   auto path = new_path();
   add_arc_rect_path(path.get(), tl, tt, tw, th);
   auto fill = solid(0xFFFFFF, 200);
   canvas.fill_path(fill.get(), path.get());
-  const std::int32_t track = disabled() != 0 ? SWITCH_DISABLED_COLOUR : on ? m_on_colour : m_off_colour;
+  const std::int32_t track = disabled() != 0 ? SWITCH_DISABLED_COLOUR : on ? m_check.switch_look.on_colour : m_check.switch_look.off_colour;
   gdip::GdipSetSolidFillColor(fill.get(), color_to_argb(static_cast<std::uint32_t>(track), 200));
   canvas.fill_path(fill.get(), path.get());
   auto shade = new_line_gradient(tl, tt, tl, tt + th, color_to_argb(0, 50), color_to_argb(0xFFFFFF, 50));
@@ -373,7 +353,7 @@ void CheckBox::paint_switch(std::int32_t reason) {
   gdip::GdipAddPathEllipse(path.get(), kl + 3, kt + 3, kw - 6, kh - 6);
   gdip::GdipSetSolidFillColor(fill.get(), color_to_argb(0xFFFFFF, 254));
   canvas.fill_path(fill.get(), path.get());
-  gdip::GdipSetSolidFillColor(fill.get(), color_to_argb(static_cast<std::uint32_t>(m_knob_colour), 200));
+  gdip::GdipSetSolidFillColor(fill.get(), color_to_argb(static_cast<std::uint32_t>(m_check.switch_look.knob_colour), 200));
   canvas.fill_path(fill.get(), path.get());
   auto knob = on ? path_gradient(path.get(), color_to_argb(0xFFFFFF, 220), color_to_argb(0, 80), 0.6f)
                  : path_gradient(path.get(), color_to_argb(0, 20), color_to_argb(0xFFFFFF, 220), 0.6f);
@@ -407,7 +387,7 @@ void CheckBox::paint_switch(std::int32_t reason) {
   gdip::GdipSetStringFormatLineAlign(format.get(), gdip::StringAlignmentCenter);
   const RectF layout = on ? RectF{kl + kw, tt + 1, tw - kw, th}
                           : RectF{tl, tt + 1, static_cast<float>(width()) - kw, th};
-  const std::string& caption = on ? m_on_caption : m_off_caption;
+  const std::string& caption = on ? m_check.switch_look.on_caption : m_check.switch_look.off_caption;
   draw_control_caption(canvas, caption, font,
                        {.glow_rect = layout,
                         .plain_rect = layout,

@@ -63,9 +63,8 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
     // Empty: the built-in strip.
     Bytes mark_strip;
   };
-  struct SwitchOptions {
-    static constexpr DefaultSize DEFAULT_SIZE{65, 26};
-    Placement place;
+  // The switch's captions, colours and images, as a new switch takes them by default.
+  struct SwitchLook {
     std::string on_caption = SWITCH_ON_CAPTION;
     std::string off_caption = SWITCH_OFF_CAPTION;
     std::int32_t on_colour = SWITCH_ON_COLOUR;
@@ -73,6 +72,12 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
     std::int32_t knob_colour = SWITCH_KNOB_COLOUR;
     Bytes on_image;
     Bytes off_image;
+  };
+  struct SwitchOptions {
+    static constexpr DefaultSize DEFAULT_SIZE{65, 26};
+    Placement place;
+    // Kept by the switch as it is given.
+    SwitchLook look;
   };
   struct SwitchStyle {
     std::optional<std::string> on_caption, off_caption;
@@ -97,21 +102,25 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
   std::int32_t checked(std::int32_t value, bool no_transition = false);
   // The strip look's flag; no repaint.
   bool animated(std::optional<bool> flag = std::nullopt);
-  std::int32_t caption_format() const { return m_caption_format; }
-  // Clears the check box's own members (the switch's too) and destroys the tip window.
-  void reset();
+  std::int32_t caption_format() const { return m_check.caption_format; }
+  // Ends a press and clears the check box's values (the switch's too) and destroys the tip window,
+  // as the window's end does; the state value stays.
+  void reset() {
+    cancel_press();
+    on_window_end();
+  }
 
   // The switch.
-  bool switch_mode() const { return m_switch_mode; }
+  bool switch_mode() const { return m_check.switch_mode; }
   // Stores what is given; answers off_image. No repaint.
   Bytes set_switch_style(const SwitchStyle& style);
   // Places the track and the knob for the control's size and state.
   void layout_switch();
   void paint_switch(std::int32_t reason);
-  const win::RECT& track_rect() const { return m_track_rect; }
-  const win::RECT& knob_rect() const { return m_knob_rect; }
-  const std::string& on_caption() const { return m_on_caption; }
-  const std::string& off_caption() const { return m_off_caption; }
+  const win::RECT& track_rect() const { return m_check.track_rect; }
+  const win::RECT& knob_rect() const { return m_check.knob_rect; }
+  const std::string& on_caption() const { return m_check.switch_look.on_caption; }
+  const std::string& off_caption() const { return m_check.switch_look.off_caption; }
 
   // Reason PAINT_HOVER, PAINT_NORMAL, PAINT_PRESSED, PAINT_FULL or PAINT_QUIET; a first extra value
   // of 1 asks for the strip look's transition, the second its frame.
@@ -139,9 +148,12 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
   void on_click() override;
   void show_pressed() override;
   void on_focus(bool gained) override;
-  void on_destroy() override { reset(); }
+  void on_window_end() override {
+    ToggleControl::on_window_end();
+    m_check = {};
+  }
   // Style images replace the strip look.
-  void on_style_images_set() override { m_animated = false; }
+  void on_style_images_set() override { m_check.animated = false; }
 
  private:
   // The strip look on the canvas.
@@ -149,18 +161,18 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
   // The repaint after a change of state: the switch's, the transition or a plain one.
   void show_toggle(std::int32_t plain_reason, bool transition);
 
-  bool m_animated = false;
-  bool m_switch_mode = false;
-  std::string m_on_caption;
-  std::string m_off_caption;
-  std::int32_t m_on_colour = 0;
-  std::int32_t m_off_colour = 0;
-  std::int32_t m_knob_colour = 0;
-  win::RECT m_track_rect{};
-  win::RECT m_knob_rect{};
-  Bytes m_on_image;
-  Bytes m_off_image;
-  std::int32_t m_caption_format = 0;
+  // The check box's own values, which the window's end puts back beside the shared record, at the
+  // values they go back to: a destroyed switch paints as a plain check box in its drawn look.
+  struct CheckState {
+    bool animated = false;
+    bool switch_mode = false;
+    // Empty captions and images, colours 0.
+    SwitchLook switch_look{.on_caption = {}, .off_caption = {}, .on_colour = 0, .off_colour = 0, .knob_colour = 0};
+    win::RECT track_rect{};
+    win::RECT knob_rect{};
+    std::int32_t caption_format = 0;
+  };
+  CheckState m_check;
 };
 
 }  // namespace toolkit

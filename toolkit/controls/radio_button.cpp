@@ -29,7 +29,7 @@ ImageList& radio_mark_list() {
 
 std::int32_t RadioButton::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_show_focus_frame = false;
+  m_state.show_focus_frame = false;
   radio_mark_list().load(o.mark_strip.empty() ? builtin_images().radio_strip : o.mark_strip, IMAGE_LIST_KEY_COLOUR);
   return create_plain_kind(host, o.place.sized(CreateOptions::DEFAULT_SIZE), o.caption, o.checked, CT_RADIO);
 }
@@ -47,11 +47,6 @@ std::int32_t RadioButton::checked(std::int32_t value) {
   stop_animations();
   paint(PAINT_FULL);
   return value;
-}
-
-void RadioButton::reset() {
-  stop_animations();
-  reset_toggle_members();
 }
 
 void RadioButton::select_in_group(win::HWND window, std::int32_t index) {
@@ -102,15 +97,15 @@ std::optional<win::LRESULT> RadioButton::on_message(win::HWND window, win::UINT 
 void RadioButton::paint(PaintReason reason) {
   TogglePaint paint(*this);
   if (!paint.begin(reason.code, true)) return;
-  m_offscreen_dc = paint.layer();
+  m_state.offscreen_dc = paint.layer();
   Canvas& canvas = paint.canvas();
   gdip::GdipSetSmoothingMode(canvas.graphics(), gdip::SmoothingModeAntiAlias);
   const FontSpec font = resolve_theme_font();
   const bool hover = reason.code == PAINT_HOVER;
   const bool pressed = reason.code == PAINT_PRESSED;
-  if (m_image_kind) {
+  if (m_state.image_kind) {
     draw_image_face(canvas, hover, pressed, font);
-  } else if (m_style_images_set) {
+  } else if (m_state.style_images_set) {
     draw_style_face(canvas, font, hover, pressed);
   } else {
     draw_plain_face(canvas, font, hover);
@@ -139,7 +134,7 @@ void RadioButton::draw_plain_face(Canvas& canvas, const FontSpec& font, bool hov
   gdip::GdipSetClipRect(canvas.graphics(), 0, 0, w + 1, h + 1, gdip::CombineModeReplace);
   const RectF plain{last.width + 2, 0, w, h + 1};
   draw_toggle_caption(canvas, text(), font, {last.width + 2, 0, w, h}, plain, font.colour);
-  if (m_show_focus_frame && has_focus()) draw_caption_focus_frame(canvas, text(), font, plain);
+  if (m_state.show_focus_frame && has_focus()) draw_caption_focus_frame(canvas, text(), font, plain);
 }
 
 void RadioButton::draw_style_face(Canvas& canvas, const FontSpec& font, bool hover, bool pressed) {

@@ -57,8 +57,12 @@ class RadioButton : public ToggleControl {
   using ToggleControl::checked;
   // Stores the state, finishes the fades and repaints; the group is not touched. Answers the value.
   std::int32_t checked(std::int32_t value);
-  // Empties the radio's own members, finishes its fades and destroys the tip window.
-  void reset();
+  // Ends a press, finishes the fades, empties the radio's values and destroys the tip window, as
+  // the window's end does; the state value stays.
+  void reset() {
+    cancel_press();
+    on_window_end();
+  }
 
   // Unchecks every checked radio of the clicked control's group (the clicked one too, repainted
   // normal), then checks the clicked one and repaints it hovered.
@@ -74,7 +78,11 @@ class RadioButton : public ToggleControl {
   void on_click() override;
   void show_pressed() override;
   void on_focus(bool gained) override;
-  void on_destroy() override { reset(); }
+  // The fades finish before the values go.
+  void on_window_end() override {
+    stop_animations();
+    ToggleControl::on_window_end();
+  }
 
  private:
   void draw_plain_face(Canvas& canvas, const FontSpec& font, bool hover);

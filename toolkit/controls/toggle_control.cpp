@@ -134,59 +134,59 @@ std::int32_t ToggleControl::create_plain_kind(win::HWND host, const Placement& p
 
 std::int32_t ToggleControl::create_image_kind(win::HWND host, const ImageOptions& o, std::int32_t type) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_image_kind = true;
-  m_image_look = ButtonLook::Flat;
-  m_image = o.image;
-  m_image_colour = o.accent_colour;
-  m_icon_above = o.icon_above;
-  m_checked_pressed = o.checked_pressed;
+  m_state.image_kind = true;
+  m_state.image_look = ButtonLook::Flat;
+  m_state.image = o.image;
+  m_state.image_colour = o.accent_colour;
+  m_state.icon_above = o.icon_above;
+  m_state.checked_pressed = o.checked_pressed;
   return attach(host, focusable_control_options(o, type), o.checked);
 }
 
 std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptions& o, std::int32_t type) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_image_kind = true;
-  m_image_look = ButtonLook::StateImages;
-  m_tip_text = o.tip;
-  m_checked_pressed = o.checked_pressed;
+  m_state.image_kind = true;
+  m_state.image_look = ButtonLook::StateImages;
+  m_state.tip_text = o.tip;
+  m_state.checked_pressed = o.checked_pressed;
   const bool skin_ready = o.skin != nullptr && o.skin->is_ready();
   if (skin_ready) {
-    m_show_caption = o.show_caption.value_or(true);
+    m_state.show_caption = o.show_caption.value_or(true);
   } else if (!o.normal_image.empty()) {
     const auto or_normal = [&o](const Bytes& image) { return image.empty() ? o.normal_image : image; };
-    m_state_images = {o.normal_image, or_normal(o.hover_image), or_normal(o.pressed_image),
+    m_state.state_images = {o.normal_image, or_normal(o.hover_image), or_normal(o.pressed_image),
                       or_normal(o.disabled_image)};
-    m_show_caption = o.show_caption.value_or(false);
+    m_state.show_caption = o.show_caption.value_or(false);
   }
   const std::int32_t index = attach(host, focusable_control_options(o, type), o.checked);
   if (index < 1) return index;
-  if (!m_tip_text.empty()) {
+  if (!m_state.tip_text.empty()) {
     m_tooltip.create(host);
-    m_tooltip.add_tool(m_tip_text, index, get_bounds());
+    m_tooltip.add_tool(m_state.tip_text, index, get_bounds());
   }
   return index;
 }
 
 bool ToggleControl::set_image(const std::optional<Bytes>& image, std::optional<bool> icon_above) {
-  if (image) m_image = *image;
-  if (icon_above) m_icon_above = *icon_above;
-  return m_icon_above;
+  if (image) m_state.image = *image;
+  if (icon_above) m_state.icon_above = *icon_above;
+  return m_state.icon_above;
 }
 
 bool ToggleControl::set_state_images(const std::optional<Bytes>& normal, const std::optional<Bytes>& hover,
                                      const std::optional<Bytes>& pressed, const std::optional<Bytes>& disabled,
                                      std::optional<bool> show_caption) {
-  if (normal) m_state_images.normal = *normal;
-  if (hover) m_state_images.hover = *hover;
-  if (pressed) m_state_images.pressed = *pressed;
-  if (disabled) m_state_images.disabled = *disabled;
-  if (show_caption) m_show_caption = *show_caption;
-  return m_show_caption;
+  if (normal) m_state.state_images.normal = *normal;
+  if (hover) m_state.state_images.hover = *hover;
+  if (pressed) m_state.state_images.pressed = *pressed;
+  if (disabled) m_state.state_images.disabled = *disabled;
+  if (show_caption) m_state.show_caption = *show_caption;
+  return m_state.show_caption;
 }
 
 bool ToggleControl::focus_frame(std::optional<bool> flag) {
-  if (flag) m_show_focus_frame = *flag;
-  return m_show_focus_frame;
+  if (flag) m_state.show_focus_frame = *flag;
+  return m_state.show_focus_frame;
 }
 
 void ToggleControl::set_style_images(const Bytes& checked_normal, const Bytes& unchecked_normal, bool repaint,
@@ -196,7 +196,7 @@ void ToggleControl::set_style_images(const Bytes& checked_normal, const Bytes& u
                                      const std::optional<Bytes>& unchecked_hover,
                                      const std::optional<Bytes>& unchecked_pressed,
                                      const std::optional<Bytes>& unchecked_disabled) {
-  m_style_images = {checked_normal,
+  m_state.style_images = {checked_normal,
                     checked_hover.value_or(checked_normal),
                     checked_pressed.value_or(checked_normal),
                     checked_disabled.value_or(checked_normal),
@@ -204,7 +204,7 @@ void ToggleControl::set_style_images(const Bytes& checked_normal, const Bytes& u
                     unchecked_hover.value_or(unchecked_normal),
                     unchecked_pressed.value_or(unchecked_normal),
                     unchecked_disabled.value_or(unchecked_normal)};
-  m_style_images_set = true;
+  m_state.style_images_set = true;
   on_style_images_set();
   if (repaint) paint(PAINT_FULL);
 }
@@ -225,61 +225,48 @@ std::int32_t ToggleControl::attach(win::HWND host, const ControlCreateOptions& o
 
 ButtonFace ToggleControl::button_face(bool hover, bool pressed, const FontSpec& font, SkinState& skin) {
   const bool use_skin = refresh_shadow(&skin) != 0 && skin.is_ready();
-  const bool states = m_image_look == ButtonLook::StateImages;
+  const bool states = m_state.image_look == ButtonLook::StateImages;
   ButtonFace face{.width = width(),
                   .height = height(),
                   .text = get_caption_text(),
-                  .icon = m_image,
-                  .accent_colour = states ? 0 : m_image_colour,
+                  .icon = m_state.image,
+                  .accent_colour = states ? 0 : m_state.image_colour,
                   .text_colour = font.colour,
                   .disabled_text_colour = TOGGLE_DISABLED_TEXT_COLOUR,
                   .hot_frame = true,
-                  .look = m_image_look,
+                  .look = m_state.image_look,
                   .hover = hover,
                   .pressed = pressed,
                   .disabled = disabled() != 0,
-                  .icon_above = !states && m_icon_above,
+                  .icon_above = !states && m_state.icon_above,
                   .skin = use_skin ? &skin : nullptr,
                   .font_face = font.face,
                   .font_size = font.size,
                   .font_style = font.style,
                   .glow = font.glow,
                   .glow_colour = font.glow_colour,
-                  .image_caption = states && m_show_caption,
+                  .image_caption = states && m_state.show_caption,
                   .glow_radius = font.glow_radius,
                   .hot = checked(),
-                  .hot_pressed = m_checked_pressed};
+                  .hot_pressed = m_state.checked_pressed};
   if (states) {
-    face.normal_image = m_state_images.normal;
-    face.hover_image = m_state_images.hover;
-    face.pressed_image = m_state_images.pressed;
-    face.disabled_image = m_state_images.disabled;
+    face.normal_image = m_state.state_images.normal;
+    face.hover_image = m_state.state_images.hover;
+    face.pressed_image = m_state.state_images.pressed;
+    face.disabled_image = m_state.state_images.disabled;
   }
   return face;
 }
 
 DrawnSize ToggleControl::draw_style_image(Canvas& canvas, bool hover, bool pressed) {
   const StyleImage which = style_image_for(checked(), hover, pressed, disabled() != 0);
-  return draw_centred_image(canvas, m_style_images[static_cast<std::size_t>(which)], 0, 0,
+  return draw_centred_image(canvas, m_state.style_images[static_cast<std::size_t>(which)], 0, 0,
                             static_cast<float>(height()));
 }
 
-void ToggleControl::reset_toggle_members() {
-  m_style_images_set = false;
-  m_style_images = {};
-  m_offscreen_dc = 0;
-  m_show_focus_frame = false;
-  m_image_kind = false;
-  m_image_look = ButtonLook::Flat;
-  m_image.clear();
-  m_image_colour = 0;
-  m_icon_above = false;
-  m_checked_pressed = false;
-  m_state_images = {};
-  m_show_caption = false;
+void ToggleControl::on_window_end() {
+  m_state = {};
   m_tooltip.destroy();
-  m_tip_text.clear();
-  cancel_press();
 }
 
 void ToggleControl::place_tool(bool shown) {
@@ -290,14 +277,11 @@ std::optional<win::LRESULT> ToggleControl::on_message(win::HWND window, win::UIN
                                                       win::LPARAM lparam) {
   switch (message) {
     case win::WM_MOVE:
-      if (!m_tip_text.empty()) {
+      if (!m_state.tip_text.empty()) {
         const win::LRESULT result = call_handle_message(window, message, wparam, lparam);
         place_tool();
         return result;
       }
-      break;
-    case win::WM_DESTROY:
-      on_destroy();
       break;
     case win::WM_SHOWWINDOW:
       place_tool(wparam == 1);

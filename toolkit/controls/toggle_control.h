@@ -17,7 +17,8 @@
 // fading paint is answered from that DC, which the capture consumes.
 //
 // The control owns its images, tip text and tip window; a copy gets every value but no tip window.
-// User-interface thread only.
+// Its window's end empties those values (one record) and destroys the tip window; the checked
+// state stays. User-interface thread only.
 #pragma once
 
 #include <array>
@@ -146,7 +147,7 @@ class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
                         const std::optional<Bytes>& pressed = std::nullopt,
                         const std::optional<Bytes>& disabled = std::nullopt,
                         std::optional<bool> show_caption = std::nullopt);
-  void set_show_caption(bool flag) { m_show_caption = flag; }
+  void set_show_caption(bool flag) { m_state.show_caption = flag; }
   // Stores the eight style images (a missing one is the normal image of its side) and switches the
   // plain kind to them; with repaint, paints with PAINT_FULL.
   void set_style_images(const Bytes& checked_normal, const Bytes& unchecked_normal, bool repaint = false,
@@ -157,19 +158,19 @@ class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
                         const std::optional<Bytes>& unchecked_pressed = std::nullopt,
                         const std::optional<Bytes>& unchecked_disabled = std::nullopt);
   // The eight style images in StyleImage order.
-  const StyleImages& get_style_images() const { return m_style_images; }
-  bool style_images_set() const { return m_style_images_set; }
+  const StyleImages& get_style_images() const { return m_state.style_images; }
+  bool style_images_set() const { return m_state.style_images_set; }
   // The dotted focus frame of the plain kind; no repaint.
   bool focus_frame(std::optional<bool> flag = std::nullopt);
   bool checked() const { return get_state_value() != 0; }
   bool is_pressed() const { return pressed(); }
-  bool image_kind() const { return m_image_kind; }
-  const StateImages& state_images() const { return m_state_images; }
-  bool show_caption() const { return m_show_caption; }
+  bool image_kind() const { return m_state.image_kind; }
+  const StateImages& state_images() const { return m_state.state_images; }
+  bool show_caption() const { return m_state.show_caption; }
   const ToolTip& tooltip() const { return m_tooltip; }
-  const std::string& tip_text() const { return m_tip_text; }
+  const std::string& tip_text() const { return m_state.tip_text; }
   // The layer the last paint drew on (0 when it drew none).
-  win::HDC last_layer() const { return m_offscreen_dc; }
+  win::HDC last_layer() const { return m_state.offscreen_dc; }
 
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
@@ -210,33 +211,36 @@ class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
   ButtonFace button_face(bool hover, bool pressed, const FontSpec& font, SkinState& skin);
   // Draws the style image of the state at (0, middle); answers its size.
   DrawnSize draw_style_image(Canvas& canvas, bool hover, bool pressed);
-  // Empties the shared members and destroys the tip window.
-  void reset_toggle_members();
+  // The window's end empties the shared record and destroys the tip window; a class that keeps a
+  // record of its own puts it back here too.
+  void on_window_end() override;
   // A release after a press on the control.
   virtual void on_click() = 0;
   // A press: the class's pressed look.
   virtual void show_pressed() = 0;
   // Focus changes: the class's repaints.
   virtual void on_focus(bool gained) = 0;
-  // WM_DESTROY.
-  virtual void on_destroy() = 0;
 
-  bool m_style_images_set = false;
-  StyleImages m_style_images;
-  // The layer the last paint drew into; it is its record's, so a copy starts without one.
-  Fresh<win::HDC> m_offscreen_dc;
-  bool m_show_focus_frame = false;
-  bool m_image_kind = false;
-  ButtonLook m_image_look = ButtonLook::Flat;
-  Bytes m_image;
-  std::int32_t m_image_colour = 0;
-  bool m_icon_above = false;
-  bool m_checked_pressed = false;
-  StateImages m_state_images;
-  bool m_show_caption = false;
+  // What the window's end puts back, at the values it goes back to: every value the kinds share.
+  struct State {
+    bool style_images_set = false;
+    StyleImages style_images;
+    // The layer the last paint drew into; it is its record's, so a copy starts without one.
+    Fresh<win::HDC> offscreen_dc;
+    bool show_focus_frame = false;
+    bool image_kind = false;
+    ButtonLook image_look = ButtonLook::Flat;
+    Bytes image;
+    std::int32_t image_colour = 0;
+    bool icon_above = false;
+    bool checked_pressed = false;
+    StateImages state_images;
+    bool show_caption = false;
+    std::string tip_text;
+  };
+  State m_state;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
-  std::string m_tip_text;
 
  private:
   // Puts the tip's tool on the control's rectangle (empty when `shown` is false).

@@ -3,8 +3,12 @@
 // switch's geometry, colours and captions, and what a toggle leaves running.
 #include "toolkit/controls/check_box.h"
 
+#include <functional>
+#include <memory>
+
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "toolkit/controls/decoded_image.h"
+#include "toolkit/controls/radio_button.h"
 #include "toolkit/core/window_record.h"
 
 namespace toolkit::testing {
@@ -384,6 +388,92 @@ TEST_F(SwitchTest, StyleChangesWaitForThePaintAndImagesReplaceTheTrack) {
   EXPECT_EQ(channel(layer_pixel(sw, 52, 13), 24), 0) << "no knob";
   sw.checked(1);
   EXPECT_TRUE(near(layer_pixel(sw, 5, 5), GREEN));
+}
+
+// Every kind of toggle, given images, flags, a tip or a switch's look, is destroyed through its own
+// message path: everything it was given goes, the tip window with it.
+TEST_F(CheckBoxTest, DestroyingEmptiesEveryKindOfToggle) {
+  const Bytes png = frame_png(RED, false);
+  const Placement place{.left = LEFT, .top = TOP, .width = W, .height = H};
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<ToggleControl>(win::HWND)> make;
+  };
+  const Case cases[] = {
+      {"image check box",
+       [&](win::HWND host) {
+         auto box = std::make_unique<CheckBox>();
+         box->create_with_image(host, {.place = place, .image = png, .icon_above = true, .checked = 1,
+                                       .checked_pressed = true});
+         return box;
+       }},
+      {"state-image check box with a tip",
+       [&](win::HWND host) {
+         auto box = std::make_unique<CheckBox>();
+         box->create_with_state_images(host, {.place = place, .normal_image = png, .show_caption = true,
+                                              .tip = "tip", .checked = 1});
+         return box;
+       }},
+      {"plain check box with style images and a focus frame",
+       [&](win::HWND host) {
+         auto box = std::make_unique<CheckBox>();
+         box->create(host, {.place = place, .checked = 1, .caption_format = 4});
+         box->set_style_images(png, png, true);
+         box->focus_frame(true);
+         return box;
+       }},
+      {"switch with images",
+       [&](win::HWND host) {
+         auto box = std::make_unique<CheckBox>();
+         box->create_switch(host, {.place = place, .look = {.on_image = png, .off_image = png}});
+         box->checked(1);
+         return box;
+       }},
+      {"image radio",
+       [&](win::HWND host) {
+         auto radio = std::make_unique<RadioButton>();
+         radio->create_with_image(host, {.place = place, .image = png, .icon_above = true, .checked = 1});
+         return radio;
+       }},
+      {"state-image radio with a tip",
+       [&](win::HWND host) {
+         auto radio = std::make_unique<RadioButton>();
+         radio->create_with_state_images(host, {.place = place, .normal_image = png, .show_caption = true,
+                                                .tip = "tip", .checked = 1});
+         return radio;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<ToggleControl> toggle = c.make(m_hwnd);
+    ASSERT_GT(toggle->get_index(), 0);
+    const win::HWND tip_window = toggle->tooltip().window();
+    toggle->fire_destroy();
+
+    EXPECT_FALSE(toggle->image_kind());
+    EXPECT_FALSE(toggle->set_image()) << "icon above";
+    EXPECT_FALSE(toggle->style_images_set());
+    for (const Bytes& image : toggle->get_style_images()) EXPECT_TRUE(image.empty());
+    EXPECT_TRUE(toggle->state_images().normal.empty());
+    EXPECT_TRUE(toggle->state_images().disabled.empty());
+    EXPECT_FALSE(toggle->show_caption());
+    EXPECT_FALSE(toggle->focus_frame());
+    EXPECT_EQ(toggle->last_layer(), 0u);
+    EXPECT_EQ(toggle->tip_text(), "");
+    EXPECT_EQ(toggle->tooltip().window(), 0u);
+    if (tip_window != 0) {
+      EXPECT_EQ(win::IsWindow(tip_window), 0);
+    }
+    if (auto* box = dynamic_cast<CheckBox*>(toggle.get())) {
+      EXPECT_FALSE(box->switch_mode());
+      EXPECT_EQ(box->on_caption(), "");
+      EXPECT_EQ(box->off_caption(), "");
+      EXPECT_EQ(box->track_rect(), win::RECT{});
+      EXPECT_EQ(box->knob_rect(), win::RECT{});
+      EXPECT_EQ(box->caption_format(), 0);
+      EXPECT_FALSE(box->animated());
+    }
+  }
 }
 
 TEST(ArcRectPathTest, TheCapsuleFillsItsRectangleOrAStripOfTheDiameter) {
