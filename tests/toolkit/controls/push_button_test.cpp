@@ -2,6 +2,8 @@
 // they show, where an icon goes, the events of hover, press, click and Space, and their tips.
 #include "toolkit/controls/push_button.h"
 
+#include <functional>
+
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "toolkit/controls/decoded_image.h"
 
@@ -346,6 +348,45 @@ TEST_F(PushButtonTest, ACopyHasNoTipWindowOfItsOwnAndDestructionTakesTheTipAway)
   EXPECT_EQ(win::IsWindow(tip_window), 0);
   EXPECT_EQ(button.tip(), "");
   EXPECT_EQ(button.style().corner_radius, 3);
+}
+
+// An image button and a state-image button, given every value of their look, are destroyed through
+// their own message path: the look, colours, flags, images and tip go back to a new button's; the
+// style stays.
+TEST_F(PushButtonTest, DestructionPutsTheLookBackButTheStyle) {
+  const Bytes png = solid_png(10, 10, 0xFFFF0000);
+  const Placement place{.left = 40, .top = 40, .width = 100, .height = 30};
+  struct Case {
+    const char* name;
+    std::function<std::int32_t(Button&)> make;
+  };
+  const Case cases[] = {
+      {"image look",
+       [&](Button& b) {
+         return b.create_image(m_hwnd, {.place = place, .icon = png, .accent_colour = 0x123456, .icon_above = true,
+                                        .tip = "tip", .frame_always = true});
+       }},
+      {"state-image look",
+       [&](Button& b) { return b.create_states(m_hwnd, {.place = place, .normal_image = png, .tip = "tip"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Button button;
+    button.set_style({.corner_radius = 7});
+    ASSERT_GT(c.make(button), 0);
+    button.set_colour(0x00FF00, 0x0000FF);
+    button.fire_destroy();
+    EXPECT_EQ(button.look(), ButtonLook::Flat);
+    EXPECT_EQ(button.colour(), 0);
+    EXPECT_FALSE(button.icon_above());
+    EXPECT_FALSE(button.hot_frame());
+    EXPECT_FALSE(button.frame_always());
+    EXPECT_TRUE(button.state_images().normal.empty());
+    EXPECT_TRUE(button.state_images().hover.empty());
+    EXPECT_EQ(button.tip(), "");
+    EXPECT_EQ(button.tooltip().window(), 0u);
+    EXPECT_EQ(button.style().corner_radius, 7);
+  }
 }
 
 TEST_F(PushButtonTest, WithAStateEffectTheFadeWorksOnItsOwnCopyInsideTheFrame) {
