@@ -228,7 +228,9 @@ void CheckBox::draw_strip_face(Canvas& canvas, const FontSpec& font, bool hover,
   const float left = x + last.width - 2;
   const RectF plain{left, 2, w, h + 1};
   draw_toggle_caption(canvas, text(), font, {left, 0, w, h + 1}, plain, font.colour, m_check.caption_format);
-  if (m_state.show_focus_frame && has_focus()) draw_caption_focus_frame(canvas, text(), font, plain, m_check.caption_format);
+  if (m_state.show_focus_frame && has_focus()) {
+    draw_caption_focus_frame(canvas, text(), font, plain, m_check.caption_format);
+  }
 }
 
 void CheckBox::draw_box(Canvas& canvas, const BoxFace& f) {
@@ -337,7 +339,9 @@ void CheckBox::paint_switch(std::int32_t reason) {
   add_arc_rect_path(path.get(), tl, tt, tw, th);
   auto fill = solid(0xFFFFFF, 200);
   canvas.fill_path(fill.get(), path.get());
-  const std::int32_t track = disabled() != 0 ? SWITCH_DISABLED_COLOUR : on ? m_check.switch_look.on_colour : m_check.switch_look.off_colour;
+  const std::int32_t track = disabled() != 0 ? SWITCH_DISABLED_COLOUR
+                             : on            ? m_check.switch_look.on_colour
+                                             : m_check.switch_look.off_colour;
   gdip::GdipSetSolidFillColor(fill.get(), color_to_argb(static_cast<std::uint32_t>(track), 200));
   canvas.fill_path(fill.get(), path.get());
   auto shade = new_line_gradient(tl, tt, tl, tt + th, color_to_argb(0, 50), color_to_argb(0xFFFFFF, 50));
@@ -353,7 +357,8 @@ void CheckBox::paint_switch(std::int32_t reason) {
   gdip::GdipAddPathEllipse(path.get(), kl + 3, kt + 3, kw - 6, kh - 6);
   gdip::GdipSetSolidFillColor(fill.get(), color_to_argb(0xFFFFFF, 254));
   canvas.fill_path(fill.get(), path.get());
-  gdip::GdipSetSolidFillColor(fill.get(), color_to_argb(static_cast<std::uint32_t>(m_check.switch_look.knob_colour), 200));
+  gdip::GdipSetSolidFillColor(fill.get(),
+                              color_to_argb(static_cast<std::uint32_t>(m_check.switch_look.knob_colour), 200));
   canvas.fill_path(fill.get(), path.get());
   auto knob = on ? path_gradient(path.get(), color_to_argb(0xFFFFFF, 220), color_to_argb(0, 80), 0.6f)
                  : path_gradient(path.get(), color_to_argb(0, 20), color_to_argb(0xFFFFFF, 220), 0.6f);

@@ -132,7 +132,8 @@ void LinkLabel::paint(PaintReason reason) {
   gdip::GdipCreatePath(gdip::FillModeAlternate, &path_raw);
   const gdip::GdipPtr<gdip::GpPath> path(path_raw);
   if (paint.skin().is_ready() && m_state.corner_radius > 0) {
-    add_rounded_rect_path(path.get(), inner.x, inner.y, inner.width, inner.height, static_cast<float>(m_state.corner_radius));
+    add_rounded_rect_path(path.get(), inner.x, inner.y, inner.width, inner.height,
+                          static_cast<float>(m_state.corner_radius));
   } else {
     gdip::GdipAddPathRectangle(path.get(), inner.x, inner.y, inner.width, inner.height);
   }
@@ -157,7 +158,9 @@ void LinkLabel::paint(PaintReason reason) {
                        {.glow_rect = inner,
                         .plain_rect = inner,
                         .colour = paint.font().colour,
-                        .plain_colour = hovered() ? m_state.link_colour : m_state.visited ? m_state.visited_colour : paint.font().colour,
+                        .plain_colour = hovered()         ? m_state.link_colour
+                                        : m_state.visited ? m_state.visited_colour
+                                                          : paint.font().colour,
                         .alpha = LINK_TEXT_ALPHA,
                         .format = format.get()});
 

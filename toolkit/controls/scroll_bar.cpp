@@ -209,7 +209,8 @@ void ScrollBar::set_length(std::int32_t value) {
 }
 
 ScrollPartRects ScrollBar::part_rects() const {
-  return {integer_rect(m_state.bar), integer_rect(m_state.first_arrow), integer_rect(m_state.second_arrow), integer_rect(m_state.thumb)};
+  return {integer_rect(m_state.bar), integer_rect(m_state.first_arrow), integer_rect(m_state.second_arrow),
+          integer_rect(m_state.thumb)};
 }
 
 ScrollPart ScrollBar::part_at(float x, float y) const {
@@ -246,9 +247,9 @@ std::int32_t ScrollBar::drag_to(float pointer) {
   // Every step renews the anchor, so the thumb stays under the pointer whether or not the value
   // changed.
   m_state.drag_anchor = static_cast<std::int32_t>(pointer);
-  const std::int32_t value =
-      free > 0 ? truncated((static_cast<double>(lead(m_state.thumb)) - a) * ((m_state.maximum - m_state.minimum + 1.0) / free))
-               : m_state.position;
+  const std::int32_t value = free > 0 ? truncated((static_cast<double>(lead(m_state.thumb)) - a) *
+                                                  ((m_state.maximum - m_state.minimum + 1.0) / free))
+                                      : m_state.position;
   if (value == m_state.position) {
     if (lead(m_state.thumb) != before) paint(PAINT_FULL);
     return 0;

@@ -176,7 +176,9 @@ void ScrollBar::draw(Canvas& canvas) {
   const float o = trunc(m_state.bar.width);
   const float t = trunc(m_state.bar.height);
   draw_track(canvas, l, m, o, t);
-  if (m_axis == ScrollAxis::Vertical && m_state.thumb.height < SCROLL_MIN_DRAWN_THUMB) m_state.thumb.height = SCROLL_MIN_DRAWN_THUMB;
+  if (m_axis == ScrollAxis::Vertical && m_state.thumb.height < SCROLL_MIN_DRAWN_THUMB) {
+    m_state.thumb.height = SCROLL_MIN_DRAWN_THUMB;
+  }
   draw_thumb(canvas, l, m, o, t);
   if (m_arrow_size > 0) {
     draw_arrow(canvas, true, l, m, o, t);
@@ -229,7 +231,8 @@ void ScrollBar::draw_thumb(Canvas& canvas, float l, float m, float o, float t) {
     return;
   }
   auto path = new_path();
-  add_part_path(path.get(), m_axis, m_rounded, {m_state.thumb.x, m_state.thumb.y, m_state.thumb.width - 1, m_state.thumb.height - 1});
+  add_part_path(path.get(), m_axis, m_rounded,
+                {m_state.thumb.x, m_state.thumb.y, m_state.thumb.width - 1, m_state.thumb.height - 1});
   const RectF gradient = m_axis == ScrollAxis::Vertical
                              ? RectF{m_state.thumb.x - 1, m_state.thumb.y, m_state.thumb.width + 1, 0}
                              : RectF{m_state.thumb.x, m_state.thumb.y - 1, 0, m_state.thumb.height + 1};

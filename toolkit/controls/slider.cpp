@@ -94,11 +94,13 @@ void TrackBar::set_minimum(std::int32_t value) {
 }
 
 void TrackBar::step(bool toward_minimum) {
-  move_to(static_cast<std::int64_t>(m_state.position) + (toward_minimum ? -m_state.small_step : m_state.small_step), ChangeSource::Keys);
+  move_to(static_cast<std::int64_t>(m_state.position) + (toward_minimum ? -m_state.small_step : m_state.small_step),
+          ChangeSource::Keys);
 }
 
 void TrackBar::page(bool toward_minimum) {
-  move_to(static_cast<std::int64_t>(m_state.position) + (toward_minimum ? -m_state.page_step : m_state.page_step), ChangeSource::Keys);
+  move_to(static_cast<std::int64_t>(m_state.position) + (toward_minimum ? -m_state.page_step : m_state.page_step),
+          ChangeSource::Keys);
 }
 
 void TrackBar::move_to(std::int64_t value, ChangeSource source) {
@@ -181,7 +183,8 @@ void TrackBar::place_thumb() {
   std::int32_t along = start;
   if (range != 0) {
     const double pixels_per_unit = static_cast<double>(end - start - size_along) / static_cast<double>(range);
-    along = truncated(start + static_cast<double>(static_cast<std::int64_t>(m_state.position) - m_state.minimum) * pixels_per_unit);
+    along = truncated(start + static_cast<double>(static_cast<std::int64_t>(m_state.position) - m_state.minimum) *
+                                  pixels_per_unit);
   }
   if (m_state.position == m_state.minimum || along < start) along = start;
   // An empty range puts the thumb at the track end.
@@ -235,7 +238,8 @@ void TrackBar::press_track(SliderPart part, win::POINT window_point) {
   std::int64_t value = m_state.minimum;
   if (length > 0) {
     const double units_per_pixel = (static_cast<double>(m_state.maximum) - m_state.minimum + 1) / length;
-    value = static_cast<std::int64_t>(std::trunc((at - m_state.track_rect.left) * units_per_pixel + m_state.minimum - 1));
+    value =
+        static_cast<std::int64_t>(std::trunc((at - m_state.track_rect.left) * units_per_pixel + m_state.minimum - 1));
   }
   move_to(value, ChangeSource::Mouse);
 }

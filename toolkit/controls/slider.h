@@ -155,7 +155,9 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   void set_change_event(const support::Routine& routine) { m_state.change_event.set(routine); }
   void set_track_event(const support::Routine& routine) { m_track_event.set(routine); }
   // Typed forms: after a key, wheel or paging key (stepped), or a track press or drag (tracked).
-  void when_stepped(std::function<void(std::int32_t position)> callback) { m_state.change_event.when(std::move(callback)); }
+  void when_stepped(std::function<void(std::int32_t position)> callback) {
+    m_state.change_event.when(std::move(callback));
+  }
   void when_tracked(std::function<void(std::int32_t position)> callback) { m_track_event.when(std::move(callback)); }
 
   // ---- the look ----

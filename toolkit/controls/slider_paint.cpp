@@ -97,7 +97,8 @@ void TrackBar::paint(PaintReason reason) {
   ControlPaint paint(*this, {.plain_only = true, .exclusive = true});
   if (!paint.begin(reason)) return;
   {
-    const DrawLabels labels(*this, m_state.position, m_state.maximum, m_state.minimum, std::nullopt, SLIDER_DRAW_ARG_NAMES);
+    const DrawLabels labels(*this, m_state.position, m_state.maximum, m_state.minimum, std::nullopt,
+                            SLIDER_DRAW_ARG_NAMES);
     draw(paint.canvas());
   }
   paint.end();
@@ -198,7 +199,9 @@ void TrackBar::draw_mark(Canvas& canvas, const Frame& f) {
   if (!m_state.seek_mode) return;
   // The length is in value units, scaled to the track; a maximum of 0 has no scale and no mark.
   const std::int32_t length =
-      m_state.maximum != 0 ? static_cast<std::int32_t>(std::trunc(static_cast<double>(m_state.mark_length) * f.length / m_state.maximum)) : 0;
+      m_state.maximum != 0
+          ? static_cast<std::int32_t>(std::trunc(static_cast<double>(m_state.mark_length) * f.length / m_state.maximum))
+          : 0;
   if (m_state.image_mode) {
     if (!m_mark_skin.is_ready()) return;
     // The image starts at the track start.
