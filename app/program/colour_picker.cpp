@@ -166,10 +166,10 @@ void ColourPicker::build(win::HWND owner, const win::RECT& anchor) {
     swatches[i].create(hwnd, {.place = {.left = row_left, .top = row_top, .width = SWATCH_SIZE, .height = SWATCH_SIZE},
                               .overlay_colour = colour,
                               .overlay_alpha = SWATCH_ALPHA,
-                              .shape = toolkit::SHAPE_ELLIPSE,
-                              .border_colour = i == WHITE_SWATCH ? WHITE_SWATCH_BORDER : WHITE,
-                              .border_style = toolkit::BORDER_SOLID,
-                              .border_width = 1});
+                              .look = {.shape = toolkit::SHAPE_ELLIPSE,
+                                       .border_colour = i == WHITE_SWATCH ? WHITE_SWATCH_BORDER : WHITE,
+                                       .border_style = toolkit::BORDER_SOLID,
+                                       .border_width = 1}});
     // The circle is filled by the swatch's own colour at its second colour's alpha (the overlay),
     // under a clear gradient: so the colour lives in the swatch alone and the hover alpha shows.
     swatches[i].set_gradient(CLEAR_GRADIENT, false);

@@ -78,14 +78,14 @@ toolkit::Label::CreateOptions value_at(std::int32_t left, std::int32_t top, cons
 toolkit::ShapeBox::CreateOptions swatch_at(std::int32_t left, std::int32_t top, std::int32_t width,
                                            std::int32_t shape, std::int32_t colour, std::int32_t border) {
   return {.place = {.left = left, .top = top, .width = width, .height = ROUND_SWATCH_SIZE},
-          .image_mode = toolkit::PICTURE_STRETCHED,
           .overlay_colour = colour,
           .overlay_alpha = OPAQUE,
-          .shape = shape,
-          .border_colour = border,
-          .border_style = toolkit::BORDER_SOLID,
-          .border_width = 1,
-          .corner_size = SWATCH_CORNER};
+          .look = {.image_mode = toolkit::PICTURE_STRETCHED,
+                   .shape = shape,
+                   .border_colour = border,
+                   .border_style = toolkit::BORDER_SOLID,
+                   .border_width = 1,
+                   .corner_size = SWATCH_CORNER}};
 }
 
 }  // namespace
@@ -224,10 +224,9 @@ void SettingsWindow::create_sliders_and_lists(win::HWND hwnd) {
   const auto make_slider = [&](SettingsSlider which, std::int32_t left, std::int32_t top, std::int32_t width) {
     const SliderRange& range = spec_of(which).slider;
     slider(which).create(hwnd, {.place = {.left = left, .top = top, .width = width, .height = ROW_HEIGHT},
-                                .minimum = range.minimum,
-                                .maximum = range.maximum,
                                 .position = std::clamp(spec_of(which).fallback, range.minimum, range.maximum),
-                                .margin = SLIDER_MARGIN});
+                                .margin = SLIDER_MARGIN,
+                                .settings = {.minimum = range.minimum, .maximum = range.maximum}});
   };
   const auto make_value = [&](SettingsSlider which, std::int32_t left) {
     value_label(which).create(hwnd, value_at(left, slider(which).top(),

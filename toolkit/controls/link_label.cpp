@@ -40,16 +40,13 @@ gdip::GdipPtr<gdip::GpPen> frame_pen(std::uint32_t colour) {
 
 std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_state.url = o.url;
-  m_state.link_colour = o.link_colour;
-  m_state.visited_colour = o.visited_colour;
+  m_state.link = o.link;
   if (o.skin != nullptr && o.skin->is_ready()) {
     m_state.frame_inset = o.skin->border_width();
     m_state.corner_radius = o.skin->corner_radius();
-  } else if (o.frame) {
+  } else if (o.link.frame) {
     m_state.frame_inset = PLAIN_FRAME_INSET;
     m_state.corner_radius = 0;
-    m_state.frame_colour = o.frame_colour;
   } else {
     m_state.frame_inset = 0;
     m_state.corner_radius = 0;
@@ -72,8 +69,8 @@ std::int32_t LinkLabel::create(win::HWND host, const CreateOptions& o) {
 std::int32_t LinkLabel::create(win::HWND host) { return create(host, CreateOptions{}); }
 
 const std::string& LinkLabel::set_url(const std::string& url) {
-  m_state.url = url;
-  return m_state.url;
+  m_state.link.url = url;
+  return m_state.link.url;
 }
 
 const std::string& LinkLabel::set_extra_text(const std::string& text) {
@@ -86,14 +83,14 @@ OpenUrlResult LinkLabel::open_url() {
     m_state.visited = true;
     redraw();
   }
-  return m_state.url.empty() ? OpenUrlResult::Refused : toolkit::open_url(m_state.url);
+  return m_state.link.url.empty() ? OpenUrlResult::Refused : toolkit::open_url(m_state.link.url);
 }
 
 void LinkLabel::set_style(std::optional<std::int32_t> text_colour, std::optional<std::int32_t> link_colour,
                           std::optional<std::int32_t> visited_colour) {
   if (text_colour) set_font({.colour = *text_colour});
-  if (link_colour) m_state.link_colour = *link_colour;
-  if (visited_colour) m_state.visited_colour = *visited_colour;
+  if (link_colour) m_state.link.link_colour = *link_colour;
+  if (visited_colour) m_state.link.visited_colour = *visited_colour;
   redraw();
 }
 
@@ -158,8 +155,8 @@ void LinkLabel::paint(PaintReason reason) {
                        {.glow_rect = inner,
                         .plain_rect = inner,
                         .colour = paint.font().colour,
-                        .plain_colour = hovered()         ? m_state.link_colour
-                                        : m_state.visited ? m_state.visited_colour
+                        .plain_colour = hovered()         ? m_state.link.link_colour
+                                        : m_state.visited ? m_state.link.visited_colour
                                                           : paint.font().colour,
                         .alpha = LINK_TEXT_ALPHA,
                         .format = format.get()});
@@ -168,7 +165,7 @@ void LinkLabel::paint(PaintReason reason) {
     paint.skin().set_bounds(0, 0, w, h);
     paint.skin().paint_normal(paint.canvas());
   } else if (m_state.frame_inset > 0) {
-    paint.canvas().draw_path(frame_pen(static_cast<std::uint32_t>(m_state.frame_colour)).get(), path.get());
+    paint.canvas().draw_path(frame_pen(static_cast<std::uint32_t>(m_state.link.frame_colour)).get(), path.get());
     paint.canvas().draw_rectangle(frame_pen(FRAME_INNER_COLOUR).get(), i + 1, i + 1, static_cast<float>(w) - 2 * i - 2,
                           static_cast<float>(h) - 2 * i - 2);
   }

@@ -33,20 +33,25 @@ inline constexpr std::int32_t LINK_DEFAULT_TEXT_HINT = 3;
 
 class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
  public:
+  // The link's address, colours and frame, kept by the link as they are given.
+  struct Link {
+    std::string url;
+    std::int32_t link_colour = LINK_DEFAULT_COLOUR;
+    std::int32_t visited_colour = LINK_DEFAULT_VISITED_COLOUR;
+    // Without a ready skin: a two-pixel frame in frame_colour with a white inner line (creation
+    // sets the frame's inset from it).
+    bool frame = false;
+    std::int32_t frame_colour = 0;
+  };
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{150, 25};
     Placement place;
     std::string caption;
-    std::string url;
-    std::int32_t link_colour = LINK_DEFAULT_COLOUR;
-    std::int32_t visited_colour = LINK_DEFAULT_VISITED_COLOUR;
     // Background 0x00BBGGRR (below 0 none) and its alpha (0 none).
     std::int32_t back_colour = 0;
     std::int32_t background_alpha = 0;
-    // Without a ready skin: a two-pixel frame in frame_colour with a white inner line.
-    bool frame = false;
-    std::int32_t frame_colour = 0;
     const SkinState* skin = nullptr;
+    Link link;
   };
 
   LinkLabel() = default;
@@ -58,7 +63,7 @@ class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
   std::int32_t create(win::HWND host, const CreateOptions& options);
   std::int32_t create(win::HWND host);
 
-  const std::string& url() const { return m_state.url; }
+  const std::string& url() const { return m_state.link.url; }
   const std::string& set_url(const std::string& url);
   // A second text kept for the program.
   const std::string& extra_text() const { return m_state.extra_text; }
@@ -69,8 +74,8 @@ class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
   // Stores each colour given (the text colour goes into the control's font) and repaints.
   void set_style(std::optional<std::int32_t> text_colour, std::optional<std::int32_t> link_colour = std::nullopt,
                  std::optional<std::int32_t> visited_colour = std::nullopt);
-  std::int32_t link_colour() const { return m_state.link_colour; }
-  std::int32_t visited_colour() const { return m_state.visited_colour; }
+  std::int32_t link_colour() const { return m_state.link.link_colour; }
+  std::int32_t visited_colour() const { return m_state.link.visited_colour; }
   bool visited() const { return m_state.visited; }
   // The link's own click routine (beside the host window's click event of set_click_handler):
   // called on a click with (host window, control index); an answer other than 1 keeps the link
@@ -106,13 +111,10 @@ class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
 
   // What the window's end puts back, at the values it goes back to.
   struct State {
-    std::int32_t link_colour = 0;
-    std::int32_t visited_colour = 0;
+    Link link{.link_colour = 0, .visited_colour = 0};
     std::int32_t frame_inset = 0;
-    std::int32_t frame_colour = 0;
     std::int32_t corner_radius = 0;
     bool visited = false;
-    std::string url;
     std::string extra_text;
   };
   State m_state;

@@ -20,7 +20,7 @@ using support::Value;
 std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = creation_answer(host)) return *answer;
   m_state.look = ButtonLook::Style;
-  m_state.frame_always = true;
+  m_state.icon_look.frame_always = true;
   m_state.tip_text = o.tip;
   if (o.style && (o.style->normal.fill_colour != 0 || o.style->normal.fill_alpha != 0 ||
                   o.style->normal.tint_colour != 0)) {
@@ -39,14 +39,11 @@ std::int32_t Button::create(win::HWND host, const CreateOptions& o) {
 std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
   m_state.look = ButtonLook::Flat;
-  m_state.icon = o.icon;
-  m_state.icon_above = o.icon_above;
-  m_state.accent_colour = o.accent_colour;
-  m_state.hot_frame = o.hot_frame || o.frame_always;
+  m_state.icon_look = o.icon_look;
+  if (m_state.icon_look.frame_always) m_state.icon_look.hot_frame = true;
   m_state.tip_text = o.tip;
-  m_state.frame_always = o.frame_always;
   ControlCreateOptions control = focusable_control_options(o, CT_BUTTON_IMAGE);
-  control.back_colour = m_state.accent_colour;
+  control.back_colour = m_state.icon_look.accent_colour;
   return finish_create(create_control(host, control));
 }
 
@@ -77,10 +74,10 @@ std::int32_t Button::finish_create(std::int32_t index) {
 
 void Button::set_icon(const Bytes& icon, std::optional<bool> icon_above, std::optional<bool> hot_frame,
                       std::optional<bool> frame_always, bool redraw_now) {
-  m_state.icon = icon;
-  if (icon_above) m_state.icon_above = *icon_above;
-  if (hot_frame) m_state.hot_frame = *hot_frame;
-  if (frame_always) m_state.frame_always = *frame_always;
+  m_state.icon_look.icon = icon;
+  if (icon_above) m_state.icon_look.icon_above = *icon_above;
+  if (hot_frame) m_state.icon_look.hot_frame = *hot_frame;
+  if (frame_always) m_state.icon_look.frame_always = *frame_always;
   if (redraw_now) redraw();
 }
 
@@ -102,7 +99,7 @@ bool Button::set_state_images(const std::optional<Bytes>& normal, const std::opt
 StateImages Button::state_images() const { return m_state.images; }
 
 void Button::set_colour(std::int32_t accent, std::optional<std::int32_t> press_tint) {
-  m_state.accent_colour = accent;
+  m_state.icon_look.accent_colour = accent;
   m_state.press_tint = press_tint.value_or(accent);
   redraw();
 }
@@ -130,13 +127,13 @@ ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinStat
   return {.width = width(),
           .height = height(),
           .text = text(),
-          .icon = m_state.icon,
-          .disabled_icon = m_state.icon,
-          .accent_colour = m_state.accent_colour,
+          .icon = m_state.icon_look.icon,
+          .disabled_icon = m_state.icon_look.icon,
+          .accent_colour = m_state.icon_look.accent_colour,
           .text_colour = font.colour,
           .disabled_text_colour = BUTTON_DISABLED_TEXT_COLOUR,
           .flat_align = 0,
-          .hot_frame = m_state.hot_frame,
+          .hot_frame = m_state.icon_look.hot_frame,
           .look = m_state.look,
           .normal_image = m_state.images.normal,
           .hover_image = m_state.images.hover,
@@ -145,7 +142,7 @@ ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinStat
           .hover = hover,
           .pressed = pressed,
           .disabled = disabled() != 0,
-          .icon_above = m_state.icon_above,
+          .icon_above = m_state.icon_look.icon_above,
           .skin = use_skin ? &skin : nullptr,
           .font_face = font.face,
           .font_size = font.size,
@@ -154,7 +151,7 @@ ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinStat
           .glow_colour = font.glow_colour,
           .image_caption = m_image_caption,
           .glow_radius = font.glow_radius,
-          .frame_always = !hover && !pressed && m_state.frame_always,
+          .frame_always = !hover && !pressed && m_state.icon_look.frame_always,
           .press_tint = m_state.press_tint,
           .style = m_style};
 }

@@ -50,18 +50,22 @@ class Button : public CopiesFrom<Button, PressableControl> {
     // Non-zero: the corner radius of a default style, or of a given style whose radius is 0.
     std::int32_t corner_radius = 0;
   };
-  struct ImageOptions {
-    static constexpr DefaultSize DEFAULT_SIZE{60, 25};
-    Placement place;
-    std::string caption;
+  // The image look's icon, colour and frame, kept by the button as they are given.
+  struct IconLook {
     Bytes icon;
     std::int32_t accent_colour = 0xFFFFFF;
     bool icon_above = false;
     bool hot_frame = true;
-    const SkinState* skin = nullptr;
-    std::string tip;
     // A frame also in the normal state; implies hot_frame.
     bool frame_always = false;
+  };
+  struct ImageOptions {
+    static constexpr DefaultSize DEFAULT_SIZE{60, 25};
+    Placement place;
+    std::string caption;
+    const SkinState* skin = nullptr;
+    std::string tip;
+    IconLook icon_look;
   };
   struct StatesOptions {
     // An unset width or height: the normal image's (0 when it does not decode).
@@ -102,7 +106,7 @@ class Button : public CopiesFrom<Button, PressableControl> {
   StateImages state_images() const;
   // The accent colour and the press tint (the accent colour when not given); redraws.
   void set_colour(std::int32_t accent, std::optional<std::int32_t> press_tint = std::nullopt);
-  std::int32_t colour() const { return m_state.accent_colour; }
+  std::int32_t colour() const { return m_state.icon_look.accent_colour; }
   // What a destroyed button keeps: its style and image-caption flag; everything else goes back to
   // empty and the tip window is destroyed.
   void reset() { on_window_end(); }
@@ -113,9 +117,9 @@ class Button : public CopiesFrom<Button, PressableControl> {
   // Stores the style; no redraw.
   void set_style(const ButtonStyle& style) { m_style = style; }
   ButtonLook look() const { return m_state.look; }
-  bool hot_frame() const { return m_state.hot_frame; }
-  bool frame_always() const { return m_state.frame_always; }
-  bool icon_above() const { return m_state.icon_above; }
+  bool hot_frame() const { return m_state.icon_look.hot_frame; }
+  bool frame_always() const { return m_state.icon_look.frame_always; }
+  bool icon_above() const { return m_state.icon_look.icon_above; }
   // Stores the look; no redraw.
   void set_look(ButtonLook look) { m_state.look = look; }
   const ToolTip& tooltip() const { return m_tooltip; }
@@ -146,12 +150,8 @@ class Button : public CopiesFrom<Button, PressableControl> {
   // What the window's end puts back, at the values it goes back to.
   struct State {
     ButtonLook look = ButtonLook::Flat;
-    bool frame_always = false;
-    std::int32_t accent_colour = 0;
+    IconLook icon_look{.accent_colour = 0, .hot_frame = false};
     std::int32_t press_tint = 0;
-    Bytes icon;
-    bool icon_above = false;
-    bool hot_frame = false;
     StateImages images;
     std::string tip_text;
   };

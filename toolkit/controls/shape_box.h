@@ -51,14 +51,10 @@ inline constexpr std::int32_t GRADIENT_DOWN_MIDDLE = 6;
 
 class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
  public:
-  struct CreateOptions {
-    static constexpr DefaultSize DEFAULT_SIZE{200, 160};
-    Placement place;
+  // The figure's drawing values, kept by the box as they are given.
+  struct Look {
     Bytes image;
     std::int32_t image_mode = 0;
-    // Laid over the picture by the picture painter: 0x00BBGGRR (-1 none) and its alpha.
-    std::int32_t overlay_colour = -1;
-    std::int32_t overlay_alpha = 0;
     std::int32_t shape = SHAPE_ROUNDED_RECTANGLE;
     // 0x00BBGGRR; a negative colour draws nothing at all.
     std::int32_t border_colour = 0;
@@ -70,9 +66,17 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
     std::int32_t fill_colour = -1;
     std::int32_t fill_alpha = 0;
     std::int32_t shadow_colour = 0;
-    const SkinState* skin = nullptr;
-    // 0 or less becomes 250.
+    // At creation, 0 or less becomes 250.
     std::int32_t border_alpha = 0;
+  };
+  struct CreateOptions {
+    static constexpr DefaultSize DEFAULT_SIZE{200, 160};
+    Placement place;
+    // Laid over the picture by the picture painter: 0x00BBGGRR (-1 none) and its alpha.
+    std::int32_t overlay_colour = -1;
+    std::int32_t overlay_alpha = 0;
+    const SkinState* skin = nullptr;
+    Look look;
   };
 
   struct Gradient {
@@ -95,14 +99,14 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
   // Stores the border colour and alpha as given and redraws.
   void set_border_colour(std::int32_t colour, std::int32_t alpha);
   // Stores the kind; the change shows at the next paint.
-  void set_shape_kind(std::int32_t kind) { m_state.shape = kind; }
-  std::int32_t shape_kind() const { return m_state.shape; }
+  void set_shape_kind(std::int32_t kind) { m_state.look.shape = kind; }
+  std::int32_t shape_kind() const { return m_state.look.shape; }
   // Turns the gradient on (only reset turns it off) in place of the solid fill.
   void set_gradient(const Gradient& gradient, bool redraw = true);
   // The picture; setting stores a copy and redraws.
-  Bytes image() const { return m_state.image; }
+  Bytes image() const { return m_state.look.image; }
   Bytes set_image(const Bytes& image);
-  std::int32_t border_width() const { return m_state.border_width; }
+  std::int32_t border_width() const { return m_state.look.border_width; }
   std::int32_t shadow_size() const { return m_state.shadow_size; }
   // Every drawing value to 0 and no picture: the box draws nothing afterwards.
   void reset();
@@ -127,24 +131,14 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
   void draw_relief(Canvas& canvas, SkinState& skin, gdip::GpPath* path);
   void draw_lined(Canvas& canvas, SkinState& skin, gdip::GpPath* path);
 
-  // The drawing values: creation stores them, and reset and the window's end put every one back
-  // to 0 with no picture, so that the box draws nothing (there are no defaults here: those are
-  // the creation options').
+  // The drawing values: creation stores the look given, and reset and the window's end put every
+  // one back to 0 with no picture, so that the box draws nothing (there are no defaults here:
+  // those are the look's).
   struct State {
-    std::int32_t shape = 0;
-    std::int32_t border_colour = 0;
-    std::int32_t border_style = 0;
-    std::int32_t border_width = 0;
-    Bytes image;
-    std::int32_t image_mode = 0;
-    std::int32_t corner_size = 0;
-    std::int32_t fill_colour = 0;
-    std::int32_t fill_alpha = 0;
-    std::int32_t shadow_colour = 0;
+    Look look{.shape = 0, .border_style = 0, .border_width = 0, .corner_size = 0, .fill_colour = 0};
     std::int32_t shadow_size = 0;
     bool gradient_on = false;
     Gradient gradient{.direction = 0, .alpha1 = 0, .alpha2 = 0};
-    std::int32_t border_alpha = 0;
   };
   State m_state;
 };

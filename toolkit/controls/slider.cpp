@@ -26,24 +26,16 @@ std::int32_t truncated(double value) { return static_cast<std::int32_t>(std::tru
 std::int32_t TrackBar::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
   Placement place = o.place.sized(CreateOptions::DEFAULT_SIZE);
-  if (o.vertical) {
+  if (o.settings.vertical) {
     place.top -= o.margin;
     place.height = *place.height + 2 * o.margin;
   } else {
     place.left -= o.margin;
     place.width = *place.width + 2 * o.margin;
   }
-  m_state.vertical = o.vertical;
+  m_state.settings = o.settings;
   m_margin = o.margin;
-  m_state.minimum = o.minimum;
-  m_state.maximum = o.maximum;
-  m_state.position = clamped(o.position.value_or(o.minimum));
-  m_state.small_step = o.small_step;
-  m_state.page_step = o.page_step;
-  m_state.show_panel = o.show_panel;
-  m_state.seek_mode = o.seek_mode;
-  m_state.mark_start = o.mark_start;
-  m_state.mark_length = o.mark_length;
+  m_state.position = clamped(o.position.value_or(o.settings.minimum));
   m_state.thumb_width = thumb_size_or_default(o.thumb_hot_diameter.value_or(o.thumb_width));
   m_state.thumb_height = thumb_size_or_default(o.thumb_hot_diameter.value_or(o.thumb_height));
   m_colours = o.colours;
@@ -65,8 +57,8 @@ std::int32_t TrackBar::create(win::HWND host) { return create(host, CreateOption
 // ---- the value ----
 
 std::int32_t TrackBar::clamped(std::int64_t value) const {
-  if (value < m_state.minimum) value = m_state.minimum;
-  if (value > m_state.maximum) value = m_state.maximum;
+  if (value < m_state.settings.minimum) value = m_state.settings.minimum;
+  if (value > m_state.settings.maximum) value = m_state.settings.maximum;
   return static_cast<std::int32_t>(value);
 }
 
@@ -80,26 +72,28 @@ std::int32_t TrackBar::set_position(std::int32_t value) {
 }
 
 void TrackBar::set_maximum(std::int32_t value) {
-  m_state.maximum = value;
+  m_state.settings.maximum = value;
   m_state.position = clamped(m_state.position);
   place_thumb();
   paint(PAINT_FULL);
 }
 
 void TrackBar::set_minimum(std::int32_t value) {
-  m_state.minimum = value;
+  m_state.settings.minimum = value;
   m_state.position = clamped(m_state.position);
   place_thumb();
   paint(PAINT_FULL);
 }
 
 void TrackBar::step(bool toward_minimum) {
-  move_to(static_cast<std::int64_t>(m_state.position) + (toward_minimum ? -m_state.small_step : m_state.small_step),
+  move_to(static_cast<std::int64_t>(m_state.position) +
+              (toward_minimum ? -m_state.settings.small_step : m_state.settings.small_step),
           ChangeSource::Keys);
 }
 
 void TrackBar::page(bool toward_minimum) {
-  move_to(static_cast<std::int64_t>(m_state.position) + (toward_minimum ? -m_state.page_step : m_state.page_step),
+  move_to(static_cast<std::int64_t>(m_state.position) +
+              (toward_minimum ? -m_state.settings.page_step : m_state.settings.page_step),
           ChangeSource::Keys);
 }
 
@@ -124,8 +118,9 @@ void TrackBar::set_images(const Images& images) {
   if (!images.stretch_whole) {
     for (SkinState* skin : {&m_track_skin, &m_fill_skin}) {
       const win::SIZE size = skin->normal_image_size();
-      const Int4Record band = m_state.vertical ? Int4Record{0, SKIN_END_PIXELS, size.cx, size.cy - 2 * SKIN_END_PIXELS}
-                                         : Int4Record{SKIN_END_PIXELS, 0, size.cx - 2 * SKIN_END_PIXELS, size.cy};
+      const Int4Record band = m_state.settings.vertical
+                                  ? Int4Record{0, SKIN_END_PIXELS, size.cx, size.cy - 2 * SKIN_END_PIXELS}
+                                  : Int4Record{SKIN_END_PIXELS, 0, size.cx - 2 * SKIN_END_PIXELS, size.cy};
       skin->set_rects(band, RectF{});
     }
   }
@@ -147,15 +142,15 @@ void TrackBar::set_colours(std::optional<std::int32_t> thumb_rim, std::optional<
 }
 
 std::int32_t TrackBar::set_mark_start(std::int32_t value) {
-  m_state.mark_start = value;
+  m_state.settings.mark_start = value;
   paint(PAINT_FULL);
-  return m_state.mark_start;
+  return m_state.settings.mark_start;
 }
 
 std::int32_t TrackBar::set_mark_length(std::int32_t value) {
-  m_state.mark_length = value;
+  m_state.settings.mark_length = value;
   paint(PAINT_FULL);
-  return m_state.mark_length;
+  return m_state.settings.mark_length;
 }
 
 void TrackBar::on_window_end() {
@@ -168,8 +163,8 @@ void TrackBar::on_window_end() {
 
 void TrackBar::layout(std::int32_t width, std::int32_t height) {
   const std::int32_t inset = m_state.image_mode ? 0 : SLIDER_TRACK_INSET;
-  const std::int32_t length = m_state.vertical ? height : width;
-  const std::int32_t across = ((m_state.vertical ? width : height) - TRACK_BAND) / 2;
+  const std::int32_t length = m_state.settings.vertical ? height : width;
+  const std::int32_t across = ((m_state.settings.vertical ? width : height) - TRACK_BAND) / 2;
   m_state.track_rect = {inset, across, length - inset, across + TRACK_BAND};
   place_thumb();
 }
@@ -177,21 +172,23 @@ void TrackBar::layout(std::int32_t width, std::int32_t height) {
 void TrackBar::place_thumb() {
   const std::int32_t start = m_state.track_rect.left;
   const std::int32_t end = m_state.track_rect.right;
-  const std::int32_t size_along = m_state.vertical ? m_state.thumb_height : m_state.thumb_width;
-  const std::int32_t size_across = m_state.vertical ? m_state.thumb_width : m_state.thumb_height;
-  const std::int64_t range = static_cast<std::int64_t>(m_state.maximum) - m_state.minimum;
+  const std::int32_t size_along = m_state.settings.vertical ? m_state.thumb_height : m_state.thumb_width;
+  const std::int32_t size_across = m_state.settings.vertical ? m_state.thumb_width : m_state.thumb_height;
+  const std::int64_t range = static_cast<std::int64_t>(m_state.settings.maximum) - m_state.settings.minimum;
   std::int32_t along = start;
   if (range != 0) {
     const double pixels_per_unit = static_cast<double>(end - start - size_along) / static_cast<double>(range);
-    along = truncated(start + static_cast<double>(static_cast<std::int64_t>(m_state.position) - m_state.minimum) *
-                                  pixels_per_unit);
+    along =
+        truncated(start + static_cast<double>(static_cast<std::int64_t>(m_state.position) - m_state.settings.minimum) *
+                              pixels_per_unit);
   }
-  if (m_state.position == m_state.minimum || along < start) along = start;
+  if (m_state.position == m_state.settings.minimum || along < start) along = start;
   // An empty range puts the thumb at the track end.
-  if (m_state.position >= m_state.maximum || along - (end - size_along) > PLACEMENT_TOLERANCE) along = end - size_along;
+  if (m_state.position >= m_state.settings.maximum || along - (end - size_along) > PLACEMENT_TOLERANCE)
+    along = end - size_along;
   const std::int32_t across = truncated(m_state.track_rect.top - size_across / 2.0);
-  m_state.thumb_rect = m_state.vertical ? win::RECT{across, along, across + size_across, along + size_along}
-                            : win::RECT{along, across, along + size_along, across + size_across};
+  m_state.thumb_rect = m_state.settings.vertical ? win::RECT{across, along, across + size_across, along + size_along}
+                                                 : win::RECT{along, across, along + size_along, across + size_across};
 }
 
 SliderPart TrackBar::hit_test(win::POINT window_point) const {
@@ -199,10 +196,10 @@ SliderPart TrackBar::hit_test(win::POINT window_point) const {
   const win::RECT& t = m_state.thumb_rect;
   if (p.x >= t.left && p.x <= t.right && p.y >= t.top && p.y <= t.bottom) return SliderPart::Thumb;
   const std::int32_t a = along(p);
-  const std::int32_t across = m_state.vertical ? p.x : p.y;
+  const std::int32_t across = m_state.settings.vertical ? p.x : p.y;
   if (across < m_state.track_rect.top || across > m_state.track_rect.bottom) return SliderPart::None;
-  const std::int32_t thumb_start = m_state.vertical ? t.top : t.left;
-  const std::int32_t thumb_end = m_state.vertical ? t.bottom : t.right;
+  const std::int32_t thumb_start = m_state.settings.vertical ? t.top : t.left;
+  const std::int32_t thumb_end = m_state.settings.vertical ? t.bottom : t.right;
   if (a >= m_state.track_rect.left && a < thumb_start) return SliderPart::TrackBefore;
   if (a > thumb_end && a <= m_state.track_rect.right) return SliderPart::TrackAfter;
   return SliderPart::None;
@@ -228,18 +225,20 @@ std::int32_t TrackBar::round_up(float x) {
 // ---- input ----
 
 void TrackBar::press_track(SliderPart part, win::POINT window_point) {
-  if (!m_state.seek_mode) {
-    const std::int64_t page = part == SliderPart::TrackBefore ? -m_state.page_step : m_state.page_step;
+  if (!m_state.settings.seek_mode) {
+    const std::int64_t page =
+        part == SliderPart::TrackBefore ? -m_state.settings.page_step : m_state.settings.page_step;
     move_to(m_state.position + page, ChangeSource::Mouse);
     return;
   }
   const std::int32_t length = m_state.track_rect.right - m_state.track_rect.left;
   const std::int32_t at = along({to_local_x(window_point.x), to_local_y(window_point.y)});
-  std::int64_t value = m_state.minimum;
+  std::int64_t value = m_state.settings.minimum;
   if (length > 0) {
-    const double units_per_pixel = (static_cast<double>(m_state.maximum) - m_state.minimum + 1) / length;
-    value =
-        static_cast<std::int64_t>(std::trunc((at - m_state.track_rect.left) * units_per_pixel + m_state.minimum - 1));
+    const double units_per_pixel =
+        (static_cast<double>(m_state.settings.maximum) - m_state.settings.minimum + 1) / length;
+    value = static_cast<std::int64_t>(
+        std::trunc((at - m_state.track_rect.left) * units_per_pixel + m_state.settings.minimum - 1));
   }
   move_to(value, ChangeSource::Mouse);
 }
@@ -247,9 +246,9 @@ void TrackBar::press_track(SliderPart part, win::POINT window_point) {
 void TrackBar::drag_to(win::POINT window_point) {
   const std::int32_t before = m_state.position;
   const std::int32_t distance = along(window_point) - along(press_point());
-  const std::int32_t size_along = m_state.vertical ? m_state.thumb_height : m_state.thumb_width;
+  const std::int32_t size_along = m_state.settings.vertical ? m_state.thumb_height : m_state.thumb_width;
   const double room = m_state.track_rect.right - m_state.track_rect.left - size_along;
-  const double range = static_cast<double>(m_state.maximum) - m_state.minimum;
+  const double range = static_cast<double>(m_state.settings.maximum) - m_state.settings.minimum;
   // A drag moves in whole units of the thumb's travel; without travel or range it moves nothing.
   std::int64_t value = m_state.press_position;
   if (room != 0 && range != 0) value += static_cast<std::int64_t>(std::trunc(distance / (room / range)));

@@ -73,14 +73,12 @@ struct SliderLook {
 
 class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
  public:
-  struct CreateOptions {
-    static constexpr DefaultSize DEFAULT_SIZE{100, 16};
-    Placement place;
+  // The axis, the range, the steps, the panel and the seek mark, kept by the slider as they are
+  // given.
+  struct Settings {
     bool vertical = false;
     std::int32_t minimum = 1;
     std::int32_t maximum = 10;
-    // Unset: the minimum. Held inside the range.
-    std::optional<std::int32_t> position;
     std::int32_t small_step = 1;
     std::int32_t page_step = 5;
     // A rounded panel behind the slider.
@@ -90,6 +88,12 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
     // The seek mark: its start in pixels from the track start, its length in value units.
     std::int32_t mark_start = 0;
     std::int32_t mark_length = 0;
+  };
+  struct CreateOptions {
+    static constexpr DefaultSize DEFAULT_SIZE{100, 16};
+    Placement place;
+    // Unset: the minimum. Held inside the range.
+    std::optional<std::int32_t> position;
     // Sizes below 1 are DEFAULT_THUMB_SIZE.
     std::int32_t thumb_width = DEFAULT_THUMB_SIZE;
     std::int32_t thumb_height = DEFAULT_THUMB_SIZE;
@@ -101,6 +105,7 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
     std::optional<std::int32_t> thumb_hot_diameter;
     // Pixels added at each end of the control along the axis.
     std::int32_t margin = 15;
+    Settings settings;
   };
 
   // The skin images of set_images (PNG or any other image the toolkit decodes); an empty hover
@@ -132,15 +137,15 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // Stores the value held inside the range when it differs, places the thumb and repaints; fires
   // no routine. Answers the position in force.
   std::int32_t set_position(std::int32_t value);
-  std::int32_t maximum() const { return m_state.maximum; }
-  std::int32_t minimum() const { return m_state.minimum; }
+  std::int32_t maximum() const { return m_state.settings.maximum; }
+  std::int32_t minimum() const { return m_state.settings.minimum; }
   // Store a limit and hold the position inside the new range (thumb placed, repainted).
   void set_maximum(std::int32_t value);
   void set_minimum(std::int32_t value);
-  std::int32_t small_step() const { return m_state.small_step; }
-  std::int32_t page_step() const { return m_state.page_step; }
-  bool vertical() const { return m_state.vertical; }
-  bool seek_mode() const { return m_state.seek_mode; }
+  std::int32_t small_step() const { return m_state.settings.small_step; }
+  std::int32_t page_step() const { return m_state.settings.page_step; }
+  bool vertical() const { return m_state.settings.vertical; }
+  bool seek_mode() const { return m_state.settings.seek_mode; }
   std::int32_t margin() const { return m_margin; }
 
   // One small step toward the minimum (or the maximum), held inside the range; the change routine
@@ -173,13 +178,13 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   const SliderColours& colours() const { return m_colours; }
   const SliderLook& look() const { return m_look; }
   // The seek mark; setting repaints.
-  std::int32_t mark_start() const { return m_state.mark_start; }
+  std::int32_t mark_start() const { return m_state.settings.mark_start; }
   std::int32_t set_mark_start(std::int32_t value);
-  std::int32_t mark_length() const { return m_state.mark_length; }
+  std::int32_t mark_length() const { return m_state.settings.mark_length; }
   std::int32_t set_mark_length(std::int32_t value);
   std::int32_t thumb_width() const { return m_state.thumb_width; }
   std::int32_t thumb_height() const { return m_state.thumb_height; }
-  bool show_panel() const { return m_state.show_panel; }
+  bool show_panel() const { return m_state.settings.show_panel; }
 
   // ---- geometry ----
 
@@ -247,7 +252,7 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // One step of a thumb drag to a window point.
   void drag_to(win::POINT window_point);
   // Along the axis: the point's x (horizontal) or y (vertical).
-  std::int32_t along(win::POINT p) const { return m_state.vertical ? p.y : p.x; }
+  std::int32_t along(win::POINT p) const { return m_state.settings.vertical ? p.y : p.x; }
 
   // The layers of draw (slider_paint.cpp).
   struct Frame;
@@ -265,20 +270,12 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
   // What the window's end puts back, at the values it goes back to; a new slider starts with the
   // value, range, steps and thumb size that creation takes by default.
   struct State {
-    // The value and its range.
+    // The value; the range and the rest of the settings, all 0 here.
     std::int32_t position = 0;
-    std::int32_t maximum = 0;
-    std::int32_t minimum = 0;
-    std::int32_t small_step = 0;
-    std::int32_t page_step = 0;
+    Settings settings{.minimum = 0, .maximum = 0, .small_step = 0, .page_step = 0};
     std::int32_t thumb_width = 0;
     std::int32_t thumb_height = 0;
-    bool vertical = false;
-    bool show_panel = false;
     bool image_mode = false;
-    bool seek_mode = false;
-    std::int32_t mark_start = 0;
-    std::int32_t mark_length = 0;
     ControlEvent<std::int32_t> change_event;
     win::RECT track_rect{};
     win::RECT thumb_rect{};
@@ -286,13 +283,7 @@ class TrackBar : public CopiesFrom<TrackBar, PressableControl> {
     SliderPart press_part = SliderPart::None;
     std::int32_t press_position = 0;
   };
-  State m_state{.position = 1,
-                .maximum = 10,
-                .minimum = 1,
-                .small_step = 1,
-                .page_step = 5,
-                .thumb_width = DEFAULT_THUMB_SIZE,
-                .thumb_height = DEFAULT_THUMB_SIZE};
+  State m_state{.position = 1, .settings = {}, .thumb_width = DEFAULT_THUMB_SIZE, .thumb_height = DEFAULT_THUMB_SIZE};
   // What a destroyed slider keeps: its margin, colour-mode sizes, track routine and seek-mark
   // painter. Its other painters are cleared and its colours but the mark's go to 0.
   std::int32_t m_margin = 15;

@@ -97,7 +97,7 @@ void TrackBar::paint(PaintReason reason) {
   ControlPaint paint(*this, {.plain_only = true, .exclusive = true});
   if (!paint.begin(reason)) return;
   {
-    const DrawLabels labels(*this, m_state.position, m_state.maximum, m_state.minimum, std::nullopt,
+    const DrawLabels labels(*this, m_state.position, m_state.settings.maximum, m_state.settings.minimum, std::nullopt,
                             SLIDER_DRAW_ARG_NAMES);
     draw(paint.canvas());
   }
@@ -111,21 +111,21 @@ void TrackBar::draw(Canvas& canvas) {
   gdip::GdipSetInterpolationMode(g, gdip::InterpolationModeHighQualityBilinear);
   const win::RECT& t = m_state.thumb_rect;
   Frame f;
-  f.vertical = m_state.vertical;
+  f.vertical = m_state.settings.vertical;
   f.width = static_cast<float>(width());
   f.height = static_cast<float>(height());
   f.start = m_state.track_rect.left;
   f.end = m_state.track_rect.right;
   f.length = f.end - f.start;
   f.band = m_state.track_rect.top;
-  f.thumb_start = m_state.vertical ? t.top : t.left;
-  f.thumb_end = m_state.vertical ? t.bottom : t.right;
-  f.thumb_across = m_state.vertical ? t.left : t.top;
-  f.thumb_across_end = m_state.vertical ? t.right : t.bottom;
+  f.thumb_start = m_state.settings.vertical ? t.top : t.left;
+  f.thumb_end = m_state.settings.vertical ? t.bottom : t.right;
+  f.thumb_across = m_state.settings.vertical ? t.left : t.top;
+  f.thumb_across_end = m_state.settings.vertical ? t.right : t.bottom;
   f.centre = f.thumb_start - f.start + (f.thumb_end - f.thumb_start) / 2.0;
   f.margin = m_margin;
   f.hot = hovered();
-  f.at_maximum = m_state.position == m_state.maximum;
+  f.at_maximum = m_state.position == m_state.settings.maximum;
   draw_panel(canvas, f);
   draw_track(canvas, f);
   draw_mark(canvas, f);
@@ -147,7 +147,7 @@ void TrackBar::paint_skin(Canvas& canvas, SkinState& skin, const RectF& dest, co
 }
 
 void TrackBar::draw_panel(Canvas& canvas, const Frame& f) {
-  if (!m_state.show_panel) return;
+  if (!m_state.settings.show_panel) return;
   auto outline = new_path();
   add_rounded_rect_path(outline.get(), 0, 0, f.width - 1, f.height - 1, PANEL_OUTLINE_CORNER);
   auto pen = new_pen(argb(BLACK, PANEL_OUTLINE_ALPHA));
@@ -196,11 +196,12 @@ void TrackBar::draw_track(Canvas& canvas, const Frame& f) {
 }
 
 void TrackBar::draw_mark(Canvas& canvas, const Frame& f) {
-  if (!m_state.seek_mode) return;
+  if (!m_state.settings.seek_mode) return;
   // The length is in value units, scaled to the track; a maximum of 0 has no scale and no mark.
   const std::int32_t length =
-      m_state.maximum != 0
-          ? static_cast<std::int32_t>(std::trunc(static_cast<double>(m_state.mark_length) * f.length / m_state.maximum))
+      m_state.settings.maximum != 0
+          ? static_cast<std::int32_t>(
+                std::trunc(static_cast<double>(m_state.settings.mark_length) * f.length / m_state.settings.maximum))
           : 0;
   if (m_state.image_mode) {
     if (!m_mark_skin.is_ready()) return;
@@ -209,7 +210,7 @@ void TrackBar::draw_mark(Canvas& canvas, const Frame& f) {
     paint_skin(canvas, m_mark_skin, dest, dest);
     return;
   }
-  const std::int32_t start = m_state.mark_start + f.start - 1;
+  const std::int32_t start = m_state.settings.mark_start + f.start - 1;
   const RectF r = f.rect(start + 2, f.band + 1, length - 3, MARK_THICKNESS);
   auto pen = new_pen(argb(m_colours.mark, MARK_OUTLINE_ALPHA));
   canvas.draw_rectangle(pen.get(), r.x, r.y, r.width, r.height);

@@ -133,8 +133,7 @@ void colour_matrix_image(Canvas& canvas, gdip::GpImage* image, float x, float y,
 
 std::int32_t SpinButton::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_state.orientation = o.orientation;
-  m_state.colour = o.colour;
+  m_state.look = o.look;
   m_gap = SPIN_DEFAULT_GAP;
   const Placement place = o.place.sized(CreateOptions::DEFAULT_SIZE);
   // Laid out before the creating paint, so a new button shows its parts at once.
@@ -160,7 +159,7 @@ void SpinButton::layout_parts() { lay_out(width(), height()); }
 void SpinButton::lay_out(std::int32_t w, std::int32_t h) {
   const double g = m_gap / 2.0;
   const auto trunc = [](double v) { return static_cast<std::int32_t>(v); };
-  if (m_state.orientation == SpinOrientation::Stacked) {
+  if (m_state.look.orientation == SpinOrientation::Stacked) {
     const std::int32_t a = trunc(h / 2.0 - 1.0);
     m_parts[0] = {0, 0, w, trunc(h / 2.0 - 1.0 - g)};
     m_parts[1] = {0, trunc(a + g), w, h};
@@ -274,14 +273,14 @@ void SpinButton::draw_part(Canvas& canvas, SpinPart part) const {
   }
   const bool hot = m_state.hot_part == part;
   const GradientAlphas alphas = hot && pressed() ? PRESSED_ALPHAS : hot && hovered() ? HOVER_ALPHAS : NORMAL_ALPHAS;
-  const auto colour = static_cast<std::uint32_t>(m_state.colour);
+  const auto colour = static_cast<std::uint32_t>(m_state.look.colour);
   const auto shade = new_line_gradient(left, top, left, static_cast<float>(r.bottom),
                                        color_to_argb(colour, alphas.top), color_to_argb(colour, alphas.bottom));
   canvas.fill_rectangle(shade.get(), left, top, w, h);
   const auto outline = new_pen(color_to_argb(0, OUTLINE_ALPHA));
   canvas.draw_rectangle(outline.get(), left, top, w - 1, h - 1);
 
-  const ArrowLook look = arrow_look(m_state.orientation, part, m_style_flag);
+  const ArrowLook look = arrow_look(m_state.look.orientation, part, m_style_flag);
   GdipImage arrow;
   if (look.large) {
     load_large_arrow(arrow);
@@ -291,7 +290,7 @@ void SpinButton::draw_part(Canvas& canvas, SpinPart part) const {
   if (arrow.handle() == nullptr) return;
   gdip::GdipImageRotateFlip(arrow.handle(), look.turn);
   const ImageSize size = image_size_of(arrow.handle());
-  const win::POINT at = arrow_origin(m_state.orientation, part, m_style_flag, r, static_cast<int>(size.width),
+  const win::POINT at = arrow_origin(m_state.look.orientation, part, m_style_flag, r, static_cast<int>(size.width),
                                      static_cast<int>(size.height));
   // The box is the arrow's own size, so the arrow lands at `at`.
   const bool highlight = m_style_flag && hot && hovered();

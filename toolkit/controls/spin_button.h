@@ -61,12 +61,16 @@ void colour_matrix_image(Canvas& canvas, gdip::GpImage* image, float x, float y,
 
 class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
  public:
+  // The arrows' arrangement and colour, kept by the button as they are given.
+  struct Look {
+    SpinOrientation orientation = SpinOrientation::SideBySide;
+    std::int32_t colour = SPIN_DEFAULT_COLOUR;
+  };
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{60, 25};
     Placement place;
-    SpinOrientation orientation = SpinOrientation::SideBySide;
-    std::int32_t colour = SPIN_DEFAULT_COLOUR;
     bool visible = true;
+    Look look;
   };
 
   SpinButton() : CopiesFrom(PRESS_OPTIONS) {}
@@ -92,8 +96,8 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
   // The part under a point in window pixels; edges belong to the part.
   SpinPart hit_test(win::POINT window_point) const;
 
-  SpinOrientation orientation() const { return m_state.orientation; }
-  std::int32_t colour() const { return m_state.colour; }
+  SpinOrientation orientation() const { return m_state.look.orientation; }
+  std::int32_t colour() const { return m_state.look.colour; }
   SpinPart hot_part() const { return m_state.hot_part; }
 
   // The step routine, called with (host window, control index, step); an empty routine removes it.
@@ -149,12 +153,11 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
   // What the window's end puts back, at the values it goes back to; a new button starts in the
   // default colour.
   struct State {
-    SpinOrientation orientation = SpinOrientation::SideBySide;
+    Look look{.colour = 0};
     ControlEvent<std::int32_t> step_event;
     SpinPart hot_part = SpinPart::None;
-    std::int32_t colour = 0;
   };
-  State m_state{.colour = SPIN_DEFAULT_COLOUR};
+  State m_state{.look = {}};
   std::array<win::RECT, 2> m_parts{};
   bool m_style_flag = false;
   std::int32_t m_gap = SPIN_DEFAULT_GAP;

@@ -102,9 +102,8 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   // The spin button: a hidden stacked pair that number mode places and shows; its steps step the
   // number.
   m_spin_button.create(host, {.place = {.parent = index},
-                              .orientation = SpinOrientation::Stacked,
-                              .colour = SPIN_BUTTON_COLOUR,
-                              .visible = false});
+                              .visible = false,
+                              .look = {.orientation = SpinOrientation::Stacked, .colour = SPIN_BUTTON_COLOUR}});
   m_spin_button.set_style_flag(true);
   m_spin_button.when_stepped([this](std::int32_t step) { step_number(get_host_window(), get_index(), step); });
 

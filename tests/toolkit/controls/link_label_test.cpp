@@ -47,7 +47,7 @@ class LinkLabelTest : public ControlsTest {
     o.place.left = LINK_X;
     o.place.top = LINK_Y;
     o.caption = "Home page";
-    o.url = url;
+    o.link.url = url;
     const std::int32_t index = link.create(m_hwnd, o);
     link.set_style(TEXT_COLOUR);
     return index;
@@ -201,8 +201,10 @@ TEST_F(LinkLabelTest, AddressesThatAreNoWebPageAreRefusedAndNeverHandedOn) {
 TEST_F(LinkLabelTest, CreationFrameAndReset) {
   EXPECT_EQ(LinkLabel().create(0), 0);
   LinkLabel framed;
-  const std::int32_t index = make(framed, "https://example.com/", {.back_colour = 0x0000FF, .background_alpha = 255,
-                                                                   .frame = true, .frame_colour = 0xFF0000});
+  const std::int32_t index = make(framed, "https://example.com/", {.back_colour = 0x0000FF,
+                                                                   .background_alpha = 255,
+                                                                   .link = {.frame = true,
+                                                                            .frame_colour = 0xFF0000}});
   // The background starts two pixels in; a blue frame line at alpha 150 runs on its edge.
   EXPECT_EQ(layer_pixel(framed, 1, 12), 0u);
   EXPECT_EQ(layer_pixel(framed, 140, 12) & 0x00FFFFFF, 0xFF0000u);

@@ -110,11 +110,12 @@ TEST_F(PushButtonTest, AStyleButtonStartsWithTheDefaultStyleOrTheOneGiven) {
   EXPECT_EQ(Button().create(0), 0);
   // A frame in every state implies the frame on hover.
   Button framed;
-  framed.create_image(m_hwnd, {.place = {.left = 200}, .caption = "F", .hot_frame = false, .frame_always = true});
+  framed.create_image(m_hwnd,
+                      {.place = {.left = 200}, .caption = "F", .icon_look = {.hot_frame = false, .frame_always = true}});
   EXPECT_TRUE(framed.hot_frame());
   EXPECT_TRUE(framed.frame_always());
   Button plain;
-  plain.create_image(m_hwnd, {.place = {.left = 200, .top = 100}, .caption = "P", .hot_frame = false});
+  plain.create_image(m_hwnd, {.place = {.left = 200, .top = 100}, .caption = "P", .icon_look = {.hot_frame = false}});
   EXPECT_FALSE(plain.hot_frame());
 }
 
@@ -167,8 +168,7 @@ TEST_F(PushButtonTest, AnIconGoesLeftOfTheCaptionOrAboveIt) {
     Button button;
     ASSERT_GT(button.create_image(m_hwnd, {.place = {.left = 20, .top = 20, .width = 120, .height = 60},
                                            .caption = k.caption,
-                                           .icon = icon,
-                                           .icon_above = k.above}),
+                                           .icon_look = {.icon = icon, .icon_above = k.above}}),
               0);
     EXPECT_EQ(button.look(), ButtonLook::Flat);
     EXPECT_EQ(button.icon_above(), k.above);
@@ -363,8 +363,12 @@ TEST_F(PushButtonTest, DestructionPutsTheLookBackButTheStyle) {
   const Case cases[] = {
       {"image look",
        [&](Button& b) {
-         return b.create_image(m_hwnd, {.place = place, .icon = png, .accent_colour = 0x123456, .icon_above = true,
-                                        .tip = "tip", .frame_always = true});
+         return b.create_image(m_hwnd, {.place = place,
+                                        .tip = "tip",
+                                        .icon_look = {.icon = png,
+                                                      .accent_colour = 0x123456,
+                                                      .icon_above = true,
+                                                      .frame_always = true}});
        }},
       {"state-image look",
        [&](Button& b) { return b.create_states(m_hwnd, {.place = place, .normal_image = png, .tip = "tip"}); }},

@@ -57,8 +57,9 @@ constexpr Placement place_of(const win::RECT& r) {
 class RangeWindow {
  public:
   explicit RangeWindow(win::HWND host) {
-    EXPECT_GT(volume.create(host, {.place = place_of(VOLUME), .minimum = 0, .maximum = 100, .position = 0,
-                                   .page_step = 10}),
+    EXPECT_GT(volume.create(host, {.place = place_of(VOLUME),
+                                   .position = 0,
+                                   .settings = {.minimum = 0, .maximum = 100, .page_step = 10}}),
               0);
     EXPECT_GT(level.create(host, {.place = place_of(LEVEL),
                                   .bar = {.show_text = true, .shape = ProgressShape::Rectangle}}),

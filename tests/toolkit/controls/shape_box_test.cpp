@@ -21,9 +21,9 @@ TEST_F(ShapeBoxTest, ARoundSwatchIsADarkDiscWithAWhiteOutline) {
   ASSERT_GT(make(swatch, {.place = {.width = 24, .height = 24},
                           .overlay_colour = 0x222222,
                           .overlay_alpha = 255,
-                          .shape = SHAPE_ELLIPSE,
-                          .border_colour = WHITE_REF,
-                          .border_style = BORDER_SOLID}),
+                          .look = {.shape = SHAPE_ELLIPSE,
+                                   .border_colour = WHITE_REF,
+                                   .border_style = BORDER_SOLID}}),
             0);
   EXPECT_EQ(layer_pixel(swatch, 12, 12), 0xFF222222u);
   // Outside the disc: the corners stay clear.
@@ -58,10 +58,10 @@ TEST_F(ShapeBoxTest, ShapesAreFilledInsideTheirOutlineAndLinesNever) {
     SCOPED_TRACE(::testing::Message() << "shape " << k.shape);
     ShapeBox box;
     ASSERT_GT(make(box, {.place = {.width = 60, .height = 40},
-                         .shape = k.shape,
-                         .border_style = BORDER_NONE,
-                         .fill_colour = RED_REF,
-                         .fill_alpha = 255}),
+                         .look = {.shape = k.shape,
+                                  .border_style = BORDER_NONE,
+                                  .fill_colour = RED_REF,
+                                  .fill_alpha = 255}}),
               0);
     for (const Point& p : k.points) {
       SCOPED_TRACE(::testing::Message() << "at " << p.x << ", " << p.y);
@@ -84,13 +84,13 @@ TEST_F(ShapeBoxTest, LinesLieOnTheEdgeOrSixPixelsInWithAShadowStyle) {
     SCOPED_TRACE(::testing::Message() << "shape " << k.shape << ", style " << k.style);
     ShapeBox box;
     ASSERT_GT(make(box, {.place = {.width = 60, .height = 40},
-                         .shape = k.shape,
-                         .border_colour = BLACK_REF,
-                         .border_style = k.style,
-                         .border_width = 2,
-                         .fill_colour = RED_REF,
-                         .fill_alpha = 255,
-                         .border_alpha = 255}),
+                         .look = {.shape = k.shape,
+                                  .border_colour = BLACK_REF,
+                                  .border_style = k.style,
+                                  .border_width = 2,
+                                  .fill_colour = RED_REF,
+                                  .fill_alpha = 255,
+                                  .border_alpha = 255}}),
               0);
     EXPECT_TRUE(is_dark(layer_pixel(box, k.x, k.y)));
     EXPECT_EQ(layer_pixel(box, 30, 20), 0u);  // never filled
@@ -127,8 +127,8 @@ TEST_F(ShapeBoxTest, GradientsRunInTheirDirection) {
     SCOPED_TRACE(::testing::Message() << "direction " << k.direction);
     ShapeBox box;
     ASSERT_GT(make(box, {.place = {.width = 100, .height = 100},
-                         .shape = SHAPE_RECTANGLE,
-                         .border_style = BORDER_NONE}), 0);
+                         .look = {.shape = SHAPE_RECTANGLE,
+                                  .border_style = BORDER_NONE}}), 0);
     box.set_gradient({.direction = k.direction, .colour1 = RED_REF, .colour2 = BLUE_REF});
     const auto at = [&](int along) {
       return k.across ? layer_pixel(box, along, 50) : layer_pixel(box, 50, along);
@@ -153,11 +153,11 @@ TEST_F(ShapeBoxTest, BorderStylesDashTheLine) {
     SCOPED_TRACE(::testing::Message() << "style " << k.style);
     ShapeBox box;
     ASSERT_GT(make(box, {.place = {.width = 100, .height = 40},
-                         .shape = SHAPE_RECTANGLE,
-                         .border_colour = BLACK_REF,
-                         .border_style = k.style,
-                         .border_width = 3,
-                         .border_alpha = 255}),
+                         .look = {.shape = SHAPE_RECTANGLE,
+                                  .border_colour = BLACK_REF,
+                                  .border_style = k.style,
+                                  .border_width = 3,
+                                  .border_alpha = 255}}),
               0);
     int inked = 0;
     for (int x = 10; x < 90; ++x) inked += alpha_of(layer_pixel(box, x, 0)) > 0x80 ? 1 : 0;
@@ -177,10 +177,10 @@ TEST_F(ShapeBoxTest, ReliefOutlinesAreTwoTones) {
     ShapeBox box;
     // The border colour and width play no part.
     ASSERT_GT(make(box, {.place = {.width = 60, .height = 40},
-                         .shape = SHAPE_RECTANGLE,
-                         .border_colour = RED_REF,
-                         .border_style = k.style,
-                         .border_width = 9}),
+                         .look = {.shape = SHAPE_RECTANGLE,
+                                  .border_colour = RED_REF,
+                                  .border_style = k.style,
+                                  .border_width = 9}}),
               0);
     const std::uint32_t outer = layer_pixel(box, 30, 0);
     const std::uint32_t inner = layer_pixel(box, 30, 1);
@@ -204,25 +204,25 @@ TEST_F(ShapeBoxTest, ReliefOutlinesAreTwoTones) {
   }
   ShapeBox hidden;
   make(hidden, {.place = {.width = 60, .height = 40},
-                .shape = SHAPE_RECTANGLE,
-                .border_colour = -1,
-                .border_style = BORDER_RELIEF_SUNKEN});
+                .look = {.shape = SHAPE_RECTANGLE,
+                         .border_colour = -1,
+                         .border_style = BORDER_RELIEF_SUNKEN}});
   EXPECT_EQ(layer_pixel(hidden, 30, 0), 0u);
 }
 
 TEST_F(ShapeBoxTest, TheSoftShadowLiesInsideOrOutsideTheFigure) {
   ShapeBox outside, inside;
   ASSERT_GT(make(outside, {.place = {.width = 60, .height = 60},
-                           .shape = SHAPE_RECTANGLE,
-                           .border_colour = WHITE_REF,
-                           .border_style = BORDER_SHADOW_OUTSIDE,
-                           .shadow_colour = BLACK_REF}),
+                           .look = {.shape = SHAPE_RECTANGLE,
+                                    .border_colour = WHITE_REF,
+                                    .border_style = BORDER_SHADOW_OUTSIDE,
+                                    .shadow_colour = BLACK_REF}}),
             0);
   ASSERT_GT(make(inside, {.place = {.left = 100, .width = 60, .height = 60},
-                          .shape = SHAPE_RECTANGLE,
-                          .border_colour = WHITE_REF,
-                          .border_style = BORDER_SHADOW_INSIDE,
-                          .shadow_colour = BLACK_REF}),
+                          .look = {.shape = SHAPE_RECTANGLE,
+                                   .border_colour = WHITE_REF,
+                                   .border_style = BORDER_SHADOW_INSIDE,
+                                   .shadow_colour = BLACK_REF}}),
             0);
   EXPECT_EQ(outside.shadow_size(), SHAPE_SHADOW_SIZE);
   // Outside: a soft dark band around the figure (6, 6, 48, 48), nothing within it.
@@ -242,9 +242,9 @@ TEST_F(ShapeBoxTest, TheSoftShadowLiesInsideOrOutsideTheFigure) {
 TEST_F(ShapeBoxTest, AFillCoversThePictureAndTheKindShowsAtTheNextPaint) {
   ShapeBox box;
   ASSERT_GT(make(box, {.place = {.width = 40, .height = 40},
-                       .image = solid_png(40, 40, GREEN),
-                       .shape = SHAPE_RECTANGLE,
-                       .border_style = BORDER_NONE}),
+                       .look = {.image = solid_png(40, 40, GREEN),
+                                .shape = SHAPE_RECTANGLE,
+                                .border_style = BORDER_NONE}}),
             0);
   EXPECT_EQ(layer_pixel(box, 20, 20), GREEN);
   EXPECT_EQ(layer_pixel(box, 1, 1), GREEN);
@@ -263,10 +263,10 @@ TEST_F(ShapeBoxTest, AFillCoversThePictureAndTheKindShowsAtTheNextPaint) {
 TEST_F(ShapeBoxTest, TheWindowsEndPutsEveryDrawingValueBackToZeroAndTheGradientOff) {
   ShapeBox box;
   ASSERT_GT(make(box, {.place = {.width = 40, .height = 40},
-                       .image = solid_png(40, 40, GREEN),
-                       .shape = SHAPE_ELLIPSE,
-                       .border_style = BORDER_SHADOW_INSIDE,
-                       .border_width = 3}),
+                       .look = {.image = solid_png(40, 40, GREEN),
+                                .shape = SHAPE_ELLIPSE,
+                                .border_style = BORDER_SHADOW_INSIDE,
+                                .border_width = 3}}),
             0);
   box.set_gradient({.direction = GRADIENT_DOWN, .colour1 = BLUE_REF, .colour2 = BLUE_REF});
   box.fire_destroy();
@@ -276,10 +276,10 @@ TEST_F(ShapeBoxTest, TheWindowsEndPutsEveryDrawingValueBackToZeroAndTheGradientO
   EXPECT_TRUE(box.image().empty());
   // Made again with a solid fill, it shows that fill: the gradient went with the window.
   ASSERT_GT(make(box, {.place = {.width = 40, .height = 40},
-                       .shape = SHAPE_RECTANGLE,
-                       .border_style = BORDER_NONE,
-                       .fill_colour = RED_REF,
-                       .fill_alpha = 255}),
+                       .look = {.shape = SHAPE_RECTANGLE,
+                                .border_style = BORDER_NONE,
+                                .fill_colour = RED_REF,
+                                .fill_alpha = 255}}),
             0);
   EXPECT_EQ(layer_pixel(box, 20, 20), RED);
 }

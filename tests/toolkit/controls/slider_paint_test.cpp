@@ -50,9 +50,9 @@ class SliderPaintTest : public ControlsTest {
   // A slider of the range 0..10, 120 x 16 with its margins (track 4..116, band 6..10 in colour
   // mode; track 0..120 and images from 15 to 105 in image mode), or standing 16 x 120.
   void make(TrackBar& slider, TrackBar::CreateOptions o = {}) {
-    o.place = o.vertical ? Placement{.left = 40, .top = 50, .width = 16, .height = 90}
-                         : Placement{.left = 50, .top = 40, .width = 90, .height = 16};
-    o.minimum = 0;
+    o.place = o.settings.vertical ? Placement{.left = 40, .top = 50, .width = 16, .height = 90}
+                                  : Placement{.left = 50, .top = 40, .width = 90, .height = 16};
+    o.settings.minimum = 0;
     ASSERT_GT(slider.create(m_hwnd, o), 0);
   }
   // A layer pixel given along and across the slider's axis.
@@ -87,7 +87,7 @@ TEST_F(SliderPaintTest, TheFilledPartReachesTheThumbsCentreAndTheWholeTrackAtThe
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "vertical " << c.vertical << " position " << c.position);
     TrackBar slider;
-    make(slider, {.vertical = c.vertical, .position = c.position});
+    make(slider, {.position = c.position, .settings = {.vertical = c.vertical}});
     EXPECT_TRUE(is_filled(pixel(slider, c.filled_at, 8)));
     if (c.empty_at >= 0) {
       // Past the thumb the track shows: a light grey band.
@@ -126,7 +126,7 @@ TEST_F(SliderPaintTest, TheSeekMarkAndThePanelShowOnlyWhenAskedFor) {
   for (const bool seek : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "seek " << seek);
     TrackBar slider;
-    make(slider, {.seek_mode = seek, .mark_start = 20, .mark_length = 5, .colours = red_mark});
+    make(slider, {.colours = red_mark, .settings = {.seek_mode = seek, .mark_start = 20, .mark_length = 5}});
     const std::uint32_t inside = pixel(slider, 50, 8);
     EXPECT_EQ(red(inside) - blue(inside) > 0x60, seek);
     EXPECT_FALSE(red(pixel(slider, 85, 8)) - blue(pixel(slider, 85, 8)) > 0x60);
@@ -135,7 +135,7 @@ TEST_F(SliderPaintTest, TheSeekMarkAndThePanelShowOnlyWhenAskedFor) {
   for (const bool panel : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "panel " << panel);
     TrackBar slider;
-    make(slider, {.show_panel = panel});
+    make(slider, {.settings = {.show_panel = panel}});
     // Light at the top, clear where the panel is not.
     const std::uint32_t top = pixel(slider, 90, 2);
     EXPECT_EQ(alpha(top) > 0x60, panel);
@@ -164,7 +164,7 @@ TEST_F(SliderPaintTest, ImagesShowTheFillBeforeTheThumbsCentreAndTheTrackAfterIt
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "vertical " << c.vertical << " position " << c.position << " hot " << c.hot);
     TrackBar slider;
-    make(slider, {.vertical = c.vertical, .position = c.position});
+    make(slider, {.position = c.position, .settings = {.vertical = c.vertical}});
     // Track and fill images as long as the caller's rectangle, lying along the axis.
     const auto band = [&](std::uint32_t argb) { return c.vertical ? solid_png(4, 90, argb) : solid_png(90, 4, argb); };
     slider.set_images({.thumb = solid_png(12, 12, RED_ARGB),

@@ -25,10 +25,10 @@ class SliderTest : public ControlsTest {
   // A slider of the range 0..10 at (50, 40), or (40, 50) standing, with the step routine logged
   // as "step" and the track routine as "track".
   std::int32_t make(TrackBar& slider, bool vertical, TrackBar::CreateOptions o = {}) {
-    o.vertical = vertical;
+    o.settings.vertical = vertical;
     o.place = vertical ? Placement{.left = 40, .top = 50, .width = 16, .height = CALLER_LENGTH}
                        : Placement{.left = 50, .top = 40, .width = CALLER_LENGTH, .height = 16};
-    o.minimum = 0;
+    o.settings.minimum = 0;
     const std::int32_t index = slider.create(m_hwnd, o);
     slider.set_change_event(logger("step"));
     slider.set_track_event(logger("track"));
@@ -69,7 +69,7 @@ TEST_F(SliderTest, TheControlWidensByItsMarginAndPlacesTrackAndThumb) {
   };
   const Case cases[] = {
       {"defaults at (10, 10)", {.place = {.left = 10, .top = 10}}, {-5, 10, 125, 26}, 1, {4, 6, 126, 10}, {4, 0, 16, 12}},
-      {"standing", {.place = {.left = 10, .top = 10, .width = 16, .height = 100}, .vertical = true},
+      {"standing", {.place = {.left = 10, .top = 10, .width = 16, .height = 100}, .settings = {.vertical = true}},
        {10, -5, 26, 125}, 1, {4, 6, 126, 10}, {0, 4, 12, 16}},
       {"at the maximum", {.place = {.left = 10, .top = 10}, .position = 10}, {-5, 10, 125, 26}, 10, {4, 6, 126, 10},
        {114, 0, 126, 12}},
@@ -77,17 +77,19 @@ TEST_F(SliderTest, TheControlWidensByItsMarginAndPlacesTrackAndThumb) {
        {4, 6, 126, 10}, {114, 0, 126, 12}},
       {"a value below the minimum", {.place = {.left = 10, .top = 10}, .position = -3}, {-5, 10, 125, 26}, 1,
        {4, 6, 126, 10}, {4, 0, 16, 12}},
-      {"midway, margin 5", {.place = {.left = 10, .top = 10, .width = 102}, .minimum = 0, .position = 5, .margin = 5},
+      {"midway, margin 5",
+       {.place = {.left = 10, .top = 10, .width = 102}, .position = 5, .margin = 5, .settings = {.minimum = 0}},
        {5, 10, 117, 26}, 5, {4, 6, 108, 10}, {50, 0, 62, 12}},
       {"the hot diameter sizes the thumb", {.place = {.left = 10, .top = 10}, .thumb_hot_diameter = 20},
        {-5, 10, 125, 26}, 1, {4, 6, 126, 10}, {4, -4, 24, 16}},
       {"thumb sizes below 1", {.place = {.left = 10, .top = 10}, .thumb_width = 0, .thumb_height = -2},
        {-5, 10, 125, 26}, 1, {4, 6, 126, 10}, {4, 0, 16, 12}},
       {"unequal thumb, standing",
-       {.place = {.left = 10, .top = 10, .width = 30, .height = 100}, .vertical = true, .thumb_width = 20,
-        .thumb_height = 8},
+       {.place = {.left = 10, .top = 10, .width = 30, .height = 100}, .thumb_width = 20, .thumb_height = 8,
+        .settings = {.vertical = true}},
        {10, -5, 40, 125}, 1, {4, 13, 126, 17}, {3, 4, 23, 12}},
-      {"an empty range: the thumb at the track end", {.place = {.left = 10, .top = 10}, .minimum = 3, .maximum = 3},
+      {"an empty range: the thumb at the track end",
+       {.place = {.left = 10, .top = 10}, .settings = {.minimum = 3, .maximum = 3}},
        {-5, 10, 125, 26}, 3, {4, 6, 126, 10}, {114, 0, 126, 12}},
   };
   for (const Case& c : cases) {
@@ -106,7 +108,7 @@ TEST_F(SliderTest, CreatingTwiceOrOnAnUnmanagedWindowMakesNothing) {
   TrackBar slider;
   const std::int32_t index = slider.create(m_hwnd, {.place = {.left = 10, .top = 10}});
   ASSERT_GT(index, 0);
-  EXPECT_EQ(slider.create(m_hwnd, {.place = {.left = 100, .top = 100}, .maximum = 50}), index);
+  EXPECT_EQ(slider.create(m_hwnd, {.place = {.left = 100, .top = 100}, .settings = {.maximum = 50}}), index);
   EXPECT_EQ(slider.get_bounds().left, -5);
   EXPECT_EQ(slider.maximum(), 10);
   EXPECT_EQ(TrackBar().create(0), 0);
@@ -172,7 +174,7 @@ TEST_F(SliderTest, SettersHoldThePositionInsideTheRangeAndFireNothing) {
 TEST_F(SliderTest, KeysStepAndPageAndFireTheStepRoutineEvenAtALimit) {
   for (const bool vertical : {false, true}) {
     TrackBar slider;
-    make(slider, vertical, {.small_step = 1, .page_step = 3});
+    make(slider, vertical, {.settings = {.small_step = 1, .page_step = 3}});
     focus(slider);
     struct Case {
       std::int32_t from;
@@ -201,7 +203,7 @@ TEST_F(SliderTest, TheWheelAwayFromTheUserMovesTowardTheMinimumInBothOrientation
   for (const bool vertical : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "vertical " << vertical);
     TrackBar slider;
-    make(slider, vertical, {.position = 5, .small_step = 2});
+    make(slider, vertical, {.position = 5, .settings = {.small_step = 2}});
     const win::POINT over = at(slider, 100, 2);
     wheel(over, win::WHEEL_DELTA);
     EXPECT_EQ(slider.position(), 3);
@@ -269,7 +271,7 @@ TEST_F(SliderTest, APressOnTheTrackPagesTowardItsSideOrSeeksInSeekMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TrackBar slider;
-    make(slider, false, {.position = c.from, .page_step = 5, .seek_mode = c.seek});
+    make(slider, false, {.position = c.from, .settings = {.page_step = 5, .seek_mode = c.seek}});
     press(at(slider, c.along));
     EXPECT_EQ(slider.position(), c.to);
     EXPECT_EQ(slider.thumb_rect().left, thumb_start_at(c.to));
@@ -289,7 +291,7 @@ TEST_F(SliderTest, APressOnTheTrackPagesTowardItsSideOrSeeksInSeekMode) {
 // A user paging along the track clicks quickly: the second click, a double click, pages again.
 TEST_F(SliderTest, AQuickSecondClickOnTheTrackPagesAgain) {
   TrackBar slider;
-  make(slider, false, {.position = 0, .page_step = 3});
+  make(slider, false, {.position = 0, .settings = {.page_step = 3}});
   for (std::int32_t expected : {3, 6}) {
     press(at(slider, 100));
     release(at(slider, 100));
@@ -303,7 +305,7 @@ TEST_F(SliderTest, AQuickSecondClickOnTheTrackPagesAgain) {
 // the pointer drags nothing afterwards and the next click reaches the track again.
 TEST_F(SliderTest, AQuickSecondClickHoldsNothing) {
   TrackBar slider;
-  make(slider, false, {.position = 5, .page_step = 2});
+  make(slider, false, {.position = 5, .settings = {.page_step = 2}});
   // Past the thumb, then on the thumb it paged to.
   for (const int along : {110, thumb_start_at(9) + 6}) {
     SCOPED_TRACE(along);
@@ -350,7 +352,7 @@ TEST_F(SliderTest, AnEmptyRangeKeepsItsValueForDragsAndSeeks) {
   for (const bool seek : {false, true}) {
     SCOPED_TRACE(::testing::Message() << "seek " << seek);
     TrackBar slider;
-    make(slider, false, {.maximum = 0, .seek_mode = seek});
+    make(slider, false, {.settings = {.maximum = 0, .seek_mode = seek}});
     EXPECT_EQ(slider.thumb_rect().left, TRACK_END - DEFAULT_THUMB_SIZE);
     const int grip = TRACK_END - 6;
     press(at(slider, grip));
@@ -437,7 +439,7 @@ TEST_F(SliderTest, TheTypedCallbacksHearTheirChanges) {
 
 TEST_F(SliderTest, DestroyingClearsTheValueAndTheLook) {
   TrackBar slider;
-  make(slider, false, {.position = 5, .seek_mode = true, .mark_start = 3, .mark_length = 2});
+  make(slider, false, {.position = 5, .settings = {.seek_mode = true, .mark_start = 3, .mark_length = 2}});
   slider.fire_destroy();
   EXPECT_EQ(slider.position(), 0);
   EXPECT_EQ(slider.maximum(), 0);

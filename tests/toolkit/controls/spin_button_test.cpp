@@ -44,9 +44,8 @@ class SpinButtonTest : public ControlsTest {
   }
 
   std::int32_t make_stacked() {
-    const std::int32_t index = m_spin.create(
-        m_hwnd,
-        {.place = {.left = LEFT, .top = TOP, .width = 16, .height = 25}, .orientation = SpinOrientation::Stacked});
+    const std::int32_t index = m_spin.create(m_hwnd, {.place = {.left = LEFT, .top = TOP, .width = 16, .height = 25},
+                                                      .look = {.orientation = SpinOrientation::Stacked}});
     m_spin.set_step_event(logger("step"));
     return index;
   }
@@ -80,7 +79,7 @@ TEST_F(SpinButtonTest, PartsFollowOrientationGapAndSplitFromTheNextSizeChange) {
     SCOPED_TRACE(c.name);
     SpinButton spin;
     ASSERT_GT(spin.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = 20, .height = 20},
-                                   .orientation = c.orientation}),
+                                   .look = {.orientation = c.orientation}}),
               0);
     const win::RECT first_before = spin.part_rect(SpinPart::First);
     spin.set_gap(c.gap);
@@ -239,7 +238,7 @@ TEST_F(SpinButtonTest, HidingOrDestroyingItEndsTheRepeat) {
     SCOPED_TRACE(end == End::Hide ? "hidden" : "destroyed");
     SpinButton spin;
     ASSERT_GT(spin.create(m_hwnd, {.place = {.left = LEFT, .top = TOP, .width = 16, .height = 25},
-                                   .orientation = SpinOrientation::Stacked}),
+                                   .look = {.orientation = SpinOrientation::Stacked}}),
               0);
     spin.set_step_event(logger("step"));
     press(MIDDLE_X, FIRST_Y);
@@ -296,7 +295,7 @@ TEST_F(SpinButtonTest, ThePlainLookPointsEachPartsArrowOutward) {
     SCOPED_TRACE(c.name);
     SpinButton spin;
     ASSERT_GT(spin.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = c.width, .height = c.height},
-                                   .orientation = c.orientation}),
+                                   .look = {.orientation = c.orientation}}),
               0);
     for (const auto& [part, box] :
          {std::pair{SpinPart::First, c.first_arrow}, std::pair{SpinPart::Second, c.second_arrow}}) {
