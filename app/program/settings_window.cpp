@@ -239,11 +239,8 @@ void SettingsWindow::create_sliders_and_lists(win::HWND hwnd) {
   const ProgramConstants& c = m_constants;
   const toolkit::DropDownList::CreateOptions list_options{
       .place = {.width = LIST_WIDTH, .height = LIST_HEIGHT},
-      .max_list_height = LIST_POPUP_HEIGHT,
-      .list_only = true,
       .back_colour = -1,
       .back_alpha = 0,
-      .border_colour = static_cast<std::int32_t>(c.light_color),
       .border_alpha = OPAQUE,
       .row_height = LIST_ROW_HEIGHT,
       .vscroll = true,
@@ -253,7 +250,10 @@ void SettingsWindow::create_sliders_and_lists(win::HWND hwnd) {
       .scroll_colour = static_cast<std::int32_t>(c.theme_color),
       .grid_colour = 0,
       .list_width_extra = LIST_WIDTH_EXTRA,
-      .text_size = LIST_TEXT_SIZE};
+      .text_size = LIST_TEXT_SIZE,
+      .box = {.max_list_height = LIST_POPUP_HEIGHT,
+              .list_only = true,
+              .border_colour = static_cast<std::int32_t>(c.light_color)}};
   captions[4].create(hwnd, caption_at(45, value_label(SettingsSlider::Opacity).top() + 65, "频谱样式"));
   toolkit::DropDownList::CreateOptions style_options = list_options;
   style_options.place.left = swatch(SettingsSwatch::BackColour).left();

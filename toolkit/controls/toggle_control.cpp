@@ -136,9 +136,7 @@ std::int32_t ToggleControl::create_image_kind(win::HWND host, const ImageOptions
   if (const auto answer = begin_create(host)) return *answer;
   m_state.image_kind = true;
   m_state.image_look = ButtonLook::Flat;
-  m_state.image = o.image;
-  m_state.image_colour = o.accent_colour;
-  m_state.icon_above = o.icon_above;
+  m_state.image_face = o.face;
   m_state.checked_pressed = o.checked_pressed;
   return attach(host, focusable_control_options(o, type), o.checked);
 }
@@ -168,9 +166,9 @@ std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptio
 }
 
 bool ToggleControl::set_image(const std::optional<Bytes>& image, std::optional<bool> icon_above) {
-  if (image) m_state.image = *image;
-  if (icon_above) m_state.icon_above = *icon_above;
-  return m_state.icon_above;
+  if (image) m_state.image_face.image = *image;
+  if (icon_above) m_state.image_face.icon_above = *icon_above;
+  return m_state.image_face.icon_above;
 }
 
 bool ToggleControl::set_state_images(const std::optional<Bytes>& normal, const std::optional<Bytes>& hover,
@@ -229,8 +227,8 @@ ButtonFace ToggleControl::button_face(bool hover, bool pressed, const FontSpec& 
   ButtonFace face{.width = width(),
                   .height = height(),
                   .text = get_caption_text(),
-                  .icon = m_state.image,
-                  .accent_colour = states ? 0 : m_state.image_colour,
+                  .icon = m_state.image_face.image,
+                  .accent_colour = states ? 0 : m_state.image_face.accent_colour,
                   .text_colour = font.colour,
                   .disabled_text_colour = TOGGLE_DISABLED_TEXT_COLOUR,
                   .hot_frame = true,
@@ -238,7 +236,7 @@ ButtonFace ToggleControl::button_face(bool hover, bool pressed, const FontSpec& 
                   .hover = hover,
                   .pressed = pressed,
                   .disabled = disabled() != 0,
-                  .icon_above = !states && m_state.icon_above,
+                  .icon_above = !states && m_state.image_face.icon_above,
                   .skin = use_skin ? &skin : nullptr,
                   .font_face = font.face,
                   .font_size = font.size,

@@ -107,16 +107,20 @@ class TogglePaint {
 
 class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
  public:
+  // The image kind's image and accent colour, kept by the control as they are given.
+  struct ImageFace {
+    Bytes image;
+    std::int32_t accent_colour = 0xFFFFFF;
+    bool icon_above = false;
+  };
   struct ImageOptions {
     static constexpr DefaultSize DEFAULT_SIZE{80, 25};
     Placement place;
     std::string caption;
-    Bytes image;
-    std::int32_t accent_colour = 0xFFFFFF;
-    bool icon_above = false;
     const SkinState* skin = nullptr;
     std::int32_t checked = 0;
     bool checked_pressed = false;
+    ImageFace face;
   };
   struct StatesOptions {
     static constexpr DefaultSize DEFAULT_SIZE{80, 25};
@@ -230,9 +234,7 @@ class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
     bool show_focus_frame = false;
     bool image_kind = false;
     ButtonLook image_look = ButtonLook::Flat;
-    Bytes image;
-    std::int32_t image_colour = 0;
-    bool icon_above = false;
+    ImageFace image_face{.accent_colour = 0};
     bool checked_pressed = false;
     StateImages state_images;
     bool show_caption = false;

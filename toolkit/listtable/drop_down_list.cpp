@@ -34,7 +34,7 @@ DropDownList::~DropDownList() {
 
 void DropDownList::release_members() {
   m_state.items.clear();
-  m_state.box_icon.clear();
+  m_state.box.icon.clear();
   m_grey_arrow.clear();
   m_list_font = FontSpec{};
   ControlBase::release_members();
@@ -71,16 +71,12 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
   m_list_scroll_colour = o.scroll_colour;
   m_list_grid_colour = o.grid_colour;
   m_list_width_extra = o.list_width_extra;
-  m_state.max_list_height = o.max_list_height;
+  m_state.box = o.box;
   m_box_text_line_align = 1;
   m_box_text_align = 0;
-  m_state.box_icon = o.icon;
-  m_state.box_border_colour = o.border_colour;
   m_box_border_alpha = o.border_alpha;
   m_state.box_border_width = o.skin != nullptr && o.skin->is_ready() ? o.skin->border_width() : 1;
-  m_state.list_only = o.list_only;
   m_state.current_index = -1;
-  m_state.button_size = o.button_size;
   m_list_row_height = o.row_height;
   if (o.arrow_image) set_arrow_image(*o.arrow_image);
 
@@ -95,7 +91,7 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
   layout();
   m_state.highlight_colour = DROP_DOWN_HIGHLIGHT_COLOUR;
   m_state.highlight_alpha = 255;
-  if (!m_state.list_only) {
+  if (!m_state.box.list_only) {
     const FontSpec font = resolve_theme_font();
     TextEdit& edit = m_inner_edit;
     const win::RECT& t = m_state.text_area;
@@ -108,7 +104,7 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
                        .back_colour = -1,
                        .background_alpha = 0,
                        .border = m_list_frame_shown,
-                       .border_colour = m_state.box_border_colour,
+                       .border_colour = m_state.box.border_colour,
                        .selection_colour = m_state.highlight_colour,
                        .selection_alpha = m_state.highlight_alpha,
                        .alignment = o.text_align});
@@ -194,7 +190,7 @@ std::int32_t DropDownList::find_text(const std::string& text) {
     const std::string& candidate = item_at(i).text;
     if (candidate.empty() || candidate.compare(0, text.size(), text) != 0) continue;
     m_state.current_index = i;
-    if (m_state.list_only) {
+    if (m_state.box.list_only) {
       this->text(candidate);
     } else {
       TextEdit& edit = m_inner_edit;
@@ -210,7 +206,7 @@ std::int32_t DropDownList::current(std::int32_t index, bool redraw) {
   m_state.current_index = index;
   const DropDownItem& item = item_at(index);
   set_icon(item.icon, false);
-  if (m_state.list_only) {
+  if (m_state.box.list_only) {
     if (redraw) {
       text(item.text);
     } else {
@@ -228,7 +224,7 @@ std::int32_t DropDownList::current(std::int32_t index, bool redraw) {
 
 void DropDownList::set_icon(std::optional<Bytes> icon, bool redraw) {
   if (!icon) return;
-  m_state.box_icon = std::move(*icon);
+  m_state.box.icon = std::move(*icon);
   layout();
   place_edit();
   if (redraw) paint(PAINT_FULL);
@@ -240,7 +236,7 @@ void DropDownList::set_list_style(GridMode grid_mode, bool frame, std::int32_t b
   m_list_frame_shown = frame;
   m_list_back_colour = back_colour;
   m_list_back_alpha = back_alpha;
-  m_state.box_border_colour = border_colour;
+  m_state.box.border_colour = border_colour;
 }
 
 void DropDownList::set_grid_colour(std::int32_t colour) { m_list_grid_colour = colour; }

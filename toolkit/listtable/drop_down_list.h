@@ -89,27 +89,30 @@ DropDownPlacement place_drop_down(const win::RECT& box, win::SIZE size, const wi
 
 class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
  public:
+  // The box's settings, kept by the list as they are given.
+  struct Box {
+    std::int32_t max_list_height = 160;
+    bool list_only = false;
+    // Drawn at the left of the box.
+    Bytes icon;
+    // The box's border without a skin, the inner edit's frame and the pop-up's border.
+    std::int32_t border_colour = 0;
+    // 0: a 16-pixel arrow button; above 0: that many pixels at the right, no arrow, and a press
+    // shows the whole box pressed.
+    std::int32_t button_size = 0;
+  };
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{120, 22};
     // A height below DROP_DOWN_MIN_HEIGHT becomes that.
     Placement place;
     // The first caption, also the inner edit's text.
     std::string text;
-    std::int32_t max_list_height = 160;
-    bool list_only = false;
-    // Drawn at the left of the box.
-    Bytes icon;
     // -1: none.
     std::int32_t back_colour = 0xFFFFFF;
     std::int32_t back_alpha = 200;
-    // The box's border without a skin, the inner edit's frame and the pop-up's border.
-    std::int32_t border_colour = 0;
     std::int32_t border_alpha = 200;
     // The box's four-state skin; box_border_width comes from it.
     const SkinState* skin = nullptr;
-    // 0: a 16-pixel arrow button; above 0: that many pixels at the right, no arrow, and a press
-    // shows the whole box pressed.
-    std::int32_t button_size = 0;
     std::int32_t row_height = 20;
     // The inner edit's alignment: 0 left, 1 centre, 2 right.
     std::int32_t text_align = 0;
@@ -125,6 +128,7 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
     std::int32_t list_width_extra = 20;
     // The inner edit's font size; below 1 the theme's.
     std::int32_t text_size = 0;
+    Box box;
   };
 
   DropDownList();
@@ -243,7 +247,7 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
 
   // ---- state ----
 
-  bool list_only() const { return m_state.list_only; }
+  bool list_only() const { return m_state.box.list_only; }
   bool list_open() const { return m_state.list_open; }
   bool just_closed() const { return m_just_closed; }
   const win::RECT& button_area() const { return m_state.button_area; }
@@ -255,12 +259,12 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   bool mouse_inside() const { return m_state.visual.mouse_inside; }
   bool pressed_look() const { return m_state.visual.pressed_look; }
   std::int32_t box_border_width() const { return m_state.box_border_width; }
-  std::int32_t max_list_height() const { return m_state.max_list_height; }
+  std::int32_t max_list_height() const { return m_state.box.max_list_height; }
   std::int32_t list_row_height() const { return m_list_row_height; }
   std::int32_t highlight_colour() const { return m_state.highlight_colour; }
   std::int32_t highlight_alpha() const { return m_state.highlight_alpha; }
   const FontSpec& list_font() const { return m_list_font; }
-  const Bytes& box_icon() const { return m_state.box_icon; }
+  const Bytes& box_icon() const { return m_state.box.icon; }
   // The height the pop-up gets for the items now held.
   std::int32_t popup_height() const;
   SkinWindow& list_window();
@@ -311,12 +315,8 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   // to. The settings outside it stay with a destroyed box.
   struct State {
     // Settings.
-    bool list_only = false;
-    std::int32_t max_list_height = 0;
-    Bytes box_icon;
+    Box box{.max_list_height = 0};
     std::int32_t box_border_width = 0;
-    std::int32_t box_border_colour = 0;
-    std::int32_t button_size = 0;
     std::int32_t highlight_colour = 0;
     std::int32_t highlight_alpha = 0;
     bool select_text_on_pick = false;

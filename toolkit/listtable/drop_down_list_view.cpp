@@ -80,9 +80,9 @@ void DropDownList::layout(std::optional<std::int32_t> width, std::optional<std::
   const std::int32_t w = width.value_or(this->width());
   const std::int32_t h = height.value_or(this->height());
   const std::int32_t b = m_state.box_border_width;
-  const std::int32_t s = m_state.button_size > 0 ? m_state.button_size : DROP_DOWN_ARROW_BUTTON_SIZE;
-  m_state.icon_area = m_state.box_icon.empty() ? win::RECT{} : win::RECT{b + 1, b + 1, h - b - 1, h - b - 1};
-  m_state.text_area = {m_state.box_icon.empty() ? b + 1 : m_state.icon_area.right + 2, b + 1, w - b - s - 3, h - 2 * b};
+  const std::int32_t s = m_state.box.button_size > 0 ? m_state.box.button_size : DROP_DOWN_ARROW_BUTTON_SIZE;
+  m_state.icon_area = m_state.box.icon.empty() ? win::RECT{} : win::RECT{b + 1, b + 1, h - b - 1, h - b - 1};
+  m_state.text_area = {m_state.box.icon.empty() ? b + 1 : m_state.icon_area.right + 2, b + 1, w - b - s - 3, h - 2 * b};
   const std::int32_t top = (h - s) / 2;
   m_state.button_area = {m_state.text_area.right + 2, top, m_state.text_area.right + 2 + s - 1, top + s};
 }
@@ -92,7 +92,7 @@ DropDownPart DropDownList::hit_test(std::int32_t x, std::int32_t y) const {
   const std::int32_t lx = x - bounds.left;
   const std::int32_t ly = y - bounds.top;
   if (holds(m_state.button_area, lx, ly)) return DropDownPart::Button;
-  if (!m_state.box_icon.empty() && holds(m_state.icon_area, lx, ly)) return DropDownPart::Icon;
+  if (!m_state.box.icon.empty() && holds(m_state.icon_area, lx, ly)) return DropDownPart::Icon;
   return DropDownPart::Text;
 }
 
@@ -105,7 +105,7 @@ void DropDownList::place_edit() {
 
 std::int32_t DropDownList::popup_height() const {
   const std::int32_t h = count() * m_list_row_height + 2 * m_state.box_border_width + 2;
-  if (h >= m_state.max_list_height) return m_state.max_list_height;
+  if (h >= m_state.box.max_list_height) return m_state.box.max_list_height;
   return h <= EMPTY_LIST_LIMIT ? DROP_DOWN_EMPTY_LIST_HEIGHT : h;
 }
 
@@ -120,7 +120,7 @@ std::optional<win::LRESULT> DropDownList::on_message(win::HWND, win::UINT messag
 }
 
 InputResult DropDownList::on_focus_gained(const FocusEvent&) {
-  if (m_state.button_size == 0) m_state.visual.pressed_look = true;
+  if (m_state.box.button_size == 0) m_state.visual.pressed_look = true;
   TextEdit& edit = m_inner_edit;
   if (edit.get_index() != 0) send_control_message(edit.get_index(), get_host_window(), win::WM_SETFOCUS, 0, 0);
   return INPUT_PASSED;
@@ -154,7 +154,7 @@ void DropDownList::on_press(std::int32_t) {
       m_state.visual.button_pressed = true;
       break;
     case DropDownPart::Text:
-      if (m_state.list_only) {
+      if (m_state.box.list_only) {
         m_state.visual.button_pressed = true;
         draw_button(false, true);
       }
@@ -164,10 +164,10 @@ void DropDownList::on_press(std::int32_t) {
       m_state.visual.button_pressed = false;
       break;
   }
-  if (!m_state.list_only) focus_inner_edit();
+  if (!m_state.box.list_only) focus_inner_edit();
   if (m_state.list_open) {
     close_list();
-  } else if (m_state.list_only || part == DropDownPart::Button) {
+  } else if (m_state.box.list_only || part == DropDownPart::Button) {
     // The press that closed the list by taking the focus from it does not open it again.
     if (m_just_closed) {
       m_just_closed = false;
@@ -186,7 +186,7 @@ void DropDownList::on_release(std::int32_t, bool) {
         m_state.visual.button_hot = true;
         break;
       case DropDownPart::Text:
-        if (m_state.list_only) {
+        if (m_state.box.list_only) {
           draw_button(false, false);
           m_state.visual.button_pressed = false;
         }
@@ -261,12 +261,12 @@ void DropDownList::draw_body(Canvas& canvas) {
       skin.paint_normal(canvas);
     }
   } else {
-    const auto pen = new_pen(color_to_argb(static_cast<std::uint32_t>(m_state.box_border_colour), m_box_border_alpha));
+    const auto pen = new_pen(color_to_argb(static_cast<std::uint32_t>(m_state.box.border_colour), m_box_border_alpha));
     canvas.draw_rectangle_i(pen.get(), 0, 0, w - 1, h - 1);
   }
-  if (!m_state.box_icon.empty()) {
+  if (!m_state.box.icon.empty()) {
     GdipImage icon;
-    icon.load_from_stream(m_state.box_icon);
+    icon.load_from_stream(m_state.box.icon);
     if (icon.handle() != nullptr) {
       const ImageSize size = image_size_of(icon.handle());
       const std::int32_t area_w = m_state.icon_area.right - m_state.icon_area.left;
@@ -277,8 +277,8 @@ void DropDownList::draw_body(Canvas& canvas) {
                                 m_state.icon_area.top + (area_h - side) / 2, side, side);
     }
   }
-  if (m_state.list_only) draw_text(&canvas);
-  if (m_state.button_size == 0) draw_button(m_state.visual.button_hot, m_state.visual.button_pressed, &canvas);
+  if (m_state.box.list_only) draw_text(&canvas);
+  if (m_state.box.button_size == 0) draw_button(m_state.visual.button_hot, m_state.visual.button_pressed, &canvas);
 }
 
 // A canvas on the layer as it is, with `area` wiped and filled with the box's background; false
@@ -304,7 +304,7 @@ static bool open_part_canvas(DropDownList& control, Canvas& canvas, const win::R
 }
 
 void DropDownList::draw_button(bool, bool pressed, Canvas* canvas) {
-  if (m_state.button_size > 0) {
+  if (m_state.box.button_size > 0) {
     m_state.visual.pressed_look = pressed;
     paint(PAINT_FULL);
     return;
@@ -378,7 +378,7 @@ void DropDownList::show_drop_down() {
   SkinWindow& window = list_window();
   if (m_state.list_open || (window.hwnd() != 0 && win::IsWindow(window.hwnd()) != 0)) return;
   SkinState skin;
-  if (m_state.button_size == 0) refresh_shadow(&skin);
+  if (m_state.box.button_size == 0) refresh_shadow(&skin);
   const bool skinned = skin.is_ready();
 
   const win::HWND host = get_host_window();
@@ -410,7 +410,7 @@ void DropDownList::show_drop_down() {
   o.shadow_skin = skin;
   o.rounded = skinned ? 0 : 1;
   o.frame_option = skinned ? 0 : 1;
-  o.border_colour = m_state.box_border_colour;
+  o.border_colour = m_state.box.border_colour;
   o.show_effect = 0;
   o.hide_effect = place.above ? DROP_DOWN_HIDE_DOWN : DROP_DOWN_HIDE_UP;
   o.show_title = 0;
@@ -492,7 +492,7 @@ void DropDownList::build_list_window() {
 bool DropDownList::on_list_select(std::int32_t item) {
   ListTable& table = list_table();
   const std::string picked = table.item_text(item);
-  if (m_state.list_only) {
+  if (m_state.box.list_only) {
     text(picked);
   } else {
     store_caption(picked);

@@ -403,8 +403,8 @@ TEST_F(CheckBoxTest, DestroyingEmptiesEveryKindOfToggle) {
       {"image check box",
        [&](win::HWND host) {
          auto box = std::make_unique<CheckBox>();
-         box->create_with_image(host, {.place = place, .image = png, .icon_above = true, .checked = 1,
-                                       .checked_pressed = true});
+         box->create_with_image(
+             host, {.place = place, .checked = 1, .checked_pressed = true, .face = {.image = png, .icon_above = true}});
          return box;
        }},
       {"state-image check box with a tip",
@@ -432,7 +432,7 @@ TEST_F(CheckBoxTest, DestroyingEmptiesEveryKindOfToggle) {
       {"image radio",
        [&](win::HWND host) {
          auto radio = std::make_unique<RadioButton>();
-         radio->create_with_image(host, {.place = place, .image = png, .icon_above = true, .checked = 1});
+         radio->create_with_image(host, {.place = place, .checked = 1, .face = {.image = png, .icon_above = true}});
          return radio;
        }},
       {"state-image radio with a tip",

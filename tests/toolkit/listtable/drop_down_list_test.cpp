@@ -50,7 +50,7 @@ class DropDownListTest : public RenderTest {
     o.place.top = BOX_TOP;
     o.place.width = BOX_WIDTH;
     o.place.height = BOX_HEIGHT;
-    o.list_only = list_only;
+    o.box.list_only = list_only;
     o.row_height = ROW_HEIGHT;
     ASSERT_NE(m_drop.create(m_hwnd, o), 0);
     m_drop.set_list_style(GridMode::None, false, 0xFFFFFF, 255, 0x808080);
@@ -166,9 +166,9 @@ TEST_F(DropDownListTest, TheBoxIsLaidOutIntoIconTextAndButton) {
     DropDownList drop;
     DropDownList::CreateOptions o;
     o.place = {.left = 10, .top = 10, .width = 150, .height = c.height};
-    o.button_size = c.button_size;
-    o.list_only = true;
-    if (c.icon) o.icon = solid_png(16, 16, 0xFF00FF00);
+    o.box.button_size = c.button_size;
+    o.box.list_only = true;
+    if (c.icon) o.box.icon = solid_png(16, 16, 0xFF00FF00);
     ASSERT_NE(drop.create(m_hwnd, o), 0);
     auto same = [](const win::RECT& a, const win::RECT& b) {
       return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -181,7 +181,7 @@ TEST_F(DropDownListTest, TheBoxIsLaidOutIntoIconTextAndButton) {
 }
 
 TEST_F(DropDownListTest, TheWindowsEndTakesItemsAreasAndBoxSettingsAndKeepsTheListsLook) {
-  make(true, {"alpha", "beta"}, {.max_list_height = 90, .icon = solid_png(16, 16, 0xFF00FF00)});
+  make(true, {"alpha", "beta"}, {.box = {.max_list_height = 90, .icon = solid_png(16, 16, 0xFF00FF00)}});
   m_drop.current(2);
   m_drop.set_highlight(0x123456, 100, true);
   m_drop.set_list_font({.face = "Sized Face", .size = 17});
