@@ -75,10 +75,10 @@ void AboutWindow::build() {
                      .mode = toolkit::PICTURE_STRETCHED});
   title.create(hwnd, {.place = {.left = 50, .top = 150, .width = 350, .height = 50},
                       .caption = title_text(),
-                      .horizontal_align = toolkit::LABEL_ALIGN_CENTRE});
+                      .layout = {.horizontal_align = toolkit::LABEL_ALIGN_CENTRE}});
   copyright.create(hwnd, {.place = {.left = 30, .top = 270, .width = 380, .height = 40},
                           .caption = copyright_text(),
-                          .horizontal_align = toolkit::LABEL_ALIGN_CENTRE});
+                          .layout = {.horizontal_align = toolkit::LABEL_ALIGN_CENTRE}});
   create_close_button(close_button, hwnd, 412, 15);
   std::int32_t contact_left = 135;
   for (toolkit::Button& button : contact_buttons) {

@@ -148,8 +148,8 @@ void ColourPicker::build(win::HWND owner, const win::RECT& anchor) {
                             .background_alpha = 255});
   title.create(hwnd, {.place = {.left = 15, .top = 0, .width = 90, .height = STRIP_HEIGHT},
                       .caption = std::string(INITIAL_TITLE),
-                      .horizontal_align = toolkit::LABEL_ALIGN_NEAR,
-                      .vertical_align = toolkit::LABEL_ALIGN_CENTRE});
+                      .vertical_align = toolkit::LABEL_ALIGN_CENTRE,
+                      .layout = {.horizontal_align = toolkit::LABEL_ALIGN_NEAR}});
 
   // Each swatch from the one before it: the next column 34 further right, the next row's first
   // swatch below the row above's first.

@@ -89,7 +89,7 @@ void FeedbackWindow::build() {
   const auto light = static_cast<std::int32_t>(m_constants.light_color);
   status.create(hwnd, {.place = {.left = 40, .top = 370, .width = 150, .height = 40},
                        .caption = std::string(FEEDBACK_READY),
-                       .ellipsis = true});
+                       .layout = {.ellipsis = true}});
   title_strip.create(hwnd, {.place = {.left = 0, .top = 0, .width = FEEDBACK_WIDTH, .height = 40},
                             .back_colour = STRIP_COLOUR,
                             .background_alpha = STRIP_ALPHA});

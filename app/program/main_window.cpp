@@ -109,9 +109,8 @@ void MainWindow::create_title_strip(std::int32_t width) {
                            .mode = toolkit::PICTURE_STRETCHED});
   title_label.create(hwnd, {.place = {.parent = strip, .left = 46, .top = 11, .width = 155, .height = 28},
                             .caption = m_constants.product_title,
-                            .multi_line = false,
-                            .ellipsis = true,
-                            .focusable = true});
+                            .focusable = true,
+                            .layout = {.multi_line = false, .ellipsis = true}});
   title_strip.set_visible(0);
 
   caption_images.load(program_images().caption_frames, toolkit::IMAGE_LIST_KEY_COLOUR);

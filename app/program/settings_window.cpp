@@ -194,7 +194,7 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
   picture_caption.create(hwnd, {.place = {.parent = picture_swatch.get_index(), .width = BACK_SWATCH_WIDTH,
                                           .height = ROUND_SWATCH_SIZE},
                                 .caption = "图片背景",
-                                .horizontal_align = toolkit::LABEL_ALIGN_CENTRE});
+                                .layout = {.horizontal_align = toolkit::LABEL_ALIGN_CENTRE}});
   let_presses_through(picture_caption);
   const auto mark_on = [&](toolkit::Button& mark, toolkit::ShapeBox& on) {
     mark.create_states(hwnd, {.place = {.parent = on.get_index(), .left = -1, .top = 0,

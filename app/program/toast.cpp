@@ -125,10 +125,10 @@ void Toast::build(const std::string& text) {
   toolkit::set_font(hwnd, 0, font);
   label.create(hwnd, {.place = {.left = 75, .top = 45, .width = 220, .height = 30},
                       .caption = text,
-                      .horizontal_align = toolkit::LABEL_ALIGN_NEAR,
-                      .multi_line = false,
-                      .ellipsis = true,
-                      .vertical_align = toolkit::LABEL_ALIGN_CENTRE});
+                      .vertical_align = toolkit::LABEL_ALIGN_CENTRE,
+                      .layout = {.horizontal_align = toolkit::LABEL_ALIGN_NEAR,
+                                 .multi_line = false,
+                                 .ellipsis = true}});
   icon.create(hwnd, {.place = {.left = 40, .top = 45, .width = ICON_SIZE, .height = ICON_SIZE},
                      .image = warning_icon(),
                      .mode = toolkit::PICTURE_STRETCHED});

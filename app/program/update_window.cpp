@@ -134,7 +134,9 @@ void UpdateWindow::build() {
   const std::string version = std::string(UPDATE_VERSION_PREFIX) + m_remote.latest_version;
   headline.create(hwnd, {.place = {.left = 15, .top = 10, .width = 200, .height = 30},
                          .caption = std::string(UPDATE_HEADLINE)});
-  version_line.create(hwnd, {.place = VERSION_PLACE, .caption = version, .horizontal_align = toolkit::LABEL_ALIGN_CENTRE});
+  version_line.create(hwnd, {.place = VERSION_PLACE,
+                             .caption = version,
+                             .layout = {.horizontal_align = toolkit::LABEL_ALIGN_CENTRE}});
   // A window still open from an earlier refusal says again what it is doing.
   headline.set_text(std::string(UPDATE_HEADLINE));
   version_line.set_bounds({VERSION_PLACE.left, VERSION_PLACE.top, VERSION_PLACE.width, VERSION_PLACE.height});

@@ -39,7 +39,7 @@ gdip::GdipPtr<gdip::GpPath> skin_clip_path(const SkinState& skin, std::int32_t w
 
 std::int32_t Label::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_state = {.horizontal_align = o.horizontal_align, .multi_line = o.multi_line, .ellipsis = o.ellipsis};
+  m_state = o.layout;
   m_vertical_align = o.vertical_align;
   return create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
                                .caption = o.caption,

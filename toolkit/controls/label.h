@@ -25,21 +25,26 @@ inline constexpr std::int32_t LABEL_ALIGN_FAR = 2;
 
 class Label : public ControlBase {
  public:
-  struct CreateOptions {
-    static constexpr DefaultSize DEFAULT_SIZE{100, 30};
-    Placement place;
-    std::string caption;
+  // How the text is laid out across, kept by the label as it is given; the window's end puts
+  // these defaults back.
+  struct TextLayout {
     std::int32_t horizontal_align = LABEL_ALIGN_NEAR;
     // Wrapped text keeping its line breaks instead of one line.
     bool multi_line = false;
     // Overflowing text ends in an ellipsis also when wrapped.
     bool ellipsis = false;
+  };
+  struct CreateOptions {
+    static constexpr DefaultSize DEFAULT_SIZE{100, 30};
+    Placement place;
+    std::string caption;
     // Background 0x00BBGGRR (-1 none) and its alpha (below 1 none).
     std::int32_t back_colour = -1;
     std::int32_t background_alpha = 0;
     const SkinState* skin = nullptr;
     bool focusable = false;
     std::int32_t vertical_align = LABEL_ALIGN_CENTRE;
+    TextLayout layout;
   };
 
   // Answers the control index: the existing one when already created, 0 when the host is not a
@@ -66,13 +71,8 @@ class Label : public ControlBase {
   void on_window_end() override { m_state = {}; }
 
  private:
-  // What the window's end puts back, at the values it goes back to.
-  struct State {
-    std::int32_t horizontal_align = LABEL_ALIGN_NEAR;
-    bool multi_line = false;
-    bool ellipsis = false;
-  };
-  State m_state;
+  // What the window's end puts back: the layout as created, back to its defaults.
+  TextLayout m_state;
   std::int32_t m_vertical_align = LABEL_ALIGN_CENTRE;
 };
 

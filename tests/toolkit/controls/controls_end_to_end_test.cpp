@@ -22,7 +22,9 @@ class ControlsEndToEndTest : public ControlsTest {
  protected:
   void SetUp() override {
     open_window(360, 220, 0x00FFFFFF);
-    ASSERT_EQ(title.create(m_hwnd, place(TITLE, {.caption = "Velmora", .horizontal_align = LABEL_ALIGN_CENTRE})), 1);
+    ASSERT_EQ(
+        title.create(m_hwnd, place(TITLE, {.caption = "Velmora", .layout = {.horizontal_align = LABEL_ALIGN_CENTRE}})),
+        1);
     ASSERT_EQ(status.create(m_hwnd, place(STATUS, {.caption = "Ready"})), 2);
     ASSERT_EQ(play.create(m_hwnd, {.place = {.left = PLAY.left, .top = PLAY.top, .width = 100, .height = 30},
                                    .caption = "Play",

@@ -39,7 +39,8 @@ TEST_F(LabelTest, AlignmentsPlaceTheTextInTheirCornerOrCentre) {
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "horizontal " << k.horizontal << ", vertical " << k.vertical);
     Label label;
-    ASSERT_GT(make(label, "Velmora", W, H, {.horizontal_align = k.horizontal, .vertical_align = k.vertical}), 0);
+    ASSERT_GT(
+        make(label, "Velmora", W, H, {.vertical_align = k.vertical, .layout = {.horizontal_align = k.horizontal}}), 0);
     const win::RECT box = ink(label);
     ASSERT_GT(box.right - box.left, 20);
     ASSERT_LT(box.right - box.left, W / 2);
@@ -63,7 +64,7 @@ TEST_F(LabelTest, OneLineEndsInAnEllipsisWhereWrappedLinesGoOn) {
   const std::string caption = "A caption far too long for the label to hold on one line";
   Label single, wrapped;
   make(single, caption, 150, 80);
-  make(wrapped, caption, 150, 80, {.multi_line = true});
+  make(wrapped, caption, 150, 80, {.layout = {.multi_line = true}});
   wrapped.set_left(200);
   const win::RECT one = ink(single);
   const win::RECT many = ink(wrapped);
@@ -88,7 +89,7 @@ TEST_F(LabelTest, OneLineEndsInAnEllipsisWhereWrappedLinesGoOn) {
 TEST_F(LabelTest, OneLineJoinsTheWordsAroundALineBreak) {
   Label single, wrapped, joined;
   make(single, "One\r\nTwo", 200, 80);
-  make(wrapped, "One\r\nTwo", 200, 80, {.multi_line = true});
+  make(wrapped, "One\r\nTwo", 200, 80, {.layout = {.multi_line = true}});
   make(joined, "OneTwo", 200, 80);
   wrapped.set_top(110);
   joined.set_top(200);
@@ -183,7 +184,8 @@ TEST_F(LabelTest, ACaptureIsTheLabelsOwnDrawingAndLeavesTheWindowAlone) {
 TEST_F(LabelTest, DestructionForgetsTheLayoutButTheVerticalAlignment) {
   Label label;
   make(label, "Velmora", 120, 40,
-       {.horizontal_align = LABEL_ALIGN_FAR, .multi_line = true, .ellipsis = true, .vertical_align = LABEL_ALIGN_FAR});
+       {.vertical_align = LABEL_ALIGN_FAR,
+        .layout = {.horizontal_align = LABEL_ALIGN_FAR, .multi_line = true, .ellipsis = true}});
   label.fire_destroy();
   EXPECT_EQ(label.horizontal_alignment(), LABEL_ALIGN_NEAR);
   EXPECT_EQ(label.vertical_alignment(), LABEL_ALIGN_FAR);
