@@ -46,10 +46,9 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/base/boxed.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/press_behaviour.h"
-#include "toolkit/controls/scroll_bar.h"
-#include "toolkit/controls/text_edit.h"
 #include "toolkit/controls/tool_tip.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
@@ -62,11 +61,16 @@
 
 namespace toolkit {
 
+struct ScrollPartRects;
+class HScrollBar;
+class TextEdit;
+class VScrollBar;
+
 class ListTable : public CopiesFrom<ListTable, ControlBase> {
  public:
-  ListTable() = default;
-  ListTable(const ListTable& other) = default;
-  ListTable& operator=(const ListTable& other) = default;
+  ListTable();
+  ListTable(const ListTable& other);
+  ListTable& operator=(const ListTable& other);
   ~ListTable() override;
 
   void release_members() override;
@@ -295,7 +299,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The bars' change handler calls this before it lays the table out: an edit opened to end on
   // scrolling ends.
   void end_edit_on_scroll();
-  bool edit_open() const { return m_edit.editor.has_host_window() == 1; }
+  bool edit_open() const;
   const ListCellEdit& edit() const { return m_edit; }
   // Where an editor over a cell (0: the cell under the mouse) would sit: window coordinates, or
   // relative to the control. A row outside the laid-out range is placed below the nearest
@@ -314,8 +318,8 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   std::int32_t scroll_position(bool horizontal) const;
   ScrollPartRects scroll_bar_parts(bool horizontal) const;
   // Independent copies of the bars.
-  VScrollBar vscroll_bar() const { return m_vscroll; }
-  HScrollBar hscroll_bar() const { return m_hscroll; }
+  VScrollBar vscroll_bar() const;
+  HScrollBar hscroll_bar() const;
   // The bars' positions as of the last table layout.
   std::int32_t last_horizontal_position() const { return m_geometry.last_hpos; }
   std::int32_t last_vertical_position() const { return m_geometry.last_vpos; }
@@ -392,8 +396,8 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   const ListEvents& events() const { return m_events; }
   const ListColumnDrag& column_drag() const { return m_column_drag; }
   const ToolTip& tooltip() const { return m_tooltip; }
-  const VScrollBar& vscroll() const { return m_vscroll; }
-  const HScrollBar& hscroll() const { return m_hscroll; }
+  const VScrollBar& vscroll() const { return *m_vscroll; }
+  const HScrollBar& hscroll() const { return *m_hscroll; }
 
   // ---- item changes and item buttons (list_table_item_changes.cpp, list_table_buttons.cpp) ----
   //
@@ -674,9 +678,10 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   Fresh<PaintGuards> m_paint_guards;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
-  VScrollBar m_vscroll;
+  // The member bars, held apart so that this header needs only their declarations.
+  Boxed<VScrollBar> m_vscroll;
   // Table only.
-  HScrollBar m_hscroll;
+  Boxed<HScrollBar> m_hscroll;
 };
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 // window with the control's own tool, the first column of a table.
 #include <cmath>
 
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/text_edit.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/listtable/list_table.h"
@@ -23,6 +25,9 @@ std::int32_t positive_or(std::int32_t value, std::int32_t fallback) { return val
 
 }  // namespace
 
+ListTable::ListTable() = default;
+ListTable::ListTable(const ListTable& other) = default;
+ListTable& ListTable::operator=(const ListTable& other) = default;
 ListTable::~ListTable() = default;
 
 void ListTable::release_members() {
@@ -143,7 +148,7 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
 }
 
 void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal, bool visible) {
-  m_vscroll.create(get_host_window(), {.place = {.parent = get_index(),
+  m_vscroll->create(get_host_window(), {.place = {.parent = get_index(),
                                                  .left = width() - m_geometry.vscroll_inset,
                                                  .top = 2,
                                                  .width = o.thickness},
@@ -152,20 +157,20 @@ void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal,
                                        .rounded = o.strong,
                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
                                        .visible = false});
-  m_vscroll.set_visible(visible ? 1 : 0);
-  m_vscroll.when_position_changed([this](std::int32_t position) { on_scrolled(position); });
+  m_vscroll->set_visible(visible ? 1 : 0);
+  m_vscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }
 
 void ListTable::create_hscroll(const ListScrollBarOptions& o) {
-  m_hscroll.create(get_host_window(), {.place = {.parent = get_index(),
+  m_hscroll->create(get_host_window(), {.place = {.parent = get_index(),
                                                  .left = m_geometry.frame_inset,
                                                  .top = height() - o.thickness,
                                                  .height = o.thickness},
                                        .base_colour = o.colour.value_or(0),
                                        .rounded = o.strong,
                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
-  m_hscroll.set_visible(0);
-  m_hscroll.when_position_changed([this](std::int32_t position) { on_scrolled(position); });
+  m_hscroll->set_visible(0);
+  m_hscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }
 
 }  // namespace toolkit

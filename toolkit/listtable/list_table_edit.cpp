@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "toolkit/controls/text_edit.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/listtable/list_table.h"
@@ -43,8 +44,8 @@ void ListTable::begin_edit(const ListEditOptions& o) {
   m_edit.edit_text = item_text(at.item, at.column);
   const win::RECT box = cell_rect(at.item, at.column);
   // A new editor for every edit, so that no routine or setting of an earlier edit stays.
-  m_edit.editor = TextEdit{};
-  TextEdit& editor = m_edit.editor;
+  *m_edit.editor = TextEdit{};
+  TextEdit& editor = *m_edit.editor;
   // No skin: the editor's frame is its own plain one (or none).
   editor.create(get_host_window(), {.place = {.parent = get_index(),
                                               .left = box.left - 1,
@@ -65,8 +66,10 @@ void ListTable::begin_edit(const ListEditOptions& o) {
   editor.redraw();
 }
 
+bool ListTable::edit_open() const { return m_edit.editor->has_host_window() == 1; }
+
 void ListTable::end_edit() {
-  TextEdit& editor = m_edit.editor;
+  TextEdit& editor = *m_edit.editor;
   if (editor.has_host_window() != 1) return;
   const ListCellEdit& e = m_edit;
   if (e.edit_item != 0 && e.edit_column != 0) {

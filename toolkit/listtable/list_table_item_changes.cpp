@@ -7,6 +7,7 @@
 // so that nothing written afterwards lands on another item or on none.
 #include <algorithm>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
@@ -57,8 +58,8 @@ bool ListTable::delete_all(bool relayout_now) {
   m_model.clear_items();
   for (std::int32_t r = 1; r <= before; ++r) sync_row_tool(r, {});
   drop_element_tips();
-  m_vscroll.set_range(ScrollBar::Range{.position = 1});
-  m_vscroll.position(1);
+  m_vscroll->set_range(ScrollBar::Range{.position = 1});
+  m_vscroll->position(1);
   if (relayout_now) relayout();
   return true;
 }

@@ -1,6 +1,7 @@
 // The list and table control's keys and click selection: the arrow keys move the current item,
 // and a left press selects alone, toggles with Ctrl or selects a range from the anchor with Shift.
 // The rules are ListSelection's; the control shows what they changed.
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
@@ -29,7 +30,7 @@ void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modif
     redraw_if_needed();
   }
   if (shown.clear_unless_on_bar) {
-    const bool on_bar = m_geometry.vscroll_shown && m_vscroll.hit_test(window_x, window_y) != ScrollPart::None;
+    const bool on_bar = m_geometry.vscroll_shown && m_vscroll->hit_test(window_x, window_y) != ScrollPart::None;
     if (!on_bar) clear_selection(true);
   }
   if (!plain || current <= 0) return;

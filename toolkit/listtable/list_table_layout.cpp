@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
@@ -37,7 +38,7 @@ void ListTable::layout_list() {
   ListGeometry& g = m_geometry;
   const double w = width();
   const double h = height();
-  const double bar = m_vscroll.width();
+  const double bar = m_vscroll->width();
   const double inset = g.frame_inset;
   const std::int32_t count = item_count();
   g.item_total = count;
@@ -60,25 +61,25 @@ void ListTable::layout_list() {
     g.vscroll_shown = true;
     if (!g.vscroll_placed) {
       g.vscroll_placed = true;
-      m_vscroll.set_bounds({.left = trunc_int(w - inset - g.vscroll_inset - 2),
+      m_vscroll->set_bounds({.left = trunc_int(w - inset - g.vscroll_inset - 2),
                             .top = trunc_int(inset + 2),
                             .height = trunc_int(h - inset - g.margin_top + 2)});
     }
     const double content = lines * line - (h - g.margin_top - inset) + (lines - 1) * g.line_gap + 3 - lines;
-    m_vscroll.set_range({.maximum = trunc_int(content), .page_step = trunc_int(h - g.margin_top)}, g.item_height);
-    if (m_vscroll.visible() == 0) m_vscroll.set_visible(1);
+    m_vscroll->set_range({.maximum = trunc_int(content), .page_step = trunc_int(h - g.margin_top)}, g.item_height);
+    if (m_vscroll->visible() == 0) m_vscroll->set_visible(1);
   } else {
     g.vscroll_shown = false;
-    m_vscroll.set_range({.position = 1});
-    if (m_vscroll.visible() != 0 && !g.keep_vscroll) m_vscroll.set_visible(0);
+    m_vscroll->set_range({.position = 1});
+    if (m_vscroll->visible() != 0 && !g.keep_vscroll) m_vscroll->set_visible(0);
   }
   if (g.vscroll_shown) {
-    const win::RECT whole = m_vscroll.part_rects().bar;
-    const double track = (whole.bottom - whole.top) - 2.0 * m_vscroll.arrow_size();
+    const win::RECT whole = m_vscroll->part_rects().bar;
+    const double track = (whole.bottom - whole.top) - 2.0 * m_vscroll->arrow_size();
     // An empty list has no content to measure the thumb by: it gets the shortest thumb.
     const double content = lines * (g.item_height + g.line_gap);
     const std::int32_t thumb = content > 0 ? trunc_int(track * (h - g.margin_top - inset) / content) : 0;
-    m_vscroll.set_thumb_length(static_cast<float>(std::max(thumb, LIST_MIN_THUMB)));
+    m_vscroll->set_thumb_length(static_cast<float>(std::max(thumb, LIST_MIN_THUMB)));
   }
 }
 
@@ -92,7 +93,7 @@ void ListTable::layout_items(std::optional<std::int32_t> first_item) {
   const std::int32_t per_line = std::max(1, g.per_line);
   std::int32_t column = (first - 1) % per_line;
   std::int32_t line = (first - 1) / per_line;
-  const double position = m_vscroll.position();
+  const double position = m_vscroll->position();
   const std::int32_t previous_last = g.last_laid_item;
   g.last_laid_item = total;
   bool found = false;
@@ -144,16 +145,16 @@ void ListTable::sync_scroll_bars() {
   ListGeometry& g = m_geometry;
   const std::int32_t w = width();
   const std::int32_t h = height();
-  const bool vertical = m_vscroll.visible() != 0;
-  const bool horizontal = m_hscroll.visible() != 0;
+  const bool vertical = m_vscroll->visible() != 0;
+  const bool horizontal = m_hscroll->visible() != 0;
   if (vertical) {
-    const std::int32_t bar_height = horizontal ? m_hscroll.top() + m_hscroll.height() : h - 2;
-    m_vscroll.set_bounds({.top = 0, .height = bar_height}, true);
-    if (static_cast<double>(item_count()) * g.row_height <= h) m_vscroll.set_thumb_length(0);
+    const std::int32_t bar_height = horizontal ? m_hscroll->top() + m_hscroll->height() : h - 2;
+    m_vscroll->set_bounds({.top = 0, .height = bar_height}, true);
+    if (static_cast<double>(item_count()) * g.row_height <= h) m_vscroll->set_thumb_length(0);
   }
   if (horizontal) {
     g.hscroll_shown = true;
-    m_hscroll.set_bounds({.width = vertical ? w - m_vscroll.width() - 3 : w - 3}, true);
+    m_hscroll->set_bounds({.width = vertical ? w - m_vscroll->width() - 3 : w - 3}, true);
   } else {
     g.hscroll_shown = false;
   }

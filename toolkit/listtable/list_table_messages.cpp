@@ -3,6 +3,7 @@
 // the content laid out again at the new position, with the table's scroll event first.
 #include "platform/win/user.h"
 #include "toolkit/controls/control_lock.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/listtable/list_table.h"
 
@@ -29,7 +30,7 @@ void ListTable::on_size() {
   g.vscroll_placed = false;
   g.hscroll_placed = false;
   m_view->fit_size(*this);
-  m_vscroll.paint_now();
+  m_vscroll->paint_now();
 }
 
 void ListTable::on_scrolled(std::int32_t position) {

@@ -1,6 +1,7 @@
 // The smaller options of the control: how it looks and reacts (the header font, the image and
 // text boxes, gaps, the highlight, frames), four further routines, read access to the member bars,
 // and three per-item values. Each only stores; the next layout or paint shows the change.
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_images.h"
 
@@ -25,16 +26,20 @@ const ScrollBar& bar_of(const VScrollBar& v, const HScrollBar& h, bool horizonta
 // ---- the member bars ----
 
 std::int32_t ListTable::scroll_maximum(bool horizontal) const {
-  return bar_of(m_vscroll, m_hscroll, horizontal).maximum();
+  return bar_of(*m_vscroll, *m_hscroll, horizontal).maximum();
 }
 
 std::int32_t ListTable::scroll_position(bool horizontal) const {
-  return bar_of(m_vscroll, m_hscroll, horizontal).position();
+  return bar_of(*m_vscroll, *m_hscroll, horizontal).position();
 }
 
 ScrollPartRects ListTable::scroll_bar_parts(bool horizontal) const {
-  return bar_of(m_vscroll, m_hscroll, horizontal).part_rects();
+  return bar_of(*m_vscroll, *m_hscroll, horizontal).part_rects();
 }
+
+VScrollBar ListTable::vscroll_bar() const { return *m_vscroll; }
+
+HScrollBar ListTable::hscroll_bar() const { return *m_hscroll; }
 
 // ---- routines ----
 

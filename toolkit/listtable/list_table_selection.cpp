@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
@@ -49,7 +50,7 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   const win::RECT r = item_rect(item);
   const std::int32_t h = height();
   const std::int32_t header = m_view->header_extent(*this);
-  const std::int32_t position = m_vscroll.position();
+  const std::int32_t position = m_vscroll->position();
   // Any part in view is enough, unless the whole item is asked for.
   const bool below = whole ? r.bottom > h : r.bottom > 0 && r.top >= h;
   const bool above = whole ? r.top < header : r.bottom <= 0;
@@ -63,8 +64,8 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   } else {
     return;
   }
-  m_vscroll.position(target);
-  on_scrolled(m_vscroll.position());
+  m_vscroll->position(target);
+  on_scrolled(m_vscroll->position());
 }
 
 // ---- selection by the program ----

@@ -8,14 +8,16 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/base/boxed.h"
 #include "toolkit/base/copy_policy.h"
-#include "toolkit/controls/text_edit.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
 #include "toolkit/listtable/list_table_options.h"
 #include "toolkit/listtable/list_table_records.h"
 
 namespace toolkit {
+
+class TextEdit;
 
 // Colours and alphas of the control (0x00BBGGRR, alphas 0 to 255).
 struct ListColours {
@@ -156,7 +158,7 @@ struct ListCellEdit {
   // 1: scrolling the table ends the edit.
   std::int32_t edit_value = 0;
   // Runs on the window on behalf of the table until the edit ends: a copy starts without.
-  Kept<TextEdit> editor;
+  Kept<Boxed<TextEdit>> editor;
 };
 
 // The event routines the program stores; the window's end drops them all at once.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
@@ -35,8 +36,8 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
   const double top_margin = g.margin_top;
   const double row_height = g.row_height;
   const double header = g.header_visible ? g.header_height : 0;
-  const double bar_width = m_vscroll.width();
-  const double bar_height = m_hscroll.height();
+  const double bar_width = m_vscroll->width();
+  const double bar_height = m_hscroll->height();
 
   // One column of width 0 takes the usable width.
   if (columns == 1 && m_model.column_at(1).width == 0) {
@@ -45,8 +46,8 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
   double sum = 0;
   for (const ListColumn& c : m_model.columns()) sum += c.width;
   g.hscroll_shown = sum > w;
-  if (g.hscroll_shown && m_hscroll.visible() == 0) m_hscroll.set_visible(1);
-  if (!g.hscroll_shown && m_hscroll.visible() != 0) m_hscroll.set_visible(0);
+  if (g.hscroll_shown && m_hscroll->visible() == 0) m_hscroll->set_visible(1);
+  if (!g.hscroll_shown && m_hscroll->visible() != 0) m_hscroll->set_visible(0);
 
   g.per_line = columns;
   const double fit_height = h - top_margin - bar_width;
@@ -54,30 +55,30 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
   if (std::fabs(std::fmod(fit_height, row_height)) > TOLERANCE) g.fitting_lines += 1;
 
   // The vertical bar.
-  const bool horizontal_visible = m_hscroll.visible() != 0;
+  const bool horizontal_visible = m_hscroll->visible() != 0;
   if (g.hscroll_shown && !horizontal_visible) g.vscroll_placed = g.hscroll_placed = false;
   if (!g.hscroll_shown && horizontal_visible) g.vscroll_placed = false;
   if (!g.vscroll_placed) {
     g.vscroll_placed = true;
     const double below = g.hscroll_shown && horizontal_visible ? bar_height : 0;
-    m_vscroll.set_bounds({.left = trunc_int(w - g.vscroll_inset - 2), .height = trunc_int(h - top_margin - below - 2)});
+    m_vscroll->set_bounds({.left = trunc_int(w - g.vscroll_inset - 2), .height = trunc_int(h - top_margin - below - 2)});
   }
   const double beside = g.hscroll_shown ? bar_width : 0;
   const double view = h - top_margin - header - beside;
   const double content = static_cast<double>(n) * row_height;
   if (n > g.fitting_lines || content + top_margin + beside - (h - header) > TOLERANCE) {
     g.vscroll_shown = true;
-    m_vscroll.set_range({.maximum = trunc_int(content - view), .small_step = g.row_height, .page_step = trunc_int(view)},
+    m_vscroll->set_range({.maximum = trunc_int(content - view), .small_step = g.row_height, .page_step = trunc_int(view)},
                         g.row_height);
-    if (m_vscroll.visible() == 0) m_vscroll.set_visible(1);
+    if (m_vscroll->visible() == 0) m_vscroll->set_visible(1);
   } else {
     g.vscroll_shown = false;
-    m_vscroll.set_range({.position = 1});
-    if (m_vscroll.visible() != 0 && !g.keep_vscroll) m_vscroll.set_visible(0);
+    m_vscroll->set_range({.position = 1});
+    if (m_vscroll->visible() != 0 && !g.keep_vscroll) m_vscroll->set_visible(0);
   }
 
   // The horizontal bar.
-  const bool vertical_visible = m_vscroll.visible() != 0;
+  const bool vertical_visible = m_vscroll->visible() != 0;
   if (g.vscroll_shown && !vertical_visible) g.hscroll_placed = g.vscroll_placed = false;
   if (!g.vscroll_shown && vertical_visible) g.hscroll_placed = false;
   if (g.hscroll_shown) {
@@ -89,17 +90,17 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
       } else if (vertical_visible) {
         bar_length = w - left_margin - 2 - bar_width;
       }
-      m_hscroll.set_bounds({.top = trunc_int(h - bar_height), .width = trunc_int(bar_length)});
+      m_hscroll->set_bounds({.top = trunc_int(h - bar_height), .width = trunc_int(bar_length)});
     }
     const double shown_width = g.vscroll_shown ? w - left_margin - bar_height : w - left_margin;
-    m_hscroll.set_range({.maximum = trunc_int(sum - shown_width)});
+    m_hscroll->set_range({.maximum = trunc_int(sum - shown_width)});
   } else {
-    m_hscroll.set_range({.position = 1});
+    m_hscroll->set_range({.position = 1});
   }
 
   // The header boxes, scrolled with the rows.
-  const double vertical_position = m_vscroll.position();
-  const double horizontal_position = m_hscroll.position();
+  const double vertical_position = m_vscroll->position();
+  const double horizontal_position = m_hscroll->position();
   double column_x = 0;
   for (ListColumn& c : m_model.columns()) {
     c.bounds = {static_cast<float>(left_margin + column_x - horizontal_position + 1), static_cast<float>(top_margin),
@@ -183,30 +184,30 @@ void ListTable::table_relayout(std::int32_t single_row, bool keep_current) {
 
   // Rows taller than the others lengthen the content.
   const std::int32_t extra = grown - plain;
-  if (g.vscroll_shown && extra != 0) m_vscroll.set_range({.maximum = trunc_int(content - view + extra)});
+  if (g.vscroll_shown && extra != 0) m_vscroll->set_range({.maximum = trunc_int(content - view + extra)});
 
   if (g.vscroll_shown) {
-    const win::RECT whole = m_vscroll.part_rects().bar;
-    const double track = (whole.bottom - whole.top) - 2.0 * m_vscroll.arrow_size();
+    const win::RECT whole = m_vscroll->part_rects().bar;
+    const double track = (whole.bottom - whole.top) - 2.0 * m_vscroll->arrow_size();
     const double shown = h - top_margin - header - (g.hscroll_shown ? bar_height : 0);
     // An empty table has no content to measure the thumb by: it gets the shortest thumb.
     const double measured = content + extra;
     std::int32_t thumb = measured > 0 ? trunc_int(track * shown / measured) : 0;
     thumb = std::max(thumb, LIST_MIN_THUMB);
-    if (thumb + (row_height - m_vscroll.arrow_size() + 3) - m_vscroll.height() >= -TOLERANCE) thumb = 0;
-    m_vscroll.set_thumb_length(static_cast<float>(thumb));
+    if (thumb + (row_height - m_vscroll->arrow_size() + 3) - m_vscroll->height() >= -TOLERANCE) thumb = 0;
+    m_vscroll->set_thumb_length(static_cast<float>(thumb));
   }
   if (g.hscroll_shown) {
-    const win::RECT whole = m_hscroll.part_rects().bar;
-    const double track = (whole.right - whole.left) - 2.0 * m_hscroll.arrow_size();
+    const win::RECT whole = m_hscroll->part_rects().bar;
+    const double track = (whole.right - whole.left) - 2.0 * m_hscroll->arrow_size();
     const double shown = w - left_margin - (g.vscroll_shown ? bar_width : 0);
     const std::int32_t thumb = trunc_int(track * shown / (left_margin + sum));
-    m_hscroll.set_thumb_length(static_cast<float>(std::max(thumb, LIST_MIN_THUMB)));
+    m_hscroll->set_thumb_length(static_cast<float>(std::max(thumb, LIST_MIN_THUMB)));
   }
 
   sync_scroll_bars();
-  g.last_vpos = m_vscroll.position();
-  g.last_hpos = m_hscroll.position();
+  g.last_vpos = m_vscroll->position();
+  g.last_hpos = m_hscroll->position();
   g.layout_busy = false;
 }
 

@@ -2,6 +2,7 @@
 // pointer handling (divider drag, hot cell, elements and their tips) lives here whole; the
 // layouts and painters that the views call are the control's (list_table_layout.cpp,
 // list_table_table_layout.cpp and the painters beside them).
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table_view.h"
 
 #include "platform/win/user.h"
@@ -23,7 +24,7 @@ class ListView final : public ListTableView {
   void lay_out_in_view(ListTable& c) const override { c.layout_items(); }
   void lay_out_around(ListTable& c, std::int32_t item) const override { c.layout_items(item); }
   void fit_size(ListTable& c) const override { lay_out(c); }
-  void redraw_bars(ListTable& c) const override { c.m_vscroll.redraw(); }
+  void redraw_bars(ListTable& c) const override { c.m_vscroll->redraw(); }
   std::int32_t header_extent(const ListTable&) const override { return 0; }
 
   void paint_body(ListTable& c, Canvas& canvas) const override { c.paint_list_body(canvas); }
@@ -66,11 +67,11 @@ class TableView final : public ListTableView {
   void lay_out_around(ListTable& c, std::int32_t item) const override { c.table_relayout(item, true); }
   void fit_size(ListTable& c) const override {
     c.table_relayout();
-    c.m_hscroll.paint_now();
+    c.m_hscroll->paint_now();
   }
   void redraw_bars(ListTable& c) const override {
-    c.m_vscroll.redraw();
-    c.m_hscroll.redraw();
+    c.m_vscroll->redraw();
+    c.m_hscroll->redraw();
   }
   std::int32_t header_extent(const ListTable& c) const override {
     return c.m_geometry.header_visible ? c.m_geometry.header_height : 0;
