@@ -175,18 +175,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // One row of a table; refresh (on its own only) brings the window up to date afterwards.
   void paint_table_row(std::int32_t item, Canvas* canvas = nullptr, bool skip_when_update_pending = false,
                        bool refresh = false);
-  // The gauge of a cell when it is enabled; nothing for a cell that does not exist.
-  void paint_cell_gauge(std::int32_t item, std::int32_t column, Canvas& canvas);
-  // One element of a cell (column 1: the item's own), clipped to `clip`; nothing for an element
-  // that does not exist, is spare (columns 2 and up) or hidden.
-  void paint_cell_element(std::int32_t item, std::int32_t column, std::int32_t element, Canvas& canvas,
-                          const win::RECT& clip);
-  // The width of the element a cell anchors left of its main text (subtitle false) or of its
-  // subtitle; 0 without one.
-  std::int32_t anchored_width(const ListCell& cell, bool subtitle) const;
-  // Moves an element anchored to its cell's text (3, 4) or subtitle (5, 6) next to that text's
-  // measured box; answers the element's new bottom (0 for no such element).
-  std::int32_t attach_to_text(std::int32_t item, std::int32_t column, std::int32_t element);
   // The whole control painted now, unless the host window has an update pending anyway.
   void redraw_if_needed();
   // Takes the hot look off an item (unset: the hot item) and repaints; false for no such item.
@@ -321,8 +309,8 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   VScrollBar vscroll_bar() const;
   HScrollBar hscroll_bar() const;
   // The bars' positions as of the last table layout.
-  std::int32_t last_horizontal_position() const { return m_geometry.last_hpos; }
-  std::int32_t last_vertical_position() const { return m_geometry.last_vpos; }
+  std::int32_t last_horizontal_position() const { return m_view->geometry().last_hpos; }
+  std::int32_t last_vertical_position() const { return m_view->geometry().last_vpos; }
 
   // Table only (a list answers false and stores nothing): the pointer over a row's first image
   // shows the hand cursor and a press there fires the image-click routine.
@@ -391,7 +379,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   const ListModel& model() const { return m_model; }
   const ListColours& colours() const { return m_colours; }
   const ListStyle& style() const { return m_style; }
-  const ListGeometry& geometry() const { return m_geometry; }
+  const ListGeometry& geometry() const { return m_view->geometry(); }
   const ListSelection& selection() const { return m_selection; }
   const ListEvents& events() const { return m_events; }
   const ListColumnDrag& column_drag() const { return m_column_drag; }
@@ -457,6 +445,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The tests reach the selection, the items and the bars as the operations that write them would.
   friend struct ListTableProbe;
   // The views lay out, paint and follow the pointer for the control.
+  friend class ListTableView;
   friend class ListView;
   friend class TableView;
 
@@ -609,35 +598,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
     return support::make_routine(
         [callback = std::move(callback)](win::HWND, std::int32_t, Values... values) { callback(values...); });
   }
-  // A row that leaves the laid-out range: no box and no tool.
-  void forget_row_layout(std::int32_t row);
-  // The list's border and items, the table's border, headers and rows in view.
-  void paint_list_body(Canvas& canvas);
-  void paint_table_body(Canvas& canvas);
-  // A header, row or item painted on its own: a canvas on the layer as it is, with `area` wiped
-  // to transparent and, with background, filled with the control's background; false when the
-  // control has no layer.
-  bool open_area_canvas(Canvas& canvas, const win::RECT& area, bool background);
-  // A gauge whose place came out empty takes its left and right from item 1's gauge in the same
-  // column, when that exists; in columns 2 and up a left-aligned gauge starts 3 pixels in.
-  void settle_gauge_place(std::int32_t item, std::int32_t column);
-  // The colour of a cell's text in a row selected or not, plain or glowing: none when nothing
-  // gives one (the text is then not drawn).
-  std::optional<std::int32_t> cell_text_colour(const ListCell& cell, std::int32_t column, bool selected,
-                                               bool glow) const;
-  // Where a cell's texts go: the cell of `column` (its measured text boxes are written back), its
-  // area, the width of the image left of the texts, the row's height and whether it is selected.
-  struct CellTextPlace {
-    ListCell& cell;
-    std::int32_t column;
-    RectF area;
-    float image_width;
-    std::int32_t row_height;
-    bool selected;
-  };
-  // A cell's text and subtitle in its place, with their measured boxes recorded where they are
-  // drawn.
-  void draw_cell_texts(Canvas& canvas, const CellTextPlace& place);
 
   // Scrolling, resizing and the window's end.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
@@ -657,11 +617,10 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The items, columns and cells; its variant is the control's.
   ListModel m_model;
   // Where the variants differ: the view the creation chose (the list's before any and after the
-  // window's end). A copy shares it: views keep no state.
-  const ListTableView* m_view = &list_view();
+  // window's end), with the geometry it lays out and paints by.
+  ListViewSlot m_view{std::make_unique<ListView>()};
   ListColours m_colours;
   ListStyle m_style;
-  ListGeometry m_geometry;
   ListSelection m_selection;
   // What is under the mouse, pressed or dragged belongs to the control on its window: a copy
   // starts without.

@@ -67,7 +67,7 @@ std::int32_t ListTable::create_list(win::HWND host, const ListCreateOptions& o) 
                                          o.back_alpha);
   if (index == 0) return 0;
   m_model.reset(ListVariant::List);
-  m_view = &list_view();
+  m_view.replace(std::make_unique<ListView>(m_view->geometry()));
   m_style.always_show_buttons = o.always_show_buttons;
   m_style.show_border = o.show_border;
   m_style.multi_select = o.multi_select;
@@ -81,7 +81,7 @@ std::int32_t ListTable::create_list(win::HWND host, const ListCreateOptions& o) 
   m_colours.hot_alpha = o.hot_alpha;
   m_colours.selected_alpha = o.selected_alpha;
 
-  ListGeometry& g = m_geometry;
+  ListGeometry& g = m_view->geometry();
   g.item_width = positive_or(o.item_width, ListCreateOptions::DEFAULT_ITEM_SIZE);
   g.item_height = positive_or(o.item_height, ListCreateOptions::DEFAULT_ITEM_SIZE);
   g.image_width = o.image_width != 0 ? o.image_width : static_cast<std::int32_t>(0.6 * g.item_width);
@@ -102,7 +102,7 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
                                          o.back_alpha);
   if (index == 0) return 0;
   m_model.reset(ListVariant::Table, first_column(o.first_column_width));
-  m_view = &table_view();
+  m_view.replace(std::make_unique<TableView>(m_view->geometry()));
   ListStyle& s = m_style;
   s.show_border = o.show_border;
   s.multi_select = o.multi_select;
@@ -130,7 +130,7 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
   c.header_colour = LIST_ACCENT_COLOUR;
   c.header_alpha = 100;
 
-  ListGeometry& g = m_geometry;
+  ListGeometry& g = m_view->geometry();
   g.keep_vscroll = o.keep_vscroll;
   g.row_height = positive_or(o.row_height, TableCreateOptions::DEFAULT_ROW_HEIGHT);
   g.current_row_height = positive_or(o.current_row_height.value_or(g.row_height), g.row_height);
@@ -149,26 +149,26 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
 
 void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal, bool visible) {
   m_vscroll->create(get_host_window(), {.place = {.parent = get_index(),
-                                                 .left = width() - m_geometry.vscroll_inset,
-                                                 .top = 2,
-                                                 .width = o.thickness},
-                                       .base_colour = o.colour.value_or(0),
-                                       .hover_reveal = hover_reveal,
-                                       .rounded = o.strong,
-                                       .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
-                                       .visible = false});
+                                                  .left = width() - m_view->geometry().vscroll_inset,
+                                                  .top = 2,
+                                                  .width = o.thickness},
+                                        .base_colour = o.colour.value_or(0),
+                                        .hover_reveal = hover_reveal,
+                                        .rounded = o.strong,
+                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
+                                        .visible = false});
   m_vscroll->set_visible(visible ? 1 : 0);
   m_vscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }
 
 void ListTable::create_hscroll(const ListScrollBarOptions& o) {
   m_hscroll->create(get_host_window(), {.place = {.parent = get_index(),
-                                                 .left = m_geometry.frame_inset,
-                                                 .top = height() - o.thickness,
-                                                 .height = o.thickness},
-                                       .base_colour = o.colour.value_or(0),
-                                       .rounded = o.strong,
-                                       .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
+                                                  .left = m_view->geometry().frame_inset,
+                                                  .top = height() - o.thickness,
+                                                  .height = o.thickness},
+                                        .base_colour = o.colour.value_or(0),
+                                        .rounded = o.strong,
+                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
   m_hscroll->set_visible(0);
   m_hscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }

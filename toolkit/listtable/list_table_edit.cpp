@@ -51,7 +51,7 @@ void ListTable::begin_edit(const ListEditOptions& o) {
                                               .left = box.left - 1,
                                               .top = box.top,
                                               .width = column_width(at.column),
-                                              .height = m_geometry.row_height},
+                                              .height = m_view->geometry().row_height},
                                     .text = m_edit.edit_text,
                                     .back_colour = o.back_colour,
                                     .background_alpha = o.back_alpha,
@@ -96,7 +96,7 @@ RectF ListTable::editor_rect(std::int32_t column, std::int32_t item, bool relati
   const auto rect_of = [&](std::int32_t row) {
     const win::RECT box = cell_rect(row, at.column);
     return RectF{static_cast<float>(box.left) + left - 1, static_cast<float>(box.top) + top,
-                 static_cast<float>(column_width(at.column)), static_cast<float>(m_geometry.row_height)};
+                 static_cast<float>(column_width(at.column)), static_cast<float>(m_view->geometry().row_height)};
   };
   // A row the last layout placed has a box of its own height.
   const auto laid_out = [&](std::int32_t row) {
@@ -109,7 +109,7 @@ RectF ListTable::editor_rect(std::int32_t column, std::int32_t item, bool relati
   for (std::int32_t row = at.item - 1; row >= 1; --row) {
     if (!laid_out(row)) continue;
     RectF r = rect_of(row);
-    r.y += static_cast<float>(at.item - row) * static_cast<float>(m_geometry.row_height);
+    r.y += static_cast<float>(at.item - row) * static_cast<float>(m_view->geometry().row_height);
     return r;
   }
   return rect_of(at.item);

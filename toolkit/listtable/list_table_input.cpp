@@ -49,8 +49,8 @@ void ListTable::release_pressed_element() {
 }
 
 bool ListTable::pointer_on_bar(std::int32_t x, std::int32_t y) {
-  if (m_geometry.vscroll_shown && m_vscroll->hit_test(x, y) != ScrollPart::None) return true;
-  return m_geometry.hscroll_shown && m_hscroll->hit_test(x, y) != ScrollPart::None;
+  if (m_view->geometry().vscroll_shown && m_vscroll->hit_test(x, y) != ScrollPart::None) return true;
+  return m_view->geometry().hscroll_shown && m_hscroll->hit_test(x, y) != ScrollPart::None;
 }
 
 void ListTable::find_hit(std::int32_t x, std::int32_t y) {
@@ -277,7 +277,7 @@ InputResult ListTable::on_double_click(const MouseEvent& event) {
 }
 
 InputResult ListTable::on_wheel(const WheelEvent& event) {
-  if (m_geometry.vscroll_shown) {
+  if (m_view->geometry().vscroll_shown) {
     if (event.delta > 0) {
       if (m_vscroll->position() != 1) m_vscroll->scroll(ScrollMode::Wheel, 0);
     } else if (m_vscroll->position() != m_vscroll->maximum()) {

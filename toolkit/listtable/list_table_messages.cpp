@@ -25,7 +25,7 @@ std::optional<win::LRESULT> ListTable::on_message(win::HWND, win::UINT message, 
 }
 
 void ListTable::on_size() {
-  ListGeometry& g = m_geometry;
+  ListGeometry& g = m_view->geometry();
   // The bars follow the new size: the layout places them again.
   g.vscroll_placed = false;
   g.hscroll_placed = false;
@@ -47,7 +47,7 @@ void ListTable::on_scrolled(std::int32_t position) {
 void ListTable::fire_scroll_event(std::int32_t position) {
   ListEvents& e = m_events;
   if (!e.scroll_event) return;
-  const ListGeometry& g = m_geometry;
+  const ListGeometry& g = m_view->geometry();
   // At the very start of both bars the flag of the scroll before stands; else it tells a position
   // other than the horizontal bar's last one.
   const bool at_start = position == 1 && g.last_hpos == 1 && g.last_vpos == 1;
@@ -81,7 +81,6 @@ void ListTable::on_destroy() {
   c.selected_text_colour = 0;
   c.item_text_colour = LIST_NO_COLOUR;
 
-  static_cast<ListWindowGeometry&>(m_geometry) = {};
   static_cast<ListSelectedItems&>(m_selection) = {};
   // The routines; the image-click switch and the last scroll flag are not routines and stay.
   static_cast<ListRoutines&>(m_events) = {};
@@ -89,7 +88,10 @@ void ListTable::on_destroy() {
   m_column_drag = ListColumnDrag{};
   m_paint_guards = PaintGuards{};
   m_model.reset(ListVariant::List);
-  m_view = &list_view();
+  // The list's view again, with the geometry the window's end keeps.
+  ListGeometry kept = m_view->geometry();
+  static_cast<ListWindowGeometry&>(kept) = {};
+  m_view.replace(std::make_unique<ListView>(kept));
 }
 
 }  // namespace toolkit

@@ -67,9 +67,13 @@ void ListTable::set_header_font(const std::string& face, std::int32_t colour, st
   m_style.header_font = FontSpec{.face = face, .size = size, .style = style, .colour = colour};
 }
 
-void ListTable::set_image_offsets(const ListBoxOffsets& offsets) { apply_offsets(m_geometry.image_offsets, offsets); }
-void ListTable::set_text_offsets(const ListBoxOffsets& offsets) { apply_offsets(m_geometry.text_offsets, offsets); }
-void ListTable::set_subtitle_gap(std::int32_t pixels) { m_geometry.subtitle_gap = pixels; }
+void ListTable::set_image_offsets(const ListBoxOffsets& offsets) {
+  apply_offsets(m_view->geometry().image_offsets, offsets);
+}
+void ListTable::set_text_offsets(const ListBoxOffsets& offsets) {
+  apply_offsets(m_view->geometry().text_offsets, offsets);
+}
+void ListTable::set_subtitle_gap(std::int32_t pixels) { m_view->geometry().subtitle_gap = pixels; }
 void ListTable::set_paint_value(bool always_show_buttons) { m_style.always_show_buttons = always_show_buttons; }
 
 bool ListTable::whole_row_highlight(std::optional<bool> whole) {
@@ -84,7 +88,7 @@ std::int32_t ListTable::set_unselected_frame(std::optional<std::int32_t> colour,
 }
 
 void ListTable::set_list_gaps(std::int32_t adjustment, std::optional<float> line_gap, std::optional<bool> widen) {
-  ListGeometry& g = m_geometry;
+  ListGeometry& g = m_view->geometry();
   g.column_gap_adjust = adjustment;
   // No gap (or none given) is the one-pixel default.
   g.line_gap = line_gap.value_or(0.0F) != 0.0F ? *line_gap : 1.0F;

@@ -49,7 +49,7 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   m_view->lay_out_around(*this, item);
   const win::RECT r = item_rect(item);
   const std::int32_t h = height();
-  const std::int32_t header = m_view->header_extent(*this);
+  const std::int32_t header = m_view->header_extent();
   const std::int32_t position = m_vscroll->position();
   // Any part in view is enough, unless the whole item is asked for.
   const bool below = whole ? r.bottom > h : r.bottom > 0 && r.top >= h;
@@ -125,7 +125,7 @@ std::int32_t ListTable::hot_or_current_column(bool current) const {
 std::int32_t ListTable::item_under_point(std::int32_t window_x, std::int32_t window_y, std::int32_t* column) const {
   const double x = to_local_x(window_x);
   const double y = to_local_y(window_y);
-  const ListGeometry& g = m_geometry;
+  const ListGeometry& g = m_view->geometry();
   if (m_view->has_columns() && g.header_visible) {
     const double header_bottom = g.margin_top + g.header_height;
     for (std::int32_t c = 1; c <= column_count(); ++c) {

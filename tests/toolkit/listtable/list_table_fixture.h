@@ -24,7 +24,7 @@ struct ListTableProbe {
   static ListEvents& events(ListTable& control) { return control.m_events; }
   // The drawing options and geometry inputs, as the display setters would set them.
   static ListStyle& style(ListTable& control) { return control.m_style; }
-  static ListGeometry& geometry(ListTable& control) { return control.m_geometry; }
+  static ListGeometry& geometry(ListTable& control) { return control.m_view->geometry(); }
   // The member bars, to read their ranges and to place them as a scroll would.
   static VScrollBar& vscroll(ListTable& control) { return *control.m_vscroll; }
   static HScrollBar& hscroll(ListTable& control) { return *control.m_hscroll; }
