@@ -28,9 +28,8 @@
 // coordinates; the layouts give and take these tools. The tool of the control as a whole is
 // number 0 and is never touched by the items' tools.
 //
-// Layout (list_table_layout.cpp, list_table_table_layout.cpp) places the items in view, fits the
-// member scroll bars and writes every box in control coordinates with the scroll offset already
-// subtracted. Sizes and gaps that the layout divides by (an item width or height, a row height)
+// Layout (the view's, list_table_view.h) places the items in view, fits the member scroll bars
+// and writes every box in control coordinates with the scroll offset already subtracted. Sizes and gaps that the layout divides by (an item width or height, a row height)
 // are never 0 or below: creation replaces such a value by its default.
 //
 // Setters store first and lay out or repaint afterwards when their flag asks; they answer true
@@ -121,58 +120,37 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The grid colour; refused on a list and while the grid mode is None.
   bool set_row_style_value(std::int32_t colour, bool repaint = true);
 
-  // ---- layout (list_table_layout.cpp, list_table_table_layout.cpp, list_table_geometry.cpp) ----
-
-  // The layout of the variant, then the bars' and the control's repaint.
-  void relayout();
-  // The layout of the variant, then the control's bounds applied again (no repaint).
-  void on_resize();
-  // List: the items per line, the lines, the gaps, and whether the vertical bar is needed, with
-  // its place, range and thumb.
-  void layout_list();
-  // List: the boxes of the items from `first` (unset or outside the items: all of them) down to
-  // the first item below the view, and their tip tools.
-  void layout_items(std::optional<std::int32_t> first = std::nullopt);
-  // Table: the bars, the header boxes and the rows in view with their cells; with a row in
-  // 1 .. item_count() that row alone. keep_current keeps the current row's box when it lies
-  // outside the range. A pass started during a pass returns at once; a list does nothing.
-  void table_relayout(std::int32_t row = 0, bool keep_current = false);
-  // Fits the two bars to each other: the vertical bar's top and height, the horizontal bar's width.
-  void sync_scroll_bars();
-  // True while the item's box lies at least partly in the view (false for no such item).
-  bool item_in_view(std::int32_t item);
-  // The left and top margins of the content; no layout follows.
-  void set_spacing(std::int32_t left, std::int32_t top);
-  // True when the columns are wider together than the control (never on a list).
-  bool needs_hscroll();
-
-  // Places the elements of one cell (column 1: the item's own) from its bounds, flow, alignment
-  // and spacing, and their badges: every element, or with one_only element `element` alone (at
-  // the place the whole flow gives it). A cell or element that does not exist is left alone.
-  void item_geometry(std::int32_t item, std::int32_t column, std::int32_t element = 0, bool one_only = false);
-  // Places the badge of one element inside the element's rectangle, in the badge's corner.
-  void element_geometry(std::int32_t item, std::int32_t column, std::int32_t element);
-  // Places a cell's gauge inside the cell by its size and alignments (3-pixel margins).
-  void element_metric(std::int32_t item, std::int32_t column);
-
-  // ---- painting (list_table_paint.cpp, list_table_header_paint.cpp, list_table_item_paint.cpp,
-  //      list_table_row_paint.cpp, list_table_element_paint.cpp) ----
+  // ---- layout and painting: the view's (list_table_view.h), called on the view chosen ----
   //
   // The whole control is painted into its layer by paint: background, border, the table's
   // headers, then the rows or items in view. The painters of one header, row or item also work
   // on their own (canvas null): they draw on the layer as it is, wiping only their own area
   // first, and bring the window up to date. Every drawing step is offered to the control's
-  // custom-draw routine with the numbers of what is drawn (set_custom_draw_args).
+  // custom-draw routine with the numbers of what is drawn (set_custom_draw_args). A step that the
+  // variant does not have (the list's layout on a table, a table row on a list) does nothing.
+
+  // The layout of the variant, then the bars' and the control's repaint.
+  void relayout();
+  // The layout of the variant, then the control's bounds applied again (no repaint).
+  void on_resize();
+  // The list's lines and gaps with the vertical bar, and its item boxes from `first` on.
+  void layout_list();
+  void layout_items(std::optional<std::int32_t> first = std::nullopt);
+  // The table's pass: every row in view, or with a row in 1 .. item_count() that row alone.
+  void table_relayout(std::int32_t row = 0, bool keep_current = false);
+  void sync_scroll_bars();
+  bool item_in_view(std::int32_t item);
+  // The left and top margins of the content; no layout follows.
+  void set_spacing(std::int32_t left, std::int32_t top);
+  bool needs_hscroll();
+  // The places of a cell's elements, of an element's badge and of a cell's gauge.
+  void item_geometry(std::int32_t item, std::int32_t column, std::int32_t element = 0, bool one_only = false);
+  void element_geometry(std::int32_t item, std::int32_t column, std::int32_t element);
+  void element_metric(std::int32_t item, std::int32_t column);
 
   void paint(PaintReason reason) override;
-  // Fills `area` (left, top, right, bottom) with the control's background colour (black drawn as
-  // 0x000001) at its second colour's alpha.
-  void paint_background(Canvas& canvas, const win::RECT& area);
-  // The header cell of a table column (1 .. column_count()); a list draws nothing.
   void paint_header_column(std::int32_t column, Canvas* canvas = nullptr);
-  // One item of a list. defer: nothing while the host window has an update pending.
   void paint_list_item(std::int32_t item, Canvas* canvas = nullptr, bool defer = false);
-  // One row of a table; refresh (on its own only) brings the window up to date afterwards.
   void paint_table_row(std::int32_t item, Canvas* canvas = nullptr, bool skip_when_update_pending = false,
                        bool refresh = false);
   // The whole control painted now, unless the host window has an update pending anyway.

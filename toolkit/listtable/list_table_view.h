@@ -90,6 +90,19 @@ class ListTableView {
   // Places a cell's gauge inside the cell by its size and alignments (3-pixel margins).
   void element_metric(ListTable& control, std::int32_t item, std::int32_t column);
 
+  // ---- hit tests (points in control coordinates) ----
+
+  // The item under a point: 1 .. count, 0 none, -1 the table's header, -2 a column divider;
+  // *column is set for the header only.
+  std::int32_t item_under_point(const ListTable& control, std::int32_t x, std::int32_t y,
+                                std::int32_t* column) const;
+  // The table's column under a point (in the hot row, else in the header); 0 none or on a list.
+  virtual std::int32_t column_under_point(const ListTable& control, std::int32_t x, std::int32_t y) const;
+  // The first element rectangle (badges: badge rectangle of an element with a badge) of an item's
+  // cells, column by column, that holds the point; none on a list.
+  virtual std::optional<ListHotRecord> first_element_at(const ListTable& control, std::int32_t item,
+                                                        std::int32_t x, std::int32_t y, bool badges) const;
+
   // ---- painting ----
 
   // Fills `area` (left, top, right, bottom) with the control's background colour (black drawn as
@@ -139,6 +152,11 @@ class ListTableView {
  protected:
   ListTableView(const ListTableView&) = default;
   ListTableView& operator=(const ListTableView&) = default;
+
+  // The table's header under a point: -2 on a column divider (*column its column), -1 elsewhere
+  // on the header (*column 0); none below the header or on a list.
+  virtual std::optional<std::int32_t> header_under_point(const ListTable& control, double x, double y,
+                                                         std::int32_t* column) const;
 
   // A header, row or item painted on its own: a canvas on the layer as it is, with `area` wiped
   // to transparent and, with background, filled with the control's background; false when the
@@ -223,7 +241,13 @@ class TableView final : public ListTableView {
   bool press_header(ListTable& control, std::int32_t x, std::int32_t y) override;
   void scrolled(ListTable& control, std::int32_t position) override;
 
+  std::int32_t column_under_point(const ListTable& control, std::int32_t x, std::int32_t y) const override;
+  std::optional<ListHotRecord> first_element_at(const ListTable& control, std::int32_t item, std::int32_t x,
+                                                std::int32_t y, bool badges) const override;
+
  private:
+  std::optional<std::int32_t> header_under_point(const ListTable& control, double x, double y,
+                                                 std::int32_t* column) const override;
   // A row that leaves the laid-out range: no box and no tool.
   void forget_row_layout(ListTable& control, std::int32_t row);
   // The gauge of a cell when it is enabled; nothing for a cell that does not exist.
