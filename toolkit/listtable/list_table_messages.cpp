@@ -60,27 +60,12 @@ void ListTable::fire_scroll_event(std::int32_t position) {
 void ListTable::on_destroy() {
   m_tooltip.destroy();
 
-  // What the window's end takes back to zero; the look options not named here (the font, the
-  // item offsets, the plain item fill and frame, the corner radius, the selected frame, the
+  // What the window's end takes back to zero; the look options not in these records (the font,
+  // the item offsets, the plain item fill and frame, the corner radius, the selected frame, the
   // button options) and the cell edit stay for a later creation on the same object.
-  ListStyle& s = m_style;
-  s.cell_valign = 0;
-  s.show_border = false;
-  s.square_highlight = false;
-  s.multi_select = false;
-  s.list_option = 0;
-  s.element_skin.clear();
-
-  ListColours& c = m_colours;
-  c.back_colour = 0;
-  c.back_alpha = 0;
-  c.hot_colour = 0;
-  c.hot_alpha = 0;
-  c.selected_colour = 0;
-  c.selected_alpha = 0;
-  c.selected_text_colour = 0;
-  c.item_text_colour = LIST_NO_COLOUR;
-
+  static_cast<ListWindowStyle&>(m_style) = LIST_STYLE_AT_WINDOW_END;
+  m_style.element_skin.clear();
+  static_cast<ListWindowColours&>(m_colours) = LIST_COLOURS_AT_WINDOW_END;
   static_cast<ListSelectedItems&>(m_selection) = {};
   // The routines; the image-click switch and the last scroll flag are not routines and stay.
   static_cast<ListRoutines&>(m_events) = {};
