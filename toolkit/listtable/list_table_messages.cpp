@@ -73,10 +73,7 @@ void ListTable::on_destroy() {
   m_column_drag = ListColumnDrag{};
   m_paint_guards = PaintGuards{};
   m_model.reset(ListVariant::List);
-  // The list's view again, with the geometry the window's end keeps.
-  ListGeometry kept = m_view->geometry();
-  static_cast<ListWindowGeometry&>(kept) = {};
-  m_view.replace(std::make_unique<ListView>(kept));
+  m_view.replace(m_view->at_window_end());
 }
 
 }  // namespace toolkit

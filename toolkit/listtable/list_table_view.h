@@ -20,6 +20,7 @@
 
 #include "platform/win/types.h"
 #include "toolkit/base/geometry_records.h"
+#include "toolkit/listtable/list_table_options.h"
 #include "toolkit/listtable/list_table_records.h"
 #include "toolkit/listtable/list_table_state.h"
 
@@ -36,6 +37,9 @@ class ListTableView {
 
   // A view of the same kind with the same geometry.
   virtual std::unique_ptr<ListTableView> clone() const = 0;
+  // The list's view that the window's end leaves: the geometry it keeps (ListGeometry's own
+  // fields), the window's (ListWindowGeometry) back to zero.
+  std::unique_ptr<ListTableView> at_window_end() const;
 
   const ListGeometry& geometry() const { return m_geometry; }
   ListGeometry& geometry() { return m_geometry; }
@@ -173,6 +177,9 @@ class ListTableView {
 class ListView final : public ListTableView {
  public:
   using ListTableView::ListTableView;
+  // The view a list's creation makes: the geometry kept from before, with the sizes, gaps,
+  // margins and bar inset of the options.
+  ListView(const ListGeometry& kept, const ListCreateOptions& options);
   std::unique_ptr<ListTableView> clone() const override { return std::make_unique<ListView>(*this); }
 
   bool has_columns() const override { return false; }
@@ -209,6 +216,9 @@ class ListView final : public ListTableView {
 class TableView final : public ListTableView {
  public:
   using ListTableView::ListTableView;
+  // The view a table's creation makes: the geometry kept from before, with the row and header
+  // sizes, margins, bar inset and kept vertical bar of the options.
+  TableView(const ListGeometry& kept, const TableCreateOptions& options);
   std::unique_ptr<ListTableView> clone() const override { return std::make_unique<TableView>(*this); }
 
   bool has_columns() const override { return true; }
