@@ -352,7 +352,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // ---- state, for the painters, the input handling and the tests ----
 
   ListVariant variant() const { return m_model.variant(); }
-  bool is_table() const { return m_model.is_table(); }
   // The content the control shows.
   const ListModel& model() const { return m_model; }
   const ListColours& colours() const { return m_colours; }
