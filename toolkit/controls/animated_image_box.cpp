@@ -174,11 +174,6 @@ void AnimatedImageBox::on_timer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD)
   m_frame_timer = set_timer(delay_of(m_play_index) * 10);
 }
 
-std::optional<win::LRESULT> AnimatedImageBox::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
-  if (message == win::WM_DESTROY) stop();
-  return std::nullopt;
-}
-
 void AnimatedImageBox::paint(PaintReason reason) {
   ControlPaint paint(*this, {.plain_only = true});
   if (!paint.begin(reason)) return;

@@ -120,9 +120,11 @@ class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
   std::int32_t draw_mode() const { return m_draw_mode; }
 
   void paint(PaintReason reason) override;
-  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
-                                         win::LPARAM lparam) override;
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
+
+ protected:
+  // The window's end stops the frame timer.
+  void on_window_end() override { stop(); }
 
  private:
   void kill_frame_timer();

@@ -41,15 +41,15 @@ std::int32_t GlowProgressBar::create(win::HWND host, const CreateOptions& o) {
                                                    .second_colour = o.back_alpha,
                                                    .type = CT_PROGRESS});
   if (index == 0) return 0;
-  m_glow_image.dispose();
-  m_glow_width = 0;
-  m_glow_height = 0;
+  m_glow.image.dispose();
+  m_glow.width = 0;
+  m_glow.height = 0;
   if (const Bytes* picture = glow_picture(m_bar.glow)) {
-    m_glow_image.load_from_stream(*picture);
-    const ImageSize size = image_size_of(m_glow_image.handle());
-    m_glow_width = static_cast<std::int32_t>(size.width);
-    m_glow_height = static_cast<std::int32_t>(size.height);
-    m_glow_x = -m_glow_width;
+    m_glow.image.load_from_stream(*picture);
+    const ImageSize size = image_size_of(m_glow.image.handle());
+    m_glow.width = static_cast<std::int32_t>(size.width);
+    m_glow.height = static_cast<std::int32_t>(size.height);
+    m_glow.x = -m_glow.width;
     start_period();
   }
   return index;
@@ -82,20 +82,16 @@ std::int32_t GlowProgressBar::set_maximum(std::int32_t maximum) {
 
 void GlowProgressBar::reset() {
   stop_glow();
-  m_bar.maximum = 0;
-  m_bar.minimum = 0;
-  m_bar.fill_colour = 0;
-  m_bar.fill_alpha = 0;
-  m_bar.show_text = false;
-  m_bar.shape = ProgressShape::RoundedWithBackground;
-  m_bar.position = 0;
+  m_glow = {};
   m_change_event.clear();
-  m_bar.border_colour = 0;
-  m_bar.glow = GlowStyle::None;
-  m_glow_x = 0;
-  m_glow_width = 0;
-  m_glow_height = 0;
-  m_glow_image.dispose();
+  m_bar = {.maximum = 0,
+           .fill_colour = 0,
+           .fill_alpha = 0,
+           .text_format = std::move(m_bar.text_format),
+           .gradient_start = m_bar.gradient_start,
+           .gradient_end = m_bar.gradient_end,
+           .strong_style = m_bar.strong_style,
+           .outline = m_bar.outline};
 }
 
 // --- The glow's timers ----------------------------------------------------------------------------
@@ -109,7 +105,7 @@ void GlowProgressBar::start_period() {
 void GlowProgressBar::stop_glow() {
   stop_timer(std::exchange(m_period_timer, 0));
   stop_timer(std::exchange(m_sweep_timer, 0));
-  m_glow_x = -m_glow_width;
+  m_glow.x = -m_glow.width;
 }
 
 void GlowProgressBar::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
@@ -117,18 +113,17 @@ void GlowProgressBar::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win
   if (timer_id == m_period_timer) {
     if (m_sweep_timer != 0) return;
     m_sweep_timer = start_timer(GLOW_SWEEP_MS);
-    m_glow_x = -m_glow_width;
+    m_glow.x = -m_glow.width;
   } else if (timer_id == m_sweep_timer) {
     paint(PAINT_FULL);
-    m_glow_x += GLOW_STEP_PX;
-    if (m_glow_x > width()) stop_timer(std::exchange(m_sweep_timer, 0));
+    m_glow.x += GLOW_STEP_PX;
+    if (m_glow.x > width()) stop_timer(std::exchange(m_sweep_timer, 0));
   }
 }
 
 std::optional<win::LRESULT> GlowProgressBar::on_message(win::HWND, win::UINT message, win::WPARAM wparam,
                                                         win::LPARAM) {
   switch (message) {
-    case win::WM_DESTROY: reset(); break;
     case win::WM_SHOWWINDOW:
       if (wparam >= 1) {
         start_period();
@@ -171,12 +166,12 @@ ProgressBarLook GlowProgressBar::look(const FontSpec& font) {
 }
 
 void GlowProgressBar::draw_glow(Canvas& canvas) {
-  if (m_glow_image.handle() == nullptr) return;
+  if (m_glow.image.handle() == nullptr) return;
   gdip::GpGraphics* g = canvas.graphics();
   const std::int32_t filled = progress_filled_width(m_bar.maximum, m_bar.position, width());
   gdip::GdipSetClipRectI(g, 0, 0, filled, height(), gdip::CombineModeReplace);
-  canvas.draw_image_scaled(m_glow_image.handle(), static_cast<float>(m_glow_x), 0,
-                           static_cast<float>(m_glow_width), static_cast<float>(height()));
+  canvas.draw_image_scaled(m_glow.image.handle(), static_cast<float>(m_glow.x), 0,
+                           static_cast<float>(m_glow.width), static_cast<float>(height()));
   gdip::GdipResetClip(g);
 }
 

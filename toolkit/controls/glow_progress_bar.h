@@ -119,12 +119,14 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
 
   // The glow's state, as the next paint draws it.
   GlowStyle glow_style() const { return m_bar.glow; }
-  std::int32_t glow_x() const { return m_glow_x; }
-  std::int32_t glow_width() const { return m_glow_width; }
+  std::int32_t glow_x() const { return m_glow.x; }
+  std::int32_t glow_width() const { return m_glow.width; }
   bool sweeping() const { return m_sweep_timer != 0; }
   bool glow_period_running() const { return m_period_timer != 0; }
 
-  // Stops both timers, drops the glow image and clears the values (also on WM_DESTROY).
+  // Stops both timers, drops the glow and the change routine, and zeroes the range, the position,
+  // the colours, the shape and the glow style (also when the window ends); the text format, the
+  // gradient and the outline stay.
   void reset();
 
   // PAINT_QUIET and PAINT_FULL paint; other reasons draw nothing.
@@ -132,6 +134,9 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
+
+ protected:
+  void on_window_end() override { reset(); }
 
  private:
   // The bar as the painter draws it now.
@@ -147,10 +152,14 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   ControlEvent<std::int32_t> m_change_event;
   Fresh<win::UINT_PTR> m_period_timer;
   Fresh<win::UINT_PTR> m_sweep_timer;
-  std::int32_t m_glow_x = 0;
-  std::int32_t m_glow_width = 0;
-  std::int32_t m_glow_height = 0;
-  GdipImage m_glow_image;
+  // The glow image and where the next paint draws it; the window's end drops all of it.
+  struct Glow {
+    std::int32_t x = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    GdipImage image;
+  };
+  Glow m_glow;
 };
 
 }  // namespace toolkit

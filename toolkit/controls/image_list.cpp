@@ -49,9 +49,7 @@ Bytes cut_area(gdip::GpBitmap* source, int x, int y, int width, int height, gdip
 void ImageList::reset() { clear(IMAGE_LIST_KEY_COLOUR); }
 
 void ImageList::clear(std::int32_t key) {
-  m_width = 0;
-  m_height = 0;
-  m_frames.clear();
+  m_strip = {};
   m_key_colour = key;
 }
 
@@ -68,8 +66,8 @@ std::int32_t ImageList::key_colour(std::optional<std::int32_t> key) {
 std::int32_t ImageList::split_at_markers(const Bytes& image) {
   const Decoded source(image);
   if (source.handle() == nullptr) return count();
-  m_width = source.width;
-  m_height = source.height;
+  m_strip.width = source.width;
+  m_strip.height = source.height;
 
   std::vector<int> markers;
   if (source.height > MARKER_ROW) {
@@ -84,14 +82,14 @@ std::int32_t ImageList::split_at_markers(const Bytes& image) {
   for (const int x : markers) {
     // Two adjacent markers enclose a frame of width 0 with no image; it still takes an index.
     const int w = x - start;
-    m_frames.push_back({w > 0 ? cut_area(source.handle(), start, 0, w, source.height, gdip::PixelFormat32bppARGB)
+    m_strip.frames.push_back({w > 0 ? cut_area(source.handle(), start, 0, w, source.height, gdip::PixelFormat32bppARGB)
                               : Bytes{},
                         w, source.height});
     start = x + 1;
   }
   if (start < source.width) {
     const int w = source.width - start;
-    m_frames.push_back(
+    m_strip.frames.push_back(
         {cut_area(source.handle(), start, 0, w, source.height, gdip::PixelFormat32bppARGB), w, source.height});
   }
   return count();
@@ -101,9 +99,9 @@ std::int32_t ImageList::cut_fixed(const Bytes& image, std::int32_t size, bool ho
   if (size < 1) return 0;
   const Decoded source(image);
   if (source.handle() == nullptr) return 0;
-  m_frames.clear();
-  m_width = source.width;
-  m_height = source.height;
+  m_strip.frames.clear();
+  m_strip.width = source.width;
+  m_strip.height = source.height;
   const int extent = horizontal ? source.width : source.height;
   for (int at = 0; at < extent; at += size) {
     const int step = std::min(size, extent - at);
@@ -111,7 +109,7 @@ std::int32_t ImageList::cut_fixed(const Bytes& image, std::int32_t size, bool ho
     const int y = horizontal ? 0 : at;
     const int w = horizontal ? step : source.width;
     const int h = horizontal ? source.height : step;
-    m_frames.push_back({cut_area(source.handle(), x, y, w, h, gdip::PixelFormat32bppARGB, nine_slice_marks), w, h});
+    m_strip.frames.push_back({cut_area(source.handle(), x, y, w, h, gdip::PixelFormat32bppARGB, nine_slice_marks), w, h});
   }
   return count();
 }
@@ -142,53 +140,53 @@ std::int32_t ImageList::cut_frames(const Bytes& image, std::int32_t frames, std:
 std::int32_t ImageList::add(const Bytes& image) {
   if (image.empty()) return 0;
   const Decoded decoded(image);
-  m_frames.push_back({image, decoded.width, decoded.height});
-  if (m_height < 1) m_height = decoded.height;
-  m_width += decoded.width;
+  m_strip.frames.push_back({image, decoded.width, decoded.height});
+  if (m_strip.height < 1) m_strip.height = decoded.height;
+  m_strip.width += decoded.width;
   return count();
 }
 
 bool ImageList::remove(std::int32_t index) {
   if (index < 1 || index > count()) return false;
-  const auto at = m_frames.begin() + (index - 1);
-  m_width -= at->width;
-  m_frames.erase(at);
-  if (m_frames.empty()) {
-    m_width = 0;
-    m_height = 0;
+  const auto at = m_strip.frames.begin() + (index - 1);
+  m_strip.width -= at->width;
+  m_strip.frames.erase(at);
+  if (m_strip.frames.empty()) {
+    m_strip.width = 0;
+    m_strip.height = 0;
   }
   return true;
 }
 
 bool ImageList::replace(std::int32_t index, const Bytes& image) {
   if (index < 1 || index > count() || image.empty()) return false;
-  ImageFrame& f = m_frames[static_cast<std::size_t>(index - 1)];
+  ImageFrame& f = m_strip.frames[static_cast<std::size_t>(index - 1)];
   const Decoded decoded(image);
-  m_width += decoded.width - f.width;
+  m_strip.width += decoded.width - f.width;
   f = {image, decoded.width, decoded.height};
   return true;
 }
 
 Bytes ImageList::frame(std::int32_t index) const {
   if (index < 1 || index > count()) return {};
-  return m_frames[static_cast<std::size_t>(index - 1)].image;
+  return m_strip.frames[static_cast<std::size_t>(index - 1)].image;
 }
 
 std::int32_t ImageList::frame_width(std::int32_t index) const {
   if (index < 1 || index > count()) return 0;
-  return m_frames[static_cast<std::size_t>(index - 1)].width;
+  return m_strip.frames[static_cast<std::size_t>(index - 1)].width;
 }
 
 std::int32_t ImageList::frame_height(std::int32_t index) const {
   if (index < 1 || index > count()) return 0;
-  return m_frames[static_cast<std::size_t>(index - 1)].height;
+  return m_strip.frames[static_cast<std::size_t>(index - 1)].height;
 }
 
 Bytes ImageList::join(std::optional<std::int32_t> marker) const {
-  if (m_frames.empty()) return {};
+  if (m_strip.frames.empty()) return {};
   int strip_width = count();
   int strip_height = 0;
-  for (const ImageFrame& f : m_frames) {
+  for (const ImageFrame& f : m_strip.frames) {
     strip_width += f.width;
     strip_height = std::max(strip_height, f.height);
   }
@@ -205,7 +203,7 @@ Bytes ImageList::join(std::optional<std::int32_t> marker) const {
   gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(marker.value_or(m_key_colour))), &fill_raw);
   const gdip::GdipPtr<gdip::GpSolidFill> fill(fill_raw);
   float x = 0;
-  for (const ImageFrame& f : m_frames) {
+  for (const ImageFrame& f : m_strip.frames) {
     const Decoded decoded(f.image);
     if (decoded.handle() != nullptr) canvas.draw_image_at(decoded.handle(), x, 0);
     x += static_cast<float>(f.width + 1);

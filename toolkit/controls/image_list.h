@@ -75,17 +75,17 @@ class ImageList {
   Bytes frame(std::int32_t index) const;
   std::int32_t frame_width(std::int32_t index) const;
   std::int32_t frame_height(std::int32_t index) const;
-  std::int32_t count() const { return static_cast<std::int32_t>(m_frames.size()); }
+  std::int32_t count() const { return static_cast<std::int32_t>(m_strip.frames.size()); }
   // Width of the last source image (marker columns included), or for a list built frame by
   // frame the sum of the frame widths.
-  std::int32_t width() const { return m_width; }
+  std::int32_t width() const { return m_strip.width; }
   // Height of the last source image, or of the first frame added to an empty list.
-  std::int32_t height() const { return m_height; }
+  std::int32_t height() const { return m_strip.height; }
   // The key colour (0 in a new list until something sets it); with a value, stores it first.
   // Frames already cut stay as they are.
   std::int32_t key_colour(std::optional<std::int32_t> key = std::nullopt);
   // True when the list holds a frame and its width is above 0.
-  bool is_loaded() const { return !m_frames.empty() && m_width > 0; }
+  bool is_loaded() const { return !m_strip.frames.empty() && m_strip.width > 0; }
 
   // Every frame in a key-colour strip as PNG: a marker column of `marker` (default the key
   // colour, opaque) right of each frame, as tall as the tallest frame; shorter frames leave it
@@ -96,9 +96,13 @@ class ImageList {
   // Shared by both fixed-size cuts: `horizontal` chooses the direction.
   std::int32_t cut_fixed(const Bytes& image, std::int32_t size, bool horizontal, bool nine_slice_marks);
 
-  std::int32_t m_width = 0;
-  std::int32_t m_height = 0;
-  std::vector<ImageFrame> m_frames;
+  // What clear() empties at once: the source's extent and the frames.
+  struct Strip {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<ImageFrame> frames;
+  };
+  Strip m_strip;
   std::int32_t m_key_colour = 0;
 };
 

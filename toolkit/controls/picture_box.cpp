@@ -161,13 +161,13 @@ PictureBox::~PictureBox() {
 void PictureBox::release_members() {
   free_dc();
   m_picture.bytes.clear();
-  m_slides.clear();
+  m_state.slides.clear();
   ControlBase::release_members();
 }
 
 std::int32_t PictureBox::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_mode = o.mode;
+  m_state.mode = o.mode;
   m_picture.bytes = o.image;
   m_picture.surface = render_image_surface(m_picture.bytes, 0);
   return create_control(host, overlay_box_options(o, CT_PICTURE));
@@ -177,7 +177,7 @@ std::int32_t PictureBox::create(win::HWND host) { return create(host, CreateOpti
 
 void PictureBox::set_image(std::optional<Bytes> image, std::optional<std::int32_t> mode, bool refresh) {
   if (image) m_picture.bytes = std::move(*image);
-  if (mode) m_mode = *mode;
+  if (mode) m_state.mode = *mode;
   m_picture.surface = render_image_surface(m_picture.bytes, 0);
   paint(refresh ? PAINT_FULL : PAINT_QUIET);
 }
@@ -190,14 +190,14 @@ float PictureBox::set_rotation(float degrees) {
 }
 
 void PictureBox::paint(PaintReason reason) {
-  if (m_busy) return;
-  m_busy = true;
+  if (m_state.busy) return;
+  m_state.busy = true;
   SkinState skin;
   refresh_shadow(&skin);
   ControlPaint paint(*this);
   if (!paint.begin(reason)) {
-    m_snapshot.reset();
-    m_busy = false;
+    m_state.snapshot.reset();
+    m_state.busy = false;
     return;
   }
   Canvas& canvas = paint.canvas();
@@ -210,111 +210,111 @@ void PictureBox::paint(PaintReason reason) {
                               .overlay_colour = back_colour(),
                               .overlay_alpha = second_colour_value(),
                               .image = &m_picture.bytes,
-                              .mode = m_mode,
+                              .mode = m_state.mode,
                               .skin = &skin,
                               .surface = &m_picture.surface,
                               .destination = canvas.hook_dc() != 0 ? canvas.hook_dc() : paint.layer()});
   paint.end();
-  if (!capturing && m_running) take_snapshot();
-  m_busy = false;
+  if (!capturing && m_state.running) take_snapshot();
+  m_state.busy = false;
 }
 
 // --- Slideshow ----------------------------------------------------------------------------------
 
 std::int32_t PictureBox::add_slide(const Bytes& image) {
-  m_slides.push_back(image);
+  m_state.slides.push_back(image);
   return slide_count();
 }
 
 void PictureBox::clear_slides() {
   end_slideshow();
-  m_slides.clear();
-  m_fade_ticks = 0;
-  m_fade_alpha = 0;
-  m_current_slide = 0;
+  m_state.slides.clear();
+  m_state.fade_ticks = 0;
+  m_state.fade_alpha = 0;
+  m_state.current_slide = 0;
 }
 
 void PictureBox::set_slideshow(std::optional<std::int32_t> interval_ms, bool stretch_slides) {
-  m_interval = std::max(interval_ms.value_or(SLIDESHOW_DEFAULT_INTERVAL_MS), SLIDESHOW_MIN_INTERVAL_MS);
-  m_stretch_slides = stretch_slides;
-  m_running = true;
+  m_state.interval = std::max(interval_ms.value_or(SLIDESHOW_DEFAULT_INTERVAL_MS), SLIDESHOW_MIN_INTERVAL_MS);
+  m_state.stretch_slides = stretch_slides;
+  m_state.running = true;
   start_slideshow();
 }
 
 std::int32_t PictureBox::set_current_slide(std::int32_t index) {
-  if (index >= 1 && index <= slide_count()) m_current_slide = index;
-  return m_current_slide;
+  if (index >= 1 && index <= slide_count()) m_state.current_slide = index;
+  return m_state.current_slide;
 }
 
 void PictureBox::take_snapshot() {
-  m_snapshot.reset(create_image_dc(width(), height()));
-  if (const win::HDC layer = offscreen_dc(); layer != 0 && m_snapshot) {
-    win::BitBlt(m_snapshot.get(), 0, 0, width(), height(), layer, 0, 0, win::SRCCOPY);
+  m_state.snapshot.reset(create_image_dc(width(), height()));
+  if (const win::HDC layer = offscreen_dc(); layer != 0 && m_state.snapshot) {
+    win::BitBlt(m_state.snapshot.get(), 0, 0, width(), height(), layer, 0, 0, win::SRCCOPY);
   }
 }
 
-void PictureBox::stop_fade_timer() { stop_timer(std::exchange(m_fade_timer, 0)); }
-void PictureBox::stop_slideshow_timer() { stop_timer(std::exchange(m_slideshow_timer, 0)); }
+void PictureBox::stop_fade_timer() { stop_timer(std::exchange(m_state.fade_timer, 0)); }
+void PictureBox::stop_slideshow_timer() { stop_timer(std::exchange(m_state.slideshow_timer, 0)); }
 
 void PictureBox::start_slideshow() {
-  if (m_current_slide < 1) m_current_slide = 1;
-  if (m_current_slide > slide_count()) m_current_slide = slide_count();
-  if (m_current_slide == 0) return;
+  if (m_state.current_slide < 1) m_state.current_slide = 1;
+  if (m_state.current_slide > slide_count()) m_state.current_slide = slide_count();
+  if (m_state.current_slide == 0) return;
   take_snapshot();
   stop_slideshow_timer();
   stop_fade_timer();
   if (host_window_index() < 1) return;
   // The fade runs from where a stop left it: a start fades the current slide in at once.
-  m_slideshow_timer = start_timer(m_interval);
-  m_fade_timer = start_timer(SLIDE_FADE_PERIOD_MS);
+  m_state.slideshow_timer = start_timer(m_state.interval);
+  m_state.fade_timer = start_timer(SLIDE_FADE_PERIOD_MS);
 }
 
 void PictureBox::stop_slideshow(bool clear_running) {
-  if (clear_running) m_running = false;
+  if (clear_running) m_state.running = false;
   stop_slideshow_timer();
   stop_fade_timer();
-  if (const win::HDC layer = offscreen_dc(); layer != 0 && m_snapshot) {
-    win::BitBlt(layer, 0, 0, width(), height(), m_snapshot.get(), 0, 0, win::SRCCOPY);
+  if (const win::HDC layer = offscreen_dc(); layer != 0 && m_state.snapshot) {
+    win::BitBlt(layer, 0, 0, width(), height(), m_state.snapshot.get(), 0, 0, win::SRCCOPY);
   }
-  m_snapshot.reset();
+  m_state.snapshot.reset();
   refresh();
 }
 
 void PictureBox::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
   if (timer_id == 0) return;
-  if (timer_id == m_fade_timer) {
-    if (++m_fade_ticks > SLIDE_FADE_STEPS) {
+  if (timer_id == m_state.fade_timer) {
+    if (++m_state.fade_ticks > SLIDE_FADE_STEPS) {
       stop_fade_timer();
-      m_fade_ticks = 0;
-      m_fade_alpha = 0;
+      m_state.fade_ticks = 0;
+      m_state.fade_alpha = 0;
       return;
     }
-    m_fade_alpha = m_fade_ticks == SLIDE_FADE_STEPS ? 255 : m_fade_alpha + SLIDE_FADE_ALPHA_STEP;
+    m_state.fade_alpha = m_state.fade_ticks == SLIDE_FADE_STEPS ? 255 : m_state.fade_alpha + SLIDE_FADE_ALPHA_STEP;
     draw_transition();
-  } else if (timer_id == m_slideshow_timer) {
-    if (++m_current_slide > slide_count()) m_current_slide = 1;
+  } else if (timer_id == m_state.slideshow_timer) {
+    if (++m_state.current_slide > slide_count()) m_state.current_slide = 1;
     stop_fade_timer();
-    m_fade_ticks = 0;
-    m_fade_alpha = 0;
-    m_fade_timer = start_timer(SLIDE_FADE_PERIOD_MS);
+    m_state.fade_ticks = 0;
+    m_state.fade_alpha = 0;
+    m_state.fade_timer = start_timer(SLIDE_FADE_PERIOD_MS);
   }
 }
 
 void PictureBox::draw_transition() {
-  if (visible() == 0 || m_busy || m_slides.empty()) return;
+  if (visible() == 0 || m_state.busy || m_state.slides.empty()) return;
   const win::HDC layer = offscreen_dc();
-  if (layer == 0 || m_current_slide < 1 || m_current_slide > slide_count()) return;
-  m_busy = true;
+  if (layer == 0 || m_state.current_slide < 1 || m_state.current_slide > slide_count()) return;
+  m_state.busy = true;
   const std::int32_t w = width();
   const std::int32_t h = height();
   // The frame: the box's own picture with the slide on top. A capture answers with the frame and
   // leaves the layer alone; either way the frame's DC goes with this call.
   win::UniqueDc frame(create_image_dc(w, h));
-  if (m_snapshot) win::BitBlt(frame.get(), 0, 0, w, h, m_snapshot.get(), 0, 0, win::SRCCOPY);
+  if (m_state.snapshot) win::BitBlt(frame.get(), 0, 0, w, h, m_state.snapshot.get(), 0, 0, win::SRCCOPY);
   const bool capturing = capture_pending();
   Canvas canvas;
   if (!canvas.create_from_hdc(frame.get(), std::nullopt, get_index(), get_host_window())) {
-    m_busy = false;
+    m_state.busy = false;
     return;
   }
   std::int32_t c = 0;
@@ -330,11 +330,11 @@ void PictureBox::draw_transition() {
     gdip::GdipSetClipPath(canvas.graphics(), path.get(), gdip::CombineModeIntersect);
   }
   {
-    const DecodedImage slide(m_slides[static_cast<std::size_t>(m_current_slide - 1)]);
+    const DecodedImage slide(m_state.slides[static_cast<std::size_t>(m_state.current_slide - 1)]);
     set_graphics_quality(canvas.graphics(), 1);
     if (slide.handle() != nullptr) {
       const auto cf = static_cast<float>(c);
-      if (m_stretch_slides) {
+      if (m_state.stretch_slides) {
         canvas.draw_image_scaled(slide.handle(), cf, cf, static_cast<float>(w - 2 * c + 1),
                                  static_cast<float>(h - 2 * c + 1));
       } else {
@@ -349,12 +349,12 @@ void PictureBox::draw_transition() {
     store_capture(frame.release());
   } else {
     // Inside the frame only: the skin's border stays as the paint drew it.
-    alpha_blend_constant(layer, c, c, w - 2 * c, h - 2 * c, frame.get(), c, c, w - 2 * c, h - 2 * c, m_fade_alpha);
+    alpha_blend_constant(layer, c, c, w - 2 * c, h - 2 * c, frame.get(), c, c, w - 2 * c, h - 2 * c, m_state.fade_alpha);
     finish_paint(layer, canvas);
     canvas.release();
     refresh();
   }
-  m_busy = false;
+  m_state.busy = false;
 }
 
 // --- Messages and reset -------------------------------------------------------------------------
@@ -362,12 +362,8 @@ void PictureBox::draw_transition() {
 std::optional<win::LRESULT> PictureBox::on_message(win::HWND, win::UINT message, win::WPARAM wparam,
                                                    win::LPARAM) {
   switch (message) {
-    case win::WM_DESTROY:
-      end_slideshow();
-      reset();
-      break;
     case win::WM_SHOWWINDOW:
-      if (m_running) {
+      if (m_state.running) {
         if (wparam > 0) {
           start_slideshow();
         } else {
@@ -388,20 +384,16 @@ InputResult PictureBox::on_mouse_move(const MouseEvent& event) {
 }
 
 void PictureBox::reset() {
-  m_snapshot.reset();
-  m_picture.surface.free();
   stop_fade_timer();
   stop_slideshow_timer();
   m_picture.bytes.clear();
-  m_slides.clear();
-  m_mode = PICTURE_TOP_LEFT;
-  m_current_slide = 0;
-  m_interval = 0;
-  m_fade_alpha = 0;
-  m_fade_ticks = 0;
-  m_stretch_slides = false;
-  m_running = false;
-  m_busy = false;
+  m_picture.surface.free();
+  m_state = {};
+}
+
+void PictureBox::on_window_end() {
+  end_slideshow();
+  reset();
 }
 
 }  // namespace toolkit

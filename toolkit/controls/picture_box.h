@@ -104,7 +104,7 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   // but applied only by the next set_rotation) and repaints, pushing to the screen with refresh.
   void set_image(std::optional<Bytes> image, std::optional<std::int32_t> mode = std::nullopt, bool refresh = true);
   Bytes image_bytes() const { return m_picture.bytes; }
-  std::int32_t mode() const { return m_mode; }
+  std::int32_t mode() const { return m_state.mode; }
   // Turns the picture by `degrees` about its centre and repaints.
   float rotation() const { return m_picture.rotation; }
   float set_rotation(float degrees);
@@ -123,19 +123,19 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   // ends the running state (a hidden box keeps it, to start again when shown).
   void stop_slideshow(bool clear_running = true);
   void end_slideshow() { stop_slideshow(true); }
-  bool is_slideshow_running() const { return m_running; }
+  bool is_slideshow_running() const { return m_state.running; }
   // One cross-fade frame: the snapshot with the current slide on top, blended over the layer at
   // the fade alpha.
   void draw_transition();
   // The current slide (1-based, 0 none); a set outside 1..slides is ignored, nothing is redrawn.
-  std::int32_t current_slide() const { return m_current_slide; }
+  std::int32_t current_slide() const { return m_state.current_slide; }
   std::int32_t set_current_slide(std::int32_t index);
-  std::int32_t slide_count() const { return static_cast<std::int32_t>(m_slides.size()); }
-  std::int32_t interval() const { return m_interval; }
-  std::int32_t fade_alpha() const { return m_fade_alpha; }
-  std::int32_t fade_ticks() const { return m_fade_ticks; }
-  win::UINT_PTR slideshow_timer() const { return m_slideshow_timer; }
-  win::UINT_PTR fade_timer() const { return m_fade_timer; }
+  std::int32_t slide_count() const { return static_cast<std::int32_t>(m_state.slides.size()); }
+  std::int32_t interval() const { return m_state.interval; }
+  std::int32_t fade_alpha() const { return m_state.fade_alpha; }
+  std::int32_t fade_ticks() const { return m_state.fade_ticks; }
+  win::UINT_PTR slideshow_timer() const { return m_state.slideshow_timer; }
+  win::UINT_PTR fade_timer() const { return m_state.fade_timer; }
   const RotatedImage& image_surface() const { return m_picture.surface; }
 
   // Called with (host window, control index, x, y) on every mouse move over the box; empty removes.
@@ -149,7 +149,7 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   // the mouse-move handler stay.
   void reset();
   // Deletes the snapshot.
-  void free_dc() { m_snapshot.reset(); }
+  void free_dc() { m_state.snapshot.reset(); }
 
   void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
@@ -159,6 +159,8 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
 
  protected:
   InputResult on_mouse_move(const MouseEvent& event) override;
+  // The window's end: the show ends (its snapshot put back), then reset.
+  void on_window_end() override;
 
  private:
   // A new image DC of the control's size holding a copy of the layer (transparent without one).
@@ -179,23 +181,29 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   };
 
   TurnedPicture m_picture;
-  std::int32_t m_mode = PICTURE_TOP_LEFT;
-  std::vector<Bytes> m_slides;
-  std::int32_t m_current_slide = 0;
-  std::int32_t m_interval = SLIDESHOW_DEFAULT_INTERVAL_MS;
-  bool m_stretch_slides = false;
-  // The running show: its timers call back into this box and the snapshot is what it shows, so
-  // they stay with the box that runs them: a copy has its own once it is created and shown, and a
-  // box assigned over keeps its own.
-  Kept<win::UINT_PTR> m_slideshow_timer;
-  Kept<std::int32_t> m_fade_alpha;
-  Kept<win::UINT_PTR> m_fade_timer;
-  Kept<std::int32_t> m_fade_ticks;
-  // The box's own finished picture, the backdrop behind every slide.
-  Kept<win::UniqueDc> m_snapshot;
-  Kept<bool> m_running;
-  // A paint or a cross-fade frame is being drawn; neither starts inside the other.
-  Kept<bool> m_busy;
+  // What reset and the window's end put back, at once: each member's default is the value it
+  // goes back to. A new box starts with the default interval; an emptied one has none until
+  // set_slideshow gives it one.
+  struct State {
+    std::int32_t mode = PICTURE_TOP_LEFT;
+    std::vector<Bytes> slides;
+    std::int32_t current_slide = 0;
+    std::int32_t interval = 0;
+    bool stretch_slides = false;
+    // The running show: its timers call back into this box and the snapshot is what it shows, so
+    // they stay with the box that runs them: a copy has its own once it is created and shown, and
+    // a box assigned over keeps its own.
+    Kept<win::UINT_PTR> slideshow_timer;
+    Kept<std::int32_t> fade_alpha;
+    Kept<win::UINT_PTR> fade_timer;
+    Kept<std::int32_t> fade_ticks;
+    // The box's own finished picture, the backdrop behind every slide.
+    Kept<win::UniqueDc> snapshot;
+    Kept<bool> running;
+    // A paint or a cross-fade frame is being drawn; neither starts inside the other.
+    Kept<bool> busy;
+  };
+  State m_state{.interval = SLIDESHOW_DEFAULT_INTERVAL_MS};
   // The window's point (x, y).
   ControlEvent<std::int32_t, std::int32_t> m_mouse_move_handler;
 };

@@ -93,24 +93,24 @@ gdip::GdipPtr<gdip::GpBitmap> new_bitmap(std::int32_t w, std::int32_t h) {
 }  // namespace
 
 void ShapeBox::release_members() {
-  m_image.clear();
+  m_state.image.clear();
   ControlBase::release_members();
 }
 
 std::int32_t ShapeBox::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_shape = o.shape;
-  m_border_colour = o.border_colour;
-  m_border_style = o.border_style;
-  m_border_width = o.border_width;
-  m_image = o.image;
-  m_image_mode = o.image_mode;
-  m_corner_size = o.corner_size;
-  m_fill_colour = o.fill_colour;
-  m_fill_alpha = o.fill_alpha;
-  m_shadow_colour = o.shadow_colour;
-  m_border_alpha = o.border_alpha <= 0 ? 250 : o.border_alpha;
-  m_shadow_size =
+  m_state.shape = o.shape;
+  m_state.border_colour = o.border_colour;
+  m_state.border_style = o.border_style;
+  m_state.border_width = o.border_width;
+  m_state.image = o.image;
+  m_state.image_mode = o.image_mode;
+  m_state.corner_size = o.corner_size;
+  m_state.fill_colour = o.fill_colour;
+  m_state.fill_alpha = o.fill_alpha;
+  m_state.shadow_colour = o.shadow_colour;
+  m_state.border_alpha = o.border_alpha <= 0 ? 250 : o.border_alpha;
+  m_state.shadow_size =
       o.border_style == BORDER_SHADOW_INSIDE || o.border_style == BORDER_SHADOW_OUTSIDE ? SHAPE_SHADOW_SIZE : 0;
   return create_control(host, overlay_box_options(o, CT_SHAPE));
 }
@@ -118,44 +118,24 @@ std::int32_t ShapeBox::create(win::HWND host, const CreateOptions& o) {
 std::int32_t ShapeBox::create(win::HWND host) { return create(host, CreateOptions{}); }
 
 void ShapeBox::set_border_colour(std::int32_t colour, std::int32_t alpha) {
-  m_border_colour = colour;
-  m_border_alpha = alpha;
+  m_state.border_colour = colour;
+  m_state.border_alpha = alpha;
   redraw();
 }
 
 void ShapeBox::set_gradient(const Gradient& gradient, bool redraw_now) {
-  m_gradient_on = true;
-  m_gradient = gradient;
+  m_state.gradient_on = true;
+  m_state.gradient = gradient;
   if (redraw_now) redraw();
 }
 
 Bytes ShapeBox::set_image(const Bytes& image) {
-  m_image = image;
+  m_state.image = image;
   redraw();
-  return m_image;
+  return m_state.image;
 }
 
-void ShapeBox::reset() {
-  m_shape = 0;
-  m_border_colour = 0;
-  m_border_style = 0;
-  m_border_width = 0;
-  m_image.clear();
-  m_image_mode = 0;
-  m_corner_size = 0;
-  m_fill_colour = 0;
-  m_fill_alpha = 0;
-  m_shadow_colour = 0;
-  m_shadow_size = 0;
-  m_gradient_on = false;
-  m_gradient = {0, 0, 0, 0, 0};
-  m_border_alpha = 0;
-}
-
-std::optional<win::LRESULT> ShapeBox::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM) {
-  if (message == win::WM_DESTROY) reset();
-  return std::nullopt;
-}
+void ShapeBox::reset() { m_state = {}; }
 
 void ShapeBox::paint(PaintReason reason) {
   ControlPaint paint(*this);
@@ -165,7 +145,7 @@ void ShapeBox::paint(PaintReason reason) {
 }
 
 void ShapeBox::draw(Canvas& canvas) {
-  if (m_border_style < 0 || m_shape < 0 || m_border_colour < 0 || m_border_width < 1) return;
+  if (m_state.border_style < 0 || m_state.shape < 0 || m_state.border_colour < 0 || m_state.border_width < 1) return;
   gdip::GpGraphics* g = canvas.graphics();
   if (g == nullptr) return;
   gdip::GdipSetInterpolationMode(g, gdip::InterpolationModeHighQualityBicubic);
@@ -173,7 +153,7 @@ void ShapeBox::draw(Canvas& canvas) {
   SkinState skin;
   refresh_shadow(&skin);
   const gdip::GdipPtr<gdip::GpPath> path = new_path();
-  if (m_border_style == BORDER_RELIEF_SUNKEN || m_border_style == BORDER_RELIEF_RAISED) {
+  if (m_state.border_style == BORDER_RELIEF_SUNKEN || m_state.border_style == BORDER_RELIEF_RAISED) {
     draw_relief(canvas, skin, path.get());
   } else {
     draw_lined(canvas, skin, path.get());
@@ -188,24 +168,24 @@ void ShapeBox::fill_figure(Canvas& canvas, SkinState& skin, gdip::GpPath* path, 
                             .height = h,
                             .overlay_colour = back_colour(),
                             .overlay_alpha = second_colour_value(),
-                            .image = &m_image,
-                            .mode = m_image_mode,
+                            .image = &m_state.image,
+                            .mode = m_state.image_mode,
                             .skin = &skin};
-  if (m_gradient_on && !is_line(m_shape)) {
-    const auto brush = gradient_brush(m_gradient, w, h);
+  if (m_state.gradient_on && !is_line(m_state.shape)) {
+    const auto brush = gradient_brush(m_state.gradient, w, h);
     gdip::GdipSetClipPath(g, path, gdip::CombineModeReplace);
     draw_image_in_rect(canvas, picture);
     if (brush) canvas.fill_path(brush.get(), path);
     return;
   }
   gdip::GdipSetClipPath(g, path, gdip::CombineModeReplace);
-  const bool solid = m_fill_colour >= 0 && m_fill_alpha > 0 && !is_line(m_shape);
+  const bool solid = m_state.fill_colour >= 0 && m_state.fill_alpha > 0 && !is_line(m_state.shape);
   if (!solid && !picture_alone) return;
   draw_image_in_rect(canvas, picture);
   if (!solid) return;
   gdip::GdipSetClipPath(g, path, gdip::CombineModeReplace);
   gdip::GpSolidFill* raw = nullptr;
-  gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(m_fill_colour), m_fill_alpha & 0xFF), &raw);
+  gdip::GdipCreateSolidFill(color_to_argb(static_cast<std::uint32_t>(m_state.fill_colour), m_state.fill_alpha & 0xFF), &raw);
   const gdip::GdipPtr<gdip::GpSolidFill> fill(raw);
   canvas.fill_path(fill.get(), path);
 }
@@ -213,27 +193,27 @@ void ShapeBox::fill_figure(Canvas& canvas, SkinState& skin, gdip::GpPath* path, 
 void ShapeBox::draw_relief(Canvas& canvas, SkinState& skin, gdip::GpPath* path) {
   const auto w = static_cast<float>(width());
   const auto h = static_cast<float>(height());
-  const auto corner = static_cast<float>(m_corner_size);
-  switch (m_shape) {
+  const auto corner = static_cast<float>(m_state.corner_size);
+  switch (m_state.shape) {
     case SHAPE_HORIZONTAL_LINE: gdip::GdipAddPathLine(path, 0, 0, w, 0); break;
     case SHAPE_VERTICAL_LINE: gdip::GdipAddPathLine(path, 0, 0, 0, h); break;
-    case SHAPE_ELLIPSE: add_area(path, m_shape, 0, 0, w - 2, h - 2, corner); break;
-    default: add_area(path, m_shape, 0, 0, w - 1, h - 1, corner); break;
+    case SHAPE_ELLIPSE: add_area(path, m_state.shape, 0, 0, w - 2, h - 2, corner); break;
+    default: add_area(path, m_state.shape, 0, 0, w - 1, h - 1, corner); break;
   }
   fill_figure(canvas, skin, path, false);
   gdip::GdipResetClip(canvas.graphics());
-  const bool sunken = m_border_style == BORDER_RELIEF_SUNKEN;
+  const bool sunken = m_state.border_style == BORDER_RELIEF_SUNKEN;
   const std::uint32_t dark = color_to_argb(RELIEF_BLACK, RELIEF_DARK_ALPHA);
   const std::uint32_t light = color_to_argb(RELIEF_WHITE, RELIEF_LIGHT_ALPHA);
   const auto outer = new_pen(sunken ? dark : light, 2);
   canvas.draw_path(outer.get(), path);
   gdip::GdipResetPath(path);
-  switch (m_shape) {
+  switch (m_state.shape) {
     case SHAPE_HORIZONTAL_LINE: gdip::GdipAddPathLine(path, 0, 1, w, 1); break;
     case SHAPE_VERTICAL_LINE: gdip::GdipAddPathLine(path, 1, 0, 1, h); break;
-    case SHAPE_ELLIPSE: add_area(path, m_shape, 1, 1, w - 4, h - 4, corner); break;
+    case SHAPE_ELLIPSE: add_area(path, m_state.shape, 1, 1, w - 4, h - 4, corner); break;
     case SHAPE_RECTANGLE:
-    case SHAPE_ROUNDED_RECTANGLE: add_area(path, m_shape, 1, 1, w - 3, h - 3, corner - 3); break;
+    case SHAPE_ROUNDED_RECTANGLE: add_area(path, m_state.shape, 1, 1, w - 3, h - 3, corner - 3); break;
     default: return;
   }
   const auto inner = new_pen(sunken ? light : dark, 1);
@@ -244,32 +224,32 @@ void ShapeBox::draw_lined(Canvas& canvas, SkinState& skin, gdip::GpPath* path) {
   gdip::GpGraphics* g = canvas.graphics();
   const auto w = static_cast<float>(width());
   const auto h = static_cast<float>(height());
-  const auto s = static_cast<float>(m_shadow_size);
-  const auto corner = static_cast<float>(m_corner_size);
-  const auto pen = new_pen(color_to_argb(static_cast<std::uint32_t>(m_border_colour), m_border_alpha & 0xFF),
-                           static_cast<float>(m_border_width));
-  gdip::GdipSetPenDashStyle(pen.get(), dash_of(m_border_style));
-  if (m_shape == SHAPE_HORIZONTAL_LINE) {
+  const auto s = static_cast<float>(m_state.shadow_size);
+  const auto corner = static_cast<float>(m_state.corner_size);
+  const auto pen = new_pen(color_to_argb(static_cast<std::uint32_t>(m_state.border_colour), m_state.border_alpha & 0xFF),
+                           static_cast<float>(m_state.border_width));
+  gdip::GdipSetPenDashStyle(pen.get(), dash_of(m_state.border_style));
+  if (m_state.shape == SHAPE_HORIZONTAL_LINE) {
     gdip::GdipAddPathLine(path, 0, s, w, s);
-  } else if (m_shape == SHAPE_VERTICAL_LINE) {
+  } else if (m_state.shape == SHAPE_VERTICAL_LINE) {
     gdip::GdipAddPathLine(path, s, 0, s, h);
-  } else if (m_border_style == BORDER_SHADOW_OUTSIDE) {
+  } else if (m_state.border_style == BORDER_SHADOW_OUTSIDE) {
     // The plain rectangle keeps its full inner size; the rounded ones lose the pixel of the pen.
-    const float less = m_shape == SHAPE_RECTANGLE ? 0.0f : 1.0f;
-    add_area(path, m_shape, s, s, w - less - 2 * s, h - less - 2 * s, corner);
-  } else if (m_border_style == BORDER_SHADOW_INSIDE) {
-    add_area(path, m_shape, 0, 0, w - s, h - s, corner);
+    const float less = m_state.shape == SHAPE_RECTANGLE ? 0.0f : 1.0f;
+    add_area(path, m_state.shape, s, s, w - less - 2 * s, h - less - 2 * s, corner);
+  } else if (m_state.border_style == BORDER_SHADOW_INSIDE) {
+    add_area(path, m_state.shape, 0, 0, w - s, h - s, corner);
   } else {
-    add_area(path, m_shape, 0, 0, w - 1, h - 1, corner);
+    add_area(path, m_state.shape, 0, 0, w - 1, h - 1, corner);
   }
   fill_figure(canvas, skin, path, true);
   gdip::GdipResetClip(g);
-  if (m_border_style == BORDER_SHADOW_INSIDE || m_border_style == BORDER_SHADOW_OUTSIDE) {
-    draw_shadow(canvas, path, m_shadow_size, m_shadow_colour, width(), height(),
-                m_border_style == BORDER_SHADOW_INSIDE);
+  if (m_state.border_style == BORDER_SHADOW_INSIDE || m_state.border_style == BORDER_SHADOW_OUTSIDE) {
+    draw_shadow(canvas, path, m_state.shadow_size, m_state.shadow_colour, width(), height(),
+                m_state.border_style == BORDER_SHADOW_INSIDE);
     gdip::GdipResetClip(g);
   }
-  if (m_border_style != BORDER_NONE) canvas.draw_path(pen.get(), path);
+  if (m_state.border_style != BORDER_NONE) canvas.draw_path(pen.get(), path);
 }
 
 void ShapeBox::draw_shadow(Canvas& canvas, gdip::GpPath* path, std::int32_t size, std::int32_t colour,

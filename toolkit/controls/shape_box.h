@@ -6,7 +6,7 @@
 // two-tone relief outline, or by a solid line with a soft shadow inside or around the figure.
 //
 // The box owns its picture and its drawing values; the layer is the control base's. It takes no
-// input; it reacts to WM_DESTROY only. User-interface thread only.
+// input; its window's end resets it. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -95,15 +95,15 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
   // Stores the border colour and alpha as given and redraws.
   void set_border_colour(std::int32_t colour, std::int32_t alpha);
   // Stores the kind; the change shows at the next paint.
-  void set_shape_kind(std::int32_t kind) { m_shape = kind; }
-  std::int32_t shape_kind() const { return m_shape; }
+  void set_shape_kind(std::int32_t kind) { m_state.shape = kind; }
+  std::int32_t shape_kind() const { return m_state.shape; }
   // Turns the gradient on (only reset turns it off) in place of the solid fill.
   void set_gradient(const Gradient& gradient, bool redraw = true);
   // The picture; setting stores a copy and redraws.
-  Bytes image() const { return m_image; }
+  Bytes image() const { return m_state.image; }
   Bytes set_image(const Bytes& image);
-  std::int32_t border_width() const { return m_border_width; }
-  std::int32_t shadow_size() const { return m_shadow_size; }
+  std::int32_t border_width() const { return m_state.border_width; }
+  std::int32_t shadow_size() const { return m_state.shadow_size; }
   // Every drawing value to 0 and no picture: the box draws nothing afterwards.
   void reset();
 
@@ -115,9 +115,10 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
                           std::int32_t width, std::int32_t height, bool inside);
 
   void paint(PaintReason reason) override;
-  std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
-                                         win::LPARAM lparam) override;
   void release_members() override;
+
+ protected:
+  void on_window_end() override { reset(); }
 
  private:
   // The picture, then the gradient or the solid fill, clipped to the figure's path. Without a
@@ -126,20 +127,26 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
   void draw_relief(Canvas& canvas, SkinState& skin, gdip::GpPath* path);
   void draw_lined(Canvas& canvas, SkinState& skin, gdip::GpPath* path);
 
-  std::int32_t m_shape = SHAPE_ROUNDED_RECTANGLE;
-  std::int32_t m_border_colour = 0;
-  std::int32_t m_border_style = BORDER_SOLID;
-  std::int32_t m_border_width = 1;
-  Bytes m_image;
-  std::int32_t m_image_mode = 0;
-  std::int32_t m_corner_size = 5;
-  std::int32_t m_fill_colour = -1;
-  std::int32_t m_fill_alpha = 0;
-  std::int32_t m_shadow_colour = 0;
-  std::int32_t m_shadow_size = 0;
-  bool m_gradient_on = false;
-  Gradient m_gradient;
-  std::int32_t m_border_alpha = 250;
+  // The drawing values: creation stores them, and reset and the window's end put every one back
+  // to 0 with no picture, so that the box draws nothing (there are no defaults here: those are
+  // the creation options').
+  struct State {
+    std::int32_t shape = 0;
+    std::int32_t border_colour = 0;
+    std::int32_t border_style = 0;
+    std::int32_t border_width = 0;
+    Bytes image;
+    std::int32_t image_mode = 0;
+    std::int32_t corner_size = 0;
+    std::int32_t fill_colour = 0;
+    std::int32_t fill_alpha = 0;
+    std::int32_t shadow_colour = 0;
+    std::int32_t shadow_size = 0;
+    bool gradient_on = false;
+    Gradient gradient{.direction = 0, .alpha1 = 0, .alpha2 = 0};
+    std::int32_t border_alpha = 0;
+  };
+  State m_state;
 };
 
 }  // namespace toolkit

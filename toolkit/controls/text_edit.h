@@ -26,7 +26,8 @@
 // Where the class is written:
 //   text_document.h/.cpp        the document: paragraphs, measuring, wrapping, positions, editing
 //                               across paragraphs, reading and finding (no window)
-//   text_edit.cpp               reset, release and copy; messages of size, font and destroy
+//   text_edit.cpp               reset (also at the window's end), release and copy; messages of
+//                               size and font
 //   text_edit_layout.cpp        the view's geometry: line rectangles, visible range, hit test,
 //                               caret point, text rectangle and the members placed around it
 //   text_edit_paint.cpp         painting, the selection highlight, the caret and its blink
@@ -172,10 +173,10 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
 
   // ==== Model and lifetime (text_edit.cpp) ====================================================
 
-  // Clears the edit state: the document's paragraphs, spacing and font size, timers, layer copy,
-  // caret, selection, view, number mode, bound control, icon and the change and selection
-  // routines. Alignment, colours, margins, limits, texts, the other routines and the document's
-  // mode stay.
+  // Clears the edit state (also when the window ends): the document's paragraphs, spacing and font
+  // size, timers, layer copy, caret, selection, view, number mode, bound control, icon and the
+  // change and selection routines. Alignment, colours, margins, limits, texts, the other routines
+  // and the document's mode stay.
   void reset_members();
   // reset_members, then the base's release.
   void release_members() override;
@@ -186,24 +187,24 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   const std::vector<TextParagraph>& paragraphs() const { return m_document.paragraphs(); }
   const TextParagraph& paragraph(std::int32_t p) const { return m_document.paragraph(p); }
   bool is_multiline() const { return m_document.multi_line(); }
-  TextPosition caret() const { return m_caret; }
-  const TextRect& text_rect() const { return m_text_rect; }
+  TextPosition caret() const { return m_state.caret; }
+  const TextRect& text_rect() const { return m_state.text_rect; }
   float font_size() const { return m_document.font_size(); }
-  std::int32_t scroll_x() const { return m_scroll_x; }
-  std::int32_t scroll_y() const { return m_scroll_y; }
-  TextPosition first_visible() const { return m_first_visible; }
-  TextPosition last_visible() const { return m_last_visible; }
+  std::int32_t scroll_x() const { return m_state.scroll_x; }
+  std::int32_t scroll_y() const { return m_state.scroll_y; }
+  TextPosition first_visible() const { return m_state.first_visible; }
+  TextPosition last_visible() const { return m_state.last_visible; }
   // The first and the last visible line.
-  std::pair<TextPosition, TextPosition> visible_range() const { return {m_first_visible, m_last_visible}; }
-  std::int32_t max_line_width() const { return m_max_line_width; }
-  gdip::GpPointF caret_point() const { return m_caret_point; }
-  std::int32_t caret_height() const { return m_caret_height; }
-  bool caret_shown() const { return m_caret_shown; }
+  std::pair<TextPosition, TextPosition> visible_range() const { return {m_state.first_visible, m_state.last_visible}; }
+  std::int32_t max_line_width() const { return m_state.max_line_width; }
+  gdip::GpPointF caret_point() const { return m_state.caret_point; }
+  std::int32_t caret_height() const { return m_state.caret_height; }
+  bool caret_shown() const { return m_state.caret_shown; }
   // The member scroll bar and spin button, child controls of the box.
   VScrollBar& scroll_bar() { return m_scroll_bar; }
   SpinButton& spin_button() { return m_spin_button; }
 
-  // The class's messages: size and font changes lay the text out again; WM_DESTROY resets.
+  // The class's messages: size and font changes lay the text out again.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
@@ -350,8 +351,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   void delete_selection(bool redraw = false);
   // Forgets the selection; true when there was one. No event.
   bool clear_selection();
-  bool has_selection() const { return m_selection_start.paragraph > 0 && m_selection_end.paragraph > 0; }
-  TextSelection selection() const { return {m_selection_start, m_selection_end}; }
+  bool has_selection() const { return m_state.selection_start.paragraph > 0 && m_state.selection_end.paragraph > 0; }
+  TextSelection selection() const { return {m_state.selection_start, m_state.selection_end}; }
 
   // ==== Text access, selection and clipboard (text_edit_selection.cpp) ========================
 
@@ -436,16 +437,16 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // selection event; the drag also paints with the caret drawn at the position.
   void drag_select_to(TextPosition to);
   void select_from_anchor(TextPosition to);
-  TextPosition anchor() const { return m_anchor; }
+  TextPosition anchor() const { return m_state.anchor; }
   // Input-method characters waiting for insertion.
-  const std::string& pending_input() const { return m_pending_input; }
+  const std::string& pending_input() const { return m_state.pending_input; }
   // Offered every mouse move of a drag selection (control coordinates) before the selection
   // follows it; does nothing here, for a class built on the box.
   virtual void on_mouse_move_hook(std::int32_t x, std::int32_t y);
 
   // ==== Properties, number mode and events (text_edit_properties.cpp) =========================
 
-  TextInputMode input_mode() const { return m_input_mode; }
+  TextInputMode input_mode() const { return m_state.input_mode; }
   // A new mode (0 to 4; not password in a multi-line box); the text is masked when password mode
   // begins and shown when it ends. Answers the mode in force.
   TextInputMode set_input_mode(std::int32_t mode);
@@ -478,22 +479,22 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   void set_accent_colour(std::int32_t colour, std::int32_t selection_alpha, std::int32_t caret_alpha);
   // Stored; no repaint.
   void set_disabled_text_colour(std::int32_t colour, std::int32_t alpha);
-  std::int32_t border_colour() const { return m_border_colour; }
+  std::int32_t border_colour() const { return m_state.border_colour; }
   // Replaces the text of paragraph p (1..count) and lays it out again; repaints.
   void set_paragraph_text(std::int32_t p, std::string_view text);
   // The number mode of a single-line box: the spin button shown at the right end, a range (0 and
   // 100 when not given). Ignored in a multi-line box or without `on`. Answers the mode in force.
   bool set_number_mode(std::optional<bool> on, std::optional<std::int32_t> minimum = std::nullopt,
                        std::optional<std::int32_t> maximum = std::nullopt);
-  bool number_mode() const { return m_number_mode; }
-  std::int32_t number_value() const { return m_number_value; }
+  bool number_mode() const { return m_state.number_mode; }
+  std::int32_t number_value() const { return m_state.number_value; }
   // The spin button's step: in number mode the value less the step, held in the range, becomes
   // the text; then the number event, in number mode or not.
   void step_number(win::HWND window, std::int32_t index, std::int32_t step);
   // Keeps control `index` of the host window at the right end of the text, at y (the text's
   // middle when not given); false for no such control or when one is bound already.
   bool bind_control(std::int32_t index, std::optional<std::int32_t> y = std::nullopt);
-  std::int32_t bound_control() const { return m_bound_control; }
+  std::int32_t bound_control() const { return m_state.bound_control; }
   // The icon at the left of the text area (image bytes); lays out and paints.
   bool set_background_image(const Bytes& image);
   // One wheel step of the scroll bar down or up.
@@ -510,8 +511,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // the control index first. Change: nothing more. Selection: start paragraph and index, end
   // paragraph and index. Character: the code (a double-byte character lead byte high); an answer
   // of 0 refuses it. Number: the step. Wheel and scroll: position, maximum, direction (1 down).
-  void set_change_event(const support::Routine& routine) { m_change_event.set(routine); }
-  void set_selection_event(const support::Routine& routine) { m_selection_event.set(routine); }
+  void set_change_event(const support::Routine& routine) { m_state.change_event.set(routine); }
+  void set_selection_event(const support::Routine& routine) { m_state.selection_event.set(routine); }
   void set_char_event(const support::Routine& routine) { m_char_event.set(routine); }
   void set_number_event(const support::Routine& routine) { m_number_event.set(routine); }
   void set_wheel_event(const support::Routine& routine) { m_wheel_event.set(routine); }
@@ -519,7 +520,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // Never called: while set, Ctrl+A, C, V and X are left to the program.
   void set_key_event(const support::Routine& routine) { m_key_event = routine; }
   // The same events as typed callbacks.
-  void when_changed(std::function<void()> callback) { m_change_event.when(std::move(callback)); }
+  void when_changed(std::function<void()> callback) { m_state.change_event.when(std::move(callback)); }
   void when_selection_changed(std::function<void(TextIndex start, TextIndex end)> callback);
   void when_character(std::function<bool(std::uint32_t code)> callback) { m_char_event.when(std::move(callback)); }
   void when_number_stepped(std::function<void(std::int32_t step)> callback) {
@@ -553,6 +554,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // A tick of the input method's collection timer: the collected characters are inserted once a
   // period passed without a new one.
   void on_input_method_tick();
+  void on_window_end() override { reset_members(); }
 
   // ---- The member scroll bar (text_edit_scroll.cpp) ----
   std::int32_t scroll_bar_position() const { return m_scroll_bar.position(); }
@@ -573,71 +575,79 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // ---- State (declared in one place; every part of the class reads it here) ----
 
   // The text, its layout settings (mode, font size, spacing) and its widths; at least one
-  // paragraph once created.
+  // paragraph once created. Its paragraphs, spacing and font size go at a reset (its mode stays).
   TextDocument m_document;
-  TextInputMode m_input_mode = TextInputMode::Any;
+
+  // The edit state, which a reset (and so the window's end) puts back at once: each member's
+  // default is the value it goes back to.
+  struct State {
+    TextInputMode input_mode = TextInputMode::Any;
+    bool scroll_bar_used = false;
+    std::int32_t scroll_y = 0;
+    // The layer of the last paint (the control record's), and a copy of it without caret.
+    Fresh<win::HDC> frame_dc;
+    Fresh<win::UniqueDc> clean_frame_dc;
+    TextRect text_rect;
+    TextPosition first_visible;
+    TextPosition last_visible;
+    TextPosition caret;
+    std::int32_t border_width = 0;
+    std::int32_t border_colour = 0;
+    std::int32_t corner_radius = 0;
+    std::int32_t scroll_bar_width = 0;
+    // One-shot flags: the member placed for the current size.
+    bool scroll_bar_placed = false;
+    // Control pixels: the top of the caret line (also where the input-method window goes).
+    gdip::GpPointF caret_point{0, 0};
+    std::int32_t caret_height = 0;
+    bool caret_shown = false;
+    Fresh<win::UINT_PTR> blink_timer;
+    // Input-method characters waiting to be inserted.
+    std::string pending_input;
+    bool pending_flag = false;
+    Fresh<win::UINT_PTR> pending_timer;
+    // The selection (see the file's contract).
+    TextPosition selection_start;
+    TextPosition selection_end;
+    // Left button held over the text.
+    Fresh<bool> mouse_down;
+    std::int32_t max_line_width = 0;
+    std::int32_t scroll_x = 0;
+    // The Shift-selection anchor.
+    TextPosition anchor;
+    // The real text of password mode (the paragraphs hold mask characters).
+    std::u16string hidden_text;
+    bool number_mode = false;
+    // Room kept for the spin button (TEXT_EDIT_SPIN_WIDTH in number mode).
+    std::int32_t spin_width = 0;
+    std::int32_t number_minimum = 0;
+    std::int32_t number_maximum = 0;
+    std::int32_t number_value = 0;
+    bool spin_placed = false;
+    // A control of the host kept at the right end of the text.
+    std::int32_t bound_control = 0;
+    bool bound_control_placed = false;
+    std::int32_t bound_control_y = 0;
+    // The icon at the left of the text area.
+    Fresh<RotatedImage> background_image;
+    ControlEvent<> change_event;
+    // Start paragraph and index, end paragraph and index.
+    ControlEvent<std::int32_t, std::int32_t, std::int32_t, std::int32_t> selection_event;
+  };
+  State m_state;
+
+  // What a reset keeps.
   TextAlign m_alignment = TextAlign::Left;
   // The vertical scroll bar: shown and keeping its width free while used. Bound to this box's
   // window and to this object (its routine calls it), so a copy starts without one.
   Fresh<VScrollBar> m_scroll_bar;
-  bool m_scroll_bar_used = false;
-  std::int32_t m_scroll_y = 0;
-  // The layer of the last paint (the control record's), and a copy of it without caret.
-  Fresh<win::HDC> m_frame_dc;
-  Fresh<win::UniqueDc> m_clean_frame_dc;
-  TextRect m_text_rect;
-  TextPosition m_first_visible;
-  TextPosition m_last_visible;
-  TextPosition m_caret;
-  std::int32_t m_border_width = 0;
-  std::int32_t m_border_colour = 0;
-  std::int32_t m_corner_radius = 0;
-  std::int32_t m_scroll_bar_width = 0;
-  // One-shot flags: the member placed for the current size.
-  bool m_scroll_bar_placed = false;
-  // Control pixels: the top of the caret line (also where the input-method window goes).
-  gdip::GpPointF m_caret_point{0, 0};
-  std::int32_t m_caret_height = 0;
-  bool m_caret_shown = false;
-  Fresh<win::UINT_PTR> m_blink_timer;
-  // Input-method characters waiting to be inserted.
-  std::string m_pending_input;
-  bool m_pending_flag = false;
-  Fresh<win::UINT_PTR> m_pending_timer;
-  // The selection (see the file's contract).
-  TextPosition m_selection_start;
-  TextPosition m_selection_end;
   std::int32_t m_selection_colour = TEXT_EDIT_SELECTION_COLOUR;
   std::int32_t m_selection_alpha = 255;
-  // Left button held over the text.
-  Fresh<bool> m_mouse_down;
-  std::int32_t m_max_line_width = 0;
-  std::int32_t m_scroll_x = 0;
-  // The Shift-selection anchor.
-  TextPosition m_anchor;
-  // The real text of password mode (the paragraphs hold mask characters).
-  std::u16string m_hidden_text;
   Fresh<bool> m_hovered;
-  bool m_number_mode = false;
-  // Room kept for the spin button (TEXT_EDIT_SPIN_WIDTH in number mode).
-  std::int32_t m_spin_width = 0;
-  std::int32_t m_number_minimum = 0;
-  std::int32_t m_number_maximum = 0;
-  std::int32_t m_number_value = 0;
-  bool m_spin_placed = false;
   // The up and down buttons of number mode, a hidden child control until number mode shows it;
   // like the scroll bar, bound to this box's window and object.
   Fresh<SpinButton> m_spin_button;
-  // A control of the host kept at the right end of the text.
-  std::int32_t m_bound_control = 0;
-  bool m_bound_control_placed = false;
-  std::int32_t m_bound_control_y = 0;
-  // The icon at the left of the text area.
-  Fresh<RotatedImage> m_background_image;
   // Event routines.
-  ControlEvent<> m_change_event;
-  // Start paragraph and index, end paragraph and index.
-  ControlEvent<std::int32_t, std::int32_t, std::int32_t, std::int32_t> m_selection_event;
   ControlEvent<std::uint32_t> m_char_event;
   ControlEvent<std::int32_t> m_number_event;
   // Position, maximum, direction (1 down).

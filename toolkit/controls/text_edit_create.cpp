@@ -30,23 +30,23 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   if (o.input_mode == static_cast<std::int32_t>(TextInputMode::Password)) {
     m_password_char = o.password_char.empty() ? "*" : o.password_char;
   }
-  m_hidden_text.clear();
+  m_state.hidden_text.clear();
   m_caret_colour = o.caret_colour != 0 ? o.caret_colour : TEXT_EDIT_CARET_COLOUR;
   m_caret_alpha = o.caret_alpha != 0 ? o.caret_alpha : TEXT_EDIT_CARET_ALPHA;
-  m_scroll_bar_width = o.scroll_bar_width;
+  m_state.scroll_bar_width = o.scroll_bar_width;
   m_document.set_multi_line(o.multi_line);
   m_selection_colour = o.selection_colour;
   m_selection_alpha = o.selection_alpha;
 
   if (o.skin != nullptr && o.skin->is_ready()) {
-    m_border_width = o.skin->border_width();
-    m_corner_radius = o.skin->corner_radius();
+    m_state.border_width = o.skin->border_width();
+    m_state.corner_radius = o.skin->corner_radius();
   } else if (o.border) {
-    m_border_width = PLAIN_FRAME_WIDTH;
-    m_border_colour = o.border_colour;
+    m_state.border_width = PLAIN_FRAME_WIDTH;
+    m_state.border_colour = o.border_colour;
   } else {
-    m_border_width = 0;
-    m_border_colour = -1;
+    m_state.border_width = 0;
+    m_state.border_colour = -1;
   }
   const std::int32_t spacing = o.spacing.value_or(1);
   m_document.set_line_spacing((spacing & 0xFF) != 0 ? spacing & 0xFF : 1);
@@ -55,14 +55,14 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   m_selected_text_alpha = 255;
 
   if (m_document.multi_line()) {
-    m_scroll_bar_used = o.scroll_bar;
-    m_input_mode = o.input_mode == static_cast<std::int32_t>(TextInputMode::Password)
+    m_state.scroll_bar_used = o.scroll_bar;
+    m_state.input_mode = o.input_mode == static_cast<std::int32_t>(TextInputMode::Password)
                        ? TextInputMode::Any
                        : static_cast<TextInputMode>(o.input_mode);
   } else {
-    m_scroll_bar_used = false;
+    m_state.scroll_bar_used = false;
     m_alignment = static_cast<TextAlign>(o.alignment);
-    m_input_mode = static_cast<TextInputMode>(o.input_mode);
+    m_state.input_mode = static_cast<TextInputMode>(o.input_mode);
   }
 
   const std::int32_t index = create_control(host, {.place = o.place.sized(CreateOptions::DEFAULT_SIZE),
@@ -73,8 +73,8 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
                                                    .visible = true,
                                                    .skin = o.skin,
                                                    .type = CT_TEXT_EDIT,
-                                                   .border_width = m_border_width,
-                                                   .corner_radius = m_corner_radius});
+                                                   .border_width = m_state.border_width,
+                                                   .corner_radius = m_state.corner_radius});
   set_cursor(TEXT_CURSOR);
   m_document.set_font_size(static_cast<float>(resolve_theme_font().size));
 
@@ -84,10 +84,10 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   const std::int32_t w = *place.width;
   const std::int32_t h = *place.height;
   m_scroll_bar.create(host, {.place = {.parent = index,
-                                       .left = w - m_border_width - m_scroll_bar_width,
-                                       .top = m_border_width + 1,
-                                       .width = m_scroll_bar_width,
-                                       .height = h - 2 * m_border_width - 2},
+                                       .left = w - m_state.border_width - m_state.scroll_bar_width,
+                                       .top = m_state.border_width + 1,
+                                       .width = m_state.scroll_bar_width,
+                                       .height = h - 2 * m_state.border_width - 2},
                              .base_colour = o.scroll_bar_colour,
                              .hover_reveal = false,
                              .rounded = o.scroll_bar_rounded,
@@ -95,7 +95,7 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
                              .visible = false});
   m_scroll_bar.set_range({}, static_cast<std::int32_t>(m_document.font_size()));
   m_scroll_bar.set_disabled(1);
-  if (m_scroll_bar_used) m_scroll_bar.set_visible(1);
+  if (m_state.scroll_bar_used) m_scroll_bar.set_visible(1);
   m_scroll_bar.when_position_changed(
       [this](std::int32_t position) { fire_scroll_event(get_host_window(), get_index(), position); });
 
@@ -108,8 +108,8 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   m_spin_button.set_style_flag(true);
   m_spin_button.when_stepped([this](std::int32_t step) { step_number(get_host_window(), get_index(), step); });
 
-  m_document.start_empty(m_text_rect.top);
-  m_caret = {1, 1, 0};
+  m_document.start_empty(m_state.text_rect.top);
+  m_state.caret = {1, 1, 0};
   update_scroll_range();
   update_paragraph_tops(1);
   update_visible_range();

@@ -46,10 +46,10 @@ std::vector<std::string_view> characters_of(std::string_view text) {
 // ---- Events -------------------------------------------------------------------------------------
 
 void TextEdit::fire_selection_event() {
-  if (!m_selection_event) return;
-  const TextPosition& s = m_selection_start;
-  const TextPosition& e = m_selection_end;
-  m_selection_event.fire(*this, s.paragraph, position_to_index(s.paragraph, s.line, s.column), e.paragraph,
+  if (!m_state.selection_event) return;
+  const TextPosition& s = m_state.selection_start;
+  const TextPosition& e = m_state.selection_end;
+  m_state.selection_event.fire(*this, s.paragraph, position_to_index(s.paragraph, s.line, s.column), e.paragraph,
                          position_to_index(e.paragraph, e.line, e.column));
 }
 
@@ -68,23 +68,23 @@ void TextEdit::place_input_method_window() {
   win::ImmGetCompositionWindow(context, &form);
   if ((form.dwStyle & win::CFS_FORCE_POSITION) == 0) {
     form.dwStyle = win::CFS_POINT;
-    form.ptCurrentPos = {get_x() + static_cast<std::int32_t>(m_caret_point.X),
-                         get_y() + static_cast<std::int32_t>(m_caret_point.Y)};
+    form.ptCurrentPos = {get_x() + static_cast<std::int32_t>(m_state.caret_point.X),
+                         get_y() + static_cast<std::int32_t>(m_state.caret_point.Y)};
     win::ImmSetCompositionWindow(context, &form);
   }
   win::ImmReleaseContext(host, context);
 }
 
 void TextEdit::show_caret_now() {
-  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
-  m_caret_shown = true;
+  set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
+  m_state.caret_shown = true;
   draw_caret();
   place_input_method_window();
 }
 
 bool TextEdit::refresh_caret() {
   if (!caret_index()) return false;
-  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   show_caret();
   place_input_method_window();
   return true;
@@ -95,7 +95,7 @@ bool TextEdit::move_caret_to_index(std::int32_t p, std::int32_t index) {
   std::int32_t line = 1;
   std::int32_t column = 0;
   index_to_position(p, std::min(index, para(p).char_count()), line, column);
-  m_caret = {p, line, column};
+  m_state.caret = {p, line, column};
   return true;
 }
 
@@ -106,7 +106,7 @@ bool TextEdit::place_caret(std::int32_t p, std::int32_t index) {
 }
 
 CaretStep TextEdit::caret_left(bool keep_one) {
-  TextPosition& c = m_caret;
+  TextPosition& c = m_state.caret;
   if (--c.column >= (keep_one ? 1 : 0)) return CaretStep::SameLine;
   if (has_line(c.paragraph, c.line - 1)) {
     --c.line;
@@ -124,7 +124,7 @@ CaretStep TextEdit::caret_left(bool keep_one) {
 }
 
 CaretStep TextEdit::caret_right(std::int32_t n) {
-  TextPosition& c = m_caret;
+  TextPosition& c = m_state.caret;
   if (!has_line(c.paragraph, c.line)) return CaretStep::SameLine;
   if (c.column + n <= para(c.paragraph).line(c.line).count) {
     c.column += n;
@@ -144,7 +144,7 @@ CaretStep TextEdit::caret_right(std::int32_t n) {
 }
 
 CaretStep TextEdit::caret_up() {
-  TextPosition& c = m_caret;
+  TextPosition& c = m_state.caret;
   CaretStep step = CaretStep::SameLine;
   if (has_line(c.paragraph, c.line - 1)) {
     --c.line;
@@ -161,7 +161,7 @@ CaretStep TextEdit::caret_up() {
 }
 
 CaretStep TextEdit::caret_down() {
-  TextPosition& c = m_caret;
+  TextPosition& c = m_state.caret;
   CaretStep step = CaretStep::SameLine;
   if (has_line(c.paragraph, c.line + 1)) {
     ++c.line;
@@ -180,14 +180,14 @@ CaretStep TextEdit::caret_down() {
 // ---- Selections by mouse and Shift --------------------------------------------------------------
 
 void TextEdit::drag_select_to(TextPosition to) {
-  if (to == m_caret) {
+  if (to == m_state.caret) {
     clear_selection();
   } else {
-    const bool forward = comes_before(m_caret, to);
-    const TextPosition& from = forward ? m_caret : to;
-    m_selection_start =
+    const bool forward = comes_before(m_state.caret, to);
+    const TextPosition& from = forward ? m_state.caret : to;
+    m_state.selection_start =
         m_document.selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
-    m_selection_end = forward ? to : m_caret;
+    m_state.selection_end = forward ? to : m_state.caret;
     fire_selection_event();
   }
   // The caret is drawn at the mouse while the caret members keep the press.
@@ -196,15 +196,15 @@ void TextEdit::drag_select_to(TextPosition to) {
 }
 
 void TextEdit::select_from_anchor(TextPosition to) {
-  if (to == m_anchor || m_anchor.paragraph < 1) {
+  if (to == m_state.anchor || m_state.anchor.paragraph < 1) {
     clear_selection();
     return;
   }
-  const bool forward = comes_before(m_anchor, to);
-  const TextPosition& from = forward ? m_anchor : to;
-  m_selection_start =
+  const bool forward = comes_before(m_state.anchor, to);
+  const TextPosition& from = forward ? m_state.anchor : to;
+  m_state.selection_start =
       m_document.selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
-  m_selection_end = forward ? to : m_anchor;
+  m_state.selection_end = forward ? to : m_state.anchor;
   fire_selection_event();
 }
 
@@ -212,17 +212,17 @@ void TextEdit::select_from_anchor(TextPosition to) {
 
 void TextEdit::finish_caret_key(bool shift) {
   if (shift) {
-    select_from_anchor(m_caret);
-    if (!scroll_to_position(m_caret.paragraph, m_caret.line, m_caret.column)) draw(PAINT_FULL);
+    select_from_anchor(m_state.caret);
+    if (!scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)) draw(PAINT_FULL);
   } else {
     if (clear_selection()) draw(PAINT_FULL);
-    scroll_to_position(m_caret.paragraph, m_caret.line, m_caret.column);
+    scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   }
   show_caret_now();
 }
 
 void TextEdit::finish_deletion() {
-  if (!scroll_to_position(m_caret.paragraph, m_caret.line, m_caret.column)) {
+  if (!scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)) {
     update_visible_range();
     draw(PAINT_FULL);
   }
@@ -230,7 +230,7 @@ void TextEdit::finish_deletion() {
 }
 
 void TextEdit::show_change_at_caret() {
-  if (!scroll_to_position(m_caret.paragraph, m_caret.line, m_caret.column)) draw(PAINT_FULL);
+  if (!scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)) draw(PAINT_FULL);
   show_caret_now();
 }
 
@@ -239,10 +239,10 @@ void TextEdit::show_change_at_caret() {
 void TextEdit::press_key(std::uint32_t key) { on_key(key, Modifiers::now()); }
 
 void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
-  if (disabled() != 0 || m_caret.paragraph < 1 || m_caret.paragraph > paragraph_count()) return;
-  const bool read_only = m_input_mode == TextInputMode::ReadOnly;
+  if (disabled() != 0 || m_state.caret.paragraph < 1 || m_state.caret.paragraph > paragraph_count()) return;
+  const bool read_only = m_state.input_mode == TextInputMode::ReadOnly;
   const bool shortcuts = modifiers.ctrl && !m_key_event;
-  TextPosition& c = m_caret;
+  TextPosition& c = m_state.caret;
   switch (key) {
     case win::VK_BACK: {
       if (read_only) return;
@@ -252,7 +252,7 @@ void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
         const std::int32_t i = position_to_index(c.paragraph, c.line, c.column);
         std::int32_t index = std::max(i - 1, 0);
         if (i > 0) {
-          if (m_input_mode == TextInputMode::Password) hidden_text_delete(i, i);
+          if (m_state.input_mode == TextInputMode::Password) hidden_text_delete(i, i);
           delete_chars(c.paragraph, i, i);
         } else if (c.paragraph > 1) {
           index = para(c.paragraph - 1).char_count();
@@ -273,7 +273,7 @@ void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
         delete_selection(false);
       } else {
         const std::int32_t i = position_to_index(c.paragraph, c.line, c.column);
-        if (m_input_mode == TextInputMode::Password) hidden_text_delete(i + 1, i + 1);
+        if (m_state.input_mode == TextInputMode::Password) hidden_text_delete(i + 1, i + 1);
         if (i + 1 > para(c.paragraph).char_count() && c.paragraph < paragraph_count()) {
           delete_paragraphs(c.paragraph + 1, std::nullopt, true, true);
           update_scroll_range();
@@ -287,7 +287,7 @@ void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
       finish_deletion();
       return;
     }
-    case win::VK_SHIFT: m_anchor = c; return;
+    case win::VK_SHIFT: m_state.anchor = c; return;
     case win::VK_LEFT: caret_left(); break;
     case win::VK_RIGHT: caret_right(); break;
     case win::VK_UP: caret_up(); break;
@@ -322,7 +322,7 @@ InputResult TextEdit::on_key_down(const KeyEvent& event) {
 
 bool TextEdit::accepts_typed(std::string_view character) const {
   const char c = character.size() == 1 ? character.front() : '\0';
-  switch (m_input_mode) {
+  switch (m_state.input_mode) {
     case TextInputMode::ReadOnly: return false;
     case TextInputMode::Digits: return (c >= '0' && c <= '9') || c == '.' || c == '-';
     case TextInputMode::Letters: return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -342,7 +342,7 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
     character = std::string(1, static_cast<char>(win::VK_RETURN));
   }
   if (held.alt) return 0;
-  if (m_input_mode == TextInputMode::ReadOnly) return 1;
+  if (m_state.input_mode == TextInputMode::ReadOnly) return 1;
   const std::uint32_t code = character_code(character);
   if (!from_input_method && (code == win::VK_BACK || code == win::VK_SHIFT || code == win::VK_CONTROL)) return 1;
   if (!character_accepted(code)) return 0;
@@ -351,9 +351,9 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
   delete_selection(false);
   if (from_input_method) {
     // The input method's characters come in bursts: they are inserted together once it pauses.
-    m_pending_flag = true;
-    if (m_pending_input.empty()) m_pending_timer = start_timer(TEXT_EDIT_INPUT_METHOD_MS);
-    m_pending_input += character;
+    m_state.pending_flag = true;
+    if (m_state.pending_input.empty()) m_state.pending_timer = start_timer(TEXT_EDIT_INPUT_METHOD_MS);
+    m_state.pending_input += character;
     return 1;
   }
   insert_text(character);
@@ -369,19 +369,19 @@ InputResult TextEdit::on_character(const CharacterEvent& event) {
 }
 
 void TextEdit::insert_pending_input() {
-  const std::string collected = std::exchange(m_pending_input, {});
+  const std::string collected = std::exchange(m_state.pending_input, {});
   if (!insert_within_limit(collected)) return;
   show_change_at_caret();
   fire_change_event();
 }
 
 void TextEdit::on_input_method_tick() {
-  if (!m_pending_flag && !m_pending_input.empty()) {
-    stop_timer(m_pending_timer);
-    m_pending_timer = 0;
+  if (!m_state.pending_flag && !m_state.pending_input.empty()) {
+    stop_timer(m_state.pending_timer);
+    m_state.pending_timer = 0;
     insert_pending_input();
   }
-  m_pending_flag = false;
+  m_state.pending_flag = false;
 }
 
 InputResult TextEdit::on_composition(const CompositionEvent& event) {
@@ -406,19 +406,19 @@ InputResult TextEdit::on_mouse_down(const MouseEvent& event) {
   if (event.button != MouseButton::Left) return INPUT_PASSED;
   std::int32_t x = event.at.x;
   const std::int32_t y = event.at.y;
-  const TextRect& r = m_text_rect;
+  const TextRect& r = m_state.text_rect;
   // A press left of the text counts as one at its left edge.
   if (x <= r.left) x = r.left;
   const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
   if (inside) {
-    m_mouse_down = true;
+    m_state.mouse_down = true;
     if (clear_selection()) draw(PAINT_FULL);
-    if (const std::optional<TextPosition> hit = hit_test(x, y)) m_caret = *hit;
+    if (const std::optional<TextPosition> hit = hit_test(x, y)) m_state.caret = *hit;
     set_control_cursor(get_host_window(), get_index());
   } else {
-    m_caret = {1, 1, 0};
+    m_state.caret = {1, 1, 0};
   }
-  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   show_caret();
   place_input_method_window();
   return INPUT_PASSED;
@@ -427,7 +427,7 @@ InputResult TextEdit::on_mouse_down(const MouseEvent& event) {
 void TextEdit::on_mouse_move_hook(std::int32_t, std::int32_t) {}
 
 InputResult TextEdit::on_mouse_move(const MouseEvent& event) {
-  if (m_mouse_down) {
+  if (m_state.mouse_down) {
     on_mouse_move_hook(event.at.x, event.at.y);
     if (const std::optional<TextPosition> hit = hit_test(event.at.x, event.at.y)) drag_select_to(*hit);
   }
@@ -438,9 +438,9 @@ InputResult TextEdit::on_mouse_up(const MouseEvent& event) {
   if (event.button == MouseButton::Left) {
     release_claimed_control(get_host_window());
     if (const std::optional<TextPosition> hit = hit_test(event.at.x, event.at.y); hit && has_selection()) {
-      m_caret = *hit;
+      m_state.caret = *hit;
     }
-    m_mouse_down = false;
+    m_state.mouse_down = false;
   }
   return INPUT_PASSED;
 }
@@ -448,7 +448,7 @@ InputResult TextEdit::on_mouse_up(const MouseEvent& event) {
 InputResult TextEdit::on_double_click(const MouseEvent& event) {
   if (event.button == MouseButton::Left) {
     release_claimed_control(get_host_window());
-    m_mouse_down = false;
+    m_state.mouse_down = false;
     hide_caret();
   }
   return INPUT_PASSED;
@@ -463,7 +463,7 @@ InputResult TextEdit::on_wheel(const WheelEvent& event) {
 }
 
 InputResult TextEdit::on_focus_gained(const FocusEvent&) {
-  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   draw(PAINT_FULL);
   show_caret();
   place_input_method_window();
@@ -483,7 +483,7 @@ InputResult TextEdit::on_pointer_entered(const PointerEvent&) {
 }
 
 InputResult TextEdit::on_pointer_left(const PointerEvent&) {
-  m_mouse_down = false;
+  m_state.mouse_down = false;
   m_hovered = false;
   release_claimed_control(get_host_window());
   draw(PAINT_FULL);
@@ -499,7 +499,7 @@ void TextEdit::on_edit_command(win::UINT message) {
     case MSG_EDIT_PASTE: paste(); break;
     case MSG_EDIT_SELECT_ALL: select_all(); break;
     case MSG_EDIT_DELETE:
-      if (m_input_mode != TextInputMode::ReadOnly) delete_selection(true);
+      if (m_state.input_mode != TextInputMode::ReadOnly) delete_selection(true);
       break;
     default: break;
   }

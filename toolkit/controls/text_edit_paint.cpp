@@ -118,7 +118,7 @@ void TextEdit::paint(PaintReason reason) { draw(reason.code); }
 void TextEdit::draw(std::int32_t reason) {
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
-  m_frame_dc = paint.layer();
+  m_state.frame_dc = paint.layer();
   const std::int32_t w = width();
   const std::int32_t h = height();
   SkinState skin;
@@ -130,11 +130,11 @@ void TextEdit::draw(std::int32_t reason) {
   auto path = new_path();
 
   if (skin.is_ready()) {
-    m_border_width = skin.border_width();
-    m_corner_radius = skin.corner_radius();
-    const auto b = static_cast<float>(m_border_width);
+    m_state.border_width = skin.border_width();
+    m_state.corner_radius = skin.corner_radius();
+    const auto b = static_cast<float>(m_state.border_width);
     add_rounded_rect_path(path.get(), b, b, static_cast<float>(w) - 2 * b, static_cast<float>(h) - 2 * b,
-                          static_cast<float>(m_corner_radius));
+                          static_cast<float>(m_state.corner_radius));
     gdip::GdipSetClipPath(g, path.get(), gdip::CombineModeReplace);
   }
   {
@@ -143,7 +143,7 @@ void TextEdit::draw(std::int32_t reason) {
   }
   gdip::GdipResetClip(g);
 
-  if (m_border_width > 0) {
+  if (m_state.border_width > 0) {
     if (skin.is_ready()) {
       skin.set_bounds(0, 0, w, h);
       if (disabled() != 0) {
@@ -156,22 +156,22 @@ void TextEdit::draw(std::int32_t reason) {
         skin.paint_normal(canvas);
       }
     } else {
-      auto pen = new_pen(argb(m_border_colour, OUTER_FRAME_ALPHA));
+      auto pen = new_pen(argb(m_state.border_colour, OUTER_FRAME_ALPHA));
       canvas.draw_rectangle_i(pen.get(), 0, 0, w - 1, h - 1);
       gdip::GdipSetPenColor(pen.get(), argb(m_selected_text_colour, m_selected_text_alpha));
       canvas.draw_rectangle_i(pen.get(), 1, 1, w - 3, h - 3);
     }
   }
 
-  const TextRect& t = m_text_rect;
-  if (skin.is_ready() && m_corner_radius > 0) {
+  const TextRect& t = m_state.text_rect;
+  if (skin.is_ready() && m_state.corner_radius > 0) {
     gdip::GdipResetPath(path.get());
-    if (m_scroll_bar_used) {
-      add_left_chamfered_rect_path(path.get(), t.left, t.top, t.width(), t.height(), m_corner_radius - 1);
+    if (m_state.scroll_bar_used) {
+      add_left_chamfered_rect_path(path.get(), t.left, t.top, t.width(), t.height(), m_state.corner_radius - 1);
     } else {
       add_rounded_rect_path(path.get(), static_cast<float>(t.left), static_cast<float>(t.top),
                             static_cast<float>(t.width()), static_cast<float>(t.height()),
-                            static_cast<float>(m_corner_radius - 1));
+                            static_cast<float>(m_state.corner_radius - 1));
     }
     gdip::GdipSetClipPath(g, path.get(), gdip::CombineModeReplace);
   } else {
@@ -195,20 +195,20 @@ void TextEdit::draw(std::int32_t reason) {
   }
 
   const FontSpec font = resolve_theme_font();
-  if (m_first_visible.paragraph >= 1) {
-    for (std::int32_t p = m_first_visible.paragraph; p <= m_last_visible.paragraph; ++p) {
+  if (m_state.first_visible.paragraph >= 1) {
+    for (std::int32_t p = m_state.first_visible.paragraph; p <= m_state.last_visible.paragraph; ++p) {
       draw_paragraph(p, canvas, font);
     }
   }
   path.reset();
 
-  if (m_background_image.width() > 0 && !paint.capturing()) {
+  if (m_state.background_image.width() > 0 && !paint.capturing()) {
     DcPainter painter;
     painter.attach(paint.layer());
-    std::int32_t iw = m_background_image.width();
-    std::int32_t ih = m_background_image.height();
+    std::int32_t iw = m_state.background_image.width();
+    std::int32_t ih = m_state.background_image.height();
     if (ih > t.height()) iw = ih = t.height();
-    painter.draw_image_at(m_background_image, m_border_width + 1,
+    painter.draw_image_at(m_state.background_image, m_state.border_width + 1,
                           static_cast<std::int32_t>(std::floor(t.top + (t.height() - ih) / 2.0)), iw, ih);
   }
 
@@ -216,18 +216,18 @@ void TextEdit::draw(std::int32_t reason) {
   const win::HDC layer = paint.layer();
   paint.end();
   if (capturing) return;
-  m_clean_frame_dc = win::UniqueDc(new_control_dc());
-  win::BitBlt(m_clean_frame_dc.get(), 0, 0, w, h, layer, 0, 0, win::SRCCOPY);
+  m_state.clean_frame_dc = win::UniqueDc(new_control_dc());
+  win::BitBlt(m_state.clean_frame_dc.get(), 0, 0, w, h, layer, 0, 0, win::SRCCOPY);
 }
 
 void TextEdit::draw_paragraph(std::int32_t p, Canvas& canvas, const FontSpec& font) {
   if (p < 1 || p > paragraph_count()) return;
   std::int32_t from = 1;
   std::int32_t to = para(p).line_count();
-  if (p == m_first_visible.paragraph) {
-    from = m_first_visible.line;
-  } else if (p == m_last_visible.paragraph) {
-    to = std::min(m_last_visible.line, to);
+  if (p == m_state.first_visible.paragraph) {
+    from = m_state.first_visible.line;
+  } else if (p == m_state.last_visible.paragraph) {
+    to = std::min(m_state.last_visible.line, to);
   }
   for (std::int32_t l = from; l <= to; ++l) draw_line(p, l, canvas, font);
 }
@@ -235,7 +235,7 @@ void TextEdit::draw_paragraph(std::int32_t p, Canvas& canvas, const FontSpec& fo
 void TextEdit::draw_line(std::int32_t p, std::int32_t l, Canvas& canvas, const FontSpec& font) {
   if (!has_line(p, l)) return;
   const TextRect r = line_rect(p, l);
-  const TextRect& t = m_text_rect;
+  const TextRect& t = m_state.text_rect;
   if (r.top > t.bottom || r.left > t.right || r.right < t.left || r.bottom < t.top) return;
   set_custom_draw_args(p, l, 0, 0, LINE_DRAW_NAMES);
 
@@ -283,8 +283,8 @@ void TextEdit::draw_line(std::int32_t p, std::int32_t l, Canvas& canvas, const F
 // ---- The selection ------------------------------------------------------------------------------
 
 float TextEdit::selection_start_x(std::int32_t p, std::int32_t l) const {
-  const TextPosition& s = m_selection_start;
-  const TextPosition& e = m_selection_end;
+  const TextPosition& s = m_state.selection_start;
+  const TextPosition& e = m_state.selection_end;
   if (p < s.paragraph || p > e.paragraph) return -1;
   if (p == s.paragraph) {
     if (l == s.line) {
@@ -300,8 +300,8 @@ float TextEdit::selection_start_x(std::int32_t p, std::int32_t l) const {
 }
 
 float TextEdit::selection_end_x(std::int32_t p, std::int32_t l) const {
-  const TextPosition& s = m_selection_start;
-  const TextPosition& e = m_selection_end;
+  const TextPosition& s = m_state.selection_start;
+  const TextPosition& e = m_state.selection_end;
   if (p < s.paragraph || p > e.paragraph) return -1;
   if (p == e.paragraph) {
     if (l == e.line) {
@@ -320,26 +320,26 @@ void TextEdit::reserved_hook() {}
 
 std::vector<RectF> TextEdit::selection_rects() const {
   std::vector<RectF> rects;
-  const TextPosition& s = m_selection_start;
-  const TextPosition& e = m_selection_end;
+  const TextPosition& s = m_state.selection_start;
+  const TextPosition& e = m_state.selection_end;
   if (s.paragraph == 0 || s.line == 0 || e.paragraph == 0 || e.line == 0) return rects;
-  if (m_last_visible.paragraph < s.paragraph || e.paragraph < m_first_visible.paragraph) return rects;
+  if (m_state.last_visible.paragraph < s.paragraph || e.paragraph < m_state.first_visible.paragraph) return rects;
   if (!has_line(s.paragraph, s.line) || !has_line(e.paragraph, e.line)) return rects;
 
   // The selection clipped to the visible range.
   TextPosition from = s;
-  if (from.paragraph < m_first_visible.paragraph) {
-    from = {m_first_visible.paragraph, 1, 0};
-  } else if (from.paragraph == m_first_visible.paragraph && from.line < m_first_visible.line) {
-    from = {m_first_visible.paragraph, m_first_visible.line, 0};
+  if (from.paragraph < m_state.first_visible.paragraph) {
+    from = {m_state.first_visible.paragraph, 1, 0};
+  } else if (from.paragraph == m_state.first_visible.paragraph && from.line < m_state.first_visible.line) {
+    from = {m_state.first_visible.paragraph, m_state.first_visible.line, 0};
   }
   TextPosition to = e;
-  if (to.paragraph > m_last_visible.paragraph ||
-      (to.paragraph == m_last_visible.paragraph && to.line > m_last_visible.line)) {
-    to = {m_last_visible.paragraph, m_last_visible.line, para(m_last_visible.paragraph).line(m_last_visible.line).count};
+  if (to.paragraph > m_state.last_visible.paragraph ||
+      (to.paragraph == m_state.last_visible.paragraph && to.line > m_state.last_visible.line)) {
+    to = {m_state.last_visible.paragraph, m_state.last_visible.line, para(m_state.last_visible.paragraph).line(m_state.last_visible.line).count};
   }
 
-  const float extra = m_border_width > 0 ? 2.0F : 0.0F;
+  const float extra = m_state.border_width > 0 ? 2.0F : 0.0F;
   const std::int32_t xs = char_x(from.paragraph, from.line, from.column, 0);
   const std::int32_t xe = char_x(to.paragraph, to.line, to.column, 1);
   auto add = [&](std::int32_t p, std::int32_t l, std::optional<std::int32_t> left, std::optional<std::int32_t> right,
@@ -370,7 +370,7 @@ std::vector<RectF> TextEdit::selection_rects() const {
       add(p, l, starts ? std::optional(xs) : std::nullopt, ends ? std::optional(xe) : std::nullopt,
           p != from.paragraph && p != to.paragraph);
     }
-    if (rects.back().y - m_text_rect.bottom > EPSILON) break;
+    if (rects.back().y - m_state.text_rect.bottom > EPSILON) break;
   }
   return rects;
 }
@@ -379,17 +379,17 @@ std::vector<RectF> TextEdit::selection_rects() const {
 
 void TextEdit::draw_caret() {
   const win::HDC layer = offscreen_dc();
-  if (layer == 0 || m_clean_frame_dc.get() == 0) return;
+  if (layer == 0 || m_state.clean_frame_dc.get() == 0) return;
   const std::int32_t w = width();
   const std::int32_t h = height();
-  win::BitBlt(layer, 0, 0, w, h, m_clean_frame_dc.get(), 0, 0, win::SRCCOPY);
-  if (m_caret_shown) {
+  win::BitBlt(layer, 0, 0, w, h, m_state.clean_frame_dc.get(), 0, 0, win::SRCCOPY);
+  if (m_state.caret_shown) {
     Canvas canvas;
     canvas.create_from_hdc(layer);
     auto pen = new_pen(argb(m_caret_colour, m_caret_alpha));
     const std::int32_t tail = resolve_theme_font().glow ? 2 : 1;
-    canvas.draw_line(pen.get(), m_caret_point.X, m_caret_point.Y, m_caret_point.X,
-                     m_caret_point.Y + static_cast<float>(m_caret_height + tail));
+    canvas.draw_line(pen.get(), m_state.caret_point.X, m_state.caret_point.Y, m_state.caret_point.X,
+                     m_state.caret_point.Y + static_cast<float>(m_state.caret_height + tail));
     canvas.release();
   }
   win::SelectClipRgn(layer, 0);
@@ -397,22 +397,22 @@ void TextEdit::draw_caret() {
 }
 
 void TextEdit::show_caret() {
-  m_caret_shown = true;
-  if (m_blink_timer != 0) stop_timer(m_blink_timer);
-  m_blink_timer = 0;
+  m_state.caret_shown = true;
+  if (m_state.blink_timer != 0) stop_timer(m_state.blink_timer);
+  m_state.blink_timer = 0;
   draw_caret();
   if (host_window_index() == 0) return;
   if (!has_focus()) {
     hide_caret();
     return;
   }
-  m_blink_timer = start_timer(CARET_BLINK_MS);
+  m_state.blink_timer = start_timer(CARET_BLINK_MS);
 }
 
 void TextEdit::hide_caret() {
-  if (m_blink_timer != 0) stop_timer(m_blink_timer);
-  m_blink_timer = 0;
-  m_caret_shown = false;
+  if (m_state.blink_timer != 0) stop_timer(m_state.blink_timer);
+  m_state.blink_timer = 0;
+  m_state.caret_shown = false;
   draw_caret();
 }
 
@@ -421,11 +421,11 @@ void TextEdit::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD
     hide_caret();
     return;
   }
-  if (timer_id == m_blink_timer && m_blink_timer != 0) {
-    m_caret_shown = !m_caret_shown;
+  if (timer_id == m_state.blink_timer && m_state.blink_timer != 0) {
+    m_state.caret_shown = !m_state.caret_shown;
     draw_caret();
   }
-  if (timer_id == m_pending_timer && m_pending_timer != 0) on_input_method_tick();
+  if (timer_id == m_state.pending_timer && m_state.pending_timer != 0) on_input_method_tick();
 }
 
 }  // namespace toolkit

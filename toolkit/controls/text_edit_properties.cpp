@@ -21,16 +21,16 @@ constexpr std::int32_t LOW_BYTE = 0xFF;
 
 TextInputMode TextEdit::set_input_mode(std::int32_t mode) {
   const auto password = static_cast<std::int32_t>(TextInputMode::Password);
-  if (mode < 0 || mode > LAST_INPUT_MODE || (mode == password && m_document.multi_line())) return m_input_mode;
+  if (mode < 0 || mode > LAST_INPUT_MODE || (mode == password && m_document.multi_line())) return m_state.input_mode;
   const std::string current = text();
-  const bool was_password = m_input_mode == TextInputMode::Password;
+  const bool was_password = m_state.input_mode == TextInputMode::Password;
   const bool is_password = mode == password;
-  if (was_password && !is_password) m_hidden_text.clear();
-  m_input_mode = static_cast<TextInputMode>(mode);
+  if (was_password && !is_password) m_state.hidden_text.clear();
+  m_state.input_mode = static_cast<TextInputMode>(mode);
   if (is_password && !was_password && m_password_char.empty()) m_password_char = TEXT_EDIT_DEFAULT_MASK;
   // Entering password mode masks the text; leaving it shows the text again.
   if (was_password != is_password) set_text(current);
-  return m_input_mode;
+  return m_state.input_mode;
 }
 
 std::string TextEdit::password_char(std::optional<std::string> mask) {
@@ -87,7 +87,7 @@ std::int32_t TextEdit::caret_alpha(std::optional<std::int32_t> alpha) {
 }
 
 void TextEdit::set_accent_colour(std::int32_t colour, std::int32_t selection_alpha, std::int32_t caret_alpha) {
-  m_border_colour = colour;
+  m_state.border_colour = colour;
   m_selection_colour = colour;
   m_caret_colour = colour;
   m_selection_alpha = selection_alpha;
@@ -104,16 +104,16 @@ void TextEdit::set_disabled_text_colour(std::int32_t colour, std::int32_t alpha)
 void TextEdit::set_paragraph_text(std::int32_t p, std::string_view text) {
   if (p < 1 || p > paragraph_count()) return;
   std::u16string wide = to_wide_bytes(text);
-  if (m_input_mode == TextInputMode::Password) {
-    m_hidden_text = wide;
+  if (m_state.input_mode == TextInputMode::Password) {
+    m_state.hidden_text = wide;
     wide = masked(wide.size());
   }
-  m_document.set_paragraph_text(p, std::move(wide), m_text_rect, *this);
+  m_document.set_paragraph_text(p, std::move(wide), m_state.text_rect, *this);
   update_scroll_range();
   update_visible_range(false);
   // A caret in the paragraph keeps its index, within the new text.
-  if (m_caret.paragraph == p) {
-    const std::int32_t index = position_to_index(m_caret.paragraph, m_caret.line, m_caret.column);
+  if (m_state.caret.paragraph == p) {
+    const std::int32_t index = position_to_index(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
     move_caret_to_index(p, std::max(index, 0));
   }
   clear_selection();
@@ -124,20 +124,20 @@ void TextEdit::set_paragraph_text(std::int32_t p, std::string_view text) {
 
 bool TextEdit::set_number_mode(std::optional<bool> on, std::optional<std::int32_t> minimum,
                                std::optional<std::int32_t> maximum) {
-  if (!on.has_value() || m_document.multi_line()) return m_number_mode;
-  m_number_mode = *on;
-  m_number_minimum = minimum.value_or(0);
-  m_number_maximum = maximum.value_or(TEXT_EDIT_NUMBER_MAXIMUM);
-  m_spin_width = m_number_mode ? TEXT_EDIT_SPIN_WIDTH : 0;
+  if (!on.has_value() || m_document.multi_line()) return m_state.number_mode;
+  m_state.number_mode = *on;
+  m_state.number_minimum = minimum.value_or(0);
+  m_state.number_maximum = maximum.value_or(TEXT_EDIT_NUMBER_MAXIMUM);
+  m_state.spin_width = m_state.number_mode ? TEXT_EDIT_SPIN_WIDTH : 0;
   update_scroll_range();
   draw(PAINT_FULL);
-  return m_number_mode;
+  return m_state.number_mode;
 }
 
 void TextEdit::step_number(win::HWND, std::int32_t, std::int32_t step) {
-  if (m_number_mode) {
-    m_number_value = std::clamp(m_number_value - step, m_number_minimum, std::max(m_number_minimum, m_number_maximum));
-    set_text(std::to_string(m_number_value));
+  if (m_state.number_mode) {
+    m_state.number_value = std::clamp(m_state.number_value - step, m_state.number_minimum, std::max(m_state.number_minimum, m_state.number_maximum));
+    set_text(std::to_string(m_state.number_value));
   }
   m_number_event.fire(*this, step);
 }
@@ -146,16 +146,16 @@ void TextEdit::step_number(win::HWND, std::int32_t, std::int32_t step) {
 
 bool TextEdit::bind_control(std::int32_t index, std::optional<std::int32_t> y) {
   const WindowRecord* window = window_record_of(get_host_window());
-  if (window == nullptr || index < 1 || index > window->control_count() || m_bound_control >= 1) return false;
-  m_bound_control_y = y.value_or(m_text_rect.top + m_text_rect.height() / 2);
-  m_bound_control = index;
+  if (window == nullptr || index < 1 || index > window->control_count() || m_state.bound_control >= 1) return false;
+  m_state.bound_control_y = y.value_or(m_state.text_rect.top + m_state.text_rect.height() / 2);
+  m_state.bound_control = index;
   update_scroll_range();
   draw(PAINT_FULL);
   return true;
 }
 
 bool TextEdit::set_background_image(const Bytes& image) {
-  const bool rendered = m_background_image.render(image, 0.0f);
+  const bool rendered = m_state.background_image.render(image, 0.0f);
   update_scroll_range();
   draw(PAINT_FULL);
   return rendered;
@@ -176,8 +176,8 @@ void TextEdit::set_scroll_info(std::optional<std::int32_t> maximum, std::optiona
 // ---- Events as typed callbacks ------------------------------------------------------------------
 
 void TextEdit::when_selection_changed(std::function<void(TextIndex, TextIndex)> callback) {
-  if (!callback) return m_selection_event.clear();
-  m_selection_event.when([callback = std::move(callback)](std::int32_t start_paragraph, std::int32_t start_index,
+  if (!callback) return m_state.selection_event.clear();
+  m_state.selection_event.when([callback = std::move(callback)](std::int32_t start_paragraph, std::int32_t start_index,
                                                           std::int32_t end_paragraph, std::int32_t end_index) {
     callback({start_paragraph, start_index}, {end_paragraph, end_index});
   });

@@ -51,23 +51,23 @@ std::string clipboard_text(win::HWND owner) {
 std::string TextEdit::paragraphs_text(std::optional<std::int32_t> n) const { return m_document.paragraphs_text(n); }
 
 std::string TextEdit::text() const {
-  if (m_input_mode == TextInputMode::Password) return TextDocument::narrow(m_hidden_text);
+  if (m_state.input_mode == TextInputMode::Password) return TextDocument::narrow(m_state.hidden_text);
   return paragraphs_text();
 }
 
 std::string TextEdit::set_text(const std::string& text, bool redraw) {
   clear();
   insert_text(text);
-  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   if (redraw) draw(PAINT_FULL);
   return text;
 }
 
 void TextEdit::clear() {
   clear_selection();
-  if (m_input_mode == TextInputMode::Password) m_hidden_text.clear();
-  m_caret = {1, 1, 0};
-  m_document.clear(m_text_rect);
+  if (m_state.input_mode == TextInputMode::Password) m_state.hidden_text.clear();
+  m_state.caret = {1, 1, 0};
+  m_document.clear(m_state.text_rect);
   update_scroll_range();
   update_visible_range(false);
 }
@@ -103,8 +103,8 @@ bool TextEdit::has_text() const { return m_document.has_text(); }
 // ---- The caret by index -------------------------------------------------------------------------
 
 std::optional<TextIndex> TextEdit::caret_index() const {
-  if (m_caret.paragraph <= 0 || m_caret.line <= 0) return std::nullopt;
-  return TextIndex{m_caret.paragraph, position_to_index(m_caret.paragraph, m_caret.line, m_caret.column)};
+  if (m_state.caret.paragraph <= 0 || m_state.caret.line <= 0) return std::nullopt;
+  return TextIndex{m_state.caret.paragraph, position_to_index(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)};
 }
 
 bool TextEdit::set_caret_index(std::int32_t p, std::int32_t index) {
@@ -112,7 +112,7 @@ bool TextEdit::set_caret_index(std::int32_t p, std::int32_t index) {
   std::int32_t line = 1;
   std::int32_t column = 0;
   index_to_position(p, std::min(index, para(p).char_count()), line, column);
-  m_caret = {p, line, column};
+  m_state.caret = {p, line, column};
   if (has_focus()) {
     set_caret(p, line, column);
     show_caret();
@@ -130,30 +130,30 @@ std::string TextEdit::text_between(TextPosition start, TextPosition end) const {
 
 std::string TextEdit::selected_text() const {
   if (!has_selection()) return {};
-  return m_document.text_between(m_selection_start, m_selection_end);
+  return m_document.text_between(m_state.selection_start, m_state.selection_end);
 }
 
 bool TextEdit::is_char_selected(std::int32_t p, std::int32_t k) const {
-  if (!has_selection() || p < m_selection_start.paragraph || p > m_selection_end.paragraph) return false;
-  const std::int32_t first = m_document.selection_first_char(m_selection_start).index;
-  const std::int32_t last = position_to_index(m_selection_end.paragraph, m_selection_end.line, m_selection_end.column);
-  const bool from_first = p > m_selection_start.paragraph || k >= first;
-  const bool to_last = p < m_selection_end.paragraph || k <= last;
+  if (!has_selection() || p < m_state.selection_start.paragraph || p > m_state.selection_end.paragraph) return false;
+  const std::int32_t first = m_document.selection_first_char(m_state.selection_start).index;
+  const std::int32_t last = position_to_index(m_state.selection_end.paragraph, m_state.selection_end.line, m_state.selection_end.column);
+  const bool from_first = p > m_state.selection_start.paragraph || k >= first;
+  const bool to_last = p < m_state.selection_end.paragraph || k <= last;
   return from_first && to_last && k >= 1 && k <= para(p).char_count();
 }
 
 void TextEdit::set_selection(TextPosition start, TextPosition end) {
   if (disabled() != 0 || m_document.is_one_empty_paragraph()) return;
-  m_selection_start = start;
-  m_selection_end = end;
+  m_state.selection_start = start;
+  m_state.selection_end = end;
 }
 
 bool TextEdit::select_all() {
   if (disabled() != 0 || paragraph_count() < 1 || m_document.is_one_empty_paragraph()) return false;
   const std::int32_t last = paragraph_count();
   const std::int32_t last_line = para(last).line_count();
-  m_selection_start = {1, 1, 1};
-  m_selection_end = {last, last_line, para(last).line(last_line).count};
+  m_state.selection_start = {1, 1, 1};
+  m_state.selection_end = {last, last_line, para(last).line(last_line).count};
   draw(PAINT_FULL);
   return true;
 }
@@ -175,12 +175,12 @@ void TextEdit::copy() {
 }
 
 void TextEdit::cut() {
-  if (m_input_mode == TextInputMode::ReadOnly) return;
+  if (m_state.input_mode == TextInputMode::ReadOnly) return;
   const std::string selected = selected_text();
   if (selected.empty()) return;
   put_on_clipboard(get_host_window(), selected);
   delete_selection(false);
-  set_caret(m_caret.paragraph, m_caret.line, m_caret.column);
+  set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   fire_change_event();
   draw(PAINT_FULL);
 }
@@ -202,7 +202,7 @@ bool TextEdit::insert_within_limit(std::string_view text) {
 }
 
 void TextEdit::paste() {
-  if (m_input_mode == TextInputMode::ReadOnly || m_caret.paragraph < 1 || m_caret.line < 1) return;
+  if (m_state.input_mode == TextInputMode::ReadOnly || m_state.caret.paragraph < 1 || m_state.caret.line < 1) return;
   if (insert_within_limit(clipboard_text(get_host_window()))) show_change_at_caret();
   fire_change_event();
 }

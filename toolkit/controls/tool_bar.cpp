@@ -16,21 +16,19 @@ void ToolBar::release_members() {
   ControlBase::release_members();
   m_tooltip.destroy();
   m_images.reset();
-  m_buttons.clear();
-  m_rects.clear();
+  m_state.buttons.clear();
+  m_state.rects.clear();
 }
 
 std::int32_t ToolBar::create(win::HWND host, const ImageList& images, const CreateOptions& o) {
   if (get_index() > 0 && has_host_window() != 0) return get_index();
   if (window_index_of(host) < 1) return 0;
   m_images = images;
-  m_spacing = o.spacing;
-  m_check_mode = o.check_mode;
-  m_vertical = o.vertical;
+  m_state.options = o;
   set_host_window(host);
   const win::SIZE parent = parent_size();
-  m_parent_width = parent.cx;
-  m_parent_height = parent.cy;
+  m_state.parent_width = parent.cx;
+  m_state.parent_height = parent.cy;
   const std::int32_t index = create_control(host, {.place = o.place.sized({m_images.width(), m_images.height()}),
                                                    .focusable = true,
                                                    .visible = true,
@@ -51,7 +49,7 @@ std::int32_t ToolBar::insert_button(const ButtonOptions& o) {
   if (position == -1 || position > n) position = n + 1;
   if (position < 1) return 0;
   ToolBarButton b;
-  b.checked = m_check_mode != TOOLBAR_CHECK_NONE ? o.checked : 0;
+  b.checked = m_state.options.check_mode != TOOLBAR_CHECK_NONE ? o.checked : 0;
   b.width = o.width.value_or(m_images.frame_width(o.normal));
   b.height = o.height.value_or(m_images.frame_height(o.normal));
   b.text = o.text;
@@ -61,7 +59,7 @@ std::int32_t ToolBar::insert_button(const ButtonOptions& o) {
   b.image_pressed = o.pressed.value_or(o.normal);
   b.image_disabled = o.disabled.value_or(o.normal);
   b.value = o.value;
-  m_buttons.insert(m_buttons.begin() + (position - 1), std::move(b));
+  m_state.buttons.insert(m_state.buttons.begin() + (position - 1), std::move(b));
   layout();
   paint(PAINT_FULL);
   return position;
@@ -91,34 +89,34 @@ bool ToolBar::set_button(std::int32_t index, const ButtonChange& c) {
 
 bool ToolBar::delete_button(std::int32_t index) {
   if (!valid(index)) return false;
-  m_buttons.erase(m_buttons.begin() + (index - 1));
+  m_state.buttons.erase(m_state.buttons.begin() + (index - 1));
   layout();
   paint(PAINT_FULL);
   return true;
 }
 
 void ToolBar::layout() {
-  m_rects.clear();
+  m_state.rects.clear();
   const std::int32_t w = width();
   const std::int32_t h = height();
   std::int32_t along = 0;
-  for (const ToolBarButton& b : m_buttons) {
+  for (const ToolBarButton& b : m_state.buttons) {
     win::RECT r{};
-    if (m_vertical) {
+    if (m_state.options.vertical) {
       // Integer division truncates toward zero, as the centring wants: (21 - 24) / 2 is -1.
       r.left = (w - b.width) / 2;
       r.right = r.left + b.width;
       r.top = along;
       r.bottom = r.top + b.height;
-      along = r.bottom + m_spacing;
+      along = r.bottom + m_state.options.spacing;
     } else {
       r.top = (h - b.height) / 2;
       r.bottom = r.top + b.height;
       r.left = along;
       r.right = r.left + b.width;
-      along = r.right + m_spacing;
+      along = r.right + m_state.options.spacing;
     }
-    m_rects.push_back(r);
+    m_state.rects.push_back(r);
   }
 }
 
@@ -127,8 +125,8 @@ std::int32_t ToolBar::hit_test(std::int32_t x, std::int32_t y) { return button_a
 std::int32_t ToolBar::button_at(win::POINT point) const {
   const std::int32_t local_x = point.x;
   const std::int32_t local_y = point.y;
-  for (std::int32_t i = 1; i <= static_cast<std::int32_t>(m_rects.size()) && i <= count(); ++i) {
-    const win::RECT& r = m_rects[static_cast<std::size_t>(i - 1)];
+  for (std::int32_t i = 1; i <= static_cast<std::int32_t>(m_state.rects.size()) && i <= count(); ++i) {
+    const win::RECT& r = m_state.rects[static_cast<std::size_t>(i - 1)];
     const bool inside = local_x >= r.left && local_x <= r.right && local_y >= r.top && local_y <= r.bottom;
     if (inside && at(i).state == TOOLBAR_BUTTON_ENABLED) return i;
   }
@@ -139,21 +137,12 @@ void ToolBar::clear() {
   m_tooltip.destroy();
   stop_animations();
   m_images.reset();
-  m_buttons.clear();
-  m_rects.clear();
-  m_hit_index = 0;
-  m_hot_index = 0;
   cancel_press();
-  m_click_routine.clear();
-  m_spacing = 0;
-  m_check_mode = TOOLBAR_CHECK_NONE;
-  m_vertical = false;
-  m_parent_width = 0;
-  m_parent_height = 0;
+  m_state = {};
 }
 
 bool ToolBar::set_checked(std::int32_t index, std::optional<std::int32_t> value, bool exclusive) {
-  if (m_check_mode == TOOLBAR_CHECK_NONE || !valid(index)) return false;
+  if (m_state.options.check_mode == TOOLBAR_CHECK_NONE || !valid(index)) return false;
   const std::int32_t old = at(index).checked;
   const std::int32_t now = value.value_or(0);
   at(index).checked = now;
@@ -177,11 +166,11 @@ bool ToolBar::set_checked(std::int32_t index, std::optional<std::int32_t> value,
 }
 
 std::int32_t ToolBar::checked(std::int32_t index) const {
-  return m_check_mode != TOOLBAR_CHECK_NONE && valid(index) ? at(index).checked : 0;
+  return m_state.options.check_mode != TOOLBAR_CHECK_NONE && valid(index) ? at(index).checked : 0;
 }
 
 bool ToolBar::uncheck(std::optional<std::int32_t> index) {
-  if (m_check_mode == TOOLBAR_CHECK_NONE) return false;
+  if (m_state.options.check_mode == TOOLBAR_CHECK_NONE) return false;
   if (index && !valid(*index)) return false;
   const std::int32_t first = index.value_or(1);
   const std::int32_t last = index.value_or(count());
@@ -204,8 +193,8 @@ bool ToolBar::set_button_value(std::int32_t index, std::int32_t value) {
 std::int32_t ToolBar::button_value(std::int32_t index) const { return valid(index) ? at(index).value : 0; }
 
 win::RECT ToolBar::button_rect(std::int32_t index) const {
-  if (!valid(index) || index > static_cast<std::int32_t>(m_rects.size())) return {};
-  return m_rects[static_cast<std::size_t>(index - 1)];
+  if (!valid(index) || index > static_cast<std::int32_t>(m_state.rects.size())) return {};
+  return m_state.rects[static_cast<std::size_t>(index - 1)];
 }
 
 ImageList ToolBar::image_list(const ImageList& images) {

@@ -141,14 +141,15 @@ class ToolBar : public CopiesFrom<ToolBar, PressableControl> {
   void draw_button(std::int32_t index);
   // The first enabled button under a point in host-window client coordinates; 0 for none.
   std::int32_t hit_test(std::int32_t x, std::int32_t y);
-  // Back to the state before create: tip window, fades, images, buttons and settings gone.
+  // Back to the state before create: tip window, fades, images, buttons and settings gone (also
+  // when the window ends).
   void clear();
   // The routine told of releases: (host window, bar index, button or 0).
-  void set_click_handler(const support::Routine& routine) { m_click_routine.set(routine); }
+  void set_click_handler(const support::Routine& routine) { m_state.click_routine.set(routine); }
   // The routine of releases as a typed callback, called for the clicks alone with their button.
   void when_button_clicked(std::function<void(std::int32_t button)> callback) {
-    if (!callback) return m_click_routine.clear();
-    m_click_routine.when([callback = std::move(callback)](std::int32_t button) {
+    if (!callback) return m_state.click_routine.clear();
+    m_state.click_routine.when([callback = std::move(callback)](std::int32_t button) {
       if (button != 0) callback(button);
     });
   }
@@ -161,7 +162,7 @@ class ToolBar : public CopiesFrom<ToolBar, PressableControl> {
   std::string button_tip(std::int32_t index) const;
   bool set_button_value(std::int32_t index, std::int32_t value);
   std::int32_t button_value(std::int32_t index) const;
-  std::int32_t count() const { return static_cast<std::int32_t>(m_buttons.size()); }
+  std::int32_t count() const { return static_cast<std::int32_t>(m_state.buttons.size()); }
   // In the control's own coordinates.
   win::RECT button_rect(std::int32_t index) const;
   // A copy of the bar's image list; with a list, replaces it first, lays out and repaints.
@@ -169,10 +170,10 @@ class ToolBar : public CopiesFrom<ToolBar, PressableControl> {
   ImageList image_list(const ImageList& images);
 
   const ToolBarButton* button(std::int32_t index) const;
-  std::int32_t check_mode() const { return m_check_mode; }
-  std::int32_t spacing() const { return m_spacing; }
-  bool vertical() const { return m_vertical; }
-  std::int32_t hot_index() const { return m_hot_index; }
+  std::int32_t check_mode() const { return m_state.options.check_mode; }
+  std::int32_t spacing() const { return m_state.options.spacing; }
+  bool vertical() const { return m_state.options.vertical; }
+  std::int32_t hot_index() const { return m_state.hot_index; }
   std::int32_t pressed_index() const { return pressed_part(); }
   const ToolTip& tooltip() const { return m_tooltip; }
 
@@ -194,11 +195,12 @@ class ToolBar : public CopiesFrom<ToolBar, PressableControl> {
   void on_release(std::int32_t part, bool clicked) override;
   // Entering notes the parent's size; leaving puts the hot button back at rest.
   void on_hover(bool inside) override;
+  void on_window_end() override { clear(); }
 
  private:
   bool valid(std::int32_t index) const { return index >= 1 && index <= count(); }
-  ToolBarButton& at(std::int32_t index) { return m_buttons[static_cast<std::size_t>(index - 1)]; }
-  const ToolBarButton& at(std::int32_t index) const { return m_buttons[static_cast<std::size_t>(index - 1)]; }
+  ToolBarButton& at(std::int32_t index) { return m_state.buttons[static_cast<std::size_t>(index - 1)]; }
+  const ToolBarButton& at(std::int32_t index) const { return m_state.buttons[static_cast<std::size_t>(index - 1)]; }
   // The button's look drawn into a new DC of its size (the caller owns it), offered to the
   // control's custom-draw routine and paint event.
   win::HDC render_button(std::int32_t index, bool hot, bool pressed);
@@ -211,19 +213,24 @@ class ToolBar : public CopiesFrom<ToolBar, PressableControl> {
   // The look of a button going back to rest: pressed when checked.
   void draw_resting(std::int32_t index, bool animate);
 
+  // What the window's end puts back, at once: every member's default is the value it goes back to.
+  struct State {
+    // The spacing, check mode and direction as created.
+    CreateOptions options;
+    std::vector<ToolBarButton> buttons;
+    std::vector<win::RECT> rects;
+    std::int32_t hit_index = 0;
+    std::int32_t hot_index = 0;
+    ControlEvent<std::int32_t> click_routine;
+    // The host's parent's size when the mouse came in.
+    std::int32_t parent_width = 0;
+    std::int32_t parent_height = 0;
+  };
+
   ImageList m_images;
-  std::vector<ToolBarButton> m_buttons;
-  std::vector<win::RECT> m_rects;
-  std::int32_t m_hit_index = 0;
-  std::int32_t m_hot_index = 0;
-  ControlEvent<std::int32_t> m_click_routine;
-  std::int32_t m_spacing = 0;
+  State m_state;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
-  std::int32_t m_check_mode = TOOLBAR_CHECK_NONE;
-  bool m_vertical = false;
-  std::int32_t m_parent_width = 0;
-  std::int32_t m_parent_height = 0;
 };
 
 }  // namespace toolkit

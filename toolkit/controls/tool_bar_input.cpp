@@ -12,7 +12,6 @@ namespace toolkit {
 
 std::optional<win::LRESULT> ToolBar::on_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM) {
   switch (message) {
-    case win::WM_DESTROY: clear(); break;
     case win::WM_MOVE: stop_animations(); break;
     case win::WM_SHOWWINDOW:
       // No tip while the bar is hidden.
@@ -26,17 +25,17 @@ std::optional<win::LRESULT> ToolBar::on_message(win::HWND, win::UINT message, wi
 void ToolBar::on_hover(bool inside) {
   const win::SIZE parent = parent_size();
   if (inside) {
-    m_parent_width = parent.cx;
-    m_parent_height = parent.cy;
+    m_state.parent_width = parent.cx;
+    m_state.parent_height = parent.cy;
     return;
   }
-  if (valid(m_hot_index)) {
+  if (valid(m_state.hot_index)) {
     // A window resized meanwhile (by its maximise button, say) gets its button back at once.
-    const bool resized = parent.cx != m_parent_width || parent.cy != m_parent_height;
-    draw_resting(m_hot_index, !resized);
+    const bool resized = parent.cx != m_state.parent_width || parent.cy != m_state.parent_height;
+    draw_resting(m_state.hot_index, !resized);
   }
-  m_hit_index = 0;
-  m_hot_index = 0;
+  m_state.hit_index = 0;
+  m_state.hot_index = 0;
 }
 
 void ToolBar::draw_resting(std::int32_t index, bool animate) {
@@ -47,26 +46,26 @@ void ToolBar::draw_resting(std::int32_t index, bool animate) {
 void ToolBar::on_pointer_move(const MouseEvent& event) { track_hot(button_at(event.at)); }
 
 void ToolBar::track_hot(std::int32_t hit) {
-  m_hit_index = hit;
-  if (m_hit_index == m_hot_index) return;
+  m_state.hit_index = hit;
+  if (m_state.hit_index == m_state.hot_index) return;
   // A checked button goes back at once; an unchecked one fades.
-  if (valid(m_hot_index)) draw_resting(m_hot_index, checked(m_hot_index) == 0);
-  if (valid(m_hit_index)) {
-    const win::RECT r = button_rect(m_hit_index);
+  if (valid(m_state.hot_index)) draw_resting(m_state.hot_index, checked(m_state.hot_index) == 0);
+  if (valid(m_state.hit_index)) {
+    const win::RECT r = button_rect(m_state.hit_index);
     const std::int32_t left = -to_local_x(0) + r.left;
     const std::int32_t top = -to_local_y(0) + r.top;
-    const ToolBarButton& b = at(m_hit_index);
+    const ToolBarButton& b = at(m_state.hit_index);
     m_tooltip.update_text(get_index(), b.tip);
-    draw_button(m_hit_index, {.refresh = true, .animate = true, .hot = true});
+    draw_button(m_state.hit_index, {.refresh = true, .animate = true, .hot = true});
     m_tooltip.set_tool_rect(get_index(), win::RECT{left, top, left + b.width, top + b.height});
   }
-  m_hot_index = m_hit_index;
+  m_state.hot_index = m_state.hit_index;
 }
 
 void ToolBar::on_press(std::int32_t hit) {
   if (!valid(hit)) return;
   stop_animations(hit);
-  if (m_check_mode == TOOLBAR_CHECK_SINGLE) {
+  if (m_state.options.check_mode == TOOLBAR_CHECK_SINGLE) {
     set_checked(hit, 1, true);
   } else {
     draw_button(hit, {.refresh = true, .pressed = true});
@@ -79,13 +78,13 @@ void ToolBar::on_release(std::int32_t pressed, bool is_click) {
   const std::int32_t released = button_at(release_at());
   if (valid(released)) {
     stop_animations(released);
-    if (m_check_mode == TOOLBAR_CHECK_SINGLE && clicked != 0) {
+    if (m_state.options.check_mode == TOOLBAR_CHECK_SINGLE && clicked != 0) {
       set_checked(released, 1, true);
     } else {
       draw_button(released, {.refresh = true, .hot = true});
     }
   }
-  m_click_routine.fire(*this, clicked);
+  m_state.click_routine.fire(*this, clicked);
 }
 
 void ToolBar::paint(PaintReason reason) {
@@ -152,7 +151,7 @@ void ToolBar::draw_button(std::int32_t index) { draw_button(index, DrawOptions{}
 
 void ToolBar::draw_button(std::int32_t index, const DrawOptions& o) {
   if (!valid(index)) return;
-  const bool pressed = m_check_mode != TOOLBAR_CHECK_NONE ? at(index).checked != 0 : o.pressed;
+  const bool pressed = m_state.options.check_mode != TOOLBAR_CHECK_NONE ? at(index).checked != 0 : o.pressed;
   const win::HDC face = render_button(index, o.hot, pressed);
   if (face == 0) return;
   const win::RECT r = button_rect(index);

@@ -33,8 +33,8 @@ DropDownList::~DropDownList() {
 }
 
 void DropDownList::release_members() {
-  m_items.clear();
-  m_box_icon.clear();
+  m_state.items.clear();
+  m_state.box_icon.clear();
   m_grey_arrow.clear();
   m_list_font = FontSpec{};
   ControlBase::release_members();
@@ -71,16 +71,16 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
   m_list_scroll_colour = o.scroll_colour;
   m_list_grid_colour = o.grid_colour;
   m_list_width_extra = o.list_width_extra;
-  m_max_list_height = o.max_list_height;
+  m_state.max_list_height = o.max_list_height;
   m_box_text_line_align = 1;
   m_box_text_align = 0;
-  m_box_icon = o.icon;
-  m_box_border_colour = o.border_colour;
+  m_state.box_icon = o.icon;
+  m_state.box_border_colour = o.border_colour;
   m_box_border_alpha = o.border_alpha;
-  m_box_border_width = o.skin != nullptr && o.skin->is_ready() ? o.skin->border_width() : 1;
-  m_list_only = o.list_only;
-  m_current_index = -1;
-  m_button_size = o.button_size;
+  m_state.box_border_width = o.skin != nullptr && o.skin->is_ready() ? o.skin->border_width() : 1;
+  m_state.list_only = o.list_only;
+  m_state.current_index = -1;
+  m_state.button_size = o.button_size;
   m_list_row_height = o.row_height;
   if (o.arrow_image) set_arrow_image(*o.arrow_image);
 
@@ -93,12 +93,12 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
                                                    .type = CT_DROPDOWN});
   if (index == 0) return 0;
   layout();
-  m_highlight_colour = DROP_DOWN_HIGHLIGHT_COLOUR;
-  m_highlight_alpha = 255;
-  if (!m_list_only) {
+  m_state.highlight_colour = DROP_DOWN_HIGHLIGHT_COLOUR;
+  m_state.highlight_alpha = 255;
+  if (!m_state.list_only) {
     const FontSpec font = resolve_theme_font();
     TextEdit& edit = m_inner_edit;
-    const win::RECT& t = m_text_area;
+    const win::RECT& t = m_state.text_area;
     edit.create(host, {.place = {.parent = index,
                                  .left = t.left,
                                  .top = t.top,
@@ -108,9 +108,9 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
                        .back_colour = -1,
                        .background_alpha = 0,
                        .border = m_list_frame_shown,
-                       .border_colour = m_box_border_colour,
-                       .selection_colour = m_highlight_colour,
-                       .selection_alpha = m_highlight_alpha,
+                       .border_colour = m_state.box_border_colour,
+                       .selection_colour = m_state.highlight_colour,
+                       .selection_alpha = m_state.highlight_alpha,
                        .alignment = o.text_align});
     FontValues edit_font = font_values(font);
     edit_font.size = o.text_size;
@@ -133,24 +133,24 @@ std::int32_t DropDownList::add_item(const std::string& text, const Bytes& icon, 
                                     const std::string& extra_text) {
   DropDownItem item{.icon = icon, .text = text, .data = data, .extra_text = extra_text};
   if (index == -1) {
-    m_items.push_back(std::move(item));
+    m_state.items.push_back(std::move(item));
     return count();
   }
   const std::int32_t at = std::clamp(index, 1, count() + 1);
-  m_items.insert(m_items.begin() + (at - 1), std::move(item));
+  m_state.items.insert(m_state.items.begin() + (at - 1), std::move(item));
   return at;
 }
 
 std::int32_t DropDownList::delete_item(std::int32_t index) {
   if (!valid_index(index)) return count();
-  m_items.erase(m_items.begin() + (index - 1));
-  if (m_current_index > count()) m_current_index = count();
+  m_state.items.erase(m_state.items.begin() + (index - 1));
+  if (m_state.current_index > count()) m_state.current_index = count();
   return count();
 }
 
 void DropDownList::clear() {
-  m_items.clear();
-  m_current_index = -1;
+  m_state.items.clear();
+  m_state.current_index = -1;
 }
 
 std::int32_t DropDownList::item_data(std::int32_t index) const {
@@ -169,7 +169,7 @@ bool DropDownList::set_item(std::int32_t index, std::optional<std::string> text,
   DropDownItem& item = item_at(index);
   if (text) item.text = std::move(*text);
   if (icon) item.icon = std::move(*icon);
-  if (index == m_current_index) {
+  if (index == m_state.current_index) {
     store_caption(item.text);
     if (redraw) paint(PAINT_FULL);
   }
@@ -193,8 +193,8 @@ std::int32_t DropDownList::find_text(const std::string& text) {
   for (std::int32_t i = 1; i <= count(); ++i) {
     const std::string& candidate = item_at(i).text;
     if (candidate.empty() || candidate.compare(0, text.size(), text) != 0) continue;
-    m_current_index = i;
-    if (m_list_only) {
+    m_state.current_index = i;
+    if (m_state.list_only) {
       this->text(candidate);
     } else {
       TextEdit& edit = m_inner_edit;
@@ -207,10 +207,10 @@ std::int32_t DropDownList::find_text(const std::string& text) {
 
 std::int32_t DropDownList::current(std::int32_t index, bool redraw) {
   if (!valid_index(index)) return 0;
-  m_current_index = index;
+  m_state.current_index = index;
   const DropDownItem& item = item_at(index);
   set_icon(item.icon, false);
-  if (m_list_only) {
+  if (m_state.list_only) {
     if (redraw) {
       text(item.text);
     } else {
@@ -221,14 +221,14 @@ std::int32_t DropDownList::current(std::int32_t index, bool redraw) {
     TextEdit& edit = m_inner_edit;
     edit.set_text(item.text, redraw);
   }
-  return m_current_index;
+  return m_state.current_index;
 }
 
 // ---- setters ----
 
 void DropDownList::set_icon(std::optional<Bytes> icon, bool redraw) {
   if (!icon) return;
-  m_box_icon = std::move(*icon);
+  m_state.box_icon = std::move(*icon);
   layout();
   place_edit();
   if (redraw) paint(PAINT_FULL);
@@ -240,7 +240,7 @@ void DropDownList::set_list_style(GridMode grid_mode, bool frame, std::int32_t b
   m_list_frame_shown = frame;
   m_list_back_colour = back_colour;
   m_list_back_alpha = back_alpha;
-  m_box_border_colour = border_colour;
+  m_state.box_border_colour = border_colour;
 }
 
 void DropDownList::set_grid_colour(std::int32_t colour) { m_list_grid_colour = colour; }
@@ -248,9 +248,9 @@ void DropDownList::set_grid_colour(std::int32_t colour) { m_list_grid_colour = c
 void DropDownList::set_highlight(std::int32_t colour, std::optional<std::int32_t> alpha,
                                  std::optional<bool> select_text_on_pick,
                                  std::optional<std::int32_t> selected_text_colour) {
-  m_highlight_colour = colour;
-  if (alpha) m_highlight_alpha = *alpha;
-  if (select_text_on_pick) m_select_text_on_pick = *select_text_on_pick;
+  m_state.highlight_colour = colour;
+  if (alpha) m_state.highlight_alpha = *alpha;
+  if (select_text_on_pick) m_state.select_text_on_pick = *select_text_on_pick;
   m_list_selected_text_colour = selected_text_colour.value_or(0);
 }
 
@@ -269,10 +269,10 @@ void DropDownList::set_list_font(const FontSpec& font) {
   if (m_list_font.size == 0) m_list_font.size = LIST_FONT_DEFAULT_SIZE;
 }
 
-void DropDownList::set_change_event(support::Routine routine) { m_change_event = std::move(routine); }
-void DropDownList::set_select_event(support::Routine routine) { m_select_event = std::move(routine); }
-void DropDownList::set_open_event(support::Routine routine) { m_open_event = std::move(routine); }
-void DropDownList::set_close_event(support::Routine routine) { m_close_event = std::move(routine); }
+void DropDownList::set_change_event(support::Routine routine) { m_state.change_event = std::move(routine); }
+void DropDownList::set_select_event(support::Routine routine) { m_state.select_event = std::move(routine); }
+void DropDownList::set_open_event(support::Routine routine) { m_state.open_event = std::move(routine); }
+void DropDownList::set_close_event(support::Routine routine) { m_state.close_event = std::move(routine); }
 
 bool DropDownList::report_pick(win::HWND window, std::int32_t index, std::int32_t item) {
   const WindowRecord* record = window_record_of(window);
@@ -280,31 +280,10 @@ bool DropDownList::report_pick(win::HWND window, std::int32_t index, std::int32_
   auto* list = control != nullptr && !control->is_free ? dynamic_cast<DropDownList*>(UiObject::from_id(control->control_object))
                                                        : nullptr;
   if (list == nullptr) return false;
-  list->fire(list->m_select_event, {item});
+  list->fire(list->m_state.select_event, {item});
   return true;
 }
 
-void DropDownList::reset() {
-  m_list_only = false;
-  m_max_list_height = 0;
-  m_box_border_width = 0;
-  m_box_border_colour = 0;
-  m_button_size = 0;
-  m_visual = VisualState{};
-  m_list_open = false;
-  m_current_index = 0;
-  m_change_event = {};
-  m_select_event = {};
-  m_open_event = {};
-  m_close_event = {};
-  m_highlight_colour = 0;
-  m_highlight_alpha = 0;
-  m_select_text_on_pick = false;
-  m_box_icon.clear();
-  m_button_area = {};
-  m_icon_area = {};
-  m_text_area = {};
-  m_items.clear();
-}
+void DropDownList::reset() { m_state = {}; }
 
 }  // namespace toolkit

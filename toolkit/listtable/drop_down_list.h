@@ -152,7 +152,7 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   std::int32_t delete_item(std::int32_t index);
   // Every item goes; the current item becomes -1; the caption stays.
   void clear();
-  std::int32_t count() const { return static_cast<std::int32_t>(m_items.size()); }
+  std::int32_t count() const { return static_cast<std::int32_t>(m_state.items.size()); }
   // -1 for an invalid index.
   std::int32_t item_data(std::int32_t index) const;
   bool set_item_data(std::int32_t index, std::int32_t data);
@@ -163,12 +163,12 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   std::string item_extra_text(std::int32_t index, std::optional<std::string> text = std::nullopt);
   std::string item_text(std::int32_t index) const;
   Bytes item_icon(std::int32_t index) const;
-  const std::vector<DropDownItem>& items() const { return m_items; }
+  const std::vector<DropDownItem>& items() const { return m_state.items; }
   // Makes the first item whose text begins with `text` current; its index, or -1 (nothing
   // changes; an empty text never matches).
   std::int32_t find_text(const std::string& text);
   // The current item, -1 none.
-  std::int32_t current() const { return m_current_index; }
+  std::int32_t current() const { return m_state.current_index; }
   // Makes the item current (its icon and text go to the box); 0 for an invalid index.
   std::int32_t current(std::int32_t index, bool redraw = true);
 
@@ -237,30 +237,30 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   void close_drop_down();
   // The inner edit's text became the caption.
   void on_edit_changed();
-  // What a destroyed control keeps: its settings other than those below; items, events, states
-  // and areas go.
+  // Items, events, areas, the mouse's and focus's states and the settings of the state record go;
+  // the other settings stay (also when the window ends).
   void reset();
 
   // ---- state ----
 
-  bool list_only() const { return m_list_only; }
-  bool list_open() const { return m_list_open; }
+  bool list_only() const { return m_state.list_only; }
+  bool list_open() const { return m_state.list_open; }
   bool just_closed() const { return m_just_closed; }
-  const win::RECT& button_area() const { return m_button_area; }
-  const win::RECT& icon_area() const { return m_icon_area; }
-  const win::RECT& text_area() const { return m_text_area; }
-  DropDownPart hover_part() const { return m_visual.hover_part; }
-  bool button_hot() const { return m_visual.button_hot; }
-  bool button_pressed() const { return m_visual.button_pressed; }
-  bool mouse_inside() const { return m_visual.mouse_inside; }
-  bool pressed_look() const { return m_visual.pressed_look; }
-  std::int32_t box_border_width() const { return m_box_border_width; }
-  std::int32_t max_list_height() const { return m_max_list_height; }
+  const win::RECT& button_area() const { return m_state.button_area; }
+  const win::RECT& icon_area() const { return m_state.icon_area; }
+  const win::RECT& text_area() const { return m_state.text_area; }
+  DropDownPart hover_part() const { return m_state.visual.hover_part; }
+  bool button_hot() const { return m_state.visual.button_hot; }
+  bool button_pressed() const { return m_state.visual.button_pressed; }
+  bool mouse_inside() const { return m_state.visual.mouse_inside; }
+  bool pressed_look() const { return m_state.visual.pressed_look; }
+  std::int32_t box_border_width() const { return m_state.box_border_width; }
+  std::int32_t max_list_height() const { return m_state.max_list_height; }
   std::int32_t list_row_height() const { return m_list_row_height; }
-  std::int32_t highlight_colour() const { return m_highlight_colour; }
-  std::int32_t highlight_alpha() const { return m_highlight_alpha; }
+  std::int32_t highlight_colour() const { return m_state.highlight_colour; }
+  std::int32_t highlight_alpha() const { return m_state.highlight_alpha; }
   const FontSpec& list_font() const { return m_list_font; }
-  const Bytes& box_icon() const { return m_box_icon; }
+  const Bytes& box_icon() const { return m_state.box_icon; }
   // The height the pop-up gets for the items now held.
   std::int32_t popup_height() const;
   SkinWindow& list_window();
@@ -276,6 +276,7 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
  protected:
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
+  void on_window_end() override { reset(); }
   // The box is pressed on the pressable layer; what a press or release does depends on the part
   // of the box (DropDownPart) under the pointer.
   void on_press(std::int32_t part) override;
@@ -287,8 +288,8 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
 
  private:
   bool valid_index(std::int32_t index) const { return index >= 1 && index <= count(); }
-  DropDownItem& item_at(std::int32_t index) { return m_items[static_cast<std::size_t>(index - 1)]; }
-  const DropDownItem& item_at(std::int32_t index) const { return m_items[static_cast<std::size_t>(index - 1)]; }
+  DropDownItem& item_at(std::int32_t index) { return m_state.items[static_cast<std::size_t>(index - 1)]; }
+  const DropDownItem& item_at(std::int32_t index) const { return m_state.items[static_cast<std::size_t>(index - 1)]; }
   // Focus to the inner edit (the host's MSG_MOVE_FOCUS), as after every close.
   void focus_inner_edit();
   // A key in the open pop-up's table: Enter picks, Escape closes, the first arrow takes the
@@ -298,17 +299,46 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   // True while the left button is held down with the pointer on the box.
   bool press_on_box() const;
 
-  // Settings.
-  bool m_list_only = false;
-  std::int32_t m_max_list_height = 0;
-  Bytes m_box_icon;
-  std::int32_t m_box_border_width = 0;
-  std::int32_t m_box_border_colour = 0;
+  // What the mouse and the focus did to the box: bound to the control on its window.
+  struct VisualState {
+    DropDownPart hover_part = DropDownPart::Text;
+    bool button_hot = false;
+    bool button_pressed = false;
+    bool mouse_inside = false;
+    bool pressed_look = false;
+  };
+  // What the window's end puts back, at once: each member's default is the value it goes back
+  // to. The settings outside it stay with a destroyed box.
+  struct State {
+    // Settings.
+    bool list_only = false;
+    std::int32_t max_list_height = 0;
+    Bytes box_icon;
+    std::int32_t box_border_width = 0;
+    std::int32_t box_border_colour = 0;
+    std::int32_t button_size = 0;
+    std::int32_t highlight_colour = 0;
+    std::int32_t highlight_alpha = 0;
+    bool select_text_on_pick = false;
+    // Layout.
+    win::RECT button_area{};
+    win::RECT icon_area{};
+    win::RECT text_area{};
+    // Content.
+    std::vector<DropDownItem> items;
+    std::int32_t current_index = 0;
+    // Events.
+    support::Routine change_event;
+    support::Routine select_event;
+    support::Routine open_event;
+    support::Routine close_event;
+    Fresh<VisualState> visual;
+    Fresh<bool> list_open;
+  };
+  State m_state;
+
+  // Settings a destroyed box keeps.
   std::int32_t m_box_border_alpha = 0;
-  std::int32_t m_button_size = 0;
-  std::int32_t m_highlight_colour = 0;
-  std::int32_t m_highlight_alpha = 0;
-  bool m_select_text_on_pick = false;
   std::int32_t m_list_row_height = 0;
   support::Routine m_edit_right_up_handler;
   bool m_clicks_ignored = false;
@@ -327,32 +357,6 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   std::int32_t m_list_grid_colour = 0;
   std::int32_t m_list_selected_text_colour = 0;
   std::int32_t m_list_width_extra = 0;
-
-  // Layout.
-  win::RECT m_button_area{};
-  win::RECT m_icon_area{};
-  win::RECT m_text_area{};
-
-  // Content.
-  std::vector<DropDownItem> m_items;
-  std::int32_t m_current_index = 0;
-
-  // Events.
-  support::Routine m_change_event;
-  support::Routine m_select_event;
-  support::Routine m_open_event;
-  support::Routine m_close_event;
-
-  // What the mouse and the focus did to the box: bound to the control on its window.
-  struct VisualState {
-    DropDownPart hover_part = DropDownPart::Text;
-    bool button_hot = false;
-    bool button_pressed = false;
-    bool mouse_inside = false;
-    bool pressed_look = false;
-  };
-  Fresh<VisualState> m_visual;
-  Fresh<bool> m_list_open;
   Fresh<bool> m_just_closed;
 
   // The inner edit of editable mode, and the pop-up with its table while the list is open: each

@@ -71,7 +71,7 @@ std::string DropDownList::text(const std::string& text, bool redraw) {
 void DropDownList::on_edit_changed() {
   const TextEdit& edit = m_inner_edit;
   store_caption(edit.text());
-  fire(m_change_event);
+  fire(m_state.change_event);
 }
 
 // ---- layout and hit test ----
@@ -79,42 +79,40 @@ void DropDownList::on_edit_changed() {
 void DropDownList::layout(std::optional<std::int32_t> width, std::optional<std::int32_t> height) {
   const std::int32_t w = width.value_or(this->width());
   const std::int32_t h = height.value_or(this->height());
-  const std::int32_t b = m_box_border_width;
-  const std::int32_t s = m_button_size > 0 ? m_button_size : DROP_DOWN_ARROW_BUTTON_SIZE;
-  m_icon_area = m_box_icon.empty() ? win::RECT{} : win::RECT{b + 1, b + 1, h - b - 1, h - b - 1};
-  m_text_area = {m_box_icon.empty() ? b + 1 : m_icon_area.right + 2, b + 1, w - b - s - 3, h - 2 * b};
+  const std::int32_t b = m_state.box_border_width;
+  const std::int32_t s = m_state.button_size > 0 ? m_state.button_size : DROP_DOWN_ARROW_BUTTON_SIZE;
+  m_state.icon_area = m_state.box_icon.empty() ? win::RECT{} : win::RECT{b + 1, b + 1, h - b - 1, h - b - 1};
+  m_state.text_area = {m_state.box_icon.empty() ? b + 1 : m_state.icon_area.right + 2, b + 1, w - b - s - 3, h - 2 * b};
   const std::int32_t top = (h - s) / 2;
-  m_button_area = {m_text_area.right + 2, top, m_text_area.right + 2 + s - 1, top + s};
+  m_state.button_area = {m_state.text_area.right + 2, top, m_state.text_area.right + 2 + s - 1, top + s};
 }
 
 DropDownPart DropDownList::hit_test(std::int32_t x, std::int32_t y) const {
   const win::RECT bounds = get_bounds();
   const std::int32_t lx = x - bounds.left;
   const std::int32_t ly = y - bounds.top;
-  if (holds(m_button_area, lx, ly)) return DropDownPart::Button;
-  if (!m_box_icon.empty() && holds(m_icon_area, lx, ly)) return DropDownPart::Icon;
+  if (holds(m_state.button_area, lx, ly)) return DropDownPart::Button;
+  if (!m_state.box_icon.empty() && holds(m_state.icon_area, lx, ly)) return DropDownPart::Icon;
   return DropDownPart::Text;
 }
 
 void DropDownList::place_edit() {
   TextEdit& edit = m_inner_edit;
   if (edit.get_index() == 0) return;
-  const win::RECT& t = m_text_area;
+  const win::RECT& t = m_state.text_area;
   edit.set_bounds({t.left, t.top, t.right - t.left, t.bottom - t.top});
 }
 
 std::int32_t DropDownList::popup_height() const {
-  const std::int32_t h = count() * m_list_row_height + 2 * m_box_border_width + 2;
-  if (h >= m_max_list_height) return m_max_list_height;
+  const std::int32_t h = count() * m_list_row_height + 2 * m_state.box_border_width + 2;
+  if (h >= m_state.max_list_height) return m_state.max_list_height;
   return h <= EMPTY_LIST_LIMIT ? DROP_DOWN_EMPTY_LIST_HEIGHT : h;
 }
 
 // ---- input ----
 
 std::optional<win::LRESULT> DropDownList::on_message(win::HWND, win::UINT message, win::WPARAM, win::LPARAM lparam) {
-  if (message == win::WM_DESTROY) {
-    reset();
-  } else if (message == win::WM_SIZE) {
+  if (message == win::WM_SIZE) {
     layout(win::LOWORD(static_cast<win::DWORD_PTR>(lparam)), win::HIWORD(static_cast<win::DWORD_PTR>(lparam)));
     place_edit();
   }
@@ -122,28 +120,28 @@ std::optional<win::LRESULT> DropDownList::on_message(win::HWND, win::UINT messag
 }
 
 InputResult DropDownList::on_focus_gained(const FocusEvent&) {
-  if (m_button_size == 0) m_visual.pressed_look = true;
+  if (m_state.button_size == 0) m_state.visual.pressed_look = true;
   TextEdit& edit = m_inner_edit;
   if (edit.get_index() != 0) send_control_message(edit.get_index(), get_host_window(), win::WM_SETFOCUS, 0, 0);
   return INPUT_PASSED;
 }
 
 InputResult DropDownList::on_focus_lost(const FocusEvent&) {
-  m_visual.pressed_look = false;
+  m_state.visual.pressed_look = false;
   return INPUT_PASSED;
 }
 
 void DropDownList::on_pointer_move(const MouseEvent& event) {
   const DropDownPart part = hit_test(event.window_at.x, event.window_at.y);
-  if (part != m_visual.hover_part) {
+  if (part != m_state.visual.hover_part) {
     if (part == DropDownPart::Button) {
-      m_visual.button_hot = true;
+      m_state.visual.button_hot = true;
       draw_button(true, false);
     } else {
       draw_button(false, false);
-      m_visual.button_hot = false;
+      m_state.visual.button_hot = false;
     }
-    m_visual.hover_part = part;
+    m_state.visual.hover_part = part;
   }
 }
 
@@ -152,24 +150,24 @@ void DropDownList::on_press(std::int32_t) {
   const DropDownPart part = hit_test(press_point().x, press_point().y);
   switch (part) {
     case DropDownPart::Button:
-      draw_button(m_visual.button_hot, !m_just_closed);
-      m_visual.button_pressed = true;
+      draw_button(m_state.visual.button_hot, !m_just_closed);
+      m_state.visual.button_pressed = true;
       break;
     case DropDownPart::Text:
-      if (m_list_only) {
-        m_visual.button_pressed = true;
+      if (m_state.list_only) {
+        m_state.visual.button_pressed = true;
         draw_button(false, true);
       }
       break;
     case DropDownPart::Icon:
-      m_visual.button_hot = false;
-      m_visual.button_pressed = false;
+      m_state.visual.button_hot = false;
+      m_state.visual.button_pressed = false;
       break;
   }
-  if (!m_list_only) focus_inner_edit();
-  if (m_list_open) {
+  if (!m_state.list_only) focus_inner_edit();
+  if (m_state.list_open) {
     close_list();
-  } else if (m_list_only || part == DropDownPart::Button) {
+  } else if (m_state.list_only || part == DropDownPart::Button) {
     // The press that closed the list by taking the focus from it does not open it again.
     if (m_just_closed) {
       m_just_closed = false;
@@ -185,17 +183,17 @@ void DropDownList::on_release(std::int32_t, bool) {
     switch (hit_test(release_point().x, release_point().y)) {
       case DropDownPart::Button:
         draw_button(true, false);
-        m_visual.button_hot = true;
+        m_state.visual.button_hot = true;
         break;
       case DropDownPart::Text:
-        if (m_list_only) {
+        if (m_state.list_only) {
           draw_button(false, false);
-          m_visual.button_pressed = false;
+          m_state.visual.button_pressed = false;
         }
         break;
       case DropDownPart::Icon:
-        m_visual.button_hot = false;
-        m_visual.button_pressed = false;
+        m_state.visual.button_hot = false;
+        m_state.visual.button_pressed = false;
         break;
     }
   }
@@ -203,14 +201,14 @@ void DropDownList::on_release(std::int32_t, bool) {
 
 void DropDownList::on_hover(bool inside) {
   if (inside) {
-    m_visual.mouse_inside = true;
+    m_state.visual.mouse_inside = true;
     paint(PAINT_FULL);
     return;
   }
-  if (m_visual.hover_part == DropDownPart::Button) m_visual.hover_part = DropDownPart::Text;
-  m_visual.button_hot = false;
-  m_visual.button_pressed = false;
-  m_visual.mouse_inside = false;
+  if (m_state.visual.hover_part == DropDownPart::Button) m_state.visual.hover_part = DropDownPart::Text;
+  m_state.visual.button_hot = false;
+  m_state.visual.button_pressed = false;
+  m_state.visual.mouse_inside = false;
   paint(PAINT_FULL);
 }
 
@@ -230,10 +228,10 @@ void DropDownList::paint(PaintReason reason) {
 }
 
 void DropDownList::draw_body(Canvas& canvas) {
-  if (m_text_area.right - m_text_area.left == 0) layout();
+  if (m_state.text_area.right - m_state.text_area.left == 0) layout();
   const std::int32_t w = width();
   const std::int32_t h = height();
-  const std::int32_t b = m_box_border_width;
+  const std::int32_t b = m_state.box_border_width;
   gdip::GpGraphics* g = canvas.graphics();
   SkinState skin;
   refresh_shadow(&skin);
@@ -255,32 +253,32 @@ void DropDownList::draw_body(Canvas& canvas) {
     skin.set_bounds(0, 0, w, h);
     if (disabled() != 0) {
       skin.paint_disabled(canvas);
-    } else if (m_visual.pressed_look) {
+    } else if (m_state.visual.pressed_look) {
       skin.paint_pressed(canvas);
-    } else if (m_visual.mouse_inside) {
+    } else if (m_state.visual.mouse_inside) {
       skin.paint_hover(canvas);
     } else {
       skin.paint_normal(canvas);
     }
   } else {
-    const auto pen = new_pen(color_to_argb(static_cast<std::uint32_t>(m_box_border_colour), m_box_border_alpha));
+    const auto pen = new_pen(color_to_argb(static_cast<std::uint32_t>(m_state.box_border_colour), m_box_border_alpha));
     canvas.draw_rectangle_i(pen.get(), 0, 0, w - 1, h - 1);
   }
-  if (!m_box_icon.empty()) {
+  if (!m_state.box_icon.empty()) {
     GdipImage icon;
-    icon.load_from_stream(m_box_icon);
+    icon.load_from_stream(m_state.box_icon);
     if (icon.handle() != nullptr) {
       const ImageSize size = image_size_of(icon.handle());
-      const std::int32_t area_w = m_icon_area.right - m_icon_area.left;
-      const std::int32_t area_h = m_icon_area.bottom - m_icon_area.top;
+      const std::int32_t area_w = m_state.icon_area.right - m_state.icon_area.left;
+      const std::int32_t area_h = m_state.icon_area.bottom - m_state.icon_area.top;
       const std::int32_t side = std::min(std::min(static_cast<std::int32_t>(size.width), area_w),
                                          std::min(static_cast<std::int32_t>(size.height), area_h));
-      canvas.draw_image_sized_i(icon.handle(), m_icon_area.left + (area_w - side) / 2,
-                                m_icon_area.top + (area_h - side) / 2, side, side);
+      canvas.draw_image_sized_i(icon.handle(), m_state.icon_area.left + (area_w - side) / 2,
+                                m_state.icon_area.top + (area_h - side) / 2, side, side);
     }
   }
-  if (m_list_only) draw_text(&canvas);
-  if (m_button_size == 0) draw_button(m_visual.button_hot, m_visual.button_pressed, &canvas);
+  if (m_state.list_only) draw_text(&canvas);
+  if (m_state.button_size == 0) draw_button(m_state.visual.button_hot, m_state.visual.button_pressed, &canvas);
 }
 
 // A canvas on the layer as it is, with `area` wiped and filled with the box's background; false
@@ -306,12 +304,12 @@ static bool open_part_canvas(DropDownList& control, Canvas& canvas, const win::R
 }
 
 void DropDownList::draw_button(bool, bool pressed, Canvas* canvas) {
-  if (m_button_size > 0) {
-    m_visual.pressed_look = pressed;
+  if (m_state.button_size > 0) {
+    m_state.visual.pressed_look = pressed;
     paint(PAINT_FULL);
     return;
   }
-  const win::RECT& a = m_button_area;
+  const win::RECT& a = m_state.button_area;
   const std::int32_t w = a.right - a.left;
   const std::int32_t h = a.bottom - a.top;
   Canvas own;
@@ -324,14 +322,14 @@ void DropDownList::draw_button(bool, bool pressed, Canvas* canvas) {
   arrow.load_from_stream(disabled() != 0 ? m_grey_arrow : arrow_image());
   if (arrow.handle() != nullptr) {
     gdip::GdipImageRotateFlip(arrow.handle(),
-                              pressed || m_list_open ? gdip::Rotate270FlipNone : gdip::Rotate90FlipNone);
+                              pressed || m_state.list_open ? gdip::Rotate270FlipNone : gdip::Rotate90FlipNone);
     const ImageSize size = image_size_of(arrow.handle());
     const auto iw = static_cast<std::int32_t>(size.width);
     const auto ih = static_cast<std::int32_t>(size.height);
     std::int32_t ix = a.left + (w - iw) / 2;
     std::int32_t iy = a.top + (h - ih) / 2;
-    if (ix <= 0) ix = width() - iw - m_box_border_width - 4;
-    if (iy <= 0) iy = ih + m_box_border_width + 2;
+    if (ix <= 0) ix = width() - iw - m_state.box_border_width - 4;
+    if (iy <= 0) iy = ih + m_state.box_border_width + 2;
     canvas->draw_image_sized_i(arrow.handle(), ix - ARROW_SHIFT, iy, iw, ih);
   }
   if (canvas == &own) {
@@ -341,7 +339,7 @@ void DropDownList::draw_button(bool, bool pressed, Canvas* canvas) {
 }
 
 void DropDownList::draw_text(Canvas* canvas) {
-  const win::RECT& t = m_text_area;
+  const win::RECT& t = m_state.text_area;
   const auto tw = static_cast<float>(t.right - t.left);
   const auto th = static_cast<float>(t.bottom - t.top);
   const FontSpec font = resolve_theme_font();
@@ -378,9 +376,9 @@ void DropDownList::draw_text(Canvas* canvas) {
 
 void DropDownList::show_drop_down() {
   SkinWindow& window = list_window();
-  if (m_list_open || (window.hwnd() != 0 && win::IsWindow(window.hwnd()) != 0)) return;
+  if (m_state.list_open || (window.hwnd() != 0 && win::IsWindow(window.hwnd()) != 0)) return;
   SkinState skin;
-  if (m_button_size == 0) refresh_shadow(&skin);
+  if (m_state.button_size == 0) refresh_shadow(&skin);
   const bool skinned = skin.is_ready();
 
   const win::HWND host = get_host_window();
@@ -392,7 +390,7 @@ void DropDownList::show_drop_down() {
   const std::int32_t w = width();
   const std::int32_t h = popup_height();
 
-  fire(m_open_event);
+  fire(m_state.open_event);
 
   const DropDownPlacement place = place_drop_down(box, {w, h}, menu_work_area());
   SkinWindow::CreateOptions o;
@@ -412,7 +410,7 @@ void DropDownList::show_drop_down() {
   o.shadow_skin = skin;
   o.rounded = skinned ? 0 : 1;
   o.frame_option = skinned ? 0 : 1;
-  o.border_colour = m_box_border_colour;
+  o.border_colour = m_state.box_border_colour;
   o.show_effect = 0;
   o.hide_effect = place.above ? DROP_DOWN_HIDE_DOWN : DROP_DOWN_HIDE_UP;
   o.show_title = 0;
@@ -421,7 +419,7 @@ void DropDownList::show_drop_down() {
     return 0;
   });
   if (window.create(o) == 0) {
-    m_list_open = false;
+    m_state.list_open = false;
     return;
   }
   ListTable& table = list_table();
@@ -464,19 +462,19 @@ void DropDownList::build_list_window() {
                       .first_column_width = 0});
   const FontSpec font = m_list_font.face.empty() ? resolve_theme_font() : m_list_font;
   table.set_font(font_values(font));
-  table.set_colours({.hot_colour = m_highlight_colour,
-                     .hot_alpha = m_highlight_alpha,
-                     .selected_colour = m_highlight_colour,
-                     .selected_alpha = m_highlight_alpha});
+  table.set_colours({.hot_colour = m_state.highlight_colour,
+                     .hot_alpha = m_state.highlight_alpha,
+                     .selected_colour = m_state.highlight_colour,
+                     .selected_alpha = m_state.highlight_alpha});
   table.set_keep_visible(true);
   table.set_row_style_value(m_list_grid_colour);
   table.set_colour_b(m_list_selected_text_colour);
-  for (const DropDownItem& item : m_items) {
+  for (const DropDownItem& item : m_state.items) {
     table.add_item({.image = item.icon, .text = " " + item.text, .tip = item.text, .relayout = 0});
   }
-  if (m_current_index > 0) table.select_item(m_current_index);
+  if (m_state.current_index > 0) table.select_item(m_state.current_index);
   table.on_resize();
-  m_list_open = true;
+  m_state.list_open = true;
   table.set_item_click_event(support::make_routine([this](std::intptr_t, std::int32_t, std::int32_t item) {
     on_list_select(item);
     return 1;
@@ -494,26 +492,26 @@ void DropDownList::build_list_window() {
 bool DropDownList::on_list_select(std::int32_t item) {
   ListTable& table = list_table();
   const std::string picked = table.item_text(item);
-  if (m_list_only) {
+  if (m_state.list_only) {
     text(picked);
   } else {
     store_caption(picked);
     TextEdit& edit = m_inner_edit;
     edit.set_text(picked);
-    if (m_select_text_on_pick) edit.select_all();
+    if (m_state.select_text_on_pick) edit.select_all();
   }
-  m_list_open = false;
-  m_current_index = item;
+  m_state.list_open = false;
+  m_state.current_index = item;
   set_icon(table.item_image(item), true);
-  fire(m_select_event, {item});
+  fire(m_state.select_event, {item});
   post_close(list_window());
-  fire(m_close_event);
+  fire(m_state.close_event);
   focus_inner_edit();
   return true;
 }
 
 bool DropDownList::on_list_key(std::uint32_t key) {
-  if (!m_list_open) return false;
+  if (!m_state.list_open) return false;
   ListTable& table = list_table();
   if ((key == win::VK_DOWN || key == win::VK_UP) && table.item_count() > 0) {
     // Nothing was current: the first arrow takes the first row; else the table has moved it.
@@ -539,12 +537,12 @@ bool DropDownList::on_list_key(std::uint32_t key) {
 }
 
 void DropDownList::close_list() {
-  if (!m_list_open) return;
+  if (!m_state.list_open) return;
   SkinWindow& window = list_window();
   if (window.hwnd() != 0) post_close(window);
-  m_list_open = false;
+  m_state.list_open = false;
   draw_button(false, false);
-  fire(m_close_event);
+  fire(m_state.close_event);
   focus_inner_edit();
   m_just_closed = press_on_box();
 }
@@ -558,7 +556,7 @@ bool DropDownList::press_on_box() const {
 }
 
 void DropDownList::close_drop_down() {
-  m_list_open = true;
+  m_state.list_open = true;
   close_list();
 }
 

@@ -1,6 +1,7 @@
 // The program on an X display that goes away under it (the X server ends with the session): it
 // says so on standard error, naming the display, and ends as its close button ends it, with the
 // settings a normal close leaves and exit status 0.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -10,12 +11,51 @@
 namespace app::end_to_end {
 namespace {
 
-// An Xvfb of the test's own, that the test can end: it picks a free display number itself.
+// Whether an X client can talk to `display` now (xdotool asks the X server for its screen).
+bool display_answers(const std::string& display) {
+  const std::string command = "DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// An Xvfb of the test's own, that the test can end: it picks a free display number itself. A
+// server is kept only once a client reaches it: on a machine where other test runs start and end
+// their own servers, a number just given up by one of them can come with a socket that server
+// still removes as it ends; then a new server is started.
 class PrivateXvfb {
  public:
   PrivateXvfb() {
+    constexpr int kTries = 3;
+    for (int i = 0; i < kTries && m_display.empty(); ++i) {
+      if (!start()) return;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!display_answers(m_display) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (!display_answers(m_display)) {
+        end();
+        m_display.clear();
+      }
+    }
+  }
+  ~PrivateXvfb() { end(); }
+  PrivateXvfb(const PrivateXvfb&) = delete;
+  PrivateXvfb& operator=(const PrivateXvfb&) = delete;
+
+  // Empty when no server could be started or reached.
+  const std::string& display() const { return m_display; }
+  void end() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = 0;
+  }
+
+ private:
+  // Starts a server and reads its display number (written once it accepts connections); false
+  // when it cannot be started.
+  bool start() {
     int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return;
+    if (pipe(pipe_fds) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 9);
@@ -30,28 +70,20 @@ class PrivateXvfb {
     if (spawned != 0) {
       m_pid = 0;
       close(pipe_fds[0]);
-      return;
+      return false;
     }
-    // Xvfb writes its number once it accepts connections.
     std::string number;
     char c = 0;
     while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipe_fds[0]);
-    if (!number.empty()) m_display = ":" + number;
-  }
-  ~PrivateXvfb() { end(); }
-  PrivateXvfb(const PrivateXvfb&) = delete;
-  PrivateXvfb& operator=(const PrivateXvfb&) = delete;
-
-  const std::string& display() const { return m_display; }
-  void end() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = 0;
+    if (number.empty()) {
+      end();
+      return false;
+    }
+    m_display = ":" + number;
+    return true;
   }
 
- private:
   pid_t m_pid = 0;
   std::string m_display;
 };
@@ -91,9 +123,11 @@ TEST(ProgramLosesItsDisplay, SaysWhyAndEndsAsTheCloseButtonDoes) {
   on_x.emplace("XDG_CONFIG_HOME", dir / "lost");
   ProgramRun run;
   std::thread program([&] { run = run_program({}, on_x, dir, std::chrono::seconds(120)); });
-  // Bounded: the program's window shows within a minute even under the sanitizers.
+  // Bounded, short of the program's own time-out: the window shows within seconds, but a start
+  // under the sanitizers on a loaded machine can take a minute.
   bool shown = false;
-  for (int i = 0; i < 600 && !shown; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!shown && std::chrono::steady_clock::now() < deadline) {
     shown = program_window_shown(xvfb.display());
     if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

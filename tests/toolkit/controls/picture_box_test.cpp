@@ -315,6 +315,33 @@ TEST_F(SlideshowTest, EndingRestoresTheOwnPictureAndClearingForgetsTheSlides) {
   EXPECT_FALSE(box.is_slideshow_running());
 }
 
+TEST_F(SlideshowTest, TheWindowsEndEndsTheShowAndEmptiesTheBoxButKeepsTheTurn) {
+  PictureBox box;
+  make_show(box);
+  box.set_image(solid_png(60, 40, GREEN), PICTURE_STRETCHED);
+  box.set_rotation(30);
+  box.set_slideshow(2000, true);
+  wait(1300);
+  ASSERT_NE(box.slideshow_timer(), 0u);
+  box.fire_destroy();
+  EXPECT_FALSE(box.is_slideshow_running());
+  EXPECT_EQ(box.slideshow_timer(), 0u);
+  EXPECT_EQ(box.fade_timer(), 0u);
+  EXPECT_EQ(box.fade_alpha(), 0);
+  EXPECT_EQ(box.slide_count(), 0);
+  EXPECT_EQ(box.current_slide(), 0);
+  EXPECT_EQ(box.interval(), 0);
+  EXPECT_EQ(box.mode(), PICTURE_TOP_LEFT);
+  EXPECT_TRUE(box.image_bytes().empty());
+  EXPECT_EQ(box.image_surface().dc(), 0);
+  EXPECT_EQ(box.rotation(), 30.0f);
+  // Made again, the box starts from the options alone: no show runs on.
+  make_show(box);
+  wait(4000);
+  EXPECT_EQ(box.current_slide(), 0);
+  EXPECT_EQ(box.slideshow_timer(), 0u);
+}
+
 TEST_F(SlideshowTest, HidingPausesTheShowAndShowingStartsItAgain) {
   PictureBox box;
   make_show(box);

@@ -260,5 +260,29 @@ TEST_F(ShapeBoxTest, AFillCoversThePictureAndTheKindShowsAtTheNextPaint) {
   EXPECT_EQ(layer_pixel(box, 20, 20), 0u);
 }
 
+TEST_F(ShapeBoxTest, TheWindowsEndPutsEveryDrawingValueBackToZeroAndTheGradientOff) {
+  ShapeBox box;
+  ASSERT_GT(make(box, {.place = {.width = 40, .height = 40},
+                       .image = solid_png(40, 40, GREEN),
+                       .shape = SHAPE_ELLIPSE,
+                       .border_style = BORDER_SHADOW_INSIDE,
+                       .border_width = 3}),
+            0);
+  box.set_gradient({.direction = GRADIENT_DOWN, .colour1 = BLUE_REF, .colour2 = BLUE_REF});
+  box.fire_destroy();
+  EXPECT_EQ(box.shape_kind(), 0);
+  EXPECT_EQ(box.border_width(), 0);
+  EXPECT_EQ(box.shadow_size(), 0);
+  EXPECT_TRUE(box.image().empty());
+  // Made again with a solid fill, it shows that fill: the gradient went with the window.
+  ASSERT_GT(make(box, {.place = {.width = 40, .height = 40},
+                       .shape = SHAPE_RECTANGLE,
+                       .border_style = BORDER_NONE,
+                       .fill_colour = RED_REF,
+                       .fill_alpha = 255}),
+            0);
+  EXPECT_EQ(layer_pixel(box, 20, 20), RED);
+}
+
 }  // namespace
 }  // namespace toolkit::testing

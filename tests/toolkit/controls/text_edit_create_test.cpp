@@ -67,6 +67,30 @@ TEST_F(TextEditTest, CreationCorrectsModesSpacingAndZeroDefaults) {
   }
 }
 
+TEST_F(TextEditTest, TheWindowsEndClearsTheEditStateAndKeepsTheSettings) {
+  EditProbe edit;
+  ASSERT_GT(make(edit, 200, 40,
+                 {.input_mode = static_cast<std::int32_t>(TextInputMode::Password),
+                  .alignment = static_cast<std::int32_t>(TextAlign::Right),
+                  .caret_colour = 0x654321,
+                  .password_char = "#",
+                  .max_length = 30}),
+            0);
+  edit.insert_text("secret");
+  ASSERT_NE(edit.caret(), TextPosition{});
+  edit.fire_destroy();
+  EXPECT_EQ(edit.paragraph_count(), 0);
+  EXPECT_EQ(edit.caret(), TextPosition{});
+  EXPECT_EQ(edit.text(), "");
+  EXPECT_EQ(edit.input_mode(), TextInputMode::Any);
+  EXPECT_EQ(edit.border_width(), 0);
+  EXPECT_EQ(edit.font_size(), 0);
+  EXPECT_EQ(edit.alignment(), TextAlign::Right);
+  EXPECT_EQ(edit.caret_colour(), 0x654321);
+  EXPECT_EQ(edit.max_length(), 30);
+  EXPECT_EQ(edit.password_char(), "#");
+}
+
 TEST_F(TextEditTest, TheInitialTextIsSplitIntoParagraphsAtLineBreaks) {
   struct Case {
     const char* what;

@@ -20,18 +20,18 @@ using Lines = std::vector<std::pair<int, int>>;
 // A box whose caret, selection and kept widths a test can set up as the editing side would.
 class EditProbe : public TextEdit {
  public:
-  void put_caret(TextPosition at) { m_caret = at; }
+  void put_caret(TextPosition at) { m_state.caret = at; }
   void select(TextPosition from, TextPosition to) {
-    m_selection_start = from;
-    m_selection_end = to;
+    m_state.selection_start = from;
+    m_state.selection_end = to;
   }
   void on_scroll(support::Routine routine) { m_scroll_event.set(std::move(routine)); }
   std::vector<float>& widths(int p) { return m_document.paragraph(p).char_widths; }
-  TextInputMode input_mode() const { return m_input_mode; }
+  TextInputMode input_mode() const { return m_state.input_mode; }
   std::int32_t line_spacing() const { return m_document.line_spacing(); }
   std::int32_t paragraph_spacing() const { return m_document.paragraph_spacing(); }
-  std::int32_t border_width() const { return m_border_width; }
-  std::int32_t border_colour() const { return m_border_colour; }
+  std::int32_t border_width() const { return m_state.border_width; }
+  std::int32_t border_colour() const { return m_state.border_colour; }
   std::int32_t horizontal_margin() const { return m_horizontal_margin; }
   std::int32_t selection_colour() const { return m_selection_colour; }
   std::int32_t caret_colour() const { return m_caret_colour; }

@@ -15,18 +15,18 @@ class ModelProbe : public TextEdit {
     p.char_widths = {5, 5, 10};
     p.lines = {{.y = 3, .height = 12, .first = 1, .last = 3, .count = 3}};
     m_document.set_paragraphs({p, p});
-    m_caret = {2, 1, 3};
-    m_selection_start = {1, 1, 1};
-    m_selection_end = {2, 1, 3};
-    m_anchor = {1, 1, 0};
-    m_scroll_y = 40;
-    m_scroll_x = 7;
+    m_state.caret = {2, 1, 3};
+    m_state.selection_start = {1, 1, 1};
+    m_state.selection_end = {2, 1, 3};
+    m_state.anchor = {1, 1, 0};
+    m_state.scroll_y = 40;
+    m_state.scroll_x = 7;
     m_document.set_font_size(12);
-    m_number_mode = true;
-    m_spin_width = TEXT_EDIT_SPIN_WIDTH;
-    m_hidden_text = u"secret";
-    m_pending_input = "输入";
-    m_input_mode = TextInputMode::Password;
+    m_state.number_mode = true;
+    m_state.spin_width = TEXT_EDIT_SPIN_WIDTH;
+    m_state.hidden_text = u"secret";
+    m_state.pending_input = "输入";
+    m_state.input_mode = TextInputMode::Password;
     m_alignment = TextAlign::Right;
     m_selection_colour = 0x123456;
     m_caret_colour = 0x654321;
@@ -36,14 +36,14 @@ class ModelProbe : public TextEdit {
     m_password_char = "#";
     m_document.set_multi_line(true);
   }
-  TextInputMode input_mode() const { return m_input_mode; }
+  TextInputMode input_mode() const { return m_state.input_mode; }
   TextAlign alignment() const { return m_alignment; }
-  TextPosition selection_start() const { return m_selection_start; }
-  TextPosition anchor() const { return m_anchor; }
-  bool number_mode() const { return m_number_mode; }
-  std::int32_t spin_width() const { return m_spin_width; }
-  const std::u16string& hidden_text() const { return m_hidden_text; }
-  const std::string& pending_input() const { return m_pending_input; }
+  TextPosition selection_start() const { return m_state.selection_start; }
+  TextPosition anchor() const { return m_state.anchor; }
+  bool number_mode() const { return m_state.number_mode; }
+  std::int32_t spin_width() const { return m_state.spin_width; }
+  const std::u16string& hidden_text() const { return m_state.hidden_text; }
+  const std::string& pending_input() const { return m_state.pending_input; }
   std::int32_t selection_colour() const { return m_selection_colour; }
   std::int32_t caret_colour() const { return m_caret_colour; }
   std::int32_t horizontal_margin() const { return m_horizontal_margin; }

@@ -180,6 +180,30 @@ TEST_F(DropDownListTest, TheBoxIsLaidOutIntoIconTextAndButton) {
   }
 }
 
+TEST_F(DropDownListTest, TheWindowsEndTakesItemsAreasAndBoxSettingsAndKeepsTheListsLook) {
+  make(true, {"alpha", "beta"}, {.max_list_height = 90, .icon = solid_png(16, 16, 0xFF00FF00)});
+  m_drop.current(2);
+  m_drop.set_highlight(0x123456, 100, true);
+  m_drop.set_list_font({.face = "Sized Face", .size = 17});
+  ASSERT_NE(m_drop.text_area().right, 0);
+  m_drop.fire_destroy();
+  EXPECT_EQ(m_drop.count(), 0);
+  EXPECT_EQ(m_drop.current(), 0);
+  EXPECT_FALSE(m_drop.list_only());
+  EXPECT_FALSE(m_drop.list_open());
+  EXPECT_EQ(m_drop.max_list_height(), 0);
+  EXPECT_EQ(m_drop.box_border_width(), 0);
+  EXPECT_EQ(m_drop.highlight_colour(), 0);
+  EXPECT_EQ(m_drop.highlight_alpha(), 0);
+  EXPECT_TRUE(m_drop.box_icon().empty());
+  for (const win::RECT& r : {m_drop.icon_area(), m_drop.text_area(), m_drop.button_area()}) {
+    EXPECT_TRUE(r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0);
+  }
+  EXPECT_EQ(m_drop.list_row_height(), ROW_HEIGHT);
+  EXPECT_EQ(m_drop.list_font().face, "Sized Face");
+  EXPECT_EQ(m_drop.list_font().size, 17);
+}
+
 TEST_F(DropDownListTest, ThePopupIsAsHighAsItsRowsUpToTheLargestHeight) {
   make(true, {});
   DropDownList::CreateOptions o;
