@@ -14,6 +14,7 @@
 #include "platform/display/headless/headless.h"
 #include "platform/win/clock.h"
 #include "platform/win/user.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/window/skin_window_layers.h"

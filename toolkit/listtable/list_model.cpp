@@ -107,7 +107,7 @@ std::int32_t ListModel::insertion_point(std::int32_t index) const {
 }
 
 void ListModel::insert_item(std::int32_t position, ListItem row, const ListSubItem& further_cell) {
-  if (is_table()) row.sub_items.assign(static_cast<std::size_t>(column_count() - 1), further_cell);
+  if (has_columns()) row.sub_items.assign(static_cast<std::size_t>(column_count() - 1), further_cell);
   m_items.insert(m_items.begin() + (position - 1), std::move(row));
 }
 
@@ -120,7 +120,7 @@ const ListCell* ListModel::cell(std::int32_t item_index, std::int32_t column) co
   if (row == nullptr || column < 1) return nullptr;
   if (column == 1) return row;
   // A list has no columns, but the spare cell every list item carries is no column either.
-  if (!is_table() || column > column_count()) return nullptr;
+  if (!has_columns() || column > column_count()) return nullptr;
   return &row->sub_items[static_cast<std::size_t>(column - 2)];
 }
 
@@ -138,7 +138,7 @@ const ListCell& ListModel::cell_at(std::int32_t item_index, std::int32_t column)
 
 const ListCell* ListModel::addressed_cell(std::int32_t item_index, std::int32_t column) const {
   if (!valid_item(item_index)) return nullptr;
-  if (!is_table()) return &item_at(item_index);
+  if (!has_columns()) return &item_at(item_index);
   return valid_column(column) ? cell(item_index, column) : nullptr;
 }
 
@@ -147,7 +147,7 @@ ListCell* ListModel::addressed_cell(std::int32_t item_index, std::int32_t column
 }
 
 std::int32_t ListModel::text_column(std::int32_t column) const {
-  return is_table() && column >= 2 && column <= column_count() ? column : 1;
+  return has_columns() && column >= 2 && column <= column_count() ? column : 1;
 }
 
 // ---- columns ----
@@ -157,7 +157,7 @@ const ListColumn* ListModel::column(std::int32_t index) const {
 }
 
 bool ListModel::insert_column(const ListColumnOptions& o, const ListSubItem& fresh_cell) {
-  if (!is_table() || o.index == 0 || o.index > column_count()) return false;
+  if (!has_columns() || o.index == 0 || o.index > column_count()) return false;
   ListColumn c;
   c.width = o.width;
   c.title = o.title;
@@ -194,14 +194,14 @@ std::int32_t ListModel::number_after_removal(std::int32_t number, std::int32_t r
 // ---- sorting ----
 
 bool ListModel::sortable(std::int32_t column) const {
-  const std::int32_t columns = is_table() ? column_count() : 1;
+  const std::int32_t columns = has_columns() ? column_count() : 1;
   return column >= 1 && column <= columns;
 }
 
 void ListModel::sort_by_column(std::int32_t column, bool descending) {
   if (!sortable(column)) return;
   // A list's items carry a spare cell that is no column.
-  const auto further_cells = static_cast<std::size_t>((is_table() ? column_count() : 1) - 1);
+  const auto further_cells = static_cast<std::size_t>((has_columns() ? column_count() : 1) - 1);
   const auto key = [&](std::int32_t row) -> const std::string& { return cell_at(row, column).text; };
   // A bubble sort that runs each pass only up to the last exchange of the pass before; equal keys
   // never trade places, so the order of equal rows stays.
@@ -271,7 +271,7 @@ bool ListModel::apply(std::int32_t index, const ListItemChanges& c) {
 
 bool ListModel::apply(std::int32_t index, const ListCellChanges& c) {
   if (!valid_item(index)) return false;
-  const bool further_cell = is_table() && c.column >= 2;
+  const bool further_cell = has_columns() && c.column >= 2;
   if (further_cell && c.column > column_count()) return false;
   ListCell& target = further_cell ? cell_at(index, c.column) : static_cast<ListCell&>(item_at(index));
   if (c.text) target.text = *c.text;
@@ -279,7 +279,7 @@ bool ListModel::apply(std::int32_t index, const ListCellChanges& c) {
   if (c.second_text) target.second_text = *c.second_text;
   if (c.subtitle_font) target.subtitle_font = *c.subtitle_font;
   // A list draws no subtitle; the item's own text colour is set_item's.
-  if (is_table() && c.subtitle) target.subtitle = *c.subtitle;
+  if (has_columns() && c.subtitle) target.subtitle = *c.subtitle;
   if (further_cell && c.text_colour) target.text_colour = *c.text_colour;
   return true;
 }
@@ -414,7 +414,7 @@ void ListModel::apply_element_align(ListCell& c, std::int32_t element, std::int3
 // ---- gauges ----
 
 bool ListModel::enable_gauge(std::int32_t item_index, const ListGaugeOptions& o) {
-  if (!is_table() || cell(item_index, o.column) == nullptr) return false;
+  if (!has_columns() || cell(item_index, o.column) == nullptr) return false;
   ListCell& c = cell_at(item_index, o.column);
   ListCellGauge& g = c.gauge;
   if (g.enabled) return false;

@@ -109,7 +109,8 @@ class ListModel {
   // Empties the model and gives it the shape of `variant`; a table starts with `first_column`.
   void reset(ListVariant variant, const ListColumn& first_column = {});
   ListVariant variant() const { return m_variant; }
-  bool is_table() const { return m_variant == ListVariant::Table; }
+  // A table's items have a cell in each further column; a list's have their one cell only.
+  bool has_columns() const { return m_variant == ListVariant::Table; }
 
   // ---- items ----
 
@@ -152,7 +153,7 @@ class ListModel {
   // ---- columns ----
 
   std::int32_t column_count() const { return static_cast<std::int32_t>(m_columns.size()); }
-  bool valid_column(std::int32_t index) const { return is_table() && index >= 1 && index <= column_count(); }
+  bool valid_column(std::int32_t index) const { return has_columns() && index >= 1 && index <= column_count(); }
   const ListColumn* column(std::int32_t index) const;
   ListColumn& column_at(std::int32_t index) { return m_columns[static_cast<std::size_t>(index - 1)]; }
   const ListColumn& column_at(std::int32_t index) const { return m_columns[static_cast<std::size_t>(index - 1)]; }

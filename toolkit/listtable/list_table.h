@@ -28,9 +28,8 @@
 // coordinates; the layouts give and take these tools. The tool of the control as a whole is
 // number 0 and is never touched by the items' tools.
 //
-// Layout (list_table_layout.cpp, list_table_table_layout.cpp) places the items in view, fits the
-// member scroll bars and writes every box in control coordinates with the scroll offset already
-// subtracted. Sizes and gaps that the layout divides by (an item width or height, a row height)
+// Layout (the view's, list_table_view.h) places the items in view, fits the member scroll bars
+// and writes every box in control coordinates with the scroll offset already subtracted. Sizes and gaps that the layout divides by (an item width or height, a row height)
 // are never 0 or below: creation replaces such a value by its default.
 //
 // Setters store first and lay out or repaint afterwards when their flag asks; they answer true
@@ -46,10 +45,9 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/base/boxed.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/press_behaviour.h"
-#include "toolkit/controls/scroll_bar.h"
-#include "toolkit/controls/text_edit.h"
 #include "toolkit/controls/tool_tip.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
@@ -62,11 +60,16 @@
 
 namespace toolkit {
 
+struct ScrollPartRects;
+class HScrollBar;
+class TextEdit;
+class VScrollBar;
+
 class ListTable : public CopiesFrom<ListTable, ControlBase> {
  public:
-  ListTable() = default;
-  ListTable(const ListTable& other) = default;
-  ListTable& operator=(const ListTable& other) = default;
+  ListTable();
+  ListTable(const ListTable& other);
+  ListTable& operator=(const ListTable& other);
   ~ListTable() override;
 
   void release_members() override;
@@ -117,72 +120,39 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The grid colour; refused on a list and while the grid mode is None.
   bool set_row_style_value(std::int32_t colour, bool repaint = true);
 
-  // ---- layout (list_table_layout.cpp, list_table_table_layout.cpp, list_table_geometry.cpp) ----
-
-  // The layout of the variant, then the bars' and the control's repaint.
-  void relayout();
-  // The layout of the variant, then the control's bounds applied again (no repaint).
-  void on_resize();
-  // List: the items per line, the lines, the gaps, and whether the vertical bar is needed, with
-  // its place, range and thumb.
-  void layout_list();
-  // List: the boxes of the items from `first` (unset or outside the items: all of them) down to
-  // the first item below the view, and their tip tools.
-  void layout_items(std::optional<std::int32_t> first = std::nullopt);
-  // Table: the bars, the header boxes and the rows in view with their cells; with a row in
-  // 1 .. item_count() that row alone. keep_current keeps the current row's box when it lies
-  // outside the range. A pass started during a pass returns at once; a list does nothing.
-  void table_relayout(std::int32_t row = 0, bool keep_current = false);
-  // Fits the two bars to each other: the vertical bar's top and height, the horizontal bar's width.
-  void sync_scroll_bars();
-  // True while the item's box lies at least partly in the view (false for no such item).
-  bool item_in_view(std::int32_t item);
-  // The left and top margins of the content; no layout follows.
-  void set_spacing(std::int32_t left, std::int32_t top);
-  // True when the columns are wider together than the control (never on a list).
-  bool needs_hscroll();
-
-  // Places the elements of one cell (column 1: the item's own) from its bounds, flow, alignment
-  // and spacing, and their badges: every element, or with one_only element `element` alone (at
-  // the place the whole flow gives it). A cell or element that does not exist is left alone.
-  void item_geometry(std::int32_t item, std::int32_t column, std::int32_t element = 0, bool one_only = false);
-  // Places the badge of one element inside the element's rectangle, in the badge's corner.
-  void element_geometry(std::int32_t item, std::int32_t column, std::int32_t element);
-  // Places a cell's gauge inside the cell by its size and alignments (3-pixel margins).
-  void element_metric(std::int32_t item, std::int32_t column);
-
-  // ---- painting (list_table_paint.cpp, list_table_header_paint.cpp, list_table_item_paint.cpp,
-  //      list_table_row_paint.cpp, list_table_element_paint.cpp) ----
+  // ---- layout and painting: the view's (list_table_view.h), called on the view chosen ----
   //
   // The whole control is painted into its layer by paint: background, border, the table's
   // headers, then the rows or items in view. The painters of one header, row or item also work
   // on their own (canvas null): they draw on the layer as it is, wiping only their own area
   // first, and bring the window up to date. Every drawing step is offered to the control's
-  // custom-draw routine with the numbers of what is drawn (set_custom_draw_args).
+  // custom-draw routine with the numbers of what is drawn (set_custom_draw_args). A step that the
+  // variant does not have (the list's layout on a table, a table row on a list) does nothing.
+
+  // The layout of the variant, then the bars' and the control's repaint.
+  void relayout();
+  // The layout of the variant, then the control's bounds applied again (no repaint).
+  void on_resize();
+  // The list's lines and gaps with the vertical bar, and its item boxes from `first` on.
+  void layout_list();
+  void layout_items(std::optional<std::int32_t> first = std::nullopt);
+  // The table's pass: every row in view, or with a row in 1 .. item_count() that row alone.
+  void table_relayout(std::int32_t row = 0, bool keep_current = false);
+  void sync_scroll_bars();
+  bool item_in_view(std::int32_t item);
+  // The left and top margins of the content; no layout follows.
+  void set_spacing(std::int32_t left, std::int32_t top);
+  bool needs_hscroll();
+  // The places of a cell's elements, of an element's badge and of a cell's gauge.
+  void item_geometry(std::int32_t item, std::int32_t column, std::int32_t element = 0, bool one_only = false);
+  void element_geometry(std::int32_t item, std::int32_t column, std::int32_t element);
+  void element_metric(std::int32_t item, std::int32_t column);
 
   void paint(PaintReason reason) override;
-  // Fills `area` (left, top, right, bottom) with the control's background colour (black drawn as
-  // 0x000001) at its second colour's alpha.
-  void paint_background(Canvas& canvas, const win::RECT& area);
-  // The header cell of a table column (1 .. column_count()); a list draws nothing.
   void paint_header_column(std::int32_t column, Canvas* canvas = nullptr);
-  // One item of a list. defer: nothing while the host window has an update pending.
   void paint_list_item(std::int32_t item, Canvas* canvas = nullptr, bool defer = false);
-  // One row of a table; refresh (on its own only) brings the window up to date afterwards.
   void paint_table_row(std::int32_t item, Canvas* canvas = nullptr, bool skip_when_update_pending = false,
                        bool refresh = false);
-  // The gauge of a cell when it is enabled; nothing for a cell that does not exist.
-  void paint_cell_gauge(std::int32_t item, std::int32_t column, Canvas& canvas);
-  // One element of a cell (column 1: the item's own), clipped to `clip`; nothing for an element
-  // that does not exist, is spare (columns 2 and up) or hidden.
-  void paint_cell_element(std::int32_t item, std::int32_t column, std::int32_t element, Canvas& canvas,
-                          const win::RECT& clip);
-  // The width of the element a cell anchors left of its main text (subtitle false) or of its
-  // subtitle; 0 without one.
-  std::int32_t anchored_width(const ListCell& cell, bool subtitle) const;
-  // Moves an element anchored to its cell's text (3, 4) or subtitle (5, 6) next to that text's
-  // measured box; answers the element's new bottom (0 for no such element).
-  std::int32_t attach_to_text(std::int32_t item, std::int32_t column, std::int32_t element);
   // The whole control painted now, unless the host window has an update pending anyway.
   void redraw_if_needed();
   // Takes the hot look off an item (unset: the hot item) and repaints; false for no such item.
@@ -295,7 +265,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The bars' change handler calls this before it lays the table out: an edit opened to end on
   // scrolling ends.
   void end_edit_on_scroll();
-  bool edit_open() const { return m_edit.editor.has_host_window() == 1; }
+  bool edit_open() const;
   const ListCellEdit& edit() const { return m_edit; }
   // Where an editor over a cell (0: the cell under the mouse) would sit: window coordinates, or
   // relative to the control. A row outside the laid-out range is placed below the nearest
@@ -314,11 +284,11 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   std::int32_t scroll_position(bool horizontal) const;
   ScrollPartRects scroll_bar_parts(bool horizontal) const;
   // Independent copies of the bars.
-  VScrollBar vscroll_bar() const { return m_vscroll; }
-  HScrollBar hscroll_bar() const { return m_hscroll; }
+  VScrollBar vscroll_bar() const;
+  HScrollBar hscroll_bar() const;
   // The bars' positions as of the last table layout.
-  std::int32_t last_horizontal_position() const { return m_geometry.last_hpos; }
-  std::int32_t last_vertical_position() const { return m_geometry.last_vpos; }
+  std::int32_t last_horizontal_position() const { return m_view->geometry().last_hpos; }
+  std::int32_t last_vertical_position() const { return m_view->geometry().last_vpos; }
 
   // Table only (a list answers false and stores nothing): the pointer over a row's first image
   // shows the hand cursor and a press there fires the image-click routine.
@@ -382,18 +352,17 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // ---- state, for the painters, the input handling and the tests ----
 
   ListVariant variant() const { return m_model.variant(); }
-  bool is_table() const { return m_model.is_table(); }
   // The content the control shows.
   const ListModel& model() const { return m_model; }
   const ListColours& colours() const { return m_colours; }
   const ListStyle& style() const { return m_style; }
-  const ListGeometry& geometry() const { return m_geometry; }
+  const ListGeometry& geometry() const { return m_view->geometry(); }
   const ListSelection& selection() const { return m_selection; }
   const ListEvents& events() const { return m_events; }
   const ListColumnDrag& column_drag() const { return m_column_drag; }
   const ToolTip& tooltip() const { return m_tooltip; }
-  const VScrollBar& vscroll() const { return m_vscroll; }
-  const HScrollBar& hscroll() const { return m_hscroll; }
+  const VScrollBar& vscroll() const { return *m_vscroll; }
+  const HScrollBar& hscroll() const { return *m_hscroll; }
 
   // ---- item changes and item buttons (list_table_item_changes.cpp, list_table_buttons.cpp) ----
   //
@@ -453,6 +422,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The tests reach the selection, the items and the bars as the operations that write them would.
   friend struct ListTableProbe;
   // The views lay out, paint and follow the pointer for the control.
+  friend class ListTableView;
   friend class ListView;
   friend class TableView;
 
@@ -605,35 +575,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
     return support::make_routine(
         [callback = std::move(callback)](win::HWND, std::int32_t, Values... values) { callback(values...); });
   }
-  // A row that leaves the laid-out range: no box and no tool.
-  void forget_row_layout(std::int32_t row);
-  // The list's border and items, the table's border, headers and rows in view.
-  void paint_list_body(Canvas& canvas);
-  void paint_table_body(Canvas& canvas);
-  // A header, row or item painted on its own: a canvas on the layer as it is, with `area` wiped
-  // to transparent and, with background, filled with the control's background; false when the
-  // control has no layer.
-  bool open_area_canvas(Canvas& canvas, const win::RECT& area, bool background);
-  // A gauge whose place came out empty takes its left and right from item 1's gauge in the same
-  // column, when that exists; in columns 2 and up a left-aligned gauge starts 3 pixels in.
-  void settle_gauge_place(std::int32_t item, std::int32_t column);
-  // The colour of a cell's text in a row selected or not, plain or glowing: none when nothing
-  // gives one (the text is then not drawn).
-  std::optional<std::int32_t> cell_text_colour(const ListCell& cell, std::int32_t column, bool selected,
-                                               bool glow) const;
-  // Where a cell's texts go: the cell of `column` (its measured text boxes are written back), its
-  // area, the width of the image left of the texts, the row's height and whether it is selected.
-  struct CellTextPlace {
-    ListCell& cell;
-    std::int32_t column;
-    RectF area;
-    float image_width;
-    std::int32_t row_height;
-    bool selected;
-  };
-  // A cell's text and subtitle in its place, with their measured boxes recorded where they are
-  // drawn.
-  void draw_cell_texts(Canvas& canvas, const CellTextPlace& place);
 
   // Scrolling, resizing and the window's end.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
@@ -653,11 +594,10 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The items, columns and cells; its variant is the control's.
   ListModel m_model;
   // Where the variants differ: the view the creation chose (the list's before any and after the
-  // window's end). A copy shares it: views keep no state.
-  const ListTableView* m_view = &list_view();
+  // window's end), with the geometry it lays out and paints by.
+  ListViewSlot m_view{std::make_unique<ListView>()};
   ListColours m_colours;
   ListStyle m_style;
-  ListGeometry m_geometry;
   ListSelection m_selection;
   // What is under the mouse, pressed or dragged belongs to the control on its window: a copy
   // starts without.
@@ -674,9 +614,10 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   Fresh<PaintGuards> m_paint_guards;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
-  VScrollBar m_vscroll;
+  // The member bars, held apart so that this header needs only their declarations.
+  Boxed<VScrollBar> m_vscroll;
   // Table only.
-  HScrollBar m_hscroll;
+  Boxed<HScrollBar> m_hscroll;
 };
 
 }  // namespace toolkit

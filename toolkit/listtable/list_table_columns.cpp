@@ -61,7 +61,7 @@ bool ListTable::set_column_text_align(std::int32_t index, std::int32_t align, bo
 }
 
 bool ListTable::set_column_header_align(std::int32_t index, std::int32_t align, bool repaint) {
-  if (!m_model.valid_column(index) || !m_geometry.header_visible) return false;
+  if (!m_model.valid_column(index) || !m_view->geometry().header_visible) return false;
   m_model.column_at(index).header_align = align;
   if (repaint) paint(PAINT_FULL);
   return true;

@@ -2,6 +2,8 @@
 // window with the control's own tool, the first column of a table.
 #include <cmath>
 
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/text_edit.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/listtable/list_table.h"
@@ -23,6 +25,41 @@ std::int32_t positive_or(std::int32_t value, std::int32_t fallback) { return val
 
 }  // namespace
 
+ListView::ListView(const ListGeometry& kept, const ListCreateOptions& o) : ListTableView(kept) {
+  ListGeometry& g = m_geometry;
+  g.item_width = positive_or(o.item_width, ListCreateOptions::DEFAULT_ITEM_SIZE);
+  g.item_height = positive_or(o.item_height, ListCreateOptions::DEFAULT_ITEM_SIZE);
+  g.image_width = o.image_width != 0 ? o.image_width : static_cast<std::int32_t>(0.6 * g.item_width);
+  g.image_height = o.image_height != 0 ? o.image_height : g.image_width;
+  g.column_gap = 1.0F;
+  g.line_gap = 1.0F;
+  g.margin_left = 10;
+  g.margin_top = 5;
+  g.vscroll_inset = o.scroll_bar.thickness + o.scroll_bar.margin;
+}
+
+TableView::TableView(const ListGeometry& kept, const TableCreateOptions& o) : ListTableView(kept) {
+  ListGeometry& g = m_geometry;
+  g.keep_vscroll = o.keep_vscroll;
+  g.row_height = positive_or(o.row_height, TableCreateOptions::DEFAULT_ROW_HEIGHT);
+  g.current_row_height = positive_or(o.current_row_height.value_or(g.row_height), g.row_height);
+  g.header_visible = o.header_visible;
+  if (g.header_visible) g.header_height = o.header_height;
+  g.margin_left = 1;
+  g.margin_top = 1;
+  g.frame_inset = 0;
+  g.vscroll_inset = o.scroll_bar.thickness + o.scroll_bar.margin;
+}
+
+std::unique_ptr<ListTableView> ListTableView::at_window_end() const {
+  ListGeometry kept = m_geometry;
+  static_cast<ListWindowGeometry&>(kept) = {};
+  return std::make_unique<ListView>(kept);
+}
+
+ListTable::ListTable() = default;
+ListTable::ListTable(const ListTable& other) = default;
+ListTable& ListTable::operator=(const ListTable& other) = default;
 ListTable::~ListTable() = default;
 
 void ListTable::release_members() {
@@ -62,7 +99,7 @@ std::int32_t ListTable::create_list(win::HWND host, const ListCreateOptions& o) 
                                          o.back_alpha);
   if (index == 0) return 0;
   m_model.reset(ListVariant::List);
-  m_view = &list_view();
+  m_view.replace(std::make_unique<ListView>(m_view->geometry(), o));
   m_style.always_show_buttons = o.always_show_buttons;
   m_style.show_border = o.show_border;
   m_style.multi_select = o.multi_select;
@@ -76,16 +113,6 @@ std::int32_t ListTable::create_list(win::HWND host, const ListCreateOptions& o) 
   m_colours.hot_alpha = o.hot_alpha;
   m_colours.selected_alpha = o.selected_alpha;
 
-  ListGeometry& g = m_geometry;
-  g.item_width = positive_or(o.item_width, ListCreateOptions::DEFAULT_ITEM_SIZE);
-  g.item_height = positive_or(o.item_height, ListCreateOptions::DEFAULT_ITEM_SIZE);
-  g.image_width = o.image_width != 0 ? o.image_width : static_cast<std::int32_t>(0.6 * g.item_width);
-  g.image_height = o.image_height != 0 ? o.image_height : g.image_width;
-  g.column_gap = 1.0F;
-  g.line_gap = 1.0F;
-  g.margin_left = 10;
-  g.margin_top = 5;
-  g.vscroll_inset = o.scroll_bar.thickness + o.scroll_bar.margin;
   create_vscroll(o.scroll_bar, o.scroll_bar.hover_only, false);
   layout_list();
   layout_items();
@@ -97,7 +124,7 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
                                          o.back_alpha);
   if (index == 0) return 0;
   m_model.reset(ListVariant::Table, first_column(o.first_column_width));
-  m_view = &table_view();
+  m_view.replace(std::make_unique<TableView>(m_view->geometry(), o));
   ListStyle& s = m_style;
   s.show_border = o.show_border;
   s.multi_select = o.multi_select;
@@ -125,17 +152,6 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
   c.header_colour = LIST_ACCENT_COLOUR;
   c.header_alpha = 100;
 
-  ListGeometry& g = m_geometry;
-  g.keep_vscroll = o.keep_vscroll;
-  g.row_height = positive_or(o.row_height, TableCreateOptions::DEFAULT_ROW_HEIGHT);
-  g.current_row_height = positive_or(o.current_row_height.value_or(g.row_height), g.row_height);
-  g.header_visible = o.header_visible;
-  if (g.header_visible) g.header_height = o.header_height;
-  g.margin_left = 1;
-  g.margin_top = 1;
-  g.frame_inset = 0;
-  g.vscroll_inset = o.scroll_bar.thickness + o.scroll_bar.margin;
-
   create_hscroll(o.scroll_bar);
   create_vscroll(o.scroll_bar, !o.keep_vscroll, o.keep_vscroll);
   table_relayout();
@@ -143,29 +159,29 @@ std::int32_t ListTable::create_table(win::HWND host, const TableCreateOptions& o
 }
 
 void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal, bool visible) {
-  m_vscroll.create(get_host_window(), {.place = {.parent = get_index(),
-                                                 .left = width() - m_geometry.vscroll_inset,
-                                                 .top = 2,
-                                                 .width = o.thickness},
-                                       .base_colour = o.colour.value_or(0),
-                                       .hover_reveal = hover_reveal,
-                                       .rounded = o.strong,
-                                       .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
-                                       .visible = false});
-  m_vscroll.set_visible(visible ? 1 : 0);
-  m_vscroll.when_position_changed([this](std::int32_t position) { on_scrolled(position); });
+  m_vscroll->create(get_host_window(), {.place = {.parent = get_index(),
+                                                  .left = width() - m_view->geometry().vscroll_inset,
+                                                  .top = 2,
+                                                  .width = o.thickness},
+                                        .base_colour = o.colour.value_or(0),
+                                        .hover_reveal = hover_reveal,
+                                        .rounded = o.strong,
+                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
+                                        .visible = false});
+  m_vscroll->set_visible(visible ? 1 : 0);
+  m_vscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }
 
 void ListTable::create_hscroll(const ListScrollBarOptions& o) {
-  m_hscroll.create(get_host_window(), {.place = {.parent = get_index(),
-                                                 .left = m_geometry.frame_inset,
-                                                 .top = height() - o.thickness,
-                                                 .height = o.thickness},
-                                       .base_colour = o.colour.value_or(0),
-                                       .rounded = o.strong,
-                                       .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
-  m_hscroll.set_visible(0);
-  m_hscroll.when_position_changed([this](std::int32_t position) { on_scrolled(position); });
+  m_hscroll->create(get_host_window(), {.place = {.parent = get_index(),
+                                                  .left = m_view->geometry().frame_inset,
+                                                  .top = height() - o.thickness,
+                                                  .height = o.thickness},
+                                        .base_colour = o.colour.value_or(0),
+                                        .rounded = o.strong,
+                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
+  m_hscroll->set_visible(0);
+  m_hscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }
 
 }  // namespace toolkit

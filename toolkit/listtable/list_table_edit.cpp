@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "toolkit/controls/text_edit.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/listtable/list_table.h"
@@ -43,14 +44,14 @@ void ListTable::begin_edit(const ListEditOptions& o) {
   m_edit.edit_text = item_text(at.item, at.column);
   const win::RECT box = cell_rect(at.item, at.column);
   // A new editor for every edit, so that no routine or setting of an earlier edit stays.
-  m_edit.editor = TextEdit{};
-  TextEdit& editor = m_edit.editor;
+  *m_edit.editor = TextEdit{};
+  TextEdit& editor = *m_edit.editor;
   // No skin: the editor's frame is its own plain one (or none).
   editor.create(get_host_window(), {.place = {.parent = get_index(),
                                               .left = box.left - 1,
                                               .top = box.top,
                                               .width = column_width(at.column),
-                                              .height = m_geometry.row_height},
+                                              .height = m_view->geometry().row_height},
                                     .text = m_edit.edit_text,
                                     .back_colour = o.back_colour,
                                     .background_alpha = o.back_alpha,
@@ -65,8 +66,10 @@ void ListTable::begin_edit(const ListEditOptions& o) {
   editor.redraw();
 }
 
+bool ListTable::edit_open() const { return m_edit.editor->has_host_window() == 1; }
+
 void ListTable::end_edit() {
-  TextEdit& editor = m_edit.editor;
+  TextEdit& editor = *m_edit.editor;
   if (editor.has_host_window() != 1) return;
   const ListCellEdit& e = m_edit;
   if (e.edit_item != 0 && e.edit_column != 0) {
@@ -93,7 +96,7 @@ RectF ListTable::editor_rect(std::int32_t column, std::int32_t item, bool relati
   const auto rect_of = [&](std::int32_t row) {
     const win::RECT box = cell_rect(row, at.column);
     return RectF{static_cast<float>(box.left) + left - 1, static_cast<float>(box.top) + top,
-                 static_cast<float>(column_width(at.column)), static_cast<float>(m_geometry.row_height)};
+                 static_cast<float>(column_width(at.column)), static_cast<float>(m_view->geometry().row_height)};
   };
   // A row the last layout placed has a box of its own height.
   const auto laid_out = [&](std::int32_t row) {
@@ -106,7 +109,7 @@ RectF ListTable::editor_rect(std::int32_t column, std::int32_t item, bool relati
   for (std::int32_t row = at.item - 1; row >= 1; --row) {
     if (!laid_out(row)) continue;
     RectF r = rect_of(row);
-    r.y += static_cast<float>(at.item - row) * static_cast<float>(m_geometry.row_height);
+    r.y += static_cast<float>(at.item - row) * static_cast<float>(m_view->geometry().row_height);
     return r;
   }
   return rect_of(at.item);

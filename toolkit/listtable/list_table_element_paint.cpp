@@ -31,16 +31,17 @@ ButtonLook look_of(std::int32_t face_mode) {
 
 }  // namespace
 
-std::int32_t ListTable::anchored_width(const ListCell& c, bool subtitle) const {
+std::int32_t TableView::anchored_width(const ListCell& c, bool subtitle) {
   const std::int32_t index = subtitle ? c.subtitle_left_element : c.text_left_element;
   if (index < 1 || index > static_cast<std::int32_t>(c.elements.size())) return 0;
   const win::RECT& r = c.elements[static_cast<std::size_t>(index - 1)].rect;
   return r.right - r.left;
 }
 
-std::int32_t ListTable::attach_to_text(std::int32_t item_index, std::int32_t column, std::int32_t element) {
-  if (cell(item_index, column) == nullptr) return 0;
-  ListCell& c = m_model.cell_at(item_index, column);
+std::int32_t TableView::attach_to_text(ListTable& control, std::int32_t item_index, std::int32_t column,
+                                       std::int32_t element) {
+  if (control.cell(item_index, column) == nullptr) return 0;
+  ListCell& c = control.m_model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return 0;
   ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   const std::int32_t w = e.rect.right - e.rect.left;
@@ -66,23 +67,23 @@ std::int32_t ListTable::attach_to_text(std::int32_t item_index, std::int32_t col
   return e.rect.bottom;
 }
 
-void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column, std::int32_t element,
-                                   Canvas& canvas, const win::RECT& clip) {
-  if (cell(item_index, column) == nullptr) return;
-  const ListCell& c = m_model.cell_at(item_index, column);
+void TableView::paint_cell_element(ListTable& control, std::int32_t item_index, std::int32_t column,
+                                   std::int32_t element, Canvas& canvas, const win::RECT& clip) {
+  if (control.cell(item_index, column) == nullptr) return;
+  const ListCell& c = control.m_model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return;
   const ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   if (!e.in_use || e.hidden) return;
   const bool first = column == 1;
   if (first) {
-    set_custom_draw_args(item_index, element, 0, 0, "表项索引|列索引");
+    control.set_custom_draw_args(item_index, element, 0, 0, "表项索引|列索引");
   } else {
-    set_custom_draw_args(item_index, column - 1, element, 0, "表项索引|列索引|按钮索引");
+    control.set_custom_draw_args(item_index, column - 1, element, 0, "表项索引|列索引|按钮索引");
   }
   clip_to(canvas, clip);
   if (is_anchored(e.align)) {
-    attach_to_text(item_index, column, element);
-    element_geometry(item_index, column, element);
+    attach_to_text(control, item_index, column, element);
+    element_geometry(control, item_index, column, element);
   }
 
   ButtonFace face;
@@ -92,7 +93,7 @@ void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column,
     // The first column's elements end at that column's width.
     face.width = e.rect.right - e.rect.left;
     face.height = e.rect.bottom - e.rect.top;
-    const std::int32_t limit = m_model.column_at(1).width;
+    const std::int32_t limit = control.m_model.column_at(1).width;
     if (face.x + face.width > limit) face.width = limit - face.x;
     // A pressed element of the first column is drawn checked: with the pressed face.
     face.hot = e.pressed;
@@ -100,7 +101,7 @@ void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column,
   } else {
     face.width = e.width;
     face.height = e.height;
-    const FontSpec font = resolve_theme_font();
+    const FontSpec font = control.resolve_theme_font();
     face.font_face = font.face;
     face.font_size = font.size;
     face.font_style = font.style;
@@ -127,8 +128,8 @@ void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column,
   face.icon_above = e.face_option != 0;
   // The state-image look never uses the control's element skin.
   SkinState skin;
-  if (e.face_mode != 2 && m_style.has_element_skin) {
-    skin = m_style.element_skin;
+  if (e.face_mode != 2 && control.m_style.has_element_skin) {
+    skin = control.m_style.element_skin;
     face.skin = &skin;
   }
   face.align = e.text_align;
@@ -156,20 +157,21 @@ void ListTable::paint_cell_element(std::int32_t item_index, std::int32_t column,
     draw_button_face(canvas, badge);
     clip_to(canvas, clip);
   }
-  set_custom_draw_args(0, 0, 0, 0, std::string());
+  control.set_custom_draw_args(0, 0, 0, 0, std::string());
 }
 
-void ListTable::settle_gauge_place(std::int32_t item_index, std::int32_t column) {
-  if (cell(item_index, column) == nullptr) return;
-  ListCellGauge& g = m_model.cell_at(item_index, column).gauge;
+void ListTableView::settle_gauge_place(ListTable& control, std::int32_t item_index, std::int32_t column) {
+  if (control.cell(item_index, column) == nullptr) return;
+  ListCellGauge& g = control.m_model.cell_at(item_index, column).gauge;
   // An empty place takes item 1's left and right, when item 1 has that cell.
-  if (g.rect.right - g.rect.left <= 0 && item_count() >= 2 && item_index != 1 && cell(1, column) != nullptr) {
-    const win::RECT& model = cell(1, column)->gauge.rect;
+  if (g.rect.right - g.rect.left <= 0 && control.item_count() >= 2 && item_index != 1 &&
+      control.cell(1, column) != nullptr) {
+    const win::RECT& model = control.cell(1, column)->gauge.rect;
     g.rect.left = model.left;
     g.rect.right = model.right;
   }
   if (column >= 2 && g.h_align == 1) {
-    const std::int32_t x0 = trunc_int(cell(item_index, column)->bounds.x);
+    const std::int32_t x0 = trunc_int(control.cell(item_index, column)->bounds.x);
     if (g.rect.left < x0 || g.rect.left > x0 + GAUGE_MARGIN) {
       const std::int32_t w = g.rect.right - g.rect.left;
       g.rect.left = x0 + GAUGE_MARGIN;
@@ -178,14 +180,14 @@ void ListTable::settle_gauge_place(std::int32_t item_index, std::int32_t column)
   }
 }
 
-void ListTable::paint_cell_gauge(std::int32_t item_index, std::int32_t column, Canvas& canvas) {
-  const ListCell* c = cell(item_index, column);
+void TableView::paint_cell_gauge(ListTable& control, std::int32_t item_index, std::int32_t column, Canvas& canvas) {
+  const ListCell* c = control.cell(item_index, column);
   if (c != nullptr && c->gauge.enabled) {
     const ListCellGauge& g = c->gauge;
     if (column == 1) {
-      set_custom_draw_args(item_index, 0, 0, 0, "项目索引");
+      control.set_custom_draw_args(item_index, 0, 0, 0, "项目索引");
     } else {
-      set_custom_draw_args(item_index, column - 1, 0, 0, "项目索引|列索引");
+      control.set_custom_draw_args(item_index, column - 1, 0, 0, "项目索引|列索引");
     }
     draw_progress_bar(canvas, {.x = g.rect.left,
                                .y = g.rect.top,
@@ -203,7 +205,7 @@ void ListTable::paint_cell_gauge(std::int32_t item_index, std::int32_t column, C
                                                                            : ProgressShape::RoundedWithBackground),
                                .no_border = g.flat});
   }
-  set_custom_draw_args(0, 0, 0, 0, std::string());
+  control.set_custom_draw_args(0, 0, 0, 0, std::string());
 }
 
 }  // namespace toolkit

@@ -86,21 +86,23 @@ std::vector<win::RECT> flow_rects(const ListCell& cell, bool offsets_apply) {
 
 }  // namespace
 
-void ListTable::item_geometry(std::int32_t item_index, std::int32_t column, std::int32_t element, bool one_only) {
-  if (cell(item_index, column) == nullptr) return;
-  ListCell& c = m_model.cell_at(item_index, column);
+void ListTableView::item_geometry(ListTable& control, std::int32_t item_index, std::int32_t column,
+                                  std::int32_t element, bool one_only) {
+  if (control.cell(item_index, column) == nullptr) return;
+  ListCell& c = control.m_model.cell_at(item_index, column);
   if (one_only && (element < 1 || element > static_cast<std::int32_t>(c.elements.size()))) return;
   const std::vector<win::RECT> rects = flow_rects(c, column >= 2);
   for (std::int32_t e = 1; e <= static_cast<std::int32_t>(rects.size()); ++e) {
     if (one_only && e != element) continue;
     c.elements[static_cast<std::size_t>(e - 1)].rect = rects[static_cast<std::size_t>(e - 1)];
-    element_geometry(item_index, column, e);
+    element_geometry(control, item_index, column, e);
   }
 }
 
-void ListTable::element_geometry(std::int32_t item_index, std::int32_t column, std::int32_t element) {
-  if (cell(item_index, column) == nullptr) return;
-  ListCell& c = m_model.cell_at(item_index, column);
+void ListTableView::element_geometry(ListTable& control, std::int32_t item_index, std::int32_t column,
+                                     std::int32_t element) {
+  if (control.cell(item_index, column) == nullptr) return;
+  ListCell& c = control.m_model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return;
   ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   if (!e.has_badge) return;
@@ -127,9 +129,9 @@ void ListTable::element_geometry(std::int32_t item_index, std::int32_t column, s
   e.badge_rect = {left, top, left + b.width, top + b.height};
 }
 
-void ListTable::element_metric(std::int32_t item_index, std::int32_t column) {
-  if (cell(item_index, column) == nullptr) return;
-  ListCell& c = m_model.cell_at(item_index, column);
+void ListTableView::element_metric(ListTable& control, std::int32_t item_index, std::int32_t column) {
+  if (control.cell(item_index, column) == nullptr) return;
+  ListCell& c = control.m_model.cell_at(item_index, column);
   ListCellGauge& g = c.gauge;
   const RectF& b = c.bounds;
   auto place = [](std::int32_t align, double start, double span, std::int32_t size) {
@@ -140,7 +142,7 @@ void ListTable::element_metric(std::int32_t item_index, std::int32_t column) {
   const std::int32_t left = place(g.h_align, b.x, b.width, g.width);
   const std::int32_t top = place(g.v_align, b.y, b.height, g.height);
   g.rect = {left, top, left + g.width, top + g.height};
-  settle_gauge_place(item_index, column);
+  settle_gauge_place(control, item_index, column);
 }
 
 }  // namespace toolkit

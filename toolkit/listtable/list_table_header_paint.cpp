@@ -31,11 +31,11 @@ constexpr const char* COLUMN_ARG_NAME = "列索引";
 
 }  // namespace
 
-void ListTable::paint_header_column(std::int32_t column, Canvas* given) {
-  if (!m_model.valid_column(column)) return;
-  const ListColumn& col = m_model.column_at(column);
+void TableView::paint_header_column(ListTable& control, std::int32_t column, Canvas* given) {
+  if (!control.m_model.valid_column(column)) return;
+  const ListColumn& col = control.m_model.column_at(column);
   const ListGeometry& g = m_geometry;
-  set_custom_draw_args(column, 0, 0, 0, COLUMN_ARG_NAME);
+  control.set_custom_draw_args(column, 0, 0, 0, COLUMN_ARG_NAME);
   std::int32_t left = trunc_int(col.bounds.x);
   const std::int32_t top = trunc_int(col.bounds.y);
   std::int32_t w = trunc_int(col.bounds.width);
@@ -49,8 +49,8 @@ void ListTable::paint_header_column(std::int32_t column, Canvas* given) {
   Canvas own;
   if (given == nullptr) {
     // A shorter title must leave no trace of a longer one.
-    if (!open_area_canvas(own, {left, top, left + w + 1, top + h + 1}, false)) {
-      set_custom_draw_args(0, 0, 0, 0, std::string());
+    if (!open_area_canvas(control, own, {left, top, left + w + 1, top + h + 1}, false)) {
+      control.set_custom_draw_args(0, 0, 0, 0, std::string());
       return;
     }
   }
@@ -58,7 +58,7 @@ void ListTable::paint_header_column(std::int32_t column, Canvas* given) {
   gdip::GpGraphics* graphics = canvas.graphics();
 
   gdip::GdipResetClip(graphics);
-  const std::int32_t room = width() - BAR_ROOM - g.frame_inset;
+  const std::int32_t room = control.width() - BAR_ROOM - g.frame_inset;
   if (g.vscroll_shown && (left + w) - room > TOLERANCE) {
     gdip::GdipSetClipRectI(graphics, left, top, room - left, h, gdip::CombineModeReplace);
   }
@@ -68,13 +68,13 @@ void ListTable::paint_header_column(std::int32_t column, Canvas* given) {
   const auto fh = static_cast<float>(h);
   list_table_detail::fill(canvas, argb(WHITE, UNDERLAY_ALPHA), fx, fy, fw, fh);
   {
-    const std::int32_t alpha = m_colours.header_alpha & 0xFF;
-    const std::int32_t top_alpha = m_style.header_gradient ? alpha / 2 : alpha;
-    const auto brush = new_line_gradient(fx, fy, fx, fy + fh, argb(m_colours.header_colour, top_alpha),
-                                         argb(m_colours.header_colour, alpha));
+    const std::int32_t alpha = control.m_colours.header_alpha & 0xFF;
+    const std::int32_t top_alpha = control.m_style.header_gradient ? alpha / 2 : alpha;
+    const auto brush = new_line_gradient(fx, fy, fx, fy + fh, argb(control.m_colours.header_colour, top_alpha),
+                                         argb(control.m_colours.header_colour, alpha));
     canvas.fill_rectangle(brush.get(), fx, fy, fw, fh);
   }
-  if (column_count() > 1 && col.separator) {
+  if (control.column_count() > 1 && col.separator) {
     const auto x = static_cast<float>(left + w - GAP);
     const auto brush = new_line_gradient(x, fy, x, fy + fh, argb(BLACK, UNDERLAY_ALPHA), argb(WHITE, 10));
     gdip::GpPen* raw_pen = nullptr;
@@ -85,7 +85,7 @@ void ListTable::paint_header_column(std::int32_t column, Canvas* given) {
     canvas.draw_path(pen.get(), path.get());
   }
 
-  const FontSpec& font = m_style.header_font;
+  const FontSpec& font = control.m_style.header_font;
   const std::string face = font.face.empty() ? default_face() : font.face;
   const std::int32_t size = font.size == 0 ? DEFAULT_TITLE_SIZE : font.size;
   const std::int32_t title_width = col.title.empty() ? 0 : measure_text_width(col.title, face, size, 0);
@@ -121,10 +121,10 @@ void ListTable::paint_header_column(std::int32_t column, Canvas* given) {
     const auto brush = new_solid_fill(argb(font.colour, list_table_detail::TEXT_ALPHA));
     if (title_font != nullptr) canvas.draw_string(col.title, title_font.get(), brush.get(), &layout, format.get());
   }
-  set_custom_draw_args(0, 0, 0, 0, std::string());
+  control.set_custom_draw_args(0, 0, 0, 0, std::string());
   if (given == nullptr) {
     own.release();
-    refresh();
+    control.refresh();
   }
 }
 

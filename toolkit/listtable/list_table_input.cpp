@@ -7,6 +7,7 @@
 #include "platform/win/user.h"
 #include "support/invoke.h"
 #include "toolkit/controls/control_lock.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/window/toolkit_startup.h"
 
@@ -48,8 +49,8 @@ void ListTable::release_pressed_element() {
 }
 
 bool ListTable::pointer_on_bar(std::int32_t x, std::int32_t y) {
-  if (m_geometry.vscroll_shown && m_vscroll.hit_test(x, y) != ScrollPart::None) return true;
-  return m_geometry.hscroll_shown && m_hscroll.hit_test(x, y) != ScrollPart::None;
+  if (m_view->geometry().vscroll_shown && m_vscroll->hit_test(x, y) != ScrollPart::None) return true;
+  return m_view->geometry().hscroll_shown && m_hscroll->hit_test(x, y) != ScrollPart::None;
 }
 
 void ListTable::find_hit(std::int32_t x, std::int32_t y) {
@@ -269,18 +270,18 @@ InputResult ListTable::on_double_click(const MouseEvent& event) {
     const std::int32_t y = event.window_at.y;
     // Both bars are asked, shown or not.
     const bool on_bar =
-        m_vscroll.hit_test(x, y) != ScrollPart::None || m_hscroll.hit_test(x, y) != ScrollPart::None;
+        m_vscroll->hit_test(x, y) != ScrollPart::None || m_hscroll->hit_test(x, y) != ScrollPart::None;
     if (!on_bar) fire(m_events.double_click_event, {item_under_point(x, y, nullptr), column_under_point(x, y)});
   }
   return INPUT_PASSED;
 }
 
 InputResult ListTable::on_wheel(const WheelEvent& event) {
-  if (m_geometry.vscroll_shown) {
+  if (m_view->geometry().vscroll_shown) {
     if (event.delta > 0) {
-      if (m_vscroll.position() != 1) m_vscroll.scroll(ScrollMode::Wheel, 0);
-    } else if (m_vscroll.position() != m_vscroll.maximum()) {
-      m_vscroll.scroll(ScrollMode::Wheel, 1);
+      if (m_vscroll->position() != 1) m_vscroll->scroll(ScrollMode::Wheel, 0);
+    } else if (m_vscroll->position() != m_vscroll->maximum()) {
+      m_vscroll->scroll(ScrollMode::Wheel, 1);
     }
   }
   return INPUT_PASSED;

@@ -7,6 +7,7 @@
 // so that nothing written afterwards lands on another item or on none.
 #include <algorithm>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
@@ -39,7 +40,7 @@ bool ListTable::delete_item(std::int32_t index, bool relayout_now) {
   // until a layout gives the items theirs; an element tip may have belonged to a row that moved.
   for (std::int32_t r = index; r <= before; ++r) sync_row_tool(r, {});
   drop_element_tips();
-  ListGeometry& g = m_geometry;
+  ListGeometry& g = m_view->geometry();
   g.item_total = std::max(0, g.item_total - 1);
   g.last_laid_item = std::min(g.last_laid_item, item_count());
   g.first_laid_item = std::min(g.first_laid_item, g.last_laid_item);
@@ -50,15 +51,15 @@ bool ListTable::delete_item(std::int32_t index, bool relayout_now) {
 bool ListTable::delete_all(bool relayout_now) {
   end_edit();
   const std::int32_t before = item_count();
-  ListGeometry& g = m_geometry;
+  ListGeometry& g = m_view->geometry();
   g.item_total = g.first_laid_item = g.last_laid_item = 0;
   m_selection.forget_all();
   m_edit.edit_item = m_edit.edit_column = 0;
   m_model.clear_items();
   for (std::int32_t r = 1; r <= before; ++r) sync_row_tool(r, {});
   drop_element_tips();
-  m_vscroll.set_range(ScrollBar::Range{.position = 1});
-  m_vscroll.position(1);
+  m_vscroll->set_range(ScrollBar::Range{.position = 1});
+  m_vscroll->position(1);
   if (relayout_now) relayout();
   return true;
 }

@@ -66,50 +66,48 @@ struct Highlight {
 
 }  // namespace
 
-void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
-  if (defer && has_update_region()) return;
-  if (!m_model.valid_item(index) || m_view->has_columns()) return;
-  const ListItem& it = m_model.item_at(index);
+void ListView::paint_list_item(ListTable& control, std::int32_t index, Canvas* given, bool defer) {
+  if (defer && control.has_update_region()) return;
+  if (!control.m_model.valid_item(index)) return;
+  const ListItem& it = control.m_model.item_at(index);
   const ListGeometry& g = m_geometry;
-  const ListColours& c = m_colours;
+  const ListColours& c = control.m_colours;
   const win::RECT area = box_to_rect(it.bounds);
   const std::int32_t left0 = area.left;
   const std::int32_t top0 = area.top;
   const std::int32_t item_w = trunc_int(it.bounds.width);
   const std::int32_t item_h = trunc_int(it.bounds.height);
-  if (!item_in_view(index)) return;
+  if (!item_in_view(control, index)) return;
 
   // The clip: the item's box inside the margins, the header and the bars' room.
   win::RECT clip = area;
   if (clip.left <= g.margin_left) clip.left = g.margin_left;
-  const std::int32_t right_limit =
-      width() - (g.vscroll_shown ? BAR_ROOM : EDGE_ROOM) - g.frame_inset;
+  const std::int32_t right_limit = control.width() - (g.vscroll_shown ? BAR_ROOM : EDGE_ROOM) - g.frame_inset;
   if (clip.right - right_limit >= -TOLERANCE) clip.right = right_limit;
   if (g.header_visible) {
     if (clip.top <= g.header_height) clip.top = g.header_height + 1;
   } else if (clip.top <= g.margin_top) {
     clip.top = g.margin_top - 1;
   }
-  const std::int32_t bottom_limit =
-      height() - (g.hscroll_shown ? BAR_ROOM : EDGE_ROOM) - g.frame_inset;
+  const std::int32_t bottom_limit = control.height() - (g.hscroll_shown ? BAR_ROOM : EDGE_ROOM) - g.frame_inset;
   if (clip.bottom - bottom_limit >= -TOLERANCE) clip.bottom = bottom_limit;
-  set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
+  control.set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
 
   Canvas own;
   if (given == nullptr) {
     if (top0 <= 0) clip.top = g.margin_top;
-    if (!open_area_canvas(own, clip, true)) {
-      set_custom_draw_args(0, 0, 0, 0, std::string());
+    if (!open_area_canvas(control, own, clip, true)) {
+      control.set_custom_draw_args(0, 0, 0, 0, std::string());
       return;
     }
   }
   Canvas& canvas = given != nullptr ? *given : own;
   clip_to(canvas, clip);
   const auto finish = [&] {
-    set_custom_draw_args(0, 0, 0, 0, std::string());
+    control.set_custom_draw_args(0, 0, 0, 0, std::string());
     if (given == nullptr) {
       own.release();
-      refresh();
+      control.refresh();
     }
   };
   if (it.image.empty() && it.text.empty()) {
@@ -122,7 +120,7 @@ void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
     const auto path = new_path();
     add_rounded_rect_path(path.get(), static_cast<float>(left0), static_cast<float>(top0),
                           static_cast<float>(item_w - 1), static_cast<float>(item_h - 1),
-                          static_cast<float>(m_style.corner_radius));
+                          static_cast<float>(control.m_style.corner_radius));
     const Highlight h{canvas, path.get(), static_cast<float>(top0), static_cast<float>(top0 + item_h),
                       static_cast<float>(left0)};
     if (it.hot && !it.selected) {
@@ -131,7 +129,7 @@ void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
       h.gradient(hot, hot);
       h.outline(hot);
     }
-    if (it.pressed && m_style.list_option != 0) {
+    if (it.pressed && control.m_style.list_option != 0) {
       h.fill(argb(c.selected_colour, c.hot_alpha));
       h.fill(argb(c.selected_colour, c.hot_alpha));
       h.gradient(argb(BLACK, 50), argb(WHITE, 100));
@@ -191,7 +189,7 @@ void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
       const ListItemButton& b = it.buttons[o];
       if (!every && !b.shown) continue;
       const Bytes* bytes = &b.image;
-      if (index == m_selection.hot_item && static_cast<std::int32_t>(o) + 1 == m_selection.hot_button) {
+      if (index == control.m_selection.hot_item && static_cast<std::int32_t>(o) + 1 == control.m_selection.hot_button) {
         switch (it.button_state) {
           case 1:
           case 4: bytes = &b.hot_image; break;
@@ -222,7 +220,7 @@ void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
       r.height = is_set(to.height) ? static_cast<float>(g.item_height) + to.height
                                    : static_cast<float>(g.item_height - 2);
     }
-    if (it.button_layer == 1 || m_style.always_show_buttons) draw_buttons(false);
+    if (it.button_layer == 1 || control.m_style.always_show_buttons) draw_buttons(false);
     std::int32_t colour = BLACK;
     if (it.selected) {
       colour = it.text_colour > 0 ? it.text_colour : c.selected_text_colour;
@@ -248,7 +246,7 @@ void ListTable::paint_list_item(std::int32_t index, Canvas* given, bool defer) {
       if (font != nullptr) canvas.draw_string(it.text, font.get(), brush.get(), &r, format.get());
     }
   }
-  if (it.button_layer == 0) draw_buttons(m_style.always_show_buttons);
+  if (it.button_layer == 0) draw_buttons(control.m_style.always_show_buttons);
   finish();
 }
 

@@ -79,11 +79,11 @@ std::int32_t ListTable::add_item(const ListItemOptions& o) {
 
   const bool append = index == item_count() + 1;
   m_model.insert_item(index, std::move(row), further_cell);
-  m_geometry.item_total += 1;
+  m_view->geometry().item_total += 1;
   if (!append) shift_item_numbers(index, 1);
   // The laid-out rows from the new one on now hold other items: their tools go until the next
   // layout gives those items theirs.
-  const ListGeometry& g = m_geometry;
+  const ListGeometry& g = m_view->geometry();
   for (std::int32_t r = std::max(index, g.first_laid_item); r <= g.last_laid_item + 1; ++r) sync_row_tool(r, {});
   if (o.relayout == 1) relayout();
   return index;

@@ -1,19 +1,20 @@
 // The list and table control's keys and click selection: the arrow keys move the current item,
 // and a left press selects alone, toggles with Ctrl or selects a range from the anchor with Shift.
 // The rules are ListSelection's; the control shows what they changed.
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
 
 void ListTable::on_keydown(std::uint32_t key) {
   const std::int32_t old = m_selection.current_item;
-  const std::int32_t target = m_selection.step_current(m_model, m_view->key_step(*this, key));
+  const std::int32_t target = m_selection.step_current(m_model, m_view->key_step(key));
   if (target != 0) m_view->show_items(*this, old, target);
 }
 
 void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modifiers modifiers) {
   const std::int32_t current = item_under_point(window_x, window_y, nullptr);
-  const bool rows_resize = m_view->rows_resize(*this);
+  const bool rows_resize = m_view->rows_resize();
   const bool press_look = m_view->press_look(*this);
   ListClickKind kind = ListClickKind::Plain;
   if (modifiers.ctrl && !modifiers.shift) kind = ListClickKind::Toggle;
@@ -29,7 +30,7 @@ void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modif
     redraw_if_needed();
   }
   if (shown.clear_unless_on_bar) {
-    const bool on_bar = m_geometry.vscroll_shown && m_vscroll.hit_test(window_x, window_y) != ScrollPart::None;
+    const bool on_bar = m_view->geometry().vscroll_shown && m_vscroll->hit_test(window_x, window_y) != ScrollPart::None;
     if (!on_bar) clear_selection(true);
   }
   if (!plain || current <= 0) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
@@ -33,13 +34,14 @@ void ListTable::on_resize() {
   apply_bounds({}, false, true);
 }
 
-void ListTable::layout_list() {
+void ListView::layout_list(ListTable& control) {
+  VScrollBar& vbar = *control.m_vscroll;
   ListGeometry& g = m_geometry;
-  const double w = width();
-  const double h = height();
-  const double bar = m_vscroll.width();
+  const double w = control.width();
+  const double h = control.height();
+  const double bar = vbar.width();
   const double inset = g.frame_inset;
-  const std::int32_t count = item_count();
+  const std::int32_t count = control.item_count();
   g.item_total = count;
   g.per_line = std::max(1, trunc_int(std::floor((w - bar - 2 - 2.0 * g.margin_left - 2 * inset) / g.item_width)));
   const double line = g.item_height + 1;
@@ -60,43 +62,45 @@ void ListTable::layout_list() {
     g.vscroll_shown = true;
     if (!g.vscroll_placed) {
       g.vscroll_placed = true;
-      m_vscroll.set_bounds({.left = trunc_int(w - inset - g.vscroll_inset - 2),
-                            .top = trunc_int(inset + 2),
-                            .height = trunc_int(h - inset - g.margin_top + 2)});
+      vbar.set_bounds({.left = trunc_int(w - inset - g.vscroll_inset - 2),
+                       .top = trunc_int(inset + 2),
+                       .height = trunc_int(h - inset - g.margin_top + 2)});
     }
     const double content = lines * line - (h - g.margin_top - inset) + (lines - 1) * g.line_gap + 3 - lines;
-    m_vscroll.set_range({.maximum = trunc_int(content), .page_step = trunc_int(h - g.margin_top)}, g.item_height);
-    if (m_vscroll.visible() == 0) m_vscroll.set_visible(1);
+    vbar.set_range({.maximum = trunc_int(content), .page_step = trunc_int(h - g.margin_top)}, g.item_height);
+    if (vbar.visible() == 0) vbar.set_visible(1);
   } else {
     g.vscroll_shown = false;
-    m_vscroll.set_range({.position = 1});
-    if (m_vscroll.visible() != 0 && !g.keep_vscroll) m_vscroll.set_visible(0);
+    vbar.set_range({.position = 1});
+    if (vbar.visible() != 0 && !g.keep_vscroll) vbar.set_visible(0);
   }
   if (g.vscroll_shown) {
-    const win::RECT whole = m_vscroll.part_rects().bar;
-    const double track = (whole.bottom - whole.top) - 2.0 * m_vscroll.arrow_size();
+    const win::RECT whole = vbar.part_rects().bar;
+    const double track = (whole.bottom - whole.top) - 2.0 * vbar.arrow_size();
     // An empty list has no content to measure the thumb by: it gets the shortest thumb.
     const double content = lines * (g.item_height + g.line_gap);
     const std::int32_t thumb = content > 0 ? trunc_int(track * (h - g.margin_top - inset) / content) : 0;
-    m_vscroll.set_thumb_length(static_cast<float>(std::max(thumb, LIST_MIN_THUMB)));
+    vbar.set_thumb_length(static_cast<float>(std::max(thumb, LIST_MIN_THUMB)));
   }
 }
 
-void ListTable::layout_items(std::optional<std::int32_t> first_item) {
+void ListView::layout_items(ListTable& control, std::optional<std::int32_t> first_item) {
+  VScrollBar& vbar = *control.m_vscroll;
+  ListModel& model = control.m_model;
   ListGeometry& g = m_geometry;
-  const double w = width();
-  const double h = height();
+  const double w = control.width();
+  const double h = control.height();
   const std::int32_t total = g.item_total;
   std::int32_t first = first_item.value_or(0);
   if (first < 1 || first > total) first = 1;
   const std::int32_t per_line = std::max(1, g.per_line);
   std::int32_t column = (first - 1) % per_line;
   std::int32_t line = (first - 1) / per_line;
-  const double position = m_vscroll.position();
+  const double position = vbar.position();
   const std::int32_t previous_last = g.last_laid_item;
   g.last_laid_item = total;
   bool found = false;
-  for (std::int32_t i = first; i <= total && i <= item_count(); ++i) {
+  for (std::int32_t i = first; i <= total && i <= control.item_count(); ++i) {
     column += 1;
     if (trunc_int(g.margin_left + (column - 1) * (g.item_width + static_cast<double>(g.column_gap))) > w) {
       column = 1;
@@ -108,10 +112,10 @@ void ListTable::layout_items(std::optional<std::int32_t> first_item) {
       column = 0;
       line += 1;
     }
-    ListItem& it = m_model.item_at(i);
+    ListItem& it = model.item_at(i);
     it.bounds = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(g.item_width),
                  static_cast<float>(g.item_height)};
-    sync_row_tool(i, item_in_view(i) ? box_to_rect(it.bounds) : win::RECT{});
+    control.sync_row_tool(i, item_in_view(control, i) ? box_to_rect(it.bounds) : win::RECT{});
     if (!found && y + g.item_height - g.margin_top >= -TOLERANCE) {
       g.first_laid_item = i;
       found = true;
@@ -123,15 +127,15 @@ void ListTable::layout_items(std::optional<std::int32_t> first_item) {
   }
   g.last_laid_item = std::clamp(g.last_laid_item, 0, total);
   // The items below the view that the last layout reached lose their tools.
-  for (std::int32_t i = g.last_laid_item + 2; i <= previous_last; ++i) sync_row_tool(i, {});
+  for (std::int32_t i = g.last_laid_item + 2; i <= previous_last; ++i) control.sync_row_tool(i, {});
 }
 
-bool ListTable::item_in_view(std::int32_t index) {
-  const ListItem* it = item(index);
+bool ListTableView::item_in_view(ListTable& control, std::int32_t index) const {
+  const ListItem* it = control.item(index);
   if (it == nullptr) return false;
   const ListGeometry& g = m_geometry;
-  const std::int32_t w = width();
-  const std::int32_t h = height();
+  const std::int32_t w = control.width();
+  const std::int32_t h = control.height();
   const win::RECT r = box_to_rect(it->bounds);
   const bool top_in = g.hscroll_shown ? r.top - (h - BAR_SPACE) <= TOLERANCE : r.top < h;
   const bool left_in = g.vscroll_shown ? r.left < w - BAR_SPACE : r.left < w;
@@ -140,35 +144,54 @@ bool ListTable::item_in_view(std::int32_t index) {
   return top_in && left_in && bottom_in && right_in;
 }
 
-void ListTable::sync_scroll_bars() {
+void ListTableView::sync_scroll_bars(ListTable& control) {
+  VScrollBar& vbar = *control.m_vscroll;
+  HScrollBar& hbar = *control.m_hscroll;
   ListGeometry& g = m_geometry;
-  const std::int32_t w = width();
-  const std::int32_t h = height();
-  const bool vertical = m_vscroll.visible() != 0;
-  const bool horizontal = m_hscroll.visible() != 0;
+  const std::int32_t w = control.width();
+  const std::int32_t h = control.height();
+  const bool vertical = vbar.visible() != 0;
+  const bool horizontal = hbar.visible() != 0;
   if (vertical) {
-    const std::int32_t bar_height = horizontal ? m_hscroll.top() + m_hscroll.height() : h - 2;
-    m_vscroll.set_bounds({.top = 0, .height = bar_height}, true);
-    if (static_cast<double>(item_count()) * g.row_height <= h) m_vscroll.set_thumb_length(0);
+    const std::int32_t bar_height = horizontal ? hbar.top() + hbar.height() : h - 2;
+    vbar.set_bounds({.top = 0, .height = bar_height}, true);
+    if (static_cast<double>(control.item_count()) * g.row_height <= h) vbar.set_thumb_length(0);
   }
   if (horizontal) {
     g.hscroll_shown = true;
-    m_hscroll.set_bounds({.width = vertical ? w - m_vscroll.width() - 3 : w - 3}, true);
+    hbar.set_bounds({.width = vertical ? w - vbar.width() - 3 : w - 3}, true);
   } else {
     g.hscroll_shown = false;
   }
 }
 
 void ListTable::set_spacing(std::int32_t left, std::int32_t top) {
-  m_geometry.margin_left = left;
-  m_geometry.margin_top = top;
+  m_view->geometry().margin_left = left;
+  m_view->geometry().margin_top = top;
 }
 
-bool ListTable::needs_hscroll() {
-  if (!m_view->has_columns()) return false;
-  std::int32_t sum = 0;
-  for (const ListColumn& c : m_model.columns()) sum += c.width;
-  return sum > width();
+bool ListTable::needs_hscroll() { return m_view->needs_hscroll(*this); }
+
+void ListTable::layout_list() { m_view->layout_list(*this); }
+
+void ListTable::layout_items(std::optional<std::int32_t> first) { m_view->layout_items(*this, first); }
+
+void ListTable::table_relayout(std::int32_t row, bool keep_current) {
+  m_view->table_relayout(*this, row, keep_current);
 }
+
+void ListTable::sync_scroll_bars() { m_view->sync_scroll_bars(*this); }
+
+bool ListTable::item_in_view(std::int32_t item) { return m_view->item_in_view(*this, item); }
+
+void ListTable::item_geometry(std::int32_t item, std::int32_t column, std::int32_t element, bool one_only) {
+  m_view->item_geometry(*this, item, column, element, one_only);
+}
+
+void ListTable::element_geometry(std::int32_t item, std::int32_t column, std::int32_t element) {
+  m_view->element_geometry(*this, item, column, element);
+}
+
+void ListTable::element_metric(std::int32_t item, std::int32_t column) { m_view->element_metric(*this, item, column); }
 
 }  // namespace toolkit

@@ -3,6 +3,7 @@
 // the content laid out again at the new position, with the table's scroll event first.
 #include "platform/win/user.h"
 #include "toolkit/controls/control_lock.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/listtable/list_table.h"
 
@@ -24,12 +25,12 @@ std::optional<win::LRESULT> ListTable::on_message(win::HWND, win::UINT message, 
 }
 
 void ListTable::on_size() {
-  ListGeometry& g = m_geometry;
+  ListGeometry& g = m_view->geometry();
   // The bars follow the new size: the layout places them again.
   g.vscroll_placed = false;
   g.hscroll_placed = false;
   m_view->fit_size(*this);
-  m_vscroll.paint_now();
+  m_vscroll->paint_now();
 }
 
 void ListTable::on_scrolled(std::int32_t position) {
@@ -46,7 +47,7 @@ void ListTable::on_scrolled(std::int32_t position) {
 void ListTable::fire_scroll_event(std::int32_t position) {
   ListEvents& e = m_events;
   if (!e.scroll_event) return;
-  const ListGeometry& g = m_geometry;
+  const ListGeometry& g = m_view->geometry();
   // At the very start of both bars the flag of the scroll before stands; else it tells a position
   // other than the horizontal bar's last one.
   const bool at_start = position == 1 && g.last_hpos == 1 && g.last_vpos == 1;
@@ -59,28 +60,12 @@ void ListTable::fire_scroll_event(std::int32_t position) {
 void ListTable::on_destroy() {
   m_tooltip.destroy();
 
-  // What the window's end takes back to zero; the look options not named here (the font, the
-  // item offsets, the plain item fill and frame, the corner radius, the selected frame, the
+  // What the window's end takes back to zero; the look options not in these records (the font,
+  // the item offsets, the plain item fill and frame, the corner radius, the selected frame, the
   // button options) and the cell edit stay for a later creation on the same object.
-  ListStyle& s = m_style;
-  s.cell_valign = 0;
-  s.show_border = false;
-  s.square_highlight = false;
-  s.multi_select = false;
-  s.list_option = 0;
-  s.element_skin.clear();
-
-  ListColours& c = m_colours;
-  c.back_colour = 0;
-  c.back_alpha = 0;
-  c.hot_colour = 0;
-  c.hot_alpha = 0;
-  c.selected_colour = 0;
-  c.selected_alpha = 0;
-  c.selected_text_colour = 0;
-  c.item_text_colour = LIST_NO_COLOUR;
-
-  static_cast<ListWindowGeometry&>(m_geometry) = {};
+  static_cast<ListWindowStyle&>(m_style) = LIST_STYLE_AT_WINDOW_END;
+  m_style.element_skin.clear();
+  static_cast<ListWindowColours&>(m_colours) = LIST_COLOURS_AT_WINDOW_END;
   static_cast<ListSelectedItems&>(m_selection) = {};
   // The routines; the image-click switch and the last scroll flag are not routines and stay.
   static_cast<ListRoutines&>(m_events) = {};
@@ -88,7 +73,7 @@ void ListTable::on_destroy() {
   m_column_drag = ListColumnDrag{};
   m_paint_guards = PaintGuards{};
   m_model.reset(ListVariant::List);
-  m_view = &list_view();
+  m_view.replace(m_view->at_window_end());
 }
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 // The smaller options of the control: how it looks and reacts (the header font, the image and
 // text boxes, gaps, the highlight, frames), four further routines, read access to the member bars,
 // and three per-item values. Each only stores; the next layout or paint shows the change.
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_images.h"
 
@@ -25,16 +26,20 @@ const ScrollBar& bar_of(const VScrollBar& v, const HScrollBar& h, bool horizonta
 // ---- the member bars ----
 
 std::int32_t ListTable::scroll_maximum(bool horizontal) const {
-  return bar_of(m_vscroll, m_hscroll, horizontal).maximum();
+  return bar_of(*m_vscroll, *m_hscroll, horizontal).maximum();
 }
 
 std::int32_t ListTable::scroll_position(bool horizontal) const {
-  return bar_of(m_vscroll, m_hscroll, horizontal).position();
+  return bar_of(*m_vscroll, *m_hscroll, horizontal).position();
 }
 
 ScrollPartRects ListTable::scroll_bar_parts(bool horizontal) const {
-  return bar_of(m_vscroll, m_hscroll, horizontal).part_rects();
+  return bar_of(*m_vscroll, *m_hscroll, horizontal).part_rects();
 }
+
+VScrollBar ListTable::vscroll_bar() const { return *m_vscroll; }
+
+HScrollBar ListTable::hscroll_bar() const { return *m_hscroll; }
 
 // ---- routines ----
 
@@ -62,9 +67,13 @@ void ListTable::set_header_font(const std::string& face, std::int32_t colour, st
   m_style.header_font = FontSpec{.face = face, .size = size, .style = style, .colour = colour};
 }
 
-void ListTable::set_image_offsets(const ListBoxOffsets& offsets) { apply_offsets(m_geometry.image_offsets, offsets); }
-void ListTable::set_text_offsets(const ListBoxOffsets& offsets) { apply_offsets(m_geometry.text_offsets, offsets); }
-void ListTable::set_subtitle_gap(std::int32_t pixels) { m_geometry.subtitle_gap = pixels; }
+void ListTable::set_image_offsets(const ListBoxOffsets& offsets) {
+  apply_offsets(m_view->geometry().image_offsets, offsets);
+}
+void ListTable::set_text_offsets(const ListBoxOffsets& offsets) {
+  apply_offsets(m_view->geometry().text_offsets, offsets);
+}
+void ListTable::set_subtitle_gap(std::int32_t pixels) { m_view->geometry().subtitle_gap = pixels; }
 void ListTable::set_paint_value(bool always_show_buttons) { m_style.always_show_buttons = always_show_buttons; }
 
 bool ListTable::whole_row_highlight(std::optional<bool> whole) {
@@ -79,7 +88,7 @@ std::int32_t ListTable::set_unselected_frame(std::optional<std::int32_t> colour,
 }
 
 void ListTable::set_list_gaps(std::int32_t adjustment, std::optional<float> line_gap, std::optional<bool> widen) {
-  ListGeometry& g = m_geometry;
+  ListGeometry& g = m_view->geometry();
   g.column_gap_adjust = adjustment;
   // No gap (or none given) is the one-pixel default.
   g.line_gap = line_gap.value_or(0.0F) != 0.0F ? *line_gap : 1.0F;

@@ -11,12 +11,14 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/controls/placement.h"
-#include "toolkit/controls/text_edit.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
 #include "toolkit/listtable/list_table_records.h"
 
 namespace toolkit {
+
+// The alignment of a text edit's line (text_edit.h); the cell editor takes it as given.
+enum class TextAlign : std::int32_t;
 
 // The system's button-face colour: the background of a control created without one.
 inline constexpr std::int32_t SYSTEM_BUTTON_FACE_COLOUR = 0xF0F0F0;
@@ -162,7 +164,8 @@ struct ListEditOptions {
   // Handed to the editor as it is: 0 lets the cell show through.
   std::int32_t back_alpha = 0;
   bool frame = true;
-  TextAlign alignment = TextAlign::Left;
+  // {}: TextAlign::Left.
+  TextAlign alignment{};
 };
 
 // What set_item_buttons takes: each array given replaces that part of every button; the normal

@@ -114,25 +114,27 @@ std::optional<gdip::ARGB> cell_fill(const ListCell& cell, const ListColumn& colu
 
 }  // namespace
 
-void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_when_update_pending, bool refresh_after) {
-  if (skip_when_update_pending && has_update_region()) return;
-  if (!m_model.valid_item(index) || !m_view->has_columns()) return;
-  ListItem& row = m_model.item_at(index);
+void TableView::paint_table_row(ListTable& control, std::int32_t index, Canvas* given, bool skip_when_update_pending,
+                                bool refresh_after) {
+  ListModel& model = control.m_model;
+  if (skip_when_update_pending && control.has_update_region()) return;
+  if (!model.valid_item(index)) return;
+  ListItem& row = model.item_at(index);
   const ListGeometry& g = m_geometry;
-  const ListColours& colours = m_colours;
-  const ListStyle& s = m_style;
+  const ListColours& colours = control.m_colours;
+  const ListStyle& s = control.m_style;
   win::RECT v = box_to_rect(row.bounds);
   const std::int32_t X = trunc_int(row.bounds.x);
   const std::int32_t Y = trunc_int(row.bounds.y);
   const std::int32_t W = trunc_int(row.bounds.width);
   const std::int32_t H = trunc_int(row.bounds.height);
-  if (!item_in_view(index) || m_paint_guards.painting_row) return;
-  m_paint_guards.painting_row = true;
-  set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
+  if (!item_in_view(control, index) || control.m_paint_guards.painting_row) return;
+  control.m_paint_guards.painting_row = true;
+  control.set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
 
   // V: the row inside the border, the header and the bars' room.
-  const std::int32_t cw = width();
-  const std::int32_t ch = height();
+  const std::int32_t cw = control.width();
+  const std::int32_t ch = control.height();
   if (s.show_border) {
     if (v.left <= g.margin_left) v.left = g.margin_left + 1;
   } else if (v.left < 0) {
@@ -157,9 +159,9 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
 
   Canvas own;
   if (given == nullptr) {
-    if (!open_area_canvas(own, v, true)) {
-      m_paint_guards.painting_row = false;
-      set_custom_draw_args(0, 0, 0, 0, std::string());
+    if (!open_area_canvas(control, own, v, true)) {
+      control.m_paint_guards.painting_row = false;
+      control.set_custom_draw_args(0, 0, 0, 0, std::string());
       return;
     }
   }
@@ -177,8 +179,8 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
 
   // Fills and pictures: the first column, then the further cells.
   const RectF& po = g.image_offsets;
-  const std::int32_t c1 = m_model.column_at(1).width;
-  if (const auto fill = cell_fill(row, m_model.column_at(1), colours.fill_alpha)) {
+  const std::int32_t c1 = model.column_at(1).width;
+  if (const auto fill = cell_fill(row, model.column_at(1), colours.fill_alpha)) {
     if (s.show_border) {
       list_table_detail::fill(canvas, *fill, static_cast<float>(X + 2), static_cast<float>(Y),
                               static_cast<float>(c1 - 4), static_cast<float>(H));
@@ -195,16 +197,16 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
                  static_cast<float>(c1 - 2), static_cast<float>(H), po, 1, true);
     clip_to(canvas, v);
   }
-  const std::int32_t columns = column_count();
+  const std::int32_t columns = control.column_count();
   for (std::int32_t i = 1; i < columns; ++i) {
-    const ListCell* sub = cell(index, i + 1);
+    const ListCell* sub = control.cell(index, i + 1);
     if (sub == nullptr) break;
-    set_custom_draw_args(index, i, 0, 0, CELL_ARG_NAME);
+    control.set_custom_draw_args(index, i, 0, 0, CELL_ARG_NAME);
     const std::int32_t x = trunc_int(sub->bounds.x) - 2;
     const std::int32_t y = trunc_int(sub->bounds.y);
     const std::int32_t w = trunc_int(sub->bounds.width);
     const std::int32_t h = trunc_int(sub->bounds.height);
-    if (const auto fill = cell_fill(*sub, m_model.column_at(i + 1), colours.fill_alpha)) {
+    if (const auto fill = cell_fill(*sub, model.column_at(i + 1), colours.fill_alpha)) {
       list_table_detail::fill(canvas, *fill, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                               static_cast<float>(h));
     }
@@ -220,13 +222,13 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
   }
 
   // The hot and selected highlights.
-  const std::int32_t hot_column = m_selection.hot_cell_column;
-  set_custom_draw_args(index, hot_column, 0, 0, HOT_CELL_ARG_NAME);
+  const std::int32_t hot_column = control.m_selection.hot_cell_column;
+  control.set_custom_draw_args(index, hot_column, 0, 0, HOT_CELL_ARG_NAME);
   const auto highlight = [&](std::int32_t colour, std::int32_t alpha, bool glossy_overlay, double gloss_share) {
     float hx = static_cast<float>(X + 1);
     float hw = static_cast<float>(W - 3);
-    if (!s.whole_row_highlight && m_model.valid_column(hot_column)) {
-      const RectF& b = m_model.column_at(hot_column).bounds;
+    if (!s.whole_row_highlight && model.valid_column(hot_column)) {
+      const RectF& b = model.column_at(hot_column).bounds;
       hx = b.x + 1;
       hw = b.width - 3;
     }
@@ -261,7 +263,7 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
 
   // The first column's image and texts.
   row.image_rect = {};
-  set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
+  control.set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
   float iw = 0;
   if (!row.image.empty()) {
     const DecodedImage image(row.image);
@@ -276,26 +278,27 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
     }
   }
   if (!row.text.empty()) {
-    draw_cell_texts(canvas, {.cell = row,
-                             .column = 1,
-                             .area = {static_cast<float>(X), static_cast<float>(Y), static_cast<float>(c1),
-                                      static_cast<float>(H)},
-                             .image_width = iw,
-                             .row_height = H,
-                             .selected = row.selected});
+    draw_cell_texts(
+        control, canvas,
+        {.cell = row,
+         .column = 1,
+         .area = {static_cast<float>(X), static_cast<float>(Y), static_cast<float>(c1), static_cast<float>(H)},
+         .image_width = iw,
+         .row_height = H,
+         .selected = row.selected});
   }
-  paint_cell_gauge(index, 1, canvas);
+  paint_cell_gauge(control, index, 1, canvas);
   clip_to(canvas, v);
   for (std::int32_t e = 1; e <= static_cast<std::int32_t>(row.elements.size()); ++e) {
-    paint_cell_element(index, 1, e, canvas, v);
+    paint_cell_element(control, index, 1, e, canvas, v);
     clip_to(canvas, v);
   }
 
   // The further cells' images, texts, elements and gauges.
   for (std::int32_t i = 1; i < columns; ++i) {
-    if (cell(index, i + 1) == nullptr) break;
-    ListCell& sub = m_model.cell_at(index, i + 1);
-    set_custom_draw_args(index, i, 0, 0, CELL_ARG_NAME);
+    if (control.cell(index, i + 1) == nullptr) break;
+    ListCell& sub = model.cell_at(index, i + 1);
+    control.set_custom_draw_args(index, i, 0, 0, CELL_ARG_NAME);
     const std::int32_t x = trunc_int(sub.bounds.x);
     const std::int32_t y = trunc_int(sub.bounds.y);
     const std::int32_t w = trunc_int(sub.bounds.width);
@@ -313,19 +316,20 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
       }
     }
     if (!sub.text.empty()) {
-      draw_cell_texts(canvas, {.cell = sub,
-                               .column = i + 1,
-                               .area = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                                        static_cast<float>(h)},
-                               .image_width = sub_iw,
-                               .row_height = H,
-                               .selected = row.selected});
+      draw_cell_texts(
+          control, canvas,
+          {.cell = sub,
+           .column = i + 1,
+           .area = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
+           .image_width = sub_iw,
+           .row_height = H,
+           .selected = row.selected});
     }
     for (std::int32_t j = 1; j <= static_cast<std::int32_t>(sub.elements.size()); ++j) {
-      paint_cell_element(index, i + 1, j, canvas, v);
+      paint_cell_element(control, index, i + 1, j, canvas, v);
       clip_to(canvas, v);
     }
-    paint_cell_gauge(index, i + 1, canvas);
+    paint_cell_gauge(control, index, i + 1, canvas);
     clip_to(canvas, v);
   }
 
@@ -338,33 +342,33 @@ void ListTable::paint_table_row(std::int32_t index, Canvas* given, bool skip_whe
                             static_cast<float>(Y + H - 1));
   }
   if (column_grid && columns > 1) {
-    for (const ListColumn& c : m_model.columns()) {
+    for (const ListColumn& c : model.columns()) {
       const float xc = c.bounds.x + c.bounds.width - 2;
       list_table_detail::line(canvas, argb(colours.grid_colour, GRID_ALPHA), 1, xc, static_cast<float>(Y), xc,
                               static_cast<float>(Y + H - 1));
     }
   }
 
-  m_paint_guards.painting_row = false;
-  set_custom_draw_args(0, 0, 0, 0, std::string());
+  control.m_paint_guards.painting_row = false;
+  control.set_custom_draw_args(0, 0, 0, 0, std::string());
   if (given == nullptr) {
     own.release();
-    if (refresh_after) refresh();
+    if (refresh_after) control.refresh();
   }
 }
 
-std::optional<std::int32_t> ListTable::cell_text_colour(const ListCell& c, std::int32_t column, bool selected,
-                                                        bool glow) const {
-  if (selected && !glow) return m_colours.selected_text_colour;
-  if (m_colours.item_text_colour != LIST_NO_COLOUR) return m_colours.item_text_colour;
+std::optional<std::int32_t> TableView::cell_text_colour(const ListTable& control, const ListCell& c,
+                                                        std::int32_t column, bool selected, bool glow) const {
+  if (selected && !glow) return control.m_colours.selected_text_colour;
+  if (control.m_colours.item_text_colour != LIST_NO_COLOUR) return control.m_colours.item_text_colour;
   if (c.text_colour >= 0) return c.text_colour;
-  if (m_model.valid_column(column) && m_model.column_at(column).text_colour >= 0) {
-    return m_model.column_at(column).text_colour;
+  if (control.m_model.valid_column(column) && control.m_model.column_at(column).text_colour >= 0) {
+    return control.m_model.column_at(column).text_colour;
   }
   return std::nullopt;
 }
 
-void ListTable::draw_cell_texts(Canvas& canvas, const CellTextPlace& place) {
+void TableView::draw_cell_texts(ListTable& control, Canvas& canvas, const CellTextPlace& place) {
   ListCell& c = place.cell;
   const std::int32_t column = place.column;
   const RectF& area = place.area;
@@ -373,7 +377,7 @@ void ListTable::draw_cell_texts(Canvas& canvas, const CellTextPlace& place) {
   const bool selected = place.selected;
   const bool first = column == 1;
   const ListGeometry& g = m_geometry;
-  const std::int32_t valign = m_style.cell_valign;
+  const std::int32_t valign = control.m_style.cell_valign;
   const bool has_subtitle = !c.subtitle.empty();
   const float fs = static_cast<float>(c.font.size);
   const std::string face = c.font.face.empty() ? default_face() : c.font.face;
@@ -399,11 +403,11 @@ void ListTable::draw_cell_texts(Canvas& canvas, const CellTextPlace& place) {
   }
   t = offset_by(t, g.text_offsets, 1);
   const std::int32_t line_align = has_subtitle ? 2 : (valign == 1 ? 1 : (valign != 0 ? 2 : 0));
-  const std::int32_t align = m_model.valid_column(column) ? m_model.column_at(column).text_align : 0;
+  const std::int32_t align = control.m_model.valid_column(column) ? control.m_model.column_at(column).text_align : 0;
   const auto format = new_format(gdip::StringFormatFlagsNoWrap, align, line_align);
   const gdip::GdipPtr<gdip::GpFont> font(create_font(face, fs, c.font.style, 0));
   if (c.font.glow) {
-    if (const auto colour = cell_text_colour(c, column, selected, true)) {
+    if (const auto colour = cell_text_colour(control, c, column, selected, true)) {
       draw_glow_text(canvas, c.text, t, *colour, c.font.glow_colour,
                      {.glow_radius = GLOW_RADIUS,
                       .face = face,
@@ -413,7 +417,7 @@ void ListTable::draw_cell_texts(Canvas& canvas, const CellTextPlace& place) {
                       .line_align = line_align,
                       .format = format.get()});
     }
-  } else if (const auto colour = cell_text_colour(c, column, selected, false)) {
+  } else if (const auto colour = cell_text_colour(control, c, column, selected, false)) {
     const auto brush = new_solid_fill(argb(*colour, TEXT_ALPHA));
     if (font != nullptr) canvas.draw_string(c.text, font.get(), brush.get(), &t, format.get());
   }

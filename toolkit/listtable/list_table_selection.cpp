@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
@@ -48,8 +49,8 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   m_view->lay_out_around(*this, item);
   const win::RECT r = item_rect(item);
   const std::int32_t h = height();
-  const std::int32_t header = m_view->header_extent(*this);
-  const std::int32_t position = m_vscroll.position();
+  const std::int32_t header = m_view->header_extent();
+  const std::int32_t position = m_vscroll->position();
   // Any part in view is enough, unless the whole item is asked for.
   const bool below = whole ? r.bottom > h : r.bottom > 0 && r.top >= h;
   const bool above = whole ? r.top < header : r.bottom <= 0;
@@ -63,8 +64,8 @@ void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   } else {
     return;
   }
-  m_vscroll.position(target);
-  on_scrolled(m_vscroll.position());
+  m_vscroll->position(target);
+  on_scrolled(m_vscroll->position());
 }
 
 // ---- selection by the program ----
@@ -122,66 +123,97 @@ std::int32_t ListTable::hot_or_current_column(bool current) const {
 // ---- hit tests ----
 
 std::int32_t ListTable::item_under_point(std::int32_t window_x, std::int32_t window_y, std::int32_t* column) const {
-  const double x = to_local_x(window_x);
-  const double y = to_local_y(window_y);
+  return m_view->item_under_point(*this, to_local_x(window_x), to_local_y(window_y), column);
+}
+
+std::int32_t ListTable::column_under_point(std::int32_t window_x, std::int32_t window_y) const {
+  return m_view->column_under_point(*this, to_local_x(window_x), to_local_y(window_y));
+}
+
+std::optional<ListHotRecord> ListTable::first_element_at(std::int32_t item, std::int32_t window_x,
+                                                        std::int32_t window_y, bool badges) const {
+  if (!m_model.valid_item(item)) return std::nullopt;
+  return m_view->first_element_at(*this, item, to_local_x(window_x), to_local_y(window_y), badges);
+}
+
+std::int32_t ListTableView::item_under_point(const ListTable& control, std::int32_t local_x, std::int32_t local_y,
+                                             std::int32_t* column) const {
+  const double x = local_x;
+  const double y = local_y;
+  if (const std::optional<std::int32_t> header = header_under_point(control, x, y, column)) return *header;
   const ListGeometry& g = m_geometry;
-  if (m_view->has_columns() && g.header_visible) {
-    const double header_bottom = g.margin_top + g.header_height;
-    for (std::int32_t c = 1; c <= column_count(); ++c) {
-      const RectF& b = m_model.column_at(c).bounds;
-      const double right = static_cast<double>(b.x) + b.width;
-      if (x - (right - DIVIDER_GRIP) >= -TOLERANCE && x - right <= TOLERANCE && y > g.margin_top &&
-          y <= header_bottom) {
-        if (column != nullptr) *column = c;
-        return -2;
-      }
-    }
-    if (y <= header_bottom) {
-      if (column != nullptr) *column = 0;
-      return -1;
-    }
-  }
   if (g.first_laid_item >= 1) {
-    for (std::int32_t i = g.first_laid_item; i <= std::min(g.last_laid_item, item_count()); ++i) {
-      if (box_holds(m_model.item_at(i).bounds, x, y)) return i;
+    for (std::int32_t i = g.first_laid_item; i <= std::min(g.last_laid_item, control.item_count()); ++i) {
+      if (box_holds(control.m_model.item_at(i).bounds, x, y)) return i;
     }
   }
   if (column != nullptr) *column = 0;
   return 0;
 }
 
-std::int32_t ListTable::column_under_point(std::int32_t window_x, std::int32_t window_y) const {
-  if (!m_view->has_columns()) return 0;
-  const double x = to_local_x(window_x);
-  const double y = to_local_y(window_y);
-  const ListItem* hot = item(m_selection.hot_item);
+std::optional<std::int32_t> ListTableView::header_under_point(const ListTable&, double, double, std::int32_t*) const {
+  return std::nullopt;
+}
+
+std::int32_t ListTableView::column_under_point(const ListTable&, std::int32_t, std::int32_t) const { return 0; }
+
+std::optional<ListHotRecord> ListTableView::first_element_at(const ListTable&, std::int32_t, std::int32_t,
+                                                             std::int32_t, bool) const {
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> TableView::header_under_point(const ListTable& control, double x, double y,
+                                                          std::int32_t* column) const {
+  const ListGeometry& g = m_geometry;
+  if (!g.header_visible) return std::nullopt;
+  const double header_bottom = g.margin_top + g.header_height;
+  for (std::int32_t c = 1; c <= control.column_count(); ++c) {
+    const RectF& b = control.m_model.column_at(c).bounds;
+    const double right = static_cast<double>(b.x) + b.width;
+    if (x - (right - DIVIDER_GRIP) >= -TOLERANCE && x - right <= TOLERANCE && y > g.margin_top && y <= header_bottom) {
+      if (column != nullptr) *column = c;
+      return -2;
+    }
+  }
+  if (y <= header_bottom) {
+    if (column != nullptr) *column = 0;
+    return -1;
+  }
+  return std::nullopt;
+}
+
+std::int32_t TableView::column_under_point(const ListTable& control, std::int32_t local_x,
+                                           std::int32_t local_y) const {
+  const ListModel& model = control.m_model;
+  const double x = local_x;
+  const double y = local_y;
+  const std::int32_t hot_item = control.m_selection.hot_item;
+  const ListItem* hot = control.item(hot_item);
   if (hot != nullptr) {
     RectF first = hot->bounds;
-    first.width = static_cast<float>(m_model.column_at(1).width);
+    first.width = static_cast<float>(model.column_at(1).width);
     if (box_holds(first, x, y)) return 1;
     for (std::size_t n = 0; n < hot->sub_items.size(); ++n) {
       if (box_holds(hot->sub_items[n].bounds, x, y)) return static_cast<std::int32_t>(n) + 2;
     }
     return 0;
   }
-  if (m_selection.hot_item >= 1) return 0;
-  for (std::int32_t c = 1; c <= column_count(); ++c) {
-    if (box_holds(m_model.column_at(c).bounds, x, y)) return c;
+  if (hot_item >= 1) return 0;
+  for (std::int32_t c = 1; c <= control.column_count(); ++c) {
+    if (box_holds(model.column_at(c).bounds, x, y)) return c;
   }
   return 0;
 }
 
-std::optional<ListHotRecord> ListTable::first_element_at(std::int32_t item, std::int32_t window_x,
-                                                        std::int32_t window_y, bool badges) const {
-  if (!m_view->has_columns() || !m_model.valid_item(item)) return std::nullopt;
-  const std::int32_t x = to_local_x(window_x);
-  const std::int32_t y = to_local_y(window_y);
-  for (std::int32_t c = 1; c <= column_count(); ++c) {
-    const ListCell* at = cell(item, c);
+std::optional<ListHotRecord> TableView::first_element_at(const ListTable& control, std::int32_t item,
+                                                         std::int32_t x, std::int32_t y, bool badges) const {
+  for (std::int32_t c = 1; c <= control.column_count(); ++c) {
+    const ListCell* at = control.cell(item, c);
     if (at == nullptr) continue;
     for (std::size_t e = 0; e < at->elements.size(); ++e) {
       const ListCellElement& element = at->elements[e];
-      const bool hit = badges ? element.has_badge && rect_holds(element.badge_rect, x, y) : rect_holds(element.rect, x, y);
+      const bool hit =
+          badges ? element.has_badge && rect_holds(element.badge_rect, x, y) : rect_holds(element.rect, x, y);
       if (hit) return ListHotRecord{item, c, static_cast<std::int32_t>(e) + 1, badges ? 1 : 0};
     }
   }

@@ -8,8 +8,8 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/base/boxed.h"
 #include "toolkit/base/copy_policy.h"
-#include "toolkit/controls/text_edit.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
 #include "toolkit/listtable/list_table_options.h"
@@ -17,12 +17,13 @@
 
 namespace toolkit {
 
-// Colours and alphas of the control (0x00BBGGRR, alphas 0 to 255).
-struct ListColours {
+class TextEdit;
+
+// The colours the window's end puts back (to LIST_COLOURS_AT_WINDOW_END), 0x00BBGGRR with alphas
+// 0 to 255; a control that was never created has the values given here.
+struct ListWindowColours {
   std::int32_t back_colour = 0;
   std::int32_t back_alpha = 0;
-  // The background alpha of every new row and cell (table 240).
-  std::int32_t fill_alpha = 0;
   // The text colour of every item that is not selected; LIST_NO_COLOUR none.
   std::int32_t item_text_colour = LIST_NO_COLOUR;
   std::int32_t selected_text_colour = 0;
@@ -30,6 +31,16 @@ struct ListColours {
   std::int32_t hot_alpha = 30;
   std::int32_t selected_colour = LIST_ACCENT_COLOUR;
   std::int32_t selected_alpha = 60;
+};
+
+// After the window's end every one of them is 0, and items have no text colour of their own.
+inline constexpr ListWindowColours LIST_COLOURS_AT_WINDOW_END{
+    .hot_colour = 0, .hot_alpha = 0, .selected_colour = 0, .selected_alpha = 0};
+
+// Colours and alphas of the control; what the window's end keeps is declared here, the rest above.
+struct ListColours : ListWindowColours {
+  // The background alpha of every new row and cell (table 240).
+  std::int32_t fill_alpha = 0;
   std::int32_t header_colour = 0;
   std::int32_t header_alpha = 0;
   std::int32_t grid_colour = 0;
@@ -47,14 +58,28 @@ struct ListColours {
   std::int32_t table_border_alpha = 0;
 };
 
-// How the control draws and behaves, fixed at creation or by the display options.
-struct ListStyle {
+// What of the drawing style the window's end puts back (to LIST_STYLE_AT_WINDOW_END); a control
+// that was never created has the values given here.
+struct ListWindowStyle {
   bool show_border = false;
   bool multi_select = false;
-  // Table: the hot row is highlighted; the highlight has square corners, covers the whole row
-  // (else the cell under the mouse), is glossy; the headers have a gradient.
-  bool hot_highlight = false;
+  // Table: the highlight has square corners.
   bool square_highlight = false;
+  // List: pressed look while pressed.
+  std::int32_t list_option = 0;
+  // Table: where a cell's image and texts sit across the row: 0 top, 1 centred, 2 bottom.
+  std::int32_t cell_valign = 1;
+};
+
+// After the window's end every one of them is off or 0; the cell texts sit at the top.
+inline constexpr ListWindowStyle LIST_STYLE_AT_WINDOW_END{.cell_valign = 0};
+
+// How the control draws and behaves, fixed at creation or by the display options; what the
+// window's end keeps is declared here, the rest above.
+struct ListStyle : ListWindowStyle {
+  // Table: the hot row is highlighted; the highlight covers the whole row (else the cell under
+  // the mouse), is glossy; the headers have a gradient.
+  bool hot_highlight = false;
   bool whole_row_highlight = false;
   bool highlight_gloss = false;
   bool header_gradient = false;
@@ -63,15 +88,13 @@ struct ListStyle {
   std::int32_t image_align = 0;
   GridMode grid_mode = GridMode::None;
   std::int32_t grid_pen_width = 0;
-  // List: pressed look while pressed; every item button drawn; corner radius of the highlight.
-  std::int32_t list_option = 0;
+  // List: every item button drawn; corner radius of the highlight.
   bool always_show_buttons = false;
   std::int32_t corner_radius = 0;
   // The font of the column titles; an empty face: the toolkit's default face.
   FontSpec header_font;
-  // Table: where a cell's image and texts sit across the row: 0 top, 1 centred, 2 bottom.
-  std::int32_t cell_valign = 1;
-  // The painter of cell buttons and marks, when one was given ready.
+  // The painter of cell buttons and marks, when one was given ready. The window's end clears its
+  // images and sizes (SkinState::clear), keeping its modes.
   bool has_element_skin = false;
   SkinState element_skin;
   // Cursor over clickable elements (table: the system hand cursor, shared).
@@ -156,7 +179,7 @@ struct ListCellEdit {
   // 1: scrolling the table ends the edit.
   std::int32_t edit_value = 0;
   // Runs on the window on behalf of the table until the edit ends: a copy starts without.
-  Kept<TextEdit> editor;
+  Kept<Boxed<TextEdit>> editor;
 };
 
 // The event routines the program stores; the window's end drops them all at once.

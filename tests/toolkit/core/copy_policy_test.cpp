@@ -1,5 +1,5 @@
 // What a copy, an assignment, a move and the end of an object do with a member of each copy rule,
-// and copy_from between objects of different classes.
+// copy_from between objects of different classes, and a boxed member.
 #include "toolkit/base/copy_policy.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/base/boxed.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/ui_object.h"
 
@@ -121,6 +122,34 @@ TEST(ObjectCopies, AWindowCopyingAPlainObjectTakesItsPartAndKeepsItsOperations) 
   EXPECT_EQ(copy.get_caption_text(), "plain");
   EXPECT_FALSE(copy.method_table().at(Slot::CaptionButton));
   EXPECT_TRUE(other.method_table().at(Slot::CaptionButton));
+}
+
+// A value with a plain member and a kept one, as a control held in a box has.
+struct Boxable {
+  std::string plain;
+  Kept<std::string> kept;
+};
+
+TEST_F(CopyPolicyTest, ABoxedMemberIsCopiedAndAssignedAsTheValueItHolds) {
+  Boxed<Boxable> original;
+  original->plain = "p";
+  original->kept = std::string("k");
+
+  // A copy holds a value of its own, copied by the value's rules.
+  Boxed<Boxable> copy(original);
+  EXPECT_EQ(copy->plain, "p");
+  EXPECT_EQ(copy->kept, "");
+  copy->plain = "changed";
+  EXPECT_EQ(original->plain, "p");
+
+  // An assignment assigns the value in place, so what the value keeps stays.
+  Boxed<Boxable> target;
+  target->kept = std::string("mine");
+  const Boxable* place = &*target;
+  target = original;
+  EXPECT_EQ(&*target, place);
+  EXPECT_EQ(target->plain, "p");
+  EXPECT_EQ(target->kept, "mine");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/skin_window.h"
 
 #include "tests/toolkit/gtk/gtk_window_fixture.h"

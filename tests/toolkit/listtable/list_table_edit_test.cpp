@@ -50,7 +50,7 @@ class ListTableEditTest : public ListTableInputTest {
     }
     run_for(2 * TEXT_EDIT_INPUT_METHOD_MS);
   }
-  const TextEdit& editor() const { return m_list.edit().editor; }
+  const TextEdit& editor() const { return *m_list.edit().editor; }
   // The table's own layer over a cell, pixel by pixel.
   std::vector<std::uint32_t> cell_pixels(std::int32_t item, std::int32_t column) {
     const win::RECT r = m_list.cell_rect(item, column);

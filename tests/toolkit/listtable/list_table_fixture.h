@@ -13,6 +13,7 @@
 
 #include "platform/display/headless/headless.h"
 #include "tests/toolkit/render/render_fixture.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
@@ -23,10 +24,10 @@ struct ListTableProbe {
   static ListEvents& events(ListTable& control) { return control.m_events; }
   // The drawing options and geometry inputs, as the display setters would set them.
   static ListStyle& style(ListTable& control) { return control.m_style; }
-  static ListGeometry& geometry(ListTable& control) { return control.m_geometry; }
+  static ListGeometry& geometry(ListTable& control) { return control.m_view->geometry(); }
   // The member bars, to read their ranges and to place them as a scroll would.
-  static VScrollBar& vscroll(ListTable& control) { return control.m_vscroll; }
-  static HScrollBar& hscroll(ListTable& control) { return control.m_hscroll; }
+  static VScrollBar& vscroll(ListTable& control) { return *control.m_vscroll; }
+  static HScrollBar& hscroll(ListTable& control) { return *control.m_hscroll; }
   // Item `index` to change in place, as the item setters would.
   static ListItem& item(ListTable& control, std::int32_t index) { return control.m_model.item_at(index); }
 };

@@ -234,6 +234,40 @@ TEST_F(ListTableTest, ACopyOfTheControlSharesNoItemText) {
   EXPECT_TRUE(selection().selected_indices.empty());
 }
 
+TEST_F(ListTableTest, ACopyOfTheControlHasAViewOfTheSameKindWithItsOwnGeometry) {
+  make_table({.row_height = 24});
+  m_list.insert_column({.width = 1000, .relayout = false});
+  add_texts({"a", "b", "c"});
+  m_list.relayout();
+  ASSERT_TRUE(m_list.needs_hscroll());
+
+  // A copy, and an object assigned over, is a table too, with the same geometry as its own.
+  ListTable copy(m_list);
+  ListTable assigned;
+  assigned = m_list;
+  for (ListTable* other : {&copy, &assigned}) {
+    EXPECT_TRUE(other->needs_hscroll());
+    EXPECT_EQ(other->geometry().row_height, 24);
+    EXPECT_EQ(other->geometry().last_laid_item, m_list.geometry().last_laid_item);
+    ListTableProbe::geometry(*other).row_height = 40;
+  }
+  EXPECT_EQ(m_list.geometry().row_height, 24);
+}
+
+TEST_F(ListTableTest, TheWindowsEndKeepsTheGeometrysDisplayOptionsAndDropsItsSizes) {
+  make_table({.row_height = 24, .header_visible = true, .header_height = 20});
+  m_list.insert_column({.width = 1000, .relayout = false});
+  m_list.set_subtitle_gap(6);
+  m_list.set_spacing(4, 3);
+  m_list.relayout();
+
+  m_list.fire_destroy();
+  const ListGeometry& g = m_list.geometry();
+  EXPECT_EQ(g.header_height, 0);
+  EXPECT_EQ(g.margin_left, 0);
+  EXPECT_EQ(g.subtitle_gap, 6);
+}
+
 TEST_F(ListTableTest, ReadingAnItemOrCellOutsideTheControlGivesNothing) {
   make_table();
   m_list.insert_column({.relayout = false});
