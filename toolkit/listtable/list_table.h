@@ -587,7 +587,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void fire_scroll_event(std::int32_t position);
   // The tip window goes, the items, columns, selection, pointer state and routines are dropped and
   // the state and geometry go back to zero; the look options not reset stay for a new creation.
-  void on_destroy();
+  void on_window_end() override;
   // A mouse move under the lock: hot item, cursor, tips, divider drag and hot tracking.
   void follow_pointer(std::int32_t x, std::int32_t y);
 

@@ -11,7 +11,6 @@ namespace toolkit {
 
 std::optional<win::LRESULT> ListTable::on_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM) {
   switch (message) {
-    case win::WM_DESTROY: on_destroy(); break;
     case win::WM_SIZE: on_size(); break;
     case MSG_SYNC_SCROLL: sync_scroll_bars(); break;
     case MSG_VISIBILITY_CHANGED:
@@ -57,7 +56,7 @@ void ListTable::fire_scroll_event(std::int32_t position) {
                              e.last_scroll_flag ? 1 : 0});
 }
 
-void ListTable::on_destroy() {
+void ListTable::on_window_end() {
   m_tooltip.destroy();
 
   // What the window's end takes back to zero; the look options not in these records (the font,
