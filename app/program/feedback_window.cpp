@@ -96,10 +96,10 @@ void FeedbackWindow::build() {
   title.create(hwnd, {.place = {.left = 15, .top = 0, .width = 80, .height = 40}, .caption = std::string(TITLE_TEXT)});
   const toolkit::TextEdit::CreateOptions edit{.back_colour = BACKGROUND_COLOUR,
                                               .background_alpha = 255,
-                                              .selection_colour = theme,
-                                              .selection_alpha = SELECTION_ALPHA,
-                                              .caret_colour = theme,
-                                              .caret_alpha = CARET_ALPHA};
+                                              .settings = {.selection_colour = theme,
+                                                           .selection_alpha = SELECTION_ALPHA,
+                                                           .caret_colour = theme,
+                                                           .caret_alpha = CARET_ALPHA}};
   toolkit::TextEdit::CreateOptions content_options = edit;
   content_options.place = {.left = 40, .top = 70, .width = 300, .height = 190};
   content_options.text = std::string(FEEDBACK_CONTENT_HINT);

@@ -18,6 +18,10 @@
 // paragraph. Painting draws only the visible lines, found by walking from the previous first
 // visible line.
 //
+// Settings. The highlight, caret, length limit, margins and disabled text colour are one Settings
+// record, given as the creation options' `settings` and kept as given (a horizontal margin and a
+// caret colour or alpha of 0 take the defaults); the window's end keeps them.
+//
 // Ownership. The object owns its document, its clean copy of the painted layer, its caret blink
 // and input-method timers, its icon image and its two member controls (the scroll bar and the spin
 // button, child controls on the same host window). A copy takes the text, the layout and every
@@ -103,6 +107,8 @@ inline constexpr std::int32_t TEXT_EDIT_CARET_COLOUR = 0x808080;
 inline constexpr std::int32_t TEXT_EDIT_CARET_ALPHA = 254;
 inline constexpr std::int32_t TEXT_EDIT_DISABLED_TEXT_COLOUR = 0x808080;
 inline constexpr std::int32_t TEXT_EDIT_DISABLED_TEXT_ALPHA = 254;
+// The room left and right of the text when no other is given.
+inline constexpr std::int32_t TEXT_EDIT_DEFAULT_MARGIN = 3;
 // The room kept for the spin button in number mode, and the gap beside it.
 inline constexpr std::int32_t TEXT_EDIT_SPIN_WIDTH = 16;
 
@@ -123,7 +129,22 @@ struct TextScrollBarState {
 
 class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSource {
  public:
-  // The values of create; designated initialisers name what differs from the defaults.
+  // What the box keeps of its options (see Settings in the head of the file); the setters change
+  // the fields one by one.
+  struct Settings {
+    std::int32_t selection_colour = TEXT_EDIT_SELECTION_COLOUR;
+    std::int32_t selection_alpha = 255;
+    std::int32_t caret_colour = TEXT_EDIT_CARET_COLOUR;
+    std::int32_t caret_alpha = TEXT_EDIT_CARET_ALPHA;
+    // Characters; 0 = no limit.
+    std::int32_t max_length = 0;
+    std::int32_t horizontal_margin = TEXT_EDIT_DEFAULT_MARGIN;
+    std::int32_t top_margin = 0;
+    std::int32_t disabled_text_colour = TEXT_EDIT_DISABLED_TEXT_COLOUR;
+    std::int32_t disabled_text_alpha = TEXT_EDIT_DISABLED_TEXT_ALPHA;
+  };
+  // The values of create; designated initialisers name what differs from the defaults. The frame,
+  // the input mode, the scroll bar's use and the spacing are worked out from them at creation.
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{100, 80};
     Placement place;
@@ -138,8 +159,6 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
     std::int32_t border_colour = 0;
     const SkinState* skin = nullptr;
     std::int32_t input_mode = 0;
-    std::int32_t selection_colour = TEXT_EDIT_SELECTION_COLOUR;
-    std::int32_t selection_alpha = 255;
     bool multi_line = false;
     // Line spacing = the low byte (0 -> 1), paragraph spacing = the value.
     std::optional<std::int32_t> spacing;
@@ -151,18 +170,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
     bool scroll_bar_rounded = true;
     std::int32_t scroll_bar_width = 12;
     bool scroll_bar_arrows = true;
-    // 0 also takes the default.
-    std::int32_t caret_colour = TEXT_EDIT_CARET_COLOUR;
-    std::int32_t caret_alpha = TEXT_EDIT_CARET_ALPHA;
-    // Password mode's mask character; empty takes "*".
+    // Password mode's mask character, taken only in password mode; empty takes "*".
     std::string password_char = "*";
-    // 0 = no limit.
-    std::int32_t max_length = 0;
-    // 0 also takes 3.
-    std::int32_t horizontal_margin = 3;
-    std::int32_t top_margin = 0;
-    std::int32_t disabled_text_colour = TEXT_EDIT_DISABLED_TEXT_COLOUR;
-    std::int32_t disabled_text_alpha = TEXT_EDIT_DISABLED_TEXT_ALPHA;
+    Settings settings;
   };
 
   TextEdit();
@@ -454,7 +464,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // non-empty text given replaces it. Text already masked stays as it is.
   std::string password_char(std::optional<std::string> mask = std::nullopt);
   // Characters; 0 = no limit.
-  std::int32_t max_length() const { return m_max_length; }
+  std::int32_t max_length() const { return m_settings.max_length; }
   std::int32_t set_max_length(std::int32_t count);
   // Stored when not 0; in effect from the next layout.
   std::int32_t horizontal_margin(std::optional<std::int32_t> pixels = std::nullopt);
@@ -469,8 +479,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   void set_selection_colours(std::optional<std::int32_t> colour, std::optional<std::int32_t> alpha,
                              std::optional<std::int32_t> text_colour, std::optional<std::int32_t> text_alpha,
                              bool redraw);
-  std::int32_t selection_colour() const { return m_selection_colour; }
-  std::int32_t selection_alpha() const { return m_selection_alpha; }
+  std::int32_t selection_colour() const { return m_settings.selection_colour; }
+  std::int32_t selection_alpha() const { return m_settings.selection_alpha; }
   std::int32_t selected_text_colour() const { return m_selected_text_colour; }
   std::int32_t selected_text_alpha() const { return m_selected_text_alpha; }
   std::int32_t caret_colour(std::optional<std::int32_t> colour = std::nullopt);
@@ -637,12 +647,11 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   State m_state;
 
   // What a reset keeps.
+  Settings m_settings;
   TextAlign m_alignment = TextAlign::Left;
   // The vertical scroll bar: shown and keeping its width free while used. Bound to this box's
   // window and to this object (its routine calls it), so a copy starts without one.
   Fresh<VScrollBar> m_scroll_bar;
-  std::int32_t m_selection_colour = TEXT_EDIT_SELECTION_COLOUR;
-  std::int32_t m_selection_alpha = 255;
   Fresh<bool> m_hovered;
   // The up and down buttons of number mode, a hidden child control until number mode shows it;
   // like the scroll bar, bound to this box's window and object.
@@ -656,14 +665,6 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // While set, the Ctrl+A, C, V and X shortcuts are off; never called.
   support::Routine m_key_event;
   std::string m_password_char = "*";
-  std::int32_t m_caret_colour = TEXT_EDIT_CARET_COLOUR;
-  std::int32_t m_caret_alpha = TEXT_EDIT_CARET_ALPHA;
-  // Characters; 0 = no limit.
-  std::int32_t m_max_length = 0;
-  std::int32_t m_horizontal_margin = 3;
-  std::int32_t m_top_margin = 0;
-  std::int32_t m_disabled_text_colour = TEXT_EDIT_DISABLED_TEXT_COLOUR;
-  std::int32_t m_disabled_text_alpha = TEXT_EDIT_DISABLED_TEXT_ALPHA;
   // The last text given to insert_text.
   std::string m_last_inserted_text;
   // Colour of selected characters; also the inner frame line without a skin.

@@ -13,7 +13,6 @@ constexpr std::int32_t TEXT_CURSOR = 3;
 // The frame of a box without a ready skin, and the room its scroll bar's arrows take.
 constexpr std::int32_t PLAIN_FRAME_WIDTH = 2;
 constexpr std::int32_t SCROLL_ARROW_SIZE = 15;
-constexpr std::int32_t DEFAULT_MARGIN = 3;
 constexpr std::int32_t SPIN_BUTTON_COLOUR = 0xC0C0C0;
 
 }  // namespace
@@ -22,21 +21,16 @@ std::int32_t TextEdit::create(win::HWND host) { return create(host, CreateOption
 
 std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_disabled_text_colour = o.disabled_text_colour;
-  m_disabled_text_alpha = o.disabled_text_alpha;
-  m_horizontal_margin = o.horizontal_margin != 0 ? o.horizontal_margin : DEFAULT_MARGIN;
-  m_top_margin = o.top_margin;
-  m_max_length = o.max_length;
+  m_settings = o.settings;
+  if (m_settings.horizontal_margin == 0) m_settings.horizontal_margin = TEXT_EDIT_DEFAULT_MARGIN;
+  if (m_settings.caret_colour == 0) m_settings.caret_colour = TEXT_EDIT_CARET_COLOUR;
+  if (m_settings.caret_alpha == 0) m_settings.caret_alpha = TEXT_EDIT_CARET_ALPHA;
   if (o.input_mode == static_cast<std::int32_t>(TextInputMode::Password)) {
-    m_password_char = o.password_char.empty() ? "*" : o.password_char;
+    m_password_char = o.password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : o.password_char;
   }
   m_state.hidden_text.clear();
-  m_caret_colour = o.caret_colour != 0 ? o.caret_colour : TEXT_EDIT_CARET_COLOUR;
-  m_caret_alpha = o.caret_alpha != 0 ? o.caret_alpha : TEXT_EDIT_CARET_ALPHA;
   m_state.scroll_bar_width = o.scroll_bar_width;
   m_document.set_multi_line(o.multi_line);
-  m_selection_colour = o.selection_colour;
-  m_selection_alpha = o.selection_alpha;
 
   if (o.skin != nullptr && o.skin->is_ready()) {
     m_state.border_width = o.skin->border_width();

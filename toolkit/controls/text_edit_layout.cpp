@@ -209,9 +209,9 @@ void TextEdit::update_scroll_range() {
   const std::int32_t w = width();
   const std::int32_t h = height();
   const double b = m_state.border_width;
-  const double m = m_horizontal_margin;
+  const double m = m_settings.horizontal_margin;
   m_state.text_rect.left = trunc_int(b + m + 1.0);
-  m_state.text_rect.top = trunc_int(b + m_top_margin + 1.0);
+  m_state.text_rect.top = trunc_int(b + m_settings.top_margin + 1.0);
   m_state.text_rect.bottom = trunc_int(h - b - 1.0);
   m_state.text_rect.right = trunc_int(w - b - (m_state.scroll_bar_used ? m_state.scroll_bar_width - 1.0 : 0.0) - m_state.spin_width -
                                 (m_state.spin_width > 0 ? 4 : 0) - m);

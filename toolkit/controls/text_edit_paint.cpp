@@ -189,7 +189,7 @@ void TextEdit::draw(std::int32_t reason) {
       gdip::GdipCombineRegionRect(region.get(), &rect, gdip::CombineModeUnion);
     }
     gdip::GdipSetPixelOffsetMode(g, gdip::PixelOffsetModeHighQuality);
-    auto fill = new_solid_fill(argb(m_selection_colour, m_selection_alpha));
+    auto fill = new_solid_fill(argb(m_settings.selection_colour, m_settings.selection_alpha));
     canvas.fill_region(fill.get(), region.get());
     gdip::GdipSetPixelOffsetMode(g, gdip::PixelOffsetModeDefault);
   }
@@ -248,7 +248,7 @@ void TextEdit::draw_line(std::int32_t p, std::int32_t l, Canvas& canvas, const F
   std::vector<gdip::GpPointF> positions;
   line_char_positions(p, l, positions);
   const bool is_disabled = disabled() != 0;
-  const gdip::ARGB base = is_disabled ? argb(m_disabled_text_colour, m_disabled_text_alpha)
+  const gdip::ARGB base = is_disabled ? argb(m_settings.disabled_text_colour, m_settings.disabled_text_alpha)
                                       : argb(font.colour, TEXT_ALPHA);
   set_font_render_hint(canvas, font);
 
@@ -386,7 +386,7 @@ void TextEdit::draw_caret() {
   if (m_state.caret_shown) {
     Canvas canvas;
     canvas.create_from_hdc(layer);
-    auto pen = new_pen(argb(m_caret_colour, m_caret_alpha));
+    auto pen = new_pen(argb(m_settings.caret_colour, m_settings.caret_alpha));
     const std::int32_t tail = resolve_theme_font().glow ? 2 : 1;
     canvas.draw_line(pen.get(), m_state.caret_point.X, m_state.caret_point.Y, m_state.caret_point.X,
                      m_state.caret_point.Y + static_cast<float>(m_state.caret_height + tail));

@@ -45,18 +45,18 @@ std::string TextEdit::password_char(std::optional<std::string> mask) {
 // ---- Limits, margins, spacing and colours -------------------------------------------------------
 
 std::int32_t TextEdit::set_max_length(std::int32_t count) {
-  m_max_length = std::max(count, 0);
-  return m_max_length;
+  m_settings.max_length = std::max(count, 0);
+  return m_settings.max_length;
 }
 
 std::int32_t TextEdit::horizontal_margin(std::optional<std::int32_t> pixels) {
-  if (pixels.value_or(0) != 0) m_horizontal_margin = *pixels;
-  return m_horizontal_margin;
+  if (pixels.value_or(0) != 0) m_settings.horizontal_margin = *pixels;
+  return m_settings.horizontal_margin;
 }
 
 std::int32_t TextEdit::top_margin(std::optional<std::int32_t> pixels) {
-  if (pixels.value_or(0) != 0) m_top_margin = *pixels;
-  return m_top_margin;
+  if (pixels.value_or(0) != 0) m_settings.top_margin = *pixels;
+  return m_settings.top_margin;
 }
 
 std::int32_t TextEdit::set_spacing(std::optional<std::int32_t> line_spacing,
@@ -69,34 +69,34 @@ std::int32_t TextEdit::set_spacing(std::optional<std::int32_t> line_spacing,
 void TextEdit::set_selection_colours(std::optional<std::int32_t> colour, std::optional<std::int32_t> alpha,
                                      std::optional<std::int32_t> text_colour, std::optional<std::int32_t> text_alpha,
                                      bool redraw) {
-  if (colour) m_selection_colour = *colour;
-  if (alpha) m_selection_alpha = *alpha;
-  m_selected_text_colour = text_colour.value_or(m_selection_colour);
-  m_selected_text_alpha = text_alpha.value_or(m_selection_alpha);
+  if (colour) m_settings.selection_colour = *colour;
+  if (alpha) m_settings.selection_alpha = *alpha;
+  m_selected_text_colour = text_colour.value_or(m_settings.selection_colour);
+  m_selected_text_alpha = text_alpha.value_or(m_settings.selection_alpha);
   if (redraw) draw(PAINT_FULL);
 }
 
 std::int32_t TextEdit::caret_colour(std::optional<std::int32_t> colour) {
-  if (colour) m_caret_colour = *colour;
-  return m_caret_colour;
+  if (colour) m_settings.caret_colour = *colour;
+  return m_settings.caret_colour;
 }
 
 std::int32_t TextEdit::caret_alpha(std::optional<std::int32_t> alpha) {
-  if (alpha) m_caret_alpha = *alpha;
-  return m_caret_alpha;
+  if (alpha) m_settings.caret_alpha = *alpha;
+  return m_settings.caret_alpha;
 }
 
 void TextEdit::set_accent_colour(std::int32_t colour, std::int32_t selection_alpha, std::int32_t caret_alpha) {
   m_state.border_colour = colour;
-  m_selection_colour = colour;
-  m_caret_colour = colour;
-  m_selection_alpha = selection_alpha;
-  m_caret_alpha = caret_alpha;
+  m_settings.selection_colour = colour;
+  m_settings.caret_colour = colour;
+  m_settings.selection_alpha = selection_alpha;
+  m_settings.caret_alpha = caret_alpha;
 }
 
 void TextEdit::set_disabled_text_colour(std::int32_t colour, std::int32_t alpha) {
-  m_disabled_text_colour = colour;
-  m_disabled_text_alpha = alpha;
+  m_settings.disabled_text_colour = colour;
+  m_settings.disabled_text_alpha = alpha;
 }
 
 // ---- A paragraph's text -------------------------------------------------------------------------

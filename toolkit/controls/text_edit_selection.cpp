@@ -186,8 +186,8 @@ void TextEdit::cut() {
 }
 
 std::optional<std::int32_t> TextEdit::room_for_text() const {
-  if (m_max_length == 0) return std::nullopt;
-  return m_max_length - (text_char_count(text()) - text_char_count(selected_text()));
+  if (m_settings.max_length == 0) return std::nullopt;
+  return m_settings.max_length - (text_char_count(text()) - text_char_count(selected_text()));
 }
 
 bool TextEdit::insert_within_limit(std::string_view text) {

@@ -105,9 +105,9 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
                        .background_alpha = 0,
                        .border = m_list_frame_shown,
                        .border_colour = m_state.box.border_colour,
-                       .selection_colour = m_state.highlight_colour,
-                       .selection_alpha = m_state.highlight_alpha,
-                       .alignment = o.text_align});
+                       .alignment = o.text_align,
+                       .settings = {.selection_colour = m_state.highlight_colour,
+                                    .selection_alpha = m_state.highlight_alpha}});
     FontValues edit_font = font_values(font);
     edit_font.size = o.text_size;
     edit.set_font(edit_font);

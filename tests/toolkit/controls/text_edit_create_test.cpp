@@ -49,9 +49,9 @@ TEST_F(TextEditTest, CreationCorrectsModesSpacingAndZeroDefaults) {
       {"single-line password mode", {.input_mode = 2}, TextInputMode::Password, 1, 0, 3, TEXT_EDIT_CARET_COLOUR},
       {"the spacing's low byte", {.spacing = 300}, TextInputMode::Any, 44, 300, 3, TEXT_EDIT_CARET_COLOUR},
       {"a spacing of 0", {.spacing = 0}, TextInputMode::Any, 1, 0, 3, TEXT_EDIT_CARET_COLOUR},
-      {"zero margin and caret colour", {.caret_colour = 0, .horizontal_margin = 0}, TextInputMode::Any, 1, 0, 3,
+      {"zero margin and caret colour", {.settings = {.caret_colour = 0, .horizontal_margin = 0}}, TextInputMode::Any, 1, 0, 3,
        TEXT_EDIT_CARET_COLOUR},
-      {"given margin and caret colour", {.caret_colour = 0x00FF00, .horizontal_margin = 7}, TextInputMode::Any, 1,
+      {"given margin and caret colour", {.settings = {.caret_colour = 0x00FF00, .horizontal_margin = 7}}, TextInputMode::Any, 1,
        0, 7, 0x00FF00},
   };
   for (const Case& c : cases) {
@@ -72,9 +72,8 @@ TEST_F(TextEditTest, TheWindowsEndClearsTheEditStateAndKeepsTheSettings) {
   ASSERT_GT(make(edit, 200, 40,
                  {.input_mode = static_cast<std::int32_t>(TextInputMode::Password),
                   .alignment = static_cast<std::int32_t>(TextAlign::Right),
-                  .caret_colour = 0x654321,
                   .password_char = "#",
-                  .max_length = 30}),
+                  .settings = {.caret_colour = 0x654321, .max_length = 30}}),
             0);
   edit.insert_text("secret");
   ASSERT_NE(edit.caret(), TextPosition{});

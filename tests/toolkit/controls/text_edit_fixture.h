@@ -32,10 +32,10 @@ class EditProbe : public TextEdit {
   std::int32_t paragraph_spacing() const { return m_document.paragraph_spacing(); }
   std::int32_t border_width() const { return m_state.border_width; }
   std::int32_t border_colour() const { return m_state.border_colour; }
-  std::int32_t horizontal_margin() const { return m_horizontal_margin; }
-  std::int32_t selection_colour() const { return m_selection_colour; }
-  std::int32_t caret_colour() const { return m_caret_colour; }
-  std::int32_t caret_alpha() const { return m_caret_alpha; }
+  std::int32_t horizontal_margin() const { return m_settings.horizontal_margin; }
+  std::int32_t selection_colour() const { return m_settings.selection_colour; }
+  std::int32_t caret_colour() const { return m_settings.caret_colour; }
+  std::int32_t caret_alpha() const { return m_settings.caret_alpha; }
   std::int32_t selected_text_colour() const { return m_selected_text_colour; }
 };
 

@@ -142,7 +142,7 @@ TEST_F(TextEditInputTest, EnterBreaksOnlyAMultiLineTextAndTabAndEscapeInsertNoth
 }
 
 TEST_F(TextEditInputTest, AtTheLengthLimitATypedCharacterOnlyReplacesASelection) {
-  open({.max_length = 3});
+  open({.settings = {.max_length = 3}});
   type("abcd");
   EXPECT_EQ(edit.text(), "abc");
   tap(VK_LEFT, {VK_SHIFT});
@@ -178,7 +178,7 @@ TEST_F(TextEditInputTest, TheInputMethodsCharactersGoInTogetherOnceItPauses) {
 }
 
 TEST_F(TextEditInputTest, CollectedInputMethodCharactersGoInWithinTheLimit) {
-  open({.max_length = 3});
+  open({.settings = {.max_length = 3}});
   type("ab频谱分");
   EXPECT_EQ(edit.pending_input(), "频谱分");
   wait(45);
@@ -216,7 +216,7 @@ TEST_F(TextEditInputTest, AnInputMethodResultObeysTheInputModeAndTheLimit) {
   open_window(400, 300);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TextEdit& box = fresh_box({.input_mode = c.mode, .max_length = c.max_length});
+    TextEdit& box = fresh_box({.input_mode = c.mode, .settings = {.max_length = c.max_length}});
     compose(c.result);
     wait(50);
     EXPECT_EQ(box.text(), c.text);

@@ -28,11 +28,11 @@ class ModelProbe : public TextEdit {
     m_state.pending_input = "输入";
     m_state.input_mode = TextInputMode::Password;
     m_alignment = TextAlign::Right;
-    m_selection_colour = 0x123456;
-    m_caret_colour = 0x654321;
-    m_horizontal_margin = 9;
-    m_top_margin = 4;
-    m_max_length = 30;
+    m_settings.selection_colour = 0x123456;
+    m_settings.caret_colour = 0x654321;
+    m_settings.horizontal_margin = 9;
+    m_settings.top_margin = 4;
+    m_settings.max_length = 30;
     m_password_char = "#";
     m_document.set_multi_line(true);
   }
@@ -44,11 +44,11 @@ class ModelProbe : public TextEdit {
   std::int32_t spin_width() const { return m_state.spin_width; }
   const std::u16string& hidden_text() const { return m_state.hidden_text; }
   const std::string& pending_input() const { return m_state.pending_input; }
-  std::int32_t selection_colour() const { return m_selection_colour; }
-  std::int32_t caret_colour() const { return m_caret_colour; }
-  std::int32_t horizontal_margin() const { return m_horizontal_margin; }
-  std::int32_t top_margin() const { return m_top_margin; }
-  std::int32_t max_length() const { return m_max_length; }
+  std::int32_t selection_colour() const { return m_settings.selection_colour; }
+  std::int32_t caret_colour() const { return m_settings.caret_colour; }
+  std::int32_t horizontal_margin() const { return m_settings.horizontal_margin; }
+  std::int32_t top_margin() const { return m_settings.top_margin; }
+  std::int32_t max_length() const { return m_settings.max_length; }
   const std::string& password_char() const { return m_password_char; }
   TextParagraph& first_paragraph() { return m_document.paragraph(1); }
 };

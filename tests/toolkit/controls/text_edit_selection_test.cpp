@@ -167,7 +167,7 @@ TEST_F(TextEditSelectionTest, PasteFitsTheLengthLimit) {
   open_window(400, 300);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TextEdit& box = fresh_box({.text = c.text, .max_length = 5});
+    TextEdit& box = fresh_box({.text = c.text, .settings = {.max_length = 5}});
     box.set_caret_index(1, box.char_count());
     if (c.selected > 0) box.set_selection({1, 1, 0}, {1, 1, c.selected});
     display::headless::set_clipboard(c.clipboard);
