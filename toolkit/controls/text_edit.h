@@ -142,6 +142,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
     std::int32_t top_margin = 0;
     std::int32_t disabled_text_colour = TEXT_EDIT_DISABLED_TEXT_COLOUR;
     std::int32_t disabled_text_alpha = TEXT_EDIT_DISABLED_TEXT_ALPHA;
+    bool operator==(const Settings&) const = default;
   };
   // The values of create; designated initialisers name what differs from the defaults. The frame,
   // the input mode, the scroll bar's use and the spacing are worked out from them at creation.

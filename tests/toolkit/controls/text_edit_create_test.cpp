@@ -67,6 +67,36 @@ TEST_F(TextEditTest, CreationCorrectsModesSpacingAndZeroDefaults) {
   }
 }
 
+TEST_F(TextEditTest, TheOptionsSettingsAreKeptAsGivenSaveTheZeroMarginAndCaret) {
+  struct Case {
+    const char* what;
+    TextEdit::Settings given, kept;
+  };
+  // Every field 0.
+  const TextEdit::Settings zeros{0, 0, 0, 0, 0, 0, 0, 0, 0};
+  TextEdit::Settings zeros_kept = zeros;
+  zeros_kept.caret_colour = TEXT_EDIT_CARET_COLOUR;
+  zeros_kept.caret_alpha = TEXT_EDIT_CARET_ALPHA;
+  zeros_kept.horizontal_margin = 3;
+  const TextEdit::Settings given{.selection_colour = 0x112233,
+                                 .selection_alpha = 40,
+                                 .caret_colour = 0x445566,
+                                 .caret_alpha = 70,
+                                 .max_length = 12,
+                                 .horizontal_margin = 6,
+                                 .top_margin = 5,
+                                 .disabled_text_colour = 0x778899,
+                                 .disabled_text_alpha = 99};
+  const Case cases[] = {{"values given", given, given}, {"zeros", zeros, zeros_kept}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditProbe edit;
+    ASSERT_GT(make(edit, 100, 40, {.settings = c.given}), 0);
+    EXPECT_TRUE(edit.settings() == c.kept);
+    edit.destroy();
+  }
+}
+
 TEST_F(TextEditTest, TheWindowsEndClearsTheEditStateAndKeepsTheSettings) {
   EditProbe edit;
   ASSERT_GT(make(edit, 200, 40,

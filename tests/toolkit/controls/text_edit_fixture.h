@@ -32,6 +32,7 @@ class EditProbe : public TextEdit {
   std::int32_t paragraph_spacing() const { return m_document.paragraph_spacing(); }
   std::int32_t border_width() const { return m_state.border_width; }
   std::int32_t border_colour() const { return m_state.border_colour; }
+  const Settings& settings() const { return m_settings; }
   std::int32_t horizontal_margin() const { return m_settings.horizontal_margin; }
   std::int32_t selection_colour() const { return m_settings.selection_colour; }
   std::int32_t caret_colour() const { return m_settings.caret_colour; }
