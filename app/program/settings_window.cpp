@@ -242,18 +242,18 @@ void SettingsWindow::create_sliders_and_lists(win::HWND hwnd) {
       .back_colour = -1,
       .back_alpha = 0,
       .border_alpha = OPAQUE,
-      .row_height = LIST_ROW_HEIGHT,
       .vscroll = true,
       .arrow_image = settings_images().drop_arrow,
-      .scroll_thickness = LIST_SCROLL_THICKNESS,
-      .scroll_style = 1,
-      .scroll_colour = static_cast<std::int32_t>(c.theme_color),
-      .grid_colour = 0,
-      .list_width_extra = LIST_WIDTH_EXTRA,
       .text_size = LIST_TEXT_SIZE,
       .box = {.max_list_height = LIST_POPUP_HEIGHT,
               .list_only = true,
-              .border_colour = static_cast<std::int32_t>(c.light_color)}};
+              .border_colour = static_cast<std::int32_t>(c.light_color)},
+      .list = {.row_height = LIST_ROW_HEIGHT,
+               .scroll_thickness = LIST_SCROLL_THICKNESS,
+               .scroll_style = 1,
+               .scroll_colour = static_cast<std::int32_t>(c.theme_color),
+               .grid_colour = 0,
+               .width_extra = LIST_WIDTH_EXTRA}};
   captions[4].create(hwnd, caption_at(45, value_label(SettingsSlider::Opacity).top() + 65, "频谱样式"));
   toolkit::DropDownList::CreateOptions style_options = list_options;
   style_options.place.left = swatch(SettingsSwatch::BackColour).left();

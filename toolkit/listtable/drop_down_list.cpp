@@ -66,18 +66,13 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
   m_list_vscroll_shown = o.vscroll;
   if (const std::optional<std::int32_t> answer = creation_answer(host); answer && *answer == 0) return 0;
 
-  m_list_scroll_thickness = o.scroll_thickness;
-  m_list_scroll_style = o.scroll_style;
-  m_list_scroll_colour = o.scroll_colour;
-  m_list_grid_colour = o.grid_colour;
-  m_list_width_extra = o.list_width_extra;
+  m_list_look = o.list;
   m_state.box = o.box;
   m_box_text_line_align = 1;
   m_box_text_align = 0;
   m_box_border_alpha = o.border_alpha;
   m_state.box_border_width = o.skin != nullptr && o.skin->is_ready() ? o.skin->border_width() : 1;
   m_state.current_index = -1;
-  m_list_row_height = o.row_height;
   if (o.arrow_image) set_arrow_image(*o.arrow_image);
 
   const std::int32_t index = create_control(host, {.place = place,
@@ -239,7 +234,7 @@ void DropDownList::set_list_style(GridMode grid_mode, bool frame, std::int32_t b
   m_state.box.border_colour = border_colour;
 }
 
-void DropDownList::set_grid_colour(std::int32_t colour) { m_list_grid_colour = colour; }
+void DropDownList::set_grid_colour(std::int32_t colour) { m_list_look.grid_colour = colour; }
 
 void DropDownList::set_highlight(std::int32_t colour, std::optional<std::int32_t> alpha,
                                  std::optional<bool> select_text_on_pick,

@@ -101,6 +101,17 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
     // shows the whole box pressed.
     std::int32_t button_size = 0;
   };
+  // The pop-up table's rows, scroll bar, grid and width, kept by the list as they are given (also
+  // through the window's end).
+  struct ListLook {
+    std::int32_t row_height = 20;
+    std::int32_t scroll_thickness = 12;
+    std::int32_t scroll_style = 0;
+    std::int32_t scroll_colour = 0xC0C0C0;
+    std::int32_t grid_colour = 0xECECEC;
+    // The pop-up table is this much wider than the pop-up, and its scroll-bar margin.
+    std::int32_t width_extra = 20;
+  };
   struct CreateOptions {
     static constexpr DefaultSize DEFAULT_SIZE{120, 22};
     // A height below DROP_DOWN_MIN_HEIGHT becomes that.
@@ -113,22 +124,16 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
     std::int32_t border_alpha = 200;
     // The box's four-state skin; box_border_width comes from it.
     const SkinState* skin = nullptr;
-    std::int32_t row_height = 20;
     // The inner edit's alignment: 0 left, 1 centre, 2 right.
     std::int32_t text_align = 0;
     // The pop-up's vertical bar stays shown, also while every row fits.
     bool vscroll = false;
     // Replaces the arrow of every drop-down list.
     std::optional<Bytes> arrow_image;
-    std::int32_t scroll_thickness = 12;
-    std::int32_t scroll_style = 0;
-    std::int32_t scroll_colour = 0xC0C0C0;
-    std::int32_t grid_colour = 0xECECEC;
-    // The pop-up table is this much wider than the pop-up, and its scroll-bar margin.
-    std::int32_t list_width_extra = 20;
     // The inner edit's font size; below 1 the theme's.
     std::int32_t text_size = 0;
     Box box;
+    ListLook list;
   };
 
   DropDownList();
@@ -260,7 +265,7 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   bool pressed_look() const { return m_state.visual.pressed_look; }
   std::int32_t box_border_width() const { return m_state.box_border_width; }
   std::int32_t max_list_height() const { return m_state.box.max_list_height; }
-  std::int32_t list_row_height() const { return m_list_row_height; }
+  std::int32_t list_row_height() const { return m_list_look.row_height; }
   std::int32_t highlight_colour() const { return m_state.highlight_colour; }
   std::int32_t highlight_alpha() const { return m_state.highlight_alpha; }
   const FontSpec& list_font() const { return m_list_font; }
@@ -339,7 +344,8 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
 
   // Settings a destroyed box keeps.
   std::int32_t m_box_border_alpha = 0;
-  std::int32_t m_list_row_height = 0;
+  // All 0 until the first creation.
+  ListLook m_list_look{.row_height = 0, .scroll_thickness = 0, .scroll_colour = 0, .grid_colour = 0, .width_extra = 0};
   support::Routine m_edit_right_up_handler;
   bool m_clicks_ignored = false;
   Bytes m_grey_arrow;
@@ -351,12 +357,7 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   std::int32_t m_list_back_colour = 0;
   std::int32_t m_list_back_alpha = 0;
   bool m_list_vscroll_shown = false;
-  std::int32_t m_list_scroll_thickness = 0;
-  std::int32_t m_list_scroll_style = 0;
-  std::int32_t m_list_scroll_colour = 0;
-  std::int32_t m_list_grid_colour = 0;
   std::int32_t m_list_selected_text_colour = 0;
-  std::int32_t m_list_width_extra = 0;
   Fresh<bool> m_just_closed;
 
   // The inner edit of editable mode, and the pop-up with its table while the list is open: each

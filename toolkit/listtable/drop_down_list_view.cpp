@@ -104,7 +104,7 @@ void DropDownList::place_edit() {
 }
 
 std::int32_t DropDownList::popup_height() const {
-  const std::int32_t h = count() * m_list_row_height + 2 * m_state.box_border_width + 2;
+  const std::int32_t h = count() * m_list_look.row_height + 2 * m_state.box_border_width + 2;
   if (h >= m_state.box.max_list_height) return m_state.box.max_list_height;
   return h <= EMPTY_LIST_LIMIT ? DROP_DOWN_EMPTY_LIST_HEIGHT : h;
 }
@@ -442,9 +442,9 @@ void DropDownList::build_list_window() {
   table.create_table(window.hwnd(),
                      {.place = {.left = area.left,
                                 .top = area.top,
-                                .width = area.right - area.left + m_list_width_extra,
+                                .width = area.right - area.left + m_list_look.width_extra,
                                 .height = area.bottom - area.top},
-                      .row_height = m_list_row_height,
+                      .row_height = m_list_look.row_height,
                       .header_visible = false,
                       .multi_select = false,
                       .hot_highlight = true,
@@ -453,11 +453,11 @@ void DropDownList::build_list_window() {
                       .back_colour = m_list_back_colour,
                       .back_alpha = m_list_back_alpha,
                       .square_highlight = true,
-                      .scroll_bar = {.colour = m_list_scroll_colour,
-                                     .strong = m_list_scroll_style != 0,
-                                     .thickness = m_list_scroll_thickness,
+                      .scroll_bar = {.colour = m_list_look.scroll_colour,
+                                     .strong = m_list_look.scroll_style != 0,
+                                     .thickness = m_list_look.scroll_thickness,
                                      .arrows = false,
-                                     .margin = m_list_width_extra},
+                                     .margin = m_list_look.width_extra},
                       .keep_vscroll = m_list_vscroll_shown,
                       .first_column_width = 0});
   const FontSpec font = m_list_font.face.empty() ? resolve_theme_font() : m_list_font;
@@ -467,7 +467,7 @@ void DropDownList::build_list_window() {
                      .selected_colour = m_state.highlight_colour,
                      .selected_alpha = m_state.highlight_alpha});
   table.set_keep_visible(true);
-  table.set_row_style_value(m_list_grid_colour);
+  table.set_row_style_value(m_list_look.grid_colour);
   table.set_colour_b(m_list_selected_text_colour);
   for (const DropDownItem& item : m_state.items) {
     table.add_item({.image = item.icon, .text = " " + item.text, .tip = item.text, .relayout = 0});

@@ -51,7 +51,7 @@ class DropDownListTest : public RenderTest {
     o.place.width = BOX_WIDTH;
     o.place.height = BOX_HEIGHT;
     o.box.list_only = list_only;
-    o.row_height = ROW_HEIGHT;
+    o.list.row_height = ROW_HEIGHT;
     ASSERT_NE(m_drop.create(m_hwnd, o), 0);
     m_drop.set_list_style(GridMode::None, false, 0xFFFFFF, 255, 0x808080);
     for (const std::string& text : items) m_drop.add_item(text);
@@ -208,7 +208,7 @@ TEST_F(DropDownListTest, ThePopupIsAsHighAsItsRowsUpToTheLargestHeight) {
   make(true, {});
   DropDownList::CreateOptions o;
   o.place = {.left = 10, .top = 100, .width = 150, .height = 26};
-  o.row_height = 34;
+  o.list.row_height = 34;
   ASSERT_NE(m_drop.create(m_hwnd, o), 0);  // created already: the new options apply
   EXPECT_EQ(m_drop.popup_height(), DROP_DOWN_EMPTY_LIST_HEIGHT);
   for (int i = 0; i < 3; ++i) m_drop.add_item("row");
@@ -390,6 +390,21 @@ TEST_F(DropDownListTest, ThePopupKeepsItsVerticalBarWhenAskedEvenWithEveryRowInV
   EXPECT_FALSE(table.geometry().vscroll_shown);
   EXPECT_TRUE(table.geometry().keep_vscroll);
   EXPECT_NE(table.vscroll().is_visible(), 0);
+}
+
+TEST_F(DropDownListTest, ThePopupsTableTakesTheListLookGiven) {
+  make(true, {"alpha", "beta", "gamma"},
+       {.list = {.scroll_thickness = 9, .scroll_colour = 0x112233, .grid_colour = 0x445566, .width_extra = 30}});
+  m_drop.set_list_style(GridMode::Rows, false, 0xFFFFFF, 255, 0x808080);
+  click_box();
+  ASSERT_TRUE(m_drop.list_open());
+  const ListTable& table = m_drop.list_table();
+  win::RECT area{};
+  win::GetClientRect(popup(), &area);
+  EXPECT_EQ(table.get_bounds().right - table.get_bounds().left, area.right - area.left + 30);
+  EXPECT_EQ(table.geometry().vscroll_inset, 9 + 30);
+  EXPECT_EQ(table.vscroll().get_bounds().right - table.vscroll().get_bounds().left, 9);
+  EXPECT_EQ(table.colours().grid_colour, 0x445566);
 }
 
 TEST_F(DropDownListTest, TheArrowKeysKeepTheCurrentRowInViewSoEnterPicksARowInSight) {
