@@ -86,9 +86,9 @@ void AboutWindow::build() {
                                           .top = 230,
                                           .width = CONTACT_BUTTON_WIDTH,
                                           .height = CONTACT_BUTTON_HEIGHT},
-                                .normal_image = images.contact_normal,
-                                .hover_image = images.contact_hover,
-                                .pressed_image = images.contact_hover,
+                                .images = {.normal = images.contact_normal,
+                                           .hover = images.contact_hover,
+                                           .pressed = images.contact_hover},
                                 .tip = std::string(CONTACT_TIP),
                                 .caption = std::string(CONTACT_CAPTION)});
     button.set_font({.colour = CONTACT_CAPTION_COLOUR});

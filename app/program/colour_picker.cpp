@@ -177,19 +177,19 @@ void ColourPicker::build(win::HWND owner, const win::RECT& anchor) {
 
   const DialogImages& images = dialog_images();
   close_button.create_states(hwnd, {.place = {.left = 272, .top = 14, .width = 20, .height = 20},
-                                    .normal_image = images.light_close,
-                                    .hover_image = images.light_close,
-                                    .pressed_image = images.light_close,
+                                    .images = {.normal = images.light_close,
+                                               .hover = images.light_close,
+                                               .pressed = images.light_close},
                                     .tip = std::string(CLOSE_TIP)});
   more_button.create_states(hwnd, {.place = {.left = 46, .top = 220, .width = PILL_WIDTH, .height = PILL_HEIGHT},
-                                   .normal_image = images.pill_outlined,
-                                   .hover_image = images.pill_outlined_faded,
-                                   .pressed_image = images.pill_outlined_faded,
+                                   .images = {.normal = images.pill_outlined,
+                                              .hover = images.pill_outlined_faded,
+                                              .pressed = images.pill_outlined_faded},
                                    .caption = std::string(MORE_CAPTION)});
   ok_button.create_states(hwnd, {.place = {.left = 156, .top = 220, .width = PILL_WIDTH, .height = PILL_HEIGHT},
-                                 .normal_image = images.pill_filled,
-                                 .hover_image = images.pill_filled_faded,
-                                 .pressed_image = images.pill_filled_faded,
+                                 .images = {.normal = images.pill_filled,
+                                            .hover = images.pill_filled_faded,
+                                            .pressed = images.pill_filled_faded},
                                  .caption = std::string(OK_CAPTION)});
 
   // Each swatch shows the pointer over it, and a press on it picks its colour.

@@ -128,9 +128,9 @@ void when_pressed(toolkit::UiObject& control, std::function<void()> action) {
 std::int32_t create_close_button(toolkit::Button& button, win::HWND hwnd, std::int32_t left, std::int32_t top) {
   const DialogImages& images = dialog_images();
   return button.create_states(hwnd, {.place = {.left = left, .top = top, .width = CLOSE_BUTTON_SIZE, .height = CLOSE_BUTTON_SIZE},
-                                     .normal_image = images.close_normal,
-                                     .hover_image = images.close_hover,
-                                     .pressed_image = images.close_hover,
+                                     .images = {.normal = images.close_normal,
+                                                .hover = images.close_hover,
+                                                .pressed = images.close_hover},
                                      .tip = CLOSE_TIP});
 }
 

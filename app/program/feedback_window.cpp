@@ -113,9 +113,9 @@ void FeedbackWindow::build() {
   const DialogImages& images = dialog_images();
   create_close_button(close_button, hwnd, 352, 13);
   submit_button.create_states(hwnd, {.place = {.left = 200, .top = 370, .width = 140, .height = 40},
-                                     .normal_image = images.wide_button,
-                                     .hover_image = images.wide_button_hover,
-                                     .pressed_image = images.wide_button_hover,
+                                     .images = {.normal = images.wide_button,
+                                                .hover = images.wide_button_hover,
+                                                .pressed = images.wide_button_hover},
                                      .caption = std::string(SUBMIT_CAPTION)});
 
   status.set_font({.face = face, .colour = theme, .size = STATUS_SIZE});

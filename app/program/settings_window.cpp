@@ -139,9 +139,9 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
              .back_colour = 0,
              .background_alpha = TITLE_STRIP_ALPHA});
   close_button.create_states(hwnd, {.place = {.parent = strip, .left = 522, .top = 13, .width = 20, .height = 20},
-                                    .normal_image = dialog_images().light_close,
-                                    .hover_image = images.close_red,
-                                    .pressed_image = images.close_red,
+                                    .images = {.normal = dialog_images().light_close,
+                                               .hover = images.close_red,
+                                               .pressed = images.close_red},
                                     .tip = "关闭"});
   title.create(hwnd, {.place = {.left = 15, .top = 0, .width = 60, .height = TITLE_STRIP_HEIGHT},
                       .caption = std::string(SETTINGS_CAPTION)});
@@ -199,9 +199,9 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
   const auto mark_on = [&](toolkit::Button& mark, toolkit::ShapeBox& on) {
     mark.create_states(hwnd, {.place = {.parent = on.get_index(), .left = -1, .top = 0,
                                         .width = CORNER_TICK_WIDTH, .height = CORNER_TICK_HEIGHT},
-                              .normal_image = images.corner_tick,
-                              .hover_image = images.corner_tick,
-                              .pressed_image = images.corner_tick});
+                              .images = {.normal = images.corner_tick,
+                                         .hover = images.corner_tick,
+                                         .pressed = images.corner_tick}});
   };
   mark_on(colour_mark, colour_swatch);
   mark_on(picture_mark, picture_swatch);
@@ -214,9 +214,9 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
                                                 .top = slider(SettingsSlider::StripeGap).top() + 55,
                                                 .width = 200,
                                                 .height = 36},
-                                      .normal_image = images.restore_bar,
-                                      .hover_image = images.restore_bar_faded,
-                                      .pressed_image = images.restore_bar_faded,
+                                      .images = {.normal = images.restore_bar,
+                                                 .hover = images.restore_bar_faded,
+                                                 .pressed = images.restore_bar_faded},
                                       .caption = "全部恢复默认初始值"});
 }
 

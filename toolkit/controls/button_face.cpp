@@ -150,7 +150,7 @@ void draw_state_image_face(Canvas& canvas, const ButtonFace& f, const std::strin
     f.skin->set_bounds(f.x, f.y, f.width, f.height);
     paint_skin_state(*f.skin, canvas, state);
   } else {
-    const Bytes* bytes[] = {&f.normal_image, &f.hover_image, &f.pressed_image, &f.disabled_image};
+    const Bytes* bytes[] = {&f.images.normal, &f.images.hover, &f.images.pressed, &f.images.disabled};
     DecodedImage image(*bytes[static_cast<int>(state)]);
     double w = image.width;
     double h = image.height;

@@ -16,6 +16,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/types.h"
 #include "toolkit/base/geometry_records.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/base/value_records.h"
 
 namespace toolkit {
@@ -40,6 +41,27 @@ struct StateImages {
   Bytes hover;
   Bytes pressed;
   Bytes disabled;
+
+  // The pictures a face shows: a missing hover, pressed or disabled picture is the normal one.
+  StateImages with_fallbacks() const {
+    const auto or_normal = [this](const Bytes& image) { return image.empty() ? normal : image; };
+    return {normal, or_normal(hover), or_normal(pressed), or_normal(disabled)};
+  }
+};
+
+// The pictures given replace a face's, the others stay.
+struct StateImageChanges {
+  std::optional<Bytes> normal;
+  std::optional<Bytes> hover;
+  std::optional<Bytes> pressed;
+  std::optional<Bytes> disabled;
+
+  void apply_to(StateImages& images) const {
+    store_given(images.normal, normal);
+    store_given(images.hover, hover);
+    store_given(images.pressed, pressed);
+    store_given(images.disabled, disabled);
+  }
 };
 
 // The colours of one state of the painted look. Colours are 0x00BBGGRR, alphas 0 to 255 (low
@@ -99,10 +121,7 @@ struct ButtonFace {
   // Flat look: a frame on hover and press (with an icon), an underline on hover (without one).
   bool hot_frame = false;
   ButtonLook look = ButtonLook::Flat;
-  Bytes normal_image;  // StateImages look
-  Bytes hover_image;
-  Bytes pressed_image;
-  Bytes disabled_image;
+  StateImages images;  // StateImages look
   bool hover = false;
   bool pressed = false;
   bool disabled = false;

@@ -49,7 +49,7 @@ std::int32_t Button::create_image(win::HWND host, const ImageOptions& o) {
 
 std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
   if (const auto answer = begin_create(host)) return *answer;
-  m_state.images.normal = o.normal_image;
+  m_state.images = o.images.with_fallbacks();
   Placement place = o.place.sized({0, 0});
   if (!m_state.images.normal.empty() && (!o.place.width || !o.place.height)) {
     const DecodedImage normal(m_state.images.normal);
@@ -57,9 +57,6 @@ std::int32_t Button::create_states(win::HWND host, const StatesOptions& o) {
   }
   m_state.tip_text = o.tip;
   m_image_caption = !o.caption.empty();
-  m_state.images.hover = o.hover_image.empty() ? m_state.images.normal : o.hover_image;
-  m_state.images.pressed = o.pressed_image.empty() ? m_state.images.normal : o.pressed_image;
-  m_state.images.disabled = o.disabled_image.empty() ? m_state.images.normal : o.disabled_image;
   m_state.look = ButtonLook::StateImages;
   return finish_create(create_control(host, {.place = place,
                                              .caption = o.caption,
@@ -85,10 +82,7 @@ bool Button::set_state_images(const std::optional<Bytes>& normal, const std::opt
                               const std::optional<Bytes>& pressed, const std::optional<Bytes>& disabled,
                               bool redraw_now) {
   if (m_state.look != ButtonLook::StateImages) return false;
-  if (normal) m_state.images.normal = *normal;
-  if (hover) m_state.images.hover = *hover;
-  if (pressed) m_state.images.pressed = *pressed;
-  if (disabled) m_state.images.disabled = *disabled;
+  StateImageChanges{normal, hover, pressed, disabled}.apply_to(m_state.images);
   if (redraw_now) {
     redraw();
     send_control_message(get_index(), get_host_window(), win::WM_MOUSELEAVE, 0, 0);
@@ -135,10 +129,7 @@ ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinStat
           .flat_align = 0,
           .hot_frame = m_state.icon_look.hot_frame,
           .look = m_state.look,
-          .normal_image = m_state.images.normal,
-          .hover_image = m_state.images.hover,
-          .pressed_image = m_state.images.pressed,
-          .disabled_image = m_state.images.disabled,
+          .images = m_state.images,
           .hover = hover,
           .pressed = pressed,
           .disabled = disabled() != 0,

@@ -70,11 +70,8 @@ class Button : public CopiesFrom<Button, PressableControl> {
   struct StatesOptions {
     // An unset width or height: the normal image's (0 when it does not decode).
     Placement place;
-    Bytes normal_image;
-    // Empty: the normal image.
-    Bytes hover_image;
-    Bytes pressed_image;
-    Bytes disabled_image;
+    // An empty hover, pressed or disabled image: the normal image.
+    StateImages images;
     std::string tip;
     // A caption drawn over the images when not empty.
     std::string caption;

@@ -48,15 +48,10 @@ std::int32_t ScrollBar::create_bar(win::HWND host, const CreateOptions& o, std::
   const std::int32_t index =
       create_control(host, {.place = o.place.sized(size), .visible = visible, .skin = &fresh_style, .type = type});
   if (index == 0) return 0;
-  m_arrow_size = vertical && o.arrow_size < 0 ? 0 : o.arrow_size;
-  m_state.minimum = o.minimum;
-  m_state.maximum = o.maximum;
-  m_state.small_step = o.small_step;
-  m_state.page_step = o.page_step;
+  m_state.settings = o.settings;
   m_state.position = o.position;
-  m_state.base_colour = o.base_colour;
-  m_state.hover_reveal = o.hover_reveal;
-  m_rounded = o.rounded;
+  m_look = o.look;
+  if (vertical && m_look.arrow_size < 0) m_look.arrow_size = 0;
   m_state.wheel_step = 1;
   m_state.hover_part = ScrollPart::None;
   length(m_state.thumb) = SCROLL_DEFAULT_THUMB_LENGTH;
@@ -70,22 +65,22 @@ std::int32_t ScrollBar::create_bar(win::HWND host, const CreateOptions& o, std::
 // ---- model ----
 
 std::int32_t ScrollBar::set_range(const Range& r) {
-  if (r.minimum) m_state.minimum = *r.minimum;
-  if (r.maximum) m_state.maximum = *r.maximum;
-  if (r.small_step) m_state.small_step = *r.small_step;
-  if (r.page_step) m_state.page_step = *r.page_step;
+  if (r.minimum) m_state.settings.minimum = *r.minimum;
+  if (r.maximum) m_state.settings.maximum = *r.maximum;
+  if (r.small_step) m_state.settings.small_step = *r.small_step;
+  if (r.page_step) m_state.settings.page_step = *r.page_step;
   if (r.position) m_state.position = *r.position;
   return 1;
 }
 
 std::int32_t ScrollBar::small_step(std::optional<std::int32_t> value) {
-  if (value) m_state.small_step = *value;
-  return m_state.small_step;
+  if (value) m_state.settings.small_step = *value;
+  return m_state.settings.small_step;
 }
 
 std::int32_t ScrollBar::page_step(std::optional<std::int32_t> value) {
-  if (value) m_state.page_step = *value;
-  return m_state.page_step;
+  if (value) m_state.settings.page_step = *value;
+  return m_state.settings.page_step;
 }
 
 bool ScrollBar::event_guard(std::optional<bool> value) {
@@ -94,16 +89,16 @@ bool ScrollBar::event_guard(std::optional<bool> value) {
 }
 
 void ScrollBar::store_position(std::int32_t value, bool clamp) {
-  m_state.position = clamp ? clamp_to(value, m_state.minimum, m_state.maximum) : value;
+  m_state.position = clamp ? clamp_to(value, m_state.settings.minimum, m_state.settings.maximum) : value;
   place_thumb();
 }
 
 std::int32_t ScrollBar::scroll(ScrollMode mode, std::int32_t direction) {
   std::int32_t step = 0;
   switch (mode) {
-    case ScrollMode::StepBack: step = -m_state.small_step; break;
-    case ScrollMode::StepForward: step = m_state.small_step; break;
-    case ScrollMode::Page: step = direction == 0 ? -m_state.page_step : m_state.page_step; break;
+    case ScrollMode::StepBack: step = -m_state.settings.small_step; break;
+    case ScrollMode::StepForward: step = m_state.settings.small_step; break;
+    case ScrollMode::Page: step = direction == 0 ? -m_state.settings.page_step : m_state.settings.page_step; break;
     case ScrollMode::Wheel:
       // The horizontal bar has no wheel step: the step only tells the owner.
       if (m_axis == ScrollAxis::Vertical) step = direction == 0 ? -m_state.wheel_step : m_state.wheel_step;
@@ -117,11 +112,11 @@ std::int32_t ScrollBar::scroll(ScrollMode mode, std::int32_t direction) {
     // the wheel clamps on both sides.
     const bool back = mode == ScrollMode::StepBack || (mode == ScrollMode::Page && direction == 0);
     if (mode == ScrollMode::Wheel) {
-      m_state.position = clamp_to(m_state.position, m_state.minimum, m_state.maximum);
+      m_state.position = clamp_to(m_state.position, m_state.settings.minimum, m_state.settings.maximum);
     } else if (back) {
-      if (m_state.position < m_state.minimum) m_state.position = m_state.minimum;
-    } else if (m_state.position > m_state.maximum) {
-      m_state.position = m_state.maximum;
+      if (m_state.position < m_state.settings.minimum) m_state.position = m_state.settings.minimum;
+    } else if (m_state.position > m_state.settings.maximum) {
+      m_state.position = m_state.settings.maximum;
     }
     place_thumb();
   }
@@ -146,19 +141,19 @@ std::int32_t ScrollBar::finish_step(ScrollMode mode) {
     m_event_guard = false;
   }
   paint(PAINT_FULL);
-  return m_state.position == m_state.minimum || m_state.position == m_state.maximum ? 0 : 1;
+  return m_state.position == m_state.settings.minimum || m_state.position == m_state.settings.maximum ? 0 : 1;
 }
 
 // ---- geometry ----
 
 std::int32_t ScrollBar::free_length() const {
-  return truncated(static_cast<double>(length(m_state.bar)) - 2.0 * m_arrow_size - length(m_state.thumb));
+  return truncated(static_cast<double>(length(m_state.bar)) - 2.0 * m_look.arrow_size - length(m_state.thumb));
 }
 
 void ScrollBar::layout() {
   m_state.bar.width = static_cast<float>(width());
   m_state.bar.height = static_cast<float>(height());
-  const auto a = static_cast<float>(m_arrow_size);
+  const auto a = static_cast<float>(m_look.arrow_size);
   // Along the axis: the arrows at both ends, the second one pixel short of the far edge.
   m_state.first_arrow = m_state.bar;
   m_state.second_arrow = m_state.bar;
@@ -179,7 +174,7 @@ void ScrollBar::place_thumb() {
   if (m_state.placing) return;
   m_state.placing = true;
   const std::int32_t free = free_length();
-  const std::int32_t span = m_state.maximum - m_state.minimum;
+  const std::int32_t span = m_state.settings.maximum - m_state.settings.minimum;
   // Positions are counted from 1, not from the minimum. A bar with no range or no free length
   // keeps its thumb at the start of the track.
   double offset = 0;
@@ -190,7 +185,7 @@ void ScrollBar::place_thumb() {
   }
   const double start = static_cast<double>(lead(m_state.first_arrow)) + length(m_state.first_arrow) + offset;
   lead(m_state.thumb) = static_cast<float>(m_axis == ScrollAxis::Vertical ? start - 1 : start);
-  const double first_place = m_arrow_size + 1.0;
+  const double first_place = m_look.arrow_size + 1.0;
   if (lead(m_state.thumb) < first_place - TOLERANCE) lead(m_state.thumb) = static_cast<float>(first_place);
   m_state.placing = false;
 }
@@ -234,7 +229,7 @@ void ScrollBar::begin_drag(win::POINT window_point) {
 std::int32_t ScrollBar::drag_to(float pointer) {
   m_state.dragging = true;
   const std::int32_t free = free_length();
-  const auto a = static_cast<float>(m_arrow_size);
+  const auto a = static_cast<float>(m_look.arrow_size);
   // The thumb follows the pointer's travel since the last step, within the track.
   const float before = lead(m_state.thumb);
   lead(m_state.thumb) += pointer - static_cast<float>(m_state.drag_anchor);
@@ -248,20 +243,20 @@ std::int32_t ScrollBar::drag_to(float pointer) {
   // changed.
   m_state.drag_anchor = static_cast<std::int32_t>(pointer);
   const std::int32_t value = free > 0 ? truncated((static_cast<double>(lead(m_state.thumb)) - a) *
-                                                  ((m_state.maximum - m_state.minimum + 1.0) / free))
+                                                  ((m_state.settings.maximum - m_state.settings.minimum + 1.0) / free))
                                       : m_state.position;
   if (value == m_state.position) {
     if (lead(m_state.thumb) != before) paint(PAINT_FULL);
     return 0;
   }
-  m_state.position = clamp_to(value, m_state.minimum, m_state.maximum);
+  m_state.position = clamp_to(value, m_state.settings.minimum, m_state.settings.maximum);
   return finish_step(ScrollMode::Drag);
 }
 
 void ScrollBar::set_hover_part(ScrollPart part) {
   if (part == m_state.previous_hover_part && part == ScrollPart::Track) return;
   m_state.hover_part = part;
-  if (m_state.hover_reveal) {
+  if (m_state.settings.hover_reveal) {
     paint_animated();
   } else {
     paint(PAINT_FULL);
@@ -288,7 +283,7 @@ std::int32_t ScrollBar::part_at(win::POINT at) {
 
 void ScrollBar::on_press(std::int32_t part) {
   m_state.button_down = true;
-  if (m_state.hover_reveal) stop_animations();
+  if (m_state.settings.hover_reveal) stop_animations();
   switch (part == 0 ? ScrollPart::None : static_cast<ScrollPart>(part)) {
     case ScrollPart::Thumb:
       begin_drag(press_point());

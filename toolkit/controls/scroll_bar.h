@@ -129,22 +129,31 @@ struct ScrollPartRects {
 // The shared core of the two bars; an owner holds a VScrollBar or an HScrollBar.
 class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
  public:
-  struct CreateOptions {
-    // Unset size: 14 across and 100 along the axis.
-    Placement place;
+  // The range, the steps, the base colour and the hover reveal, kept by the bar as they are given
+  // (the window's end puts them back to zero).
+  struct Settings {
     std::int32_t minimum = 1;
     std::int32_t maximum = 100;
     std::int32_t small_step = 1;
     std::int32_t page_step = 10;
-    std::int32_t position = 1;
     // 0x00BBGGRR; the default part colours derive from it.
     std::int32_t base_colour = 0;
     // Drawn only while the pointer is over the bar, fading between looks.
     bool hover_reveal = false;
+  };
+  // The style, which the bar keeps through the window's end.
+  struct Look {
     // Round-ended track and thumb with triangle arrows, or square ones with chevrons.
     bool rounded = true;
     // Length of each arrow button along the axis; 0: no arrows.
     std::int32_t arrow_size = SCROLL_DEFAULT_ARROW_SIZE;
+  };
+  struct CreateOptions {
+    // Unset size: 14 across and 100 along the axis.
+    Placement place;
+    Settings settings;
+    std::int32_t position = 1;
+    Look look;
     // The vertical bar only: a horizontal bar is always created visible.
     bool visible = true;
   };
@@ -158,7 +167,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   // ---- model ----
 
   std::int32_t position() const { return m_state.position; }
-  std::int32_t maximum() const { return m_state.maximum; }
+  std::int32_t maximum() const { return m_state.settings.maximum; }
   // Stores each value given and answers 1; neither clamps, places the thumb nor repaints.
   std::int32_t set_range(const Range& range);
   // Store a value given and answer the one in force.
@@ -187,7 +196,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   void layout();
   // The thumb's place for the position.
   void place_thumb();
-  std::int32_t arrow_size() const { return m_arrow_size; }
+  std::int32_t arrow_size() const { return m_look.arrow_size; }
   // The thumb's length along the axis (truncated); set_thumb_length neither places nor repaints.
   std::int32_t thumb_length() const;
   void set_thumb_length(float length);
@@ -224,8 +233,8 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   gdip::ARGB colour(ScrollColour which) const { return m_colours[static_cast<std::size_t>(which)]; }
   // Takes copies of the four painters and repaints.
   void set_images(const ScrollImages& images);
-  bool rounded() const { return m_rounded; }
-  bool hover_reveal() const { return m_state.hover_reveal; }
+  bool rounded() const { return m_look.rounded; }
+  bool hover_reveal() const { return m_state.settings.hover_reveal; }
   // Draws the parts on a canvas in their current states.
   void draw(Canvas& canvas);
   void paint(PaintReason reason) override;
@@ -273,8 +282,9 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   // geometry, the hover and the painters. A new bar starts with the creation defaults of its range
   // and steps.
   struct State {
-    // The vertical bar's own values.
-    std::int32_t minimum = 0;
+    // The range, steps and look of the options, at zero.
+    Settings settings{.minimum = 0, .maximum = 0, .small_step = 0, .page_step = 0};
+    // The vertical bar's own value.
     std::int32_t wheel_step = 0;
     std::int32_t drag_anchor = 0;
     bool dragging = false;
@@ -282,11 +292,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
     ScrollMode pressed = ScrollMode::None;
     // Track paging toward the maximum (the press was at or after the thumb's leading edge).
     bool page_forward = false;
-    std::int32_t base_colour = 0;
-    std::int32_t maximum = 0;
     std::int32_t position = 0;
-    std::int32_t small_step = 0;
-    std::int32_t page_step = 0;
     RectF bar;
     RectF thumb;
     RectF first_arrow;
@@ -295,11 +301,10 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
     ScrollPart hover_part = ScrollPart::None;
     ScrollPart previous_hover_part = ScrollPart::None;
     bool placing = false;
-    bool hover_reveal = false;
     bool painting = false;
     ScrollImages images;
   };
-  State m_state{.minimum = 1, .wheel_step = 1, .maximum = 100, .position = 1, .small_step = 1, .page_step = 10};
+  State m_state{.settings = {}, .wheel_step = 1, .position = 1};
   // What a destroyed bar keeps beside its axis, arrow size, style, guard and colours.
   ControlEvent<> m_release_event;
   std::int32_t m_stored_value = 0;
@@ -330,8 +335,7 @@ class ScrollBar : public CopiesFrom<ScrollBar, PressableControl> {
   void draw_arrow(Canvas& canvas, bool first, float l, float m, float o, float t);
 
   ScrollAxis m_axis;
-  bool m_rounded = true;
-  std::int32_t m_arrow_size = SCROLL_DEFAULT_ARROW_SIZE;
+  Look m_look;
   bool m_event_guard = false;
   ScrollColours m_colours{};
 };
@@ -349,7 +353,7 @@ class VScrollBar : public CopiesFrom<VScrollBar, ScrollBar> {
   std::int32_t position(std::int32_t value, bool redraw_now = true, std::optional<bool> guard = std::nullopt);
   using ScrollBar::set_range;
   std::int32_t set_range(const Range& range, std::optional<std::int32_t> wheel_step);
-  std::int32_t minimum() const { return m_state.minimum; }
+  std::int32_t minimum() const { return m_state.settings.minimum; }
   std::int32_t wheel_step(std::optional<std::int32_t> value = std::nullopt);
   std::int32_t get_wheel_step() const { return m_state.wheel_step; }
   // The routine called with (host window, control index) when the left button is released on it.

@@ -84,7 +84,7 @@ gdip::GdipPtr<gdip::GpLineGradient> across_gradient(ScrollAxis axis, const RectF
 }  // namespace
 
 void ScrollBar::default_colours() {
-  const auto base = static_cast<std::uint32_t>(m_state.base_colour);
+  const auto base = static_cast<std::uint32_t>(m_state.settings.base_colour);
   const bool vertical = m_axis == ScrollAxis::Vertical;
   const auto set = [this](ScrollColour which, std::uint32_t colour, std::int32_t alpha) {
     m_colours[static_cast<std::size_t>(which)] = color_to_argb(colour, alpha);
@@ -103,7 +103,7 @@ void ScrollBar::default_colours() {
     set(ScrollColour::ThumbIdleLead, base, 60);
     set(ScrollColour::ThumbIdleTrail, base, 60);
   }
-  set(ScrollColour::ThumbOutline, base, m_rounded ? 100 : 60);
+  set(ScrollColour::ThumbOutline, base, m_look.rounded ? 100 : 60);
   for (const auto first : {ScrollColour::FirstPressedFrom, ScrollColour::SecondPressedFrom}) {
     const auto at = [first](std::int32_t offset) { return static_cast<ScrollColour>(static_cast<std::int32_t>(first) + offset); };
     set(at(0), BLACK, 40);
@@ -135,7 +135,7 @@ void ScrollBar::paint(PaintReason reason) {
     bool& flag;
     ~Done() { flag = false; }
   } done{m_state.painting};
-  if (m_state.hover_reveal && m_state.hover_part == ScrollPart::None) {
+  if (m_state.settings.hover_reveal && m_state.hover_part == ScrollPart::None) {
     // Hidden until the pointer comes: the layer keeps what the last fade left in it.
     if (rebuild_offscreen_dc(reason.code, LayerStart::Covered) != 0 && reason.code == PAINT_FULL) refresh();
     return;
@@ -166,8 +166,8 @@ void ScrollBar::paint_animated() {
 }
 
 void ScrollBar::draw(Canvas& canvas) {
-  if ((m_state.hover_reveal && m_state.hover_part == ScrollPart::None) || m_state.maximum <= 1) return;
-  const DrawLabels labels(*this, m_state.position, m_state.maximum, m_state.minimum, 0, SCROLL_DRAW_ARG_NAMES);
+  if ((m_state.settings.hover_reveal && m_state.hover_part == ScrollPart::None) || m_state.settings.maximum <= 1) return;
+  const DrawLabels labels(*this, m_state.position, m_state.settings.maximum, m_state.settings.minimum, 0, SCROLL_DRAW_ARG_NAMES);
   gdip::GpGraphics* g = canvas.graphics();
   gdip::GdipSetInterpolationMode(g, gdip::InterpolationModeHighQualityBilinear);
   gdip::GdipSetSmoothingMode(g, gdip::SmoothingModeAntiAlias);
@@ -180,14 +180,14 @@ void ScrollBar::draw(Canvas& canvas) {
     m_state.thumb.height = SCROLL_MIN_DRAWN_THUMB;
   }
   draw_thumb(canvas, l, m, o, t);
-  if (m_arrow_size > 0) {
+  if (m_look.arrow_size > 0) {
     draw_arrow(canvas, true, l, m, o, t);
     draw_arrow(canvas, false, l, m, o, t);
   }
 }
 
 void ScrollBar::draw_track(Canvas& canvas, float l, float m, float o, float t) {
-  const auto a = static_cast<float>(m_arrow_size);
+  const auto a = static_cast<float>(m_look.arrow_size);
   const bool vertical = m_axis == ScrollAxis::Vertical;
   SkinState& painter = m_state.images.track;
   if (painter.is_ready()) {
@@ -202,11 +202,11 @@ void ScrollBar::draw_track(Canvas& canvas, float l, float m, float o, float t) {
   // With arrows the track runs between them; without, it is half as broad, centred.
   RectF track;
   if (vertical) {
-    track = m_arrow_size > 0 ? RectF{l, m + a, o, t - 2 * a - 2} : RectF{l + o / 4 - 1, m, o / 2, t - 2};
+    track = m_look.arrow_size > 0 ? RectF{l, m + a, o, t - 2 * a - 2} : RectF{l + o / 4 - 1, m, o / 2, t - 2};
   } else {
-    track = m_arrow_size > 0 ? RectF{l + a, m, o - 2 * a, t} : RectF{l, m + t / 4, o, t / 2};
+    track = m_look.arrow_size > 0 ? RectF{l + a, m, o - 2 * a, t} : RectF{l, m + t / 4, o, t / 2};
   }
-  if (!m_rounded && m_arrow_size > 0) {
+  if (!m_look.rounded && m_look.arrow_size > 0) {
     auto outline = new_pen(colour(ScrollColour::TrackOutline));
     if (vertical) {
       canvas.draw_rectangle(outline.get(), track.x, track.y, track.width - 1, track.height);
@@ -215,7 +215,7 @@ void ScrollBar::draw_track(Canvas& canvas, float l, float m, float o, float t) {
     }
   }
   auto path = new_path();
-  add_part_path(path.get(), m_axis, m_rounded, track);
+  add_part_path(path.get(), m_axis, m_look.rounded, track);
   auto fill = new_solid_fill(colour(ScrollColour::TrackFill));
   canvas.fill_path(fill.get(), path.get());
 }
@@ -231,7 +231,7 @@ void ScrollBar::draw_thumb(Canvas& canvas, float l, float m, float o, float t) {
     return;
   }
   auto path = new_path();
-  add_part_path(path.get(), m_axis, m_rounded,
+  add_part_path(path.get(), m_axis, m_look.rounded,
                 {m_state.thumb.x, m_state.thumb.y, m_state.thumb.width - 1, m_state.thumb.height - 1});
   const RectF gradient = m_axis == ScrollAxis::Vertical
                              ? RectF{m_state.thumb.x - 1, m_state.thumb.y, m_state.thumb.width + 1, 0}
@@ -243,7 +243,7 @@ void ScrollBar::draw_thumb(Canvas& canvas, float l, float m, float o, float t) {
                                  colour(ScrollColour::ThumbHoverTrail));
     canvas.fill_path(shade.get(), path.get());
   } else {
-    if (m_arrow_size == 0) {
+    if (m_look.arrow_size == 0) {
       auto fill = new_solid_fill(colour(ScrollColour::ThumbIdleFill));
       canvas.fill_path(fill.get(), path.get());
     }
@@ -280,14 +280,14 @@ void ScrollBar::draw_arrow(Canvas& canvas, bool first, float l, float m, float o
     canvas.fill_path(shade.get(), path.get());
     auto outline = new_pen(own(ScrollColour::FirstOutline));
     canvas.draw_path(outline.get(), path.get());
-  } else if (!m_rounded) {
+  } else if (!m_look.rounded) {
     auto fill = new_solid_fill(own(ScrollColour::FirstIdleFill));
     canvas.fill_path(fill.get(), path.get());
     auto outline = new_pen(own(ScrollColour::FirstIdleOutline));
     canvas.draw_path(outline.get(), path.get());
   }
   // The glyph points toward its end of the bar.
-  DecodedImage glyph(m_rounded ? builtin_images().arrow_image : builtin_images().scroll_bar_image);
+  DecodedImage glyph(m_look.rounded ? builtin_images().arrow_image : builtin_images().scroll_bar_image);
   if (glyph.handle() == nullptr) return;
   const bool vertical = m_axis == ScrollAxis::Vertical;
   const gdip::RotateFlipType turn = vertical ? (first ? gdip::Rotate180FlipNone : gdip::RotateNoneFlipNone)
@@ -295,7 +295,7 @@ void ScrollBar::draw_arrow(Canvas& canvas, bool first, float l, float m, float o
   gdip::GdipImageRotateFlip(glyph.handle(), turn);
   const auto gw = static_cast<float>(vertical ? glyph.width : glyph.height);
   const auto gh = static_cast<float>(vertical ? glyph.height : glyph.width);
-  const float nudge = m_rounded ? (first ? -1.0f : 1.0f) : 0.0f;
+  const float nudge = m_look.rounded ? (first ? -1.0f : 1.0f) : 0.0f;
   const float x = trunc(arrow.x + (arrow.width - gw) / 2 + (vertical ? 0 : nudge));
   const float y = trunc(arrow.y + (arrow.height - gh) / 2 + (vertical ? nudge : 0));
   canvas.draw_image_scaled(glyph.handle(), x, y);

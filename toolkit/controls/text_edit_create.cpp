@@ -82,10 +82,9 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
                                        .top = m_state.border_width + 1,
                                        .width = m_state.scroll_bar_width,
                                        .height = h - 2 * m_state.border_width - 2},
-                             .base_colour = o.scroll_bar_colour,
-                             .hover_reveal = false,
-                             .rounded = o.scroll_bar_rounded,
-                             .arrow_size = o.scroll_bar_arrows ? SCROLL_ARROW_SIZE : 0,
+                             .settings = {.base_colour = o.scroll_bar_colour, .hover_reveal = false},
+                             .look = {.rounded = o.scroll_bar_rounded,
+                                      .arrow_size = o.scroll_bar_arrows ? SCROLL_ARROW_SIZE : 0},
                              .visible = false});
   m_scroll_bar.set_range({}, static_cast<std::int32_t>(m_document.font_size()));
   m_scroll_bar.set_disabled(1);

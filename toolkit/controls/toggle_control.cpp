@@ -150,10 +150,8 @@ std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptio
   const bool skin_ready = o.skin != nullptr && o.skin->is_ready();
   if (skin_ready) {
     m_state.show_caption = o.show_caption.value_or(true);
-  } else if (!o.normal_image.empty()) {
-    const auto or_normal = [&o](const Bytes& image) { return image.empty() ? o.normal_image : image; };
-    m_state.state_images = {o.normal_image, or_normal(o.hover_image), or_normal(o.pressed_image),
-                      or_normal(o.disabled_image)};
+  } else if (!o.images.normal.empty()) {
+    m_state.state_images = o.images.with_fallbacks();
     m_state.show_caption = o.show_caption.value_or(false);
   }
   const std::int32_t index = attach(host, focusable_control_options(o, type), o.checked);
@@ -174,10 +172,7 @@ bool ToggleControl::set_image(const std::optional<Bytes>& image, std::optional<b
 bool ToggleControl::set_state_images(const std::optional<Bytes>& normal, const std::optional<Bytes>& hover,
                                      const std::optional<Bytes>& pressed, const std::optional<Bytes>& disabled,
                                      std::optional<bool> show_caption) {
-  if (normal) m_state.state_images.normal = *normal;
-  if (hover) m_state.state_images.hover = *hover;
-  if (pressed) m_state.state_images.pressed = *pressed;
-  if (disabled) m_state.state_images.disabled = *disabled;
+  StateImageChanges{normal, hover, pressed, disabled}.apply_to(m_state.state_images);
   if (show_caption) m_state.show_caption = *show_caption;
   return m_state.show_caption;
 }
@@ -247,12 +242,7 @@ ButtonFace ToggleControl::button_face(bool hover, bool pressed, const FontSpec& 
                   .glow_radius = font.glow_radius,
                   .hot = checked(),
                   .hot_pressed = m_state.checked_pressed};
-  if (states) {
-    face.normal_image = m_state.state_images.normal;
-    face.hover_image = m_state.state_images.hover;
-    face.pressed_image = m_state.state_images.pressed;
-    face.disabled_image = m_state.state_images.disabled;
-  }
+  if (states) face.images = m_state.state_images;
   return face;
 }
 

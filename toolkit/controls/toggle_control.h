@@ -126,11 +126,8 @@ class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
     static constexpr DefaultSize DEFAULT_SIZE{80, 25};
     Placement place;
     std::string caption;
-    Bytes normal_image;
-    // Empty: the normal image.
-    Bytes hover_image;
-    Bytes pressed_image;
-    Bytes disabled_image;
+    // An empty hover, pressed or disabled image: the normal image.
+    StateImages images;
     const SkinState* skin = nullptr;
     // Unset: shown with a ready skin painter, not over images.
     std::optional<bool> show_caption;

@@ -163,10 +163,8 @@ void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal,
                                                   .left = width() - m_view->geometry().vscroll_inset,
                                                   .top = 2,
                                                   .width = o.thickness},
-                                        .base_colour = o.colour.value_or(0),
-                                        .hover_reveal = hover_reveal,
-                                        .rounded = o.strong,
-                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0,
+                                        .settings = {.base_colour = o.colour.value_or(0), .hover_reveal = hover_reveal},
+                                        .look = {.rounded = o.strong, .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0},
                                         .visible = false});
   m_vscroll->set_visible(visible ? 1 : 0);
   m_vscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
@@ -177,9 +175,8 @@ void ListTable::create_hscroll(const ListScrollBarOptions& o) {
                                                   .left = m_view->geometry().frame_inset,
                                                   .top = height() - o.thickness,
                                                   .height = o.thickness},
-                                        .base_colour = o.colour.value_or(0),
-                                        .rounded = o.strong,
-                                        .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0});
+                                        .settings = {.base_colour = o.colour.value_or(0)},
+                                        .look = {.rounded = o.strong, .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0}});
   m_hscroll->set_visible(0);
   m_hscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }

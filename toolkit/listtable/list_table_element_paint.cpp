@@ -118,10 +118,7 @@ void TableView::paint_cell_element(ListTable& control, std::int32_t item_index, 
   face.flat_align = e.align;
   face.hot_frame = e.show_image;
   face.look = look_of(e.face_mode);
-  face.normal_image = e.normal_face;
-  face.hover_image = e.hot_face;
-  face.pressed_image = e.pressed_face;
-  face.disabled_image = e.disabled_face;
+  face.images = {e.normal_face, e.hot_face, e.pressed_face, e.disabled_face};
   face.hover = e.hot;
   face.pressed = e.badge_pressed;
   face.disabled = e.disabled;
@@ -146,10 +143,7 @@ void TableView::paint_cell_element(ListTable& control, std::int32_t item_index, 
     badge.width = b.width;
     badge.height = b.height;
     badge.look = ButtonLook::StateImages;
-    badge.normal_image = b.normal_image;
-    badge.hover_image = b.hot_image;
-    badge.pressed_image = b.pressed_image;
-    badge.disabled_image = b.disabled_image;
+    badge.images = {b.normal_image, b.hot_image, b.pressed_image, b.disabled_image};
     badge.hover = e.badge_hot;
     badge.pressed = e.badge_pressed;
     badge.disabled = e.badge_disabled;

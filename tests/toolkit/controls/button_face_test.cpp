@@ -226,7 +226,7 @@ TEST_F(ButtonFaceTest, StateImagesStartAtTheTopLeftCorner) {
     f.width = 60;
     f.height = 25;
     f.look = ButtonLook::StateImages;
-    f.normal_image = make_image(k.w, k.h, [](int, int) { return GREEN; });
+    f.images.normal = make_image(k.w, k.h, [](int, int) { return GREEN; });
     BitmapCanvas& c = paint(f);
     EXPECT_EQ(c.pixel(5, 5), GREEN);
     EXPECT_PIXEL_NEAR(c.pixel(5 + k.right, 5 + k.bottom), GREEN);
@@ -248,10 +248,10 @@ TEST_F(ButtonFaceTest, StateImagesStartAtTheTopLeftCorner) {
     f.width = 20;
     f.height = 20;
     f.look = ButtonLook::StateImages;
-    f.normal_image = make_image(4, 4, [](int, int) { return 0xFF000010u; });
-    f.hover_image = make_image(4, 4, [](int, int) { return 0xFF000020u; });
-    f.pressed_image = make_image(4, 4, [](int, int) { return 0xFF000030u; });
-    f.disabled_image = make_image(4, 4, [](int, int) { return 0xFF000040u; });
+    f.images.normal = make_image(4, 4, [](int, int) { return 0xFF000010u; });
+    f.images.hover = make_image(4, 4, [](int, int) { return 0xFF000020u; });
+    f.images.pressed = make_image(4, 4, [](int, int) { return 0xFF000030u; });
+    f.images.disabled = make_image(4, 4, [](int, int) { return 0xFF000040u; });
     f.hover = s.hover;
     f.pressed = s.pressed;
     f.disabled = s.disabled;

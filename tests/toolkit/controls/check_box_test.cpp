@@ -410,7 +410,7 @@ TEST_F(CheckBoxTest, DestroyingEmptiesEveryKindOfToggle) {
       {"state-image check box with a tip",
        [&](win::HWND host) {
          auto box = std::make_unique<CheckBox>();
-         box->create_with_state_images(host, {.place = place, .normal_image = png, .show_caption = true,
+         box->create_with_state_images(host, {.place = place, .images = {.normal = png}, .show_caption = true,
                                               .tip = "tip", .checked = 1});
          return box;
        }},
@@ -438,7 +438,7 @@ TEST_F(CheckBoxTest, DestroyingEmptiesEveryKindOfToggle) {
       {"state-image radio with a tip",
        [&](win::HWND host) {
          auto radio = std::make_unique<RadioButton>();
-         radio->create_with_state_images(host, {.place = place, .normal_image = png, .show_caption = true,
+         radio->create_with_state_images(host, {.place = place, .images = {.normal = png}, .show_caption = true,
                                                 .tip = "tip", .checked = 1});
          return radio;
        }},

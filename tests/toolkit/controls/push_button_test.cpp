@@ -275,8 +275,7 @@ TEST_F(PushButtonTest, StateImagesTakeTheNormalImageForThoseLeftOut) {
   const Bytes normal = solid_png(50, 20, 0xFF0000FF);
   const Bytes hover = solid_png(50, 20, 0xFF00FF00);
   ASSERT_GT(button.create_states(m_hwnd, {.place = {.left = 10, .top = 10},
-                                          .normal_image = normal,
-                                          .hover_image = hover}), 0);
+                                          .images = {.normal = normal, .hover = hover}}), 0);
   EXPECT_EQ(button.width(), 50);
   EXPECT_EQ(button.height(), 20);
   EXPECT_EQ(layer_pixel(button, 25, 10), 0xFF0000FFu);
@@ -371,7 +370,7 @@ TEST_F(PushButtonTest, DestructionPutsTheLookBackButTheStyle) {
                                                       .frame_always = true}});
        }},
       {"state-image look",
-       [&](Button& b) { return b.create_states(m_hwnd, {.place = place, .normal_image = png, .tip = "tip"}); }},
+       [&](Button& b) { return b.create_states(m_hwnd, {.place = place, .images = {.normal = png}, .tip = "tip"}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -136,11 +136,11 @@ TEST_F(RadioButtonTest, AFadingFaceAnswersACaptureAndShowsNothing) {
 TEST_F(RadioButtonTest, AStateRadioShowsItsCaptionOnlyWhenAskedOrSkinned) {
   const Bytes green = solid_png(10, 10, 0xFF00FF00);
   RadioButton with_images;
-  ASSERT_GT(with_images.create_with_state_images(m_hwnd, {.caption = "x", .normal_image = green}), 0);
+  ASSERT_GT(with_images.create_with_state_images(m_hwnd, {.caption = "x", .images = {.normal = green}}), 0);
   EXPECT_FALSE(with_images.show_caption());
   EXPECT_EQ(with_images.state_images().hover, green);
   RadioButton asked;
-  ASSERT_GT(asked.create_with_state_images(m_hwnd, {.normal_image = green, .show_caption = true}), 0);
+  ASSERT_GT(asked.create_with_state_images(m_hwnd, {.images = {.normal = green}, .show_caption = true}), 0);
   EXPECT_TRUE(asked.show_caption());
   EXPECT_TRUE(asked.tooltip().window() == 0) << "no tip, no tip window";
 }

@@ -66,8 +66,8 @@ class RangeWindow {
               0);
     EXPECT_GT(spin.create(host, {.place = place_of(SPIN)}), 0);
     EXPECT_GT(row_label.create(host, {.place = place_of(ROW_LABEL), .caption = "Row 1"}), 0);
-    EXPECT_GT(rows.create(host, {.place = place_of(ROWS), .minimum = 1, .maximum = 100, .page_step = 10,
-                                 .base_colour = 0x0000FF}),
+    EXPECT_GT(rows.create(host, {.place = place_of(ROWS),
+                                 .settings = {.minimum = 1, .maximum = 100, .page_step = 10, .base_colour = 0x0000FF}}),
               0);
     EXPECT_GT(strip.create(host, {.place = place_of(STRIP), .back_colour = 0xE0E0E0, .background_alpha = 255}), 0);
     EXPECT_GT(marker.create(host, {.place = {.left = STRIP.left, .top = STRIP.top, .width = MARKER_WIDTH,
@@ -75,8 +75,8 @@ class RangeWindow {
                                    .back_colour = 0x000000,
                                    .background_alpha = 255}),
               0);
-    EXPECT_GT(pan.create(host, {.place = place_of(PAN), .minimum = 1, .maximum = 100, .page_step = 20,
-                                .base_colour = 0x0000FF}),
+    EXPECT_GT(pan.create(host, {.place = place_of(PAN),
+                                .settings = {.minimum = 1, .maximum = 100, .page_step = 20, .base_colour = 0x0000FF}}),
               0);
     EXPECT_GT(reset.create(host, {.place = place_of(RESET), .caption = "Reset"}), 0);
     // As every owner of a bar does once it has its range.

@@ -75,7 +75,7 @@ TEST_F(ScrollBarPaintTest, ThePartColoursComeFromTheBaseColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScrollBar::CreateOptions o{.place = {.left = LEFT, .top = TOP}, .base_colour = 0xFF0000, .rounded = c.rounded};
+    const ScrollBar::CreateOptions o{.place = {.left = LEFT, .top = TOP}, .settings = {.base_colour = 0xFF0000}, .look = {.rounded = c.rounded}};
     VScrollBar v;
     HScrollBar h;
     ScrollBar& bar = c.vertical ? static_cast<ScrollBar&>(v) : h;
@@ -87,7 +87,7 @@ TEST_F(ScrollBarPaintTest, ThePartColoursComeFromTheBaseColour) {
 
 TEST_F(ScrollBarPaintTest, SettingOneColourKeepsTheOthersAndRepaintsOnlyWhenAsked) {
   VScrollBar bar;
-  ASSERT_GT(make(bar, {.base_colour = BASE_RED}), 0);
+  ASSERT_GT(make(bar, {.settings = {.base_colour = BASE_RED}}), 0);
   const ScrollColours before = bar.colours();
   ScrollColourChanges changes{};
   changes[static_cast<std::size_t>(ScrollColour::TrackFill)] = 0xFF00FF00;
@@ -121,7 +121,7 @@ TEST_F(ScrollBarPaintTest, TheTrackAndTheThumbShowTheirStates) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VScrollBar bar;
-    ASSERT_GT(make(bar, {.base_colour = BASE_RED, .arrow_size = c.step == Step::NoArrows ? 0 : 15}), 0);
+    ASSERT_GT(make(bar, {.settings = {.base_colour = BASE_RED}, .look = {.arrow_size = c.step == Step::NoArrows ? 0 : 15}}), 0);
     if (c.step == Step::HoverThumb) mouse_to(LEFT + 7, TOP + 30);
     if (c.step == Step::Disable) bar.set_disabled(1);
     EXPECT_TRUE(near(layer_pixel(bar, c.x, c.y), c.pixel, 40)) << std::hex << layer_pixel(bar, c.x, c.y);
@@ -164,7 +164,7 @@ TEST_F(ScrollBarPaintTest, TheArrowGlyphsPointTowardTheirEnds) {
 
   // The square style: a light blue chevron whose tip (row 9 of the glyph) turns toward each end.
   VScrollBar square;
-  ASSERT_GT(make(square, {.rounded = false}), 0);
+  ASSERT_GT(make(square, {.look = {.rounded = false}}), 0);
   for (const int y : {4, 93}) {
     EXPECT_TRUE(near(layer_pixel(square, 6, y), 0xFF98C1D6, 24)) << y << " " << std::hex << layer_pixel(square, 6, y);
   }
@@ -172,14 +172,14 @@ TEST_F(ScrollBarPaintTest, TheArrowGlyphsPointTowardTheirEnds) {
 
 TEST_F(ScrollBarPaintTest, ARangeOfOnePositionShowsNothing) {
   VScrollBar bar;
-  ASSERT_GT(make(bar, {.maximum = 1}), 0);
+  ASSERT_GT(make(bar, {.settings = {.maximum = 1}}), 0);
   EXPECT_EQ(ink(bar), win::RECT{});
   for (const int y : {5, 30, 60, 90}) EXPECT_EQ(alpha(layer_pixel(bar, 7, y)), 0u) << y;
 }
 
 TEST_F(ScrollBarPaintTest, AHoverRevealedBarFadesInWhileThePointerIsOverIt) {
   VScrollBar bar;
-  ASSERT_GT(make(bar, {.base_colour = BASE_RED, .hover_reveal = true}), 0);
+  ASSERT_GT(make(bar, {.settings = {.base_colour = BASE_RED, .hover_reveal = true}}), 0);
   EXPECT_EQ(alpha(layer_pixel(bar, 7, 60)), 0u);
   mouse_to(LEFT + 7, TOP + 60);
   EXPECT_EQ(bar.hover_part(), ScrollPart::Track);
@@ -218,7 +218,7 @@ TEST_F(ScrollBarPaintTest, ACaptureRequestTakesThePictureInsteadOfTheWindow) {
 
 TEST_F(ScrollBarPaintTest, AReadyPainterDrawsItsPartInsteadOfThePath) {
   VScrollBar bar;
-  ASSERT_GT(make(bar, {.base_colour = BASE_RED}), 0);
+  ASSERT_GT(make(bar, {.settings = {.base_colour = BASE_RED}}), 0);
   ScrollImages images;
   ASSERT_NE(images.track.load_images(solid_png(8, 8, 0xFF00FF00)), 0);
   ASSERT_TRUE(images.track.is_ready());
