@@ -36,8 +36,8 @@ TEST_F(DropDownListGtkTest, ARealClickOpensTheListUnderTheBoxAndASecondPicksARow
   ASSERT_NE(m_hwnd, 0u) << "the window never mapped";
   win::SetActiveWindow(m_hwnd);
   ASSERT_GT(m_drop.create(m_hwnd, {.place = {.left = 20, .top = 20, .width = 150, .height = 26},
-                                   .row_height = 24,
-                                   .box = {.list_only = true}}),
+                                   .box = {.list_only = true},
+                                   .list = {.row_height = 24}}),
             0);
   // No grid lines (GridMode{}: the X headers take the name None).
   m_drop.set_list_style(GridMode{}, false, 0xFFFFFF, 255, 0x808080);
