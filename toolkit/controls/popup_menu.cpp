@@ -48,23 +48,13 @@ std::int32_t PopupMenu::add_item(std::optional<std::int32_t> position, const std
                                  const PopupMenuItemOptions& options) {
   State& s = *m_state;
   if (s.window == 0) return 0;
-  PopupMenuItem item;
+  PopupMenuItem item{options};
   item.text = text;
   item.mnemonic = mnemonic_of(text);
   item.font_face = s.m.default_font_face;
   item.text_colour = s.m.default_text_colour;
   item.font_size = s.m.default_font_size;
   item.font_style = s.m.default_font_style;
-  item.icon_index = options.icon_index;
-  item.separator = options.separator;
-  item.radio = options.radio;
-  item.checked = options.checked;
-  item.submenu_window = options.submenu_window;
-  item.disabled = options.disabled;
-  item.hidden = options.hidden;
-  item.id = options.id;
-  item.shortcut_text = options.shortcut_text;
-  item.shortcut_modifiers = options.shortcut_modifiers;
   if (item.submenu_window != 0) {
     win::SetPropA(item.submenu_window, PROP_MENU_PARENT, static_cast<win::HANDLE>(s.window));
   }

@@ -46,44 +46,36 @@ inline constexpr std::int32_t MENU_MOD_CTRL = 1;
 inline constexpr std::int32_t MENU_MOD_SHIFT = 2;
 inline constexpr std::int32_t MENU_MOD_ALT = 4;
 
-struct PopupMenuItem {
-  std::int32_t id = 0;          // the caller's value; the menu never reads it
-  Bytes image_bytes;            // kept with the item, never drawn
+// The arguments of add_item after the text, each 0 or empty when left out; an item keeps them as
+// given, as the first part of its record.
+struct PopupMenuItemOptions {
   std::int32_t icon_index = 0;  // frame of the menu's image list (from 1); 0 or less: none
-  std::string text;             // "&" marks the next character as the mnemonic
-  win::HWND submenu_window = 0;
-  std::string font_face;
-  std::int32_t text_colour = 0;
-  std::int32_t font_size = 12;  // pixels
-  std::int32_t font_style = 0;  // GDI+ font style bits
-  bool glow = false;
-  std::int32_t glow_colour = 0;
   bool separator = false;
-  bool checked = false;
   bool radio = false;
+  bool checked = false;
+  win::HWND submenu_window = 0;
   bool disabled = false;
   bool hidden = false;
-  // The character after the first "&" of the text when the item was added; empty for none.
-  std::string mnemonic;
-  win::RECT rect{};  // client coordinates, set by layout()
+  std::int32_t id = 0;  // the caller's value; the menu never reads it
   std::string shortcut_text;
   // 0: the mnemonic key chooses the item whatever modifiers are held; otherwise the MENU_MOD_
   // bits that must be held, exactly.
   std::int32_t shortcut_modifiers = 0;
 };
 
-// The arguments of add_item after the text, each 0 or empty when left out.
-struct PopupMenuItemOptions {
-  std::int32_t icon_index = 0;
-  bool separator = false;
-  bool radio = false;
-  bool checked = false;
-  win::HWND submenu_window = 0;
-  bool disabled = false;
-  bool hidden = false;
-  std::int32_t id = 0;
-  std::string shortcut_text;
-  std::int32_t shortcut_modifiers = 0;
+// An item: the options it was added with (changed since by the setters), and what the menu adds.
+struct PopupMenuItem : PopupMenuItemOptions {
+  Bytes image_bytes;  // kept with the item, never drawn
+  std::string text;   // "&" marks the next character as the mnemonic
+  std::string font_face;
+  std::int32_t text_colour = 0;
+  std::int32_t font_size = 12;  // pixels
+  std::int32_t font_style = 0;  // GDI+ font style bits
+  bool glow = false;
+  std::int32_t glow_colour = 0;
+  // The character after the first "&" of the text when the item was added; empty for none.
+  std::string mnemonic;
+  win::RECT rect{};  // client coordinates, set by layout()
 };
 
 // The look set_style() changes; a value left out keeps the menu's, except the text gap (back to

@@ -121,13 +121,44 @@ TEST_F(PopupMenuTest, ItemsGoWhereAskedAndKeepTheMnemonicOfTheirFirstAmpersand) 
   EXPECT_EQ(m_menu.item_text(0), "");
   EXPECT_EQ(m_menu.item_rect(99), win::RECT{});
   EXPECT_FALSE(m_menu.delete_item(99));
-  EXPECT_EQ(m_menu.item_record(99, PopupMenuItem{.id = 5}).id, 5);
+  EXPECT_EQ(m_menu.item_record(99, PopupMenuItem{{.id = 5}}).id, 5);
   // A copy has the items and no window: nothing can be added to it until it makes one.
   PopupMenu copy = m_menu.copy();
   EXPECT_EQ(copy.window_handle(), 0u);
   EXPECT_EQ(copy.count(), m_menu.count());
   EXPECT_EQ(copy.item_text(1), "&Zoom");
   EXPECT_EQ(copy.add_item(std::nullopt, "more"), 0);
+}
+
+TEST_F(PopupMenuTest, AnItemKeepsTheOptionsItWasAddedWithBesideItsTextAndMnemonic) {
+  make_menu(m_menu, {});
+  PopupMenu sub;
+  const win::HWND sub_window = sub.create(m_owner);
+  const PopupMenuItemOptions given{.icon_index = 3,
+                                   .separator = true,
+                                   .radio = true,
+                                   .checked = true,
+                                   .submenu_window = sub_window,
+                                   .disabled = true,
+                                   .hidden = true,
+                                   .id = 42,
+                                   .shortcut_text = "Ctrl+K",
+                                   .shortcut_modifiers = MENU_MOD_CTRL};
+  ASSERT_EQ(m_menu.add_item(std::nullopt, "&Keep", given), -1);
+  const PopupMenuItem item = m_menu.item_record(1);
+  EXPECT_EQ(item.icon_index, 3);
+  EXPECT_TRUE(item.separator);
+  EXPECT_TRUE(item.radio);
+  EXPECT_TRUE(item.checked);
+  EXPECT_EQ(item.submenu_window, sub_window);
+  EXPECT_TRUE(item.disabled);
+  EXPECT_TRUE(item.hidden);
+  EXPECT_EQ(item.id, 42);
+  EXPECT_EQ(item.shortcut_text, "Ctrl+K");
+  EXPECT_EQ(item.shortcut_modifiers, MENU_MOD_CTRL);
+  EXPECT_EQ(item.text, "&Keep");
+  EXPECT_EQ(item.mnemonic, "K");
+  sub.destroy_window();
 }
 
 TEST_F(PopupMenuTest, CheckingARadioItemUnchecksOnlyTheRadioItemsOfItsGroup) {
