@@ -9,7 +9,8 @@
 //
 // Every frame has a delay: one the file does not give, like a stored 0, is DEFAULT_FRAME_DELAY_CS.
 // The box owns its image, frames, delays and the id of its frame timer, which is 0 whenever no
-// timer runs. User-interface thread only.
+// timer runs; a copy has the frames but no timer of its own until it plays. User-interface thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -82,10 +83,6 @@ class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
     std::int32_t draw_mode = ANIMATED_DRAW_TOP_LEFT;
   };
 
-  AnimatedImageBox() = default;
-  // A copy has the frames but no timer of its own until it plays.
-  AnimatedImageBox(const AnimatedImageBox& other) = default;
-  AnimatedImageBox& operator=(const AnimatedImageBox& other) = default;
   void release_members() override;
 
   // Stores the drawing mode and the image and splits the frames, also on an object already

@@ -85,10 +85,6 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
     std::optional<Bytes> on_image, off_image;
   };
 
-  CheckBox() = default;
-  CheckBox(const CheckBox& other) = default;
-  CheckBox& operator=(const CheckBox& other) = default;
-
   // Each answers the control index: the existing one when already created, 0 when the host is not
   // a managed window.
   std::int32_t create(win::HWND host, const CreateOptions& options);

@@ -87,10 +87,6 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
     std::optional<GlowStyle> glow;
   };
 
-  GlowProgressBar() = default;
-  GlowProgressBar(const GlowProgressBar& other) = default;
-  GlowProgressBar& operator=(const GlowProgressBar& other) = default;
-
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window.
   std::int32_t create(win::HWND host, const CreateOptions& options);

@@ -54,10 +54,6 @@ class LinkLabel : public CopiesFrom<LinkLabel, PressableControl> {
     Link link;
   };
 
-  LinkLabel() = default;
-  LinkLabel(const LinkLabel& other) = default;
-  LinkLabel& operator=(const LinkLabel& other) = default;
-
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window (then nothing changes).
   std::int32_t create(win::HWND host, const CreateOptions& options);

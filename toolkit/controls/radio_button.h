@@ -44,10 +44,6 @@ class RadioButton : public ToggleControl {
     Bytes mark_strip;
   };
 
-  RadioButton() = default;
-  RadioButton(const RadioButton& other) = default;
-  RadioButton& operator=(const RadioButton& other) = default;
-
   // Each answers the control index: the existing one when already created, 0 when the host is not
   // a managed window.
   std::int32_t create(win::HWND host, const CreateOptions& options);

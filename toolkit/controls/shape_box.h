@@ -87,10 +87,6 @@ class ShapeBox : public CopiesFrom<ShapeBox, ControlBase> {
     std::int32_t alpha2 = 255;
   };
 
-  ShapeBox() = default;
-  ShapeBox(const ShapeBox& other) = default;
-  ShapeBox& operator=(const ShapeBox& other) = default;
-
   // Answers the control index: the existing one when already created, 0 when the host is not a
   // managed window.
   std::int32_t create(win::HWND host, const CreateOptions& options);

@@ -136,10 +136,6 @@ class ToggleControl : public CopiesFrom<ToggleControl, PressableControl> {
     bool checked_pressed = false;
   };
 
-  ToggleControl() = default;
-  ToggleControl(const ToggleControl& other) = default;
-  ToggleControl& operator=(const ToggleControl& other) = default;
-
   // Stores what is given; answers icon_above. No repaint.
   bool set_image(const std::optional<Bytes>& image = std::nullopt, std::optional<bool> icon_above = std::nullopt);
   // Stores each image given; answers show_caption. No repaint.
