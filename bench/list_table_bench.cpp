@@ -46,7 +46,7 @@ struct FilledTable {
     window.create(o);
     display::headless::pump_messages();
     table.create_table(window.hwnd(), {.place = {.left = 20, .top = 20, .width = 300, .height = 400},
-                                       .grid_mode = GridMode::Both,
+                                       .look = {.grid_mode = GridMode::Both},
                                        .back_colour = 0xFFFFFF,
                                        .back_alpha = 255,
                                        .first_column_width = 100});

@@ -1,5 +1,5 @@
-// What the operations of ListTable (list_table.h) take: the creation options of both variants,
-// a new item, an edit, and the option records of the display, cell-style, element and gauge
+// What the operations of ListTable (list_table.h) take: the creation options of both variants
+// (with the look and colour records the control keeps whole in its style and colours), a new item, an edit, and the option records of the display, cell-style, element and gauge
 // setters, in which every value left unset keeps its field. Plain records with no behaviour.
 #pragma once
 
@@ -51,6 +51,46 @@ struct ListScrollBarOptions {
   std::int32_t margin = 0;
 };
 
+// How the list draws its items, kept as given through the window's end: every item button drawn
+// (else only the marked ones, the hot item's among them), and the corner radius of the highlight.
+struct ListItemLook {
+  bool always_show_buttons = true;
+  std::int32_t corner_radius = 5;
+  bool operator==(const ListItemLook&) const = default;
+};
+
+// The list's border and the frame of a selected item, kept as given through the window's end.
+struct ListFrameColours {
+  std::int32_t border_colour = 0;
+  std::int32_t selected_frame_colour = 0;
+  std::int32_t selected_frame_alpha = 255;
+  bool operator==(const ListFrameColours&) const = default;
+};
+
+// How the table draws its rows, header and grid, kept as given through the window's end.
+struct TableLook {
+  // The hot row is highlighted; the highlight covers the whole row (else the cell under the
+  // mouse) and is glossy; the headers have a gradient.
+  bool hot_highlight = true;
+  bool whole_row_highlight = true;
+  bool highlight_gloss = true;
+  bool header_gradient = true;
+  // The header's dividers can be dragged.
+  bool columns_resizable = true;
+  // The first column's image: 0 left, 1 centred, 2 right.
+  std::int32_t image_align = 1;
+  GridMode grid_mode = GridMode::None;
+  std::int32_t grid_pen_width = 1;
+  bool operator==(const TableLook&) const = default;
+};
+
+// The pen of the table's border, kept as given through the window's end.
+struct TableBorderColours {
+  std::int32_t table_border_colour = 0xC0C0C0;
+  std::int32_t table_border_alpha = 255;
+  bool operator==(const TableBorderColours&) const = default;
+};
+
 struct ListCreateOptions {
   static constexpr DefaultSize DEFAULT_SIZE{200, 100};
   static constexpr std::int32_t DEFAULT_ITEM_SIZE = 74;
@@ -73,11 +113,8 @@ struct ListCreateOptions {
   std::int32_t highlight_colour = LIST_ACCENT_COLOUR;
   std::int32_t hot_alpha = 30;
   std::int32_t selected_alpha = 60;
-  std::int32_t corner_radius = 5;
-  std::int32_t border_colour = 0;
-  std::int32_t selected_frame_colour = 0;
-  std::int32_t selected_frame_alpha = 255;
-  bool always_show_buttons = true;
+  ListItemLook look;
+  ListFrameColours frame;
 };
 
 struct TableCreateOptions {
@@ -88,8 +125,7 @@ struct TableCreateOptions {
   std::int32_t row_height = DEFAULT_ROW_HEIGHT;
   bool header_visible = true;
   bool multi_select = true;
-  bool hot_highlight = true;
-  GridMode grid_mode = GridMode::None;
+  TableLook look;
   bool show_border = true;
   // Unset: SYSTEM_BUTTON_FACE_COLOUR.
   std::optional<std::int32_t> back_colour;
@@ -101,20 +137,12 @@ struct TableCreateOptions {
   const SkinState* element_skin = nullptr;
   // Kept only while the header is visible.
   std::int32_t header_height = 20;
-  // The first column's image: 0 left, 1 centred, 2 right.
-  std::int32_t image_align = 1;
-  bool columns_resizable = true;
   ListScrollBarOptions scroll_bar;
   // The vertical bar stays visible when not needed.
   bool keep_vscroll = false;
   // Width of the table's one column; 0: the layout gives it the usable width.
   std::int32_t first_column_width = 0;
-  bool whole_row_highlight = true;
-  bool header_gradient = true;
-  bool highlight_gloss = true;
-  std::int32_t grid_pen_width = 1;
-  std::int32_t table_border_colour = 0xC0C0C0;
-  std::int32_t table_border_alpha = 255;
+  TableBorderColours border;
 };
 
 // What add_item takes; designated initialisers name what differs from the defaults. The table

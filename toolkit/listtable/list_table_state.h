@@ -37,8 +37,13 @@ struct ListWindowColours {
 inline constexpr ListWindowColours LIST_COLOURS_AT_WINDOW_END{
     .hot_colour = 0, .hot_alpha = 0, .selected_colour = 0, .selected_alpha = 0};
 
-// Colours and alphas of the control; what the window's end keeps is declared here, the rest above.
-struct ListColours : ListWindowColours {
+// Colours and alphas of the control; what the window's end keeps is declared here and in the
+// options' colour records the creations store whole (the list's frame, the table's border), the
+// rest above. A control that was never created has those records at 0.
+struct ListColours : ListWindowColours, ListFrameColours, TableBorderColours {
+  ListColours()
+      : ListFrameColours{.border_colour = 0, .selected_frame_colour = 0, .selected_frame_alpha = 0},
+        TableBorderColours{.table_border_colour = 0, .table_border_alpha = 0} {}
   // The background alpha of every new row and cell (table 240).
   std::int32_t fill_alpha = 0;
   std::int32_t header_colour = 0;
@@ -49,13 +54,6 @@ struct ListColours : ListWindowColours {
   std::int32_t item_fill_alpha = 0;
   std::int32_t unselected_frame_colour = 0;
   std::int32_t unselected_frame_alpha = 0;
-  // List: the border and the frame of a selected item.
-  std::int32_t border_colour = 0;
-  std::int32_t selected_frame_colour = 0;
-  std::int32_t selected_frame_alpha = 0;
-  // Table: the pen of the border.
-  std::int32_t table_border_colour = 0;
-  std::int32_t table_border_alpha = 0;
 };
 
 // What of the drawing style the window's end puts back (to LIST_STYLE_AT_WINDOW_END); a control
@@ -75,22 +73,20 @@ struct ListWindowStyle {
 inline constexpr ListWindowStyle LIST_STYLE_AT_WINDOW_END{.cell_valign = 0};
 
 // How the control draws and behaves, fixed at creation or by the display options; what the
-// window's end keeps is declared here, the rest above.
-struct ListStyle : ListWindowStyle {
-  // Table: the hot row is highlighted; the highlight covers the whole row (else the cell under
-  // the mouse), is glossy; the headers have a gradient.
-  bool hot_highlight = false;
-  bool whole_row_highlight = false;
-  bool highlight_gloss = false;
-  bool header_gradient = false;
-  bool columns_resizable = false;
-  // Table: the first column's image 0 left, 1 centred, 2 right.
-  std::int32_t image_align = 0;
-  GridMode grid_mode = GridMode::None;
-  std::int32_t grid_pen_width = 0;
-  // List: every item button drawn; corner radius of the highlight.
-  bool always_show_buttons = false;
-  std::int32_t corner_radius = 0;
+// window's end keeps is declared here and in the options' look records the creations store whole
+// (the list's items, the table's rows), the rest above. A control that was never created has
+// every look value off or 0.
+struct ListStyle : ListWindowStyle, ListItemLook, TableLook {
+  ListStyle()
+      : ListItemLook{.always_show_buttons = false, .corner_radius = 0},
+        TableLook{.hot_highlight = false,
+                  .whole_row_highlight = false,
+                  .highlight_gloss = false,
+                  .header_gradient = false,
+                  .columns_resizable = false,
+                  .image_align = 0,
+                  .grid_mode = GridMode::None,
+                  .grid_pen_width = 0} {}
   // The font of the column titles; an empty face: the toolkit's default face.
   FontSpec header_font;
   // The painter of cell buttons and marks, when one was given ready. The window's end clears its

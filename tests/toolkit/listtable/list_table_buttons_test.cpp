@@ -182,7 +182,7 @@ TEST_F(ListButtonsTest, WithoutAlwaysShownButtonsOnlyTheHotItemShowsItsButtons) 
       {"over item 2", 2, "0/1", false, true},
       {"out of the window", 0, "0/0", false, false},
   };
-  make_buttons(2, {.always_show_buttons = false});
+  make_buttons(2, {.look = {.always_show_buttons = false}});
   ASSERT_EQ(marks(), "0/0");
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);

@@ -120,6 +120,50 @@ TEST_F(ListTableTest, CreationKeepsTheGivenValues) {
   EXPECT_TRUE(m_list.style().has_element_skin);
 }
 
+// The look and colour records are stored as given and outlive the window's end; a creation of the
+// other variant leaves them alone, and a control never created has them off or 0.
+TEST_F(ListTableTest, TheLookRecordsAreKeptAsGivenUntilTheirOwnVariantIsCreatedAgain) {
+  const auto table_look = [](const ListTable& c) { return static_cast<const TableLook&>(c.style()); };
+  const auto border = [](const ListTable& c) { return static_cast<const TableBorderColours&>(c.colours()); };
+  const auto item_look = [](const ListTable& c) { return static_cast<const ListItemLook&>(c.style()); };
+  const auto frame = [](const ListTable& c) { return static_cast<const ListFrameColours&>(c.colours()); };
+  EXPECT_EQ(table_look(m_list), (TableLook{.hot_highlight = false,
+                                           .whole_row_highlight = false,
+                                           .highlight_gloss = false,
+                                           .header_gradient = false,
+                                           .columns_resizable = false,
+                                           .image_align = 0,
+                                           .grid_pen_width = 0}));
+  EXPECT_EQ(border(m_list), (TableBorderColours{.table_border_colour = 0, .table_border_alpha = 0}));
+  EXPECT_EQ(item_look(m_list), (ListItemLook{.always_show_buttons = false, .corner_radius = 0}));
+  EXPECT_EQ(frame(m_list), (ListFrameColours{.selected_frame_alpha = 0}));
+
+  const TableLook given_table{.hot_highlight = false,
+                              .whole_row_highlight = false,
+                              .highlight_gloss = false,
+                              .header_gradient = false,
+                              .columns_resizable = false,
+                              .image_align = 2,
+                              .grid_mode = GridMode::Both,
+                              .grid_pen_width = 3};
+  const TableBorderColours given_border{.table_border_colour = 0x123456, .table_border_alpha = 77};
+  ASSERT_GT(make_table({.look = given_table, .border = given_border}), 0);
+  EXPECT_EQ(table_look(m_list), given_table);
+  EXPECT_EQ(border(m_list), given_border);
+  m_list.fire_destroy();
+  EXPECT_EQ(table_look(m_list), given_table);
+  EXPECT_EQ(border(m_list), given_border);
+
+  const ListItemLook given_items{.always_show_buttons = false, .corner_radius = 9};
+  const ListFrameColours given_frame{.border_colour = 0x0000FF, .selected_frame_colour = 0x00FF00,
+                                     .selected_frame_alpha = 40};
+  ASSERT_GT(make_list({.look = given_items, .frame = given_frame}), 0);
+  EXPECT_EQ(item_look(m_list), given_items);
+  EXPECT_EQ(frame(m_list), given_frame);
+  EXPECT_EQ(table_look(m_list), given_table);
+  EXPECT_EQ(border(m_list), given_border);
+}
+
 TEST_F(ListTableTest, ASecondCreationIsRefusedAndKeepsTheFirstVariant) {
   const std::int32_t index = make_list();
   EXPECT_EQ(make_table(), 0);

@@ -146,7 +146,7 @@ TEST_F(ListItemPaintTest, ItemButtonsAreDrawnAtTheirOffsetsWhenShown) {
   const Case cases[] = {{"marked", false, true, true}, {"unmarked", false, false, false}, {"always", true, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    make_white_list({.always_show_buttons = c.always});
+    make_white_list({.look = {.always_show_buttons = c.always}});
     t().add_item({.text = "a", .button_image = solid_png(6, 6, 0xFFFF0000), .button_offset = {50, 4}});
     item(1).buttons[0].shown = c.shown;
     t().paint(PAINT_FULL);
@@ -170,7 +170,7 @@ TEST_F(ListItemPaintTest, AnItemPaintedOnItsOwnChangesOnlyItsArea) {
 }
 
 TEST_F(ListItemPaintTest, ThePaintValueSwitchesBetweenEveryButtonAndTheMarkedOnes) {
-  make_white_list({.always_show_buttons = false});
+  make_white_list({.look = {.always_show_buttons = false}});
   t().add_item({.text = "a", .button_image = solid_png(6, 6, 0xFFFF0000), .button_offset = {50, 4}});
   const win::POINT on_button{CONTROL_LEFT + 10 + 52, CONTROL_TOP + 4 + 6};
   for (const bool always : {true, false}) {

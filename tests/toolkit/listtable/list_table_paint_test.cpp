@@ -47,10 +47,10 @@ TEST_F(TablePaintTest, TheBackgroundFillsTheControlAndTheBorderFramesIt) {
     const Placement place{.left = 10, .top = 10, .width = 120, .height = 90};
     if (c.table) {
       control.create_table(m_hwnd, {.place = place, .show_border = c.border, .back_colour = WHITE_COLOUR,
-                                    .back_alpha = 255, .table_border_colour = RED_COLOUR});
+                                    .back_alpha = 255, .border = {.table_border_colour = RED_COLOUR}});
     } else {
       control.create_list(m_hwnd, {.place = place, .show_border = c.border, .back_colour = WHITE_COLOUR,
-                                   .back_alpha = 255, .border_colour = RED_COLOUR});
+                                   .back_alpha = 255, .frame = {.border_colour = RED_COLOUR}});
     }
     control.paint(PAINT_FULL);
     const win::HDC layer = control.offscreen_dc();
@@ -74,8 +74,8 @@ TEST_F(TablePaintTest, TheHeaderColourRunsFromHalfItsAlphaAtTheTopUnlessFlat) {
   for (const bool gradient : {true, false}) {
     SCOPED_TRACE(gradient);
     ListTable table;
-    table.create_table(m_hwnd, {.place = {.width = 200, .height = 100}, .back_colour = WHITE_COLOUR,
-                                .back_alpha = 255, .header_gradient = gradient});
+    table.create_table(m_hwnd, {.place = {.width = 200, .height = 100}, .look = {.header_gradient = gradient},
+                                .back_colour = WHITE_COLOUR, .back_alpha = 255});
     ListTableProbe::colours(table).header_colour = RED_COLOUR;
     ListTableProbe::colours(table).header_alpha = 200;
     table.paint(PAINT_FULL);
@@ -186,7 +186,7 @@ TEST_F(TablePaintTest, HotAndSelectedRowsAreHighlighted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ListTable table;
-    table.create_table(m_hwnd, {.place = {.width = 200, .height = 100}, .hot_highlight = c.hot_tracking,
+    table.create_table(m_hwnd, {.place = {.width = 200, .height = 100}, .look = {.hot_highlight = c.hot_tracking},
                                 .back_colour = WHITE_COLOUR, .back_alpha = 255, .square_highlight = true});
     table.add_item({.text = "x"});
     ListTableProbe::colours(table).hot_colour = RED_COLOUR;
@@ -264,7 +264,7 @@ TEST_F(TablePaintTest, GridLinesFollowTheGridMode) {
   std::uint32_t header_bottom = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    make_white_table(2, {.grid_mode = c.mode});
+    make_white_table(2, {.look = {.grid_mode = c.mode}});
     t().set_row_style_value(0x000000, false);
     t().paint(PAINT_FULL);
     // Row 1 ends at y 46; column 1's line at x 59.
@@ -279,7 +279,7 @@ TEST_F(TablePaintTest, GridLinesFollowTheGridMode) {
 
 TEST_F(TablePaintTest, ARowLineIsAsWideAsTheGridPenInRowModeOnly) {
   for (const GridMode mode : {GridMode::Rows, GridMode::Both}) {
-    make_white_table(2, {.grid_mode = mode, .grid_pen_width = 3});
+    make_white_table(2, {.look = {.grid_mode = mode, .grid_pen_width = 3}});
     t().set_row_style_value(0x000000, false);
     t().paint(PAINT_FULL);
     // A 3-pixel line centred on y 46 darkens 45 too; a 1-pixel one does not.

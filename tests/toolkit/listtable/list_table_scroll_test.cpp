@@ -172,7 +172,7 @@ TEST_F(ListTableScrollTest, EveryScrollOfATableTellsItsPositionAndTheLastOnes) {
 }
 
 TEST_F(ListTableScrollTest, TheWindowsEndDropsTheContentAndLeavesTheObjectForANewCreation) {
-  make_rows(6, {.place = {.width = 200, .height = 120}, .grid_mode = GridMode::Rows});
+  make_rows(6, {.place = {.width = 200, .height = 120}, .look = {.grid_mode = GridMode::Rows}});
   ListTableProbe::colours(m_list).unselected_frame_colour = 0x123456;
   ListTableProbe::style(m_list).corner_radius = 7;
   click(centre(2));
