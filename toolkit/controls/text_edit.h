@@ -136,7 +136,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
     std::int32_t selection_alpha = 255;
     std::int32_t caret_colour = TEXT_EDIT_CARET_COLOUR;
     std::int32_t caret_alpha = TEXT_EDIT_CARET_ALPHA;
-    // Characters; 0 = no limit.
+    // Characters; 0 (or a negative number given) = no limit.
     std::int32_t max_length = 0;
     std::int32_t horizontal_margin = TEXT_EDIT_DEFAULT_MARGIN;
     std::int32_t top_margin = 0;

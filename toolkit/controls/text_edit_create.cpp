@@ -25,6 +25,8 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
   if (m_settings.horizontal_margin == 0) m_settings.horizontal_margin = TEXT_EDIT_DEFAULT_MARGIN;
   if (m_settings.caret_colour == 0) m_settings.caret_colour = TEXT_EDIT_CARET_COLOUR;
   if (m_settings.caret_alpha == 0) m_settings.caret_alpha = TEXT_EDIT_CARET_ALPHA;
+  // A negative limit is none, as the setter has it: held as given, it would refuse every character.
+  set_max_length(m_settings.max_length);
   if (o.input_mode == static_cast<std::int32_t>(TextInputMode::Password)) {
     m_password_char = o.password_char.empty() ? TEXT_EDIT_DEFAULT_MASK : o.password_char;
   }

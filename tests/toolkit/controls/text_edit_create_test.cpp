@@ -87,7 +87,13 @@ TEST_F(TextEditTest, TheOptionsSettingsAreKeptAsGivenSaveTheZeroMarginAndCaret) 
                                  .top_margin = 5,
                                  .disabled_text_colour = 0x778899,
                                  .disabled_text_alpha = 99};
-  const Case cases[] = {{"values given", given, given}, {"zeros", zeros, zeros_kept}};
+  TextEdit::Settings negative_limit = given;
+  negative_limit.max_length = -5;
+  TextEdit::Settings no_limit = given;
+  no_limit.max_length = 0;
+  const Case cases[] = {{"values given", given, given},
+                        {"zeros", zeros, zeros_kept},
+                        {"a negative limit is none, as the setter has it", negative_limit, no_limit}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EditProbe edit;

@@ -153,6 +153,12 @@ TEST_F(TextEditInputTest, AtTheLengthLimitATypedCharacterOnlyReplacesASelection)
   EXPECT_EQ(edit.text(), "abx");
 }
 
+TEST_F(TextEditInputTest, ABoxCreatedWithANegativeLimitHasNone) {
+  open({.settings = {.max_length = -1}});
+  type("abcd");
+  EXPECT_EQ(edit.text(), "abcd");
+}
+
 TEST_F(TextEditInputTest, ACharacterRoutineMayRefuseACharacter) {
   open();
   std::vector<std::uint32_t> asked;
