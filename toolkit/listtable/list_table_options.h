@@ -1,6 +1,7 @@
 // What the operations of ListTable (list_table.h) take: the creation options of both variants
-// (with the look and colour records the control keeps whole in its style and colours), a new item, an edit, and the option records of the display, cell-style, element and gauge
-// setters, in which every value left unset keeps its field. Plain records with no behaviour.
+// (with the look and colour records the control keeps whole in its style and colours), a new
+// item, an edit, and the option records of the display, cell-style, element and gauge setters, in
+// which every value left unset keeps its field. Plain records with no behaviour.
 #pragma once
 
 #include <cstdint>
