@@ -166,8 +166,9 @@ void ScrollBar::paint_animated() {
 }
 
 void ScrollBar::draw(Canvas& canvas) {
-  if ((m_state.settings.hover_reveal && m_state.hover_part == ScrollPart::None) || m_state.settings.maximum <= 1) return;
-  const DrawLabels labels(*this, m_state.position, m_state.settings.maximum, m_state.settings.minimum, 0, SCROLL_DRAW_ARG_NAMES);
+  const Settings& s = m_state.settings;
+  if ((s.hover_reveal && m_state.hover_part == ScrollPart::None) || s.maximum <= 1) return;
+  const DrawLabels labels(*this, m_state.position, s.maximum, s.minimum, 0, SCROLL_DRAW_ARG_NAMES);
   gdip::GpGraphics* g = canvas.graphics();
   gdip::GdipSetInterpolationMode(g, gdip::InterpolationModeHighQualityBilinear);
   gdip::GdipSetSmoothingMode(g, gdip::SmoothingModeAntiAlias);

@@ -363,7 +363,8 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
 
 InputResult TextEdit::on_character(const CharacterEvent& event) {
   // At the length limit a character only replaces a selection.
-  const bool fits = m_settings.max_length == 0 || text_char_count(text()) < m_settings.max_length || !selected_text().empty();
+  const std::int32_t limit = m_settings.max_length;
+  const bool fits = limit == 0 || text_char_count(text()) < limit || !selected_text().empty();
   if (!fits) return INPUT_PASSED;
   return InputResult::consumed_with(on_char(event, event.message.message == win::WM_IME_CHAR));
 }

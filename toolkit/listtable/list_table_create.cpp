@@ -23,6 +23,11 @@ ListColumn first_column(std::int32_t width) {
 
 std::int32_t positive_or(std::int32_t value, std::int32_t fallback) { return value > 0 ? value : fallback; }
 
+// The style of both bars: strong bars are rounded, and arrows have the bar's default size.
+ScrollBar::Look bar_look(const ListScrollBarOptions& o) {
+  return {.rounded = o.strong, .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0};
+}
+
 }  // namespace
 
 ListView::ListView(const ListGeometry& kept, const ListCreateOptions& o) : ListTableView(kept) {
@@ -153,7 +158,7 @@ void ListTable::create_vscroll(const ListScrollBarOptions& o, bool hover_reveal,
                                                   .top = 2,
                                                   .width = o.thickness},
                                         .settings = {.base_colour = o.colour.value_or(0), .hover_reveal = hover_reveal},
-                                        .look = {.rounded = o.strong, .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0},
+                                        .look = bar_look(o),
                                         .visible = false});
   m_vscroll->set_visible(visible ? 1 : 0);
   m_vscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
@@ -165,7 +170,7 @@ void ListTable::create_hscroll(const ListScrollBarOptions& o) {
                                                   .top = height() - o.thickness,
                                                   .height = o.thickness},
                                         .settings = {.base_colour = o.colour.value_or(0)},
-                                        .look = {.rounded = o.strong, .arrow_size = o.arrows ? SCROLL_DEFAULT_ARROW_SIZE : 0}});
+                                        .look = bar_look(o)});
   m_hscroll->set_visible(0);
   m_hscroll->when_position_changed([this](std::int32_t position) { on_scrolled(position); });
 }

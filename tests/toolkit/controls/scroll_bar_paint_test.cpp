@@ -75,7 +75,9 @@ TEST_F(ScrollBarPaintTest, ThePartColoursComeFromTheBaseColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScrollBar::CreateOptions o{.place = {.left = LEFT, .top = TOP}, .settings = {.base_colour = 0xFF0000}, .look = {.rounded = c.rounded}};
+    const ScrollBar::CreateOptions o{.place = {.left = LEFT, .top = TOP},
+                                     .settings = {.base_colour = 0xFF0000},
+                                     .look = {.rounded = c.rounded}};
     VScrollBar v;
     HScrollBar h;
     ScrollBar& bar = c.vertical ? static_cast<ScrollBar&>(v) : h;
@@ -121,7 +123,9 @@ TEST_F(ScrollBarPaintTest, TheTrackAndTheThumbShowTheirStates) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VScrollBar bar;
-    ASSERT_GT(make(bar, {.settings = {.base_colour = BASE_RED}, .look = {.arrow_size = c.step == Step::NoArrows ? 0 : 15}}), 0);
+    ASSERT_GT(make(bar, {.settings = {.base_colour = BASE_RED},
+                         .look = {.arrow_size = c.step == Step::NoArrows ? 0 : 15}}),
+              0);
     if (c.step == Step::HoverThumb) mouse_to(LEFT + 7, TOP + 30);
     if (c.step == Step::Disable) bar.set_disabled(1);
     EXPECT_TRUE(near(layer_pixel(bar, c.x, c.y), c.pixel, 40)) << std::hex << layer_pixel(bar, c.x, c.y);

@@ -49,10 +49,10 @@ TEST_F(TextEditTest, CreationCorrectsModesSpacingAndZeroDefaults) {
       {"single-line password mode", {.input_mode = 2}, TextInputMode::Password, 1, 0, 3, TEXT_EDIT_CARET_COLOUR},
       {"the spacing's low byte", {.spacing = 300}, TextInputMode::Any, 44, 300, 3, TEXT_EDIT_CARET_COLOUR},
       {"a spacing of 0", {.spacing = 0}, TextInputMode::Any, 1, 0, 3, TEXT_EDIT_CARET_COLOUR},
-      {"zero margin and caret colour", {.settings = {.caret_colour = 0, .horizontal_margin = 0}}, TextInputMode::Any, 1, 0, 3,
-       TEXT_EDIT_CARET_COLOUR},
-      {"given margin and caret colour", {.settings = {.caret_colour = 0x00FF00, .horizontal_margin = 7}}, TextInputMode::Any, 1,
-       0, 7, 0x00FF00},
+      {"zero margin and caret colour", {.settings = {.caret_colour = 0, .horizontal_margin = 0}},
+       TextInputMode::Any, 1, 0, 3, TEXT_EDIT_CARET_COLOUR},
+      {"given margin and caret colour", {.settings = {.caret_colour = 0x00FF00, .horizontal_margin = 7}},
+       TextInputMode::Any, 1, 0, 7, 0x00FF00},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
