@@ -597,7 +597,8 @@ ProgramStart start_and_watch(const std::string& program, const std::vector<std::
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return ProgramStart::Started;
     pollfd watch{.fd = reading.get(), .events = POLLIN, .revents = 0};
     const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));

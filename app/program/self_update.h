@@ -24,10 +24,10 @@
 //   (its size and overall time, besides the connect and silence limits), following at most
 //   UPDATE_REDIRECT_LIMIT redirects and each only to an address that passes as the announced one
 //   did (address_refusal: a redirect elsewhere ends the download with that refusal); refuses a
-//   status other than 200, a body cut short
-//   (shorter than its announced length when it announces one), a body that is not an executable
-//   of this machine's kind (an ELF file of the running program's class, byte order, machine, OS
-//   ABI, flags and program interpreter, whose header tables lie inside the file) and a program
+//   status other than 200, a body cut short (shorter than its announced length when it announces
+//   one), a body that is not an executable of this machine's kind (an ELF file of the running
+//   program's class, byte order, machine, OS ABI, flags and program interpreter, the first one,
+//   which the loader takes, and only one, whose header tables lie inside the file) and a program
 //   that is not the announced version (the version its build carries, program_version.h). The
 //   checks read the download file itself, through the descriptor it was written with, after it
 //   has been flushed to disk. A refusal for what the whole download turned out to be (too large,
@@ -47,9 +47,9 @@
 // What it touches outside itself goes through UpdateSystem: the program's file and arguments, the
 // certificate authorities, the start of the new program, the file of refused offers and the
 // limits; a test points them at a folder of its own and watches the start. Its paths are the
-// file system's (UTF-8): a path held in the code page is made one with win::file_system_path. Ending the process is
-// the caller's step. Runs on the calling thread, which the progress routine may use to process
-// window messages; any thread may run one (the lock is per open file).
+// file system's (UTF-8): a path held in the code page is made one with win::file_system_path.
+// Ending the process is the caller's step. Runs on the calling thread, which the progress
+// routine may use to process window messages; any thread may run one (the lock is per open file).
 #pragma once
 
 #include <sys/types.h>

@@ -86,7 +86,8 @@ UpdateSystem program_update_system(const ProgramConstants& constants) {
   UpdateSystem system = running_process();
   // The settings folder is held in the code page; the updater takes the file system's paths.
   if (!constants.settings_folder.empty())
-    system.refused_offers_file = win::file_system_path(constants.settings_folder + std::string(UPDATE_REFUSED_FILE_NAME));
+    system.refused_offers_file =
+        win::file_system_path(constants.settings_folder + std::string(UPDATE_REFUSED_FILE_NAME));
   return system;
 }
 
