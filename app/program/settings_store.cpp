@@ -133,7 +133,7 @@ std::string autostart_entry_path(std::string_view name) {
   char folder[win::MAX_PATH] = {};
   if (!win::SHGetSpecialFolderPathA(0, folder, win::CSIDL_APPDATA, 0)) return {};
   const std::string ansi = std::string(folder) + "/autostart/" + std::string(name) + ".desktop";
-  return win::detail::file_system_path(ansi.c_str());
+  return win::file_system_path(ansi);
 }
 
 std::string desktop_exec_value(std::string_view program_path) {

@@ -10,6 +10,7 @@
 #include "app/program/remote_config.h"
 #include "app/program/secondary_windows.h"
 #include "app/program/settings_apply.h"
+#include "app/program/update_start.h"
 #include "platform/display/backend.h"
 #include "platform/win/kernel.h"
 #include "support/threads.h"
@@ -101,6 +102,8 @@ int start_up(const StartUpSteps& steps) {
   if (update_is_offered(program().remote, program().constants.app_version)) run_offered_update(steps);
 
   steps.apply_settings();
+  // The main window is up: an updater that started this program can end (update_start.h).
+  confirm_update_start();
   steps.run_message_loop();
   return 0;
 }
