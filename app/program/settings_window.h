@@ -29,7 +29,8 @@
 
 #include "app/program/colour_picker.h"
 #include "app/program/program_values.h"
-#include "app/spectrum/spectrum_styles.h"
+#include "app/program/settings_table.h"
+#include "app/program/spectrum_styles.h"
 #include "platform/win/types.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/label.h"
@@ -44,6 +45,7 @@ namespace app {
 struct ProgramConstants;
 struct CaptureValues;
 class MainWindow;
+class SettingsStore;
 class Toast;
 
 inline constexpr std::int32_t SETTINGS_WIDTH = 550;
@@ -76,12 +78,18 @@ std::string slider_value_text(SettingsSlider slider, std::int32_t position);
 // The setting a check box or a slider stores.
 std::string_view check_setting(SettingsCheck check);
 std::string_view slider_setting(SettingsSlider slider);
+// The number setting a slider changes, and the main window's flag a check box other than start
+// with the session changes (that one is the system's autostart entry, set_autostart).
+const NumberSetting& number_setting_of(SettingsSlider slider);
+const FlagSetting& flag_setting_of(SettingsCheck check);
 
 class SettingsWindow {
  public:
-  // The references outlive the window: they are the Program's, as the window is. The strength is
-  // the capture's; the toast says why a change is refused.
-  SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main, Toast& toast);
+  // The references outlive the window: they are the Program's, as the window is. The capture is
+  // what the device list records into; the settings are what the controls show and store; the
+  // main window takes each change through its verbs; the toast says why a change is refused.
+  SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, const SettingsStore& settings,
+                 MainWindow& main, Toast& toast);
   ~SettingsWindow();
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
@@ -140,6 +148,9 @@ class SettingsWindow {
   void show_grid_controls(bool grid);
   // An applied style: its controls, and its bar colours on the top and bottom swatches.
   void show_style(const StyleLook& look);
+  // A number setting's value on the control that shows it: a slider with its value label, a
+  // colour swatch, or the style list with the style's controls.
+  void show_number(const NumberSetting& setting, std::int32_t value);
   // The background's kind as the swatches and marks show it: the chosen swatch outlined in the
   // theme colour, the other in black, and the chosen one's mark shown.
   void show_background_kind(bool picture);
@@ -152,10 +163,11 @@ class SettingsWindow {
   void apply_check(SettingsCheck which, bool on);
   void apply_slider(SettingsSlider which, std::int32_t position);
   void apply_style(std::int32_t item);
-  void set_background_colour(std::int32_t colour, bool grid);
+  void set_background_colour(std::int32_t colour);
 
   const ProgramConstants& m_constants;
   CaptureValues& m_capture;
+  const SettingsStore& m_settings;
   MainWindow& m_main;
   Toast& m_toast;
 };

@@ -1,5 +1,6 @@
-// The six spectrum styles: what each does to the main window, and what a pick from the settings
-// window's style list does; the settings window shows what the pick answers.
+// The six spectrum styles, and what a pick from the settings window's style list does; the main
+// window shows a style (MainWindow::show_style, set_style) and the settings window shows what the
+// pick answers.
 //
 // A style is the heights of the two bar controls (two-way: upward bars over hanging ones; one-way:
 // the hanging control 0 pixels high), whether the 45 grid stripes cut the bars into cells, and
@@ -11,17 +12,17 @@
 #include <optional>
 #include <string_view>
 
-#include "app/program/settings_store.h"
 #include "platform/win/types.h"
 
 namespace app {
 
 class MainWindow;
+class SettingsStore;
 class Toast;
 
 // The number of styles; a stored style outside 1..STYLE_COUNT is the default one.
-inline constexpr std::int32_t STYLE_COUNT = STYLE_SETTING.max;
-inline constexpr std::int32_t DEFAULT_STYLE = STYLE_SETTING.fallback;
+inline constexpr std::int32_t STYLE_COUNT = 6;
+inline constexpr std::int32_t DEFAULT_STYLE = 2;
 // What the toast says when a grid style is refused over a background picture.
 inline constexpr std::string_view GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
 
@@ -53,15 +54,10 @@ struct StylePick {
   std::optional<std::int32_t> shown_again;
 };
 
-// Applies a style to the main window: the bars' heights, the grid stripes shown, gradient or solid
-// bars in the stored colours. Answers what the settings window shows of it.
-StyleLook apply_spectrum_style(MainWindow& main, const SpectrumStyle& style);
-// Applies the stored style (1..6; anything else is style 2) to the main window.
-void apply_stored_style(MainWindow& main);
 // Item `item` (1-based) of the style list was picked: a grid style is refused with a toast while
-// the background is a picture; any other of the six is applied and stored; other items change
-// nothing.
-StylePick pick_style(MainWindow& main, Toast& toast, std::int32_t item);
+// the background is a picture; any other of the six is shown on the main window and stored; other
+// items change nothing.
+StylePick pick_style(MainWindow& main, const SettingsStore& settings, Toast& toast, std::int32_t item);
 
 // The entries of the settings window's style and device lists for code that knows a list only by
 // its window and control number: item `item` (1-based) of that list was picked. One line each into
