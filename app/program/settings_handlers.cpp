@@ -30,6 +30,18 @@ constexpr std::array<SettingsCheck, 2> RESTORED_FLAGS{SettingsCheck::AutoHide, S
 
 }  // namespace
 
+StylePick pick_style(MainWindow& main, const SettingsStore& settings, Toast& toast, std::int32_t item) {
+  if (is_grid_style(item) && settings.background_is_picture()) {
+    toast.show(GRID_NEEDS_COLOUR_TEXT);
+    return {.applied = std::nullopt, .shown_again = settings.read_number(STYLE_SETTING)};
+  }
+  // The list has only the six styles: any other item is neither applied nor stored.
+  if (item < 1 || item > STYLE_COUNT) return {};
+  const StyleLook look = main.show_style(spectrum_style(item));
+  settings.write(SETTING_STYLE, std::to_string(item));
+  return {.applied = look, .shown_again = std::nullopt};
+}
+
 void SettingsWindow::on_list_pick(win::HWND hwnd, std::int32_t control, std::int32_t item) {
   // The list itself hands the pick to what it is bound to (bind_handlers).
   if (window.exists() && hwnd == window.hwnd()) toolkit::DropDownList::report_pick(hwnd, control, item);

@@ -68,6 +68,8 @@ inline constexpr std::array<std::string_view, 6> STYLE_NAMES{
 // What the handlers say when they refuse a change (on the toast).
 inline constexpr std::string_view AUTOSTART_FAILED_TEXT = "无法设置开机启动";
 inline constexpr std::string_view PICTURE_UNREADABLE_TEXT = "无法读取这张图片";
+// A grid style over a background picture.
+inline constexpr std::string_view GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
 // The picture dialog.
 inline constexpr std::string_view PICTURE_DIALOG_TITLE = "请选择频谱背景";
 inline constexpr std::string_view PICTURE_DIALOG_FILTER =
@@ -82,6 +84,18 @@ std::string_view slider_setting(SettingsSlider slider);
 // with the session changes (that one is the system's autostart entry, set_autostart).
 const NumberSetting& number_setting_of(SettingsSlider slider);
 const FlagSetting& flag_setting_of(SettingsCheck check);
+
+// What a pick from the style list did: the look of the style applied, or, for a style refused, the
+// stored style the list shows again; neither for an item that is no style.
+struct StylePick {
+  std::optional<StyleLook> applied;
+  std::optional<std::int32_t> shown_again;
+};
+
+// Item `item` (1-based) of the style list was picked: a grid style is refused with a toast while
+// the background is a picture; any other of the six is shown on the main window and stored; other
+// items change nothing.
+StylePick pick_style(MainWindow& main, const SettingsStore& settings, Toast& toast, std::int32_t item);
 
 class SettingsWindow {
  public:

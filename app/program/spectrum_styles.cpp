@@ -1,12 +1,6 @@
 #include "app/program/spectrum_styles.h"
 
 #include <array>
-#include <optional>
-#include <string>
-
-#include "app/program/main_window.h"
-#include "app/program/settings_table.h"
-#include "app/program/toast.h"
 
 namespace app {
 namespace {
@@ -32,18 +26,6 @@ bool is_grid_style(std::int32_t number) { return number >= 1 && number <= STYLE_
 SpectrumStyle spectrum_style(std::int32_t number) {
   const bool known = number >= 1 && number <= STYLE_COUNT;
   return STYLES[static_cast<std::size_t>((known ? number : DEFAULT_STYLE) - 1)];
-}
-
-StylePick pick_style(MainWindow& main, const SettingsStore& settings, Toast& toast, std::int32_t item) {
-  if (is_grid_style(item) && settings.background_is_picture()) {
-    toast.show(GRID_NEEDS_COLOUR_TEXT);
-    return {.applied = std::nullopt, .shown_again = settings.read_number(STYLE_SETTING)};
-  }
-  // The list has only the six styles: any other item is neither applied nor stored.
-  if (item < 1 || item > STYLE_COUNT) return {};
-  const StyleLook look = main.show_style(spectrum_style(item));
-  settings.write(SETTING_STYLE, std::to_string(item));
-  return {.applied = look, .shown_again = std::nullopt};
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
-// The six spectrum styles, and what a pick from the settings window's style list does; the main
-// window shows a style (MainWindow::show_style, set_style) and the settings window shows what the
-// pick answers.
+// The six spectrum styles: the main window shows one (MainWindow::show_style, set_style), the
+// settings window's style list picks one (pick_style, settings_window.h).
 //
 // A style is the heights of the two bar controls (two-way: upward bars over hanging ones; one-way:
 // the hanging control 0 pixels high), whether the 45 grid stripes cut the bars into cells, and
@@ -16,15 +15,9 @@
 
 namespace app {
 
-class MainWindow;
-class SettingsStore;
-class Toast;
-
 // The number of styles; a stored style outside 1..STYLE_COUNT is the default one.
 inline constexpr std::int32_t STYLE_COUNT = 6;
 inline constexpr std::int32_t DEFAULT_STYLE = 2;
-// What the toast says when a grid style is refused over a background picture.
-inline constexpr std::string_view GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
 
 // A style's values.
 struct SpectrumStyle {
@@ -46,18 +39,6 @@ struct StyleLook {
   std::uint32_t top;
   std::uint32_t bottom;
 };
-
-// What a pick from the style list did: the look of the style applied, or, for a style refused, the
-// stored style the list shows again; neither for an item that is no style.
-struct StylePick {
-  std::optional<StyleLook> applied;
-  std::optional<std::int32_t> shown_again;
-};
-
-// Item `item` (1-based) of the style list was picked: a grid style is refused with a toast while
-// the background is a picture; any other of the six is shown on the main window and stored; other
-// items change nothing.
-StylePick pick_style(MainWindow& main, const SettingsStore& settings, Toast& toast, std::int32_t item);
 
 // The entries of the settings window's style and device lists for code that knows a list only by
 // its window and control number: item `item` (1-based) of that list was picked. One line each into

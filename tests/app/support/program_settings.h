@@ -13,6 +13,7 @@
 #include "app/program/remote_config.h"
 #include "app/program/settings_store.h"
 #include "app/program/settings_table.h"
+#include "app/program/settings_window.h"
 #include "app/program/spectrum_styles.h"
 
 namespace app {
