@@ -24,18 +24,21 @@ namespace {
 
 constexpr std::int32_t OPAQUE = 255;
 
-// The background: the stored picture, or the stored colour. The grid styles cut the bars with
+// The stored background picture, when the background is one. The grid styles cut the bars with
 // stripes of the background colour: no picture for them. A picture that cannot be read leaves the
 // background as built.
-void apply_background(MainWindow& main, const SettingsStore& settings, std::int32_t style) {
-  if (!settings.background_is_picture()) {
-    take_stored_effect(main, settings, BACK_COLOUR_SETTING);
-    return;
-  }
+void apply_background_picture(MainWindow& main, const SettingsStore& settings, std::int32_t style) {
   const std::string path = settings.read(SETTING_BACK_PICTURE);
   const std::optional<toolkit::Bytes> picture =
       path.empty() || is_grid_style(style) ? std::nullopt : read_background_picture(path);
   if (picture && !picture->empty()) main.set_background_picture(*picture);
+}
+
+// Every number setting of start-up's turn takes its stored effect, in the table's order.
+void take_turn(MainWindow& main, const SettingsStore& settings, StartUpTurn turn) {
+  for (const NumberSetting& setting : NUMBER_SETTINGS) {
+    if (setting.start_up == turn) take_stored_effect(main, settings, setting);
+  }
 }
 
 // The start-up picture over the middle of the main window, fading in while the window shows.
@@ -76,18 +79,18 @@ void apply_settings(MainWindow& main, const SettingsStore& settings, CaptureValu
     // An unset flag leaves the window as built.
     if (settings.read_flag(flag.section)) take_effect(main, flag, true);
   }
-  // What the start-up picture shows over: the background at its opacity (a grid style's opaque
-  // one), the width.
+  // What the start-up picture fades in over: the background (the picture, or the colour) at its
+  // opacity (a grid style's opaque one), the width.
   const std::int32_t style = settings.read_number(STYLE_SETTING);
-  apply_background(main, settings, style);
-  take_stored_effect(main, settings, OPACITY_SETTING);
-  if (is_grid_style(style)) main.set_opacity(OPAQUE);
-  take_stored_effect(main, settings, WINDOW_WIDTH_SETTING);
-  show_startup_picture(main, startup_window, fade);
-  for (const NumberSetting* setting : {&PEAK_COLOUR_SETTING, &BAR_WIDTH_SETTING, &BAR_GAP_SETTING, &STYLE_SETTING,
-                                       &STRIPE_GAP_SETTING, &STRENGTH_SETTING}) {
-    take_stored_effect(main, settings, *setting);
+  if (settings.background_is_picture()) {
+    apply_background_picture(main, settings, style);
+  } else {
+    take_turn(main, settings, StartUpTurn::WithBackground);
   }
+  take_turn(main, settings, StartUpTurn::UnderPicture);
+  if (is_grid_style(style)) main.set_opacity(OPAQUE);
+  show_startup_picture(main, startup_window, fade);
+  take_turn(main, settings, StartUpTurn::AfterPicture);
   if (settings.read(SETTING_DEVICE).empty()) choose_default_device(settings);
   start_recording_on_stored_device(capture, settings);
   main.start_spectrum();

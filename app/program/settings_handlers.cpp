@@ -19,12 +19,6 @@ namespace {
 
 std::string_view flag_text(bool on) { return on ? SETTING_TRUE : SETTING_FALSE; }
 
-// What restore-defaults puts back, in the order it stores them: each number setting's default,
-// which takes effect on the main window and shows on the control for it. (The stripe gap, the
-// recording device and the window's place are not defaults to restore.)
-constexpr std::array<const NumberSetting*, 10> RESTORED{
-    &STRENGTH_SETTING,    &STYLE_SETTING,     &TOP_COLOUR_SETTING, &BOTTOM_COLOUR_SETTING, &PEAK_COLOUR_SETTING,
-    &BACK_COLOUR_SETTING, &BAR_WIDTH_SETTING, &BAR_GAP_SETTING,    &OPACITY_SETTING,       &WINDOW_WIDTH_SETTING};
 // The flags it turns off, start with the session aside (its entry is the system's).
 constexpr std::array<SettingsCheck, 2> RESTORED_FLAGS{SettingsCheck::AutoHide, SettingsCheck::Topmost};
 
@@ -160,10 +154,13 @@ void SettingsWindow::restore_defaults() {
     m_settings.write(check_setting(which), SETTING_FALSE);
     take_effect(m_main, flag_setting_of(which), false);
   }
-  for (const NumberSetting* setting : RESTORED) {
-    m_settings.write(setting->section, std::to_string(setting->fallback));
-    take_effect(m_main, *setting, setting->fallback);
-    show_number(*setting, setting->fallback);
+  // Each number setting restored, in the table's order: stored, taking effect on the main window
+  // and shown on its control.
+  for (const NumberSetting& setting : NUMBER_SETTINGS) {
+    if (setting.restored == Restored::No) continue;
+    m_settings.write(setting.section, std::to_string(setting.fallback));
+    take_effect(m_main, setting, setting.fallback);
+    show_number(setting, setting.fallback);
   }
   // The background colour restored is the background: no picture.
   m_settings.write(SETTING_BACK_KIND, BACKGROUND_COLOUR);

@@ -61,13 +61,19 @@ std::optional<toolkit::Bytes> read_background_picture(std::string_view path);
 // A number setting: its section, its default (the look as built and what restore-defaults puts
 // back), the range a stored value must lie in, where the settings window has a slider for it the
 // slider's range and the unit its value label shows, and the main window's verb through which its
-// value takes effect (none for a value that only the window's other verbs read). The settings
-// themselves, each one row, are in settings_table.h.
+// value takes effect, when start-up gives it that effect and whether restore-defaults puts the
+// default back. The settings themselves, each one row, are in settings_table.h.
 struct SliderRange {
   std::int32_t minimum = 0;
   std::int32_t maximum = 0;
   std::string_view unit;
 };
+// When start-up gives a number setting its effect: with the background (the colour, unless the
+// background is a picture), under the start-up picture (what it fades in over), after it, or
+// through the style's effect, which reads it (the bars' top and bottom colours).
+enum class StartUpTurn { WithBackground, UnderPicture, AfterPicture, ThroughStyle };
+// Whether restore-defaults puts the default back.
+enum class Restored { Yes, No };
 struct NumberSetting {
   std::string_view section;
   std::int32_t fallback;
@@ -75,6 +81,8 @@ struct NumberSetting {
   std::int32_t max;
   SliderRange slider{};
   void (MainWindow::*take_effect)(std::int32_t) = nullptr;
+  StartUpTurn start_up = StartUpTurn::AfterPicture;
+  Restored restored = Restored::Yes;
 };
 inline constexpr std::int32_t NO_UPPER_LIMIT = 0x7FFFFFFF;
 
