@@ -2,9 +2,9 @@
 // auto-hide at the screen edge, always on top; the top, bottom, overload and background colours
 // and a background picture; transparency; the spectrum style and the recording device; window
 // width, bar width, strength, bar gap and the stripe gap of the grid styles; and a button that
-// restores every default. There is no OK button: every control applies its change to the main
-// window at once and stores it in its setting (settings_store.h) in the same handler; closing the
-// window keeps what was done.
+// restores every default. There is no OK button: every control gives its change its effect on the
+// main window at once, through the setting's row (settings_table.h), and stores it in the settings
+// store in the same handler; closing the window keeps what was done.
 //
 // build() makes the window and its controls when there is none, fills them from the settings file
 // (load_settings), shows the window and waits 150 ms (messages go on). Called while the window is
@@ -13,7 +13,7 @@
 //
 // The window owns the colour picker it opens from its colour swatches: a pick is applied and
 // stored here (apply_picked_colour); the picker closes with the window. Each control is bound to
-// what it does (bind_handlers): the style list picks a style (spectrum_styles.h) and the window
+// what it does (bind_handlers): the style list picks a style (pick_style, below) and the window
 // shows on its own controls what the pick answers, and the device list records from the device
 // picked.
 //
