@@ -903,7 +903,7 @@ TEST_F(SelfUpdateTest, TheProgramsSettingsFolderRemembersARefusedOffer) {
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   const std::optional<std::string> saved_value = saved ? std::optional<std::string>(saved) : std::nullopt;
   setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
-  init_program_constants();
+  init_program_constants(program().constants);
   if (saved_value) {
     setenv("XDG_CONFIG_HOME", saved_value->c_str(), 1);
   } else {
