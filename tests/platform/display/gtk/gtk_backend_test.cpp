@@ -164,6 +164,51 @@ TEST_F(GtkBackendTest, LayeredWindowShowsItsPushedPixels) {
   DestroyWindow(hwnd);
 }
 
+// The polls of GLib's default context, counted by the time-out they were given.
+struct Polls {
+  int waiting = 0;  // a time-out other than 0: the thread may sleep
+  int looks = 0;    // a time-out of 0: a look that finds what is there and goes on
+};
+Polls g_polls;
+
+gint counting_poll(GPollFD* fds, guint count, gint timeout) {
+  ++(timeout == 0 ? g_polls.looks : g_polls.waiting);
+  return g_poll(fds, count, timeout);
+}
+
+// A timer's wake-up, as the spectrum's every 50 ms, polls once, in the wait that sleeps until it:
+// the messages it brings are taken without asking the X connection again.
+TEST_F(GtkBackendTest, AWakeUpPollsOnlyInTheWaitThatEndsIt) {
+  HWND hwnd = make(0, RECT{100, 100, 200, 150});
+  show_and_wait(hwnd);
+  constexpr int kTicks = 20;
+  int ticks = 0;
+  // Two timers due together: each wake-up brings two messages.
+  const TIMERPROC tick([&](HWND, UINT, UINT_PTR, DWORD) {
+    if (++ticks == 2 * kTicks) PostQuitMessage(0);
+  });
+  const UINT_PTR first = SetTimer(0, 0, 50, tick);
+  const UINT_PTR second = SetTimer(0, 0, 50, tick);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  GMainContext* context = g_main_context_default();
+  const GPollFunc before = g_main_context_get_poll_func(context);
+  g_polls = {};
+  g_main_context_set_poll_func(context, counting_poll);
+  MSG msg;
+  while (GetMessageA(&msg, 0, 0, 0) > 0) DispatchMessageA(&msg);
+  g_main_context_set_poll_func(context, before);
+  KillTimer(0, first);
+  KillTimer(0, second);
+
+  EXPECT_EQ(ticks, 2 * kTicks);
+  EXPECT_GE(g_polls.waiting, kTicks);
+  // Each wake-up looked again once or twice before it slept; a rare one on a loaded machine may
+  // still, when its messages took longer than a look's freshness.
+  EXPECT_LT(g_polls.looks, kTicks / 2) << g_polls.waiting << " polls that waited";
+  DestroyWindow(hwnd);
+}
+
 // A synthetic X click arrives as client messages at client coordinates, with the double click
 // made of the second press, and the wheel as WM_MOUSEWHEEL.
 TEST_F(GtkBackendTest, SyntheticXInputArrivesAsMouseMessages) {
