@@ -477,25 +477,8 @@ void GtkBackend::sync_activation() {
   window->take_focus(m_last_input_time ? m_last_input_time : GDK_CURRENT_TIME);
 }
 
-bool GtkBackend::nothing_new_since_wake() const {
-  if (m_woke_at < 0 || g_get_monotonic_time() - m_woke_at >= kFreshAfterWakeUs) return false;
-  // Events read from the connection but not yet handed out are there now: they are taken.
-  GdkDisplay* display = gdk_display_get_default();
-  if (XEventsQueued(GDK_DISPLAY_XDISPLAY(display), QueuedAlready) > 0) return false;
-  GdkEvent* queued = gdk_display_peek_event(display);
-  if (queued) gdk_event_free(queued);
-  return queued == nullptr;
-}
-
 WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
   if (m_lost) return wait_without_display(timeout_ms, wake_fd);
-  if (timeout_ms == 0 && nothing_new_since_wake()) return WaitResult::Timeout;
-  const WaitResult result = wait_for_events(timeout_ms, wake_fd);
-  if (timeout_ms != 0) m_woke_at = g_get_monotonic_time();
-  return result;
-}
-
-WaitResult GtkBackend::wait_for_events(int timeout_ms, int wake_fd) {
   m_delivered = false;
   gint64 deadline = timeout_ms < 0 ? -1 : g_get_monotonic_time() + gint64{timeout_ms} * 1000;
   for (int round = 0;; ++round) {

@@ -3,7 +3,6 @@
 // user-interface thread's one blocking wait run as GLib main-context iterations.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,20 +90,9 @@ class GtkBackend final : public Backend {
   void apply(GtkTopWindow& window, const WindowState& state);
   // Windows owned by `gone` stop being transient for it.
   void unlink_owned(GtkTopWindow* gone);
-  // wait() itself, after the look that needs no poll.
-  WaitResult wait_for_events(int timeout_ms, int wake_fd);
   // One GLib main-context iteration that also watches `wake_fd`; true when it is readable. It
   // polls through the context's poll function.
   bool iterate(int timeout_ms, int wake_fd);
-  // Whether a look (a wait without a time-out) can answer at once that nothing came: a wait that
-  // blocked ended a short while ago (kFreshAfterWakeUs) and left no event queued. What arrived
-  // since then makes the next blocking wait return at once, so a wake-up polls once, in its wait,
-  // however many messages it brings; a look after a longer run of messages polls again, so input
-  // never waits long behind them.
-  bool nothing_new_since_wake() const;
-  static constexpr std::int64_t kFreshAfterWakeUs = 16000;
-  // When the last wait that blocked ended (the monotonic clock, microseconds); -1: none yet.
-  std::int64_t m_woke_at = -1;
   void delivered() { m_delivered = true; }
   // After a notification area changed: when none can show icons any more though one showed
   // them, every top-level window hears of it (input::tray_gone), once until one shows them again.

@@ -176,37 +176,23 @@ gint counting_poll(GPollFD* fds, guint count, gint timeout) {
   return g_poll(fds, count, timeout);
 }
 
-// A timer's wake-up, as the spectrum's every 50 ms, polls once, in the wait that sleeps until it:
-// the messages it brings are taken without asking the X connection again.
-TEST_F(GtkBackendTest, AWakeUpPollsOnlyInTheWaitThatEndsIt) {
-  HWND hwnd = make(0, RECT{100, 100, 200, 150});
-  show_and_wait(hwnd);
-  constexpr int kTicks = 20;
-  int ticks = 0;
-  // Two timers due together: each wake-up brings two messages.
-  const TIMERPROC tick([&](HWND, UINT, UINT_PTR, DWORD) {
-    if (++ticks == 2 * kTicks) PostQuitMessage(0);
-  });
-  const UINT_PTR first = SetTimer(0, 0, 50, tick);
-  const UINT_PTR second = SetTimer(0, 0, 50, tick);
-  ASSERT_NE(first, 0u);
-  ASSERT_NE(second, 0u);
+// A wait that runs to its time-out (as the main loop's until the next tick) sleeps in one poll and
+// ends: it does not poll once more, without waiting, once its time is up.
+TEST_F(GtkBackendTest, AWaitThatRunsToItsTimeOutPollsOnce) {
+  run_for(100);
+  constexpr int kWaits = 6;
   GMainContext* context = g_main_context_default();
   const GPollFunc before = g_main_context_get_poll_func(context);
   g_polls = {};
   g_main_context_set_poll_func(context, counting_poll);
-  MSG msg;
-  while (GetMessageA(&msg, 0, 0, 0) > 0) DispatchMessageA(&msg);
+  int timed_out = 0;
+  for (int i = 0; i < kWaits; ++i) timed_out += gtk().wait(30, -1) == display::WaitResult::Timeout ? 1 : 0;
   g_main_context_set_poll_func(context, before);
-  KillTimer(0, first);
-  KillTimer(0, second);
 
-  EXPECT_EQ(ticks, 2 * kTicks);
-  EXPECT_GE(g_polls.waiting, kTicks);
-  // Each wake-up looked again once or twice before it slept; a rare one on a loaded machine may
-  // still, when its messages took longer than a look's freshness.
-  EXPECT_LT(g_polls.looks, kTicks / 2) << g_polls.waiting << " polls that waited";
-  DestroyWindow(hwnd);
+  EXPECT_EQ(timed_out, kWaits);
+  EXPECT_GE(g_polls.waiting, kWaits);
+  // An X event that came just before a wait's end may leave one look.
+  EXPECT_LT(g_polls.looks, kWaits / 2) << g_polls.waiting << " polls that waited";
 }
 
 // A synthetic X click arrives as client messages at client coordinates, with the double click
