@@ -37,6 +37,9 @@ class MainWindowTest : public ::testing::Test {
     toolkit::WindowTable::global().clear();
     win::use_virtual_clock();
     headless::set_screen({1920, 1080}, {0, 0, 1920, 1040});
+    // The desktop as it starts, whatever a test before took away from it.
+    headless::set_tray_available(true);
+    headless::set_window_manager_running(true);
     static const int started = toolkit::ui_startup();
     (void)started;
     toolkit::install_window_layers();
