@@ -99,6 +99,16 @@ class GtkBackendTest : public ::testing::Test {
     return velmora_test::run_messages_until(done, timeout_ms);
   }
   void run_for(int ms) { velmora_test::run_messages_for(ms); }
+  // Whether the work area becomes `expected`. GDK answers from what it knows of the X window
+  // manager, and looks for one again at most every 15 s: a window manager that has just come or
+  // gone shows within that time.
+  bool work_area_becomes(const RECT& expected) {
+    RECT work{};
+    const bool became = run_until(
+        [&] { return SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) && work == expected; }, 20000);
+    EXPECT_EQ(work, expected);
+    return became;
+  }
 
   HWND make(DWORD ex_style, const RECT& r) {
     HWND hwnd = CreateWindowExA(ex_style, "GtkBackendTest", "", WS_POPUP, r.left, r.top,
@@ -422,10 +432,8 @@ TEST_F(GtkBackendTest, APlaceOnItsWayToABusyWindowManagerIsNotUndone) {
 TEST_F(GtkBackendTest, ActivationAndWorkAreaFollowTheXWindowManager) {
   velmora_test::FakeWindowManager x_window_manager(true);
   ASSERT_TRUE(x_window_manager.ready());
-  RECT work;
-  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
-  EXPECT_EQ(work, (RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
-                        GetSystemMetrics(SM_CYSCREEN) - velmora_test::FakeWindowManager::kPanel}));
+  EXPECT_TRUE(work_area_becomes(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                     GetSystemMetrics(SM_CYSCREEN) - velmora_test::FakeWindowManager::kPanel}));
   HWND first = make(0, RECT{100, 100, 200, 200});
   HWND second = make(0, RECT{300, 100, 400, 200});
   show_and_wait(first);
@@ -712,9 +720,7 @@ TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheXScreen) {
   int width = DisplayWidth(dpy, DefaultScreen(dpy)), height = DisplayHeight(dpy, DefaultScreen(dpy));
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), height);
-  RECT work;
-  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
-  EXPECT_EQ(work, (RECT{0, 0, width, height}));
+  EXPECT_TRUE(work_area_becomes(RECT{0, 0, width, height}));
 }
 
 // A notification icon docks in a tray, reports its clicks as the callback message, and when a
@@ -766,6 +772,7 @@ TEST_F(GtkBackendTest, NotifyIconCallsDockAndDeliverClicks) {
   UINT taskbar_gone = RegisterWindowMessageA("TaskbarGone");
   {
     velmora_test::FakeTray tray;
+    ASSERT_TRUE(run_until([&] { return tray.ready(); }));
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     display::GtkTrayIcon* icon = gtk().tray_icon(owner, 1, false);
     ASSERT_NE(icon, nullptr);
