@@ -61,7 +61,12 @@ start_desktop() {
     sleep 0.1
   done
   desktop_program xcompmgr xcompmgr
-  desktop_program trayer trayer --edge bottom --align right --widthtype pixel --width 160 --height 24 \
+  # The notification area starts again whenever it ends: a test ends it, as a user's ends, and the
+  # tests after it need one.
+  # shellcheck disable=SC2016
+  desktop_program trayer bash -c 'trap "kill \$child 2>/dev/null; exit 0" TERM
+    while :; do trayer "$@" & child=$!; wait "$child"; sleep 0.2; done' trayer \
+    --edge bottom --align right --widthtype pixel --width 160 --height 24 \
     --SetDockType true --SetPartialStrut true --transparent false
   for ((; i < 600; i++)); do
     if desktop_ready; then
