@@ -255,9 +255,17 @@ include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)
 
 # velmora_tests(NAME [LIBS ...] [LABELS ...] [SOURCES ...] [TIMEOUT SECONDS]): one GoogleTest
-# program made of the *_test.cpp files of the calling folder (or the SOURCES given), each test its
-# own CTest case, so that every test starts with a fresh process: a fresh window manager, clock and
-# handle table. A test may take TIMEOUT seconds (120) before CTest ends it.
+# program made of the *_test.cpp files of the calling folder (or the SOURCES given), registered
+# with CTest twice:
+# - each test its own CTest case, so that every test starts with a fresh process: a fresh window
+#   manager, clock and handle table. A test may take TIMEOUT seconds (120) before CTest ends it.
+# - the program whole, as the CTest case NAME labelled `whole`, its tests in a shuffled order: a
+#   test that passes only in a fresh process shows there. GoogleTest prints the order's seed when
+#   it starts (GTEST_RANDOM_SEED in the environment repeats an order). The program may take
+#   VELMORA_WHOLE_TIMEOUT seconds, or TIMEOUT x 10 when that is more.
+# scripts/test runs the cases labelled `whole` in the debug build and the others under the
+# sanitizers.
+set(VELMORA_WHOLE_TIMEOUT 900 CACHE STRING "Seconds a whole test program may take before CTest ends it")
 function(velmora_tests name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -309,6 +317,13 @@ function(velmora_tests name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${display}" COST ${cost} ${turns})
+  math(EXPR whole_timeout "${ARG_TIMEOUT} * 10")
+  if(whole_timeout LESS VELMORA_WHOLE_TIMEOUT)
+    set(whole_timeout ${VELMORA_WHOLE_TIMEOUT})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name} PROPERTIES LABELS "${labels};whole" TIMEOUT ${whole_timeout}
+    ENVIRONMENT "${display}" COST ${cost} ${turns})
 endfunction()
 
 # velmora_benchmark(NAME SOURCES ... [LIBS ...] [OWN_MAIN]): OWN_MAIN for a benchmark that writes

@@ -1,21 +1,22 @@
 # Sourced by the test-server starters: starts a private Xvfb of their own.
 #
-# start_private_xvfb NAME: starts an Xvfb (24-bit 1280 x 800 screen; Composite for the 32-bit ARGB
-# visual, RANDR, XTEST for injected input) that picks a free display number itself (-displayfd) and
+# start_private_xvfb NAME: starts an Xvfb with the arguments of scripts/lib/xvfb-arguments, which
+# the tests' own servers take too (24-bit 1280 x 800 screen; Composite for the 32-bit ARGB visual,
+# RANDR, XTEST for injected input; no reset when its last client leaves, which would close a
+# client that connects at that moment), that picks a free display number itself (-displayfd) and
 # writes it once it accepts connections. Registers its stop with on_exit. Sets xvfb_display to
 # ":N", or leaves it empty and sets xvfb_error to why. NAME names its folder and its messages.
 start_private_xvfb() {
-  local name=$1 dir number="" i pid
+  local name=$1 dir number="" i pid arguments
   xvfb_display=""
   xvfb_error=""
   dir=$(mktemp -d "${TMPDIR:-/tmp}/velmora-$name.XXXXXX")
   on_exit "rm -rf '$dir'"
   : >"$dir/display"
-  Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp \
-    +extension RANDR +extension Composite +extension XTEST \
-    9>"$dir/display" >"$dir/log" 2>&1 </dev/null &
+  mapfile -t arguments <scripts/lib/xvfb-arguments
+  Xvfb -displayfd 9 "${arguments[@]}" 9>"$dir/display" >"$dir/log" 2>&1 </dev/null &
   pid=$!
-  on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
+  on_exit "stop_child $pid"
   # Bounded wait: 20 s for the display number, then 10 s for a client to connect.
   for ((i = 0; i < 200; i++)); do
     number=$(head -n 1 "$dir/display" 2>/dev/null || true)

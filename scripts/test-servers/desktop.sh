@@ -19,7 +19,7 @@ desktop_program() {
     XDG_CACHE_HOME="$desktop_dir/home/.cache" XDG_DATA_HOME="$desktop_dir/home/.local/share" \
     "$@" >"$desktop_dir/$name.log" 2>&1 </dev/null &
   pid=$!
-  on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
+  on_exit "stop_child $pid"
 }
 
 # desktop_ready: the window manager has announced itself, the notification area's strip has made
@@ -53,6 +53,13 @@ start_desktop() {
   on_exit "rm -rf '$desktop_dir'"
   mkdir -p "$desktop_dir/home"
   desktop_program openbox openbox
+  # The others start once the window manager has announced itself: a notification area that maps
+  # its strip while the window manager is still starting can be left unmanaged, its strip ignored.
+  # Bounded wait: 60 s in all for the desktop (a loaded machine starts it slowly).
+  for ((i = 0; i < 600; i++)); do
+    DISPLAY=$VELMORA_DESKTOP_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
   desktop_program xcompmgr xcompmgr
   # The notification area starts again whenever it ends: a test ends it, as a user's ends, and the
   # tests after it need one.
@@ -61,8 +68,7 @@ start_desktop() {
     while :; do trayer "$@" & child=$!; wait "$child"; sleep 0.2; done' trayer \
     --edge bottom --align right --widthtype pixel --width 160 --height 24 \
     --SetDockType true --SetPartialStrut true --transparent false
-  # Bounded wait: 60 s for all three (a loaded machine starts them slowly).
-  for ((i = 0; i < 600; i++)); do
+  for ((; i < 600; i++)); do
     if desktop_ready; then
       echo "desktop.sh: desktop (openbox, xcompmgr, trayer) on $VELMORA_DESKTOP_DISPLAY" >&2
       return 0

@@ -24,7 +24,7 @@ start_pulseaudio() {
     --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
     >"$dir/log" 2>&1 </dev/null &
   pid=$!
-  on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
+  on_exit "stop_child $pid"
   # Bounded wait: 10 s for the server to answer.
   for ((i = 0; i < 100; i++)); do
     if PULSE_SERVER="unix:$dir/native" timeout 2 pactl info >/dev/null 2>&1; then

@@ -237,7 +237,9 @@ void GtkBackend::window_destroyed(HWND hwnd) {
   unlink_owned(top_window(hwnd));
   if (m_focus_left == hwnd) m_focus_left = 0;
   // An icon goes with the window it reports to.
-  std::erase_if(m_tray_icons, [hwnd](const auto& entry) { return entry.first.first == hwnd; });
+  if (std::erase_if(m_tray_icons, [hwnd](const auto& entry) { return entry.first.first == hwnd; }) > 0) {
+    forget_tray_hosts_without_icons();
+  }
   m_windows.erase(hwnd);
   m_states.erase(hwnd);
 }
@@ -318,6 +320,8 @@ GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   auto it = m_tray_icons.find(key);
   if (it != m_tray_icons.end()) return it->second.get();
   if (!create) return nullptr;
+  // The first icon: notification areas followed for nothing until now are followed anew.
+  forget_tray_hosts_without_icons();
   auto post = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     win::PostMessageA(hwnd, message, wparam, lparam);
   };
@@ -340,7 +344,19 @@ GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   return (m_tray_icons[key] = std::move(icon)).get();
 }
 
-bool GtkBackend::delete_tray_icon(HWND owner, UINT id) { return m_tray_icons.erase(std::make_pair(owner, id)) > 0; }
+bool GtkBackend::delete_tray_icon(HWND owner, UINT id) {
+  if (m_tray_icons.erase(std::make_pair(owner, id)) == 0) return false;
+  forget_tray_hosts_without_icons();
+  return true;
+}
+
+void GtkBackend::forget_tray_hosts_without_icons() {
+  if (!m_tray_icons.empty()) return;
+  // Nothing to show: the first icon to come follows the notification areas anew, on the session
+  // bus there is then (the one followed until now may have ended with its session).
+  m_tray_hosts.reset();
+  m_tray_showed = false;
+}
 
 bool GtkBackend::has_window_manager() const {
   return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),

@@ -76,7 +76,8 @@ class GtkBackend final : public Backend {
   // The icon of (owner, id), made when `create` is set (its clicks are posted to the owner);
   // null when there is none.
   GtkTrayIcon* tray_icon(HWND owner, UINT id, bool create);
-  // The notification areas the icons go to, followed from the first icon on.
+  // The notification areas the icons go to, followed from the first icon on, until the last one
+  // goes (the next icon follows them anew, on the session bus of its time).
   TrayHosts& tray_hosts();
 
   // The dialogs and links of gtk_desktop.h.
@@ -97,6 +98,9 @@ class GtkBackend final : public Backend {
   // After a notification area changed: when none can show icons any more though one showed
   // them, every top-level window hears of it (input::tray_gone), once until one shows them again.
   void check_tray_gone();
+  // With no icon, the notification areas are no longer followed (the last one went, or the first
+  // comes).
+  void forget_tray_hosts_without_icons();
   void end_system_loop();
   static bool left_button_down();
   // Gives the X focus to the window manager's active window when an X window manager runs.

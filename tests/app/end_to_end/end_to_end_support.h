@@ -67,6 +67,8 @@ using TempDir = audio_test::TempDir;
 
 // The built program's path (end_to_end_program.cpp, the one file compiled with it).
 extern const char* const kProgramPath;
+// scripts/lib/xvfb-arguments: the arguments every private Xvfb of the tests starts with, one a line.
+extern const char* const kXvfbArgumentsPath;
 
 // A sine at the centre of FFT bin `bin` of a 256-point FFT at `rate` (bin * rate / 256 Hz), mono.
 inline bool write_bin_tone(const std::string& path, int bin, double amplitude, double seconds,

@@ -37,8 +37,10 @@ class MainWindowTest : public ::testing::Test {
     toolkit::WindowTable::global().clear();
     win::use_virtual_clock();
     headless::set_screen({1920, 1080}, {0, 0, 1920, 1040});
-    // The desktop as it starts, whatever a test before took away from it.
+    // The desktop as a fresh process finds it: a test may have taken its notification area or
+    // its window manager away.
     headless::set_tray_available(true);
+    headless::recreate_tray();
     headless::set_window_manager_running(true);
     static const int started = toolkit::ui_startup();
     (void)started;

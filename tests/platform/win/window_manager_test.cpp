@@ -851,6 +851,8 @@ TEST_F(Windows, FindWindowAndRegisteredMessages) {
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
   display::headless::set_screen(SIZE{800, 600}, RECT{0, 0, 800, 560});
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  // The screen as the other tests of the program find it.
+  display::headless::set_screen(SIZE{1920, 1080}, RECT{0, 0, 1920, 1040});
 }
 
 }  // namespace

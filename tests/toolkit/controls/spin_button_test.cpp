@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/gdiplus/gdip_handles.h"
+#include "tests/toolkit/controls/control_fixture.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/core/window_record.h"
@@ -277,6 +278,32 @@ TEST_F(SpinButtonTest, DestroyingAHeldButtonEndsItsPress) {
   EXPECT_TRUE(take_log().empty());
   release(MIDDLE_X, FIRST_Y);
   EXPECT_TRUE(take_log().empty());
+}
+
+// The same for a held button that is the child of another control: a child is not hidden as it
+// goes, so its own ending of the press is all that lets go of the repeat and the window's mouse.
+TEST_F(SpinButtonTest, DestroyingAHeldChildButtonEndsItsPress) {
+  PlainControl panel(0xFFFFFFFF);
+  ASSERT_GT(panel.create_control(m_hwnd, {.place = {.left = LEFT - 10, .top = TOP - 10, .width = 40, .height = 50}}), 0);
+  SpinButton spin;
+  ASSERT_GT(spin.create(m_hwnd, {.place = {.parent = panel.get_index(), .left = 10, .top = 10, .width = 16, .height = 25},
+                                 .look = {.orientation = SpinOrientation::Stacked}}),
+            0);
+  spin.set_step_event(logger("step"));
+  press(MIDDLE_X, FIRST_Y);
+  EXPECT_EQ(take_log().size(), 1u);
+  ASSERT_TRUE(spin.pressed());
+  ASSERT_EQ(window_record_of(m_hwnd)->cursor_claimed, spin.get_index());
+  spin.destroy();
+  EXPECT_FALSE(spin.pressed());
+  EXPECT_FALSE(spin.repeating());
+  EXPECT_EQ(window_record_of(m_hwnd)->cursor_claimed, 0);
+  wait(3 * SPIN_REPEAT_MS);
+  EXPECT_TRUE(take_log().empty());
+  release(MIDDLE_X, FIRST_Y);
+  EXPECT_TRUE(take_log().empty());
+  spin.set_step_event({});
+  panel.destroy();
 }
 
 // The plain look draws the small dark arrow, centred in each part and pointing away from the other.

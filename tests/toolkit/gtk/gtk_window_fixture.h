@@ -36,13 +36,16 @@ class GtkWindowTest : public ::testing::Test {
     return velmora_test::run_messages_until(done, timeout_ms);
   }
   static void run_for(int ms) { velmora_test::run_messages_for(ms); }
-  // Moves the X pointer, lets the motion arrive, then presses and releases the left button there.
+  // Moves the X pointer, lets the motion arrive, then presses and releases the left button there,
+  // and lets the release arrive: a window destroyed before then would never pass it on, and the
+  // button would stay held for the next test of the process.
   static void click(win::POINT p) {
     velmora_test::fake_motion(p.x, p.y);
     run_for(100);
     velmora_test::fake_button(1, true);
     run_for(30);
     velmora_test::fake_button(1, false);
+    EXPECT_TRUE(run_until([] { return win::GetKeyState(win::VK_LBUTTON) >= 0; })) << "the release never arrived";
   }
   static display::GtkTopWindow* top_window(win::HWND hwnd) {
     return static_cast<display::GtkBackend&>(display::backend()).top_window(hwnd);

@@ -57,7 +57,8 @@ class FakeTray {
     manager.xclient.data.l[1] = static_cast<long>(selection);
     manager.xclient.data.l[2] = static_cast<long>(tray);
     XSendEvent(dpy, root, False, StructureNotifyMask, &manager);
-    XFlush(dpy);
+    // Ready once the server has made it the selection's owner, for every other client to see.
+    XSync(dpy, False);
     m_ready = true;
     while (!m_stop) {
       while (XPending(dpy)) {

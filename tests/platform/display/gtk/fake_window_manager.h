@@ -150,6 +150,14 @@ class FakeWindowManager {
       }
       g_usleep(1000);
     }
+    // What it said of itself on the root window goes with it: the X server keeps the root's
+    // properties for the next client.
+    XDeleteProperty(dpy, root, supporting);
+    XDeleteProperty(dpy, root, supported);
+    if (m_as_desktop) {
+      XDeleteProperty(dpy, root, XInternAtom(dpy, "_NET_CURRENT_DESKTOP", False));
+      XDeleteProperty(dpy, root, XInternAtom(dpy, "_NET_WORKAREA", False));
+    }
     XCloseDisplay(dpy);
   }
 

@@ -99,6 +99,24 @@ class GtkBackendTest : public ::testing::Test {
     return velmora_test::run_messages_until(done, timeout_ms);
   }
   void run_for(int ms) { velmora_test::run_messages_for(ms); }
+  // Whether the back end sees the X window manager that has just started. GDK looks for one again
+  // at most every 15 s: an earlier test of the process may have had it look shortly before.
+  bool window_manager_seen() {
+    return run_until([] {
+      return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                                 gdk_atom_intern_static_string("_NET_WM_MOVERESIZE")) != FALSE;
+    }, 20000);
+  }
+  // Whether the work area becomes `expected`. GDK answers from what it knows of the X window
+  // manager, and looks for one again at most every 15 s: a window manager that has just come or
+  // gone shows within that time.
+  bool work_area_becomes(const RECT& expected) {
+    RECT work{};
+    const bool became = run_until(
+        [&] { return SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) && work == expected; }, 20000);
+    EXPECT_EQ(work, expected);
+    return became;
+  }
 
   HWND make(DWORD ex_style, const RECT& r) {
     HWND hwnd = CreateWindowExA(ex_style, "GtkBackendTest", "", WS_POPUP, r.left, r.top,
@@ -399,11 +417,11 @@ TEST_F(GtkBackendTest, CaptionDragMovesTheWindowAndEndsTheLoop) {
 }
 
 // With an X window manager that moves windows, a caption drag is its move: the window manager
-// follows the moves the X side reports and ends the loop when the button comes up. (GDK looks for
-// an X window manager once in a while only: this test needs its own process, as CTest gives it.)
+// follows the moves the X side reports and ends the loop when the button comes up.
 TEST_F(GtkBackendTest, CaptionDragIsTheXWindowManagersMoveWhenThereIsOne) {
   velmora_test::FakeWindowManager x_window_manager;
   ASSERT_TRUE(x_window_manager.ready());
+  ASSERT_TRUE(window_manager_seen());
   HWND hwnd = make(0, RECT{200, 200, 360, 320});
   show_and_wait(hwnd);
   EXPECT_EQ(drag_caption(*this, hwnd), (RECT{240, 220, 400, 340}));
@@ -418,6 +436,7 @@ TEST_F(GtkBackendTest, CaptionDragIsTheXWindowManagersMoveWhenThereIsOne) {
 TEST_F(GtkBackendTest, APlaceOnItsWayToABusyWindowManagerIsNotUndone) {
   velmora_test::FakeWindowManager x_window_manager;
   ASSERT_TRUE(x_window_manager.ready());
+  ASSERT_TRUE(window_manager_seen());
   HWND asked = make(0, RECT{100, 100, 300, 200});
   HWND other = make(0, RECT{400, 100, 500, 200});
   show_and_wait(asked);
@@ -453,10 +472,9 @@ TEST_F(GtkBackendTest, APlaceOnItsWayToABusyWindowManagerIsNotUndone) {
 TEST_F(GtkBackendTest, ActivationAndWorkAreaFollowTheXWindowManager) {
   velmora_test::FakeWindowManager x_window_manager(true);
   ASSERT_TRUE(x_window_manager.ready());
-  RECT work;
-  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
-  EXPECT_EQ(work, (RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
-                        GetSystemMetrics(SM_CYSCREEN) - velmora_test::FakeWindowManager::kPanel}));
+  ASSERT_TRUE(window_manager_seen());
+  EXPECT_TRUE(work_area_becomes(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                     GetSystemMetrics(SM_CYSCREEN) - velmora_test::FakeWindowManager::kPanel}));
   HWND first = make(0, RECT{100, 100, 200, 200});
   HWND second = make(0, RECT{300, 100, 400, 200});
   show_and_wait(first);
@@ -511,6 +529,7 @@ TEST_F(GtkBackendTest, ActivationAndWorkAreaFollowTheXWindowManager) {
 TEST_F(GtkBackendTest, MinimizedByTheXWindowManager) {
   velmora_test::FakeWindowManager x_window_manager(true);
   ASSERT_TRUE(x_window_manager.ready());
+  ASSERT_TRUE(window_manager_seen());
   HWND hwnd = make(0, RECT{100, 100, 200, 200});
   show_and_wait(hwnd);
   Display* dpy = x_display();
@@ -777,9 +796,7 @@ TEST_F(GtkBackendTest, ScreenAndWorkAreaComeFromTheXScreen) {
   int width = DisplayWidth(dpy, DefaultScreen(dpy)), height = DisplayHeight(dpy, DefaultScreen(dpy));
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), height);
-  RECT work;
-  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
-  EXPECT_EQ(work, (RECT{0, 0, width, height}));
+  EXPECT_TRUE(work_area_becomes(RECT{0, 0, width, height}));
 }
 
 // A notification icon docks in a tray, reports its clicks as the callback message, and when a
@@ -831,6 +848,7 @@ TEST_F(GtkBackendTest, NotifyIconCallsDockAndDeliverClicks) {
   UINT taskbar_gone = RegisterWindowMessageA("TaskbarGone");
   {
     velmora_test::FakeTray tray;
+    ASSERT_TRUE(run_until([&] { return tray.ready(); }));
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     display::GtkTrayIcon* icon = gtk().tray_icon(owner, 1, false);
     ASSERT_NE(icon, nullptr);

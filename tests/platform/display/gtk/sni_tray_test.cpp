@@ -72,6 +72,7 @@ class SniTrayTest : public ::testing::Test {
   }
   void TearDown() override {
     if (m_owner) DestroyWindow(m_owner);
+    UnregisterClassA("SniTrayTest", 0);
   }
 
   display::GtkBackend& gtk() { return static_cast<display::GtkBackend&>(display::backend()); }
@@ -373,6 +374,27 @@ TEST_F(SniTrayTest, TheAnswerIsWhetherANotificationAreaShowsTheIcon) {
   ASSERT_TRUE(run_until([&] { return heard_taskbar_created(); }));
   EXPECT_TRUE(show(display::kTrayMessage | display::kTrayTip, "tip"));
   EXPECT_FALSE(registered_item().empty());
+}
+
+// The notification areas are followed on the session bus there is when the first icon comes: an
+// icon that comes after the last one went (with its window) finds the watcher of the session bus
+// of its own time.
+TEST_F(SniTrayTest, AnIconAfterTheLastOneWentFollowsTheSessionBusOfItsTime) {
+  start_watcher(true);
+  ASSERT_TRUE(show(display::kTrayMessage | display::kTrayTip, "tip"));
+  registered_item();
+  DestroyWindow(m_owner);
+  m_owner = CreateWindowExA(0, "SniTrayTest", "", WS_POPUP, 10, 10, 40, 40, 0, 0, 0, nullptr);
+  ASSERT_NE(m_owner, 0u);
+  m_watcher.reset();
+  ASSERT_TRUE(run_until([&] { return !gtk().tray_hosts().route().sni_shows; }));
+  PrivateBus next;  // the session bus from now on
+  ASSERT_EQ(next.error(), "");
+  m_watcher.emplace(next.address(), true);
+  ASSERT_TRUE(m_watcher->owns_name());
+  EXPECT_TRUE(show(display::kTrayMessage | display::kTrayTip, "tip"));
+  EXPECT_FALSE(registered_item().empty());
+  m_watcher.reset();
 }
 
 // Without a session bus the X tray is the only notification area.
