@@ -352,7 +352,9 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
   if (from_input_method) {
     // The input method's characters come in bursts: they are inserted together once it pauses.
     m_state.pending_flag = true;
-    if (m_state.pending_input.empty()) m_state.pending_timer = start_timer(TEXT_EDIT_INPUT_METHOD_MS);
+    if (m_state.pending_input.empty()) {
+      m_state.pending_timer.start(*this, TEXT_EDIT_INPUT_METHOD_MS, [this] { on_input_method_tick(); });
+    }
     m_state.pending_input += character;
     return 1;
   }
@@ -377,9 +379,12 @@ void TextEdit::insert_pending_input() {
 }
 
 void TextEdit::on_input_method_tick() {
+  if (!has_focus()) {
+    hide_caret();
+    return;
+  }
   if (!m_state.pending_flag && !m_state.pending_input.empty()) {
-    stop_timer(m_state.pending_timer);
-    m_state.pending_timer = 0;
+    m_state.pending_timer.stop();
     insert_pending_input();
   }
   m_state.pending_flag = false;
