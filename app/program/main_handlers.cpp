@@ -117,6 +117,7 @@ bool MainWindow::tray_icon_shown() { return tray_icon.is_shown() || add_tray_ico
 void MainWindow::park() {
   if (tray_icon_shown()) {
     move_left_edge(parked_left());
+    m_parked = true;
   } else if (display::backend().has_window_manager()) {
     toolkit::minimize(window);
   } else {
@@ -136,9 +137,12 @@ void MainWindow::toggle_lock() {
 
 void MainWindow::come_back_within_reach() {
   if (menu.item_text(MENU_LOCK) == MENU_UNLOCK_TEXT) toggle_lock();
-  win::RECT r{};
-  win::GetWindowRect(window.hwnd(), &r);
-  if (r.left == parked_left()) move_left_edge(centred_left(window.width()));
+  // Parked is the program's own word, not a place: a window manager may keep a parked window
+  // elsewhere than asked (partly on the screen).
+  if (m_parked) {
+    move_left_edge(centred_left(window.width()));
+    m_parked = false;
+  }
 }
 
 void MainWindow::toggle_spectrum() {
@@ -167,7 +171,8 @@ void MainWindow::on_tray_mouse(support::Value event) {
       const std::int32_t centred = centred_left(window.width());
       win::RECT r{};
       win::GetWindowRect(window.hwnd(), &r);
-      move_left_edge(r.left == centred ? parked_left() : centred);
+      m_parked = r.left == centred;
+      move_left_edge(m_parked ? parked_left() : centred);
       break;
     }
     case win::WM_RBUTTONDOWN:

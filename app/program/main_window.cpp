@@ -92,7 +92,9 @@ void MainWindow::create_spectrum_controls(std::int32_t width) {
 
   // The style in force gives them their heights.
   for (SpectrumBars& bars : spectrum_controls) bars.set_height(0);
-  spectrum_controls[0].draw_flags(true, true);
+  // The mouse goes through both to the window: a right press on the bars opens the menu, a left
+  // one drags the window.
+  for (SpectrumBars& bars : spectrum_controls) bars.draw_flags(true, true);
 }
 
 void MainWindow::create_title_strip(std::int32_t width) {
@@ -161,6 +163,9 @@ void MainWindow::create_grid_stripes(std::int32_t width) {
     stripe.create(window.hwnd(), {.place = {.parent = 0, .left = 0, .top = top, .width = width, .height = height},
                                   .overlay_colour = colour,
                                   .overlay_alpha = alpha});
+    // A stripe is part of the spectrum: the mouse goes through it to the window, so that a right
+    // press on it opens the menu and a left one drags the window, as on the bars.
+    stripe.draw_flags(std::nullopt, true);
     stripe.set_visible(0);
     top += STRIPE_STEP;
     height = 1;

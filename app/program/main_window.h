@@ -196,6 +196,9 @@ class MainWindow {
   std::array<std::function<void()>, CAPTION_BUTTON_COUNT> m_caption_actions;
   std::array<std::function<void()>, MENU_ITEM_COUNT> m_menu_actions;
   bool m_spectrum_running = true;
+  // Whether the window was sent off the screen to be brought back through the icon (the park
+  // button, a click on the icon), and has not come back since.
+  bool m_parked = false;
   // The icon's routine, one for the window's life: the icon's host keeps its number.
   support::Routine m_tray_routine;
 };

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win/user.h"
+
 namespace display {
 
 namespace {
@@ -40,6 +42,12 @@ Backend& backend() {
 }
 
 Backend* backend_if_created() { return slot().get(); }
+
+WindowKind window_kind(const WindowState& state) {
+  const bool popup = (state.style & win::WS_POPUP) != 0;
+  if (state.owner == 0 || !popup || !state.click_through) return WindowKind::Application;
+  return state.enabled ? WindowKind::Ornament : WindowKind::OwnerShadow;
+}
 
 std::vector<FileFilter> parse_file_filter(const char* pieces) {
   std::vector<FileFilter> filters;

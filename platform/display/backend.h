@@ -62,6 +62,23 @@ struct WindowState {
   std::optional<std::vector<RECT>> region;
 };
 
+// What a window is to a window system that frames, stacks and focuses the windows it manages (an
+// X window manager), as its state says.
+enum class WindowKind {
+  // A window of the user's: the window system manages it.
+  Application,
+  // An owned, layered, click-through pop-up (a tool tip): pixels over the program's windows, never
+  // a window of its own for the user. The window system never manages it (no frame, no place of
+  // its own in the stacking, no focus), and it takes no input there either.
+  Ornament,
+  // An ornament that is also disabled, so that it takes no input of any kind: its owner's shadow
+  // (the toolkit's drop and skin shadows, which lie around their owner, transparent over it). It is
+  // kept directly below its owner, and shown only where translucent pixels blend with what lies
+  // beneath them (a compositing manager runs): elsewhere its faint pixels would show as a dark frame.
+  OwnerShadow,
+};
+WindowKind window_kind(const WindowState& state);
+
 // Which parts of a WindowState changed in an update.
 enum Change : std::uint32_t {
   kChangePlace = 1u << 0,    // rect

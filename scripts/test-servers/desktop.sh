@@ -54,7 +54,12 @@ start_desktop() {
   mkdir -p "$desktop_dir/home"
   desktop_program openbox openbox
   desktop_program xcompmgr xcompmgr
-  desktop_program trayer trayer --edge bottom --align right --widthtype pixel --width 160 --height 24 \
+  # The notification area starts again whenever it ends: a test ends it, as a user's ends, and the
+  # tests after it need one.
+  # shellcheck disable=SC2016
+  desktop_program trayer bash -c 'trap "kill \$child 2>/dev/null; exit 0" TERM
+    while :; do trayer "$@" & child=$!; wait "$child"; sleep 0.2; done' trayer \
+    --edge bottom --align right --widthtype pixel --width 160 --height 24 \
     --SetDockType true --SetPartialStrut true --transparent false
   # Bounded wait: 60 s for all three (a loaded machine starts them slowly).
   for ((i = 0; i < 600; i++)); do

@@ -144,13 +144,13 @@ GtkTopWindow* GtkBackend::top_window(HWND hwnd) const {
 }
 
 GtkTopWindow& GtkBackend::make_window(const WindowState& state) {
-  auto window = std::make_unique<GtkTopWindow>(state.hwnd, state.layered);
+  auto window = std::make_unique<GtkTopWindow>(state.hwnd, state.layered, window_kind(state));
   GtkWidget* widget = window->widget();
   static constexpr const char* kSignals[] = {
       "motion-notify-event", "button-press-event", "button-release-event", "scroll-event",
       "enter-notify-event",  "leave-notify-event", "key-press-event",      "key-release-event",
       "focus-in-event",      "focus-out-event",    "delete-event",         "configure-event",
-      "window-state-event",
+      "window-state-event",  "map-event",
   };
   for (const char* signal : kSignals) g_signal_connect(widget, signal, G_CALLBACK(on_event), this);
   g_signal_connect(widget, "drag-data-received", G_CALLBACK(on_drop), this);
@@ -208,8 +208,9 @@ void GtkBackend::window_changed(const WindowState& state, std::uint32_t) {
     window_created(state);
     return;
   }
-  if (old->second.layered != state.layered) {
-    // The visual is chosen when an X window is made: a new one with the same pixels.
+  if (old->second.layered != state.layered || window->kind() != window_kind(state)) {
+    // The visual, and whether the X window manager manages the window, are chosen when an X window
+    // is made: a new one with the same pixels.
     win::detail::OwnedImage image = window->image();
     unlink_owned(window);
     m_windows.erase(state.hwnd);
@@ -350,13 +351,26 @@ void GtkBackend::restack(const std::vector<HWND>& top_to_bottom) {
   if (m_lost) return;
   if (&top_to_bottom != &m_order) m_order = top_to_bottom;
   // From the bottom up, each window just above the one before; the lowest keeps its place among
-  // the other programs' windows.
+  // the other programs' windows. The windows no X window manager manages come after: a shadow
+  // directly below its owner, where it can cover nothing of it, the others above every window.
   GtkTopWindow* below = nullptr;
+  std::vector<GtkTopWindow*> unmanaged;
   for (auto it = top_to_bottom.rbegin(); it != top_to_bottom.rend(); ++it) {
     GtkTopWindow* window = top_window(*it);
     if (!window || !window->gdk_window() || !gtk_widget_get_visible(window->widget())) continue;
+    if (window->kind() != WindowKind::Application) {
+      unmanaged.push_back(window);
+      continue;
+    }
     if (below) window->restack_above(below);
     below = window;
+  }
+  for (GtkTopWindow* window : unmanaged) {
+    if (window->kind() == WindowKind::Ornament) {
+      window->raise_unmanaged();
+    } else if (window->owner()) {
+      window->stack_below(*window->owner());
+    }
   }
 }
 
@@ -628,6 +642,12 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       win::PostMessageA(hwnd, win::WM_SYSCOMMAND, command, 0);
       return FALSE;
     }
+    case GDK_MAP:
+      // The X window manager framed and stacked the window only now: its shadow goes below it again.
+      if (hwnd && me->top_window(hwnd) && me->top_window(hwnd)->kind() == WindowKind::Application) {
+        me->restack(me->m_order);
+      }
+      return FALSE;
     case GDK_CONFIGURE:
       // Only moves and sizes that the X window manager makes are news to our window manager: those
       // of a move it runs at once, the others once the X side is quiet (see check_places).

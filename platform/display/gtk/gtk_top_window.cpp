@@ -98,8 +98,11 @@ int height_of(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
 
-GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered) : m_hwnd(hwnd), m_layered(layered) {
-  m_widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered, WindowKind kind) : m_hwnd(hwnd), m_layered(layered), m_kind(kind) {
+  // A pop-up window of GTK's is override-redirect: no X window manager frames it, stacks it or
+  // gives it the focus, and its input shape is the only one there is (a frame around a managed
+  // window would take the clicks the window lets through).
+  m_widget = gtk_window_new(kind == WindowKind::Application ? GTK_WINDOW_TOPLEVEL : GTK_WINDOW_POPUP);
   g_object_ref_sink(m_widget);
   GtkWindow* window = GTK_WINDOW(m_widget);
   gtk_window_set_decorated(window, FALSE);
@@ -184,7 +187,10 @@ void GtkTopWindow::set_visible(bool visible, bool activate) {
 }
 
 void GtkTopWindow::update_mapping() {
-  bool want = m_visible && width_of(m_rect) > 0 && height_of(m_rect) > 0;
+  // A shadow's faint pixels over black, where no compositing manager blends them, would be a dark
+  // frame: no shadow rather than that.
+  const bool blends = !(m_kind == WindowKind::OwnerShadow && m_cut_to_alpha);
+  bool want = m_visible && blends && width_of(m_rect) > 0 && height_of(m_rect) > 0;
   bool mapped = gtk_widget_get_visible(m_widget);
   if (want && !mapped) {
     GtkWindow* window = GTK_WINDOW(m_widget);
@@ -477,6 +483,37 @@ void GtkTopWindow::restack_above(GtkTopWindow* below) {
   }
 }
 
+void GtkTopWindow::stack_below(const GtkTopWindow& owner) {
+  GdkWindow* mine = gdk_window();
+  GdkWindow* theirs = owner.gdk_window();
+  if (!mine || !theirs || !gtk_widget_get_visible(m_widget)) return;
+  GdkDisplay* display = gdk_window_get_display(mine);
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  gdk_x11_display_error_trap_push(display);
+  // The owner's window among the root's children: the X window manager's frame around it, where
+  // one manages it; siblings stack only among themselves.
+  Window top = GDK_WINDOW_XID(theirs);
+  for (int depth = 0; depth < 16; ++depth) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, top, &root, &parent, &children, &count) == 0) break;
+    if (children) XFree(children);
+    if (parent == None || parent == root) break;
+    top = parent;
+  }
+  XWindowChanges changes{};
+  changes.sibling = top;
+  changes.stack_mode = Below;
+  XConfigureWindow(x, GDK_WINDOW_XID(mine), CWSibling | CWStackMode, &changes);
+  gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+void GtkTopWindow::raise_unmanaged() {
+  if (GdkWindow* mine = gdk_window(); mine && gtk_widget_get_visible(m_widget)) gdk_window_raise(mine);
+}
+
 void GtkTopWindow::set_cursor(GdkCursor* cursor) {
   if (cursor) g_object_ref(cursor);
   if (m_cursor) g_object_unref(m_cursor);
@@ -507,6 +544,7 @@ void GtkTopWindow::set_cut_to_alpha(bool cut) {
     update_alpha_regions(m_image, RECT{0, 0, m_image.width, m_image.height}, 0);
   }
   apply_shapes();
+  if (m_kind == WindowKind::OwnerShadow) update_mapping();
   if (GdkWindow* window = gdk_window()) XFlush(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window)));
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/backend.h"
 #include "platform/display/gtk/gtk_shared_image.h"
 #include "platform/win/surface.h"
 #include "platform/win/types.h"
@@ -51,13 +52,17 @@ constexpr BYTE kLeastShownAlpha = 8;
 
 class GtkTopWindow {
  public:
-  GtkTopWindow(HWND hwnd, bool layered);
+  // An Application window is an X window the X window manager manages; the others are never
+  // managed (override-redirect), and an OwnerShadow is not shown while the window is cut to its
+  // pixels (no compositing manager runs).
+  GtkTopWindow(HWND hwnd, bool layered, WindowKind kind = WindowKind::Application);
   ~GtkTopWindow();
   GtkTopWindow(const GtkTopWindow&) = delete;
   GtkTopWindow& operator=(const GtkTopWindow&) = delete;
 
   HWND hwnd() const { return m_hwnd; }
   bool layered() const { return m_layered; }
+  WindowKind kind() const { return m_kind; }
   GtkWidget* widget() const { return m_widget; }
   // The GdkWindow once realized, else null.
   GdkWindow* gdk_window() const;
@@ -124,6 +129,10 @@ class GtkTopWindow {
   bool cut_to_alpha() const { return m_cut_to_alpha; }
   // Puts this window directly above `below` (null: at the bottom of our windows).
   void restack_above(GtkTopWindow* below);
+  // For a window no X window manager manages: puts it directly below `owner`'s X window, or below
+  // the window manager's frame around it, whichever the root window holds; above every window.
+  void stack_below(const GtkTopWindow& owner);
+  void raise_unmanaged();
   void set_cursor(GdkCursor* cursor);
 
  private:
@@ -166,6 +175,7 @@ class GtkTopWindow {
 
   HWND m_hwnd;
   bool m_layered;
+  WindowKind m_kind;
   GtkWidget* m_widget = nullptr;
   GdkScreen* m_screen = nullptr;  // whose compositing manager a layered window follows
   RECT m_rect{};

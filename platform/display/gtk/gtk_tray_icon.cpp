@@ -43,13 +43,25 @@ GtkTrayIcon::GtkTrayIcon(HWND owner, UINT id, Deliver deliver, std::function<voi
       m_deliver(std::move(deliver)),
       m_x_tray_news(std::move(x_tray_news)),
       m_pointer_at(std::move(pointer_at)) {
-  // Hidden until follow() knows where the icon goes: no docking in the X tray on the way.
-  m_icon = GTK_STATUS_ICON(g_object_new(GTK_TYPE_STATUS_ICON, "visible", FALSE, nullptr));
+  // The status icon is made when follow() first sends the icon to the X tray: none docks there
+  // on the way to a watcher's host.
+  m_item = SniItem::create(item_id(id), [this](SniItem::Click click, POINT point) { on_sni_click(click, point); });
+  follow(route);
+}
+
+void GtkTrayIcon::make_status_icon() {
+  // GTK shows a status icon as it makes it. Made hidden ("visible" FALSE), it would be shown and
+  // hidden again at once, its X window unrealized with the size it asked the tray for still
+  // unanswered; the next showing then answers that request on its new X window too, and GDK
+  // finds that window's updates thawed once too often ("gdk_window_thaw_toplevel_updates:
+  // assertion failed") when the tray maps it.
+  m_icon = gtk_status_icon_new();
   g_signal_connect(m_icon, "button-press-event", G_CALLBACK(on_button), this);
   g_signal_connect(m_icon, "button-release-event", G_CALLBACK(on_button), this);
   g_signal_connect(m_icon, "notify::embedded", G_CALLBACK(on_embedded), this);
-  m_item = SniItem::create(item_id(id), [this](SniItem::Click click, POINT point) { on_sni_click(click, point); });
-  follow(route);
+  if (m_pixbuf) gtk_status_icon_set_from_pixbuf(m_icon, m_pixbuf);
+  const std::string utf8 = win::ansi_to_utf8(m_tip);
+  if (!utf8.empty()) gtk_status_icon_set_tooltip_text(m_icon, utf8.c_str());
 }
 
 void GtkTrayIcon::follow(const TrayRoute& route) {
@@ -59,6 +71,10 @@ void GtkTrayIcon::follow(const TrayRoute& route) {
     m_item->register_with_watcher();
   }
   bool in_x_tray = !(m_item && route.sni_shows);
+  if (!m_icon) {
+    if (in_x_tray) make_status_icon();
+    return;
+  }
   if (in_x_tray == static_cast<bool>(gtk_status_icon_get_visible(m_icon))) return;
   // Leaving the X tray for the watcher's host is no loss of place: its return is no news.
   if (!in_x_tray) m_was_embedded = false;
@@ -67,9 +83,12 @@ void GtkTrayIcon::follow(const TrayRoute& route) {
 
 GtkTrayIcon::~GtkTrayIcon() {
   hide_balloon();
-  g_signal_handlers_disconnect_by_data(m_icon, this);
-  gtk_status_icon_set_visible(m_icon, FALSE);
-  g_object_unref(m_icon);
+  if (m_icon) {
+    g_signal_handlers_disconnect_by_data(m_icon, this);
+    gtk_status_icon_set_visible(m_icon, FALSE);
+    g_object_unref(m_icon);
+  }
+  if (m_pixbuf) g_object_unref(m_pixbuf);
 }
 
 void GtkTrayIcon::set_image(const win::detail::OwnedImage& image) {
@@ -92,15 +111,17 @@ void GtkTrayIcon::set_image(const win::detail::OwnedImage& image) {
       argb.insert(argb.end(), {a, r, g, b});
     }
   }
-  gtk_status_icon_set_from_pixbuf(m_icon, pixbuf);
-  g_object_unref(pixbuf);
+  if (m_icon) gtk_status_icon_set_from_pixbuf(m_icon, pixbuf);
+  // Kept for a status icon made later.
+  if (m_pixbuf) g_object_unref(m_pixbuf);
+  m_pixbuf = pixbuf;
   if (m_item) m_item->set_pixmap(image.width, image.height, std::move(argb));
 }
 
 void GtkTrayIcon::set_tip(const std::string& ansi) {
   m_tip = ansi;
   std::string utf8 = win::ansi_to_utf8(ansi);
-  gtk_status_icon_set_tooltip_text(m_icon, utf8.empty() ? nullptr : utf8.c_str());
+  if (m_icon) gtk_status_icon_set_tooltip_text(m_icon, utf8.empty() ? nullptr : utf8.c_str());
   if (m_item) m_item->set_tip(utf8);
 }
 
@@ -132,7 +153,7 @@ void GtkTrayIcon::show_balloon(const std::string& ansi_title, const std::string&
   gtk_container_add(GTK_CONTAINER(m_balloon), box);
   GdkRectangle area{};
   GdkScreen* screen = nullptr;
-  if (gtk_status_icon_get_geometry(m_icon, &screen, &area, nullptr)) {
+  if (m_icon && gtk_status_icon_get_geometry(m_icon, &screen, &area, nullptr)) {
     gtk_window_move(GTK_WINDOW(m_balloon), area.x, area.y + area.height);
   } else {
     GdkRectangle work{};

@@ -16,6 +16,7 @@
 #include "platform/win/types.h"
 
 typedef struct _GtkStatusIcon GtkStatusIcon;
+typedef struct _GdkPixbuf GdkPixbuf;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEventButton GdkEventButton;
 typedef void* gpointer;
@@ -61,6 +62,7 @@ class GtkTrayIcon {
   bool embedded() const { return m_embedded || m_route.sni_shows; }
   // Whether an X tray holds the status icon.
   bool in_x_tray() const { return m_embedded; }
+  // The X tray's status icon; null until the icon first goes to the X tray.
   GtkStatusIcon* status_icon() const { return m_icon; }
   // Goes where `route` says: registers as a StatusNotifierItem with each new watcher (the
   // session bus allowing), and shows in the X tray while no watcher's host shows items.
@@ -83,6 +85,8 @@ class GtkTrayIcon {
   void deliver(UINT mouse_message);
   void on_sni_click(SniItem::Click click, POINT point);
   static void on_embedded(GtkStatusIcon*, void*, gpointer self);
+  // Makes the status icon, shown, with the image and tip the icon has.
+  void make_status_icon();
   static gboolean on_balloon_timeout(gpointer self);
   void hide_balloon();
 
@@ -93,6 +97,7 @@ class GtkTrayIcon {
   std::function<void(XTrayNews)> m_x_tray_news;
   std::function<void(POINT)> m_pointer_at;
   GtkStatusIcon* m_icon = nullptr;
+  GdkPixbuf* m_pixbuf = nullptr;  // the image, for a status icon made later
   std::unique_ptr<SniItem> m_item;
   TrayRoute m_route;
   unsigned m_registered_with = 0;  // the watcher the item registered with

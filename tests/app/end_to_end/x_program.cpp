@@ -105,6 +105,16 @@ std::optional<ScreenRect> ProgramOnX::wait_for_menu() const {
   return place;
 }
 
+std::optional<ScreenRect> ProgramOnX::wait_for_window(int width, int height) const {
+  std::optional<ScreenRect> place;
+  eventually([&] {
+    const std::optional<ProgramWindow> shown = shown_window(width, height);
+    if (shown) place = shown->rect;
+    return shown.has_value();
+  });
+  return place;
+}
+
 bool ProgramOnX::wait_until_menu_closed() const {
   return eventually([&] { return !menu().has_value(); });
 }
@@ -115,6 +125,14 @@ void ProgramOnX::click_menu_item(const ScreenRect& menu, MenuItem item) {
   x->move_pointer(menu.x + x_in, menu.y + 4);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   x->click(menu.x + x_in, menu.y + y_in, 1);
+}
+
+void ProgramOnX::open_from_menu(MenuItem item) {
+  const auto [mx, my] = on_window({100, 60});
+  x->click(mx, my, 3);
+  const std::optional<ScreenRect> menu = wait_for_menu();
+  ASSERT_TRUE(menu.has_value()) << "no menu\n" << program_says();
+  click_menu_item(*menu, item);
 }
 
 void ProgramOnX::click_caption_button(CaptionButton button) {

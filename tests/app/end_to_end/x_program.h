@@ -109,9 +109,14 @@ class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
   std::pair<int, int> on_window(std::pair<int, int> point) const;
   // Waits until the menu shows; its place.
   std::optional<ScreenRect> wait_for_menu() const;
+  // Waits until a window of the size shows; its place.
+  std::optional<ScreenRect> wait_for_window(int width, int height) const;
   bool wait_until_menu_closed() const;
   // Clicks an item of the shown menu.
   void click_menu_item(const ScreenRect& menu, MenuItem item);
+  // Opens the menu by a right click on the window and clicks its item; fails the test when the
+  // menu does not open.
+  void open_from_menu(MenuItem item);
   // Shows the title strip (the pointer over the window, away from its controls) and clicks a
   // caption button.
   void click_caption_button(CaptionButton button);

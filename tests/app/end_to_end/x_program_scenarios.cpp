@@ -11,6 +11,8 @@
 // back centred; locking lets clicks pass through the window and the icon's menu unlocks it.
 #include "tests/app/end_to_end/x_program.h"
 
+#include <array>
+
 namespace app::end_to_end {
 namespace {
 
@@ -21,6 +23,25 @@ constexpr std::pair<int, int> kFirstMenuPlace{100, 60};
 constexpr std::pair<int, int> kSecondMenuPlace{300, 120};
 // A place inside the window that the menu opened at kFirstMenuPlace leaves free.
 constexpr std::pair<int, int> kBesideTheMenu{500, 100};
+// The settings window, its top colour swatch's middle; the colour picker, square, its red swatch's
+// middle (the third of the first row); the about window and its close button's middle.
+constexpr int kSettingsWidth = 550;
+constexpr int kSettingsHeight = 670;
+constexpr std::pair<int, int> kTopColourSwatch{129, 214};
+constexpr int kPickerSize = 300;
+constexpr std::pair<int, int> kRedSwatch{98, 77};
+constexpr int kAboutWidth = 440;
+constexpr int kAboutHeight = 320;
+constexpr std::pair<int, int> kAboutClose{422, 25};
+// The spectrum style setting, and rows of the window that grid stripes cover in a fresh
+// installation's two-way grid style (5).
+constexpr const char* kSettingStyle = "fanys";
+constexpr std::array<int, 3> kStripeRows{102, 152, 182};
+
+// Red as the screen shows a red swatch, whatever blends at its edge.
+bool is_pure_red(std::uint32_t rgb) {
+  return ((rgb >> 16) & 0xFF) >= 0xE0 && ((rgb >> 8) & 0xFF) <= 0x30 && (rgb & 0xFF) <= 0x30;
+}
 
 ScreenRect centred_in(const ScreenRect& area, int width, int height) {
   return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
@@ -267,8 +288,6 @@ TEST_P(ProgramOnX, TheCloseButtonEndsTheProgramKeepingItsSettings) {
 // The settings window, opened from the main menu, changes the running window at once: a press on
 // the width slider's track narrows the window by a page step, and the width is stored.
 TEST_P(ProgramOnX, TheSettingsWindowFromTheMenuChangesTheRunningWindowLive) {
-  constexpr int kSettingsWidth = 550;
-  constexpr int kSettingsHeight = 670;
   // The width slider's track, left of its thumb (at 650 of 400..900, in its middle).
   constexpr std::pair<int, int> kWidthTrackLeftPart{140, 439};
   ASSERT_NO_FATAL_FAILURE(start());
@@ -287,6 +306,100 @@ TEST_P(ProgramOnX, TheSettingsWindowFromTheMenuChangesTheRunningWindowLive) {
   EXPECT_EQ(main_rect().x, before.x) << "it keeps its left edge";
   EXPECT_EQ(read_setting_in(settings_file(), "pinpukuandu"), std::to_string(kWindowWidth - 5))
       << read_text(settings_file());
+}
+
+// The colour picker opened from the settings window takes clicks and hover, also where a window
+// manager frames the windows and a compositing manager draws its shadow: a click on its red
+// swatch stores red as the bars' top colour and shows it on the settings window's swatch.
+TEST_P(ProgramOnX, AClickOnAColourPickerSwatchStoresThatColourAndTheSettingsWindowShowsIt) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(open_from_menu(MenuItem::Settings));
+  const std::optional<ScreenRect> settings = wait_for_window(kSettingsWidth, kSettingsHeight);
+  ASSERT_TRUE(settings.has_value()) << "no settings window\n" << program_says();
+  const ScreenRect s = *settings;
+  click(*x, {s.x + kTopColourSwatch.first, s.y + kTopColourSwatch.second}, 1);
+  const std::optional<ScreenRect> picker = wait_for_window(kPickerSize, kPickerSize);
+  ASSERT_TRUE(picker.has_value()) << "no colour picker\n" << program_says();
+  const ScreenRect p = *picker;
+  // Over the swatch first, as a hand comes: it takes its paler look.
+  x->move_pointer(p.x + kRedSwatch.first, p.y + kRedSwatch.second);
+  click(*x, {p.x + kRedSwatch.first, p.y + kRedSwatch.second}, 1);
+  EXPECT_TRUE(eventually([&] { return read_setting_in(settings_file(), "pinpuyans1") == std::to_string(0x0000FF); }))
+      << "the top colour stored: " << read_setting_in(settings_file(), "pinpuyans1").value_or("none") << "\n"
+      << program_says();
+  const auto [sx, sy] = std::make_pair(s.x + kTopColourSwatch.first, s.y + kTopColourSwatch.second);
+  EXPECT_TRUE(eventually([&] { return is_pure_red(x->pixel(sx, sy)); }))
+      << "the settings window's swatch shows " << std::hex << x->pixel(sx, sy) << "\n" << program_says();
+}
+
+// The about window, opened from the menu, closes with its close button.
+TEST_P(ProgramOnX, TheAboutWindowClosesWithItsCloseButton) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(open_from_menu(MenuItem::About));
+  const std::optional<ScreenRect> about = wait_for_window(kAboutWidth, kAboutHeight);
+  ASSERT_TRUE(about.has_value()) << "no about window\n" << program_says();
+  click(*x, {about->x + kAboutClose.first, about->y + kAboutClose.second}, 1);
+  EXPECT_TRUE(eventually([&] { return !shown_window(kAboutWidth, kAboutHeight).has_value(); }))
+      << "the about window stays\n" << program_says();
+}
+
+// A grid style cuts the bars with stripes of the window's background; a right click on a stripe
+// opens the menu at the pointer, as one on the bars does.
+TEST_P(ProgramOnX, ARightClickOnAGridStripeOpensTheMenu) {
+  write_settings({{kSettingStyle, "5"}});
+  ASSERT_NO_FATAL_FAILURE(start());
+  for (const int row : {kStripeRows[0], kStripeRows[1], kStripeRows[2]}) {
+    SCOPED_TRACE(row);
+    const std::pair<int, int> at = on_window({kOnTheBars.first, row});
+    click(*x, at, 3);
+    const std::optional<ScreenRect> menu = wait_for_menu();
+    ASSERT_TRUE(menu.has_value()) << "no menu from row " << row << "\n" << program_says();
+    EXPECT_EQ(std::make_pair(menu->x, menu->y), at);
+    click(*x, on_window(kBesideTheMenu), 1);
+    ASSERT_TRUE(wait_until_menu_closed()) << program_says();
+  }
+}
+
+// A start says nothing of GTK's on the standard error (no warning, no critical), also where a
+// notification area takes the icon in.
+TEST_P(ProgramOnX, AStartWritesNoGtkWarning) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  if (GetParam().notification_area) {
+    ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
+  }
+  // What the notification area's mapping of the icon brings in.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string said = program->err_so_far();
+  for (const char* word : {"-CRITICAL", "-WARNING"}) {
+    EXPECT_EQ(said.find(word), std::string::npos) << said;
+  }
+}
+
+// Parked while the icon shows, the window stays parked wherever the window manager keeps it; when
+// the notification area then goes away, the window comes back centred and takes clicks.
+TEST_P(ProgramOnX, AWindowParkedAWhileComesBackCentredWhenTheNotificationAreaGoes) {
+  if (!GetParam().notification_area) GTEST_SKIP() << "no notification area here to go away";
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
+  const ScreenRect before = main_rect();
+  ASSERT_NO_FATAL_FAILURE(click_caption_button(CaptionButton::Park));
+  const int screen_width = x->screen().width;
+  ASSERT_TRUE(eventually([&] { return gone_left_to(main_rect(), -screen_width, GetParam().window_manager); }))
+      << "the window is at " << describe(main_rect()) << "\n" << program_says();
+  // Long enough for the window manager's place to be the program's record.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  x->move_pointer(screen_width / 2, 5);
+  ASSERT_TRUE(x->end_notification_area()) << "cannot end the notification area";
+  const ScreenRect centred{(screen_width - kWindowWidth) / 2, before.y, kWindowWidth, kWindowHeight};
+  EXPECT_TRUE(eventually([&] { return main_rect() == centred; }))
+      << "the window is at " << describe(main_rect()) << "\n" << program_says();
+  click(*x, on_window(kFirstMenuPlace), 3);
+  const std::optional<ScreenRect> menu = wait_for_menu();
+  EXPECT_TRUE(menu.has_value()) << "the window does not take a right click\n" << program_says();
+  // The desktop's notification area comes back for the tests after this one.
+  EXPECT_TRUE(eventually([&] {
+    return x->notification_area_present() && x->work_area().bottom() < x->screen().height;
+  })) << "the notification area did not come back";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <signal.h>
+
 #include <thread>
 
 namespace app::end_to_end {
@@ -123,6 +125,17 @@ ScreenRect XSession::work_area() const {
 bool XSession::notification_area_present() const {
   const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(m_display));
   return XGetSelectionOwner(m_display, atom(m_display, selection.c_str())) != None;
+}
+
+bool XSession::end_notification_area() {
+  const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(m_display));
+  const Window owner = XGetSelectionOwner(m_display, atom(m_display, selection.c_str()));
+  if (owner == None) return false;
+  const std::vector<long> pid = cardinals(m_display, owner, "_NET_WM_PID");
+  if (pid.empty() || pid.front() <= 1) return false;
+  if (kill(static_cast<pid_t>(pid.front()), SIGTERM) != 0) return false;
+  // Gone when its selection is.
+  return eventually([&] { return XGetSelectionOwner(m_display, atom(m_display, selection.c_str())) != owner; });
 }
 
 std::vector<ProgramWindow> XSession::windows_of(pid_t pid) const {

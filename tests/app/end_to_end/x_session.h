@@ -79,6 +79,10 @@ class XSession {
   ScreenRect work_area() const;
   // Whether a notification area owns the screen's system tray selection.
   bool notification_area_present() const;
+  // Ends the notification area's process (by the _NET_WM_PID of the window that owns the system
+  // tray selection; SIGTERM), as a user's notification area ends; false when there is none or it
+  // cannot. The test desktop starts its notification area again at once (desktop.sh).
+  bool end_notification_area();
 
   // Every window of the process `pid` (by its _NET_WM_PID), the hidden ones included.
   std::vector<ProgramWindow> windows_of(pid_t pid) const;

@@ -41,6 +41,18 @@ class MainHandlersTest : public MainWindowTest {
     ASSERT_TRUE(headless::click_tray_icon(main_hwnd(), toolkit::TRAY_ICON_ID, win::WM_LBUTTONDOWN));
     headless::pump_messages();
   }
+  // A notification area comes back: the icon, added again, parks the centred window and brings it
+  // back.
+  static void icon_parks_and_brings_back(win::HWND hwnd, const win::RECT& centred) {
+    headless::set_tray_available(true);
+    headless::recreate_tray();
+    headless::pump_messages();
+    ASSERT_TRUE(tray_icon_shown());
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd).left, -1920);
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd), centred);
+  }
 };
 
 TEST_F(MainHandlersTest, TheTitleStripShowsWhileTheMouseIsOverTheWindow) {
@@ -282,15 +294,71 @@ TEST_F(MainHandlersTest, AParkedOrLockedWindowComesBackWhenTheNotificationAreaGo
     EXPECT_EQ(menu.item_text(MENU_LOCK), MENU_LOCK_TEXT);
     EXPECT_FALSE(tray_icon_shown());
 
-    headless::set_tray_available(true);
-    headless::recreate_tray();
-    headless::pump_messages();
-    ASSERT_TRUE(tray_icon_shown());
-    click_tray_left();
-    EXPECT_EQ(window_rect(hwnd).left, -1920);
-    click_tray_left();
-    EXPECT_EQ(window_rect(hwnd), centred);
+    ASSERT_NO_FATAL_FAILURE(icon_parks_and_brings_back(hwnd, centred));
   }
+}
+
+// The grid styles cut the bars with stripes of the window's background: a stripe is part of the
+// spectrum, and a right press on it opens the menu at the pointer as one on the bars or between
+// them does, over the upper bars and the lower ones.
+class GridStripesTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    store({{"fanys", "5"}});
+    start_program();
+    ASSERT_NE(win::IsWindowVisible(main_hwnd()), 0);
+  }
+};
+
+TEST_F(GridStripesTest, ARightPressOnAStripeOpensTheMenuAsOneOnTheBarsDoes) {
+  MainWindow& m = program().main;
+  toolkit::PopupMenu& menu = m.menu;
+  // Over the upper bars and over the lower ones.
+  for (const std::size_t stripe : {std::size_t{1}, std::size_t{12}, std::size_t{18}, std::size_t{30}}) {
+    SCOPED_TRACE(stripe);
+    ASSERT_EQ(m.grid_stripes[stripe].visible(), 1);
+    const win::RECT r = m.grid_stripes[stripe].get_bounds();
+    for (const int y : {static_cast<int>(r.top), static_cast<int>(r.bottom) - 1}) {
+      // Apart by more than a double click's time.
+      headless::run_for(1000);
+      const win::POINT at = on_screen(325, y);
+      right_click_at(at);
+      ASSERT_FALSE(menu.is_hidden()) << "no menu from row " << y;
+      EXPECT_EQ(window_rect(menu.window_handle()).left, at.x);
+      EXPECT_EQ(window_rect(menu.window_handle()).top, at.y);
+      menu.close(true);
+      headless::pump_messages();
+    }
+  }
+}
+
+// A window manager keeps part of every window on the screen: it holds a parked window elsewhere
+// than the place parking asked for, and says so. The window is still parked, and comes back
+// centred when the notification area goes away; one the icon brought back stays where it is.
+TEST_F(MainHandlersTest, AParkedWindowComesBackWhereverTheWindowManagerKeepsIt) {
+  const win::HWND hwnd = main_hwnd();
+  const win::RECT centred = window_rect(hwnd);
+  const int width = centred.right - centred.left;
+  const int height = centred.bottom - centred.top;
+  click_caption_button(CAPTION_BUTTON_PARK);
+  ASSERT_EQ(window_rect(hwnd).left, -1920);
+  move_to({100, 100});
+  // Where openbox keeps it: a tenth of it on the screen.
+  const win::RECT kept{-585, centred.top, -585 + width, centred.top + height};
+  display::input::window_moved(hwnd, kept);
+  headless::pump_messages();
+  ASSERT_EQ(window_rect(hwnd), kept);
+  headless::remove_tray();
+  headless::pump_messages();
+  EXPECT_EQ(window_rect(hwnd), centred);
+
+  // Brought back by the icon before the notification area goes: nothing moves it then.
+  ASSERT_NO_FATAL_FAILURE(icon_parks_and_brings_back(hwnd, centred));
+  win::SetWindowPos(hwnd, 0, 40, 50, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  headless::remove_tray();
+  headless::pump_messages();
+  EXPECT_EQ(window_rect(hwnd).left, 40);
+  EXPECT_EQ(window_rect(hwnd).top, 50);
 }
 
 // Where no notification area shows the icon, nothing would bring a parked or locked window back:

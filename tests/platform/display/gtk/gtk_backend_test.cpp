@@ -539,6 +539,40 @@ TEST_F(GtkBackendTest, OwnerToolWindowAndMinimizedStatesReachX) {
   EXPECT_EQ(gtk().top_window(owned), nullptr);  // owned windows go with their owner
 }
 
+// A window's shadow (an owned, layered, click-through, disabled pop-up around it) shows only where
+// a compositing manager blends its faint pixels with the desktop: on the bare display they would
+// be a dark frame, so it is not mapped there, and it comes and goes with a compositing manager.
+// Its owner shows either way, and the shadow stays visible to the window manager.
+TEST_F(GtkBackendTest, AShadowShowsOnlyWhereACompositingManagerRuns) {
+  ASSERT_TRUE(velmora_test::composited_becomes(false)) << "a compositing manager runs on the bare display";
+  HWND owner = make(WS_EX_LAYERED, RECT{200, 200, 400, 300});
+  win::detail::OwnedImage pixels(200, 100);
+  std::fill(pixels.pixels.begin(), pixels.pixels.end(), 0xFFF0F0F0u);
+  ASSERT_TRUE(win::detail::window_set_layered_image(owner, nullptr, pixels, 255));
+  show_and_wait(owner);
+  HWND shadow = CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE, "GtkBackendTest", "",
+                                WS_POPUP | WS_DISABLED, 195, 195, 210, 110, owner, 0, 0, nullptr);
+  ASSERT_NE(shadow, 0u);
+  win::detail::OwnedImage faint(210, 110);
+  std::fill(faint.pixels.begin(), faint.pixels.end(), 0x30000000u);
+  ASSERT_TRUE(win::detail::window_set_layered_image(shadow, nullptr, faint, 255));
+  ShowWindow(shadow, SW_SHOWNA);
+  run_for(150);
+  EXPECT_FALSE(mapped(shadow)) << "a shadow shows as a dark frame on the bare display";
+  EXPECT_NE(IsWindowVisible(shadow), 0);
+  EXPECT_TRUE(mapped(owner));
+  {
+    velmora_test::CompositingManagerStandIn manager;
+    ASSERT_TRUE(manager.owns());
+    ASSERT_TRUE(velmora_test::composited_becomes(true));
+    EXPECT_TRUE(run_until([&] { return mapped(shadow); }, 3000)) << "no shadow with a compositing manager";
+  }
+  ASSERT_TRUE(velmora_test::composited_becomes(false));
+  EXPECT_TRUE(run_until([&] { return !mapped(shadow); }, 3000)) << "the shadow stays when the compositing manager goes";
+  EXPECT_TRUE(mapped(owner));
+  DestroyWindow(owner);
+}
+
 // The open dialog of this process of the given GTK type, or null.
 GtkWidget* open_dialog(GType type) {
   GList* windows = gtk_window_list_toplevels();

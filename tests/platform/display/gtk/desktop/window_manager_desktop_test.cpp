@@ -264,6 +264,99 @@ TEST_F(DesktopTest, PopUpTakesKeysAndLosesTheActivationToAClickElsewhere) {
   DestroyWindow(main);
 }
 
+// A dialog's shadow as the toolkit makes it: an owned, layered, click-through, disabled pop-up
+// around the dialog, 6 pixels wider on every side, faint where it shows and clear over the
+// dialog. The X window manager never frames or stacks it (override-redirect), it lies directly
+// below the dialog's frame, and every click on the dialog reaches the dialog, also after the
+// dialog moved.
+TEST_F(DesktopTest, AShadowIsNoManagedWindowAndLetsEveryClickReachItsDialog) {
+  HWND main = CreateWindowExA(WS_EX_APPWINDOW, "DesktopTest", "main", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 100,
+                              100, 600, 400, 0, 0, 0, nullptr);
+  ShowWindow(main, SW_SHOWNORMAL);
+  ASSERT_TRUE(x_place_becomes(main, RECT{100, 100, 700, 500}));
+  HWND dialog = CreateWindowExA(WS_EX_LAYERED, "DesktopTest", "dialog", WS_POPUP, 200, 150, 300, 200, main, 0, 0,
+                                nullptr);
+  win::detail::OwnedImage pixels(300, 200);
+  std::fill(pixels.pixels.begin(), pixels.pixels.end(), 0xFFF0F0F0u);
+  ASSERT_TRUE(win::detail::window_set_layered_image(dialog, nullptr, pixels, 255));
+  constexpr int kShadow = 6;
+  HWND shadow = CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE, "DesktopTest", "",
+                                WS_POPUP | WS_DISABLED, 0, 0, 0, 0, dialog, 0, 0, nullptr);
+  ASSERT_NE(shadow, 0u);
+  auto place_shadow = [&] {
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    const int w = r.right - r.left + 2 * kShadow;
+    const int h = r.bottom - r.top + 2 * kShadow;
+    SetWindowPos(shadow, 0, r.left - kShadow, r.top - kShadow, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    win::detail::OwnedImage faint(w, h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool band = x < kShadow || y < kShadow || x >= w - kShadow || y >= h - kShadow;
+        faint.pixels[static_cast<std::size_t>(y) * w + x] = band ? 0x20000000u : 0;
+      }
+    }
+    ASSERT_TRUE(win::detail::window_set_layered_image(shadow, nullptr, faint, 255));
+  };
+  ShowWindow(dialog, SW_SHOWNORMAL);
+  place_shadow();
+  ShowWindow(shadow, SW_SHOWNA);
+  ASSERT_TRUE(x_place_becomes(dialog, RECT{200, 150, 500, 350}));
+  ASSERT_TRUE(x_place_becomes(shadow, RECT{194, 144, 506, 356}));
+
+  Display* dpy = velmora_test::x_display();
+  const Window shadow_x = GDK_WINDOW_XID(gtk().top_window(shadow)->gdk_window());
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(dpy, shadow_x, &attributes));
+  EXPECT_TRUE(attributes.override_redirect) << "the X window manager manages the shadow";
+  // The root's child that holds the dialog (the window manager's frame): the shadow is the one
+  // directly below it.
+  auto root_child_of = [&](Window w) {
+    for (;;) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return w;
+      if (children) XFree(children);
+      if (parent == root || parent == None) return w;
+      w = parent;
+    }
+  };
+  auto directly_below_the_dialog = [&] {
+    const Window frame = root_child_of(GDK_WINDOW_XID(gtk().top_window(dialog)->gdk_window()));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count);
+    bool below = false;
+    for (unsigned i = 1; i < count; ++i) below = below || (children[i] == frame && children[i - 1] == shadow_x);
+    if (children) XFree(children);
+    return below;
+  };
+  EXPECT_TRUE(run_until(directly_below_the_dialog, 3000)) << "the shadow is not directly below its dialog";
+
+  // Clicks near the dialog's edges, inside the shadow's rectangle, reach the dialog.
+  for (const POINT& at : {POINT{202, 152}, POINT{497, 347}, POINT{350, 250}}) {
+    SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+    g_messages.clear();
+    velmora_test::fake_click(at.x, at.y);
+    ASSERT_TRUE(run_until([&] { return !messages_of(dialog, WM_LBUTTONUP).empty(); }, 5000))
+        << "the click did not reach the dialog";
+    auto downs = messages_of(dialog, WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].lparam, MAKELPARAM(at.x - 200, at.y - 150));
+  }
+  // Moved with its dialog, it stays below it and lets the clicks through.
+  SetWindowPos(dialog, 0, 260, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  place_shadow();
+  ASSERT_TRUE(x_place_becomes(shadow, RECT{254, 194, 566, 406}));
+  EXPECT_TRUE(run_until(directly_below_the_dialog, 3000)) << "the moved shadow is not directly below its dialog";
+  g_messages.clear();
+  velmora_test::fake_click(262, 202);
+  EXPECT_TRUE(run_until([&] { return !messages_of(dialog, WM_LBUTTONUP).empty(); }, 5000))
+      << "the click did not reach the moved dialog";
+  DestroyWindow(dialog);
+  DestroyWindow(main);
+}
+
 // GetCursorPos answers where the X pointer is, also where it went outside every window of the
 // program (over the desktop, over another program's window): no X event told the program of it.
 TEST_F(DesktopTest, CursorPositionIsTheXPointersOutsideTheProgramsWindows) {
