@@ -291,11 +291,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
 
   // ==== Painting and caret display (text_edit_paint.cpp) ======================================
 
-  // Every paint reason draws the whole box (draw).
+  // Every paint reason draws the whole box: background, frame, selection, visible lines, icon; then
+  // keeps a clean copy of the layer for the caret.
   void paint(PaintReason reason) override;
-  // Paints the control: background, frame, selection, visible lines, icon; then keeps a clean copy
-  // of the layer for the caret.
-  void draw(std::int32_t reason);
   // The caret over the clean copy of the layer (or the clean copy alone when hidden).
   void draw_caret();
   // Shows the caret and starts its blink (hides it without the focus); hides it.

@@ -113,9 +113,7 @@ void draw_text_run(Canvas& target, std::u16string_view text, std::int32_t w, std
 
 // ---- The paint ----------------------------------------------------------------------------------
 
-void TextEdit::paint(PaintReason reason) { draw(reason.code); }
-
-void TextEdit::draw(std::int32_t reason) {
+void TextEdit::paint(PaintReason reason) {
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
   m_state.frame_dc = paint.layer();
