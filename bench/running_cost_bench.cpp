@@ -1,11 +1,15 @@
 // What the running program costs, beside the cost of just receiving the sound: the built program
 // runs for a stretch (20 s by default) on the X display with the test sound server recording a
-// tone from the default sink's monitor, and headless recording the same tone from a WAV file; the
-// yardstick is `pacat --record` of the same monitor to /dev/null, measured in the same round. For
+// tone from the default sink's monitor, and headless recording the same tone from a WAV file. The
+// yardstick is `pacat --record` of the same monitor to /dev/null at the latency the program asks
+// the server for, running at the same time and measured over the same stretch, so that the
+// program's figure is read as a multiple of the recorder's from one moment of the machine. For
 // each: CPU milliseconds per second (for the program on X also the X server's, which draws what it
-// pushes), wake-ups per second (context switches of all its threads), resident memory at the end,
-// and for the program its busiest threads and its resident memory by mapping. The figures of
-// several rounds are summed up by their medians, and set against the goals as ratios.
+// pushes), context switches per second of all its threads, the wake-ups of its main thread (its
+// voluntary context switches), resident memory at the end, and for the program its busiest threads and its
+// resident memory by mapping. After the last round's stretch, a stretch of its own counts the
+// system calls of each thread (perf trace, or strace as an estimate). The figures of several
+// rounds are summed up by their medians, and set against the goals.
 //
 // Run it through bench/run-running-cost, which starts the test servers. A benchmark, not a test:
 // it prints figures and never fails on a number.
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "bench/running_program.h"
+#include "platform/audio/pulse_capture_stream.h"
 
 namespace {
 
@@ -27,10 +32,17 @@ using running::Child;
 using running::Clock;
 
 // The goals the figures are read against.
-constexpr double kCpuOnXGoal = 1.5;       // times the recorder's CPU
+constexpr double kCpuOnXGoal = 1.25;      // times the recorder's CPU
 constexpr double kCpuHeadlessGoal = 0.5;  // times the recorder's CPU
 constexpr double kRssOnXGoalMb = 50;
 constexpr double kRssHeadlessGoalMb = 30;
+// While the spectrum runs the main thread wakes for its 20 ticks a second and what each causes.
+constexpr double kMainWakeUpsGoal = 45;
+
+// The recorder's latency: the program's own.
+constexpr std::uint32_t kLatencyMs = bass::PulseCaptureStream::kFragmentMs;
+// The stretch over which the system calls are counted, after the last round's.
+constexpr double kSystemCallSeconds = 5;
 
 // The tone: FFT bin 40, as the end-to-end tests play it.
 constexpr int kToneBin = 40;
@@ -51,10 +63,23 @@ struct Measured {
   std::string why;
 };
 
-struct Round {
+// The program and the recorder beside it, measured over the same stretch.
+struct Pair {
+  Measured program;
   Measured recorder;
-  Measured on_x;
-  Measured headless;
+  running::SystemCalls program_calls;  // the last round only
+  running::SystemCalls recorder_calls;
+  // The program's CPU as a multiple of the recorder's (0 when either was not measured).
+  double ratio() const {
+    return program.ok && recorder.ok && recorder.rates.cpu_ms_per_s > 0
+               ? program.rates.cpu_ms_per_s / recorder.rates.cpu_ms_per_s
+               : 0.0;
+  }
+};
+
+struct Round {
+  Pair on_x;
+  Pair headless;
 };
 
 // The player of the tone into the default sink, with the short latency the end-to-end tests use.
@@ -63,47 +88,65 @@ std::unique_ptr<Child> play(const std::string& wav) {
                                  std::map<std::string, std::string>{});
 }
 
-// Measures `pid` (and the X server, when there is one) over `seconds` once `ready` holds (checked
-// every 50 ms, for at most 60 s), then its memory.
-Measured measure(pid_t pid, Child& child, double seconds, const std::function<bool()>& ready, pid_t x_server = 0) {
-  Measured m;
-  const Clock::time_point started = Clock::now();
-  while (!ready()) {
-    if (!child.running()) {
-      m.why = "ended before it ran";
-      return m;
-    }
-    if (Clock::now() - started > std::chrono::seconds(60)) {
-      m.why = "not running after 60 s";
-      return m;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  m.start_s = std::chrono::duration<double>(Clock::now() - started).count();
-  // A second more, for what follows the start (the first frames, the caches filling).
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const running::Snapshot from = running::snapshot(pid);
-  const long long x_from = x_server ? running::cpu_ticks(x_server) : 0;
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  const running::Snapshot to = running::snapshot(pid);
-  const long long x_to = x_server ? running::cpu_ticks(x_server) : 0;
-  if (!child.running()) {
-    m.why = "ended while measured";
-    return m;
-  }
-  m.rates = running::rates_between(from, to);
-  if (x_server && m.rates.seconds > 0) m.x_server_ms_per_s = running::ticks_to_ms(x_to - x_from) / m.rates.seconds;
-  m.memory = running::memory_of(pid);
-  m.ok = true;
-  return m;
+// The yardstick: the bare cost of receiving the monitor's sound at the program's latency.
+std::unique_ptr<Child> record(const running::SoundServer& server) {
+  return std::make_unique<Child>(std::vector<std::string>{"pacat", "--record", "--device=" + server.monitor,
+                                                          "--latency-msec=" + std::to_string(kLatencyMs)},
+                                 std::map<std::string, std::string>{});
 }
 
-Measured measure_recorder(const Options& options, const running::SoundServer& server, const std::string& wav) {
-  const std::unique_ptr<Child> player = play(wav);
-  Child recorder({"pacat", "--record", "--device=" + server.monitor}, {});
-  if (!recorder.started()) return {.why = "cannot start pacat"};
+// How often the main thread woke, per second: its voluntary context switches, each the end of a
+// sleep (the others are the scheduler's, and grow with the machine's load); 0 when it is not among
+// the threads.
+double main_wake_ups(const Measured& m) {
+  for (const running::Rates::Thread& t : m.rates.threads) {
+    if (t.name.ends_with("(main)")) return t.voluntary_per_s;
+  }
+  return 0;
+}
+
+// Measures the program and the recorder over the same `seconds` once `ready` holds (checked every
+// 50 ms, for at most 60 s), then their memory; on the last round, then their system calls.
+Pair measure(Child& program, Child& recorder, double seconds, bool count_calls, const std::function<bool()>& ready,
+             pid_t x_server = 0) {
+  Pair pair;
   const Clock::time_point started = Clock::now();
-  return measure(recorder.pid(), recorder, options.seconds, [&] { return Clock::now() - started > std::chrono::seconds(1); });
+  auto fail = [&](const std::string& why) {
+    pair.program.why = why;
+    pair.recorder.why = why;
+    return pair;
+  };
+  while (!ready()) {
+    if (!program.running()) return fail("the program ended before it ran");
+    if (Clock::now() - started > std::chrono::seconds(60)) return fail("not running after 60 s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  pair.program.start_s = std::chrono::duration<double>(Clock::now() - started).count();
+  // A second more, for what follows the start (the first frames, the caches filling).
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const running::Snapshot program_from = running::snapshot(program.pid());
+  const running::Snapshot recorder_from = running::snapshot(recorder.pid());
+  const long long x_from = x_server ? running::cpu_ticks(x_server) : 0;
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const running::Snapshot program_to = running::snapshot(program.pid());
+  const running::Snapshot recorder_to = running::snapshot(recorder.pid());
+  const long long x_to = x_server ? running::cpu_ticks(x_server) : 0;
+  if (!program.running()) return fail("the program ended while measured");
+  if (!recorder.running()) return fail("pacat ended while measured");
+  pair.program.rates = running::rates_between(program_from, program_to);
+  pair.recorder.rates = running::rates_between(recorder_from, recorder_to);
+  if (x_server && pair.program.rates.seconds > 0) {
+    pair.program.x_server_ms_per_s = running::ticks_to_ms(x_to - x_from) / pair.program.rates.seconds;
+  }
+  pair.program.memory = running::memory_of(program.pid());
+  pair.recorder.memory = running::memory_of(recorder.pid());
+  pair.program.ok = true;
+  pair.recorder.ok = true;
+  if (count_calls) {
+    pair.program_calls = running::system_calls(program.pid(), kSystemCallSeconds);
+    pair.recorder_calls = running::system_calls(recorder.pid(), kSystemCallSeconds);
+  }
+  return pair;
 }
 
 // The program as a user starts it, with a fresh settings folder, ended after the measurement.
@@ -111,34 +154,47 @@ std::map<std::string, std::string> program_environment(const running::TempDir& d
   return {{"VELMORA_CLOCK", ""}, {"XDG_CONFIG_HOME", dir / "config"}, {"NO_AT_BRIDGE", "1"}};
 }
 
-Measured measure_on_x(const Options& options, Display* display, const std::string& wav) {
+Pair measure_on_x(const Options& options, const running::SoundServer& server, Display* display,
+                  const std::string& wav, bool count_calls) {
   const std::unique_ptr<Child> player = play(wav);
+  const std::unique_ptr<Child> recorder = record(server);
   running::TempDir dir;
   std::map<std::string, std::string> environment = program_environment(dir);
   environment["VELMORA_DISPLAY"] = "gtk";
   environment["VELMORA_AUDIO"] = "";
   Child program({options.program}, environment, dir / "out", dir / "err");
-  if (!program.started()) return {.why = "cannot start " + options.program};
-  Measured m = measure(program.pid(), program, options.seconds,
-                       [&] { return running::running_main_window(display, program.pid()).has_value(); },
-                       running::x_server_pid(display));
-  if (!m.ok) m.why += ": " + running::read_text(dir / "err");
-  return m;
+  if (!program.started() || !recorder->started()) {
+    Pair pair;
+    pair.program.why = pair.recorder.why = "cannot start " + options.program + " or pacat";
+    return pair;
+  }
+  Pair pair = measure(program, *recorder, options.seconds, count_calls,
+                      [&] { return running::running_main_window(display, program.pid()).has_value(); },
+                      running::x_server_pid(display));
+  if (!pair.program.ok) pair.program.why += ": " + running::read_text(dir / "err");
+  return pair;
 }
 
-Measured measure_headless(const Options& options, const std::string& wav) {
+Pair measure_headless(const Options& options, const running::SoundServer& server, const std::string& wav,
+                      const std::string& loop, bool count_calls) {
+  const std::unique_ptr<Child> player = play(wav);
+  const std::unique_ptr<Child> recorder = record(server);
   running::TempDir dir;
   std::map<std::string, std::string> environment = program_environment(dir);
   environment["VELMORA_DISPLAY"] = "headless";
-  environment["VELMORA_AUDIO"] = "file:" + wav;
+  environment["VELMORA_AUDIO"] = "file:" + loop;
   Child program({options.program}, environment, dir / "out", dir / "err");
-  if (!program.started()) return {.why = "cannot start " + options.program};
+  if (!program.started() || !recorder->started()) {
+    Pair pair;
+    pair.program.why = pair.recorder.why = "cannot start " + options.program + " or pacat";
+    return pair;
+  }
   // Headless there is no screen to watch: the start-up picture's fades and hold take about 2 s.
   const Clock::time_point started = Clock::now();
-  Measured m = measure(program.pid(), program, options.seconds,
-                       [&] { return Clock::now() - started > std::chrono::seconds(4); });
-  if (!m.ok) m.why += ": " + running::read_text(dir / "err");
-  return m;
+  Pair pair = measure(program, *recorder, options.seconds, count_calls,
+                      [&] { return Clock::now() - started > std::chrono::seconds(4); });
+  if (!pair.program.ok) pair.program.why += ": " + running::read_text(dir / "err");
+  return pair;
 }
 
 void print_measured(const char* what, const Measured& m) {
@@ -148,7 +204,14 @@ void print_measured(const char* what, const Measured& m) {
   }
   std::printf("  %-22s CPU %7.2f ms/s", what, m.rates.cpu_ms_per_s);
   if (m.x_server_ms_per_s > 0) std::printf(" (X server %6.2f ms/s)", m.x_server_ms_per_s);
-  std::printf("  wake-ups %7.1f /s  resident %6.1f MB\n", m.rates.switches_per_s, m.memory.rss_mb);
+  std::printf("  switches %7.1f /s, main thread wakes %6.1f /s  resident %6.1f MB\n", m.rates.switches_per_s,
+              main_wake_ups(m), m.memory.rss_mb);
+}
+
+void print_pair(const char* program, const Pair& pair) {
+  print_measured(program, pair.program);
+  print_measured("  pacat beside it", pair.recorder);
+  if (pair.ratio() > 0) std::printf("  %-22s %.2f x pacat's CPU\n", "", pair.ratio());
 }
 
 void print_threads(const Measured& m) {
@@ -156,6 +219,19 @@ void print_threads(const Measured& m) {
   for (const running::Rates::Thread& t : m.rates.threads) {
     if (t.cpu_ms_per_s < 0.05 && t.switches_per_s < 0.5) continue;
     std::printf("      %-16s %7.2f %8.1f %8.1f\n", t.name.c_str(), t.cpu_ms_per_s, t.switches_per_s, t.voluntary_per_s);
+  }
+}
+
+void print_calls(const running::SystemCalls& calls) {
+  std::printf("    system calls per second over %.0f s of their own (%s):", calls.seconds, calls.how.c_str());
+  if (calls.threads.empty()) {
+    std::printf("\n");
+    return;
+  }
+  std::printf(" %.0f in all\n", calls.total_per_s);
+  for (const running::SystemCalls::Thread& t : calls.threads) {
+    if (t.per_s < 0.5) continue;
+    std::printf("      %-24s %8.1f\n", t.name.c_str(), t.per_s);
   }
 }
 
@@ -173,6 +249,19 @@ void print_memory(const Measured& m) {
     }
   }
   std::printf("      %7.2f MB  (the rest)\n", rest);
+}
+
+void print_last(const char* what, const Pair& pair) {
+  if (!pair.program.ok) return;
+  std::printf("\n%s, last round", what);
+  if (pair.program.start_s > 0) std::printf(" (running %.1f s after its start)", pair.program.start_s);
+  std::printf(":\n");
+  print_threads(pair.program);
+  print_calls(pair.program_calls);
+  print_memory(pair.program);
+  std::printf("  pacat --record beside it:\n");
+  print_threads(pair.recorder);
+  print_calls(pair.recorder_calls);
 }
 
 double median_of(const std::vector<Round>& rounds, const std::function<double(const Round&)>& figure) {
@@ -215,72 +304,66 @@ int main(int argc, char** argv) {
   }
   running::TempDir dir;
   const auto tone = [](std::size_t) { return kToneAmplitude; };
-  // For the player, long enough for any stretch.
+  // For the player, long enough for any stretch and the counting of the system calls.
   const std::string wav = dir / "tone.wav";
-  running::write_wav(wav, server.rate, running::bin_tone(kToneBin, options.seconds + 60, server.rate, tone));
+  running::write_wav(wav, server.rate,
+                     running::bin_tone(kToneBin, options.seconds + kSystemCallSeconds * 2 + 60, server.rate, tone));
   // For the program headless, which holds its file in memory and plays it round and round: two
   // seconds, a whole number of 256-sample periods of the tone, so that the loop is seamless.
   const std::string loop = dir / "loop.wav";
   running::write_wav(loop, server.rate, running::bin_tone(kToneBin, (344.0 * 256 + 0.5) / server.rate, server.rate, tone));
 
-  std::printf("The running program's cost: %d rounds of %.0f s each, recording a tone at %u Hz from %s\n",
+  std::printf("The running program's cost: %d rounds of %.0f s each, recording a tone at %u Hz from %s;\n",
               options.rounds, options.seconds, server.rate, server.monitor.c_str());
-  std::printf("(a shared machine: read the medians, and the ratios measured within one round)\n");
+  std::printf("beside the program, at the same time, pacat --record of the same monitor at the program's latency"
+              " (%u ms)\n",
+              kLatencyMs);
+  std::printf("(a shared machine: read the multiples of pacat, each measured over one stretch, and their medians)\n");
   std::vector<Round> rounds;
   for (int i = 0; i < options.rounds; ++i) {
+    const bool last = i + 1 == options.rounds;
     Round r;
-    r.recorder = measure_recorder(options, server, wav);
-    r.on_x = measure_on_x(options, display, wav);
-    r.headless = measure_headless(options, loop);
+    r.on_x = measure_on_x(options, server, display, wav, last);
+    r.headless = measure_headless(options, server, wav, loop, last);
     std::printf("round %d:\n", i + 1);
-    print_measured("pacat --record", r.recorder);
-    print_measured("program on X", r.on_x);
-    print_measured("program headless", r.headless);
+    print_pair("program on X", r.on_x);
+    print_pair("program headless", r.headless);
     std::fflush(stdout);
     rounds.push_back(std::move(r));
   }
 
-  const Round& last = rounds.back();
-  if (last.on_x.ok) {
-    std::printf("\nThe program on X, last round (running %.1f s after its start):\n", last.on_x.start_s);
-    print_threads(last.on_x);
-    print_memory(last.on_x);
-  }
-  if (last.headless.ok) {
-    std::printf("\nThe program headless, last round:\n");
-    print_threads(last.headless);
-    print_memory(last.headless);
-  }
-  if (last.recorder.ok) {
-    std::printf("\npacat --record, last round:\n");
-    print_threads(last.recorder);
-  }
+  print_last("The program on X", rounds.back().on_x);
+  print_last("The program headless", rounds.back().headless);
 
   auto cpu = [](const Measured& m) { return m.rates.cpu_ms_per_s; };
-  const double recorder_cpu = median_of(rounds, [&](const Round& r) { return cpu(r.recorder); });
-  const double x_cpu = median_of(rounds, [&](const Round& r) { return cpu(r.on_x); });
-  const double x_server = median_of(rounds, [](const Round& r) { return r.on_x.x_server_ms_per_s; });
-  const double headless_cpu = median_of(rounds, [&](const Round& r) { return cpu(r.headless); });
-  auto ratio = [](const Measured& m, const Measured& yardstick) {
-    return yardstick.rates.cpu_ms_per_s > 0 ? m.rates.cpu_ms_per_s / yardstick.rates.cpu_ms_per_s : 0.0;
-  };
-  const double x_ratio = median_of(rounds, [&](const Round& r) { return ratio(r.on_x, r.recorder); });
-  const double headless_ratio = median_of(rounds, [&](const Round& r) { return ratio(r.headless, r.recorder); });
-  const double x_rss = median_of(rounds, [](const Round& r) { return r.on_x.memory.rss_mb; });
-  const double headless_rss = median_of(rounds, [](const Round& r) { return r.headless.memory.rss_mb; });
+  const double x_ratio = median_of(rounds, [](const Round& r) { return r.on_x.ratio(); });
+  const double headless_ratio = median_of(rounds, [](const Round& r) { return r.headless.ratio(); });
+  const double x_main_wake_ups = median_of(rounds, [](const Round& r) { return main_wake_ups(r.on_x.program); });
+  const double x_rss = median_of(rounds, [](const Round& r) { return r.on_x.program.memory.rss_mb; });
+  const double headless_rss = median_of(rounds, [](const Round& r) { return r.headless.program.memory.rss_mb; });
 
   std::printf("\nMedians over %d rounds:\n", options.rounds);
-  std::printf("  %-22s %10s %12s %12s %12s\n", "", "CPU ms/s", "X ms/s", "wake-ups/s", "resident MB");
-  std::printf("  %-22s %10.2f %12s %12.1f %12.1f\n", "pacat --record", recorder_cpu, "-",
-              median_of(rounds, [](const Round& r) { return r.recorder.rates.switches_per_s; }),
-              median_of(rounds, [](const Round& r) { return r.recorder.memory.rss_mb; }));
-  std::printf("  %-22s %10.2f %12.2f %12.1f %12.1f\n", "program on X", x_cpu, x_server,
-              median_of(rounds, [](const Round& r) { return r.on_x.rates.switches_per_s; }), x_rss);
-  std::printf("  %-22s %10.2f %12s %12.1f %12.1f\n", "program headless", headless_cpu, "-",
-              median_of(rounds, [](const Round& r) { return r.headless.rates.switches_per_s; }), headless_rss);
-  std::printf("\nAgainst the goals (ratios: the median of each round's own ratio):\n");
-  std::printf("  CPU on X / pacat          %5.2f  (goal at most %.1f)\n", x_ratio, kCpuOnXGoal);
-  std::printf("  CPU headless / pacat      %5.2f  (goal at most %.1f)\n", headless_ratio, kCpuHeadlessGoal);
+  std::printf("  %-24s %10s %12s %12s %14s %12s\n", "", "CPU ms/s", "X ms/s", "switches/s", "main wakes/s",
+              "resident MB");
+  auto row = [&](const char* what, const std::function<const Measured&(const Round&)>& of, bool x) {
+    std::printf("  %-24s %10.2f ", what, median_of(rounds, [&](const Round& r) { return cpu(of(r)); }));
+    if (x) {
+      std::printf("%12.2f ", median_of(rounds, [&](const Round& r) { return of(r).x_server_ms_per_s; }));
+    } else {
+      std::printf("%12s ", "-");
+    }
+    std::printf("%12.1f %14.1f %12.1f\n", median_of(rounds, [&](const Round& r) { return of(r).rates.switches_per_s; }),
+                median_of(rounds, [&](const Round& r) { return main_wake_ups(of(r)); }),
+                median_of(rounds, [&](const Round& r) { return of(r).memory.rss_mb; }));
+  };
+  row("program on X", [](const Round& r) -> const Measured& { return r.on_x.program; }, true);
+  row("  pacat beside it", [](const Round& r) -> const Measured& { return r.on_x.recorder; }, false);
+  row("program headless", [](const Round& r) -> const Measured& { return r.headless.program; }, false);
+  row("  pacat beside it", [](const Round& r) -> const Measured& { return r.headless.recorder; }, false);
+  std::printf("\nAgainst the goals (a multiple of pacat: the median of each round's own, over one stretch):\n");
+  std::printf("  CPU on X / pacat          %5.2f  (goal at most %.2f)\n", x_ratio, kCpuOnXGoal);
+  std::printf("  CPU headless / pacat      %5.2f  (goal at most %.2f)\n", headless_ratio, kCpuHeadlessGoal);
+  std::printf("  main thread on X          %5.1f wake-ups/s  (goal at most %.0f)\n", x_main_wake_ups, kMainWakeUpsGoal);
   std::printf("  resident on X             %5.1f MB  (goal at most %.0f MB)\n", x_rss, kRssOnXGoalMb);
   std::printf("  resident headless         %5.1f MB  (goal at most %.0f MB)\n", headless_rss, kRssHeadlessGoalMb);
   XCloseDisplay(display);

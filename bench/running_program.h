@@ -224,6 +224,94 @@ inline Memory memory_of(pid_t pid) {
   return m;
 }
 
+// The system calls of each thread of a process over a stretch, per second: counted by `perf trace
+// -s` where perf is installed, else by `strace -f` (which slows the process it follows: an
+// estimate). They are counted over a stretch of their own, after the CPU and the wake-ups were
+// measured, so that the counting costs nothing the other figures show.
+struct SystemCalls {
+  std::string how;  // the counter used, or why none counted
+  double seconds = 0;
+  struct Thread {
+    std::string name;  // the thread's name, "(main)" added for the process's first thread
+    double per_s = 0;
+  };
+  std::vector<Thread> threads;  // most calls first
+  double total_per_s = 0;
+};
+
+inline bool installed(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+inline SystemCalls system_calls(pid_t pid, double seconds) {
+  SystemCalls calls;
+  calls.seconds = seconds;
+  std::map<int, long long> by_thread;
+  const std::string pid_text = std::to_string(pid);
+  char duration[32];
+  std::snprintf(duration, sizeof duration, "%.1f", seconds);
+  if (installed("perf")) {
+    calls.how = "perf trace";
+    // The summary: a line "NAME (TID), N events, P%" for each thread, then a row for each call:
+    // its name, then how many times it was made.
+    std::istringstream summary(
+        output_of("perf trace -s -p " + pid_text + " -- sleep " + duration + " 2>&1 >/dev/null"));
+    int thread = 0;
+    for (std::string line; std::getline(summary, line);) {
+      const std::size_t events = line.find(" events, ");
+      const std::size_t open = line.rfind(" (", events);
+      if (events != std::string::npos && open != std::string::npos) {
+        thread = std::atoi(line.c_str() + open + 2);
+        continue;
+      }
+      std::istringstream row(line);
+      std::string name;
+      long long count = 0;
+      if (thread != 0 && row >> name >> count && !name.empty() && std::isalpha(static_cast<unsigned char>(name[0]))) {
+        by_thread[thread] += count;
+      }
+    }
+  } else if (installed("strace")) {
+    calls.how = "strace -f (an estimate: it slows what it follows)";
+    TempDir dir;
+    const std::string log = dir / "calls";
+    std::system(("timeout -s INT " + std::string(duration) + " strace -f -qq -p " + pid_text + " -o " + log +
+                 " >/dev/null 2>&1")
+                    .c_str());
+    // A line a call, "TID name(...", a call that was interrupted once more as "<... name resumed>".
+    std::istringstream trace(read_text(log));
+    for (std::string line; std::getline(trace, line);) {
+      if (line.find(" resumed>") != std::string::npos || line.find("+++") != std::string::npos ||
+          line.find("---") != std::string::npos) {
+        continue;
+      }
+      const int thread = std::atoi(line.c_str());
+      if (thread > 0) ++by_thread[thread];
+    }
+  } else {
+    calls.how = "not counted: neither perf nor strace is installed";
+    return calls;
+  }
+  if (by_thread.empty()) {
+    calls.how += ": counted nothing (is tracing allowed here?)";
+    return calls;
+  }
+  long long total = 0;
+  for (const auto& [thread, count] : by_thread) {
+    std::string name = read_text("/proc/" + pid_text + "/task/" + std::to_string(thread) + "/comm");
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    if (name.empty()) name = "thread";
+    name += " " + std::to_string(thread);
+    if (thread == pid) name += " (main)";
+    calls.threads.push_back({name, static_cast<double>(count) / seconds});
+    total += count;
+  }
+  calls.total_per_s = static_cast<double>(total) / seconds;
+  std::sort(calls.threads.begin(), calls.threads.end(),
+            [](const SystemCalls::Thread& a, const SystemCalls::Thread& b) { return a.per_s > b.per_s; });
+  return calls;
+}
+
 // The pid of the X server at the other end of a display connection (its peer's credentials).
 inline pid_t x_server_pid(Display* display) {
   ucred peer{};

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "app/program/app_state.h"
-#include "app/spectrum/spectrum_styles.h"
+#include "app/program/spectrum_styles.h"
 #include "app/spectrum/spectrum_tick.h"
 #include "platform/audio/bass.h"
 #include "platform/display/headless/headless.h"
@@ -144,8 +144,7 @@ struct MainWindow {
 
   void use_style(std::int32_t style) const {
     const app::SpectrumStyle s = app::spectrum_style(style);
-    app::apply_spectrum_style(app::program().main,
-                              {s.upper_height * scale, s.lower_height * scale, s.grid, s.gradient});
+    app::program().main.show_style({s.upper_height * scale, s.lower_height * scale, s.grid, s.gradient});
     display::headless::pump_messages();
   }
 

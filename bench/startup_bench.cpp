@@ -105,7 +105,7 @@ void run_start_up(benchmark::State& state, const std::string& service_url) {
       display::headless::record_frames(app::program().main.window.hwnd());
     };
     steps.init_constants = [&] {
-      app::init_program_constants();
+      app::init_program_constants(app::program().constants);
       app::program().constants.service_base_url = service_url;
       app::program().constants.sign_key = "0123456789abcdef0123456789abcdef";
       app::program().constants.data_key = "K3y0fTheDataA1phaNum3r1c5678ABCD";

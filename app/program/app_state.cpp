@@ -16,21 +16,19 @@ std::unique_ptr<Program>& instance() {
 
 Program::Program()
     : toast(constants),
-      main(constants, remote, capture, toast,
+      main(constants, remote, capture, settings_store, toast,
            {.settings = [this] { settings.build(); },
             .feedback = [this] { feedback.build(); },
             .about = [this] { about.build(); }}),
       update(constants, remote),
       about(constants),
       feedback(constants, remote),
-      settings(constants, capture, main, toast) {}
+      settings(constants, capture, settings_store, main, toast) {}
 
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");
   return *instance();
 }
-
-ProgramValues& program_values() { return program(); }
 
 ProgramInstance::ProgramInstance() {
   assert(!instance() && "one ProgramInstance at a time");

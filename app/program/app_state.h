@@ -1,13 +1,15 @@
-// The running program, put together: its values (program_values.h) and its windows.
+// The running program, put together: its values (program_values.h), its settings store and its
+// windows.
 //
 // One `Program` exists while the program runs (made by `ProgramInstance`, which the entry point and
 // each test hold). Each window is an object of its own class (main_window.h says how they are
 // written) that the Program owns and hands what it needs at construction, the main window its
-// openers of the others among them; its handlers reach their own state through the object. This
-// header is included only where the program is put together: start-up, the timed run and the
-// program's entries (secondary_windows.cpp), whose `program()` reaches the windows. Code that needs
-// only the values reaches them through `program_values()`. Texts are in the system's code page
-// (936), as everywhere in the toolkit.
+// openers of the others among them; its handlers reach their own state through the object. The
+// settings store, the remote configuration's worker and the recording's callback are given the
+// values they use too, so none of them needs the Program. This header is included only where the
+// program is put together: start-up, the timed run and the program's entries
+// (secondary_windows.cpp), whose `program()` reaches the windows. Texts are in the system's code
+// page (936), as everywhere in the toolkit.
 // User-interface thread only, except where a member says otherwise.
 #pragma once
 
@@ -16,6 +18,7 @@
 #include "app/program/main_window.h"
 #include "app/program/program_values.h"
 #include "app/program/settings_apply.h"
+#include "app/program/settings_store.h"
 #include "app/program/settings_window.h"
 #include "app/program/toast.h"
 #include "app/program/update_window.h"
@@ -27,6 +30,9 @@ namespace app {
 // after them and go before them.
 struct Program : ProgramValues {
   Program();
+
+  // The settings file's store, over the constants' settings file (start-up sets it).
+  SettingsStore settings_store{constants.settings_file};
 
   // The windows, each given the values above that it uses (declared first, they outlive them). The
   // main window shows its refusals on the toast, which therefore comes first.

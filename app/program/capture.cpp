@@ -11,8 +11,8 @@ namespace app {
 
 namespace {
 
-bass::BOOL record_proc(bass::HRECORD handle, const void*, bass::DWORD, void*) {
-  program_values().capture.recording_channel.store(handle);
+bass::BOOL record_proc(bass::HRECORD handle, const void*, bass::DWORD, void* capture) {
+  static_cast<CaptureValues*>(capture)->recording_channel.store(handle);
   return 1;
 }
 
@@ -27,15 +27,15 @@ std::vector<std::string> recording_device_names() {
   return names;
 }
 
-void start_recording(std::int32_t device) {
+void start_recording(CaptureValues& capture, std::int32_t device) {
   bass::BASS_RecordFree();
   bass::BASS_RecordInit(device);
   bass::BASS_RecordSetDevice(device);
-  bass::BASS_RecordStart(0, 0, 0, bass::RECORDPROC(record_proc), nullptr);
+  bass::BASS_RecordStart(0, 0, 0, bass::RECORDPROC(record_proc), &capture);
 }
 
-void start_recording_on_stored_device() {
-  const std::int32_t device = stored_device();
+void start_recording_on_stored_device(CaptureValues& capture, const SettingsStore& settings) {
+  const std::int32_t device = stored_device(settings);
   const std::size_t count = recording_device_names().size();
   const bool there = device == -1 || (device >= 0 && static_cast<std::size_t>(device) < count);
   if (!there && count > 0) {
@@ -44,7 +44,7 @@ void start_recording_on_stored_device() {
                  "device, the stored choice is kept\n",
                  static_cast<long long>(device) + 1, count);
   }
-  start_recording(there ? device : -1);
+  start_recording(capture, there ? device : -1);
 }
 
 void free_recording() { bass::BASS_RecordFree(); }
@@ -58,24 +58,24 @@ std::optional<std::int32_t> device_named_like(std::string_view wave_in_name, con
   return chosen;
 }
 
-void choose_default_device() {
-  if (!read_setting(SETTING_DEVICE).empty()) return;
+void choose_default_device(const SettingsStore& settings) {
+  if (!settings.read(SETTING_DEVICE).empty()) return;
   win::WAVEINCAPSA caps;
   std::string wave_in_name;
   if (win::waveInGetDevCapsA(0, &caps, sizeof caps) == win::MMSYSERR_NOERROR) wave_in_name = caps.szPname;
   if (const std::optional<std::int32_t> device = device_named_like(wave_in_name, recording_device_names())) {
-    write_setting(SETTING_DEVICE, std::to_string(*device + 1));
+    settings.write(SETTING_DEVICE, std::to_string(*device + 1));
   }
 }
 
-std::int32_t stored_device() {
+std::int32_t stored_device(const SettingsStore& settings) {
   // An empty or non-numeric value reads as 0: the default device.
-  return read_setting_number(SETTING_DEVICE, 0, -0x7FFFFFFF, NO_UPPER_LIMIT) - 1;
+  return settings.read_number(SETTING_DEVICE, 0, -0x7FFFFFFF, NO_UPPER_LIMIT) - 1;
 }
 
-void choose_device_from_list(std::int32_t item) {
-  start_recording(item - 1);
-  write_setting(SETTING_DEVICE, std::to_string(item));
+void choose_device_from_list(CaptureValues& capture, const SettingsStore& settings, std::int32_t item) {
+  start_recording(capture, item - 1);
+  settings.write(SETTING_DEVICE, std::to_string(item));
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // and the user's choice of one.
 //
 // The recording's callback runs on the recording library's thread and only stores the channel in
-// program_values().capture.recording_channel; free_recording() must run before the Program ends.
+// the recording_channel of the capture values it was started with (its user pointer);
+// free_recording() must run before those values end.
 #pragma once
 
 #include <cstdint>
@@ -13,26 +14,29 @@
 
 namespace app {
 
+struct CaptureValues;
+class SettingsStore;
+
 // The recording devices' names as the recording library lists them (code page 936): every device,
 // enabled or not, device n at n.
 std::vector<std::string> recording_device_names();
-// (Re)starts capture on a recording device (0-based; -1 the default one). Failures are silent: no
-// block comes and the channel stays as it was.
-void start_recording(std::int32_t device);
+// (Re)starts capture on a recording device (0-based; -1 the default one), its blocks reported to
+// `capture`. Failures are silent: no block comes and the channel stays as it was.
+void start_recording(CaptureValues& capture, std::int32_t device);
 // Start-up's capture: records on the stored device, or on the default device when the stored one
 // is not among the recording devices (said on stderr; the stored value is kept, since the device
 // may come back). With no recording device at all the recording library has said why.
-void start_recording_on_stored_device();
+void start_recording_on_stored_device(CaptureValues& capture, const SettingsStore& settings);
 // Frees the recording device in use, if any.
 void free_recording();
 // When no device is stored yet, stores the one named like the system's first wave-input device
 // (the monitor of the default output where there is one).
-void choose_default_device();
+void choose_default_device(const SettingsStore& settings);
 // The device the stored setting names (0-based; -1, the default device, when none is stored).
-std::int32_t stored_device();
+std::int32_t stored_device(const SettingsStore& settings);
 // Item `item` (1-based) of the settings window's device list was picked: records on it and
 // stores it.
-void choose_device_from_list(std::int32_t item);
+void choose_device_from_list(CaptureValues& capture, const SettingsStore& settings, std::int32_t item);
 
 // The automatic choice over a list of recording-device names (code page 936, in device order):
 // the last device whose name, cut as a wave-input name is cut, equals `wave_in_name`; none for an

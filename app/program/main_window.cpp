@@ -25,11 +25,12 @@ constexpr std::int32_t STRIPE_STEP = 5;
 
 }  // namespace
 
-MainWindow::MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture,
-                       Toast& toast, MainWindowOpeners openers)
+MainWindow::MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, CaptureValues& capture,
+                       const SettingsStore& settings, Toast& toast, MainWindowOpeners openers)
     : m_constants(constants),
       m_remote(remote),
       m_capture(capture),
+      m_settings(settings),
       m_toast(toast),
       m_openers(std::move(openers)),
       m_tray_routine(support::make_routine([this](support::Value event) {
@@ -170,26 +171,6 @@ void MainWindow::create_grid_stripes(std::int32_t width) {
     top += STRIPE_STEP;
     height = 1;
   }
-}
-
-void MainWindow::fit_width(std::int32_t width) {
-  window.set_width(width);
-  const std::int32_t w = window.width();
-  title_strip.set_bounds({.width = w});
-  caption_buttons.set_left(w - CAPTION_BAR_FROM_RIGHT);
-  spectrum_controls[0].set_width(w - 2 * SPECTRUM_LEFT);
-  spectrum_controls[1].set_width(spectrum_controls[0].width());
-}
-
-void MainWindow::place_grid_stripes(std::int32_t gap) {
-  if (gap == 0) return;
-  std::int32_t top = STRIPE_FIRST_TOP;
-  for (toolkit::PictureBox& stripe : grid_stripes) {
-    stripe.set_bounds({.top = top, .height = gap});
-    top += 2 * gap;
-  }
-  const std::int32_t width = window.width();
-  for (toolkit::PictureBox& stripe : grid_stripes) stripe.set_width(width);
 }
 
 bool MainWindow::start_timer(win::UINT_PTR id, win::UINT interval_ms, const win::TIMERPROC& routine) {

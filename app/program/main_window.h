@@ -16,9 +16,10 @@
 // - Program owns the one object of each window class. The object is neither copied nor moved (its
 //   routines hold its address), and its end destroys its window, so no routine of it is called
 //   after it has gone.
-// - The controls are public: they are the window's parts, which the program's other code (the
-//   spectrum tick, the styles, start-up's settings step) and the tests drive. What the window keeps
-//   for itself is private and changes only in its members.
+// - What the program's other code may change on the window it asks of the window by a verb (the
+//   main window's: set_opacity, fit_width, set_style, ...); no code outside the class changes its
+//   controls. The controls are public for the tests, which look at them and drive them as the
+//   user would. What the window keeps for itself is private and changes only in its members.
 // User-interface thread only.
 #pragma once
 
@@ -29,7 +30,8 @@
 #include <string_view>
 
 #include "app/program/main_handlers.h"
-#include "app/program/settings_store.h"
+#include "app/program/program_values.h"
+#include "app/program/spectrum_styles.h"
 #include "app/spectrum/spectrum_bars.h"
 #include "platform/win/types.h"
 #include "support/invoke.h"
@@ -43,16 +45,16 @@
 
 namespace app {
 
-struct ProgramConstants;
-struct RemoteConfig;
-struct CaptureValues;
+class SettingsStore;
 class Toast;
 
-inline constexpr std::int32_t MAIN_WINDOW_WIDTH = WINDOW_WIDTH_SETTING.fallback;
+// The window as built, which is also what each of these settings is when it is not stored
+// (settings_table.h).
+inline constexpr std::int32_t MAIN_WINDOW_WIDTH = 650;
 inline constexpr std::int32_t MAIN_WINDOW_HEIGHT = 320;
 inline constexpr std::string_view MAIN_WINDOW_CLASS = "velmoraview";
-inline constexpr std::int32_t MAIN_BACKGROUND_COLOUR = BACK_COLOUR_SETTING.fallback;
-inline constexpr std::int32_t MAIN_BACKGROUND_OPACITY = OPACITY_SETTING.fallback;
+inline constexpr std::int32_t MAIN_BACKGROUND_COLOUR = DARK_BACKGROUND;
+inline constexpr std::int32_t MAIN_BACKGROUND_OPACITY = 240;
 
 // The spectrum controls: inset this far from both sides, the upper one at this top, the lower one
 // this far below it; both this high as built (the style gives them their heights).
@@ -60,8 +62,8 @@ inline constexpr std::int32_t SPECTRUM_LEFT = 25;
 inline constexpr std::int32_t SPECTRUM_TOP = 90;
 inline constexpr std::int32_t SPECTRUM_BUILT_HEIGHT = 70;
 inline constexpr std::int32_t SPECTRUM_SPACING = 3;
-inline constexpr std::int32_t BUILT_BAR_WIDTH = BAR_WIDTH_SETTING.fallback;
-inline constexpr std::int32_t BUILT_BAR_GAP = BAR_GAP_SETTING.fallback;
+inline constexpr std::int32_t BUILT_BAR_WIDTH = 4;
+inline constexpr std::int32_t BUILT_BAR_GAP = 2;
 
 // The caption button bar's left edge lies this far left of the window's right edge. Its buttons:
 // the menu, park and close.
@@ -97,10 +99,12 @@ void run_numbered(const std::array<std::function<void()>, N>& actions, std::int3
 
 class MainWindow {
  public:
-  // The references outlive the window: they are the Program's, as the window is. The toast says
-  // why a request of the user is refused; the openers open the windows the menu offers.
-  MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, const CaptureValues& capture,
-             Toast& toast, MainWindowOpeners openers);
+  // The references outlive the window: they are the Program's, as the window is. The capture is
+  // what the spectrum tick reads (its strength a setting of the window's); the settings are read
+  // where a style shows the stored opacity and colours; the toast says why a request of the user
+  // is refused; the openers open the windows the menu offers.
+  MainWindow(const ProgramConstants& constants, const RemoteConfig& remote, CaptureValues& capture,
+             const SettingsStore& settings, Toast& toast, MainWindowOpeners openers);
   // Destroys the window when it is still one (its controls and the icon's routine go with it).
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
@@ -110,12 +114,50 @@ class MainWindow {
   // its handlers.
   void create();
 
-  // Start-up's settings step.
+  // Shows or hides the window: start-up shows it under the start-up picture, and hides it while
+  // the updater works.
+  void set_shown(bool shown);
+  bool shown();
+
+  // What the settings change, each verb the effect of one setting (settings_table.h), whether at
+  // start-up, on a change in the settings window, or on restore-defaults.
+  // The window's opacity (0..255); the grid stripes take it along.
+  void set_opacity(std::int32_t alpha);
   // Fits the window to `width`, and the title strip, caption buttons and spectrum controls to it.
   void fit_width(std::int32_t width);
+  // Stretches the grid stripes, shown or not, across the window as wide as it is now.
+  void fit_grid_stripes();
+  // The bars' width and the gap between them, in pixels.
+  void set_bar_width(std::int32_t width);
+  void set_bar_gap(std::int32_t gap);
+  // The sensitivity the spectrum tick weighs the levels by (the capture's strength).
+  void set_strength(std::int32_t strength);
   // Restacks the grid stripes `gap` pixels high with gaps as high, across the window; 0 leaves them
   // as built.
   void place_grid_stripes(std::int32_t gap);
+  // The bars' overload colour (0x00BBGGRR).
+  void set_peak_colour(std::int32_t colour);
+  // The bars' top or bottom colour (0x00BBGGRR) as the stored style shows it: a gradient gives the
+  // upper bars the top colour at their top and the hanging ones at their foot (and the bottom
+  // colour the other way round); a solid style gives both ends of both bars the one colour.
+  void set_top_colour(std::int32_t colour);
+  void set_bottom_colour(std::int32_t colour);
+  // A background colour (0x00BBGGRR) in place of any picture, at the opacity the window has; the
+  // grid stripes take it along.
+  void set_background_colour(std::int32_t colour);
+  // A background picture stretched over the window, at the colour and opacity the window has.
+  void set_background_picture(const toolkit::Bytes& picture);
+  // Style n (1..STYLE_COUNT; any other number is the default style) with the stored opacity (a
+  // grid style's is opaque) and the stored bar colours.
+  void set_style(std::int32_t number);
+  // A style's values on the window: the bars' heights, the grid stripes shown or hidden in the
+  // window's background, the opacity (opaque for a grid style, else the stored one), and gradient
+  // or solid bars in the stored colours. Answers what the settings window shows of it.
+  StyleLook show_style(const SpectrumStyle& style);
+  // Above the other windows, or among them.
+  void set_topmost(bool on);
+  // Starts or stops the auto-hide timer (start_auto_hide, stop_auto_hide).
+  void set_auto_hide(bool on);
   // Adds the notification-area icon (again) and routes its events to on_tray_mouse; an icon still
   // present counts as added. False when the notification area refused it: the retry timer then
   // tries again until it is there.
@@ -186,9 +228,16 @@ class MainWindow {
   void toggle_spectrum();
   void open_help();
 
+  // Both bar controls take a look.
+  void set_bars_style(const SpectrumBars::Style& style);
+  // The bars' colour at one end, as set_top_colour and set_bottom_colour say.
+  enum class BarEnd { Top, Bottom };
+  void set_bar_end_colour(BarEnd end, std::int32_t colour);
+
   const ProgramConstants& m_constants;
   const RemoteConfig& m_remote;
-  const CaptureValues& m_capture;
+  CaptureValues& m_capture;
+  const SettingsStore& m_settings;
   Toast& m_toast;
   const MainWindowOpeners m_openers;
   // What each caption button (from the left) and each menu item (by its number) does, bound where

@@ -15,10 +15,9 @@ constexpr const char* kFallbackFont = "宋体";
 
 }  // namespace
 
-void init_program_constants() {
+void init_program_constants(ProgramConstants& c) {
   // The fixed constants (identity, version, title, colours) are the values ProgramConstants is
   // made with; this sets what depends on the user's folders and the program's configuration.
-  ProgramConstants& c = program_values().constants;
 
   char app_data[win::MAX_PATH] = {};
   if (win::SHGetSpecialFolderPathA(0, app_data, win::CSIDL_APPDATA, 0)) {

@@ -13,15 +13,18 @@
 
 namespace app {
 
+struct ProgramConstants;
+
 inline constexpr std::string_view PROGRAM_CONFIG_FILE_NAME = "program.ini";
 inline constexpr std::string_view PROGRAM_CONFIG_SECTION = "program";
 inline constexpr std::string_view SETTINGS_FILE_NAME = "vlsp.dll";
 
-// Sets every constant of program_values().constants (the service address, keys and maker's texts from the
-// program's configuration file beside the settings file), and creates the settings folder. With no
+// Sets every constant of `constants` that depends on the user's folders and the program's
+// configuration (the settings folder and file; the service address, keys and maker's texts from
+// the program's configuration file beside the settings file), and creates the settings folder. With no
 // application-data folder (no home), the settings folder and file stay empty: settings then read
 // as defaults and are not written.
-void init_program_constants();
+void init_program_constants(ProgramConstants& constants);
 
 // True for an existing directory (ANSI path).
 bool directory_exists(const std::string& path);

@@ -1,7 +1,8 @@
 // The program's values, apart from its windows: the constants set once at start-up, the values the
 // remote configuration brings, the capture values, and the colours that more than one window
 // shows. No window is declared here, so any file may include it; app_state.h puts these values
-// together with the windows into the running Program. Texts are in the system's code page (936).
+// together with the settings store and the windows into the running Program, which hands each of
+// them to what uses it. Texts are in the system's code page (936).
 // User-interface thread only, except where a member says otherwise.
 #pragma once
 
@@ -85,10 +86,5 @@ struct ProgramValues {
   RemoteConfig remote;
   CaptureValues capture;
 };
-
-// The running program's values, for the code that runs without a window object to be given them:
-// start-up's steps, the remote configuration's worker, the settings store and the recording's
-// callback. Only while a ProgramInstance lives (app_state.h).
-ProgramValues& program_values();
 
 }  // namespace app

@@ -74,9 +74,8 @@ std::int32_t reply_code_value(const std::string& text) {
   return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-std::int32_t request_app_notice(std::string& message) {
+std::int32_t request_app_notice(const ProgramConstants& c, std::string& message) {
   message.clear();
-  const ProgramConstants& c = program_values().constants;
   if (c.service_base_url.empty()) return 0;
 
   const std::string t = notice_time(c.service_base_url + "/");
@@ -107,13 +106,11 @@ std::int32_t request_app_notice(std::string& message) {
   return code;
 }
 
-void fetch_app_config() {
-  const ProgramConstants& c = program_values().constants;
-  RemoteConfig& remote = program_values().remote;
+void fetch_app_config(const ProgramConstants& c, RemoteConfig& remote) {
   if (c.service_base_url.empty()) return;
 
   std::string message;
-  if (request_app_notice(message) != 200) {
+  if (request_app_notice(c, message) != 200) {
     remote.server_ok = false;
     return;
   }
@@ -145,8 +142,9 @@ void fetch_app_config() {
   remote.server_ok = true;
 }
 
-win::DWORD app_config_thread(void*) {
-  fetch_app_config();
+win::DWORD app_config_thread(void* job) {
+  const RemoteConfigJob& values = *static_cast<const RemoteConfigJob*>(job);
+  fetch_app_config(values.constants, values.remote);
   return 0;
 }
 

@@ -29,20 +29,29 @@
 
 namespace app {
 
+struct ProgramConstants;
+struct RemoteConfig;
+
 // The time-outs of each request to the service, in seconds: of each step, and of the whole request.
 inline constexpr int REMOTE_REQUEST_TIMEOUT_S = 5;
 // The longest reply taken from the service, in bytes. A real one is a few hundred bytes (a version,
 // two addresses and two links); a thousand times that is no configuration.
 inline constexpr std::size_t REMOTE_REPLY_LIMIT = 256 * 1024;
 
-// Runs both requests and fills program_values().remote. Makes no request when no service is configured
-// (program_values().remote then keeps server_ok false and empty texts).
-void fetch_app_config();
+// Runs both requests with the service, keys and identity of `constants` and fills `remote`. Makes
+// no request when no service is configured (`remote` then keeps server_ok false and empty texts).
+void fetch_app_config(const ProgramConstants& constants, RemoteConfig& remote);
 // The notice request: the reply's code (0 when it failed or no service is configured) and its
 // decoded message.
-std::int32_t request_app_notice(std::string& message);
-// The worker thread's entry.
-win::DWORD app_config_thread(void* parameter);
+std::int32_t request_app_notice(const ProgramConstants& constants, std::string& message);
+// What the worker thread is given: the constants it asks with and the values it fills, both
+// outliving the thread.
+struct RemoteConfigJob {
+  const ProgramConstants& constants;
+  RemoteConfig& remote;
+};
+// The worker thread's entry: `job` is a RemoteConfigJob.
+win::DWORD app_config_thread(void* job);
 
 // The notice's t: the Unix seconds of the time source's Date header, or of the local clock when
 // its reply has no usable one. Empty when the source did not answer at all.

@@ -5,7 +5,7 @@
 #include "app/program/app_state.h"
 #include "app/program/settings_apply.h"
 #include "app/program/toast.h"
-#include "app/spectrum/spectrum_styles.h"
+#include "app/program/spectrum_styles.h"
 
 namespace app {
 
@@ -16,7 +16,7 @@ void run_online_update() { program().update.run(); }
 void show_toast(std::string_view text) { program().toast.show(text); }
 void apply_settings_and_start_capture() {
   Program& p = program();
-  apply_settings(p.main, p.capture, p.startup_window, p.startup_fade);
+  apply_settings(p.main, p.settings_store, p.capture, p.startup_window, p.startup_fade);
 }
 void on_style_or_device_menu(win::HWND window, std::int32_t control_id, std::int32_t item) {
   program().settings.on_list_pick(window, control_id, item);

@@ -16,7 +16,7 @@ void build_settings_window();
 void build_about_window();
 // Builds and shows the feedback window (feedback_window.h).
 void build_feedback_window();
-// Downloads the program announced at program_values().remote.update_url and hands over to it,
+// Downloads the program announced at the remote configuration's update_url and hands over to it,
 // ending the process; returns only when it cannot (the update window then says why), and the
 // caller goes on as without an update (update_window.h).
 void run_online_update();

@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <link.h>
 #include <spawn.h>
+#include <dirent.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,14 +16,16 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "app/program/program_version.h"
 #include "app/program/offer_checks.h"
+#include "app/program/update_start.h"
 #include "platform/net/http_exchange.h"
 
 extern char** environ;
@@ -38,12 +43,12 @@ using SectionHeader = ElfW(Shdr);
     std::to_array(APP_VERSION);
 
 // The request the download sends, as the program always has, asking every cache on the way for
-// no stored copy.
+// no stored copy, and for the file as it is: the body is taken as it comes, never decoded.
 const std::vector<std::string>& download_headers() {
   static const std::vector<std::string> headers = {
       "Accept: */*",
       "Accept-Language: zh-cn",
-      "Accept-Encoding: gzip, deflate",
+      "Accept-Encoding: identity",
       "User-Agent: Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)",
       "Cache-Control: no-cache",
       "Pragma: no-cache"};
@@ -132,6 +137,8 @@ std::optional<ElfKind> read_elf_kind(int fd) {
     const std::optional<ProgramHeader> p = read_record<ProgramHeader>(fd, h.e_phoff + i * sizeof(ProgramHeader));
     if (!p) return std::nullopt;
     if (p->p_type != PT_INTERP) continue;
+    // The system's loader takes the first; a file with a second is no program of any kind.
+    if (kind.interpreter) return std::nullopt;
     if (p->p_filesz == 0 || p->p_filesz > INTERPRETER_LIMIT) return std::nullopt;
     const std::optional<std::string> path = read_at(fd, p->p_offset, p->p_filesz);
     if (!path) return std::nullopt;
@@ -178,21 +185,36 @@ std::string read_executable_path() {
   return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
-// Starts the program without waiting; every file of this process but the standard three is closed
-// in the new one.
-bool spawn_program(const std::string& program, const std::vector<std::string>& arguments) {
-  std::vector<std::string> owned = arguments.empty() ? std::vector<std::string>{program} : arguments;
-  std::vector<char*> argv;
-  argv.reserve(owned.size() + 1);
-  for (std::string& a : owned) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0;
+// The environment of a started program: this one's, with the confirmation variable naming
+// UPDATE_CONFIRM_FD (the variable this process may have had is left out).
+std::vector<std::string> confirming_environment() {
+  const std::string prefix = std::string(UPDATE_CONFIRM_VARIABLE) + "=";
+  std::vector<std::string> variables;
+  for (char** v = environ; v != nullptr && *v != nullptr; ++v) {
+    if (std::string_view(*v).rfind(prefix, 0) != 0) variables.emplace_back(*v);
+  }
+  variables.push_back(prefix + std::to_string(UPDATE_CONFIRM_FD));
+  return variables;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (std::string& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Whether the child `pid` ends within `deadline`; it is reaped when it does (no child to wait for:
+// it has ended and gone already).
+bool ends_by(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    const pid_t got = ::waitpid(pid, &status, WNOHANG);
+    if (got == pid || (got < 0 && errno == ECHILD)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // What the download saw, block by block.
@@ -231,8 +253,10 @@ struct Download {
   }
 };
 
-UpdateResult download_result(const Download& d, const win::HttpExchangeResponse& response) {
+UpdateResult download_result(const Download& d, const win::HttpExchangeResponse& response, const UpdateOffer& offer) {
   if (d.abandoned) return UpdateResult::Abandoned;
+  if (!response.refused_redirect.empty())
+    return address_refusal(response.refused_redirect, offer).value_or(UpdateResult::ForeignHost);
   if (d.write_failed) return UpdateResult::NotWritten;
   if (d.bad_status || (response.status != 0 && response.status != 200)) return UpdateResult::BadStatus;
   if (d.too_large) return UpdateResult::TooLarge;
@@ -243,15 +267,19 @@ UpdateResult download_result(const Download& d, const win::HttpExchangeResponse&
   return UpdateResult::HandedOver;
 }
 
-// Downloads into the open file `fd`, flushed to disk when the result is HandedOver.
-UpdateResult download(const std::string& url, int fd, const UpdateSystem& system, const UpdateProgress& progress) {
+// Downloads the offer into the open file `fd`, flushed to disk when the result is HandedOver. Each
+// redirect is followed only to an address the offer's own would pass as (address_refusal), and
+// only UPDATE_REDIRECT_LIMIT of them.
+UpdateResult download(const UpdateOffer& offer, int fd, const UpdateSystem& system, const UpdateProgress& progress) {
   Download d;
   d.fd = fd;
   d.progress = &progress;
   d.limit = system.limits.max_bytes;
   win::HttpExchangeRequest request;
-  request.url = url;
+  request.url = offer.url;
   request.headers = download_headers();
+  request.max_redirects = UPDATE_REDIRECT_LIMIT;
+  request.redirect_allowed = [&offer](const std::string& address) { return !address_refusal(address, offer); };
   request.connect_timeout_ms = UPDATE_CONNECT_TIMEOUT_MS;
   request.receive_timeout_ms = UPDATE_SILENCE_TIMEOUT_MS;
   request.total_timeout_ms = system.limits.total_timeout_ms;
@@ -260,7 +288,7 @@ UpdateResult download(const std::string& url, int fd, const UpdateSystem& system
   request.ca_file = system.ca_file;
   request.on_body_block = [&d](const win::HttpBodyBlock& block) { return d.take(block); };
   const win::HttpExchangeResponse response = win::perform_http_exchange(request);
-  const UpdateResult result = download_result(d, response);
+  const UpdateResult result = download_result(d, response, offer);
   if (result != UpdateResult::HandedOver) return result;
   return ::fsync(fd) == 0 ? result : UpdateResult::NotWritten;
 }
@@ -281,10 +309,11 @@ std::string lower_case(std::string text) {
   return text;
 }
 
-// The refusals remembered: they come from what the offer served, not from this machine or the line.
+// The refusals remembered: they come from what a whole download turned out to be, never from this
+// machine or the line (a transfer cut, timed out or answered with another status is tried again).
 bool is_refusal_of_the_download(UpdateResult result) {
-  return result == UpdateResult::Incomplete || result == UpdateResult::TooLarge ||
-         result == UpdateResult::NotExecutable || result == UpdateResult::WrongVersion;
+  return result == UpdateResult::TooLarge || result == UpdateResult::NotExecutable ||
+         result == UpdateResult::WrongVersion || result == UpdateResult::EndedAtStart;
 }
 
 // The remembered refusal: the version on the first line, the address on the second.
@@ -302,23 +331,76 @@ void remember_refusal(const UpdateOffer& offer, const std::string& file) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << refusal_record(offer);
 }
 
-// The update lock: a lock on the program's folder, held while the scope lasts. Each holder opens
-// the folder on its own, so copies of the program and threads of one copy exclude each other.
+// The update lock: a lock on the file UPDATE_LOCK_NAME in the program's folder, held while the
+// scope lasts. The file is the user's own, readable and writable by nobody else (a link at its
+// name is not followed, a file of another user's is not taken), so only a user who may replace
+// the program can hold it. Each holder opens the file on its own, so copies of the program and
+// threads of one copy exclude each other.
 class UpdateLock {
  public:
   explicit UpdateLock(const std::string& folder)
-      : m_folder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    m_taken = m_folder.valid() && ::flock(m_folder.get(), LOCK_EX | LOCK_NB) == 0;
-    m_busy = m_folder.valid() && !m_taken && errno == EWOULDBLOCK;
+      : m_file(::open((folder + "/" + std::string(UPDATE_LOCK_NAME)).c_str(),
+                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600)) {
+    struct stat file {};
+    if (!m_file.valid() || ::fstat(m_file.get(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid())
+      return;
+    if ((file.st_mode & 077) != 0 && ::fchmod(m_file.get(), 0600) != 0) return;
+    m_taken = ::flock(m_file.get(), LOCK_EX | LOCK_NB) == 0;
+    m_busy = !m_taken && errno == EWOULDBLOCK;
   }
   bool taken() const { return m_taken; }
   bool busy() const { return m_busy; }  // another holder has it
 
  private:
-  FileDescriptor m_folder;  // closing it releases the lock
+  FileDescriptor m_file;  // closing it releases the lock
   bool m_taken = false;
   bool m_busy = false;
 };
+
+// Whether `name` is one that make_download_file gives: the download prefix and six more letters or
+// digits.
+bool is_download_name(std::string_view name) {
+  const std::string_view prefix = UPDATE_DOWNLOAD_NAME;
+  return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
+}
+
+// Removes what earlier updates, ended midway, left in the folder: regular files of the download
+// names only (a link or anything else of such a name stays). Run with the update lock held.
+void remove_leftover_downloads(const std::string& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  const int at = ::dirfd(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!is_download_name(entry->d_name)) continue;
+    struct stat file {};
+    if (::fstatat(at, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
+      ::unlinkat(at, entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
+
+// A new file of its own beside the others of `folder`, made exclusively (O_EXCL): its path goes
+// into `path`.
+FileDescriptor make_download_file(const std::string& folder, std::string& path) {
+  path = folder + "/" + std::string(UPDATE_DOWNLOAD_NAME) + "XXXXXX";
+  return FileDescriptor(::mkostemp(path.data(), O_CLOEXEC));
+}
+
+// A second name for `file` beside it that nothing had: a name made exclusively, freed and linked at
+// once (link() never replaces nor follows what it finds at its name, so a name taken meanwhile
+// only makes it try another).
+std::optional<std::string> fresh_link(const std::string& file, const std::string& folder) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string name;
+    if (!make_download_file(folder, name).valid()) return std::nullopt;
+    ::unlink(name.c_str());
+    if (::link(file.c_str(), name.c_str()) == 0) return name;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 // Whether the program's file is still the one the running program was started from.
 bool still_started_file(const UpdateSystem& system) {
@@ -327,12 +409,14 @@ bool still_started_file(const UpdateSystem& system) {
 }
 
 // Keeps the program's file as the previous copy (in place of an older one): a second name for the
-// same file where the file system allows it, a copy otherwise.
+// same file where the file system allows it, a copy otherwise; either is made under a fresh name
+// and renamed over the previous copy's, which is never opened.
 bool keep_previous(const std::string& executable, const std::string& previous) {
-  ::unlink(previous.c_str());
-  if (::link(executable.c_str(), previous.c_str()) == 0) return true;
-  std::error_code error;
-  return std::filesystem::copy_file(executable, previous, std::filesystem::copy_options::overwrite_existing, error);
+  const std::optional<std::string> linked = fresh_link(executable, folder_of(previous));
+  if (!linked) return copy_over(executable, previous);
+  if (::rename(linked->c_str(), previous.c_str()) == 0) return true;
+  ::unlink(linked->c_str());
+  return false;
 }
 
 // The download takes the program file's permissions (at least executable by its owner) and is
@@ -452,22 +536,99 @@ std::optional<UpdateResult> offer_source_refusal(const UpdateOffer& offer) {
   return UpdateResult::ForeignHost;
 }
 
+std::optional<UpdateResult> address_refusal(const std::string& url, const UpdateOffer& offer) {
+  if (!is_https_address(url)) return UpdateResult::NotHttps;
+  if (!is_ascii(url)) return UpdateResult::NonAsciiAddress;
+  UpdateOffer at = offer;
+  at.url = url;
+  return offer_source_refusal(at);
+}
+
+bool copy_over(const std::string& from, const std::string& to) {
+  FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat file {};
+  if (!source.valid() || ::fstat(source.get(), &file) != 0 || !S_ISREG(file.st_mode)) return false;
+  std::string fresh;
+  FileDescriptor copy = make_download_file(folder_of(to), fresh);
+  if (!copy.valid()) return false;
+  bool ok = true;
+  std::array<char, 65536> block{};
+  for (;;) {
+    const ssize_t n = ::read(source.get(), block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!write_all(copy.get(), std::string_view(block.data(), static_cast<std::size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && ::fchmod(copy.get(), file.st_mode & 07777) == 0 && ::fsync(copy.get()) == 0;
+  ok = copy.close() && ok && ::rename(fresh.c_str(), to.c_str()) == 0;
+  if (!ok) ::unlink(fresh.c_str());
+  return ok;
+}
+
+// In the new program every file of this process is closed but the standard three and the pipe's end.
+ProgramStart start_and_watch(const std::string& program, const std::vector<std::string>& arguments,
+                             std::uint32_t timeout_ms) {
+  std::vector<std::string> owned = arguments.empty() ? std::vector<std::string>{program} : arguments;
+  std::vector<char*> argv = pointers_to(owned);
+  std::vector<std::string> variables = confirming_environment();
+  std::vector<char*> envp = pointers_to(variables);
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC) != 0) return ProgramStart::NotStarted;
+  FileDescriptor reading(ends[0]);
+  // Kept clear of the number it takes in the new program, so that the move clears close-on-exec.
+  FileDescriptor writing(::fcntl(ends[1], F_DUPFD_CLOEXEC, UPDATE_CONFIRM_FD + 1));
+  ::close(ends[1]);
+  if (!writing.valid()) return ProgramStart::NotStarted;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, writing.get(), UPDATE_CONFIRM_FD);
+  posix_spawn_file_actions_addclosefrom_np(&actions, UPDATE_CONFIRM_FD + 1);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  writing.close();  // the new program holds the only writing end: its end closes it
+  if (rc != 0) return ProgramStart::NotStarted;
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return ProgramStart::Started;
+    pollfd watch{.fd = reading.get(), .events = POLLIN, .revents = 0};
+    const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return ProgramStart::Started;
+    char byte = 0;
+    const ssize_t n = ::read(reading.get(), &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 1) return ProgramStart::Started;
+    // The pipe closed unconfirmed: the program ended, or closed it and runs on.
+    return ends_by(pid, deadline) ? ProgramStart::Ended : ProgramStart::Started;
+  }
+}
+
 UpdateSystem running_process() {
   UpdateSystem system;
   system.executable = read_executable_path();
   system.arguments = read_arguments();
   // The file this process runs, even when it has been replaced or deleted since.
   system.started_from = identity_of("/proc/self/exe");
-  system.start_program = spawn_program;
+  system.start_program = [](const std::string& program, const std::vector<std::string>& arguments) {
+    return start_and_watch(program, arguments, UPDATE_START_CONFIRM_TIMEOUT_MS);
+  };
   return system;
 }
 
 UpdateResult install_update(const UpdateOffer& offer, const std::string& own_version, const UpdateSystem& system,
                             const UpdateProgress& progress) {
   if (!version_is_newer(offer.version, own_version)) return UpdateResult::NotNewer;
-  if (!is_https_address(offer.url)) return UpdateResult::NotHttps;
-  if (!is_ascii(offer.url)) return UpdateResult::NonAsciiAddress;
-  if (const std::optional<UpdateResult> refusal = offer_source_refusal(offer)) return *refusal;
+  if (const std::optional<UpdateResult> refusal = address_refusal(offer.url, offer)) return *refusal;
   if (was_refused_before(offer, system.refused_offers_file)) return UpdateResult::RefusedBefore;
   if (system.executable.empty()) return UpdateResult::FolderNotWritable;
 
@@ -475,14 +636,15 @@ UpdateResult install_update(const UpdateOffer& offer, const std::string& own_ver
   const UpdateLock lock(folder);
   if (lock.busy()) return UpdateResult::UnderWay;
   if (!lock.taken()) return UpdateResult::FolderNotWritable;
-  std::string target = folder + "/" + std::string(UPDATE_DOWNLOAD_NAME) + "XXXXXX";
-  FileDescriptor file(::mkostemp(target.data(), O_CLOEXEC));
+  remove_leftover_downloads(folder);
+  std::string target;
+  FileDescriptor file = make_download_file(folder, target);
   if (!file.valid()) return UpdateResult::FolderNotWritable;
 
   const std::string previous = system.executable + std::string(UPDATE_PREVIOUS_SUFFIX);
   const auto ok = [](UpdateResult r) { return r == UpdateResult::HandedOver; };
   UpdateResult result = still_started_file(system) ? UpdateResult::HandedOver : UpdateResult::AlreadyReplaced;
-  if (ok(result)) result = download(offer.url, file.get(), system, progress);
+  if (ok(result)) result = download(offer, file.get(), system, progress);
   if (ok(result) && !is_native_executable(file.get())) result = UpdateResult::NotExecutable;
   if (ok(result) && !is_announced_version(program_version_of(file.get()), offer.version))
     result = UpdateResult::WrongVersion;
@@ -497,12 +659,15 @@ UpdateResult install_update(const UpdateOffer& offer, const std::string& own_ver
     if (is_refusal_of_the_download(result)) remember_refusal(offer, system.refused_offers_file);
     return result;
   }
-  if (!system.start_program || !system.start_program(system.executable, system.arguments)) {
-    // The previous program goes back in its place: the program's file always holds one that starts.
-    ::rename(previous.c_str(), system.executable.c_str());
-    return UpdateResult::NotStarted;
-  }
-  return UpdateResult::HandedOver;
+  const ProgramStart start =
+      system.start_program ? system.start_program(system.executable, system.arguments) : ProgramStart::NotStarted;
+  if (start == ProgramStart::Started) return UpdateResult::HandedOver;
+  // The previous program goes back in its place: the program's file always holds one that starts,
+  // and this process, that program, goes on.
+  ::rename(previous.c_str(), system.executable.c_str());
+  if (start == ProgramStart::NotStarted) return UpdateResult::NotStarted;
+  remember_refusal(offer, system.refused_offers_file);
+  return UpdateResult::EndedAtStart;
 }
 
 }  // namespace app

@@ -10,36 +10,46 @@
 //   https, or the address names a host that is neither the service's nor one of update_hosts);
 // - refuses an offer whose download was refused before (UpdateSystem::refused_offers_file) while
 //   the same version and address are announced;
-// - takes the update lock, a lock on the program's folder that every running copy respects: a
-//   second copy that finds it taken leaves the update to the first (UnderWay);
+// - takes the update lock, a lock on a file of the user's own in the program's folder
+//   (UPDATE_LOCK_NAME, readable by nobody else) that every running copy respects: a second copy
+//   that finds it taken leaves the update to the first (UnderWay); with the lock held, removes the
+//   download files that earlier updates, ended midway, left in the folder;
 // - refuses when the program's file is no longer the file the running program was started from
 //   (another copy has replaced it already: it is not replaced again, and nothing is started);
 // - makes a download file of its own beside the program's file, exclusively (mkstemp, named
 //   UPDATE_DOWNLOAD_NAME and six more characters; refused when the folder cannot be written, as
 //   for a system-wide install);
 // - downloads into it block by block over https only, with the system's certificate checks and
-//   proxy settings, asking for no cached copy, within UpdateLimits (its size and overall time,
-//   besides the connect and silence limits); refuses a status other than 200, a body cut short
-//   (shorter than its announced length when it announces one), a body that is not an executable
-//   of this machine's kind (an ELF file of the running program's class, byte order, machine, OS
-//   ABI, flags and program interpreter, whose header tables lie inside the file) and a program
+//   proxy settings, asking for no cached copy and for no content encoding, within UpdateLimits
+//   (its size and overall time, besides the connect and silence limits), following at most
+//   UPDATE_REDIRECT_LIMIT redirects and each only to an address that passes as the announced one
+//   did (address_refusal: a redirect elsewhere ends the download with that refusal); refuses a
+//   status other than 200, a body cut short (shorter than its announced length when it announces
+//   one), a body that is not an executable of this machine's kind (an ELF file of the running
+//   program's class, byte order, machine, OS ABI, flags and program interpreter, the first one,
+//   which the loader takes, and only one, whose header tables lie inside the file) and a program
 //   that is not the announced version (the version its build carries, program_version.h). The
 //   checks read the download file itself, through the descriptor it was written with, after it
-//   has been flushed to disk. A refusal for what was downloaded (cut short, too large, not a
-//   program of this machine, the wrong version) is remembered;
+//   has been flushed to disk. A refusal for what the whole download turned out to be (too large,
+//   not a program of this machine, the wrong version) is remembered; a transfer cut short, timed
+//   out or answered with another status is not, and is tried again at the next start;
 // - keeps the program's file as UPDATE_PREVIOUS_SUFFIX beside it (one previous copy, replacing
-//   the one of the update before), gives the download the program file's permissions, renames it
-//   over the program's file in one step and starts the new program with the running program's
-//   arguments. When the new program cannot be started, the previous copy is put back in the
-//   program's place.
+//   the one of the update before; made under a fresh name and renamed over it, so that nothing at
+//   that name is ever written through), gives the download the program file's permissions,
+//   renames it over the program's file in one step and starts the new program with the running
+//   program's arguments, waiting up to UPDATE_START_CONFIRM_TIMEOUT_MS for it to confirm that it
+//   is up (update_start.h). When the new program cannot be started, or ends before it confirms,
+//   the previous copy is put back in the program's place and this process, that program, goes on;
+//   a program that ended so is remembered as a refused offer (EndedAtStart).
 // Any refusal removes the download file and leaves the program's file as it was. A transfer
 // stopped by the progress routine (the window closed) is abandoned the same way.
 //
 // What it touches outside itself goes through UpdateSystem: the program's file and arguments, the
 // certificate authorities, the start of the new program, the file of refused offers and the
-// limits; a test points them at a folder of its own and watches the start. Ending the process is
-// the caller's step. Runs on the calling thread, which the progress routine may use to process
-// window messages; any thread may run one (the lock is per open file).
+// limits; a test points them at a folder of its own and watches the start. Its paths are the
+// file system's (UTF-8): a path held in the code page is made one with win::file_system_path.
+// Ending the process is the caller's step. Runs on the calling thread, which the progress
+// routine may use to process window messages; any thread may run one (the lock is per open file).
 #pragma once
 
 #include <sys/types.h>
@@ -58,6 +68,13 @@ inline constexpr std::string_view UPDATE_DOWNLOAD_NAME = "KVRQMD5.exe.tmp";
 inline constexpr std::string_view UPDATE_PREVIOUS_SUFFIX = ".previous";
 // The file in the settings folder that remembers the last offer refused for what it downloaded.
 inline constexpr std::string_view UPDATE_REFUSED_FILE_NAME = "refused_update.txt";
+// The update lock's file in the program's folder.
+inline constexpr std::string_view UPDATE_LOCK_NAME = "KVRQMD5.exe.lock";
+// The most redirects a download follows.
+inline constexpr long UPDATE_REDIRECT_LIMIT = 5;
+// How long the updater waits for the new program to confirm its start; one still running
+// unconfirmed then counts as started.
+inline constexpr std::uint32_t UPDATE_START_CONFIRM_TIMEOUT_MS = 60000;
 // A download that gets no connection in this time, or hears nothing for this long, fails.
 inline constexpr std::uint32_t UPDATE_CONNECT_TIMEOUT_MS = 30000;
 inline constexpr std::uint32_t UPDATE_SILENCE_TIMEOUT_MS = 60000;
@@ -88,6 +105,8 @@ enum class UpdateResult {
   WrongVersion,       // the body is a program, but not of the announced version
   NotReplaced,        // the program's file could not be replaced
   NotStarted,         // the new program could not be started: the previous one is back in place
+  EndedAtStart,       // the new program ended before it confirmed its start: the previous one is
+                      // back in place
 };
 
 struct UpdateOffer {
@@ -103,6 +122,11 @@ struct UpdateOffer {
 // Why an offer cannot be trusted for where it came from (UntrustedOffer, ForeignHost); nullopt
 // when it can. Host names compare without regard to case; a port is not part of the host.
 std::optional<UpdateResult> offer_source_refusal(const UpdateOffer& offer);
+
+// Why the download may not come from `url` for this offer: the checks of the announced address
+// (NotHttps, NonAsciiAddress, then offer_source_refusal's with `url` in its place); nullopt when
+// it may. Every address a redirect leads to is put to them as the first was.
+std::optional<UpdateResult> address_refusal(const std::string& url, const UpdateOffer& offer);
 
 // The host of an address ("https://user@Host.Example:8443/x" gives "host.example"); empty when it
 // has none that can be told for certain.
@@ -127,6 +151,13 @@ struct UpdateLimits {
   std::uint32_t total_timeout_ms = UPDATE_TOTAL_TIMEOUT_MS;
 };
 
+// How the start of the new program went.
+enum class ProgramStart {
+  NotStarted,  // it could not be started
+  Ended,       // it ended before it confirmed its start
+  Started,     // it confirmed, or is still running when the wait for its confirmation ends
+};
+
 // The running process as the updater sees it.
 struct UpdateSystem {
   std::string executable;              // the program's own file, an absolute path
@@ -138,14 +169,25 @@ struct UpdateSystem {
   // Where a refused offer is remembered; empty: refusals are not remembered.
   std::string refused_offers_file;
   UpdateLimits limits;
-  // Starts `program` with `arguments` (the first is its name) and does not wait; false when it
-  // could not be started.
-  std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> start_program;
+  // Starts `program` with `arguments` (the first is its name) and watches its start.
+  std::function<ProgramStart(const std::string& program, const std::vector<std::string>& arguments)> start_program;
 };
 
 // The running program's file, its identity and arguments (from /proc/self), and a start that
-// leaves none of this process's files open in the new one.
+// leaves none of this process's files open in the new one but the confirmation pipe and waits
+// for the confirmation (start_and_watch with UPDATE_START_CONFIRM_TIMEOUT_MS).
 UpdateSystem running_process();
+
+// Starts `program` with `arguments`, the confirmation pipe as UPDATE_CONFIRM_FD and the
+// environment naming it (update_start.h), and waits up to `timeout_ms` for the confirmation or
+// the program's end. A program still running unconfirmed then is left running: Started.
+ProgramStart start_and_watch(const std::string& program, const std::vector<std::string>& arguments,
+                             std::uint32_t timeout_ms);
+
+// Puts a copy of the regular file `from` (its bytes and permissions) at `to` without ever opening
+// `to`: the copy is written to a new file beside it, made exclusively, and renamed over `to`, so a
+// link found at `to` is replaced, never written through. False when it cannot be done.
+bool copy_over(const std::string& from, const std::string& to);
 
 // Called after each block with the bytes written so far and the announced length (-1: none);
 // answering false abandons the download.

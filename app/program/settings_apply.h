@@ -1,8 +1,8 @@
-// Start-up's settings step: adds the notification-area icon, applies every stored setting to the
-// main window, its spectrum controls and grid stripes, shows the window behind the fading
-// start-up picture, chooses the recording device, starts capture and the timers. Every stored
-// number is read with its checks (read_setting_number): a value out of its range takes the look
-// as built.
+// Start-up's settings step: adds the notification-area icon, gives every stored setting its effect
+// on the main window through the setting's row (settings_table.h), shows the window behind the
+// fading start-up picture, chooses the recording device, starts capture and the timers. Every
+// stored number is read with its checks (SettingsStore::read_number): a value out of its range, or
+// none, takes the default, which is the look as built.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@ class SkinWindow;
 namespace app {
 
 class MainWindow;
+class SettingsStore;
 struct CaptureValues;
 
 // How the start-up picture fades in: every one of its 255 opacity steps drawn (the program), or
@@ -26,9 +27,10 @@ enum class StartupFade { EveryStep, LastStepOnly };
 inline constexpr std::int32_t STARTUP_FADE_STEP_MS = 10;
 inline constexpr std::int32_t STARTUP_HOLD_MS = 1500;
 
-// The step over what it changes: the main window, the capture's strength, and the start-up
-// picture's window with how it fades.
-void apply_settings(MainWindow& main, CaptureValues& capture, toolkit::SkinWindow& startup_window, StartupFade fade);
+// The step over what it changes: the main window from the settings, the capture it starts, and the
+// start-up picture's window with how it fades.
+void apply_settings(MainWindow& main, const SettingsStore& settings, CaptureValues& capture,
+                    toolkit::SkinWindow& startup_window, StartupFade fade);
 // The step as start-up calls it, on the running program's windows (one line into apply_settings,
 // with the program's entries in secondary_windows.cpp).
 void apply_settings_and_start_capture();

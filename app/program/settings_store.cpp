@@ -9,7 +9,6 @@
 #include <set>
 #include <vector>
 
-#include "app/program/program_values.h"
 #include "platform/shell/private_profile.h"
 #include "platform/shell/special_folders.h"
 #include "platform/win/codepage.h"
@@ -86,8 +85,8 @@ void report_bad_setting(std::string_view section, std::string_view what) {
                section.data(), static_cast<int>(what.size()), what.data());
 }
 
-std::string read_setting(std::string_view section) {
-  std::optional<std::string> value = read_profile_value(program_values().constants.settings_file, section, kSettingKey);
+std::string SettingsStore::read(std::string_view section) const {
+  std::optional<std::string> value = read_profile_value(m_file, section, kSettingKey);
   if (!value) {
     report_bad_setting(section, "is longer than " + std::to_string(SETTING_VALUE_LIMIT) + " bytes");
     return {};
@@ -95,26 +94,25 @@ std::string read_setting(std::string_view section) {
   return std::move(*value);
 }
 
-bool write_setting(std::string_view section, std::string_view text) {
-  const std::string& file = program_values().constants.settings_file;
-  if (file.empty()) return false;
+bool SettingsStore::write(std::string_view section, std::string_view text) const {
+  if (m_file.empty()) return false;
   const std::string section_text(section);
   const std::string value(text);
   if (value.find('\0') != std::string::npos) return false;
-  return win::WritePrivateProfileStringA(section_text.c_str(), kSettingKey, value.c_str(), file.c_str()) != 0;
+  return win::WritePrivateProfileStringA(section_text.c_str(), kSettingKey, value.c_str(), m_file.c_str()) != 0;
 }
 
-bool read_setting_flag(std::string_view section) { return read_setting(section) == SETTING_TRUE; }
+bool SettingsStore::read_flag(std::string_view section) const { return read(section) == SETTING_TRUE; }
 
-bool background_is_picture() { return read_setting(SETTING_BACK_KIND) == BACKGROUND_PICTURE; }
+bool SettingsStore::background_is_picture() const { return read(SETTING_BACK_KIND) == BACKGROUND_PICTURE; }
 
 std::optional<toolkit::Bytes> read_background_picture(std::string_view path) {
   return toolkit::read_regular_file(path, BACKGROUND_PICTURE_LIMIT);
 }
 
-std::int32_t read_setting_number(std::string_view section, std::int32_t fallback, std::int32_t min,
-                                 std::int32_t max) {
-  const std::string text = read_setting(section);
+std::int32_t SettingsStore::read_number(std::string_view section, std::int32_t fallback, std::int32_t min,
+                                        std::int32_t max) const {
+  const std::string text = read(section);
   if (text.empty()) return fallback;
   const std::int64_t value = number_of(text);
   if (value < min || value > max) {
@@ -125,15 +123,15 @@ std::int32_t read_setting_number(std::string_view section, std::int32_t fallback
   return static_cast<std::int32_t>(value);
 }
 
-std::int32_t read_setting_number(const NumberSetting& setting) {
-  return read_setting_number(setting.section, setting.fallback, setting.min, setting.max);
+std::int32_t SettingsStore::read_number(const NumberSetting& setting) const {
+  return read_number(setting.section, setting.fallback, setting.min, setting.max);
 }
 
 std::string autostart_entry_path(std::string_view name) {
   char folder[win::MAX_PATH] = {};
   if (!win::SHGetSpecialFolderPathA(0, folder, win::CSIDL_APPDATA, 0)) return {};
   const std::string ansi = std::string(folder) + "/autostart/" + std::string(name) + ".desktop";
-  return win::detail::file_system_path(ansi.c_str());
+  return win::file_system_path(ansi);
 }
 
 std::string desktop_exec_value(std::string_view program_path) {

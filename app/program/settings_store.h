@@ -1,6 +1,8 @@
 // The settings store: every user setting is a section of the INI settings file holding the one
 // key "zhi". Nothing is cached: each reader reads its section when it needs it, each writer writes
-// it when the user changes it. Empty means the default.
+// it when the user changes it. Empty means the default. The store is an object over one file
+// (SettingsStore): the program's is made with the Program and handed to the windows that read or
+// write settings; nothing else reaches the file.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/program/program_values.h"
 #include "toolkit/base/value_records.h"
 
 namespace app {
+
+class MainWindow;
 
 // The sections.
 inline constexpr std::string_view SETTING_AUTOSTART = "kjqd";
@@ -43,20 +46,10 @@ inline constexpr std::string_view SETTING_FALSE = "jia";
 // empty text, so its reader takes its default.
 inline constexpr std::size_t SETTING_VALUE_LIMIT = 65536;
 
-// The text of the section's key, or empty text (no file, section or key, or a bad value).
-std::string read_setting(std::string_view section);
-// Writes the section's key, making the file and section when absent; false when it could not
-// (no settings folder, a full disk, a text with a line break). The file is replaced whole, so a
-// failed write leaves the old one.
-bool write_setting(std::string_view section, std::string_view text);
-// Exactly "zhen" is true.
-bool read_setting_flag(std::string_view section);
-
 // The background kinds of "bjbiaoshi": only "2" is a picture; anything else, empty included, is a
 // colour.
 inline constexpr std::string_view BACKGROUND_COLOUR = "1";
 inline constexpr std::string_view BACKGROUND_PICTURE = "2";
-bool background_is_picture();
 // The largest background picture file taken, in bytes (a photograph of many times a screen's
 // pixels is far smaller).
 inline constexpr std::uint64_t BACKGROUND_PICTURE_LIMIT = std::uint64_t{64} * 1024 * 1024;
@@ -65,50 +58,66 @@ inline constexpr std::uint64_t BACKGROUND_PICTURE_LIMIT = std::uint64_t{64} * 10
 // that cannot be read does.
 std::optional<toolkit::Bytes> read_background_picture(std::string_view path);
 
-// A number setting as a reader may use it: the value is its decimal text (read as a C "atoi"
-// does: leading digits after an optional sign; text that is not a number reads as 0), and an
-// empty value, or one outside min..max, gives the fallback. Checking is what keeps a value from
-// the file from dividing by zero, overflowing the controls' sums or hiding the window for good.
-std::int32_t read_setting_number(std::string_view section, std::int32_t fallback, std::int32_t min,
-                                 std::int32_t max);
-
-// The number settings, each defined once: its section, its default (the look as built and what
-// restore-defaults puts back), the range a stored value must lie in, and, where the settings window
-// has a slider for it, the slider's range and the unit its value label shows. The store, start-up's
-// settings step, the styles and the settings window (its sliders, labels, loading and
-// restore-defaults) all read this table. A value outside its range takes the default: a bar width
-// or gap outside 1-64 (a bar and its gap then fit the narrowest window, and no sum of them
-// overflows), a style outside 1-6, an opacity outside 0-255, a strength outside 1-100 (far above
-// what fills every bar), a window width the layout has no room for, colours of more than 24 bits,
-// a stripe gap below 1 (its default 0 leaves the stripes as built).
+// A number setting: its section, its default (the look as built and what restore-defaults puts
+// back), the range a stored value must lie in, where the settings window has a slider for it the
+// slider's range and the unit its value label shows, and the main window's verb through which its
+// value takes effect, when start-up gives it that effect and whether restore-defaults puts the
+// default back. The settings themselves, each one row, are in settings_table.h.
 struct SliderRange {
   std::int32_t minimum = 0;
   std::int32_t maximum = 0;
   std::string_view unit;
 };
+// When start-up gives a number setting its effect: with the background (the colour, unless the
+// background is a picture), under the start-up picture (what it fades in over), after it, or
+// through the style's effect, which reads it (the bars' top and bottom colours).
+enum class StartUpTurn { WithBackground, UnderPicture, AfterPicture, ThroughStyle };
+// Whether restore-defaults puts the default back.
+enum class Restored { Yes, No };
 struct NumberSetting {
   std::string_view section;
   std::int32_t fallback;
   std::int32_t min;
   std::int32_t max;
   SliderRange slider{};
+  void (MainWindow::*take_effect)(std::int32_t) = nullptr;
+  StartUpTurn start_up = StartUpTurn::AfterPicture;
+  Restored restored = Restored::Yes;
 };
 inline constexpr std::int32_t NO_UPPER_LIMIT = 0x7FFFFFFF;
-inline constexpr std::int32_t BAR_SPAN_MAX = 64;
-inline constexpr std::int32_t COLOUR_MAX = 0xFFFFFF;
-inline constexpr NumberSetting OPACITY_SETTING{SETTING_OPACITY, 240, 0, 255, {1, 255, "%"}};
-inline constexpr NumberSetting WINDOW_WIDTH_SETTING{SETTING_WINDOW_WIDTH, 650, 200, 8192, {400, 900, "px"}};
-inline constexpr NumberSetting BAR_WIDTH_SETTING{SETTING_BAR_WIDTH, 4, 1, BAR_SPAN_MAX, {1, 21, "px"}};
-inline constexpr NumberSetting STRENGTH_SETTING{SETTING_STRENGTH, 1, 1, 100, {1, 50, ""}};
-inline constexpr NumberSetting BAR_GAP_SETTING{SETTING_BAR_GAP, 2, 1, BAR_SPAN_MAX, {1, 20, "px"}};
-inline constexpr NumberSetting STRIPE_GAP_SETTING{SETTING_STRIPE_GAP, 0, 1, 100, {2, 20, "px"}};
-inline constexpr NumberSetting STYLE_SETTING{SETTING_STYLE, 2, 1, 6};
-inline constexpr NumberSetting TOP_COLOUR_SETTING{SETTING_TOP_COLOUR, BAR_YELLOW, 0, COLOUR_MAX};
-inline constexpr NumberSetting BOTTOM_COLOUR_SETTING{SETTING_BOTTOM_COLOUR, THEME_COLOUR, 0, COLOUR_MAX};
-inline constexpr NumberSetting PEAK_COLOUR_SETTING{SETTING_PEAK_COLOUR, BAR_YELLOW, 0, COLOUR_MAX};
-inline constexpr NumberSetting BACK_COLOUR_SETTING{SETTING_BACK_COLOUR, DARK_BACKGROUND, 0, COLOUR_MAX};
-std::int32_t read_setting_number(const NumberSetting& setting);
 
+// The settings store: the settings file's sections, read and written one at a time. Nothing is
+// cached, so every reader sees the file as it is. Start-up makes the one store of the program and
+// hands it to the windows; a test makes its own over a file of its own.
+class SettingsStore {
+ public:
+  // `file` is the settings file (a full ANSI path; empty when there is no settings folder: every
+  // setting then reads empty and no write succeeds). The text is its owner's (the program's
+  // constants, which start-up fills after the store is made) and outlives the store.
+  explicit SettingsStore(const std::string& file) : m_file(file) {}
+
+  // The text of the section's key, or empty text (no file, section or key, or a bad value).
+  std::string read(std::string_view section) const;
+  // Writes the section's key, making the file and section when absent; false when it could not
+  // (no settings folder, a full disk, a text with a line break). The file is replaced whole, so a
+  // failed write leaves the old one.
+  bool write(std::string_view section, std::string_view text) const;
+  // Exactly "zhen" is true.
+  bool read_flag(std::string_view section) const;
+  // Whether the background kind ("bjbiaoshi") is a picture.
+  bool background_is_picture() const;
+
+  // A number setting as a reader may use it: the value is its decimal text (read as a C "atoi"
+  // does: leading digits after an optional sign; text that is not a number reads as 0), and an
+  // empty value, or one outside min..max, gives the fallback. Checking is what keeps a value from
+  // the file from dividing by zero, overflowing the controls' sums or hiding the window for good.
+  std::int32_t read_number(std::string_view section, std::int32_t fallback, std::int32_t min,
+                           std::int32_t max) const;
+  std::int32_t read_number(const NumberSetting& setting) const;
+
+ private:
+  const std::string& m_file;
+};
 // The value of `key` in `section` of a private-profile file (full ANSI path), read once: empty
 // when absent, nullopt when longer than SETTING_VALUE_LIMIT.
 std::optional<std::string> read_profile_value(const std::string& file, std::string_view section, std::string_view key);

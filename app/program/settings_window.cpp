@@ -3,12 +3,15 @@
 #include <optional>
 
 #include <algorithm>
+#include <cassert>
+#include <tuple>
 
 #include "app/program/capture.h"
 #include "app/program/dialog_parts.h"
 #include "app/program/main_window.h"
 #include "app/program/settings_images.h"
 #include "app/program/settings_store.h"
+#include "app/program/settings_table.h"
 #include "platform/win/user.h"
 #include "support/threads.h"
 #include "toolkit/core/fonts.h"
@@ -45,23 +48,85 @@ constexpr std::int32_t LIST_WIDTH_EXTRA = 15;
 constexpr std::int32_t LIST_TEXT_SIZE = 12;
 constexpr std::int32_t RESTORE_TEXT_SIZE = 14;
 
-// The setting each slider changes, in the order of SettingsSlider: its range and unit there, and
-// its default, the slider's position as built (within the slider's range).
-constexpr std::array<const NumberSetting*, static_cast<std::size_t>(SettingsSlider::Count)> SLIDERS{
-    &OPACITY_SETTING, &WINDOW_WIDTH_SETTING, &BAR_WIDTH_SETTING, &STRENGTH_SETTING, &BAR_GAP_SETTING,
-    &STRIPE_GAP_SETTING};
-const NumberSetting& spec_of(SettingsSlider which) { return *SLIDERS[static_cast<std::size_t>(which)]; }
+// The sliders, in the order of SettingsSlider: the setting each changes (its range and unit there,
+// its default the slider's position as built, within the slider's range, and the main window's
+// verb its value takes effect through) and the caption beside it (none for the opacity, which
+// stands beside the background swatches).
+struct SliderRow {
+  const NumberSetting* setting;
+  std::string_view caption;
+};
+constexpr std::array<SliderRow, static_cast<std::size_t>(SettingsSlider::Count)> SLIDERS{{
+    {&OPACITY_SETTING, ""},
+    {&WINDOW_WIDTH_SETTING, "频谱宽度"},
+    {&BAR_WIDTH_SETTING, "柱形宽度"},
+    {&STRENGTH_SETTING, "频谱强弱"},
+    {&BAR_GAP_SETTING, "左右间隔"},
+    {&STRIPE_GAP_SETTING, "上下间隔"},
+}};
+const NumberSetting& spec_of(SettingsSlider which) { return *SLIDERS[static_cast<std::size_t>(which)].setting; }
+std::string_view caption_of(SettingsSlider which) { return SLIDERS[static_cast<std::size_t>(which)].caption; }
 
 // The order in which the loading step reads the sliders' settings.
-constexpr std::array<SettingsSlider, 6> LOAD_ORDER{SettingsSlider::Opacity,  SettingsSlider::WindowWidth,
-                                                   SettingsSlider::BarWidth, SettingsSlider::BarGap,
-                                                   SettingsSlider::StripeGap, SettingsSlider::Strength};
+constexpr std::array<SettingsSlider, static_cast<std::size_t>(SettingsSlider::Count)> LOAD_ORDER{
+    SettingsSlider::Opacity, SettingsSlider::WindowWidth, SettingsSlider::BarWidth,
+    SettingsSlider::BarGap,  SettingsSlider::StripeGap,   SettingsSlider::Strength};
+
+// The captions of the colour, background, style and device rows, in layout order; in `captions`
+// the sliders' captions follow them (the stripe gap's has a label of its own, shown with its
+// slider).
+constexpr std::array<std::string_view, 6> ITEM_CAPTIONS{"顶部色", "底部色", "过载色", "频谱背景", "频谱样式", "频谱音源"};
+
+// The tables above are checked against each other as the program is compiled, so a slider left out
+// of one of them does not build: every slider has a setting of its own with a slider range and an
+// effect, and a caption unless it is the opacity's; the loading step reads each slider once; the
+// window has a caption label for every item caption and every slider caption but the stripe gap's.
+constexpr bool sliders_are_complete() {
+  for (std::size_t n = 0; n < SLIDERS.size(); ++n) {
+    const NumberSetting* setting = SLIDERS[n].setting;
+    if (setting == nullptr || setting->take_effect == nullptr || setting->slider.maximum <= setting->slider.minimum) {
+      return false;
+    }
+    if (SLIDERS[n].caption.empty() != (n == static_cast<std::size_t>(SettingsSlider::Opacity))) return false;
+    for (std::size_t other = 0; other < n; ++other) {
+      if (SLIDERS[other].setting == setting) return false;
+    }
+  }
+  return true;
+}
+static_assert(sliders_are_complete(), "every slider needs its own setting (with a slider range and an effect) and a caption");
+
+constexpr bool load_order_reads_each_slider_once() {
+  for (std::size_t n = 0; n < SLIDERS.size(); ++n) {
+    std::size_t times = 0;
+    for (const SettingsSlider which : LOAD_ORDER) times += static_cast<std::size_t>(which) == n ? 1 : 0;
+    if (times != 1) return false;
+  }
+  return true;
+}
+static_assert(load_order_reads_each_slider_once(), "the loading step reads every slider's setting once");
+
+static_assert(std::tuple_size_v<decltype(SettingsWindow::captions)> == ITEM_CAPTIONS.size() + SLIDERS.size() - 2,
+              "a caption label for every item and every slider but the opacity and the stripe gap");
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(SettingsCheck::Count)> CHECK_SETTINGS{
-    SETTING_AUTOSTART, SETTING_AUTO_HIDE, SETTING_TOPMOST};
-// The colours of the top, bottom and overload swatches, in the order of SettingsSwatch.
-constexpr std::array<const NumberSetting*, 3> BAR_COLOUR_SETTINGS{&TOP_COLOUR_SETTING, &BOTTOM_COLOUR_SETTING,
-                                                                 &PEAK_COLOUR_SETTING};
+    SETTING_AUTOSTART, AUTO_HIDE_SETTING.section, TOPMOST_SETTING.section};
+// The main window's flags behind the check boxes, in the order of SettingsCheck; start with the
+// session is the system's autostart entry instead (set_autostart).
+constexpr std::array<const FlagSetting*, static_cast<std::size_t>(SettingsCheck::Count)> CHECK_FLAGS{
+    nullptr, &AUTO_HIDE_SETTING, &TOPMOST_SETTING};
+constexpr bool checks_are_complete() {
+  for (std::size_t n = 0; n < CHECK_FLAGS.size(); ++n) {
+    const bool autostart = n == static_cast<std::size_t>(SettingsCheck::Autostart);
+    if ((CHECK_FLAGS[n] == nullptr) != autostart) return false;
+    if (!autostart && CHECK_FLAGS[n]->section != CHECK_SETTINGS[n]) return false;
+  }
+  return true;
+}
+static_assert(checks_are_complete(), "every check box but start with the session stores a flag of the main window");
+// The colours of the swatches, in the order of SettingsSwatch; the picture swatch shows none.
+constexpr std::array<const NumberSetting*, static_cast<std::size_t>(SettingsSwatch::Count)> SWATCH_COLOURS{
+    &TOP_COLOUR_SETTING, &BOTTOM_COLOUR_SETTING, &PEAK_COLOUR_SETTING, &BACK_COLOUR_SETTING, nullptr};
 
 // What a press passes to the control beneath: the hit test skips it.
 void let_presses_through(toolkit::ControlBase& control) { control.draw_flags(true, true); }
@@ -98,9 +163,21 @@ std::string_view check_setting(SettingsCheck check) { return CHECK_SETTINGS[stat
 
 std::string_view slider_setting(SettingsSlider slider) { return spec_of(slider).section; }
 
-SettingsWindow::SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main,
-                               Toast& toast)
-    : picker(constants), m_constants(constants), m_capture(capture), m_main(main), m_toast(toast) {}
+const NumberSetting& number_setting_of(SettingsSlider slider) { return spec_of(slider); }
+
+const FlagSetting& flag_setting_of(SettingsCheck check) {
+  assert(check != SettingsCheck::Autostart && "start with the session is no flag of the main window");
+  return *CHECK_FLAGS[static_cast<std::size_t>(check)];
+}
+
+SettingsWindow::SettingsWindow(const ProgramConstants& constants, CaptureValues& capture,
+                               const SettingsStore& settings, MainWindow& main, Toast& toast)
+    : picker(constants),
+      m_constants(constants),
+      m_capture(capture),
+      m_settings(settings),
+      m_main(main),
+      m_toast(toast) {}
 
 SettingsWindow::~SettingsWindow() {
   picker.close();
@@ -168,22 +245,22 @@ void SettingsWindow::create_controls(win::HWND hwnd) {
 
   // The spectrum settings: the three bar colours, each beside its caption.
   heading(1, first.top() + 60, "频谱设置");
-  captions[0].create(hwnd, caption_at(58, headings[1].top() + 40, "顶部色"));
+  captions[0].create(hwnd, caption_at(58, headings[1].top() + 40, ITEM_CAPTIONS[0]));
   const std::int32_t colour_row = captions[0].top();
   swatch(SettingsSwatch::Top).create(hwnd, swatch_at(captions[0].left() + 57, colour_row, ROUND_SWATCH_SIZE,
                                                      toolkit::SHAPE_ELLIPSE, TOP_COLOUR_SETTING.fallback,
                                                      SWATCH_BORDER));
-  captions[1].create(hwnd, caption_at(swatch(SettingsSwatch::Top).left() + 55, colour_row, "底部色"));
+  captions[1].create(hwnd, caption_at(swatch(SettingsSwatch::Top).left() + 55, colour_row, ITEM_CAPTIONS[1]));
   swatch(SettingsSwatch::Bottom).create(hwnd, swatch_at(captions[1].left() + 57, colour_row, ROUND_SWATCH_SIZE,
                                                         toolkit::SHAPE_ELLIPSE, BOTTOM_COLOUR_SETTING.fallback,
                                                         SWATCH_BORDER));
-  captions[2].create(hwnd, caption_at(swatch(SettingsSwatch::Bottom).left() + 55, colour_row, "过载色"));
+  captions[2].create(hwnd, caption_at(swatch(SettingsSwatch::Bottom).left() + 55, colour_row, ITEM_CAPTIONS[2]));
   swatch(SettingsSwatch::Overload).create(hwnd, swatch_at(captions[2].left() + 57, colour_row, ROUND_SWATCH_SIZE,
                                                           toolkit::SHAPE_ELLIPSE, PEAK_COLOUR_SETTING.fallback,
                                                           SWATCH_BORDER));
 
   // The background: a colour or a picture, the chosen one marked.
-  captions[3].create(hwnd, caption_at(45, captions[2].top() + 50, "频谱背景"));
+  captions[3].create(hwnd, caption_at(45, captions[2].top() + 50, ITEM_CAPTIONS[3]));
   const std::int32_t back_row = captions[3].top();
   toolkit::ShapeBox& colour_swatch = swatch(SettingsSwatch::BackColour);
   toolkit::ShapeBox& picture_swatch = swatch(SettingsSwatch::BackPicture);
@@ -254,30 +331,30 @@ void SettingsWindow::create_sliders_and_lists(win::HWND hwnd) {
                .scroll_colour = static_cast<std::int32_t>(c.theme_color),
                .grid_colour = 0,
                .width_extra = LIST_WIDTH_EXTRA}};
-  captions[4].create(hwnd, caption_at(45, value_label(SettingsSlider::Opacity).top() + 65, "频谱样式"));
+  captions[4].create(hwnd, caption_at(45, value_label(SettingsSlider::Opacity).top() + 65, ITEM_CAPTIONS[4]));
   toolkit::DropDownList::CreateOptions style_options = list_options;
   style_options.place.left = swatch(SettingsSwatch::BackColour).left();
   style_options.place.top = captions[4].top() + 2;
   style_list.create(hwnd, style_options);
-  captions[5].create(hwnd, caption_at(45, captions[4].top() + 50, "频谱音源"));
+  captions[5].create(hwnd, caption_at(45, captions[4].top() + 50, ITEM_CAPTIONS[5]));
   toolkit::DropDownList::CreateOptions device_options = list_options;
   device_options.place.left = style_list.left();
   device_options.place.top = captions[5].top() + 2;
   device_list.create(hwnd, device_options);
 
-  captions[6].create(hwnd, caption_at(45, captions[5].top() + 60, "频谱宽度"));
+  captions[6].create(hwnd, caption_at(45, captions[5].top() + 60, caption_of(SettingsSlider::WindowWidth)));
   make_slider(SettingsSlider::WindowWidth, 115, captions[6].top(), 333);
   make_value(SettingsSlider::WindowWidth, 460);
-  captions[7].create(hwnd, caption_at(45, captions[6].top() + 40, "柱形宽度"));
+  captions[7].create(hwnd, caption_at(45, captions[6].top() + 40, caption_of(SettingsSlider::BarWidth)));
   make_slider(SettingsSlider::BarWidth, 115, captions[7].top(), 100);
   make_value(SettingsSlider::BarWidth, 225);
-  captions[8].create(hwnd, caption_at(280, captions[7].top(), "频谱强弱"));
+  captions[8].create(hwnd, caption_at(280, captions[7].top(), caption_of(SettingsSlider::Strength)));
   make_slider(SettingsSlider::Strength, captions[8].left() + 70, captions[8].top(), 100);
   make_value(SettingsSlider::Strength, 460);
-  captions[9].create(hwnd, caption_at(45, captions[8].top() + 40, "左右间隔"));
+  captions[9].create(hwnd, caption_at(45, captions[8].top() + 40, caption_of(SettingsSlider::BarGap)));
   make_slider(SettingsSlider::BarGap, captions[9].left() + 70, captions[9].top(), 100);
   make_value(SettingsSlider::BarGap, 225);
-  stripe_gap_caption.create(hwnd, caption_at(280, captions[9].top(), "上下间隔"));
+  stripe_gap_caption.create(hwnd, caption_at(280, captions[9].top(), caption_of(SettingsSlider::StripeGap)));
   make_slider(SettingsSlider::StripeGap, stripe_gap_caption.left() + 70, stripe_gap_caption.top(), 100);
   make_value(SettingsSlider::StripeGap, 460);
 }
@@ -324,7 +401,7 @@ void SettingsWindow::bind_handlers() {
     sliders[n].when_stepped([this, which](std::int32_t position) { apply_slider(which, position); });
   }
   style_list.when_selected([this](std::int32_t item) { apply_style(item); });
-  device_list.when_selected([](std::int32_t item) { choose_device_from_list(item); });
+  device_list.when_selected([this](std::int32_t item) { choose_device_from_list(m_capture, m_settings, item); });
   // The picker goes with the window.
   window.set_closed_handler(support::make_routine([this] { picker.close(); }));
 }
@@ -332,33 +409,37 @@ void SettingsWindow::bind_handlers() {
 void SettingsWindow::load_settings() {
   // Both ways: a window refreshed while open follows the file too.
   for (std::size_t n = 0; n < checks.size(); ++n) {
-    checks[n].checked(read_setting_flag(CHECK_SETTINGS[n]) ? 1 : 0, true);
+    checks[n].checked(m_settings.read_flag(CHECK_SETTINGS[n]) ? 1 : 0, true);
   }
   // A colour that is none shows as the swatch shows it now.
-  const auto show_stored_colour = [](toolkit::ShapeBox& s, const NumberSetting& colour) {
-    if (!read_setting(colour.section).empty()) {
-      s.set_back_colour(read_setting_number(colour.section, s.back_colour(), colour.min, colour.max));
+  const auto show_stored_colour = [this](SettingsSwatch which) {
+    const NumberSetting& colour = *SWATCH_COLOURS[static_cast<std::size_t>(which)];
+    toolkit::ShapeBox& s = swatch(which);
+    if (!m_settings.read(colour.section).empty()) {
+      s.set_back_colour(m_settings.read_number(colour.section, s.back_colour(), colour.min, colour.max));
     }
   };
-  for (std::size_t n = 0; n < BAR_COLOUR_SETTINGS.size(); ++n) show_stored_colour(swatches[n], *BAR_COLOUR_SETTINGS[n]);
-  const bool picture = background_is_picture();
+  for (const SettingsSwatch which : {SettingsSwatch::Top, SettingsSwatch::Bottom, SettingsSwatch::Overload}) {
+    show_stored_colour(which);
+  }
+  const bool picture = m_settings.background_is_picture();
   if (picture) {
-    const std::string path = read_setting(SETTING_BACK_PICTURE);
+    const std::string path = m_settings.read(SETTING_BACK_PICTURE);
     // A file that cannot be read shows no picture.
     if (!path.empty()) {
       swatch(SettingsSwatch::BackPicture).set_image(read_background_picture(path).value_or(toolkit::Bytes{}));
     }
   } else {
-    show_stored_colour(swatch(SettingsSwatch::BackColour), BACK_COLOUR_SETTING);
+    show_stored_colour(SettingsSwatch::BackColour);
   }
   show_background_kind(picture);
   fill_lists();
   show_grid_controls(is_grid_style(style_list.current()));
   for (const SettingsSlider which : LOAD_ORDER) {
     const NumberSetting& s = spec_of(which);
-    if (!read_setting(s.section).empty()) {
+    if (!m_settings.read(s.section).empty()) {
       // A number beyond the range shows at its end; one that is no number at all at the minimum.
-      slider(which).set_position(read_setting_number(s.section, s.slider.minimum, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
+      slider(which).set_position(m_settings.read_number(s.section, s.slider.minimum, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
     }
   }
   for (std::size_t n = 0; n < sliders.size(); ++n) show_value(static_cast<SettingsSlider>(n));
@@ -367,12 +448,12 @@ void SettingsWindow::load_settings() {
 void SettingsWindow::fill_lists() {
   style_list.clear();
   for (const std::string_view name : STYLE_NAMES) style_list.add_item(std::string(name));
-  style_list.current(read_setting_number(STYLE_SETTING));
+  style_list.current(m_settings.read_number(STYLE_SETTING));
 
   device_list.clear();
   for (const std::string& name : recording_device_names()) device_list.add_item(name);
   // A device beyond the list is refused by it: no item is current then.
-  device_list.current(read_setting_number(SETTING_DEVICE, 1, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
+  device_list.current(m_settings.read_number(SETTING_DEVICE, 1, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
 }
 
 void SettingsWindow::show_value(SettingsSlider which) {
@@ -402,6 +483,22 @@ void SettingsWindow::show_style(const StyleLook& look) {
   show_grid_controls(look.grid);
   swatch(SettingsSwatch::Top).set_back_colour(static_cast<std::int32_t>(look.top));
   swatch(SettingsSwatch::Bottom).set_back_colour(static_cast<std::int32_t>(look.bottom));
+}
+
+void SettingsWindow::show_number(const NumberSetting& setting, std::int32_t value) {
+  for (std::size_t n = 0; n < sliders.size(); ++n) {
+    if (SLIDERS[n].setting == &setting) {
+      sliders[n].set_position(value);
+      show_value(static_cast<SettingsSlider>(n));
+    }
+  }
+  for (std::size_t n = 0; n < swatches.size(); ++n) {
+    if (SWATCH_COLOURS[n] == &setting) swatches[n].set_back_colour(value);
+  }
+  if (&setting == &STYLE_SETTING) {
+    style_list.current(value);
+    show_grid_controls(is_grid_style(value));
+  }
 }
 
 }  // namespace app

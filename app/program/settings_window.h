@@ -2,9 +2,9 @@
 // auto-hide at the screen edge, always on top; the top, bottom, overload and background colours
 // and a background picture; transparency; the spectrum style and the recording device; window
 // width, bar width, strength, bar gap and the stripe gap of the grid styles; and a button that
-// restores every default. There is no OK button: every control applies its change to the main
-// window at once and stores it in its setting (settings_store.h) in the same handler; closing the
-// window keeps what was done.
+// restores every default. There is no OK button: every control gives its change its effect on the
+// main window at once, through the setting's row (settings_table.h), and stores it in the settings
+// store in the same handler; closing the window keeps what was done.
 //
 // build() makes the window and its controls when there is none, fills them from the settings file
 // (load_settings), shows the window and waits 150 ms (messages go on). Called while the window is
@@ -13,7 +13,7 @@
 //
 // The window owns the colour picker it opens from its colour swatches: a pick is applied and
 // stored here (apply_picked_colour); the picker closes with the window. Each control is bound to
-// what it does (bind_handlers): the style list picks a style (spectrum_styles.h) and the window
+// what it does (bind_handlers): the style list picks a style (pick_style, below) and the window
 // shows on its own controls what the pick answers, and the device list records from the device
 // picked.
 //
@@ -29,7 +29,8 @@
 
 #include "app/program/colour_picker.h"
 #include "app/program/program_values.h"
-#include "app/spectrum/spectrum_styles.h"
+#include "app/program/settings_table.h"
+#include "app/program/spectrum_styles.h"
 #include "platform/win/types.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/label.h"
@@ -44,6 +45,7 @@ namespace app {
 struct ProgramConstants;
 struct CaptureValues;
 class MainWindow;
+class SettingsStore;
 class Toast;
 
 inline constexpr std::int32_t SETTINGS_WIDTH = 550;
@@ -66,6 +68,8 @@ inline constexpr std::array<std::string_view, 6> STYLE_NAMES{
 // What the handlers say when they refuse a change (on the toast).
 inline constexpr std::string_view AUTOSTART_FAILED_TEXT = "无法设置开机启动";
 inline constexpr std::string_view PICTURE_UNREADABLE_TEXT = "无法读取这张图片";
+// A grid style over a background picture.
+inline constexpr std::string_view GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
 // The picture dialog.
 inline constexpr std::string_view PICTURE_DIALOG_TITLE = "请选择频谱背景";
 inline constexpr std::string_view PICTURE_DIALOG_FILTER =
@@ -76,12 +80,30 @@ std::string slider_value_text(SettingsSlider slider, std::int32_t position);
 // The setting a check box or a slider stores.
 std::string_view check_setting(SettingsCheck check);
 std::string_view slider_setting(SettingsSlider slider);
+// The number setting a slider changes, and the main window's flag a check box other than start
+// with the session changes (that one is the system's autostart entry, set_autostart).
+const NumberSetting& number_setting_of(SettingsSlider slider);
+const FlagSetting& flag_setting_of(SettingsCheck check);
+
+// What a pick from the style list did: the look of the style applied, or, for a style refused, the
+// stored style the list shows again; neither for an item that is no style.
+struct StylePick {
+  std::optional<StyleLook> applied;
+  std::optional<std::int32_t> shown_again;
+};
+
+// Item `item` (1-based) of the style list was picked: a grid style is refused with a toast while
+// the background is a picture; any other of the six is shown on the main window and stored; other
+// items change nothing.
+StylePick pick_style(MainWindow& main, const SettingsStore& settings, Toast& toast, std::int32_t item);
 
 class SettingsWindow {
  public:
-  // The references outlive the window: they are the Program's, as the window is. The strength is
-  // the capture's; the toast says why a change is refused.
-  SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, MainWindow& main, Toast& toast);
+  // The references outlive the window: they are the Program's, as the window is. The capture is
+  // what the device list records into; the settings are what the controls show and store; the
+  // main window takes each change through its verbs; the toast says why a change is refused.
+  SettingsWindow(const ProgramConstants& constants, CaptureValues& capture, const SettingsStore& settings,
+                 MainWindow& main, Toast& toast);
   ~SettingsWindow();
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
@@ -140,6 +162,9 @@ class SettingsWindow {
   void show_grid_controls(bool grid);
   // An applied style: its controls, and its bar colours on the top and bottom swatches.
   void show_style(const StyleLook& look);
+  // A number setting's value on the control that shows it: a slider with its value label, a
+  // colour swatch, or the style list with the style's controls.
+  void show_number(const NumberSetting& setting, std::int32_t value);
   // The background's kind as the swatches and marks show it: the chosen swatch outlined in the
   // theme colour, the other in black, and the chosen one's mark shown.
   void show_background_kind(bool picture);
@@ -152,10 +177,11 @@ class SettingsWindow {
   void apply_check(SettingsCheck which, bool on);
   void apply_slider(SettingsSlider which, std::int32_t position);
   void apply_style(std::int32_t item);
-  void set_background_colour(std::int32_t colour, bool grid);
+  void set_background_colour(std::int32_t colour);
 
   const ProgramConstants& m_constants;
   CaptureValues& m_capture;
+  const SettingsStore& m_settings;
   MainWindow& m_main;
   Toast& m_toast;
 };

@@ -10,6 +10,7 @@
 #include "app/program/remote_config.h"
 #include "app/program/secondary_windows.h"
 #include "app/program/settings_apply.h"
+#include "app/program/update_start.h"
 #include "platform/display/backend.h"
 #include "platform/win/kernel.h"
 #include "support/threads.h"
@@ -30,12 +31,12 @@ void run_offered_update(const StartUpSteps& steps) {
                      : "its address is neither on the service's host nor on one of program.ini's update_hosts");
     return;
   }
-  toolkit::SkinWindow& window = program().main.window;
-  const bool was_visible = window.visible() != 0;
-  window.set_visible(0);
+  MainWindow& main = program().main;
+  const bool was_shown = main.shown();
+  main.set_shown(false);
   steps.run_online_update();
   // The updater came back without handing over: the program runs as it is.
-  if (was_visible) window.set_visible(1);
+  if (was_shown) main.set_shown(true);
 }
 
 std::optional<ProgramInstance>& process_program() {
@@ -52,7 +53,7 @@ bool update_is_offered(const RemoteConfig& remote, const std::string& own_versio
 
 StartUpSteps program_start_up_steps() {
   StartUpSteps steps;
-  steps.init_constants = init_program_constants;
+  steps.init_constants = [] { init_program_constants(program().constants); };
   steps.config_thread = app_config_thread;
   steps.create_main_window = [] { program().main.create(); };
   steps.run_online_update = run_online_update;
@@ -88,7 +89,8 @@ int start_up(const StartUpSteps& steps) {
 
   // The worker writes program().remote; it is read only after the wait has seen the thread end.
   // The wait has no limit of its own: the requests' time-outs bound it.
-  if (const win::HANDLE worker = support::start_thread(steps.config_thread)) {
+  RemoteConfigJob job{.constants = program().constants, .remote = program().remote};
+  if (const win::HANDLE worker = support::start_thread(steps.config_thread, &job)) {
     support::wait_thread_pumping(worker);
     support::kill_thread(worker);
     win::CloseHandle(worker);
@@ -101,6 +103,8 @@ int start_up(const StartUpSteps& steps) {
   if (update_is_offered(program().remote, program().constants.app_version)) run_offered_update(steps);
 
   steps.apply_settings();
+  // The main window is up: an updater that started this program can end (update_start.h).
+  confirm_update_start();
   steps.run_message_loop();
   return 0;
 }

@@ -4,7 +4,8 @@
 // while window messages keep being processed (bounded by its requests' own time-outs, see
 // remote_config.h); the main window; the version check, which hands over to the updater only for
 // a usable offer of a newer version (update_is_offered) from a source it can trust; otherwise, and whenever the updater
-// returns, the settings, capture and timers; then the message loop in its main-window mode.
+// returns, the settings, capture and timers; the confirmation of its start to an updater that
+// started it (update_start.h); then the message loop in its main-window mode.
 #pragma once
 
 #include <functional>

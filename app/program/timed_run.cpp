@@ -15,6 +15,8 @@ namespace {
 
 // The longest run the command line takes: an hour.
 constexpr double MAX_RUN_SECONDS = 3600.0;
+// While the spectrum has not started the run looks every 50 ms; once it has, one timer for the
+// time that is left ends the run, so that a timed run wakes the program no more than a plain one.
 constexpr win::UINT WATCH_INTERVAL_MS = 50;
 
 struct TimedRun {
@@ -79,14 +81,20 @@ void watch() {
   if (run.state != TimedRunState::Waiting) return;
   const win::DWORD now = win::GetTickCount();
   if (!run.started_at) {
-    if (spectrum_started()) {
-      run.started_at = now;
-    } else if (now - run.armed_at >= TIMED_RUN_START_LIMIT_MS) {
-      finish(false);
+    if (!spectrum_started()) {
+      if (now - run.armed_at >= TIMED_RUN_START_LIMIT_MS) finish(false);
       return;
     }
+    run.started_at = now;
   }
-  if (run.started_at && now - *run.started_at >= *run.command_line.run_for_ms) finish(true);
+  const win::DWORD ran = now - *run.started_at;
+  const win::DWORD run_for = *run.command_line.run_for_ms;
+  if (ran >= run_for) {
+    finish(true);
+    return;
+  }
+  // The same timer, set again for the rest of the time: it fires next when the run is over.
+  if (const win::UINT_PTR timer = win::SetTimer(0, run.timer, run_for - ran, run.routine)) run.timer = timer;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // server, or in a test.
 //
 // The run is armed before the program starts (a window-less timer of the user-interface thread)
-// and watches the program's state while start-up and the message loop process messages; it ends
-// the program as the close button does (close_program), so the program ends in its orderly way.
+// and watches the program's state while start-up and the message loop process messages; once the
+// spectrum has started, the same timer is set once for the time that is left, so the running
+// program wakes for nothing of the run's. It ends the program as the close button does
+// (close_program), so the program ends in its orderly way.
 // User-interface thread only.
 #pragma once
 

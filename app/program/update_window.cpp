@@ -5,6 +5,7 @@
 
 #include "app/program/dialog_parts.h"
 #include "app/program/program_values.h"
+#include "platform/win/codepage.h"
 #include "support/threads.h"
 #include "toolkit/render/drop_shadow.h"
 #include "toolkit/window/window_commands.h"
@@ -68,6 +69,8 @@ std::string_view update_failure_text(UpdateResult result) {
       return "无法替换程序文件";
     case UpdateResult::NotStarted:
       return "新版本无法启动，已恢复原程序";
+    case UpdateResult::EndedAtStart:
+      return "新版本启动后即退出，已恢复原程序";
   }
   return {};
 }
@@ -81,8 +84,10 @@ UpdateOffer announced_offer(const RemoteConfig& remote, const ProgramConstants& 
 
 UpdateSystem program_update_system(const ProgramConstants& constants) {
   UpdateSystem system = running_process();
+  // The settings folder is held in the code page; the updater takes the file system's paths.
   if (!constants.settings_folder.empty())
-    system.refused_offers_file = constants.settings_folder + std::string(UPDATE_REFUSED_FILE_NAME);
+    system.refused_offers_file =
+        win::file_system_path(constants.settings_folder + std::string(UPDATE_REFUSED_FILE_NAME));
   return system;
 }
 

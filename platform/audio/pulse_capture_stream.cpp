@@ -9,7 +9,7 @@ namespace bass {
 
 namespace {
 
-constexpr pa_usec_t kBlockUsec = 20000;
+constexpr pa_usec_t kBlockUsec = pa_usec_t{PulseCaptureStream::kFragmentMs} * 1000;
 
 struct SourceFormat {
   pa_sample_spec sample_format{};

@@ -8,6 +8,7 @@
 
 #include <pulse/stream.h>
 
+#include <cstdint>
 #include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
 #include <string>
 
@@ -19,6 +20,10 @@ namespace bass {
 
 class PulseCaptureStream : public CaptureStream {
  public:
+  // The length of the fragments the stream asks the server for (its latency); the running cost's
+  // benchmark records beside the program at the same latency.
+  static constexpr std::uint32_t kFragmentMs = 20;
+
   PulseCaptureStream() = default;
   ~PulseCaptureStream() override;
 

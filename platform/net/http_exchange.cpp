@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -31,12 +32,52 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 struct Receiver {
   CURL* curl = nullptr;
   const std::function<bool(const HttpBodyBlock&)>* on_body_block = nullptr;
+  const std::function<bool(const std::string&)>* redirect_allowed = nullptr;  // null: every hop
   std::size_t max_body_bytes = 0;
   std::string headers;
   std::string body;
   int status_lines = 0;
   bool headers_complete = false;
+  int status = 0;         // the status of the response being received
+  std::string location;   // its Location header
+  std::string refused_redirect;
 };
+
+bool is_redirect_status(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The address a Location value leads to from the current one, resolved as libcurl resolves it
+// when it follows; the value as it is when it cannot be resolved (the check then sees it raw).
+std::string redirect_address(CURL* c, const std::string& location) {
+  char* current = nullptr;
+  curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &current);
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+  char* resolved = nullptr;
+  if (!url || current == nullptr || curl_url_set(url.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+      curl_url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK ||
+      curl_url_get(url.get(), CURLUPART_URL, &resolved, 0) != CURLUE_OK)
+    return location;
+  std::string address(resolved);
+  curl_free(resolved);
+  return address;
+}
+
+// Whether the hop to `address` may be taken; a refused one is kept for the response.
+bool hop_allowed(Receiver& r, const std::string& address) {
+  if (r.redirect_allowed == nullptr || !*r.redirect_allowed || (*r.redirect_allowed)(address)) return true;
+  r.refused_redirect = address;
+  return false;
+}
+
+// Every request about to go out, first or redirected, connected already but not yet sent: its
+// address passes the redirect check too, whatever resolved it.
+int on_request_ready(void* user, char*, char*, int, int) {
+  auto* r = static_cast<Receiver*>(user);
+  char* address = nullptr;
+  curl_easy_getinfo(r->curl, CURLINFO_EFFECTIVE_URL, &address);
+  return hop_allowed(*r, address != nullptr ? address : "") ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto* r = static_cast<Receiver*>(user);
@@ -46,10 +87,24 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     r->headers.clear();
     r->headers_complete = false;
     ++r->status_lines;
+    const std::size_t space = line.find(' ');
+    r->status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+    r->location.clear();
+  } else if (starts_with_nocase(line, "Location:")) {
+    std::string_view value = line.substr(9);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    r->location = std::string(value);
   }
   r->headers.append(line);
   r->headers.append("\r\n");
-  if (line.empty()) r->headers_complete = true;
+  if (line.empty()) {
+    r->headers_complete = true;
+    // A redirect the check refuses ends the exchange before the next hop is even connected.
+    if (r->redirect_allowed != nullptr && is_redirect_status(r->status) && !r->location.empty() &&
+        !hop_allowed(*r, redirect_address(r->curl, r->location)))
+      return 0;
+  }
   return size * count;
 }
 
@@ -165,6 +220,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   receiver.curl = c;
   receiver.on_body_block = &request.on_body_block;
   receiver.max_body_bytes = request.max_body_bytes;
+  if (request.follow_redirects && request.redirect_allowed) receiver.redirect_allowed = &request.redirect_allowed;
   char error[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -184,7 +240,11 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.max_redirects);
+  if (receiver.redirect_allowed != nullptr) {
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &on_request_ready);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &receiver);
+  }
   if (request.cookie_engine) curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");
 
   // Only the proxy the caller names, or, when the caller asks for it, the environment's.
@@ -259,6 +319,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   response.status = receiver.status_lines > 0 ? static_cast<int>(status) : 0;
   response.raw_headers = std::move(receiver.headers);
   response.body = std::move(receiver.body);
+  response.refused_redirect = std::move(receiver.refused_redirect);
   if (code == CURLE_OK) return response;
 
   response.error = error[0] ? std::string(error) : std::string(curl_easy_strerror(code));

@@ -39,6 +39,11 @@ struct HttpExchangeRequest {
   // endless reply included; 0: no limit. Past it the exchange fails where it stands.
   std::uint32_t total_timeout_ms = 0;
   bool follow_redirects = true;
+  long max_redirects = 10;           // the most redirects followed; past them the redirect is the response
+  // When set, every address a redirect leads to is put to it before the hop is taken (and again
+  // just before the request to it goes out); false refuses the hop: the exchange ends there, with
+  // the refused address in the response's refused_redirect.
+  std::function<bool(const std::string& url)> redirect_allowed;
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
   std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there
                                      // as a body cut short (failure Read); 0: no limit
@@ -59,6 +64,7 @@ struct HttpExchangeResponse {
   std::string body;          // the body bytes that arrived
   std::string error;         // libcurl's description of a failure
   bool timed_out = false;    // the failure was one of the time limits
+  std::string refused_redirect;  // the address a redirect led to that redirect_allowed refused
 };
 
 HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request);

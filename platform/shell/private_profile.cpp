@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/shell/special_folders.h"
+#include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
 
 namespace win {
@@ -270,7 +271,7 @@ DWORD GetPrivateProfileStringA(const char* app, const char* key, const char* fal
                                const char* file) {
   if (!returned || size == 0) return 0;
   // One pass over the file a block at a time, copying nothing but names and the answer.
-  const std::string path = detail::file_system_path(file);
+  const std::string path = file_system_path(file);
   std::optional<OpenFile> in;
   if (!path.empty()) in.emplace(path);
   struct stat info {};
@@ -310,7 +311,7 @@ DWORD GetPrivateProfileStringA(const char* app, const char* key, const char* fal
 }
 
 BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* text, const char* file) {
-  const std::string path = detail::file_system_path(file);
+  const std::string path = file_system_path(file);
   if (!app || path.empty() || holds_line_break(app) || holds_line_break(key) || holds_line_break(text) ||
       std::strchr(app, ']') || (key && std::strchr(key, '='))) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -78,24 +78,6 @@ std::string folder_of(int csidl) {
 
 }  // namespace
 
-namespace detail {
-
-std::string file_system_path(const char* ansi) {
-  if (!ansi) return {};
-  std::string path = ansi;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    auto byte = static_cast<unsigned char>(path[i]);
-    if (byte >= 0x81 && byte <= 0xFE && i + 1 < path.size()) {
-      ++i;  // a double-byte character; its second byte may be 0x5C
-    } else if (path[i] == '\\') {
-      path[i] = '/';
-    }
-  }
-  return ansi_to_utf8(path);
-}
-
-}  // namespace detail
-
 BOOL SHGetSpecialFolderPathA(HWND, char* path, int csidl, BOOL create) {
   if (!path) return FALSE;
   if (csidl & CSIDL_FLAG_CREATE) create = TRUE;
@@ -110,18 +92,18 @@ BOOL SHGetSpecialFolderPathA(HWND, char* path, int csidl, BOOL create) {
 }
 
 BOOL PathIsDirectoryA(const char* path) {
-  std::string p = detail::file_system_path(path);
+  std::string p = file_system_path(path);
   return !p.empty() && is_directory(p) ? static_cast<BOOL>(FILE_ATTRIBUTE_DIRECTORY) : FALSE;
 }
 
 BOOL PathFileExistsA(const char* path) {
-  std::string p = detail::file_system_path(path);
+  std::string p = file_system_path(path);
   struct stat info {};
   return !p.empty() && ::stat(p.c_str(), &info) == 0 ? TRUE : FALSE;
 }
 
 BOOL MakeSureDirectoryPathExists(const char* path) {
-  std::string p = detail::file_system_path(path);
+  std::string p = file_system_path(path);
   std::size_t last = p.rfind('/');
   if (last == std::string::npos) return TRUE;  // a bare name: nothing to make
   std::string folder = p.substr(0, last);
@@ -130,7 +112,7 @@ BOOL MakeSureDirectoryPathExists(const char* path) {
 }
 
 BOOL CreateDirectoryA(const char* path, void*) {
-  std::string p = detail::file_system_path(path);
+  std::string p = file_system_path(path);
   if (p.empty()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -1,6 +1,7 @@
 // The user's folders and the path checks the program makes on them. The folders answer the
 // XDG locations; paths are ANSI (code page 936) and may use '\' as well as '/' between their
-// pieces (a '\' that is the second byte of a double-byte character is part of that character).
+// pieces (a '\' that is the second byte of a double-byte character is part of that character):
+// file_system_path (codepage.h) makes them the file system's.
 #pragma once
 
 #include <string>
@@ -32,10 +33,5 @@ BOOL PathFileExistsA(const char* path);
 BOOL MakeSureDirectoryPathExists(const char* path);
 // Makes one directory; FALSE when it exists already or its parent is missing.
 BOOL CreateDirectoryA(const char* path, void* security);
-
-namespace detail {
-// An ANSI path as the file system takes it: UTF-8 with '/' between the pieces.
-std::string file_system_path(const char* ansi);
-}  // namespace detail
 
 }  // namespace win

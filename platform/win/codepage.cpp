@@ -110,18 +110,25 @@ class Gbk {
 bool is_gbk(UINT code_page) { return code_page == CP_ACP || code_page == CP_OEMCP || code_page == CP_GBK; }
 bool served(UINT code_page) { return is_gbk(code_page) || code_page == CP_UTF8; }
 
-void decode_gbk(std::string_view in, std::u16string& out) {
+// The character at `at` and its bytes (ansi_char_size): a lead byte without a valid trail is one
+// replacement character for the lead byte alone.
+char16_t gbk_character_at(std::string_view in, std::size_t at, std::size_t& size) {
   const Gbk& gbk = Gbk::get();
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(in[i]);
-    if (!gbk.is_lead(b)) {
-      out.push_back(gbk.single(b));
-      continue;
-    }
-    // A lead byte without a valid trail: one replacement character for the lead byte alone.
-    const char16_t c = i + 1 < in.size() ? gbk.pair(b, static_cast<std::uint8_t>(in[i + 1])) : kReplacement;
-    out.push_back(c);
-    if (c != kReplacement) ++i;
+  const auto b = static_cast<std::uint8_t>(in[at]);
+  size = 1;
+  if (!gbk.is_lead(b)) return gbk.single(b);
+  if (at + 1 >= in.size()) return kReplacement;
+  const char16_t c = gbk.pair(b, static_cast<std::uint8_t>(in[at + 1]));
+  if (c != kReplacement) size = 2;
+  return c;
+}
+
+void decode_gbk(std::string_view in, std::u16string& out) {
+  std::size_t i = 0;
+  while (i < in.size()) {
+    std::size_t size = 1;
+    out.push_back(gbk_character_at(in, i, size));
+    i += size;
   }
 }
 
@@ -358,5 +365,24 @@ std::string utf16_to_cesu8(std::u16string_view text) {
 std::string ansi_to_utf8(std::string_view ansi) { return from_utf16(to_utf16(ansi, CP_ACP), CP_UTF8); }
 
 std::string utf8_to_ansi(std::string_view utf8) { return from_utf16(to_utf16(utf8, CP_UTF8), CP_ACP); }
+
+std::size_t ansi_char_size(std::string_view text, std::size_t at) {
+  std::size_t size = 1;
+  if (at < text.size()) gbk_character_at(text, at, size);
+  return size;
+}
+
+std::string file_system_path(std::string_view ansi) {
+  std::string path(ansi);
+  std::size_t i = 0;
+  while (i < path.size()) {
+    const std::size_t size = ansi_char_size(path, i);
+    if (size == 1 && path[i] == '\\') path[i] = '/';
+    i += size;
+  }
+  return ansi_to_utf8(path);
+}
+
+std::string file_system_path(const char* ansi) { return ansi ? file_system_path(std::string_view(ansi)) : std::string(); }
 
 }  // namespace win

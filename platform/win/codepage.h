@@ -46,6 +46,20 @@ std::string from_utf16(std::u16string_view text, UINT code_page = CP_ACP, DWORD 
 std::string ansi_to_utf8(std::string_view ansi);
 std::string utf8_to_ansi(std::string_view utf8);
 
+// The bytes of the code-page-936 character that starts at `at` (below text.size()), as to_utf16
+// reads it: 2 for a lead byte whose next byte makes a character of the code page with it, 1 for
+// anything else (a single-byte character, and a byte that begins none: a lead byte alone or
+// before a byte that makes no character with it, 0x80, 0xFF). Every rule of where a character of
+// multi-byte text ends (a cut at a length, a separator in a path) counts with this one.
+std::size_t ansi_char_size(std::string_view text, std::size_t at);
+
+// An ANSI path as the file system takes it: UTF-8, with '/' between the pieces where the path
+// has '\' (a 0x5C that is the second byte of a double-byte character stays part of it). Every
+// path held in the code page goes through this before it reaches a file call.
+std::string file_system_path(std::string_view ansi);
+// The same for a zero-terminated path; a null address is the empty path.
+std::string file_system_path(const char* ansi);
+
 // CESU-8, the script engine's own text: UTF-16 units written one by one as UTF-8 would write
 // them, so a character beyond U+FFFF is two 3-byte sequences (a 4-byte sequence reads too).
 std::u16string cesu8_to_utf16(std::string_view text);

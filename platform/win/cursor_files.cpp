@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win/codepage.h"
 #include "platform/win/handles.h"
 #include "platform/win/input_router.h"
 
@@ -104,7 +105,7 @@ BOOL DestroyIcon(HICON icon) { return handle_erase(icon, HandleKind::Icon) ? TRU
 
 HCURSOR LoadCursorFromFileA(const char* path) {
   if (path == nullptr) return 0;
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(file_system_path(path), std::ios::binary);
   if (!file) return 0;
   const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::size_t n = bytes.size();

@@ -18,7 +18,7 @@ namespace win {
 
 inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 
-// A cursor from the first image of a .cur file; 0 when the file cannot be read or is refused.
+// A cursor from the first image of a .cur file (an ANSI path); 0 when the file cannot be read or is refused.
 HCURSOR LoadCursorFromFileA(const char* path);
 // A cursor (icon FALSE) from a cursor resource, or an icon (icon TRUE) from an icon resource.
 // Width and height 0 take the image's own size; other values must match it. 0 when the data are

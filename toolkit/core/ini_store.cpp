@@ -36,7 +36,7 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
 
 bool write_whole_file(std::string_view path, const Bytes& bytes) {
   if (path.empty()) return false;
-  std::ofstream out(win::ansi_to_utf8(path), std::ios::binary | std::ios::trunc);
+  std::ofstream out(win::file_system_path(path), std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
@@ -47,7 +47,7 @@ bool write_whole_file(std::string_view path, const Bytes& bytes) {
 
 std::optional<Bytes> read_whole_file(std::string_view path) {
   if (path.empty()) return std::nullopt;
-  std::ifstream in(win::ansi_to_utf8(path), std::ios::binary);
+  std::ifstream in(win::file_system_path(path), std::ios::binary);
   if (!in) return std::nullopt;
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<Bytes> read_regular_file(std::string_view path, std::uint64_t limi
   if (path.empty()) return std::nullopt;
   // Opened without waiting (a FIFO with no writer would hold the open) and checked through the
   // very descriptor that is read, so the file cannot be swapped between the check and the read.
-  const int fd = ::open(win::ansi_to_utf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(win::file_system_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   std::optional<Bytes> bytes;
   struct stat file {};

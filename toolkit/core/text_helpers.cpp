@@ -5,18 +5,16 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/win/codepage.h"
 #include "platform/win/locale.h"
 
 namespace toolkit {
 
 namespace {
 
-constexpr unsigned char LEAD_BYTE_MIN = 0x81;
-
-// Bytes of the character that begins at `at`: 2 for a lead byte with a byte after it, else 1.
-std::size_t character_size(std::string_view text, std::size_t at) {
-  return static_cast<unsigned char>(text[at]) >= LEAD_BYTE_MIN && at + 1 < text.size() ? 2 : 1;
-}
+// Bytes of the character that begins at `at`, as the decoder reads them: a byte that begins no
+// character is one of its own, so a cut never ends inside the character after it.
+std::size_t character_size(std::string_view text, std::size_t at) { return win::ansi_char_size(text, at); }
 
 bool is_space_at(std::string_view text, std::size_t at, std::size_t size) {
   return (size == 1 && text[at] == ' ') || (size == 2 && text.substr(at, 2) == "\xA1\xA1");

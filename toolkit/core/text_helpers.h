@@ -1,5 +1,6 @@
 // The toolkit's text rules: trimming, reading numbers from texts, and counting characters.
-// Texts are code page 936: a byte of 0x81 or above begins a double-byte character.
+// Texts are code page 936: a character is one or two bytes as the decoder reads them
+// (win::ansi_char_size); a byte that begins no character counts as one of its own.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,7 @@ namespace toolkit {
 namespace {
 
 Bytes read_file(const std::string& ansi_name) {
-  std::ifstream in(win::ansi_to_utf8(ansi_name), std::ios::binary);
+  std::ifstream in(win::file_system_path(ansi_name), std::ios::binary);
   if (!in) return {};
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

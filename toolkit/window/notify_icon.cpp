@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/display/backend.h"
+#include "platform/win/codepage.h"
 #include "platform/win/cursor_files.h"
 #include "platform/win/user.h"
 #include "toolkit/core/window_properties.h"
@@ -22,14 +23,13 @@ std::uint32_t read_u16(const std::uint8_t* p) {
 }
 std::uint32_t read_u32(const std::uint8_t* p) { return read_u16(p) | read_u16(p + 2) << 16; }
 
-// Copies the text into a field of N bytes: at most N - 1 bytes, never the first half of a
-// double-byte character, then NUL.
+// Copies the text into a field of N bytes: at most N - 1 bytes, never part of a character (as
+// the decoder reads characters), then NUL.
 template <std::size_t N>
 void copy_field(char (&field)[N], const std::string& text) {
   std::size_t length = 0;
   while (length < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[length]);
-    const std::size_t step = byte >= 0x81 && byte <= 0xFE && length + 1 < text.size() ? 2 : 1;
+    const std::size_t step = win::ansi_char_size(text, length);
     if (length + step > N - 1) break;
     length += step;
   }

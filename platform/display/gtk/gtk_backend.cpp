@@ -505,6 +505,8 @@ WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
     if (m_lost) return wait_without_display(timeout_ms, wake_fd);
     if (m_delivered) return WaitResult::Input;
     if (woken) return WaitResult::Woken;
+    // A wait whose time is up ends: another iteration would only poll again without waiting.
+    if (timeout_ms > 0 && g_get_monotonic_time() >= deadline) return WaitResult::Timeout;
     // Redraws and other events that bring no input: go on waiting for the rest of the time.
     if (remaining == 0 && (timeout_ms != 0 || round > 64 || !g_main_context_pending(nullptr))) {
       return WaitResult::Timeout;
@@ -532,7 +534,7 @@ bool GtkBackend::iterate(int timeout_ms, int wake_fd) {
   if (timeout_ms >= 0 && (timeout < 0 || timeout_ms < timeout)) timeout = timeout_ms;
   std::vector<GPollFD> polled(m_fds.begin(), m_fds.begin() + count);
   if (wake_fd >= 0) polled.push_back(GPollFD{wake_fd, G_IO_IN, 0});
-  g_poll(polled.data(), static_cast<guint>(polled.size()), timeout);
+  g_main_context_get_poll_func(context)(polled.data(), static_cast<guint>(polled.size()), timeout);
   bool woken = wake_fd >= 0 && (polled.back().revents & G_IO_IN);
   std::copy(polled.begin(), polled.begin() + count, m_fds.begin());
   if (g_main_context_check(context, priority, m_fds.data(), count)) g_main_context_dispatch(context);

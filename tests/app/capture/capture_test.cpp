@@ -45,7 +45,7 @@ class CaptureTest : public testing::SettingsFolderTest {
 // the spectrum of what is recorded; freeing ends it.
 TEST_F(CaptureTest, StartRecordingDeliversAChannel) {
   ASSERT_EQ(program().capture.recording_channel.load(), 0u);
-  start_recording(-1);
+  start_recording(program().capture, -1);
   const bass::HRECORD channel = wait_for_channel();
   ASSERT_NE(channel, 0u);
   std::vector<float> bins(128, -1.0f);
@@ -55,8 +55,8 @@ TEST_F(CaptureTest, StartRecordingDeliversAChannel) {
 
   // Starting again frees the old recording first and brings a new channel.
   program().capture.recording_channel = 0;
-  start_recording(0);
-  start_recording(0);
+  start_recording(program().capture, 0);
+  start_recording(program().capture, 0);
   const bass::HRECORD again = wait_for_channel();
   EXPECT_NE(again, 0u);
   EXPECT_NE(again, channel);
@@ -64,7 +64,7 @@ TEST_F(CaptureTest, StartRecordingDeliversAChannel) {
 
 // A device that does not exist starts nothing: no channel, nothing reported.
 TEST_F(CaptureTest, MissingDeviceStartsNothing) {
-  start_recording(5);
+  start_recording(program().capture, 5);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(program().capture.recording_channel.load(), 0u);
 }
@@ -85,7 +85,7 @@ TEST_F(CaptureTest, AStoredDeviceThatIsNotThereRecordsFromTheDefaultDevice) {
     program().capture.recording_channel = 0;
     ASSERT_TRUE(write_setting(SETTING_DEVICE, c.stored));
     ::testing::internal::CaptureStderr();
-    start_recording_on_stored_device();
+    start_recording_on_stored_device(program().capture, program().settings_store);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(wait_for_channel(), 0u);
     EXPECT_EQ(read_setting(SETTING_DEVICE), c.stored);
@@ -105,7 +105,7 @@ TEST_F(CaptureTest, NoSoundServerIsSaid) {
   ::setenv("PULSE_SERVER", ("unix:" + (m_root / "no-server").string()).c_str(), 1);
   ASSERT_TRUE(write_setting(SETTING_DEVICE, "3"));
   ::testing::internal::CaptureStderr();
-  start_recording_on_stored_device();
+  start_recording_on_stored_device(program().capture, program().settings_store);
   const std::string said = ::testing::internal::GetCapturedStderr();
   ::unsetenv("PULSE_SERVER");
   EXPECT_THAT(said, ::testing::HasSubstr("no sound server answers"));
@@ -117,17 +117,17 @@ TEST_F(CaptureTest, NoSoundServerIsSaid) {
 // With nothing stored, the device named like wave-input device 0 (here the file's device) is
 // stored; a stored choice is never replaced; with no match nothing is stored.
 TEST_F(CaptureTest, AutomaticChoiceStoresTheMatchingDeviceOnce) {
-  choose_default_device();
+  choose_default_device(program().settings_store);
   EXPECT_EQ(read_setting(SETTING_DEVICE), "1");
   EXPECT_EQ(stored_device(), 0);
 
   ASSERT_TRUE(write_setting(SETTING_DEVICE, "3"));
-  choose_default_device();
+  choose_default_device(program().settings_store);
   EXPECT_EQ(read_setting(SETTING_DEVICE), "3");
 
   ASSERT_TRUE(write_setting(SETTING_DEVICE, ""));
   ::setenv("VELMORA_AUDIO", "none", 1);
-  choose_default_device();
+  choose_default_device(program().settings_store);
   EXPECT_EQ(read_setting(SETTING_DEVICE), "");
   EXPECT_EQ(stored_device(), -1);  // capture then starts on the default device
 }
@@ -173,13 +173,13 @@ TEST_F(CaptureTest, StoredDeviceReadsTheSetting) {
 // Picking the third entry of the list records on device 2 (which the file input lacks, so no
 // channel comes) and stores "3"; picking the first records on the file.
 TEST_F(CaptureTest, PickingFromTheListRecordsAndStores) {
-  choose_device_from_list(3);
+  choose_device_from_list(program().capture, program().settings_store, 3);
   EXPECT_EQ(read_setting(SETTING_DEVICE), "3");
   EXPECT_EQ(stored_device(), 2);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(program().capture.recording_channel.load(), 0u);
 
-  choose_device_from_list(1);
+  choose_device_from_list(program().capture, program().settings_store, 1);
   EXPECT_EQ(read_setting(SETTING_DEVICE), "1");
   EXPECT_NE(wait_for_channel(), 0u);
 }

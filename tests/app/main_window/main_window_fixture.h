@@ -17,6 +17,7 @@
 #include "app/program/main_window.h"
 #include "app/program/settings_apply.h"
 #include "app/program/settings_store.h"
+#include "tests/app/support/program_settings.h"
 #include "platform/display/headless/headless.h"
 #include "platform/win/clock.h"
 #include "platform/win/user.h"

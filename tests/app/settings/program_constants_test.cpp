@@ -20,7 +20,7 @@ class ProgramConstantsTest : public testing::SettingsFolderTest {
 };
 
 TEST_F(ProgramConstantsTest, SetsTheConstantsAndMakesTheSettingsFolder) {
-  init_program_constants();
+  init_program_constants(program().constants);
   const ProgramConstants& c = program().constants;
   const std::string folder = win::utf8_to_ansi((m_root / "config").string()) + "/tarnwell/Velmora频谱/";
   EXPECT_EQ(c.settings_folder, folder);
@@ -48,7 +48,7 @@ TEST_F(ProgramConstantsTest, PresentSettingsFolderIsNotMadeAgain) {
   ::chmod(settings_folder().c_str(), 0750);
   struct stat before {};
   ASSERT_EQ(::stat(settings_folder().c_str(), &before), 0);
-  init_program_constants();
+  init_program_constants(program().constants);
   struct stat after {};
   ASSERT_EQ(::stat(settings_folder().c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
@@ -68,7 +68,7 @@ TEST_F(ProgramConstantsTest, ReadsTheProgramsConfiguration) {
       "company_name=Tarnwell 工作室\n"
       "contact_text=400-000-0000\n"
       "second_contact_text=400-000-0001\n");
-  init_program_constants();
+  init_program_constants(program().constants);
   const ProgramConstants& c = program().constants;
   EXPECT_EQ(c.service_base_url, "http://127.0.0.1:8080");  // no trailing slash
   EXPECT_EQ(c.sign_key, "0123456789abcdef0123456789abcdef");
@@ -81,7 +81,7 @@ TEST_F(ProgramConstantsTest, ReadsTheProgramsConfiguration) {
 
 TEST_F(ProgramConstantsTest, AbsentConfigurationLeavesTheValuesEmpty) {
   put(settings_folder() / "program.ini", "[program]\nsign_key=abc\n");
-  init_program_constants();
+  init_program_constants(program().constants);
   const ProgramConstants& c = program().constants;
   EXPECT_EQ(c.sign_key, "abc");
   for (const std::string* value : {&c.service_base_url, &c.data_key, &c.home_page_host, &c.company_name,
@@ -89,7 +89,7 @@ TEST_F(ProgramConstantsTest, AbsentConfigurationLeavesTheValuesEmpty) {
     EXPECT_EQ(*value, "");
   }
   std::filesystem::remove(settings_folder() / "program.ini");
-  init_program_constants();
+  init_program_constants(program().constants);
   EXPECT_EQ(c.sign_key, "");
 }
 
@@ -98,7 +98,7 @@ TEST_F(ProgramConstantsTest, AbsentConfigurationLeavesTheValuesEmpty) {
 TEST_F(ProgramConstantsTest, NoConfigurationFolderLeavesTheSettingsFileEmpty) {
   ::unsetenv("XDG_CONFIG_HOME");
   ::unsetenv("HOME");
-  init_program_constants();
+  init_program_constants(program().constants);
   EXPECT_EQ(program().constants.settings_folder, "");
   EXPECT_EQ(program().constants.settings_file, "");
   EXPECT_FALSE(write_setting(SETTING_STYLE, "3"));

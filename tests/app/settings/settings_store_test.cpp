@@ -182,6 +182,44 @@ TEST_F(SettingsStoreTest, CheckedNumbersFallBackToTheirDefaults) {
   }
 }
 
+// The store is an object over one file and needs nothing of the program: two stores over two files
+// keep their settings apart, each with its checks, and the file is its owner's text, so a path set
+// after the store is made (as start-up sets the program's) is the one it reads and writes.
+TEST(SettingsStoreAlone, ReadsAndWritesItsOwnFileWithoutTheProgram) {
+  char pattern[] = "/tmp/velmora-store-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path root = pattern;
+  const std::string first_file = (root / "first.ini").string();
+  const std::string second_file = (root / "second.ini").string();
+  const SettingsStore first(first_file);
+  const SettingsStore second(second_file);
+
+  ASSERT_TRUE(first.write(SETTING_STYLE, "5"));
+  ASSERT_TRUE(first.write(SETTING_TOPMOST, SETTING_TRUE));
+  ASSERT_TRUE(first.write(SETTING_BACK_KIND, BACKGROUND_PICTURE));
+  ASSERT_TRUE(second.write(SETTING_STYLE, "x"));
+  EXPECT_EQ(first.read(SETTING_STYLE), "5");
+  EXPECT_EQ(first.read_number(STYLE_SETTING), 5);
+  EXPECT_TRUE(first.read_flag(SETTING_TOPMOST));
+  EXPECT_TRUE(first.background_is_picture());
+  EXPECT_EQ(second.read(SETTING_STYLE), "x");
+  EXPECT_EQ(second.read_number(STYLE_SETTING), 2) << "no number: the default";
+  EXPECT_FALSE(second.read_flag(SETTING_TOPMOST));
+  EXPECT_FALSE(second.background_is_picture());
+
+  std::string later;
+  const SettingsStore late(later);
+  EXPECT_FALSE(late.write(SETTING_STYLE, "3")) << "no settings folder yet";
+  EXPECT_EQ(late.read(SETTING_STYLE), "");
+  later = (root / "later.ini").string();
+  EXPECT_TRUE(late.write(SETTING_STYLE, "3"));
+  EXPECT_EQ(late.read_number(STYLE_SETTING), 3);
+  EXPECT_TRUE(std::filesystem::exists(later));
+
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+}
+
 // The autostart entry's Exec value: one argument in double quotes, with the escapes a desktop entry
 // needs (quoting first, then the string escapes of a value on top).
 TEST(DesktopExecValue, QuotesAndEscapesTheProgramPath) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/program/app_state.h"
+#include "tests/app/support/program_settings.h"
 
 namespace app::testing {
 

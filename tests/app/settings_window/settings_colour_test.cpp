@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/program/settings_store.h"
-#include "app/spectrum/spectrum_styles.h"
+#include "app/program/spectrum_styles.h"
 #include "tests/app/settings_window/settings_window_fixture.h"
 #include "toolkit/base/color.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/program/program_images.h"
 #include "app/program/settings_store.h"
-#include "app/spectrum/spectrum_styles.h"
+#include "app/program/spectrum_styles.h"
 #include "tests/app/settings_window/settings_window_fixture.h"
 #include "toolkit/base/color.h"
 #include "toolkit/window/window_background.h"

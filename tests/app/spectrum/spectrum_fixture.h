@@ -13,6 +13,7 @@
 
 #include "app/program/app_state.h"
 #include "tests/app/spectrum/spectrum_window.h"
+#include "tests/app/support/program_settings.h"
 #include "tests/toolkit/render/render_fixture.h"
 #include "toolkit/base/color.h"
 

@@ -2,7 +2,7 @@
 // style list picks them: the bars' heights and colours, the grid stripes over the bars on the
 // screen, the window's opacity, what a pick asks the settings window to show, and the refusal of the
 // grid styles over a background picture.
-#include "app/spectrum/spectrum_styles.h"
+#include "app/program/spectrum_styles.h"
 
 #include <string>
 #include <vector>

@@ -12,6 +12,7 @@
 #include "platform/display/headless/headless.h"
 #include "platform/win/clock.h"
 #include "platform/win/user.h"
+#include "tests/app/support/program_settings.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/window/skin_window_layers.h"
 #include "toolkit/window/toolkit_startup.h"

@@ -77,6 +77,17 @@ class TimedRunTest : public testing::DesktopProgramTest {
     }
     return now();
   }
+  // The same loop, counting the window-less timer messages dispatched after `from_ms`.
+  int run_loop_counting_timers(win::DWORD from_ms) {
+    int timers = 0;
+    win::MSG msg;
+    while (win::GetMessageA(&msg, 0, 0, 0) > 0) {
+      if (msg.message == win::WM_TIMER && msg.hwnd == 0 && now() > from_ms) ++timers;
+      win::TranslateMessage(&msg);
+      win::DispatchMessageA(&msg);
+    }
+    return timers;
+  }
   bool screenshot_written() const { return std::filesystem::exists(m_path) && std::filesystem::file_size(m_path) > 0; }
 
   std::string m_path;
@@ -99,6 +110,22 @@ TEST_F(TimedRunTest, CountsFromTheStartOfTheSpectrumThenSavesTheScreenAndEndsThe
   EXPECT_LT(ended, 5500U + 100U);
   EXPECT_EQ(timed_run_state(), TimedRunState::Done);
   EXPECT_TRUE(screenshot_written());
+}
+
+TEST_F(TimedRunTest, OnceTheSpectrumRunsTheRunWakesTheProgramOnlyToEndIt) {
+  make_windows();
+  ASSERT_TRUE(start_timed_run(parse_command_line({"--run-for", "2"})));
+  at(100, [] {
+    program().main.window.set_visible(1);
+    program().startup_window.set_visible(1);
+  });
+  at(500, [] { program().startup_window.set_visible(0); });
+
+  // The look that finds the spectrum started, then the end: no watch every 50 ms for 2 s.
+  EXPECT_LE(run_loop_counting_timers(500), 2);
+  EXPECT_GE(now(), 2500U);
+  EXPECT_LT(now(), 2500U + 100U);
+  EXPECT_EQ(timed_run_state(), TimedRunState::Done);
 }
 
 TEST_F(TimedRunTest, ASpectrumThatNeverStartsEndsTheRunAsAFailureWithItsScreenshot) {

@@ -4,7 +4,9 @@
 // is run), and every download that is refused leaves the program's file as it was, says why in the
 // update window and lets start-up go on.
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,11 +27,13 @@
 #include <vector>
 
 #include "app/program/app_state.h"
+#include "app/program/program_constants.h"
 #include "app/program/program_version.h"
 #include "app/program/self_update.h"
 #include "app/program/start_up.h"
 #include "app/program/update_window.h"
 #include "platform/display/headless/headless.h"
+#include "platform/win/codepage.h"
 #include "tests/app/support/desktop_program_fixture.h"
 #include "tests/app/startup/notice_service.h"
 #include "tests/platform/net/test_http_server.h"
@@ -70,29 +74,34 @@ std::optional<std::string> own_interpreter() {
 }
 
 // A program of this machine's kind: the running test's own ELF header made to describe its
-// program headers (a load segment, and the program interpreter given, by default the running
-// test's own), `payload` bytes, and a section table naming the version section that holds
+// program headers (a load segment, and a program interpreter entry for each of `interpreters`, in
+// their order), `payload` bytes, and a section table naming the version section that holds
 // `version` (none when empty).
-std::string native_executable(std::size_t payload, const std::string& version,
-                              const std::optional<std::string>& interpreter = own_interpreter()) {
+std::string native_executable_with(std::size_t payload, const std::string& version,
+                                   const std::vector<std::string>& interpreters) {
   ElfW(Ehdr) header{};
   std::ifstream("/proc/self/exe", std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
   header.e_type = ET_DYN;
   header.e_phoff = sizeof header;
   header.e_phentsize = sizeof(ElfW(Phdr));
-  header.e_phnum = interpreter ? 2 : 1;
+  header.e_phnum = static_cast<ElfW(Half)>(1 + interpreters.size());
   ElfW(Phdr) load{};
   load.p_type = PT_LOAD;
   load.p_flags = PF_R | PF_X;
-  const std::string interpreter_bytes = interpreter ? *interpreter + '\0' : std::string();
-  ElfW(Phdr) interp{};
-  interp.p_type = PT_INTERP;
-  interp.p_flags = PF_R;
-  interp.p_offset = sizeof header + header.e_phnum * sizeof(ElfW(Phdr));
-  interp.p_filesz = interp.p_memsz = interpreter_bytes.size();
-  std::string body = interpreter_bytes;
+  std::vector<ElfW(Phdr)> interps;
+  std::string body;
+  const std::size_t body_at = sizeof header + header.e_phnum * sizeof(ElfW(Phdr));
+  for (const std::string& interpreter : interpreters) {
+    ElfW(Phdr) interp{};
+    interp.p_type = PT_INTERP;
+    interp.p_flags = PF_R;
+    interp.p_offset = body_at + body.size();
+    interp.p_filesz = interp.p_memsz = interpreter.size() + 1;
+    interps.push_back(interp);
+    body += interpreter + '\0';
+  }
   for (std::size_t i = 0; i < payload; ++i) body.push_back(static_cast<char>('a' + i % 26));
-  const std::size_t names_at = interp.p_offset + body.size();
+  const std::size_t names_at = body_at + body.size();
   const std::string names = std::string("\0.shstrtab\0", 11) + std::string(PROGRAM_VERSION_SECTION) + '\0';
   const std::size_t version_at = names_at + names.size();
   const std::string version_bytes = version + '\0';
@@ -115,10 +124,18 @@ std::string native_executable(std::size_t payload, const std::string& version,
   load.p_filesz = load.p_memsz = header.e_shoff;
   std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
   bytes.append(reinterpret_cast<const char*>(&load), sizeof load);
-  if (interpreter) bytes.append(reinterpret_cast<const char*>(&interp), sizeof interp);
+  bytes.append(reinterpret_cast<const char*>(interps.data()), interps.size() * sizeof(ElfW(Phdr)));
   bytes += body + names + version_bytes;
   bytes.append(reinterpret_cast<const char*>(sections.data()), sections.size() * sizeof(ElfW(Shdr)));
   return bytes;
+}
+
+// The same with the one program interpreter given, by default the running test's own (none: a
+// static program).
+std::string native_executable(std::size_t payload, const std::string& version,
+                              const std::optional<std::string>& interpreter = own_interpreter()) {
+  return native_executable_with(payload, version,
+                                interpreter ? std::vector<std::string>{*interpreter} : std::vector<std::string>{});
 }
 
 // The same with one field of its header changed.
@@ -159,6 +176,11 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
         m_last_request = request;
         m_reply(response);
       });
+      // Where a redirect of the tests leads.
+      m_server->on("GET", "/moved", [this](const TestRequest&, TestResponse& response) {
+        ++m_moved_requests;
+        binary(response, new_program());
+      });
       m_server->start();
     }
   }
@@ -187,7 +209,7 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
       m_started_arguments = arguments;
       // The new program is in place when it is started.
       m_file_at_start = read_file(program);
-      return m_start_succeeds;
+      return m_start;
     };
     return s;
   }
@@ -213,6 +235,17 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
     return count;
   }
 
+  // The old program in place again, as the one the running program was started from, after an
+  // update that replaced it.
+  void old_program_again() {
+    write_file(m_program_file, kOldProgram);
+    chmod(m_program_file.c_str(), 0750);
+    m_started_from = identity_of(m_program_file);
+    fs::remove(previous_file());
+    m_started.clear();
+    m_ended = 0;
+  }
+
   void expect_untouched() {
     EXPECT_EQ(read_file(m_program_file), kOldProgram);
     struct stat s {};
@@ -235,7 +268,8 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
   std::function<void(TestResponse&)> m_reply = [](TestResponse& r) { binary(r, new_program()); };
   int m_requests = 0;
   TestRequest m_last_request;
-  bool m_start_succeeds = true;
+  int m_moved_requests = 0;
+  ProgramStart m_start = ProgramStart::Started;
   std::vector<std::string> m_started;
   std::vector<std::string> m_started_arguments;
   std::string m_file_at_start;
@@ -345,7 +379,7 @@ const std::vector<Refusal>& refusals() {
          r.status = 302;
          r.headers.emplace_back("Location", "http://127.0.0.1:" + std::to_string(unused_port()) + "/velmora");
        },
-       UpdateResult::BadStatus, true},
+       UpdateResult::NotHttps, true},
       {"a web page", "1.02", false, [](TestResponse& r) { r.body = "<html><body>download</body></html>"; },
        UpdateResult::NotExecutable, true},
       {"an empty body", "1.02", false, [](TestResponse& r) { r.body.clear(); }, UpdateResult::NotExecutable, true},
@@ -367,11 +401,11 @@ const std::vector<Refusal>& refusals() {
        [](TestResponse& r) { binary(r, native_executable(1000, "1.03")); }, UpdateResult::WrongVersion, true},
       {"a program of this machine that carries no version", "1.02", false,
        [](TestResponse& r) { binary(r, native_executable(1000, "")); }, UpdateResult::WrongVersion, true},
-      // The request offers gzip (as it always has), and the test server compresses a text body.
+      // A server that compresses though the request asks for the file as it is.
       {"the program compressed on the way", "1.02", false,
        [](TestResponse& r) {
-         r.body = new_program();
-         r.content_type = "text/plain";
+         binary(r, "\x1f\x8b\x08" + new_program().substr(0, 1000));
+         r.headers.emplace_back("Content-Encoding", "gzip");
        },
        UpdateResult::NotExecutable, true},
       // Builds for another system, C library or ABI of this machine's processor.
@@ -390,6 +424,16 @@ const std::vector<Refusal>& refusals() {
        [](TestResponse& r) {
          binary(r, with_header(native_executable(1000, "1.02"), [](ElfW(Ehdr)& h) { h.e_flags ^= 0x1000; }));
        },
+       UpdateResult::NotExecutable, true},
+      // The system's loader takes the first program interpreter: another's first is not this
+      // machine's kind, and a file with two is no program at all.
+      {"a program whose first interpreter is another loader", "1.02", false,
+       [](TestResponse& r) {
+         binary(r, native_executable_with(1000, "1.02", {"/lib/ld-musl-velmora.so.1", *own_interpreter()}));
+       },
+       UpdateResult::NotExecutable, true},
+      {"a program with its own interpreter twice", "1.02", false,
+       [](TestResponse& r) { binary(r, native_executable_with(1000, "1.02", {*own_interpreter(), *own_interpreter()})); },
        UpdateResult::NotExecutable, true},
       {"a library's object file", "1.02", false,
        [](TestResponse& r) { r.body = with_header(new_program(), [](ElfW(Ehdr)& h) { h.e_type = ET_REL; }); },
@@ -473,7 +517,7 @@ TEST_F(SelfUpdateTest, AFolderThatCannotBeWrittenIsSaidAndNothingIsDownloaded) {
 }
 
 TEST_F(SelfUpdateTest, ANewProgramThatCannotBeStartedIsReplacedByThePreviousOneAndTheProgramGoesOn) {
-  m_start_succeeds = false;
+  m_start = ProgramStart::NotStarted;
   EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::NotStarted);
   EXPECT_EQ(m_file_at_start, new_program()) << "the new program was in place when its start failed";
   EXPECT_EQ(read_file(m_program_file), kOldProgram) << "the next start runs the old program";
@@ -766,6 +810,226 @@ TEST_F(SelfUpdateTest, TheDownloadGoesThroughTheEnvironmentsProxy) {
       << proxy.requests()[0];
   EXPECT_EQ(m_requests, 0);
   expect_untouched();
+}
+
+// The download asks for the file as it is: a server that would compress a text body for a client
+// that takes compressed content sends the program whole.
+TEST_F(SelfUpdateTest, TheDownloadAsksForTheFileAsItIsAndGetsItWhole) {
+  m_reply = [](TestResponse& r) {
+    r.body = new_program();
+    r.content_type = "text/plain";
+  };
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::HandedOver);
+  EXPECT_EQ(m_last_request.header("Accept-Encoding"), "identity");
+  EXPECT_EQ(read_file(m_program_file), new_program());
+}
+
+// Every hop of a redirect passes the checks the announced address passed: https, ASCII, the
+// service's host or a listed one; a refused hop ends the download with its reason, before anything
+// is asked of the host it names. The hops are bounded.
+TEST_F(SelfUpdateTest, ARedirectIsFollowedOnlyToAnAddressTheOfferItselfCouldHave) {
+  const std::string port = std::to_string(m_server->port());
+  struct Case {
+    const char* what;
+    std::string location;
+    std::vector<std::string> hosts;  // update_hosts
+    UpdateResult result;
+    int moved_requests;
+  };
+  const Case cases[] = {
+      {"to another host", "https://localhost:" + port + "/moved", {}, UpdateResult::ForeignHost, 0},
+      {"to another host, others listed", "https://localhost:" + port + "/moved", {"dl.example"},
+       UpdateResult::ForeignHost, 0},
+      {"to another host behind the service's as a user name",
+       "https://127.0.0.1:" + port + "@localhost:" + port + "/moved", {}, UpdateResult::ForeignHost, 0},
+      {"to an http address on the service's host", "http://127.0.0.1:" + port + "/moved", {}, UpdateResult::NotHttps, 0},
+      {"to a listed host", "https://localhost:" + port + "/moved", {"localhost"}, UpdateResult::HandedOver, 1},
+      {"to another path of the service's host", "/moved", {}, UpdateResult::HandedOver, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    old_program_again();
+    m_requests = m_moved_requests = 0;
+    m_reply = [&c](TestResponse& r) {
+      r.status = 302;
+      r.headers.emplace_back("Location", c.location);
+    };
+    UpdateWindow& update = offered("1.02", url());
+    program().constants.update_hosts = c.hosts;
+    EXPECT_EQ(update.run(), c.result);
+    EXPECT_EQ(m_requests, 1);
+    EXPECT_EQ(m_moved_requests, c.moved_requests) << "nothing asked of a refused hop";
+    if (c.result == UpdateResult::HandedOver) {
+      EXPECT_EQ(read_file(m_program_file), new_program());
+    } else {
+      expect_untouched();
+      EXPECT_EQ(update.version_line.text(), update_failure_text(c.result));
+    }
+  }
+
+  // A redirect to itself ends after the limit of hops.
+  old_program_again();
+  m_requests = 0;
+  m_reply = [](TestResponse& r) {
+    r.status = 302;
+    r.headers.emplace_back("Location", "/velmora");
+  };
+  const UpdateOffer offer{.version = "1.02", .url = url(), .secure_service_url = service_url()};
+  EXPECT_EQ(install_update(offer, "1.01", system(), nullptr), UpdateResult::BadStatus);
+  EXPECT_EQ(m_requests, UPDATE_REDIRECT_LIMIT + 1);
+}
+
+// A transfer cut short says nothing of the offer: it is tried again at the next start.
+TEST_F(SelfUpdateTest, ADownloadCutShortIsTriedAgainAtTheNextStart) {
+  m_refused_offers_file = m_folder + "/" + std::string(UPDATE_REFUSED_FILE_NAME);
+  m_reply = [](TestResponse& r) {
+    binary(r, new_program());
+    r.cut_body_at = static_cast<long long>(new_program().size() / 3);
+  };
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::Incomplete);
+    EXPECT_EQ(m_requests, start);
+  }
+  EXPECT_FALSE(fs::exists(m_refused_offers_file));
+  m_reply = [](TestResponse& r) { binary(r, new_program()); };
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::HandedOver);
+  EXPECT_EQ(m_requests, 3);
+}
+
+// The settings folder the program uses, named in the code page, holds the refused offer under the
+// folder's own name on disk.
+TEST_F(SelfUpdateTest, TheProgramsSettingsFolderRemembersARefusedOffer) {
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<std::string> saved_value = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
+  init_program_constants(program().constants);
+  if (saved_value) {
+    setenv("XDG_CONFIG_HOME", saved_value->c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  const std::string folder = m_folder + "/config/tarnwell/" + win::ansi_to_utf8(program().constants.product_title);
+  ASSERT_TRUE(fs::is_directory(folder)) << "made under its name on disk";
+  ASSERT_NE(win::file_system_path(program().constants.settings_folder), program().constants.settings_folder)
+      << "held in the code page";
+  m_refused_offers_file = program_update_system(program().constants).refused_offers_file;
+  m_reply = [](TestResponse& r) { r.body = "<html>not a program</html>"; };
+
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::NotExecutable);
+  EXPECT_EQ(read_file(folder + "/" + std::string(UPDATE_REFUSED_FILE_NAME)), "1.02\n" + url() + "\n");
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::RefusedBefore);
+  EXPECT_EQ(m_requests, 1) << "not downloaded again";
+}
+
+// A link at the previous program's name is replaced by the previous program, never written
+// through: neither by the second name the update makes, nor by the copy made where there can be
+// none.
+TEST_F(SelfUpdateTest, ALinkAtThePreviousProgramsNameIsReplacedNotWrittenThrough) {
+  const std::string victim = m_folder + "/victim";
+  write_file(victim, "someone else's file");
+  ASSERT_EQ(symlink(victim.c_str(), previous_file().c_str()), 0);
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::HandedOver);
+  EXPECT_EQ(read_file(victim), "someone else's file");
+  EXPECT_FALSE(fs::is_symlink(previous_file()));
+  EXPECT_EQ(read_file(previous_file()), kOldProgram);
+  EXPECT_EQ(downloads_left(), 0);
+
+  // The copy.
+  fs::remove(previous_file());
+  ASSERT_EQ(symlink(victim.c_str(), previous_file().c_str()), 0);
+  ASSERT_TRUE(copy_over(m_program_file, previous_file()));
+  EXPECT_EQ(read_file(victim), "someone else's file");
+  EXPECT_FALSE(fs::is_symlink(previous_file()));
+  EXPECT_EQ(read_file(previous_file()), new_program());
+  struct stat s {};
+  ASSERT_EQ(stat(previous_file().c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 07777, 0750U) << "the program's permissions";
+  EXPECT_EQ(downloads_left(), 0);
+}
+
+// The update lock is a file of the user's own that nobody else may open: a lock on the folder,
+// which anyone who can read it may take, holds nothing up, and a link at the lock's name is not
+// followed.
+TEST_F(SelfUpdateTest, TheUpdateLockIsAFileOfTheUsersOwn) {
+  const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::HandedOver);
+  close(folder);
+  const std::string lock = m_folder + "/" + std::string(UPDATE_LOCK_NAME);
+  struct stat s {};
+  ASSERT_EQ(lstat(lock.c_str(), &s), 0);
+  EXPECT_TRUE(S_ISREG(s.st_mode));
+  EXPECT_EQ(s.st_mode & 07777, 0600U);
+  EXPECT_EQ(s.st_uid, geteuid());
+
+  // A link planted at its name.
+  old_program_again();
+  fs::remove(lock);
+  const std::string target = m_folder + "/elsewhere";
+  ASSERT_EQ(symlink(target.c_str(), lock.c_str()), 0);
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::FolderNotWritable);
+  EXPECT_FALSE(fs::exists(target)) << "nothing made through the link";
+  expect_untouched();
+}
+
+// Downloads that earlier updates left when they were ended midway go at the next update; only
+// regular files of the download names.
+TEST_F(SelfUpdateTest, TheNextUpdateRemovesTheDownloadsEarlierOnesLeft) {
+  const std::string prefix = m_folder + "/" + std::string(UPDATE_DOWNLOAD_NAME);
+  const std::string victim = m_folder + "/victim";
+  write_file(victim, "kept");
+  write_file(prefix + "a1B2c3", std::string(5000, 'x'));
+  write_file(prefix + "Zz9Yy8", "");
+  ASSERT_EQ(symlink(victim.c_str(), (prefix + "LnK456").c_str()), 0);
+  fs::create_directory(prefix + "DiR789");
+  write_file(prefix + "longer1", "not of the pattern");
+  write_file(m_folder + "/notes.txt", "not of the pattern");
+
+  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::HandedOver);
+  EXPECT_FALSE(fs::exists(prefix + "a1B2c3"));
+  EXPECT_FALSE(fs::exists(prefix + "Zz9Yy8"));
+  EXPECT_TRUE(fs::is_symlink(prefix + "LnK456"));
+  EXPECT_EQ(read_file(victim), "kept");
+  EXPECT_TRUE(fs::is_directory(prefix + "DiR789"));
+  EXPECT_TRUE(fs::exists(prefix + "longer1"));
+  EXPECT_TRUE(fs::exists(m_folder + "/notes.txt"));
+}
+
+// The new program, really started: one that confirms its start takes over; one that ends before
+// it confirms is replaced by the previous program, the running one goes on, and the offer is
+// remembered as refused.
+TEST_F(SelfUpdateTest, ANewProgramThatEndsBeforeItConfirmsItsStartIsReplacedByThePreviousOne) {
+  const std::string program_bytes = read_file(UPDATE_TEST_PROGRAM);
+  ASSERT_TRUE(is_native_executable(UPDATE_TEST_PROGRAM));
+  ASSERT_EQ(program_version_of(UPDATE_TEST_PROGRAM), "1.02");
+  m_reply = [&program_bytes](TestResponse& r) { binary(r, program_bytes); };
+  m_refused_offers_file = m_folder + "/" + std::string(UPDATE_REFUSED_FILE_NAME);
+  UpdateSystem real = system();
+  real.start_program = running_process().start_program;
+
+  real.arguments = {"velmora", "--end-at-once"};
+  program().update.set_process(real, [this] { ++m_ended; });
+  program().remote.latest_version = "1.02";
+  program().remote.update_url = url();
+  program().remote.secure_service_url = service_url();
+  EXPECT_EQ(program().update.run(), UpdateResult::EndedAtStart);
+  EXPECT_EQ(read_file(m_program_file), kOldProgram) << "the previous program is back";
+  EXPECT_EQ(identity_of(m_program_file), m_started_from);
+  EXPECT_EQ(m_ended, 0) << "the running program goes on";
+  EXPECT_EQ(program().update.version_line.text(), update_failure_text(UpdateResult::EndedAtStart));
+  EXPECT_EQ(read_file(m_refused_offers_file), "1.02\n" + url() + "\n");
+  EXPECT_EQ(program().update.run(), UpdateResult::RefusedBefore);
+  EXPECT_EQ(m_requests, 1);
+
+  // One that confirms.
+  fs::remove(m_refused_offers_file);
+  real.arguments = {"velmora", "--confirm"};
+  program().update.set_process(real, [this] { ++m_ended; });
+  EXPECT_EQ(program().update.run(), UpdateResult::HandedOver);
+  EXPECT_EQ(read_file(m_program_file), program_bytes);
+  EXPECT_EQ(m_ended, 1);
 }
 
 }  // namespace

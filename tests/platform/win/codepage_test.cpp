@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/display/headless/headless.h"
 #include "platform/win/clock.h"
@@ -62,6 +64,41 @@ TEST(CodePage, CharactersBeyondTheBasicPlaneAreOneCharacter) {
   EXPECT_EQ(to_utf16("\xC0\xAF", CP_UTF8), u"\uFFFD\uFFFD");
   EXPECT_EQ(to_utf16("x\xE5\x85", CP_UTF8), u"x\uFFFD\uFFFD");
   EXPECT_EQ(from_utf16(u"\xD800x", CP_UTF8), "?x");
+}
+
+// Where a character of code-page text ends, as the decoder reads it: a byte that begins no
+// character is one of its own, and the byte after it begins the next.
+TEST(CodePage, CharacterSizesAreTheDecodersCharacters) {
+  struct Case {
+    std::string text;
+    std::vector<std::size_t> sizes;
+  };
+  const Case cases[] = {
+      {"a" + kClose936, {1, 2, 2}},
+      {"\xFF\xE7\x5D", {1, 2}},      // 0xFF begins none; E7 5D is one character
+      {"\xAB\xA1\xA1", {1, 2}},      // AB A1 is none; A1 A1, the ideographic space, is one
+      {"\x80" "a", {1, 1}},
+      {"\xB9", {1}},                 // a lead byte at the end
+      {"\x81\x7F", {1, 1}},          // 0x7F is no second byte
+      {"\x81\x40", {2}},             // 丂
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    std::vector<std::size_t> sizes;
+    for (std::size_t at = 0; at < c.text.size(); at += sizes.back()) sizes.push_back(ansi_char_size(c.text, at));
+    EXPECT_EQ(sizes, c.sizes);
+    EXPECT_EQ(to_utf16(c.text).size(), sizes.size()) << "one UTF-16 unit for each";
+  }
+}
+
+// A path held in the code page as the file system takes it: UTF-8, '\' between the pieces made
+// '/', but never the second byte of a double-byte character, and a lone lead byte before a '\'
+// taken as the decoder takes it.
+TEST(CodePage, FileSystemPathsAreUtf8WithSlashes) {
+  EXPECT_EQ(file_system_path("C:\\dir\\" + kClose936 + "\\a.txt"), "C:/dir/" + kCloseUtf8 + "/a.txt");
+  EXPECT_EQ(file_system_path("\x81\x5C\\x"), ansi_to_utf8("\x81\x5C") + "/x");  // 81 5C is one character
+  EXPECT_EQ(file_system_path("\xFF\\x"), "\xEF\xBF\xBD/x");
+  EXPECT_EQ(file_system_path(static_cast<const char*>(nullptr)), "");
 }
 
 TEST(CodePage, CompositeCheckWritesPrecomposedCharacters) {

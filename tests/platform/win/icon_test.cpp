@@ -1,6 +1,13 @@
 // Icons from the images of icon files, and the icons a window keeps for WM_GETICON.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "platform/win/codepage.h"
 #include "platform/win/cursor_files.h"
 #include "tests/platform/win/window_fixture.h"
 
@@ -56,6 +63,30 @@ TEST_F(Icons, AWindowKeepsItsSmallAndBigIcons) {
   EXPECT_EQ(SendMessageA(hwnd, WM_GETICON, ICON_SMALL2, 0), 0x9ABC);
   EXPECT_EQ(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0), 0x1234);
   DestroyWindow(hwnd);
+}
+
+// A cursor file whose path is held in the code page (a folder of Chinese characters, '\' between
+// the pieces) is read from the folder of that name on disk.
+TEST_F(Icons, ACursorFileIsReadFromAPathHeldInTheCodePage) {
+  const std::vector<BYTE> image = icon_image(16, 16, 0xFF00FF00);
+  std::vector<BYTE> file = {0, 0, 2, 0, 1, 0, 16, 16, 0, 0, 3, 0, 4, 0};
+  const auto u32 = [&file](std::size_t v) {
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<BYTE>(v >> (8 * i)));
+  };
+  u32(image.size());
+  u32(22);
+  file.insert(file.end(), image.begin(), image.end());
+  const std::string base = ::testing::TempDir() + "cursor_" + std::to_string(::getpid());
+  const std::string folder = base + from_utf16(u"\u5149\u6807", CP_UTF8);  // 光标
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::ofstream(folder + "/arrow.cur", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+  const HCURSOR cursor = LoadCursorFromFileA((base + from_utf16(u"\u5149\u6807") + "\\arrow.cur").c_str());
+  std::remove((folder + "/arrow.cur").c_str());
+  ::rmdir(folder.c_str());
+  ASSERT_NE(cursor, 0u);
+  EXPECT_EQ(DestroyCursor(cursor), TRUE);
 }
 
 }  // namespace

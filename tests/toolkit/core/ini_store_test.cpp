@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+
+#include "platform/win/codepage.h"
 
 namespace toolkit {
 namespace {
@@ -289,6 +292,29 @@ TEST(ReadRegularFile, OnlyARegularFileWithinTheLimit) {
     const std::optional<Bytes> got = read_regular_file(c.path, c.limit);
     EXPECT_EQ(got ? std::optional<std::string>(text_of(*got)) : std::nullopt, c.read) << c.what;
   }
+}
+
+// Paths held in the code page, with '\' between their pieces, name the files of those names on
+// disk: the store writes and reads them, and so do the whole-file reads.
+TEST(IniStoreFiles, PathsHeldInTheCodePageNameTheirFilesOnDisk) {
+  const std::string base = ::testing::TempDir() + "ini_store_" + std::to_string(::getpid());
+  const std::string folder_utf8 = base + win::from_utf16(u"\u9891\u8C31", win::CP_UTF8);  // 频谱
+  const std::string folder_ansi = base + win::from_utf16(u"\u9891\u8C31");
+  ASSERT_EQ(::mkdir(folder_utf8.c_str(), 0700), 0);
+  const std::string file_ansi = folder_ansi + "\\settings.ini";
+  IniStore store;
+  store.write_text("s", "k", "v");
+  EXPECT_EQ(store.save_file(file_ansi), 1);
+  std::ifstream in(folder_utf8 + "/settings.ini", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("k=v"), std::string::npos) << written;
+  IniStore loaded;
+  EXPECT_EQ(loaded.load_file(file_ansi), 1);
+  EXPECT_EQ(loaded.read_text("s", "k"), "v");
+  EXPECT_TRUE(read_whole_file(file_ansi).has_value());
+  EXPECT_TRUE(read_regular_file(file_ansi, 1024).has_value());
+  std::remove((folder_utf8 + "/settings.ini").c_str());
+  ::rmdir(folder_utf8.c_str());
 }
 
 }  // namespace

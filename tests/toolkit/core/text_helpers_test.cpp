@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+
+#include "platform/win/codepage.h"
 
 namespace toolkit {
 namespace {
@@ -73,6 +76,38 @@ TEST(FirstAndRightChars, CountLikeLeftTextCharsAndKeepEveryCharacter) {
     SCOPED_TRACE(c.text + " / " + std::to_string(c.n));
     EXPECT_EQ(first_text_chars(c.text, c.n), c.first);
     EXPECT_EQ(right_chars(c.text, c.n), c.right);
+  }
+}
+
+// Text that is not valid code-page text is cut where the decoder's characters end: a byte that
+// begins no character (0xFF, or a lead byte whose pair makes none) is one of its own, and the
+// byte after it may begin a double-byte character.
+TEST(FirstAndRightChars, OnInvalidTextCutOnlyBetweenTheDecodersCharacters) {
+  struct Case {
+    std::string text;
+    int n;
+    std::string first, right;
+  };
+  const Case cases[] = {
+      {"\xFF\xE7\x5D", 1, "\xFF", "\xE7\x5D"},  // 0xFF, then E7 5D, one character
+      {"\xAB\xA1\xA1", 1, "\xAB", "\xA1\xA1"},  // AB A1 is no character; A1 A1 is the ideographic space
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text) + " / " + std::to_string(c.n));
+    EXPECT_EQ(first_text_chars(c.text, c.n), c.first);
+    EXPECT_EQ(right_chars(c.text, c.n), c.right);
+  }
+  // Every cut of these texts decodes to a start (or an end) of what the whole text decodes to.
+  for (const std::string text : {"\xFF\xE7\x5D", "\xAB\xA1\xA1", "\x80\xB0\xA1x", "a\xFE\xFF\xD6\xD0\x81"}) {
+    const std::u16string whole = win::to_utf16(text);
+    for (int n = 0; n <= 4; ++n) {
+      SCOPED_TRACE(::testing::PrintToString(text) + " / " + std::to_string(n));
+      const std::u16string first = win::to_utf16(first_text_chars(text, n));
+      const std::u16string right = win::to_utf16(right_chars(text, n));
+      EXPECT_EQ(whole.compare(0, first.size(), first), 0);
+      ASSERT_LE(right.size(), whole.size());
+      EXPECT_EQ(whole.compare(whole.size() - right.size(), right.size(), right), 0);
+    }
   }
 }
 

@@ -180,6 +180,10 @@ TEST_F(TrayIconTest, TextsAreCutToTheirFields) {
   tip += "\xB9\xD8";  // two bytes from 126: one too many
   ASSERT_NE(tray.add(m_host, std::nullopt, tip), 0);
   EXPECT_EQ(icons()[0].tip, std::string(126, 'a'));
+  // Characters are the decoder's: AB A1 is none, so AB is one byte of its own and A1 A1, the
+  // ideographic space, from 126, is left out whole.
+  ASSERT_NE(tray.set_tip(std::string(125, 'a') + "\xAB\xA1\xA1"), 0);
+  EXPECT_EQ(icons()[0].tip, std::string(125, 'a') + "\xAB");
 }
 
 TEST_F(TrayIconTest, BalloonsTakeTheirKindAndTimeOut) {

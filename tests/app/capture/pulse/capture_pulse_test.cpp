@@ -73,7 +73,7 @@ TEST_F(CapturePulseTest, WaveInDeviceZeroIsTheMonitorOfTheDefaultSink) {
   const int monitor = device_with_id(sink + ".monitor");
   ASSERT_GE(monitor, 0);
   EXPECT_EQ(wave_in_name(), win::wave_in_product_name(device_names().at(static_cast<std::size_t>(monitor))));
-  choose_default_device();
+  choose_default_device(program().settings_store);
   EXPECT_EQ(read_setting(SETTING_DEVICE), std::to_string(monitor + 1));
 }
 
@@ -110,7 +110,7 @@ TEST_F(OwnServerTest, ChoiceFollowsTheDefaultOutputNotTheDefaultSource) {
   EXPECT_NE(info.flags & bass::BASS_DEVICE_DEFAULT, 0u) << "the default source stays the library's default device";
 
   EXPECT_EQ(wave_in_name(), win::wave_in_product_name(names.at(static_cast<std::size_t>(heard))));
-  choose_default_device();
+  choose_default_device(program().settings_store);
   EXPECT_EQ(read_setting(SETTING_DEVICE), std::to_string(heard + 1));
 
   // The default output changes: so does wave-input device 0.

@@ -164,6 +164,37 @@ TEST_F(GtkBackendTest, LayeredWindowShowsItsPushedPixels) {
   DestroyWindow(hwnd);
 }
 
+// The polls of GLib's default context, counted by the time-out they were given.
+struct Polls {
+  int waiting = 0;  // a time-out other than 0: the thread may sleep
+  int looks = 0;    // a time-out of 0: a look that finds what is there and goes on
+};
+Polls g_polls;
+
+gint counting_poll(GPollFD* fds, guint count, gint timeout) {
+  ++(timeout == 0 ? g_polls.looks : g_polls.waiting);
+  return g_poll(fds, count, timeout);
+}
+
+// A wait that runs to its time-out (as the main loop's until the next tick) sleeps in one poll and
+// ends: it does not poll once more, without waiting, once its time is up.
+TEST_F(GtkBackendTest, AWaitThatRunsToItsTimeOutPollsOnce) {
+  run_for(100);
+  constexpr int kWaits = 6;
+  GMainContext* context = g_main_context_default();
+  const GPollFunc before = g_main_context_get_poll_func(context);
+  g_polls = {};
+  g_main_context_set_poll_func(context, counting_poll);
+  int timed_out = 0;
+  for (int i = 0; i < kWaits; ++i) timed_out += gtk().wait(30, -1) == display::WaitResult::Timeout ? 1 : 0;
+  g_main_context_set_poll_func(context, before);
+
+  EXPECT_EQ(timed_out, kWaits);
+  EXPECT_GE(g_polls.waiting, kWaits);
+  // An X event that came just before a wait's end may leave one look.
+  EXPECT_LT(g_polls.looks, kWaits / 2) << g_polls.waiting << " polls that waited";
+}
+
 // A synthetic X click arrives as client messages at client coordinates, with the double click
 // made of the second press, and the wheel as WM_MOUSEWHEEL.
 TEST_F(GtkBackendTest, SyntheticXInputArrivesAsMouseMessages) {

@@ -1,5 +1,5 @@
-// The six spectrum styles: what each does to the main window, and what a pick from the settings
-// window's style list does; the settings window shows what the pick answers.
+// The six spectrum styles: the main window shows one (MainWindow::show_style, set_style), the
+// settings window's style list picks one (pick_style, settings_window.h).
 //
 // A style is the heights of the two bar controls (two-way: upward bars over hanging ones; one-way:
 // the hanging control 0 pixels high), whether the 45 grid stripes cut the bars into cells, and
@@ -11,19 +11,13 @@
 #include <optional>
 #include <string_view>
 
-#include "app/program/settings_store.h"
 #include "platform/win/types.h"
 
 namespace app {
 
-class MainWindow;
-class Toast;
-
 // The number of styles; a stored style outside 1..STYLE_COUNT is the default one.
-inline constexpr std::int32_t STYLE_COUNT = STYLE_SETTING.max;
-inline constexpr std::int32_t DEFAULT_STYLE = STYLE_SETTING.fallback;
-// What the toast says when a grid style is refused over a background picture.
-inline constexpr std::string_view GRID_NEEDS_COLOUR_TEXT = "本频谱样式只支持纯色背景";
+inline constexpr std::int32_t STYLE_COUNT = 6;
+inline constexpr std::int32_t DEFAULT_STYLE = 2;
 
 // A style's values.
 struct SpectrumStyle {
@@ -45,23 +39,6 @@ struct StyleLook {
   std::uint32_t top;
   std::uint32_t bottom;
 };
-
-// What a pick from the style list did: the look of the style applied, or, for a style refused, the
-// stored style the list shows again; neither for an item that is no style.
-struct StylePick {
-  std::optional<StyleLook> applied;
-  std::optional<std::int32_t> shown_again;
-};
-
-// Applies a style to the main window: the bars' heights, the grid stripes shown, gradient or solid
-// bars in the stored colours. Answers what the settings window shows of it.
-StyleLook apply_spectrum_style(MainWindow& main, const SpectrumStyle& style);
-// Applies the stored style (1..6; anything else is style 2) to the main window.
-void apply_stored_style(MainWindow& main);
-// Item `item` (1-based) of the style list was picked: a grid style is refused with a toast while
-// the background is a picture; any other of the six is applied and stored; other items change
-// nothing.
-StylePick pick_style(MainWindow& main, Toast& toast, std::int32_t item);
 
 // The entries of the settings window's style and device lists for code that knows a list only by
 // its window and control number: item `item` (1-based) of that list was picked. One line each into
