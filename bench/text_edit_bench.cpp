@@ -69,7 +69,7 @@ struct Bench {
     TextEdit& edit = *edits.back();
     edit.create(window.hwnd(), {.place = {.left = 10, .top = 10, .width = 400, .height = 300}, .multi_line = true});
     edit.set_text(text, false);
-    edit.draw(PAINT_QUIET);
+    edit.paint(PAINT_QUIET);
     return edit;
   }
 };
@@ -102,11 +102,11 @@ std::function<void()> type_a_character(TextEdit& edit) {
   return [&edit, middle] {
     edit.insert_text("x");
     if (!edit.scroll_to_position(edit.caret().paragraph, edit.caret().line, edit.caret().column)) {
-      edit.draw(PAINT_FULL);
+      edit.paint(PAINT_FULL);
     }
     edit.delete_chars(middle, 4, 4);
     edit.set_caret_index(middle, 3);
-    edit.draw(PAINT_FULL);
+    edit.paint(PAINT_FULL);
   };
 }
 

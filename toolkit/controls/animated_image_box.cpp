@@ -89,7 +89,7 @@ gdip::GpImage* AnimationFrames::show(std::int32_t index) {
 }
 
 void AnimatedImageBox::release_members() {
-  kill_frame_timer();
+  m_frame_timer.stop();
   m_playing = false;
   m_image.clear();
   m_frames.clear();
@@ -140,19 +140,13 @@ win::UINT_PTR AnimatedImageBox::play(bool resume) {
   if (frame_count() == 0) return 0;
   if (!resume) m_play_index = 1;
   m_playing = true;
-  kill_frame_timer();
-  m_frame_timer = set_timer(FIRST_FRAME_WAIT_MS);
-  return m_frame_timer;
+  m_frame_timer.start(*this, FIRST_FRAME_WAIT_MS, [this] { next_frame(); });
+  return m_frame_timer.id();
 }
 
 void AnimatedImageBox::stop() {
   m_playing = false;
-  kill_frame_timer();
-}
-
-void AnimatedImageBox::kill_frame_timer() {
-  if (m_frame_timer != 0) kill_timer(m_frame_timer);
-  m_frame_timer = 0;
+  m_frame_timer.stop();
 }
 
 std::int32_t AnimatedImageBox::delay_of(std::int32_t index) const {
@@ -161,17 +155,16 @@ std::int32_t AnimatedImageBox::delay_of(std::int32_t index) const {
   return delays[static_cast<std::size_t>(index - 1)];
 }
 
-void AnimatedImageBox::on_timer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
-  kill_frame_timer();
+void AnimatedImageBox::next_frame() {
   // A new image without frames ends the play instead of ticking over nothing.
   if (frame_count() == 0) {
-    m_playing = false;
+    stop();
     return;
   }
   ++m_play_index;
   if (m_play_index > frame_count() || m_play_index < 1) m_play_index = 1;
   redraw();
-  m_frame_timer = set_timer(delay_of(m_play_index) * 10);
+  m_frame_timer.restart(delay_of(m_play_index) * 10);
 }
 
 void AnimatedImageBox::paint(PaintReason reason) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "toolkit/base/value_records.h"
+#include "toolkit/controls/control_timer.h"
 #include "toolkit/controls/custom_control.h"
 #include "toolkit/graphics/gdip_image.h"
 
@@ -113,18 +114,18 @@ class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
   // The delay of frame `index` (1-based) in hundredths of a second; DEFAULT_FRAME_DELAY_CS for an
   // index without one.
   std::int32_t delay_of(std::int32_t index) const;
-  win::UINT_PTR frame_timer() const { return m_frame_timer; }
+  win::UINT_PTR frame_timer() const { return m_frame_timer.id(); }
   std::int32_t draw_mode() const { return m_draw_mode; }
 
   void paint(PaintReason reason) override;
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
 
  protected:
   // The window's end stops the frame timer.
   void on_window_end() override { stop(); }
 
  private:
-  void kill_frame_timer();
+  // The frame timer's tick: the next frame shown, and the timer set to that frame's delay.
+  void next_frame();
 
   std::int32_t m_play_index = 1;
   Bytes m_image;
@@ -134,7 +135,7 @@ class AnimatedImageBox : public CopiesFrom<AnimatedImageBox, CustomControl> {
   // The timer belongs to the box that started it: a copy, or a box assigned over, does not play
   // until it plays itself (a copy that killed the timer would stop the original's frames).
   Fresh<bool> m_playing;
-  Fresh<win::UINT_PTR> m_frame_timer;
+  ControlTimer m_frame_timer;
 };
 
 }  // namespace toolkit

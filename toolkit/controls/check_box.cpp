@@ -126,7 +126,7 @@ void CheckBox::show_toggle(std::int32_t plain_reason, bool transition) {
     layout_switch();
     paint(PAINT_FULL);
   } else if (m_check.animated && transition) {
-    paint({PAINT_HOVER, 1, checked() ? FRAME_CHECKING : FRAME_UNCHECKING});
+    paint(PaintReason::transition_frame(PAINT_HOVER, checked() ? FRAME_CHECKING : FRAME_UNCHECKING));
   } else {
     paint(plain_reason);
   }
@@ -170,20 +170,20 @@ void CheckBox::layout_switch() {
 
 void CheckBox::paint(PaintReason reason) {
   if (m_check.switch_mode) {
-    paint_switch(reason.code);
+    paint_switch(reason);
     return;
   }
   TogglePaint paint(*this);
-  if (!paint.begin(reason.code, m_state.image_kind || !m_check.animated || m_state.style_images_set)) return;
+  if (!paint.begin(reason, m_state.image_kind || !m_check.animated || m_state.style_images_set)) return;
   m_state.offscreen_dc = paint.layer();
   Canvas& canvas = paint.canvas();
   const FontSpec font = resolve_theme_font();
-  const bool hover = reason.code == PAINT_HOVER;
-  const bool pressed = reason.code == PAINT_PRESSED;
+  const bool hover = reason.is_hover();
+  const bool pressed = reason.is_pressed();
   if (m_state.image_kind) {
     draw_image_face(canvas, hover, pressed, font);
   } else if (m_check.animated) {
-    draw_strip_face(canvas, font, hover, reason.extra1.value_or(0) == 1, reason.extra2.value_or(0));
+    draw_strip_face(canvas, font, hover, reason.transition());
   } else {
     draw_box(canvas, {.width = static_cast<float>(width()),
                       .height = static_cast<float>(height()),
@@ -200,8 +200,8 @@ void CheckBox::paint(PaintReason reason) {
   paint.end();
 }
 
-void CheckBox::draw_strip_face(Canvas& canvas, const FontSpec& font, bool hover, bool transition,
-                               std::int32_t frame) {
+void CheckBox::draw_strip_face(Canvas& canvas, const FontSpec& font, bool hover,
+                               std::optional<std::int32_t> transition) {
   const ImageList& list = check_mark_list();
   const auto w = static_cast<float>(width());
   const auto h = static_cast<float>(height());
@@ -214,6 +214,7 @@ void CheckBox::draw_strip_face(Canvas& canvas, const FontSpec& font, bool hover,
     if (size.width > 0) last = size;
   };
   if (transition) {
+    const std::int32_t frame = *transition;
     draw(FRAME_BOX);
     if (frame == 0) {
       last = {EMPTY_FRAME_SIZE, EMPTY_FRAME_SIZE};
@@ -308,11 +309,11 @@ Bytes CheckBox::recolour_mark(std::int32_t colour, const Bytes& image) {
   return encode_png(bitmap);
 }
 
-void CheckBox::paint_switch(std::int32_t reason) {
+void CheckBox::paint_switch(PaintReason reason) {
   layout_switch();
   // Only a full paint shows the switch; the others bring its layer up to date.
   TogglePaint paint(*this);
-  if (!paint.begin(reason == PAINT_FULL ? PAINT_FULL : PAINT_QUIET, false)) return;
+  if (!paint.begin(reason.code() == PAINT_FULL ? PAINT_FULL : PAINT_QUIET, false)) return;
   m_state.offscreen_dc = paint.layer();
   Canvas& canvas = paint.canvas();
   gdip::GpGraphics* g = canvas.graphics();

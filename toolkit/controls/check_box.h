@@ -112,7 +112,7 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
   Bytes set_switch_style(const SwitchStyle& style);
   // Places the track and the knob for the control's size and state.
   void layout_switch();
-  void paint_switch(std::int32_t reason);
+  void paint_switch(PaintReason reason);
   const win::RECT& track_rect() const { return m_check.track_rect; }
   const win::RECT& knob_rect() const { return m_check.knob_rect; }
   const std::string& on_caption() const { return m_check.switch_look.on_caption; }
@@ -153,7 +153,7 @@ class CheckBox : public CopiesFrom<CheckBox, ToggleControl> {
 
  private:
   // The strip look on the canvas.
-  void draw_strip_face(Canvas& canvas, const FontSpec& font, bool hover, bool transition, std::int32_t frame);
+  void draw_strip_face(Canvas& canvas, const FontSpec& font, bool hover, std::optional<std::int32_t> transition);
   // The repaint after a change of state: the switch's, the transition or a plain one.
   void show_toggle(std::int32_t plain_reason, bool transition);
 

@@ -292,7 +292,7 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // is none of that size; 0 (layer removed, refreshed unless reason is PAINT_QUIET) when the
   // control is hidden, and 0 when unmanaged.
   // `kept`, when given, tells whether the layer is the one of the last paint with its pixels.
-  win::HDC rebuild_offscreen_dc(std::int32_t reason, LayerStart start = LayerStart::Cleared, bool* kept = nullptr);
+  win::HDC rebuild_offscreen_dc(PaintReason reason, LayerStart start = LayerStart::Cleared, bool* kept = nullptr);
   // The layer, or with make_new a new DC (not stored); 0 when unmanaged.
   win::HDC offscreen_dc(bool make_new = false);
   // Paints with PAINT_QUIET (layer only) / PAINT_FULL (layer and refresh).

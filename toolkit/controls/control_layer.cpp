@@ -70,7 +70,7 @@ win::HDC ControlBase::new_control_dc() const {
   return create_memory_dc({0, 0, r.right - r.left, r.bottom - r.top});
 }
 
-win::HDC ControlBase::rebuild_offscreen_dc(std::int32_t reason, LayerStart start, bool* kept) {
+win::HDC ControlBase::rebuild_offscreen_dc(PaintReason reason, LayerStart start, bool* kept) {
   if (kept != nullptr) *kept = false;
   ControlRecord* record = control_record();
   if (record == nullptr) return 0;
@@ -79,7 +79,7 @@ win::HDC ControlBase::rebuild_offscreen_dc(std::int32_t reason, LayerStart start
     // picture.
     delete_dc(std::exchange(record->layer_dc, win::HDC{0}));
     if (capture_pending()) m_captured_image.clear();
-    if (reason != PAINT_QUIET) refresh();
+    if (!reason.is_quiet()) refresh();
     return 0;
   }
   const win::RECT r = record->bounds;

@@ -13,9 +13,8 @@ ControlPaint::~ControlPaint() {
   if (m_holds_control) m_control.m_painting = false;
 }
 
-bool ControlPaint::begin(PaintReason paint_reason, LayerStart start) {
-  const std::int32_t reason = paint_reason.code;
-  if (m_rules.plain_only && !paint_reason.is_plain()) return false;
+bool ControlPaint::begin(PaintReason reason, LayerStart start) {
+  if (m_rules.plain_only && !reason.is_plain()) return false;
   if (m_rules.exclusive) {
     if (m_control.m_painting) return false;
     m_control.m_painting = true;
@@ -49,7 +48,7 @@ void ControlPaint::end(std::optional<std::span<const win::RECT>> changed) {
   // drawing is complete.
   m_control.finish_paint(m_layer, m_canvas);
   m_canvas.release();
-  if (m_reason == PAINT_QUIET) return;
+  if (m_reason.is_quiet()) return;
   const ControlRecord* record = m_control.control_record();
   if (record == nullptr) return;
   // Only a layer that kept the last frame (and is still the control's) can be shown in parts.

@@ -73,7 +73,7 @@ class ControlPaint {
   PaintRules m_rules;
   // This paint holds the control's paint in progress (exclusive rules).
   bool m_holds_control = false;
-  std::int32_t m_reason = 0;
+  PaintReason m_reason = PAINT_QUIET;
   win::HDC m_layer = 0;
   bool m_layer_kept = false;
   win::UniqueDc m_capture;

@@ -34,6 +34,9 @@ class ControlTimer {
   // Stops ticking; harmless when stopped.
   void stop();
   bool running() const { return m_id != 0; }
+  // The system's id of the running timer, 0 when stopped: for what observes the timer (a test, a
+  // kill of a timer that must have ended), never for telling ticks apart.
+  win::UINT_PTR id() const { return m_id; }
 
  private:
   // Kills the running timer when the control still lists it, and forgets its id.

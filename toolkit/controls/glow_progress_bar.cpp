@@ -98,27 +98,25 @@ void GlowProgressBar::reset() {
 
 void GlowProgressBar::start_period() {
   if (!has_glow(m_bar.glow)) return;
-  stop_timer(m_period_timer);
-  m_period_timer = start_timer(GLOW_PERIOD_MS);
+  m_period_timer.start(*this, GLOW_PERIOD_MS, [this] { start_sweep(); });
 }
 
 void GlowProgressBar::stop_glow() {
-  stop_timer(std::exchange(m_period_timer, 0));
-  stop_timer(std::exchange(m_sweep_timer, 0));
+  m_period_timer.stop();
+  m_sweep_timer.stop();
   m_glow.x = -m_glow.width;
 }
 
-void GlowProgressBar::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
-  if (timer_id == 0) return;
-  if (timer_id == m_period_timer) {
-    if (m_sweep_timer != 0) return;
-    m_sweep_timer = start_timer(GLOW_SWEEP_MS);
-    m_glow.x = -m_glow.width;
-  } else if (timer_id == m_sweep_timer) {
-    paint(PAINT_FULL);
-    m_glow.x += GLOW_STEP_PX;
-    if (m_glow.x > width()) stop_timer(std::exchange(m_sweep_timer, 0));
-  }
+void GlowProgressBar::start_sweep() {
+  if (m_sweep_timer.running()) return;
+  m_sweep_timer.start(*this, GLOW_SWEEP_MS, [this] { sweep_step(); });
+  m_glow.x = -m_glow.width;
+}
+
+void GlowProgressBar::sweep_step() {
+  paint(PAINT_FULL);
+  m_glow.x += GLOW_STEP_PX;
+  if (m_glow.x > width()) m_sweep_timer.stop();
 }
 
 std::optional<win::LRESULT> GlowProgressBar::on_message(win::HWND, win::UINT message, win::WPARAM wparam,

@@ -26,6 +26,7 @@
 #include "toolkit/base/copy_policy.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_event.h"
+#include "toolkit/controls/control_timer.h"
 #include "toolkit/controls/progress_bar_painter.h"
 #include "toolkit/graphics/gdip_image.h"
 
@@ -117,8 +118,8 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   GlowStyle glow_style() const { return m_bar.glow; }
   std::int32_t glow_x() const { return m_glow.x; }
   std::int32_t glow_width() const { return m_glow.width; }
-  bool sweeping() const { return m_sweep_timer != 0; }
-  bool glow_period_running() const { return m_period_timer != 0; }
+  bool sweeping() const { return m_sweep_timer.running(); }
+  bool glow_period_running() const { return m_period_timer.running(); }
 
   // Stops both timers, drops the glow and the change routine, and zeroes the range, the position,
   // the colours, the shape and the glow style (also when the window ends); the text format, the
@@ -127,7 +128,6 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
 
   // PAINT_QUIET and PAINT_FULL paint; other reasons draw nothing.
   void paint(PaintReason reason) override;
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 
@@ -143,11 +143,16 @@ class GlowProgressBar : public CopiesFrom<GlowProgressBar, ControlBase> {
   void start_period();
   // Both timers stopped and the image back at the start.
   void stop_glow();
+  // The period timer's tick: a sweep starts from the left unless one is under way.
+  void start_sweep();
+  // The sweep timer's tick: the glow drawn where it is and moved on; past the right edge the
+  // sweep ends.
+  void sweep_step();
 
   Bar m_bar;
   ControlEvent<std::int32_t> m_change_event;
-  Fresh<win::UINT_PTR> m_period_timer;
-  Fresh<win::UINT_PTR> m_sweep_timer;
+  ControlTimer m_period_timer;
+  ControlTimer m_sweep_timer;
   // The glow image and where the next paint draws it; the window's end drops all of it.
   struct Glow {
     std::int32_t x = 0;

@@ -152,11 +152,8 @@ PictureBox::TurnedPicture& PictureBox::TurnedPicture::operator=(const TurnedPict
   return *this;
 }
 
-// The timers call back into this object: they end with it.
-PictureBox::~PictureBox() {
-  stop_fade_timer();
-  stop_slideshow_timer();
-}
+// The timers call back into this object: they end with it (each stops at its own end).
+PictureBox::~PictureBox() = default;
 
 void PictureBox::release_members() {
   free_dc();
@@ -253,26 +250,23 @@ void PictureBox::take_snapshot() {
   }
 }
 
-void PictureBox::stop_fade_timer() { stop_timer(std::exchange(m_state.fade_timer, 0)); }
-void PictureBox::stop_slideshow_timer() { stop_timer(std::exchange(m_state.slideshow_timer, 0)); }
-
 void PictureBox::start_slideshow() {
   if (m_state.current_slide < 1) m_state.current_slide = 1;
   if (m_state.current_slide > slide_count()) m_state.current_slide = slide_count();
   if (m_state.current_slide == 0) return;
   take_snapshot();
-  stop_slideshow_timer();
-  stop_fade_timer();
+  m_state.slideshow_timer.stop();
+  m_state.fade_timer.stop();
   if (host_window_index() < 1) return;
   // The fade runs from where a stop left it: a start fades the current slide in at once.
-  m_state.slideshow_timer = start_timer(m_state.interval);
-  m_state.fade_timer = start_timer(SLIDE_FADE_PERIOD_MS);
+  m_state.slideshow_timer.start(*this, m_state.interval, [this] { next_slide(); });
+  m_state.fade_timer.start(*this, SLIDE_FADE_PERIOD_MS, [this] { next_fade_frame(); });
 }
 
 void PictureBox::stop_slideshow(bool clear_running) {
   if (clear_running) m_state.running = false;
-  stop_slideshow_timer();
-  stop_fade_timer();
+  m_state.slideshow_timer.stop();
+  m_state.fade_timer.stop();
   if (const win::HDC layer = offscreen_dc(); layer != 0 && m_state.snapshot) {
     win::BitBlt(layer, 0, 0, width(), height(), m_state.snapshot.get(), 0, 0, win::SRCCOPY);
   }
@@ -280,24 +274,23 @@ void PictureBox::stop_slideshow(bool clear_running) {
   refresh();
 }
 
-void PictureBox::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
-  if (timer_id == 0) return;
-  if (timer_id == m_state.fade_timer) {
-    if (++m_state.fade_ticks > SLIDE_FADE_STEPS) {
-      stop_fade_timer();
-      m_state.fade_ticks = 0;
-      m_state.fade_alpha = 0;
-      return;
-    }
-    m_state.fade_alpha = m_state.fade_ticks == SLIDE_FADE_STEPS ? 255 : m_state.fade_alpha + SLIDE_FADE_ALPHA_STEP;
-    draw_transition();
-  } else if (timer_id == m_state.slideshow_timer) {
-    if (++m_state.current_slide > slide_count()) m_state.current_slide = 1;
-    stop_fade_timer();
+void PictureBox::next_fade_frame() {
+  if (++m_state.fade_ticks > SLIDE_FADE_STEPS) {
+    m_state.fade_timer.stop();
     m_state.fade_ticks = 0;
     m_state.fade_alpha = 0;
-    m_state.fade_timer = start_timer(SLIDE_FADE_PERIOD_MS);
+    return;
   }
+  m_state.fade_alpha = m_state.fade_ticks == SLIDE_FADE_STEPS ? 255 : m_state.fade_alpha + SLIDE_FADE_ALPHA_STEP;
+  draw_transition();
+}
+
+void PictureBox::next_slide() {
+  if (++m_state.current_slide > slide_count()) m_state.current_slide = 1;
+  m_state.fade_timer.stop();
+  m_state.fade_ticks = 0;
+  m_state.fade_alpha = 0;
+  m_state.fade_timer.start(*this, SLIDE_FADE_PERIOD_MS, [this] { next_fade_frame(); });
 }
 
 void PictureBox::draw_transition() {
@@ -384,8 +377,8 @@ InputResult PictureBox::on_mouse_move(const MouseEvent& event) {
 }
 
 void PictureBox::reset() {
-  stop_fade_timer();
-  stop_slideshow_timer();
+  m_state.fade_timer.stop();
+  m_state.slideshow_timer.stop();
   m_picture.bytes.clear();
   m_picture.surface.free();
   m_state = {};

@@ -9,9 +9,9 @@
 // the turned copy of a picture that the box blends at every paint instead of decoding again.
 //
 // The box owns its picture, slides, snapshot and image surface; its overlay colour and alpha are
-// the control base's back colour and second colour. Its two timers are control timers: a killed
-// timer's id is forgotten at once, so no later kill can reach a timer the system has since given
-// that id to. User-interface thread only.
+// the control base's back colour and second colour. Its two timers are ControlTimers, each tick
+// calling the box back for what it times (the slide change, a fade frame). User-interface thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include "support/invoke.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_event.h"
+#include "toolkit/controls/control_timer.h"
 #include "toolkit/controls/rotated_image.h"
 #include "toolkit/core/skin_window_fields.h"
 
@@ -134,8 +135,8 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   std::int32_t interval() const { return m_state.interval; }
   std::int32_t fade_alpha() const { return m_state.fade_alpha; }
   std::int32_t fade_ticks() const { return m_state.fade_ticks; }
-  win::UINT_PTR slideshow_timer() const { return m_state.slideshow_timer; }
-  win::UINT_PTR fade_timer() const { return m_state.fade_timer; }
+  win::UINT_PTR slideshow_timer() const { return m_state.slideshow_timer.id(); }
+  win::UINT_PTR fade_timer() const { return m_state.fade_timer.id(); }
   const RotatedImage& image_surface() const { return m_picture.surface; }
 
   // Called with (host window, control index, x, y) on every mouse move over the box; empty removes.
@@ -154,7 +155,6 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
   void paint(PaintReason reason) override;
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
   void release_members() override;
 
  protected:
@@ -165,8 +165,10 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
  private:
   // A new image DC of the control's size holding a copy of the layer (transparent without one).
   void take_snapshot();
-  void stop_fade_timer();
-  void stop_slideshow_timer();
+  // The slideshow timer's tick: the next slide, faded in from its first frame.
+  void next_slide();
+  // The fade timer's tick: the next frame of the cross-fade; after the last the timer stops.
+  void next_fade_frame();
 
   // The picture, its turn in degrees, and the surface rendered from the two for painting. A copy
   // renders a surface of its own from the picture and the turn it takes.
@@ -193,9 +195,9 @@ class PictureBox : public CopiesFrom<PictureBox, ControlBase> {
     // The running show: its timers call back into this box and the snapshot is what it shows, so
     // they stay with the box that runs them: a copy has its own once it is created and shown, and
     // a box assigned over keeps its own.
-    Kept<win::UINT_PTR> slideshow_timer;
+    Kept<ControlTimer> slideshow_timer;
     Kept<std::int32_t> fade_alpha;
-    Kept<win::UINT_PTR> fade_timer;
+    Kept<ControlTimer> fade_timer;
     Kept<std::int32_t> fade_ticks;
     // The box's own finished picture, the backdrop behind every slide.
     Kept<win::UniqueDc> snapshot;

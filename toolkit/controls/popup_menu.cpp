@@ -241,7 +241,10 @@ win::HCURSOR PopupMenu::set_cursor(std::int32_t number, const std::string& path,
   return cursor;
 }
 
-void PopupMenu::set_click_handler(support::Routine routine) { m_state->m.click_routine = std::move(routine); }
+void PopupMenu::set_click_handler(support::Routine routine) { m_state->m.click_event.set(std::move(routine)); }
+void PopupMenu::when_clicked(std::function<void(std::int32_t item)> callback) {
+  m_state->m.click_event.when(std::move(callback));
+}
 void PopupMenu::set_message_hook(support::Routine routine, std::int32_t phase) {
   m_state->m.message_hook = std::move(routine);
   m_state->m.hook_phase = phase;
@@ -250,7 +253,10 @@ void PopupMenu::set_custom_draw(support::Routine routine, std::int32_t flag) {
   m_state->m.custom_draw_routine = std::move(routine);
   m_state->m.custom_draw_flag = flag;
 }
-void PopupMenu::set_before_close(support::Routine routine) { m_state->m.before_close_routine = std::move(routine); }
+void PopupMenu::set_before_close(support::Routine routine) { m_state->m.before_close_event.set(std::move(routine)); }
+void PopupMenu::when_closing(std::function<bool()> keep_open) {
+  m_state->m.before_close_event.when(std::move(keep_open));
+}
 bool PopupMenu::is_hovered() const { return m_state->hovered; }
 bool PopupMenu::close_on_leave(std::optional<bool> value) {
   if (value) m_state->m.close_on_leave = *value;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -213,13 +214,17 @@ class PopupMenu {
   win::HCURSOR set_cursor(std::int32_t number, const std::string& path = {}, const Bytes& bytes = {});
 
   // --- Routines ---
+  // The routine of a chosen item, called with (menu window, item), and its typed form.
   void set_click_handler(support::Routine routine);
+  void when_clicked(std::function<void(std::int32_t item)> callback);
   // Sees every message with (window, -1, message, wparam, lparam); phase 0 before the menu's own
   // handling, 1 after it.
   void set_message_hook(support::Routine routine, std::int32_t phase);
   void set_custom_draw(support::Routine routine, std::int32_t flag);
-  // Asked with (window) before the menu closes; 1 keeps it open.
+  // Asked with (window) before the menu closes; 1 keeps it open. The typed form answers true to
+  // keep it open.
   void set_before_close(support::Routine routine);
+  void when_closing(std::function<bool()> keep_open);
   bool is_hovered() const;
   bool close_on_leave(std::optional<bool> value = std::nullopt);
 

@@ -120,9 +120,10 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
     case win::WM_LBUTTONUP:
       // The item the press began on, released on: the release always ends the press.
       if (const std::int32_t chosen = press.release(hot_item); chosen > 0) {
-        const support::Routine routine = m.click_routine;
+        // The event gets its own copy: the close may replace the menu's.
+        const auto clicked = m.click_event;
         close(false);
-        if (routine) support::invoke_with_args(routine, {static_cast<support::Value>(hwnd), chosen});
+        clicked.call(hwnd, chosen);
       }
       break;
     case win::WM_ACTIVATE:
@@ -141,10 +142,10 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
       for (std::int32_t i = 1; valid(i); ++i) {
         const PopupMenuItem& it = item(i);
         if (it.disabled || it.hidden || it.separator || !mnemonic_matches(it.mnemonic, key->key)) continue;
-        const support::Routine routine = m.click_routine;
-        if (routine && it.shortcut_modifiers != 0 && it.shortcut_modifiers != held) continue;
+        const auto clicked = m.click_event;
+        if (clicked && it.shortcut_modifiers != 0 && it.shortcut_modifiers != held) continue;
         close(false);
-        if (routine) support::invoke_with_args(routine, {static_cast<support::Value>(hwnd), i});
+        clicked.call(hwnd, i);
         break;
       }
       break;
@@ -186,10 +187,10 @@ void PopupMenu::State::close(bool force) {
   if (hidden || window == 0) return;
   // Set first: what runs while the before-close routine is awaited must not close it again.
   hidden = true;
-  if (m.before_close_routine && !force) {
+  if (m.before_close_event && !force) {
     wait_milliseconds(BEFORE_CLOSE_WAIT_MS);
     if (window == 0) return;
-    if (support::invoke_with_args(m.before_close_routine, {static_cast<support::Value>(window)}) == KEEP_OPEN) {
+    if (m.before_close_event.call(window) == KEEP_OPEN) {
       // Kept open: it can be closed again later.
       hidden = false;
       return;

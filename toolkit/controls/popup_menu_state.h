@@ -9,6 +9,7 @@
 #include "platform/win/gdi_handles.h"
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/base/routine_event.h"
 #include "toolkit/controls/image_list.h"
 #include "toolkit/controls/popup_menu.h"
 #include "toolkit/controls/press_behaviour.h"
@@ -59,12 +60,14 @@ struct PopupMenuModel {
   std::int32_t text_gap = MENU_TEXT_GAP;
   std::int32_t separator_colour = 0;
   std::int32_t separator_alpha = 0;
-  support::Routine click_routine;
+  // A chosen item: (menu window, item).
+  RoutineEvent<Leading<win::HWND>, std::int32_t> click_event;
   support::Routine message_hook;
   std::int32_t hook_phase = 0;
   support::Routine custom_draw_routine;
   std::int32_t custom_draw_flag = 0;
-  support::Routine before_close_routine;
+  // Asked before the menu closes: (menu window); KEEP_OPEN keeps it open.
+  RoutineEvent<Leading<win::HWND>> before_close_event;
 };
 
 struct PopupMenu::State {

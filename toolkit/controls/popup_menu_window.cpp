@@ -65,7 +65,7 @@ win::HWND PopupMenu::create(win::HWND parent, std::optional<std::int32_t> width,
   fresh.hook_phase = s.m.hook_phase;
   fresh.custom_draw_routine = s.m.custom_draw_routine;
   fresh.custom_draw_flag = s.m.custom_draw_flag;
-  fresh.before_close_routine = s.m.before_close_routine;
+  fresh.before_close_event = s.m.before_close_event;
   fresh.default_font_face = default_face();
   fresh.width = width.value_or(MENU_DEFAULT_WIDTH);
   fresh.item_height = item_height.value_or(MENU_DEFAULT_ITEM_HEIGHT);

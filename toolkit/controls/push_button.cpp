@@ -153,7 +153,7 @@ void Button::paint(PaintReason reason) {
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
   SkinState skin;
-  draw_button_face(paint.canvas(), face(reason.code == PAINT_HOVER, reason.code == PAINT_PRESSED, font, skin));
+  draw_button_face(paint.canvas(), face(reason.is_hover(), reason.is_pressed(), font, skin));
   paint.end();
 }
 

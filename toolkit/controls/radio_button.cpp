@@ -96,13 +96,13 @@ std::optional<win::LRESULT> RadioButton::on_message(win::HWND window, win::UINT 
 
 void RadioButton::paint(PaintReason reason) {
   TogglePaint paint(*this);
-  if (!paint.begin(reason.code, true)) return;
+  if (!paint.begin(reason, true)) return;
   m_state.offscreen_dc = paint.layer();
   Canvas& canvas = paint.canvas();
   gdip::GdipSetSmoothingMode(canvas.graphics(), gdip::SmoothingModeAntiAlias);
   const FontSpec font = resolve_theme_font();
-  const bool hover = reason.code == PAINT_HOVER;
-  const bool pressed = reason.code == PAINT_PRESSED;
+  const bool hover = reason.is_hover();
+  const bool pressed = reason.is_pressed();
   if (m_state.image_kind) {
     draw_image_face(canvas, hover, pressed, font);
   } else if (m_state.style_images_set) {

@@ -137,7 +137,7 @@ void ScrollBar::paint(PaintReason reason) {
   } done{m_state.painting};
   if (m_state.settings.hover_reveal && m_state.hover_part == ScrollPart::None) {
     // Hidden until the pointer comes: the layer keeps what the last fade left in it.
-    if (rebuild_offscreen_dc(reason.code, LayerStart::Covered) != 0 && reason.code == PAINT_FULL) refresh();
+    if (rebuild_offscreen_dc(reason, LayerStart::Covered) != 0 && reason.code() == PAINT_FULL) refresh();
     return;
   }
   ControlPaint paint(*this);

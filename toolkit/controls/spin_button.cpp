@@ -252,9 +252,7 @@ std::optional<win::LRESULT> SpinButton::on_message(win::HWND, win::UINT message,
 
 // --- Painting -------------------------------------------------------------------------------------
 
-void SpinButton::paint(PaintReason reason) { draw(reason.code); }
-
-void SpinButton::draw(std::int32_t reason) {
+void SpinButton::paint(PaintReason reason) {
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
   for (const SpinPart part : {SpinPart::First, SpinPart::Second}) draw_part(paint.canvas(), part);

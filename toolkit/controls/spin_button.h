@@ -114,10 +114,8 @@ class SpinButton : public CopiesFrom<SpinButton, PressableControl> {
     on_window_end();
   }
 
-  // Every paint reason draws both parts (draw).
+  // Every paint reason draws both parts: each part's ground, outline and arrow.
   void paint(PaintReason reason) override;
-  // Paints the control: each part's ground, outline and arrow.
-  void draw(std::int32_t reason);
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;
 

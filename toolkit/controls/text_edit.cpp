@@ -11,8 +11,7 @@ TextEdit::~TextEdit() = default;
 
 void TextEdit::reset_members() {
   m_document.reset();
-  stop_timer(m_state.blink_timer);
-  stop_timer(m_state.pending_timer);
+  // The assignment stops both timers.
   m_state = {};
 }
 

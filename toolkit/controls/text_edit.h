@@ -63,6 +63,7 @@
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_event.h"
+#include "toolkit/controls/control_timer.h"
 #include "toolkit/controls/rotated_image.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/spin_button.h"
@@ -290,20 +291,17 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
 
   // ==== Painting and caret display (text_edit_paint.cpp) ======================================
 
-  // Every paint reason draws the whole box (draw).
+  // Every paint reason draws the whole box: background, frame, selection, visible lines, icon; then
+  // keeps a clean copy of the layer for the caret.
   void paint(PaintReason reason) override;
-  // Paints the control: background, frame, selection, visible lines, icon; then keeps a clean copy
-  // of the layer for the caret.
-  void draw(std::int32_t reason);
   // The caret over the clean copy of the layer (or the clean copy alone when hidden).
   void draw_caret();
   // Shows the caret and starts its blink (hides it without the focus); hides it.
   void show_caret();
   void hide_caret();
-  // The control's timer ticks: without the focus the caret is hidden (and stops blinking); the
-  // blink timer's tick shows the caret's other half-period. The input-method timer's tick is the
-  // input side's (it joins here).
-  void on_timer(win::HWND window, win::UINT message, win::UINT_PTR timer_id, win::DWORD time) override;
+  // The blink timer's tick: the caret's other half-period, or without the focus the caret hidden
+  // (and no longer blinking).
+  void blink_caret();
   // Fraction of the line's width where its selected part starts / ends; -1 when none.
   float selection_start_x(std::int32_t p, std::int32_t l) const;
   float selection_end_x(std::int32_t p, std::int32_t l) const;
@@ -563,7 +561,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // selection (not in a read-only box); nothing for any other message.
   void on_edit_command(win::UINT message);
   // A tick of the input method's collection timer: the collected characters are inserted once a
-  // period passed without a new one.
+  // period passed without a new one. Without the focus the tick only hides the caret.
   void on_input_method_tick();
   void on_window_end() override { reset_members(); }
 
@@ -612,11 +610,11 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
     gdip::GpPointF caret_point{0, 0};
     std::int32_t caret_height = 0;
     bool caret_shown = false;
-    Fresh<win::UINT_PTR> blink_timer;
+    ControlTimer blink_timer;
     // Input-method characters waiting to be inserted.
     std::string pending_input;
     bool pending_flag = false;
-    Fresh<win::UINT_PTR> pending_timer;
+    ControlTimer pending_timer;
     // The selection (see the file's contract).
     TextPosition selection_start;
     TextPosition selection_end;

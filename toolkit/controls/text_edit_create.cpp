@@ -112,7 +112,7 @@ std::int32_t TextEdit::create(win::HWND host, const CreateOptions& o) {
     // and the caret ends after the text; shown at once.
     insert_text(o.text);
     update_scroll_range();
-    draw(PAINT_FULL);
+    paint(PAINT_FULL);
   }
   return index;
 }

@@ -115,7 +115,7 @@ void TextEdit::delete_selection(bool redraw) {
   delete_range(m_state.selection_start, m_state.selection_end);
   m_state.selection_start = {};
   m_state.selection_end = {};
-  if (redraw) draw(PAINT_FULL);
+  if (redraw) paint(PAINT_FULL);
 }
 
 bool TextEdit::clear_selection() {

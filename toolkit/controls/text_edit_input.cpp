@@ -192,7 +192,7 @@ void TextEdit::drag_select_to(TextPosition to) {
   }
   // The caret is drawn at the mouse while the caret members keep the press.
   set_caret(to.paragraph, to.line, to.column);
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
 }
 
 void TextEdit::select_from_anchor(TextPosition to) {
@@ -213,9 +213,9 @@ void TextEdit::select_from_anchor(TextPosition to) {
 void TextEdit::finish_caret_key(bool shift) {
   if (shift) {
     select_from_anchor(m_state.caret);
-    if (!scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)) draw(PAINT_FULL);
+    if (!scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)) paint(PAINT_FULL);
   } else {
-    if (clear_selection()) draw(PAINT_FULL);
+    if (clear_selection()) paint(PAINT_FULL);
     scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   }
   show_caret_now();
@@ -224,13 +224,13 @@ void TextEdit::finish_caret_key(bool shift) {
 void TextEdit::finish_deletion() {
   if (!scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)) {
     update_visible_range();
-    draw(PAINT_FULL);
+    paint(PAINT_FULL);
   }
   show_caret_now();
 }
 
 void TextEdit::show_change_at_caret() {
-  if (!scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)) draw(PAINT_FULL);
+  if (!scroll_to_position(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column)) paint(PAINT_FULL);
   show_caret_now();
 }
 
@@ -352,7 +352,9 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
   if (from_input_method) {
     // The input method's characters come in bursts: they are inserted together once it pauses.
     m_state.pending_flag = true;
-    if (m_state.pending_input.empty()) m_state.pending_timer = start_timer(TEXT_EDIT_INPUT_METHOD_MS);
+    if (m_state.pending_input.empty()) {
+      m_state.pending_timer.start(*this, TEXT_EDIT_INPUT_METHOD_MS, [this] { on_input_method_tick(); });
+    }
     m_state.pending_input += character;
     return 1;
   }
@@ -377,9 +379,12 @@ void TextEdit::insert_pending_input() {
 }
 
 void TextEdit::on_input_method_tick() {
+  if (!has_focus()) {
+    hide_caret();
+    return;
+  }
   if (!m_state.pending_flag && !m_state.pending_input.empty()) {
-    stop_timer(m_state.pending_timer);
-    m_state.pending_timer = 0;
+    m_state.pending_timer.stop();
     insert_pending_input();
   }
   m_state.pending_flag = false;
@@ -394,7 +399,7 @@ InputResult TextEdit::on_composition(const CompositionEvent& event) {
     }
     if (!accepted.empty() && insert_within_limit(accepted)) {
       refresh_caret();
-      draw(PAINT_FULL);
+      paint(PAINT_FULL);
     }
   }
   // The result is taken: the window makes no characters of it.
@@ -413,7 +418,7 @@ InputResult TextEdit::on_mouse_down(const MouseEvent& event) {
   const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
   if (inside) {
     m_state.mouse_down = true;
-    if (clear_selection()) draw(PAINT_FULL);
+    if (clear_selection()) paint(PAINT_FULL);
     if (const std::optional<TextPosition> hit = hit_test(x, y)) m_state.caret = *hit;
     set_control_cursor(get_host_window(), get_index());
   } else {
@@ -465,7 +470,7 @@ InputResult TextEdit::on_wheel(const WheelEvent& event) {
 
 InputResult TextEdit::on_focus_gained(const FocusEvent&) {
   set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
   show_caret();
   place_input_method_window();
   return INPUT_PASSED;
@@ -473,13 +478,13 @@ InputResult TextEdit::on_focus_gained(const FocusEvent&) {
 
 InputResult TextEdit::on_focus_lost(const FocusEvent&) {
   hide_caret();
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
   return INPUT_PASSED;
 }
 
 InputResult TextEdit::on_pointer_entered(const PointerEvent&) {
   m_hovered = true;
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
   return INPUT_PASSED;
 }
 
@@ -487,7 +492,7 @@ InputResult TextEdit::on_pointer_left(const PointerEvent&) {
   m_state.mouse_down = false;
   m_hovered = false;
   release_claimed_control(get_host_window());
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
   return INPUT_PASSED;
 }
 

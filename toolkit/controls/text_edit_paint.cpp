@@ -113,9 +113,7 @@ void draw_text_run(Canvas& target, std::u16string_view text, std::int32_t w, std
 
 // ---- The paint ----------------------------------------------------------------------------------
 
-void TextEdit::paint(PaintReason reason) { draw(reason.code); }
-
-void TextEdit::draw(std::int32_t reason) {
+void TextEdit::paint(PaintReason reason) {
   ControlPaint paint(*this);
   if (!paint.begin(reason)) return;
   m_state.frame_dc = paint.layer();
@@ -398,34 +396,29 @@ void TextEdit::draw_caret() {
 
 void TextEdit::show_caret() {
   m_state.caret_shown = true;
-  if (m_state.blink_timer != 0) stop_timer(m_state.blink_timer);
-  m_state.blink_timer = 0;
+  m_state.blink_timer.stop();
   draw_caret();
   if (host_window_index() == 0) return;
   if (!has_focus()) {
     hide_caret();
     return;
   }
-  m_state.blink_timer = start_timer(CARET_BLINK_MS);
+  m_state.blink_timer.start(*this, CARET_BLINK_MS, [this] { blink_caret(); });
 }
 
 void TextEdit::hide_caret() {
-  if (m_state.blink_timer != 0) stop_timer(m_state.blink_timer);
-  m_state.blink_timer = 0;
+  m_state.blink_timer.stop();
   m_state.caret_shown = false;
   draw_caret();
 }
 
-void TextEdit::on_timer(win::HWND, win::UINT, win::UINT_PTR timer_id, win::DWORD) {
+void TextEdit::blink_caret() {
   if (!has_focus()) {
     hide_caret();
     return;
   }
-  if (timer_id == m_state.blink_timer && m_state.blink_timer != 0) {
-    m_state.caret_shown = !m_state.caret_shown;
-    draw_caret();
-  }
-  if (timer_id == m_state.pending_timer && m_state.pending_timer != 0) on_input_method_tick();
+  m_state.caret_shown = !m_state.caret_shown;
+  draw_caret();
 }
 
 }  // namespace toolkit

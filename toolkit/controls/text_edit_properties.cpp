@@ -73,7 +73,7 @@ void TextEdit::set_selection_colours(std::optional<std::int32_t> colour, std::op
   if (alpha) m_settings.selection_alpha = *alpha;
   m_selected_text_colour = text_colour.value_or(m_settings.selection_colour);
   m_selected_text_alpha = text_alpha.value_or(m_settings.selection_alpha);
-  if (redraw) draw(PAINT_FULL);
+  if (redraw) paint(PAINT_FULL);
 }
 
 std::int32_t TextEdit::caret_colour(std::optional<std::int32_t> colour) {
@@ -117,7 +117,7 @@ void TextEdit::set_paragraph_text(std::int32_t p, std::string_view text) {
     move_caret_to_index(p, std::max(index, 0));
   }
   clear_selection();
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
 }
 
 // ---- Number mode --------------------------------------------------------------------------------
@@ -130,7 +130,7 @@ bool TextEdit::set_number_mode(std::optional<bool> on, std::optional<std::int32_
   m_state.number_maximum = maximum.value_or(TEXT_EDIT_NUMBER_MAXIMUM);
   m_state.spin_width = m_state.number_mode ? TEXT_EDIT_SPIN_WIDTH : 0;
   update_scroll_range();
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
   return m_state.number_mode;
 }
 
@@ -150,14 +150,14 @@ bool TextEdit::bind_control(std::int32_t index, std::optional<std::int32_t> y) {
   m_state.bound_control_y = y.value_or(m_state.text_rect.top + m_state.text_rect.height() / 2);
   m_state.bound_control = index;
   update_scroll_range();
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
   return true;
 }
 
 bool TextEdit::set_background_image(const Bytes& image) {
   const bool rendered = m_state.background_image.render(image, 0.0f);
   update_scroll_range();
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
   return rendered;
 }
 

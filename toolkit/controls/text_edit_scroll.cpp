@@ -70,7 +70,7 @@ void TextEdit::fire_scroll_event(win::HWND, std::int32_t, std::int32_t position)
   const std::int32_t direction = (position - 1) > m_state.scroll_y ? 1 : 0;
   if (move_view_to(position)) {
     set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
-    draw(PAINT_FULL);
+    paint(PAINT_FULL);
   }
   m_scroll_event.fire(*this, received, maximum, direction);
 }
@@ -95,7 +95,7 @@ void TextEdit::hold_horizontal_offset(std::int32_t offset) {
 
 void TextEdit::set_horizontal_offset(std::int32_t position) {
   hold_horizontal_offset(position - 1);
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
 }
 
 bool TextEdit::scroll_to_position(std::int32_t p, std::int32_t l, std::int32_t c) {
@@ -136,7 +136,7 @@ bool TextEdit::scroll_to_position(std::int32_t p, std::int32_t l, std::int32_t c
   } else if (m_state.max_line_width - m_state.text_rect.width() < -EPSILON) {
     m_state.scroll_x = 0;
   }
-  if (changed) draw(PAINT_FULL);
+  if (changed) paint(PAINT_FULL);
   return changed;
 }
 

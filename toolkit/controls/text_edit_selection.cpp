@@ -59,7 +59,7 @@ std::string TextEdit::set_text(const std::string& text, bool redraw) {
   clear();
   insert_text(text);
   set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
-  if (redraw) draw(PAINT_FULL);
+  if (redraw) paint(PAINT_FULL);
   return text;
 }
 
@@ -154,7 +154,7 @@ bool TextEdit::select_all() {
   const std::int32_t last_line = para(last).line_count();
   m_state.selection_start = {1, 1, 1};
   m_state.selection_end = {last, last_line, para(last).line(last_line).count};
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
   return true;
 }
 
@@ -182,7 +182,7 @@ void TextEdit::cut() {
   delete_selection(false);
   set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   fire_change_event();
-  draw(PAINT_FULL);
+  paint(PAINT_FULL);
 }
 
 std::optional<std::int32_t> TextEdit::room_for_text() const {

@@ -93,8 +93,8 @@ bool ToggleControl::checked_at(win::HWND window, std::int32_t index) {
   return toggle != nullptr && toggle->checked();
 }
 
-bool TogglePaint::begin(std::int32_t reason, bool fade) {
-  m_fading = fade && (reason == PAINT_HOVER || reason == PAINT_NORMAL);
+bool TogglePaint::begin(PaintReason reason, bool fade) {
+  m_fading = fade && (reason.is_hover() || reason.code() == PAINT_NORMAL);
   if (!m_fading) return m_paint.begin(reason);
   if (m_control.get_index() < 1 || window_index_of(m_control.get_host_window()) < 1) return false;
   m_face.reset(m_control.new_control_dc());

@@ -91,7 +91,7 @@ class TogglePaint {
 
   // False when there is nothing to draw on. `fade` asks for a new DC for PAINT_HOVER and
   // PAINT_NORMAL.
-  bool begin(std::int32_t reason, bool fade);
+  bool begin(PaintReason reason, bool fade);
   Canvas& canvas() { return m_fading ? m_canvas : m_paint.canvas(); }
   // The layer drawn on; 0 for a fading paint.
   win::HDC layer() const { return m_fading ? 0 : m_paint.layer(); }

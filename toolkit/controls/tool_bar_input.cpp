@@ -89,7 +89,7 @@ void ToolBar::on_release(std::int32_t pressed, bool is_click) {
 
 void ToolBar::paint(PaintReason reason) {
   if (!reason.is_plain()) return;
-  const win::HDC layer = rebuild_offscreen_dc(reason.code);
+  const win::HDC layer = rebuild_offscreen_dc(reason);
   if (layer == 0) return;
   if (capture_pending()) {
     // A capture holds the whole bar, every button in its resting look.
@@ -105,7 +105,7 @@ void ToolBar::paint(PaintReason reason) {
     return;
   }
   for (std::int32_t i = 1; i <= count(); ++i) draw_button(i);
-  if (reason.code != PAINT_QUIET) refresh();
+  if (!reason.is_quiet()) refresh();
 }
 
 win::HDC ToolBar::render_button(std::int32_t index, bool hot, bool pressed) {

@@ -55,7 +55,7 @@ MethodTable make_class_methods() {
                              arg(a, 3));
   });
   t.set(Slot::Paint, [](UiVariable& self, std::span<const Value> a) -> Value {
-    self->paint({arg32(a, 0), optional_arg(a, 1), optional_arg(a, 2)});
+    self->paint(PaintReason::from_callback(arg32(a, 0), optional_arg(a, 1), optional_arg(a, 2)));
     return 0;
   });
   t.set(Slot::EventLookup,

@@ -50,19 +50,50 @@ inline constexpr std::int32_t PAINT_NORMAL = 2;
 inline constexpr std::int32_t PAINT_PRESSED = 3;
 inline constexpr std::int32_t PAINT_FULL = 9;
 
-// Why an object paints: one of the reasons above, with the two further values the paint callback
-// carries (unset when its caller gave none; the check box's strip look reads them as a transition
-// and its frame). A reason alone converts to it.
-struct PaintReason {
-  std::int32_t code = PAINT_FULL;
-  std::optional<std::int32_t> extra1;
-  std::optional<std::int32_t> extra2;
+// Why an object paints: one of the reasons above, and what the paint callback's two further values
+// say when its caller gives them. A reason alone converts to it.
+class PaintReason {
+ public:
+  // The paint callback's two further values: 1 while the paint draws a frame of a toggle's
+  // transition, and the mark strip's frame that paint shows.
+  struct Step {
+    std::int32_t transition = 0;
+    std::int32_t frame = 0;
+  };
 
-  constexpr PaintReason(std::int32_t reason, std::optional<std::int32_t> first = std::nullopt,
-                        std::optional<std::int32_t> second = std::nullopt)
-      : code(reason), extra1(first), extra2(second) {}
+  constexpr PaintReason(std::int32_t reason) : m_code(reason) {}
+  constexpr PaintReason(std::int32_t reason, Step step) : m_code(reason), m_step(step) {}
+  // As the paint callback carries it: the reason, then the two further values where given.
+  static constexpr PaintReason from_callback(std::int32_t reason, std::optional<std::int32_t> first,
+                                             std::optional<std::int32_t> second) {
+    if (!first && !second) return {reason};
+    return {reason, Step{first.value_or(0), second.value_or(0)}};
+  }
+  // The paint of frame `frame` of a toggle's transition, with the face of `reason`.
+  static constexpr PaintReason transition_frame(std::int32_t reason, std::int32_t frame) {
+    return {reason, Step{1, frame}};
+  }
+
+  // The reason's number, as the paint callback carries it.
+  constexpr std::int32_t code() const { return m_code; }
   // PAINT_QUIET or PAINT_FULL: the resting look, not the face of a mouse state.
-  constexpr bool is_plain() const { return code == PAINT_QUIET || code == PAINT_FULL; }
+  constexpr bool is_plain() const { return m_code == PAINT_QUIET || m_code == PAINT_FULL; }
+  // PAINT_QUIET: the layer only; the window is not brought up to date.
+  constexpr bool is_quiet() const { return m_code == PAINT_QUIET; }
+  // The face of the pointer over the object, and of the mouse pressed on it.
+  constexpr bool is_hover() const { return m_code == PAINT_HOVER; }
+  constexpr bool is_pressed() const { return m_code == PAINT_PRESSED; }
+  // The further values as given; unset for a paint called without them.
+  constexpr const std::optional<Step>& step() const { return m_step; }
+  // The mark frame of a transition's paint; unset for any other paint.
+  constexpr std::optional<std::int32_t> transition() const {
+    if (m_step && m_step->transition == 1) return m_step->frame;
+    return std::nullopt;
+  }
+
+ private:
+  std::int32_t m_code = PAINT_FULL;
+  std::optional<Step> m_step;
 };
 
 // When a message hook runs: before the window's own handling of a message, or after it.

@@ -106,10 +106,7 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
     FontValues edit_font = font_values(font);
     edit_font.size = o.text_size;
     edit.set_font(edit_font);
-    edit.set_change_event(support::make_routine([this](std::intptr_t, std::int32_t) {
-      on_edit_changed();
-      return 0;
-    }));
+    edit.when_changed([this] { on_edit_changed(); });
     if (m_edit_right_up_handler) edit.set_right_up_handler(m_edit_right_up_handler);
     edit.redraw();
   }
@@ -260,10 +257,10 @@ void DropDownList::set_list_font(const FontSpec& font) {
   if (m_list_font.size == 0) m_list_font.size = LIST_FONT_DEFAULT_SIZE;
 }
 
-void DropDownList::set_change_event(support::Routine routine) { m_state.change_event = std::move(routine); }
-void DropDownList::set_select_event(support::Routine routine) { m_state.select_event = std::move(routine); }
-void DropDownList::set_open_event(support::Routine routine) { m_state.open_event = std::move(routine); }
-void DropDownList::set_close_event(support::Routine routine) { m_state.close_event = std::move(routine); }
+void DropDownList::set_change_event(support::Routine routine) { m_state.change_event.set(std::move(routine)); }
+void DropDownList::set_select_event(support::Routine routine) { m_state.select_event.set(std::move(routine)); }
+void DropDownList::set_open_event(support::Routine routine) { m_state.open_event.set(std::move(routine)); }
+void DropDownList::set_close_event(support::Routine routine) { m_state.close_event.set(std::move(routine)); }
 
 bool DropDownList::report_pick(win::HWND window, std::int32_t index, std::int32_t item) {
   const WindowRecord* record = window_record_of(window);
@@ -271,7 +268,7 @@ bool DropDownList::report_pick(win::HWND window, std::int32_t index, std::int32_
   auto* list = control != nullptr && !control->is_free ? dynamic_cast<DropDownList*>(UiObject::from_id(control->control_object))
                                                        : nullptr;
   if (list == nullptr) return false;
-  list->fire(list->m_state.select_event, {item});
+  list->m_state.select_event.fire(*list, item);
   return true;
 }
 

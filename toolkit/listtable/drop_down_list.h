@@ -14,12 +14,13 @@
 // at the bottom), else on the side with more room, and is kept inside the work area on every side
 // (place_drop_down).
 //
-// Events (support::Routine, called with 32-bit values; "window" is the host window, "index" this
-// control's index): change (window, index) when the inner edit's text changes; open (window,
-// index) before the pop-up is made, so it may still add items; select (window, index, item) after
-// a pick made the item current; close (window, index) after the pop-up was told to close. A pick
-// fires change (editable mode), select, close in that order. Keys in the open pop-up: the arrow
-// keys move the table's current row, Enter picks it, Escape closes the list without a pick.
+// Events (ControlEvent members: the routine the program sets is called with 32-bit values;
+// "window" is the host window, "index" this control's index): change (window, index) when the
+// inner edit's text changes; open (window, index) before the pop-up is made, so it may still add
+// items; select (window, index, item) after a pick made the item current; close (window, index)
+// after the pop-up was told to close. A pick fires change (editable mode), select, close in that
+// order. Keys in the open pop-up: the arrow keys move the table's current row, Enter picks it,
+// Escape closes the list without a pick.
 //
 // Owns: its items with their bytes and texts, the box icon, the grey arrow, the list font, the
 // inner edit, the pop-up window and its table. Texts and bytes are copied in and handed out as
@@ -38,6 +39,7 @@
 #include "support/invoke.h"
 #include "toolkit/base/value_records.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/pressable_control.h"
 #include "toolkit/controls/text_edit.h"
 #include "toolkit/core/font_record.h"
@@ -203,8 +205,7 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   void set_select_event(support::Routine routine);
   // The select routine as a typed callback: the 1-based item picked from the list.
   void when_selected(std::function<void(std::int32_t item)> callback) {
-    set_select_event(support::make_routine(
-        [callback = std::move(callback)](win::HWND, std::int32_t, std::int32_t item) { callback(item); }));
+    m_state.select_event.when(std::move(callback));
   }
   void set_open_event(support::Routine routine);
   void set_close_event(support::Routine routine);
@@ -333,10 +334,10 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
     std::vector<DropDownItem> items;
     std::int32_t current_index = 0;
     // Events.
-    support::Routine change_event;
-    support::Routine select_event;
-    support::Routine open_event;
-    support::Routine close_event;
+    ControlEvent<> change_event;
+    ControlEvent<std::int32_t> select_event;
+    ControlEvent<> open_event;
+    ControlEvent<> close_event;
     Fresh<VisualState> visual;
     Fresh<bool> list_open;
   };

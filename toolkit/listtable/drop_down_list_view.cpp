@@ -71,7 +71,7 @@ std::string DropDownList::text(const std::string& text, bool redraw) {
 void DropDownList::on_edit_changed() {
   const TextEdit& edit = m_inner_edit;
   store_caption(edit.text());
-  fire(m_state.change_event);
+  m_state.change_event.fire(*this);
 }
 
 // ---- layout and hit test ----
@@ -390,7 +390,7 @@ void DropDownList::show_drop_down() {
   const std::int32_t w = width();
   const std::int32_t h = popup_height();
 
-  fire(m_state.open_event);
+  m_state.open_event.fire(*this);
 
   const DropDownPlacement place = place_drop_down(box, {w, h}, menu_work_area());
   SkinWindow::CreateOptions o;
@@ -474,13 +474,8 @@ void DropDownList::build_list_window() {
   if (m_state.current_index > 0) table.select_item(m_state.current_index);
   table.on_resize();
   m_state.list_open = true;
-  table.set_item_click_event(support::make_routine([this](std::intptr_t, std::int32_t, std::int32_t item) {
-    on_list_select(item);
-    return 1;
-  }));
-  table.set_key_down_handler(support::make_routine([this](std::intptr_t, std::int32_t, std::int32_t key) {
-    return on_list_key(static_cast<std::uint32_t>(key)) ? 1 : 0;
-  }));
+  table.when_item_clicked([this](std::int32_t item, std::int32_t) { on_list_select(item); });
+  table.when_key_down([this](std::uint32_t key, Modifiers) { return on_list_key(key); });
   window.set_focus_lost_handler(support::make_routine([this](std::intptr_t) {
     close_list();
     return 0;
@@ -502,9 +497,9 @@ bool DropDownList::on_list_select(std::int32_t item) {
   m_state.list_open = false;
   m_state.current_index = item;
   set_icon(table.item_image(item), true);
-  fire(m_state.select_event, {item});
+  m_state.select_event.fire(*this, item);
   post_close(list_window());
-  fire(m_state.close_event);
+  m_state.close_event.fire(*this);
   focus_inner_edit();
   return true;
 }
@@ -541,7 +536,7 @@ void DropDownList::close_list() {
   if (window.hwnd() != 0) post_close(window);
   m_state.list_open = false;
   draw_button(false, false);
-  fire(m_state.close_event);
+  m_state.close_event.fire(*this);
   focus_inner_edit();
   m_just_closed = press_on_box();
 }

@@ -220,15 +220,17 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // The routines above as typed callbacks, given what the event reports after the host window and
   // the control's index: the item that became current; the item and column clicked (a left click,
   // a double click); the column whose header was pressed; the item under a right release.
-  void when_selected(std::function<void(std::int32_t item)> f) { set_selection_event(typed(std::move(f))); }
+  void when_selected(std::function<void(std::int32_t item)> f) { m_events.selection_event.when(std::move(f)); }
   void when_item_clicked(std::function<void(std::int32_t item, std::int32_t column)> f) {
-    set_item_click_event(typed(std::move(f)));
+    m_events.item_click_event.when(std::move(f));
   }
   void when_double_clicked(std::function<void(std::int32_t item, std::int32_t column)> f) {
-    set_double_click_event(typed(std::move(f)));
+    m_events.double_click_event.when(std::move(f));
   }
-  void when_header_clicked(std::function<void(std::int32_t column)> f) { set_header_click_event(typed(std::move(f))); }
-  void when_right_clicked(std::function<void(std::int32_t item)> f) { set_right_up_event(typed(std::move(f))); }
+  void when_header_clicked(std::function<void(std::int32_t column)> f) {
+    m_events.header_click_event.when(std::move(f));
+  }
+  void when_right_clicked(std::function<void(std::int32_t item)> f) { m_events.right_up_event.when(std::move(f)); }
 
   // The hit tests behind the mouse handling. item_under_point sets *column for the header only.
   std::int32_t item_under_point(std::int32_t window_x, std::int32_t window_y, std::int32_t* column) const;
@@ -569,13 +571,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // cells, column by column, that holds the window point.
   std::optional<ListHotRecord> first_element_at(std::int32_t item, std::int32_t window_x, std::int32_t window_y,
                                                 bool badges) const;
-  // A routine that hands a typed callback the values after (host window, control index).
-  template <class... Values>
-  static support::Routine typed(std::function<void(Values...)> callback) {
-    return support::make_routine(
-        [callback = std::move(callback)](win::HWND, std::int32_t, Values... values) { callback(values...); });
-  }
-
   // Scrolling, resizing and the window's end.
   std::optional<win::LRESULT> on_message(win::HWND window, win::UINT message, win::WPARAM wparam,
                                          win::LPARAM lparam) override;

@@ -195,7 +195,7 @@ bool ListTable::press_item_button(std::int32_t x, std::int32_t y) {
   if (fires) {
     // The tip is the routine's for the call only; the routine may well remove the item.
     const std::string tip = it.buttons[static_cast<std::size_t>(k - 1)].tip;
-    fire(m_events.item_button_event, {index, k, reinterpret_cast<support::Value>(tip.c_str())});
+    m_events.item_button_event.fire(*this, index, k, reinterpret_cast<support::Value>(tip.c_str()));
   }
   repaint_item(s.current_item);
   return fires;

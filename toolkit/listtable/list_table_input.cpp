@@ -91,8 +91,7 @@ void ListTable::drag_divider(std::int32_t x) {
   if (!m_selection.left_button_down || !m_model.valid_column(drag.divider_column)) return;
   const std::int32_t width = drag.resize_start_width + x - drag.resize_start_x;
   if (width <= 0) return;
-  if (m_events.column_resize_event &&
-      support::invoke_code_pointer(m_events.column_resize_event, get_index(), drag.divider_column, width) != 1) {
+  if (m_events.column_resize_event && m_events.column_resize_event.call(get_index(), drag.divider_column, width) != 1) {
     return;
   }
   set_column_width(drag.divider_column, width);
@@ -146,7 +145,7 @@ void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
       }
       repaint_hot(s.hot_item);
     }
-    fire(m_events.hot_change_event, {s.hot_item, s.previous_hot_item});
+    m_events.hot_change_event.fire(*this, s.hot_item, s.previous_hot_item);
     s.previous_hot_item = s.hot_item;
     s.hot_record = s.hit_record;
     return;
@@ -178,7 +177,7 @@ InputResult ListTable::on_mouse_down(const MouseEvent& event) {
   const std::int32_t x = event.window_at.x;
   const std::int32_t y = event.window_at.y;
   if (event.button == MouseButton::Right) {
-    fire(m_events.right_down_event, {item_under_point(x, y, nullptr)});
+    m_events.right_down_event.fire(*this, item_under_point(x, y, nullptr));
     return INPUT_PASSED;
   }
   if (event.button != MouseButton::Left) return INPUT_PASSED;
@@ -201,7 +200,7 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
 
   find_hit(x, y);
   if (m_events.image_click_enabled && point_on_image(s.hot_item, x, y)) {
-    fire(m_events.image_click_event, {s.hot_item});
+    m_events.image_click_event.fire(*this, s.hot_item);
     return;
   }
   if (ListCellElement* element = element_of(s.hit_record)) {
@@ -211,12 +210,12 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
       s.press_record = hit;
       element->badge_pressed = true;
       repaint_hot(hit.item);
-      if (!element->badge_disabled) fire(m_events.element_press_event, {hit.item, hit.column, hit.element});
+      if (!element->badge_disabled) m_events.element_press_event.fire(*this, hit.item, hit.column, hit.element);
     } else {
       s.press_record = {hit.item, hit.column, hit.element, 0};
       element->pressed = true;
       repaint_hot(hit.item);
-      if (!element->disabled) fire(m_events.element_toggle_event, {hit.item, hit.column, hit.element});
+      if (!element->disabled) m_events.element_toggle_event.fire(*this, hit.item, hit.column, hit.element);
     }
     return;
   }
@@ -227,8 +226,8 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
   click_select(x, y, modifiers);
   // A button of the current item whose routine fired took the press: no click, no selection event.
   const bool button_took = press_item_button(x, y);
-  if (s.hot_item > 0 && !button_took) fire(m_events.item_click_event, {s.hot_item, s.current_column});
-  if (s.current_item != before && !button_took) fire(m_events.selection_event, {s.current_item});
+  if (s.hot_item > 0 && !button_took) m_events.item_click_event.fire(*this, s.hot_item, s.current_column);
+  if (s.current_item != before && !button_took) m_events.selection_event.fire(*this, s.current_item);
   s.previous_item = s.current_item;
 }
 
@@ -236,7 +235,7 @@ InputResult ListTable::on_mouse_up(const MouseEvent& event) {
   const std::int32_t x = event.window_at.x;
   const std::int32_t y = event.window_at.y;
   if (event.button == MouseButton::Right) {
-    fire(m_events.right_up_event, {item_under_point(x, y, nullptr)});
+    m_events.right_up_event.fire(*this, item_under_point(x, y, nullptr));
     return INPUT_PASSED;
   }
   if (event.button != MouseButton::Left) return INPUT_PASSED;
@@ -271,7 +270,7 @@ InputResult ListTable::on_double_click(const MouseEvent& event) {
     // Both bars are asked, shown or not.
     const bool on_bar =
         m_vscroll->hit_test(x, y) != ScrollPart::None || m_hscroll->hit_test(x, y) != ScrollPart::None;
-    if (!on_bar) fire(m_events.double_click_event, {item_under_point(x, y, nullptr), column_under_point(x, y)});
+    if (!on_bar) m_events.double_click_event.fire(*this, item_under_point(x, y, nullptr), column_under_point(x, y));
   }
   return INPUT_PASSED;
 }

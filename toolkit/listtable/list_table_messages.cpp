@@ -51,9 +51,7 @@ void ListTable::fire_scroll_event(std::int32_t position) {
   // other than the horizontal bar's last one.
   const bool at_start = position == 1 && g.last_hpos == 1 && g.last_vpos == 1;
   e.last_scroll_flag = at_start ? e.last_scroll_flag : position != g.last_hpos;
-  support::invoke_with_args(e.scroll_event,
-                            {static_cast<support::Value>(get_host_window()), position, g.last_hpos, g.last_vpos,
-                             e.last_scroll_flag ? 1 : 0});
+  e.scroll_event.call(get_host_window(), position, g.last_hpos, g.last_vpos, e.last_scroll_flag ? 1 : 0);
 }
 
 void ListTable::on_window_end() {

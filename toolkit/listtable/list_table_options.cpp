@@ -51,15 +51,15 @@ bool ListTable::set_image_click(bool enabled) {
 
 bool ListTable::set_image_click_event(support::Routine routine) {
   if (!m_view->has_columns() || !routine) return false;
-  m_events.image_click_event = std::move(routine);
+  m_events.image_click_event.set(std::move(routine));
   return true;
 }
 
-void ListTable::set_scroll_event(support::Routine routine) { m_events.scroll_event = std::move(routine); }
+void ListTable::set_scroll_event(support::Routine routine) { m_events.scroll_event.set(std::move(routine)); }
 void ListTable::set_column_resize_event(support::Routine routine) {
-  m_events.column_resize_event = std::move(routine);
+  m_events.column_resize_event.set(std::move(routine));
 }
-void ListTable::set_item_button_event(support::Routine routine) { m_events.item_button_event = std::move(routine); }
+void ListTable::set_item_button_event(support::Routine routine) { m_events.item_button_event.set(std::move(routine)); }
 
 // ---- appearance ----
 

@@ -359,24 +359,24 @@ bool ListTable::set_border_colour(std::int32_t colour) {
 
 // ---- event routines ----
 
-void ListTable::set_element_toggle_event(support::Routine r) { m_events.element_toggle_event = std::move(r); }
-void ListTable::set_element_press_event(support::Routine r) { m_events.element_press_event = std::move(r); }
-void ListTable::set_item_click_event(support::Routine r) { m_events.item_click_event = std::move(r); }
-void ListTable::set_header_click_event(support::Routine r) { m_events.header_click_event = std::move(r); }
-void ListTable::set_right_up_event(support::Routine r) { m_events.right_up_event = std::move(r); }
-void ListTable::set_right_down_event(support::Routine r) { m_events.right_down_event = std::move(r); }
-void ListTable::set_selection_event(support::Routine r) { m_events.selection_event = std::move(r); }
-void ListTable::set_double_click_event(support::Routine r) { m_events.double_click_event = std::move(r); }
+void ListTable::set_element_toggle_event(support::Routine r) { m_events.element_toggle_event.set(std::move(r)); }
+void ListTable::set_element_press_event(support::Routine r) { m_events.element_press_event.set(std::move(r)); }
+void ListTable::set_item_click_event(support::Routine r) { m_events.item_click_event.set(std::move(r)); }
+void ListTable::set_header_click_event(support::Routine r) { m_events.header_click_event.set(std::move(r)); }
+void ListTable::set_right_up_event(support::Routine r) { m_events.right_up_event.set(std::move(r)); }
+void ListTable::set_right_down_event(support::Routine r) { m_events.right_down_event.set(std::move(r)); }
+void ListTable::set_selection_event(support::Routine r) { m_events.selection_event.set(std::move(r)); }
+void ListTable::set_double_click_event(support::Routine r) { m_events.double_click_event.set(std::move(r)); }
 
 bool ListTable::set_hot_change_event(support::Routine r) {
   if (!r) return false;
-  m_events.hot_change_event = std::move(r);
+  m_events.hot_change_event.set(std::move(r));
   return true;
 }
 
 bool ListTable::set_spare_event(support::Routine r) {
   if (!r) return false;
-  m_events.spare_event = std::move(r);
+  m_events.spare_event.set(std::move(r));
   return true;
 }
 

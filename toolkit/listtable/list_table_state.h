@@ -10,6 +10,8 @@
 #include "support/invoke.h"
 #include "toolkit/base/boxed.h"
 #include "toolkit/base/copy_policy.h"
+#include "toolkit/base/routine_event.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
 #include "toolkit/listtable/list_table_options.h"
@@ -178,23 +180,37 @@ struct ListCellEdit {
   Kept<Boxed<TextEdit>> editor;
 };
 
-// The event routines the program stores; the window's end drops them all at once.
+// The events the program sees, each the routine it stores and its typed form; the window's end
+// drops them all at once. Values after (host window, index), unless said:
 struct ListRoutines {
-  support::Routine element_toggle_event;
-  support::Routine header_click_event;
-  support::Routine item_click_event;
-  support::Routine selection_event;
-  support::Routine double_click_event;
-  support::Routine right_down_event;
-  support::Routine right_up_event;
-  support::Routine hot_change_event;
+  // An element pressed: (item, column, element).
+  ControlEvent<std::int32_t, std::int32_t, std::int32_t> element_toggle_event;
+  // A header pressed: (column).
+  ControlEvent<std::int32_t> header_click_event;
+  // A left click, and a double click: (item, column).
+  ControlEvent<std::int32_t, std::int32_t> item_click_event;
+  // The item that became current: (item).
+  ControlEvent<std::int32_t> selection_event;
+  ControlEvent<std::int32_t, std::int32_t> double_click_event;
+  // The right button pressed and released: (the item under the pointer).
+  ControlEvent<std::int32_t> right_down_event;
+  ControlEvent<std::int32_t> right_up_event;
+  // The hot item changed: (hot item, the hot item before).
+  ControlEvent<std::int32_t, std::int32_t> hot_change_event;
   // Stored, never fired.
-  support::Routine spare_event;
-  support::Routine element_press_event;
-  support::Routine image_click_event;
-  support::Routine scroll_event;
-  support::Routine column_resize_event;
-  support::Routine item_button_event;
+  ControlEvent<> spare_event;
+  // An element's badge pressed: (item, column, element).
+  ControlEvent<std::int32_t, std::int32_t, std::int32_t> element_press_event;
+  // A press on a row's first image: (item).
+  ControlEvent<std::int32_t> image_click_event;
+  // A bar moved: (host window, position, last horizontal position, last vertical position, flag),
+  // without the index.
+  RoutineEvent<Leading<win::HWND>, std::int32_t, std::int32_t, std::int32_t, std::int32_t> scroll_event;
+  // A divider dragged: (index, column, width), without the host window; an answer of 1 takes the
+  // width.
+  RoutineEvent<Leading<std::int32_t>, std::int32_t, std::int32_t> column_resize_event;
+  // An item button pressed: (item, button, the address of the button's tip text for the call).
+  ControlEvent<std::int32_t, std::int32_t, support::Value> item_button_event;
 };
 
 // The routines and the two switches beside them, which are not routines and outlive the window.

@@ -158,7 +158,7 @@ bool TableView::press_header(ListTable& control, std::int32_t x, std::int32_t y)
     return true;
   }
   if (s.hot_item == -1) {
-    control.fire(control.m_events.header_click_event, {control.column_under_point(x, y)});
+    control.m_events.header_click_event.fire(control, control.column_under_point(x, y));
     return true;
   }
   s.hot_cell_column = control.column_under_point(x, y);

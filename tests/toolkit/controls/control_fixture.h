@@ -31,7 +31,7 @@ class PlainControl : public ControlBase {
   explicit PlainControl(std::uint32_t argb = 0xFFFF0000) : m_argb(argb) {}
 
   void paint(PaintReason reason) override {
-    m_reasons.push_back(reason.code);
+    m_reasons.push_back(reason.code());
     if (!reason.is_plain()) return;
     ControlPaint paint(*this);
     if (!paint.begin(reason)) return;

@@ -89,7 +89,7 @@ class PaintLogged : public Control {
  public:
   explicit PaintLogged(std::string& log) : m_log(log) {}
   void paint(PaintReason reason) override {
-    m_log += "paint" + std::to_string(reason.code) + " ";
+    m_log += "paint" + std::to_string(reason.code()) + " ";
     Control::paint(reason);
   }
 

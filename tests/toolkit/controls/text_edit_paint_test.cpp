@@ -59,7 +59,7 @@ TEST_F(TextEditTest, TextIsDrawnOnlyInsideTheTextArea) {
   EXPECT_TRUE(inside(top, edit.text_rect()));
   // Scrolled to the end: still only inside the area, and the lines shown are the last ones.
   edit.scroll_to_position(20, 1, 0);
-  edit.draw(PAINT_FULL);
+  edit.paint(PAINT_FULL);
   const win::RECT end = ink(edit);
   ASSERT_GT(end.right - end.left, 10);
   EXPECT_TRUE(inside(end, edit.text_rect()));
@@ -72,14 +72,14 @@ TEST_F(TextEditTest, SelectedCharactersTakeTheSelectedTextColourOverTheHighlight
   edit.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = 120, .height = 30}, .text = "abc", .border = false});
   ASSERT_GT(ink(edit).right, 0);
   edit.select({1, 1, 1}, {1, 1, 3});
-  edit.draw(PAINT_FULL);
+  edit.paint(PAINT_FULL);
   // No dark glyph is left: the characters are white on the selection's blue.
   EXPECT_EQ(ink(edit).right, 0);
   const TextRect r = edit.line_rect(1, 1);
   EXPECT_EQ(layer_pixel(edit, r.left + 1, r.top + 1), SELECTION_PIXEL);
   // A disabled box draws its selected characters the same way.
   edit.set_disabled(1);
-  edit.draw(PAINT_FULL);
+  edit.paint(PAINT_FULL);
   EXPECT_EQ(ink(edit).right, 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(TextEditTest, AGlowingFontKeepsItsColourOverTheSelection) {
   edit.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = 120, .height = 30}, .text = "abc", .border = false});
   edit.set_font({.glow = true, .glow_colour = 0xFFFFFF, .glow_radius = 2});
   edit.select({1, 1, 1}, {1, 1, 3});
-  edit.draw(PAINT_FULL);
+  edit.paint(PAINT_FULL);
   EXPECT_GT(ink(edit).right, 0);
 }
 
@@ -114,7 +114,7 @@ TEST_F(TextEditTest, TheHighlightCoversTheSelectedPartOfEachVisibleLine) {
   edit.select({1, 2, 2}, {3, 1, 2});
   const std::vector<RectF> expected = {{14, 21, 20, 20}, {4, 41, 10, 20}, {4, 61, 20, 20}};
   EXPECT_EQ(edit.selection_rects(), expected);
-  edit.draw(PAINT_FULL);
+  edit.paint(PAINT_FULL);
   EXPECT_EQ(layer_pixel(edit, 20, 30), SELECTION_PIXEL);
   EXPECT_EQ(layer_pixel(edit, 10, 30), 0xC8C8C8C8u);
   EXPECT_EQ(layer_pixel(edit, 8, 50), SELECTION_PIXEL);

@@ -30,7 +30,8 @@ class Recorder : public UiObject {
     return 0x12345678;
   }
   void paint(PaintReason reason) override {
-    calls.push_back({"paint", {reason.code, reason.extra1.value_or(-1), reason.extra2.value_or(-1)}});
+    const auto& step = reason.step();
+    calls.push_back({"paint", {reason.code(), step ? step->transition : -1, step ? step->frame : -1}});
   }
   void on_timer(win::HWND h, win::UINT m, win::UINT_PTR id, win::DWORD t) override {
     calls.push_back({"on_timer", {static_cast<Value>(h), static_cast<Value>(m), static_cast<Value>(id),

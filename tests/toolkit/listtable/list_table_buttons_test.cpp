@@ -39,12 +39,12 @@ class ListButtonsTest : public ListTableInputTest {
   }
   // The item-button event writes "button(item,button,tip)" to the log.
   void log_buttons() {
-    ListTableProbe::events(m_list).item_button_event = support::make_routine(
+    ListTableProbe::events(m_list).item_button_event.set(support::make_routine(
         [this](std::intptr_t, std::int32_t, std::int32_t item, std::int32_t button, std::intptr_t tip) {
           m_log += std::string(m_log.empty() ? "" : " ") + "button(" + std::to_string(item) + "," +
                    std::to_string(button) + "," + reinterpret_cast<const char*>(tip) + ")";
           return 0;
-        });
+        }));
   }
   // A window point of item `item`'s first button, `dx` pixels right of its left edge.
   win::POINT on_button(std::int32_t item, int dx = 4) {
@@ -143,7 +143,7 @@ TEST_F(ListButtonsTest, AButtonOfTheCurrentItemTakesThePressWhenItsRoutineFires)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     make_buttons(2);
-    if (!c.routine) ListTableProbe::events(m_list).item_button_event = {};
+    if (!c.routine) ListTableProbe::events(m_list).item_button_event.clear();
     if (!c.image) m_list.set_item_images(1, 1, {}, "delete 1");
     if (c.overlapped) m_list.add_item_images(1, {.images = {.image = solid_png(8, 8, 0xFF000000)}, .offset = BUTTON_OFFSET, .tip = "over"});
     if (c.other_current) click(centre(2));
@@ -280,12 +280,12 @@ TEST_F(ListButtonsTest, ButtonsAreAddedReplacedAndMeasuredFromTheirNormalImage) 
 
 TEST_F(ListButtonsTest, AButtonThatRemovesItsOwnItemLeavesEveryNumberAndTipOnTheRightItem) {
   make_buttons(3, {.multi_select = false});
-  ListTableProbe::events(m_list).item_button_event =
+  ListTableProbe::events(m_list).item_button_event.set(
       support::make_routine([this](std::intptr_t, std::int32_t, std::int32_t item, std::int32_t, std::intptr_t) {
         m_log += "remove(" + std::to_string(item) + ")";
         m_list.delete_item(item);
         return 0;
-      });
+      }));
   click(centre(1));
   move_to(on_button(2));
   take_log();

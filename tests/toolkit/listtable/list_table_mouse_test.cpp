@@ -208,11 +208,11 @@ TEST_F(ListTableMouseTest, DraggingADividerResizesItsColumnUnlessTheRoutineRefus
     make_rows(2, {.first_column_width = 60});
     std::string asked;
     if (c.answer) {
-      ListTableProbe::events(m_list).column_resize_event =
+      ListTableProbe::events(m_list).column_resize_event.set(
           support::make_routine([&asked, &c](std::int32_t, std::int32_t column, std::int32_t width) {
             asked += std::to_string(column) + ":" + std::to_string(width) + " ";
             return *c.answer;
-          });
+          }));
     }
     ASSERT_EQ(m_list.column_width(1), 60);
     const win::POINT at = divider(1);

@@ -21,12 +21,12 @@ class ListTableScrollTest : public ListTableInputTest {
   }
   // The scroll events as "position,last horizontal,last vertical,flag", separated by spaces.
   void log_scrolls() {
-    ListTableProbe::events(m_list).scroll_event = support::make_routine(
+    ListTableProbe::events(m_list).scroll_event.set(support::make_routine(
         [this](std::intptr_t, std::int32_t position, std::int32_t hpos, std::int32_t vpos, std::int32_t flag) {
           m_scrolls += std::string(m_scrolls.empty() ? "" : " ") + std::to_string(position) + "," +
                        std::to_string(hpos) + "," + std::to_string(vpos) + "," + std::to_string(flag);
           return 0;
-        });
+        }));
   }
   std::string take_scrolls() { return std::exchange(m_scrolls, std::string()); }
 
