@@ -74,13 +74,22 @@ struct SliderRange {
 enum class StartUpTurn { WithBackground, UnderPicture, AfterPicture, ThroughStyle };
 // Whether restore-defaults puts the default back.
 enum class Restored { Yes, No };
+// The main window's verb through which a number setting's value takes effect. It has no default and
+// takes no null, so a row that names none does not compile.
+struct SettingVerb {
+  using Verb = void (MainWindow::*)(std::int32_t);
+  // Not explicit: a row names the verb alone.
+  constexpr SettingVerb(Verb named) : verb(named) {}
+  SettingVerb(std::nullptr_t) = delete;
+  Verb verb;
+};
 struct NumberSetting {
   std::string_view section;
   std::int32_t fallback;
   std::int32_t min;
   std::int32_t max;
   SliderRange slider{};
-  void (MainWindow::*take_effect)(std::int32_t) = nullptr;
+  SettingVerb take_effect;
   StartUpTurn start_up = StartUpTurn::AfterPicture;
   Restored restored = Restored::Yes;
 };

@@ -50,15 +50,6 @@ inline constexpr auto NUMBER_SETTINGS = std::to_array<NumberSetting>({
     {SETTING_STRENGTH, 1, 1, 100, {1, 50, ""}, &MainWindow::set_strength},
 });
 
-// Every row takes effect through a verb of the main window.
-constexpr bool every_number_setting_takes_effect() {
-  for (const NumberSetting& setting : NUMBER_SETTINGS) {
-    if (setting.take_effect == nullptr) return false;
-  }
-  return true;
-}
-static_assert(every_number_setting_takes_effect(), "a number setting's row names the verb its value takes effect through");
-
 // The row of `section`; a section without one does not compile.
 consteval const NumberSetting& number_setting(std::string_view section) {
   for (const NumberSetting& setting : NUMBER_SETTINGS) {
@@ -88,7 +79,7 @@ inline constexpr FlagSetting TOPMOST_SETTING{SETTING_TOPMOST, &MainWindow::set_t
 
 // The value given takes effect on the main window.
 inline void take_effect(MainWindow& main, const NumberSetting& setting, std::int32_t value) {
-  (main.*setting.take_effect)(value);
+  (main.*setting.take_effect.verb)(value);
 }
 inline void take_effect(MainWindow& main, const FlagSetting& setting, bool on) { (main.*setting.take_effect)(on); }
 // The stored value (checked: a bad one is the default) takes effect on the main window.
