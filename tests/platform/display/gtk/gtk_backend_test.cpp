@@ -194,23 +194,48 @@ gint counting_poll(GPollFD* fds, guint count, gint timeout) {
   return g_poll(fds, count, timeout);
 }
 
+// The polls that `run` makes through GLib's default context.
+template <typename Run>
+Polls polls_of(Run run) {
+  GMainContext* context = g_main_context_default();
+  const GPollFunc before = g_main_context_get_poll_func(context);
+  g_polls = {};
+  g_main_context_set_poll_func(context, counting_poll);
+  run();
+  g_main_context_set_poll_func(context, before);
+  return g_polls;
+}
+
 // A wait that runs to its time-out (as the main loop's until the next tick) sleeps in one poll and
 // ends: it does not poll once more, without waiting, once its time is up.
 TEST_F(GtkBackendTest, AWaitThatRunsToItsTimeOutPollsOnce) {
   run_for(100);
   constexpr int kWaits = 6;
-  GMainContext* context = g_main_context_default();
-  const GPollFunc before = g_main_context_get_poll_func(context);
-  g_polls = {};
-  g_main_context_set_poll_func(context, counting_poll);
   int timed_out = 0;
-  for (int i = 0; i < kWaits; ++i) timed_out += gtk().wait(30, -1) == display::WaitResult::Timeout ? 1 : 0;
-  g_main_context_set_poll_func(context, before);
+  const Polls polls = polls_of([&] {
+    for (int i = 0; i < kWaits; ++i) timed_out += gtk().wait(30, -1) == display::WaitResult::Timeout ? 1 : 0;
+  });
 
   EXPECT_EQ(timed_out, kWaits);
-  EXPECT_GE(g_polls.waiting, kWaits);
+  EXPECT_GE(polls.waiting, kWaits);
   // An X event that came just before a wait's end may leave one look.
-  EXPECT_LT(g_polls.looks, kWaits / 2) << g_polls.waiting << " polls that waited";
+  EXPECT_LT(polls.looks, kWaits / 2) << polls.waiting << " polls that waited";
+}
+
+// A look (a wait without a time-out, as each GetMessage and PeekMessage makes) that finds nothing
+// to run polls once: it does not ask GLib again whether something is pending.
+TEST_F(GtkBackendTest, ALookThatFindsNothingPollsOnce) {
+  run_for(100);
+  constexpr int kLooks = 6;
+  int nothing = 0;
+  const Polls polls = polls_of([&] {
+    for (int i = 0; i < kLooks; ++i) nothing += gtk().wait(0, -1) == display::WaitResult::Timeout ? 1 : 0;
+  });
+
+  EXPECT_EQ(nothing, kLooks);
+  EXPECT_EQ(polls.waiting, 0);
+  // An X event that came meanwhile may add a poll; two a look are one too many.
+  EXPECT_LE(polls.looks, kLooks + 2);
 }
 
 // A synthetic X click arrives as client messages at client coordinates, with the double click
