@@ -538,7 +538,7 @@ GtkBackend::Iteration GtkBackend::iterate(int timeout_ms, int wake_fd) {
     return Iteration{.woken = wake_fd >= 0 && g_poll(&wake, 1, timeout_ms) > 0 && (wake.revents & G_IO_IN)};
   }
   gint priority = 0;
-  g_main_context_prepare(context, &priority);
+  const bool ready = g_main_context_prepare(context, &priority);
   gint glib_timeout = -1;
   if (m_fds.size() < 16) m_fds.resize(16);
   gint count = 0;
@@ -550,7 +550,13 @@ GtkBackend::Iteration GtkBackend::iterate(int timeout_ms, int wake_fd) {
   if (timeout_ms >= 0 && (timeout < 0 || timeout_ms < timeout)) timeout = timeout_ms;
   std::vector<GPollFD> polled(m_fds.begin(), m_fds.begin() + count);
   if (wake_fd >= 0) polled.push_back(GPollFD{wake_fd, G_IO_IN, 0});
-  g_main_context_get_poll_func(context)(polled.data(), static_cast<guint>(polled.size()), timeout);
+  if (ready && timeout_ms == 0) {
+    // A look with a source ready already (events Xlib has read, as a flush reads them) runs it
+    // without a poll, which would only tell of the descriptors: the look's next iteration asks.
+    for (GPollFD& fd : polled) fd.revents = 0;
+  } else {
+    g_main_context_get_poll_func(context)(polled.data(), static_cast<guint>(polled.size()), timeout);
+  }
   Iteration seen{.woken = wake_fd >= 0 && (polled.back().revents & G_IO_IN)};
   std::copy(polled.begin(), polled.begin() + count, m_fds.begin());
   seen.dispatched = g_main_context_check(context, priority, m_fds.data(), count);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include <X11/Xatom.h>
 #include <glib/gstdio.h>
 #include <vector>
 
@@ -236,6 +237,36 @@ TEST_F(GtkBackendTest, ALookThatFindsNothingPollsOnce) {
   EXPECT_EQ(polls.waiting, 0);
   // An X event that came meanwhile may add a poll; two a look are one too many.
   EXPECT_LE(polls.looks, kLooks + 2);
+}
+
+// A look that finds events Xlib has read already (as a flush reads the completion of a frame
+// pushed through shared memory) hands them out without a poll first: it polls once, to see that
+// nothing more came.
+TEST_F(GtkBackendTest, ALookHandsOutWhatXlibHasReadWithoutAPollFirst) {
+  HWND hwnd = make(0, RECT{100, 100, 200, 150});
+  show_and_wait(hwnd);
+  run_for(100);
+  Display* dpy = x_display();
+  const Window window = GDK_WINDOW_XID(gtk().top_window(hwnd)->gdk_window());
+  const Atom atom = XInternAtom(dpy, "VELMORA_TEST_LOOK", False);
+  constexpr int kLooks = 4;
+  int queued = 0;
+  const Polls polls = polls_of([&] {
+    for (long i = 0; i < kLooks; ++i) {
+      // GDK watches its windows' properties; the round trip reads the change's event.
+      XChangeProperty(dpy, window, atom, XA_INTEGER, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&i), 1);
+      XSync(dpy, False);
+      queued += XEventsQueued(dpy, QueuedAlready) > 0 ? 1 : 0;
+      gtk().wait(0, -1);
+    }
+  });
+  XDeleteProperty(dpy, window, atom);
+
+  EXPECT_EQ(queued, kLooks);
+  EXPECT_EQ(polls.waiting, 0);
+  // One poll a look; an X event that came meanwhile may add one.
+  EXPECT_LE(polls.looks, kLooks + 1);
+  DestroyWindow(hwnd);
 }
 
 // A synthetic X click arrives as client messages at client coordinates, with the double click
