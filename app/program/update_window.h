@@ -60,8 +60,8 @@ class UpdateWindow {
   UpdateResult run();
 
   // What run() touches of the process: its file, arguments and the new program's start, and how it
-  // ends (std::exit(0): the program's exit handler releases its windows and icon). Until set, the
-  // running process's (program_update_system).
+  // ends (end_program_process: the program's windows and icon released, then exit(0)). Until set,
+  // the running process's (program_update_system).
   void set_process(UpdateSystem system, std::function<void()> end_process);
 
   // The close button: during the download it asks to stop; otherwise it closes the window.
