@@ -51,9 +51,9 @@ bool PulseConnection::run_until(const std::function<bool()>& done, std::chrono::
 }
 
 bool PulseConnection::dispatch_pending() {
-  // A pass polls once without waiting and handles what is ready; the connection reads one piece of
-  // the server's stream (a packet's header, or its data) a pass, so passes go on until none is
-  // ready. However fast the server sends, the passes end.
+  // A pass polls once without waiting and handles what is ready; the connection reads from the
+  // server once a pass, so passes go on until nothing is ready. However fast the server sends,
+  // the passes end.
   constexpr int kMostPasses = 4096;
   for (int pass = 0; pass < kMostPasses; ++pass) {
     if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) {
