@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <iterator>
 
 namespace bass {
 
@@ -64,13 +63,18 @@ pa_io_event_flags_t flags_of(short revents) {
 // Takes the events marked dead out of `events`, keeping the order of the rest.
 template <class AnyEvent>
 std::vector<std::unique_ptr<AnyEvent>> take_dead(std::vector<std::unique_ptr<AnyEvent>>& events) {
-  const auto alive_end =
-      std::stable_partition(events.begin(), events.end(), [](const std::unique_ptr<AnyEvent>& event) {
-        return !event->dead;
-      });
-  std::vector<std::unique_ptr<AnyEvent>> dead(std::make_move_iterator(alive_end),
-                                           std::make_move_iterator(events.end()));
-  events.erase(alive_end, events.end());
+  std::vector<std::unique_ptr<AnyEvent>> dead;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i]->dead) {
+      dead.push_back(std::move(events[i]));
+    } else if (i != kept) {
+      events[kept++] = std::move(events[i]);
+    } else {
+      ++kept;
+    }
+  }
+  events.resize(kept);
   return dead;
 }
 
