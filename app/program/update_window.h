@@ -4,8 +4,8 @@
 // running one.
 //
 // run() builds the window and runs the update on the calling thread, handling window messages
-// after every block of the download and about once a second while none comes. When the new program has been started, the process ends (the
-// program does not go on). When the update is refused or fails, nothing is replaced: the window
+// after every block of the download and about once a second while none comes. When the new
+// program has been started, the process ends (the program does not go on). When the update is refused or fails, nothing is replaced: the window
 // says why and stays open, and run() returns so that start-up goes on with the ordinary start.
 // The close button during the download abandons it (the partial download is removed) and ends the
 // program; after a refusal it closes only the window.
@@ -66,9 +66,9 @@ class UpdateWindow {
 
   // The close button: during the download it asks to stop; otherwise it closes the window.
   void on_close();
-  // After every block, and while the download waits for one: with a known length, puts the bar at done * 100 / total (truncated; without
-  // one it stays where it is), handles the waiting window messages; false once the close button
-  // asked to stop.
+  // After every block, and while the download waits for one: with a known length, puts the bar at
+  // done * 100 / total (truncated; without one it stays where it is), handles the waiting window
+  // messages; false once the close button asked to stop.
   bool on_progress(std::int64_t done, std::int64_t total);
 
   toolkit::SkinWindow window;
