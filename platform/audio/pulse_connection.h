@@ -1,14 +1,15 @@
-// PulseConnection: a connection to the sound server with its own main loop, run by whichever
-// thread holds the connection (one at a time). Every wait is bounded. The server is the one in
+// PulseConnection: a connection to the sound server with its own main loop (PulseLoop), run by
+// whichever thread holds the connection (one at a time). Every wait is bounded. The server is the one in
 // PULSE_SERVER or the user's own; none is started on demand.
 #pragma once
 
 #include <pulse/context.h>
-#include <pulse/mainloop.h>
 
 #include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
 #include <functional>
 #include <string>
+
+#include "platform/audio/pulse_loop.h"
 
 namespace bass {
 
@@ -36,7 +37,8 @@ class PulseConnection {
   bool timed_out() const { return m_timed_out; }
 
  private:
-  pa_mainloop* m_loop;
+  // Made before the context and gone after it: the context's events live in the loop.
+  PulseLoop m_loop;
   pa_context* m_context = nullptr;
   std::string m_error;
   bool m_timed_out = false;
