@@ -82,12 +82,30 @@ class StandInWatcher {
   // The watcher's connection, for the test's own calls (from any thread).
   GDBusConnection* bus() const { return m_bus; }
 
-  // A host registers (or the last one goes).
+  // A host registers (or the last one goes). The watcher's own thread makes the change and says
+  // so, as a watcher does: between its answers, so that an answer it gave before the signal went
+  // out before it, and every answer after it says the new state. Returns once the signal is out.
   void set_host(bool host) {
-    m_host = host;
-    g_dbus_connection_emit_signal(m_bus, nullptr, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
-                                  host ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered", nullptr,
-                                  nullptr);
+    struct Change {
+      StandInWatcher* watcher;
+      bool host;
+      std::promise<void> done;
+    } change{this, host, {}};
+    auto done = change.done.get_future();
+    g_main_context_invoke(
+        g_main_loop_get_context(m_loop),
+        [](void* data) -> gboolean {
+          auto* change = static_cast<Change*>(data);
+          change->watcher->m_host = change->host;
+          g_dbus_connection_emit_signal(change->watcher->m_bus, nullptr, "/StatusNotifierWatcher",
+                                        "org.kde.StatusNotifierWatcher",
+                                        change->host ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered",
+                                        nullptr, nullptr);
+          change->done.set_value();
+          return G_SOURCE_REMOVE;
+        },
+        &change);
+    done.wait();
   }
   std::vector<std::string> items() const {
     std::lock_guard lock(m_mutex);
