@@ -1,59 +1,34 @@
 #include "platform/net/curl_library.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
+#include "platform/win/library_loader.h"
 
 namespace win {
-namespace {
-
-// Finds `name` in `handle` as the type of `slot`; false, with the reason, when it is missing.
-template <typename Function>
-bool find_function(void* handle, const char* name, Function& slot, std::string& error) {
-  slot = reinterpret_cast<Function>(dlsym(handle, name));
-  if (slot != nullptr) return true;
-  error = std::string("no ") + name + " in the HTTP library";
-  return false;
-}
-
-}  // namespace
 
 std::optional<CurlLibrary> load_curl_library(const char* file, std::string& error) {
-  void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    error = std::string("cannot load the HTTP library ") + file + (why != nullptr ? std::string(": ") + why : "");
-    return std::nullopt;
-  }
+  LibraryLoader loader(file, "the HTTP library");
   CurlLibrary l;
-  if (!find_function(handle, "curl_global_init", l.global_init, error) || !find_function(handle, "curl_easy_init", l.easy_init, error) ||
-      !find_function(handle, "curl_easy_cleanup", l.easy_cleanup, error) ||
-      !find_function(handle, "curl_easy_setopt", l.easy_setopt, error) ||
-      !find_function(handle, "curl_easy_getinfo", l.easy_getinfo, error) ||
-      !find_function(handle, "curl_easy_perform", l.easy_perform, error) ||
-      !find_function(handle, "curl_easy_strerror", l.easy_strerror, error) || !find_function(handle, "curl_free", l.free, error) ||
-      !find_function(handle, "curl_slist_append", l.slist_append, error) ||
-      !find_function(handle, "curl_slist_free_all", l.slist_free_all, error) || !find_function(handle, "curl_url", l.url, error) ||
-      !find_function(handle, "curl_url_cleanup", l.url_cleanup, error) || !find_function(handle, "curl_url_set", l.url_set, error) ||
-      !find_function(handle, "curl_url_get", l.url_get, error)) {
-    dlclose(handle);
-    return std::nullopt;
-  }
-  // The library stays loaded for the life of the process: libcurl's global state is never torn down.
-  l.global_init(CURL_GLOBAL_DEFAULT);
-  return l;
+  loader.find("curl_global_init", l.global_init)
+      .find("curl_easy_init", l.easy_init)
+      .find("curl_easy_cleanup", l.easy_cleanup)
+      .find("curl_easy_setopt", l.easy_setopt)
+      .find("curl_easy_getinfo", l.easy_getinfo)
+      .find("curl_easy_perform", l.easy_perform)
+      .find("curl_easy_strerror", l.easy_strerror)
+      .find("curl_free", l.free)
+      .find("curl_slist_append", l.slist_append)
+      .find("curl_slist_free_all", l.slist_free_all)
+      .find("curl_url", l.url)
+      .find("curl_url_cleanup", l.url_cleanup)
+      .find("curl_url_set", l.url_set)
+      .find("curl_url_get", l.url_get);
+  std::optional<CurlLibrary> loaded = loader.result(l, error);
+  // libcurl's global state is never torn down: the library stays loaded.
+  if (loaded) loaded->global_init(CURL_GLOBAL_DEFAULT);
+  return loaded;
 }
 
 const CurlLibrary* curl_library(std::string& error) {
-  static std::once_flag once;
-  static std::optional<CurlLibrary> library;
-  static std::string reason;
-  std::call_once(once, [] { library = load_curl_library(kCurlLibraryFile, reason); });
-  if (!library) {
-    error = reason;
-    return nullptr;
-  }
-  return &*library;
+  return load_once(kCurlLibraryFile, &load_curl_library, error);
 }
 
 }  // namespace win
