@@ -3,8 +3,7 @@
 // PULSE_SERVER or the user's own; none is started on demand.
 #pragma once
 
-#include <pulse/context.h>
-#include <pulse/mainloop.h>
+#include "platform/audio/pulse_library.h"
 
 #include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
 #include <functional>
@@ -31,12 +30,16 @@ class PulseConnection {
 
   bool connected() const;
   pa_context* context() const { return m_context; }
+  // The sound-server library the connection was made with; null when it could not be loaded (the
+  // connection then has no context, and error() says why).
+  const PulseLibrary* api() const { return m_api; }
   const std::string& error() const { return m_error; }
   // The last wait ended at its time-out: the server took the connection but did not answer.
   bool timed_out() const { return m_timed_out; }
 
  private:
-  pa_mainloop* m_loop;
+  const PulseLibrary* m_api = nullptr;
+  pa_mainloop* m_loop = nullptr;
   pa_context* m_context = nullptr;
   std::string m_error;
   bool m_timed_out = false;
