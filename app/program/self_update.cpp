@@ -245,6 +245,11 @@ struct Download {
       return false;
     }
     done += static_cast<std::int64_t>(block.bytes.size());
+    return keep_going();
+  }
+
+  // After a block, and now and then while none comes: whether the caller still wants the download.
+  bool keep_going() {
     if (*progress && !(*progress)(done, announced)) {
       abandoned = true;
       return false;
@@ -287,6 +292,7 @@ UpdateResult download(const UpdateOffer& offer, int fd, const UpdateSystem& syst
   request.proxy_from_environment = true;
   request.ca_file = system.ca_file;
   request.on_body_block = [&d](const win::HttpBodyBlock& block) { return d.take(block); };
+  request.keep_going = [&d] { return d.keep_going(); };
   const win::HttpExchangeResponse response = win::perform_http_exchange(request);
   const UpdateResult result = download_result(d, response, offer);
   if (result != UpdateResult::HandedOver) return result;

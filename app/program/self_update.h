@@ -189,8 +189,9 @@ ProgramStart start_and_watch(const std::string& program, const std::vector<std::
 // link found at `to` is replaced, never written through. False when it cannot be done.
 bool copy_over(const std::string& from, const std::string& to);
 
-// Called after each block with the bytes written so far and the announced length (-1: none);
-// answering false abandons the download.
+// Called after each block with the bytes written so far and the announced length (-1: none), and
+// about once a second while no block comes (connecting, or a server that holds the rest back), so
+// that the window answers its user all through the download; answering false abandons it.
 using UpdateProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 UpdateResult install_update(const UpdateOffer& offer, const std::string& own_version, const UpdateSystem& system,

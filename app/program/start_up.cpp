@@ -68,6 +68,11 @@ void program_init_globals() {
 
 void program_exit_handler() { process_program().reset(); }
 
+void end_program_process() {
+  program_exit_handler();
+  std::exit(0);
+}
+
 int program_main() {
   program_init_globals();
   std::atexit(program_exit_handler);

@@ -36,9 +36,13 @@ int program_main();
 // Makes the program's one ProgramInstance (no window exists yet); nothing when one is alive.
 void program_init_globals();
 // Releases what program_init_globals made (the windows and the notification-area icon go with
-// it); nothing when it is gone already. Registered to run at exit, so the program may end with
-// exit() from anywhere.
+// it); nothing when it is gone already. Registered to run at exit as a last resort: by then the
+// statics made after its registration (the toolkit's among them) are gone already, so a program
+// that ends from within start-up ends through end_program_process.
 void program_exit_handler();
+// Ends the process from anywhere with exit code 0, as the ordinary end does: the program released
+// first, while the toolkit is whole, then exit().
+[[noreturn]] void end_program_process();
 
 // The start-up sequence, ending in the message loop; answers 0 when the loop ends.
 int start_up();

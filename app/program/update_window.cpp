@@ -1,10 +1,10 @@
 #include "app/program/update_window.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "app/program/dialog_parts.h"
 #include "app/program/program_values.h"
+#include "app/program/start_up.h"
 #include "platform/win/codepage.h"
 #include "support/threads.h"
 #include "toolkit/render/drop_shadow.h"
@@ -102,7 +102,8 @@ void UpdateWindow::set_process(UpdateSystem system, std::function<void()> end_pr
 }
 
 UpdateResult UpdateWindow::run() {
-  if (!m_system) set_process(program_update_system(m_constants), [] { std::exit(0); });
+  // The process's end releases this window with the rest of the program; nothing here runs after it.
+  if (!m_system) set_process(program_update_system(m_constants), [] { end_program_process(); });
   build();
   m_stage = Stage::Downloading;
   m_stop_asked = false;

@@ -4,8 +4,8 @@
 // running one.
 //
 // run() builds the window and runs the update on the calling thread, handling window messages
-// after every block of the download. When the new program has been started, the process ends (the
-// program does not go on). When the update is refused or fails, nothing is replaced: the window
+// after every block of the download and about once a second while none comes. When the new
+// program has been started, the process ends (the program does not go on). When the update is refused or fails, nothing is replaced: the window
 // says why and stays open, and run() returns so that start-up goes on with the ordinary start.
 // The close button during the download abandons it (the partial download is removed) and ends the
 // program; after a refusal it closes only the window.
@@ -60,15 +60,15 @@ class UpdateWindow {
   UpdateResult run();
 
   // What run() touches of the process: its file, arguments and the new program's start, and how it
-  // ends (std::exit(0): the program's exit handler releases its windows and icon). Until set, the
-  // running process's (program_update_system).
+  // ends (end_program_process: the program's windows and icon released, then exit(0)). Until set,
+  // the running process's (program_update_system).
   void set_process(UpdateSystem system, std::function<void()> end_process);
 
   // The close button: during the download it asks to stop; otherwise it closes the window.
   void on_close();
-  // After every block: with a known length, puts the bar at done * 100 / total (truncated; without
-  // one it stays where it is), handles the waiting window messages; false once the close button
-  // asked to stop.
+  // After every block, and while the download waits for one: with a known length, puts the bar at
+  // done * 100 / total (truncated; without one it stays where it is), handles the waiting window
+  // messages; false once the close button asked to stop.
   bool on_progress(std::int64_t done, std::int64_t total);
 
   toolkit::SkinWindow window;

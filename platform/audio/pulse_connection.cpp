@@ -4,8 +4,7 @@ namespace bass {
 
 PulseConnection::PulseConnection() {
   m_api = pulse_library(m_error);
-  if (m_api) m_loop = m_api->mainloop_new();
-  if (m_loop) m_context = m_api->context_new(m_api->mainloop_get_api(m_loop), "velmora");
+  if (m_api) m_context = m_api->context_new(m_loop.api(), "velmora");
 }
 
 PulseConnection::~PulseConnection() {
@@ -13,7 +12,6 @@ PulseConnection::~PulseConnection() {
     m_api->context_disconnect(m_context);
     m_api->context_unref(m_context);
   }
-  if (m_loop) m_api->mainloop_free(m_loop);
 }
 
 bool PulseConnection::connected() const {
@@ -48,25 +46,22 @@ bool PulseConnection::run_until(const std::function<bool()>& done, std::chrono::
       m_timed_out = true;
       return false;
     }
-    if (m_api->mainloop_prepare(m_loop, static_cast<int>(left.count())) < 0 || m_api->mainloop_poll(m_loop) < 0 ||
-        m_api->mainloop_dispatch(m_loop) < 0) {
-      return false;
-    }
+    if (m_loop.iterate(left) < 0) return false;
   }
   return true;
 }
 
 bool PulseConnection::dispatch_pending() {
-  // A pass polls without waiting and handles what is ready; the connection reads one piece of the
-  // server's stream (a packet's header, or its data) a pass, so passes go on until none is ready.
-  // However fast the server sends, the passes end.
+  // A pass polls once without waiting and handles what is ready; the connection reads from the
+  // server once a pass, so passes go on until nothing is ready. However fast the server sends,
+  // the passes end.
   constexpr int kMostPasses = 4096;
   for (int pass = 0; pass < kMostPasses; ++pass) {
     if (!PA_CONTEXT_IS_GOOD(m_api->context_get_state(m_context))) {
       m_error = m_api->strerror(m_api->context_errno(m_context));
       return false;
     }
-    const int handled = m_api->mainloop_iterate(m_loop, 0, nullptr);
+    const int handled = m_loop.iterate(std::chrono::microseconds::zero());
     if (handled < 0) return false;
     if (handled == 0) break;
   }

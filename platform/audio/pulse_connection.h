@@ -1,13 +1,14 @@
-// PulseConnection: a connection to the sound server with its own main loop, run by whichever
-// thread holds the connection (one at a time). Every wait is bounded. The server is the one in
+// PulseConnection: a connection to the sound server with its own main loop (PulseLoop), run by
+// whichever thread holds the connection (one at a time). Every wait is bounded. The server is the one in
 // PULSE_SERVER or the user's own; none is started on demand.
 #pragma once
-
-#include "platform/audio/pulse_library.h"
 
 #include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
 #include <functional>
 #include <string>
+
+#include "platform/audio/pulse_library.h"
+#include "platform/audio/pulse_loop.h"
 
 namespace bass {
 
@@ -39,7 +40,8 @@ class PulseConnection {
 
  private:
   const PulseLibrary* m_api = nullptr;
-  pa_mainloop* m_loop = nullptr;
+  // Made before the context and gone after it: the context's events live in the loop.
+  PulseLoop m_loop;
   pa_context* m_context = nullptr;
   std::string m_error;
   bool m_timed_out = false;

@@ -7,14 +7,7 @@ namespace bass {
 std::optional<PulseLibrary> load_pulse_library(const char* file, std::string& error) {
   win::LibraryLoader loader(file, "the sound-server library");
   PulseLibrary l;
-  loader.find("pa_mainloop_new", l.mainloop_new)
-      .find("pa_mainloop_free", l.mainloop_free)
-      .find("pa_mainloop_get_api", l.mainloop_get_api)
-      .find("pa_mainloop_prepare", l.mainloop_prepare)
-      .find("pa_mainloop_poll", l.mainloop_poll)
-      .find("pa_mainloop_dispatch", l.mainloop_dispatch)
-      .find("pa_mainloop_iterate", l.mainloop_iterate)
-      .find("pa_context_new", l.context_new)
+  loader.find("pa_context_new", l.context_new)
       .find("pa_context_unref", l.context_unref)
       .find("pa_context_connect", l.context_connect)
       .find("pa_context_disconnect", l.context_disconnect)

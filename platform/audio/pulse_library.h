@@ -6,7 +6,6 @@
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/introspect.h>
-#include <pulse/mainloop.h>
 #include <pulse/sample.h>
 #include <pulse/stream.h>
 
@@ -17,13 +16,6 @@ namespace bass {
 
 // The libpulse functions the connection, the capture stream and the device listing call.
 struct PulseLibrary {
-  decltype(&::pa_mainloop_new) mainloop_new = nullptr;
-  decltype(&::pa_mainloop_free) mainloop_free = nullptr;
-  decltype(&::pa_mainloop_get_api) mainloop_get_api = nullptr;
-  decltype(&::pa_mainloop_prepare) mainloop_prepare = nullptr;
-  decltype(&::pa_mainloop_poll) mainloop_poll = nullptr;
-  decltype(&::pa_mainloop_dispatch) mainloop_dispatch = nullptr;
-  decltype(&::pa_mainloop_iterate) mainloop_iterate = nullptr;
   decltype(&::pa_context_new) context_new = nullptr;
   decltype(&::pa_context_unref) context_unref = nullptr;
   decltype(&::pa_context_connect) context_connect = nullptr;

@@ -27,6 +27,7 @@ struct Receiver {
   const CurlLibrary* api = nullptr;
   CURL* curl = nullptr;
   const std::function<bool(const HttpBodyBlock&)>* on_body_block = nullptr;
+  const std::function<bool()>* keep_going = nullptr;
   const std::function<bool(const std::string&)>* redirect_allowed = nullptr;  // null: every hop
   std::size_t max_body_bytes = 0;
   std::string headers;
@@ -125,6 +126,12 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return n;
 }
 
+// libcurl's progress call, made whether bytes move or not: a non-zero answer ends the transfer.
+int on_transfer_info(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* r = static_cast<const Receiver*>(user);
+  return (*r->keep_going)() ? 0 : 1;
+}
+
 bool has_header(const std::vector<std::string>& headers, std::string_view name) {
   return std::any_of(headers.begin(), headers.end(), [&](const std::string& h) {
     return starts_with_nocase(h, name) && h.size() > name.size() && h[name.size()] == ':';
@@ -221,6 +228,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   receiver.curl = c;
   receiver.on_body_block = &request.on_body_block;
   receiver.max_body_bytes = request.max_body_bytes;
+  if (request.keep_going) receiver.keep_going = &request.keep_going;
   if (request.follow_redirects && request.redirect_allowed) receiver.redirect_allowed = &request.redirect_allowed;
   char error[CURL_ERROR_SIZE] = {};
 
@@ -235,6 +243,11 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   api.easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
   api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
   api.easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
+  if (receiver.keep_going != nullptr) {
+    api.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_transfer_info);
+    api.easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
+    api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   // The body is handed over as the server sent it: no transparent decoding.
   api.easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -53,6 +53,11 @@ struct HttpExchangeRequest {
   // When set, each block of the body goes to it as it arrives and none is kept in the response's
   // body; answering false ends the transfer there as a body cut short (failure Read).
   std::function<bool(const HttpBodyBlock&)> on_body_block;
+  // When set, asked all through the exchange whether to go on: often while bytes come, and about
+  // once a second while they do not (connecting, or a server that holds the reply back), so that
+  // a caller can answer its user while it waits. Answering false ends the transfer there, as
+  // on_body_block's false does.
+  std::function<bool()> keep_going;
 };
 
 enum class HttpExchangeFailure { None, Send, Receive, Read };

@@ -517,28 +517,28 @@ WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
       gint64 left = deadline - g_get_monotonic_time();
       remaining = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
     }
-    bool woken = iterate(remaining, wake_fd);
+    const Iteration iteration = iterate(remaining, wake_fd);
     if (m_lost) return wait_without_display(timeout_ms, wake_fd);
     if (m_delivered) return WaitResult::Input;
-    if (woken) return WaitResult::Woken;
+    if (iteration.woken) return WaitResult::Woken;
     // A wait whose time is up ends: another iteration would only poll again without waiting.
     if (timeout_ms > 0 && g_get_monotonic_time() >= deadline) return WaitResult::Timeout;
-    // Redraws and other events that bring no input: go on waiting for the rest of the time.
-    if (remaining == 0 && (timeout_ms != 0 || round > 64 || !g_main_context_pending(nullptr))) {
-      return WaitResult::Timeout;
-    }
+    // Redraws and other events that bring no input: a wait goes on for the rest of its time, a
+    // look while its iterations find something to run. One that ran nothing found all there was:
+    // asking GLib whether more is pending would only poll once more.
+    if (remaining == 0 && (timeout_ms != 0 || round > 64 || !iteration.dispatched)) return WaitResult::Timeout;
   }
 }
 
-bool GtkBackend::iterate(int timeout_ms, int wake_fd) {
+GtkBackend::Iteration GtkBackend::iterate(int timeout_ms, int wake_fd) {
   GMainContext* context = g_main_context_default();
   if (!g_main_context_acquire(context)) {
     // GLib's loop belongs to another thread: only the wake-up can end this wait.
     GPollFD wake{wake_fd, G_IO_IN, 0};
-    return wake_fd >= 0 && g_poll(&wake, 1, timeout_ms) > 0 && (wake.revents & G_IO_IN);
+    return Iteration{.woken = wake_fd >= 0 && g_poll(&wake, 1, timeout_ms) > 0 && (wake.revents & G_IO_IN)};
   }
   gint priority = 0;
-  g_main_context_prepare(context, &priority);
+  const bool ready = g_main_context_prepare(context, &priority);
   gint glib_timeout = -1;
   if (m_fds.size() < 16) m_fds.resize(16);
   gint count = 0;
@@ -550,12 +550,19 @@ bool GtkBackend::iterate(int timeout_ms, int wake_fd) {
   if (timeout_ms >= 0 && (timeout < 0 || timeout_ms < timeout)) timeout = timeout_ms;
   std::vector<GPollFD> polled(m_fds.begin(), m_fds.begin() + count);
   if (wake_fd >= 0) polled.push_back(GPollFD{wake_fd, G_IO_IN, 0});
-  g_main_context_get_poll_func(context)(polled.data(), static_cast<guint>(polled.size()), timeout);
-  bool woken = wake_fd >= 0 && (polled.back().revents & G_IO_IN);
+  if (ready && timeout_ms == 0) {
+    // A look with a source ready already (events Xlib has read, as a flush reads them) runs it
+    // without a poll, which would only tell of the descriptors: the look's next iteration asks.
+    for (GPollFD& fd : polled) fd.revents = 0;
+  } else {
+    g_main_context_get_poll_func(context)(polled.data(), static_cast<guint>(polled.size()), timeout);
+  }
+  Iteration seen{.woken = wake_fd >= 0 && (polled.back().revents & G_IO_IN)};
   std::copy(polled.begin(), polled.begin() + count, m_fds.begin());
-  if (g_main_context_check(context, priority, m_fds.data(), count)) g_main_context_dispatch(context);
+  seen.dispatched = g_main_context_check(context, priority, m_fds.data(), count);
+  if (seen.dispatched) g_main_context_dispatch(context);
   g_main_context_release(context);
-  return woken;
+  return seen;
 }
 
 gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self) {

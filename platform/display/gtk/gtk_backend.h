@@ -91,9 +91,14 @@ class GtkBackend final : public Backend {
   void apply(GtkTopWindow& window, const WindowState& state);
   // Windows owned by `gone` stop being transient for it.
   void unlink_owned(GtkTopWindow* gone);
-  // One GLib main-context iteration that also watches `wake_fd`; true when it is readable. It
-  // polls through the context's poll function.
-  bool iterate(int timeout_ms, int wake_fd);
+  // What one GLib main-context iteration saw.
+  struct Iteration {
+    bool woken = false;       // `wake_fd` was readable
+    bool dispatched = false;  // a source was ready and ran
+  };
+  // One GLib main-context iteration that also watches `wake_fd`. It polls through the context's
+  // poll function.
+  Iteration iterate(int timeout_ms, int wake_fd);
   void delivered() { m_delivered = true; }
   // After a notification area changed: when none can show icons any more though one showed
   // them, every top-level window hears of it (input::tray_gone), once until one shows them again.

@@ -90,13 +90,15 @@ struct ProgramRun {
 
 // The built program in a child process, as a user starts it, with `arguments` and the test's
 // environment changed by `environment` (an empty value removes the variable); its standard output
-// and error go to files in `dir`. Killed when it goes while the program still runs.
+// and error go to files in `dir`. Killed when it goes while the program still runs. `command`
+// starts it: the built program, or a copy of it, after whatever prepares its process (the process
+// stays the one started).
 class ChildProgram {
  public:
   ChildProgram(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
-               const TempDir& dir)
+               const TempDir& dir, const std::vector<std::string>& command = {kProgramPath})
       : m_out_path(dir / "program.out"), m_err_path(dir / "program.err") {
-    std::vector<std::string> argv{kProgramPath};
+    std::vector<std::string> argv = command;
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_pid = spawn_program(argv, environment, m_out_path, m_err_path);
   }

@@ -39,9 +39,26 @@ void ProgramOnX::write_settings(const std::map<std::string, std::string>& settin
   for (const auto& [section, value] : settings) file << "[" << section << "]\nzhi=" << value << "\n";
 }
 
+void ProgramOnX::launch(const std::vector<std::string>& command) {
+  program = std::make_unique<ChildProgram>(std::vector<std::string>{}, program_environment(), dir, command);
+  ASSERT_TRUE(program->started()) << "cannot start " << command.front();
+}
+
+void ProgramOnX::launch_offered_an_update(const UpdateService& service) {
+  if (!service.failure().empty()) GTEST_SKIP() << service.failure();
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::copy_file(kProgramPath, program_copy(), std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path config = std::filesystem::path(settings_file()).parent_path() / "program.ini";
+  std::filesystem::create_directories(config.parent_path());
+  std::ofstream(config) << "[program]\nservice_base_url=" << service.base_url() << "\n";
+  std::string why;
+  const std::vector<std::string> command = trusting_command(service.certificate(), dir, program_copy(), why);
+  if (command.empty()) GTEST_SKIP() << why;
+  ASSERT_NO_FATAL_FAILURE(launch(command));
+}
+
 void ProgramOnX::start() {
-  program = std::make_unique<ChildProgram>(std::vector<std::string>{}, program_environment(), dir);
-  ASSERT_TRUE(program->started()) << "cannot start " << kProgramPath;
+  ASSERT_NO_FATAL_FAILURE(launch());
   // The start-up picture shows over the window and goes when the spectrum starts.
   ASSERT_TRUE(eventually([&] { return shown_window(kStartupPictureWidth, kStartupPictureHeight).has_value(); }))
       << "no start-up picture\n" << program_says();

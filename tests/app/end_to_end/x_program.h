@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "tests/app/end_to_end/end_to_end_support.h"
+#include "tests/app/end_to_end/update_service.h"
 #include "tests/app/end_to_end/x_session.h"
 
 namespace app::end_to_end {
@@ -93,6 +94,13 @@ class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
   // picture gone. Like click_caption_button, it fails the test when it cannot: call it in
   // ASSERT_NO_FATAL_FAILURE.
   void start();
+  // Starts the program by `command` (ChildProgram) and waits for nothing.
+  void launch(const std::vector<std::string>& command = {kProgramPath});
+  // Launches a copy of the program (program_copy(): an update would replace that, in a folder of
+  // the test's own) whose configuration names `service`, in a process where the service's
+  // certificate is one of the system's (trusting_command). Skips the test where that cannot be.
+  void launch_offered_an_update(const UpdateService& service);
+  std::string program_copy() const { return dir / "bin/velmora"; }
 
   // The program's windows now; the main window, the menu, the toast and the start-up picture
   // when they show, and the icon when a notification area has taken it in.

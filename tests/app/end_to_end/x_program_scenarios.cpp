@@ -12,6 +12,9 @@
 #include "tests/app/end_to_end/x_program.h"
 
 #include <array>
+#include <filesystem>
+
+#include "app/program/self_update.h"
 
 namespace app::end_to_end {
 namespace {
@@ -37,6 +40,15 @@ constexpr std::pair<int, int> kAboutClose{422, 25};
 // installation's two-way grid style (5).
 constexpr const char* kSettingStyle = "fanys";
 constexpr std::array<int, 3> kStripeRows{102, 152, 182};
+
+// The update window, 390 x 270: its close button's middle; the row of its progress bar's middle (5
+// high from y = 235, the theme's red from the left edge to the download's percentage, 5 at the
+// start); its headline.
+constexpr int kUpdateWidth = 390;
+constexpr int kUpdateHeight = 270;
+constexpr std::pair<int, int> kUpdateClose{372, 25};
+constexpr int kProgressRow = 237;
+constexpr ScreenRect kUpdateHeadline{15, 10, 200, 30};
 
 // Red as the screen shows a red swatch, whatever blends at its edge.
 bool is_pure_red(std::uint32_t rgb) {
@@ -400,6 +412,77 @@ TEST_P(ProgramOnX, AWindowParkedAWhileComesBackCentredWhenTheNotificationAreaGoe
   EXPECT_TRUE(eventually([&] {
     return x->notification_area_present() && x->work_area().bottom() < x->screen().height;
   })) << "the notification area did not come back";
+}
+
+// The update window answers its close button while the download waits for a server that holds
+// the rest back: the download stops, and the program ends as after any abandoned update, its file
+// as it was and no part of the download left beside it.
+TEST_P(ProgramOnX, TheUpdateWindowsCloseButtonStopsADownloadTheServerHoldsBackAndEndsTheProgram) {
+  constexpr std::size_t kDownloadSize = 100000;
+  UpdateService service([](UpdateService&, TestResponse& response) {
+    response.body = std::string(kDownloadSize, 'x');
+    response.hold_body_at = kDownloadSize / 2;
+  });
+  ASSERT_NO_FATAL_FAILURE(launch_offered_an_update(service));
+  if (IsSkipped()) return;
+  const std::optional<ScreenRect> update = wait_for_window(kUpdateWidth, kUpdateHeight);
+  ASSERT_TRUE(update.has_value()) << "no update window\n" << program_says();
+  // Half of it came, and no more comes: the bar stands at half its width (the theme's red is the
+  // logo's).
+  const std::pair<int, int> two_fifths{update->x + kUpdateWidth * 2 / 5, update->y + kProgressRow};
+  ASSERT_TRUE(eventually([&] { return is_logo_red(x->pixel(two_fifths.first, two_fifths.second)); }))
+      << "the bar does not show half the download\n" << program_says();
+  const std::optional<ProgramWindow> main = main_window();
+  EXPECT_FALSE(main && main->viewable) << "the main window shows during the update";
+
+  click(*x, {update->x + kUpdateClose.first, update->y + kUpdateClose.second}, 1);
+  const ProgramRun& run = wait_for_exit();
+  ASSERT_TRUE(run.finished) << run.err;
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(service.download_requests(), 1);
+  EXPECT_TRUE(read_text(program_copy()) == read_text(kProgramPath)) << "the program's file changed";
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(program_copy()).parent_path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(UPDATE_DOWNLOAD_NAME))
+        << "a part of the download is left: " << entry.path();
+  }
+}
+
+// A download the server refuses is said in the update window, which stays, and the program goes
+// on to its main window; the window's close button then closes that window alone, and the program
+// runs on and takes clicks.
+TEST_P(ProgramOnX, AFailedUpdateIsSaidInItsWindowWhoseCloseButtonThenClosesItAndTheProgramRunsOn) {
+  UpdateService service([](UpdateService& held, TestResponse& response) {
+    held.wait_for_release();
+    response.status = 404;
+  });
+  ASSERT_NO_FATAL_FAILURE(launch_offered_an_update(service));
+  if (IsSkipped()) return;
+  const std::optional<ScreenRect> update = wait_for_window(kUpdateWidth, kUpdateHeight);
+  ASSERT_TRUE(update.has_value()) << "no update window\n" << program_says();
+  // Drawn while the download waits, its bar at its start: the headline says the new version.
+  ASSERT_TRUE(eventually([&] { return is_logo_red(x->pixel(update->x + 8, update->y + kProgressRow)); }))
+      << "the update window is not drawn\n" << program_says();
+  const ScreenRect headline{update->x + kUpdateHeadline.x, update->y + kUpdateHeadline.y, kUpdateHeadline.width,
+                            kUpdateHeadline.height};
+  const std::vector<std::uint32_t> downloading = x->pixels(headline);
+  ASSERT_FALSE(downloading.empty());
+
+  service.release();
+  ASSERT_TRUE(eventually([&] {
+    const std::optional<ProgramWindow> main = main_window();
+    return main && main->viewable;
+  })) << "the program does not go on to its main window\n" << program_says();
+  EXPECT_TRUE(eventually([&] { return x->pixels(headline) != downloading; }))
+      << "the headline does not say that the update failed\n" << program_says();
+  ASSERT_TRUE(shown_window(kUpdateWidth, kUpdateHeight).has_value()) << "the update window went with the failure";
+
+  click(*x, {update->x + kUpdateClose.first, update->y + kUpdateClose.second}, 1);
+  ASSERT_TRUE(eventually([&] { return !shown_window(kUpdateWidth, kUpdateHeight).has_value(); }))
+      << "the update window does not close\n" << program_says();
+  ASSERT_TRUE(program->running()) << program_says();
+  EXPECT_TRUE(main_window()->viewable);
+  click(*x, on_window(kFirstMenuPlace), 3);
+  EXPECT_TRUE(wait_for_menu().has_value()) << "the main window does not take a right click\n" << program_says();
 }
 
 }  // namespace

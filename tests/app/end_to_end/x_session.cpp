@@ -194,11 +194,21 @@ std::pair<int, int> XSession::pointer() const {
 }
 
 std::uint32_t XSession::pixel(int x, int y) const {
-  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return 0xFFFFFFFFU;
-  const auto value = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFU;
+  const std::vector<std::uint32_t> one = pixels({x, y, 1, 1});
+  return one.empty() ? 0xFFFFFFFFU : one.front();
+}
+
+std::vector<std::uint32_t> XSession::pixels(const ScreenRect& rect) const {
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                            static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  std::vector<std::uint32_t> values;
+  values.reserve(static_cast<std::size_t>(rect.width) * rect.height);
+  for (int y = 0; y < rect.height; ++y) {
+    for (int x = 0; x < rect.width; ++x) values.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFU);
+  }
   XDestroyImage(image);
-  return value;
+  return values;
 }
 
 ClickCatcher::ClickCatcher(XSession& session) : m_session(session) {

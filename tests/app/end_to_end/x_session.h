@@ -98,6 +98,9 @@ class XSession {
 
   // A pixel of the screen as the user sees it, 0x00RRGGBB.
   std::uint32_t pixel(int x, int y) const;
+  // The pixels of a rectangle of the screen, row by row, as pixel() reads each; empty when it
+  // cannot be read.
+  std::vector<std::uint32_t> pixels(const ScreenRect& rect) const;
 
   _XDisplay* display() const { return m_display; }
 

@@ -541,6 +541,32 @@ TEST_F(SelfUpdateTest, TheCloseButtonDuringTheDownloadAbandonsItAndEndsTheProgra
   EXPECT_EQ(m_ended, 1);
 }
 
+// The window is asked again while a server holds the rest of the download back, not only when a
+// block comes: a close asked then abandons the download at once, as one asked between blocks does.
+TEST_F(SelfUpdateTest, ADownloadTheServerHoldsBackIsAbandonedWhenTheCallerAsksWhileItWaits) {
+  constexpr std::int64_t kSent = 1000;
+  m_reply = [](TestResponse& r) {
+    binary(r, new_program());
+    r.hold_body_at = kSent;
+  };
+  // Bounds the run when nothing is asked while the server holds back.
+  m_limits.total_timeout_ms = 20000;
+  int asked_with_all_sent = 0;
+  const UpdateOffer offer{.version = "1.02", .url = url(), .secure_service_url = service_url()};
+  EXPECT_EQ(install_update(offer, "1.01", system(),
+                           [&](std::int64_t done, std::int64_t total) {
+                             EXPECT_LE(done, kSent);
+                             if (done == kSent) {
+                               EXPECT_EQ(total, static_cast<std::int64_t>(new_program().size()));
+                             }
+                             // The first answer after the block that brought the last byte sent
+                             // can only come while the server holds the rest.
+                             return done < kSent || ++asked_with_all_sent < 2;
+                           }),
+            UpdateResult::Abandoned);
+  expect_untouched();
+}
+
 TEST_F(SelfUpdateTest, AfterARefusalTheCloseButtonClosesOnlyTheWindow) {
   m_reply = [](TestResponse& r) { r.status = 404; };
   UpdateWindow& update = offered("1.02", url());

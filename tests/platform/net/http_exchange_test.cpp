@@ -182,6 +182,30 @@ TEST(HttpExchange, HandsTheBodyOverBlockByBlockAndStopsWhenTheCallerSaysSo) {
   EXPECT_LT(taken.size(), body.size());
 }
 
+// A caller that asks to go on is asked while a server holds the body back too, so that it can stop
+// a transfer that waits; its false ends the transfer there.
+TEST(HttpExchange, AskingToGoOnGoesOnWhileTheServerHoldsTheBodyBackAndFalseEndsIt) {
+  RawHttpServer server([](const std::string&) {
+    RawHttpServer::Reply reply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789", 0};
+    reply.hold_ms = 20000;  // bounds the exchange when nobody asks while it waits
+    return reply;
+  });
+  std::string taken;
+  int asked_with_all_sent = 0;
+  HttpExchangeRequest request;
+  request.url = server.url("/");
+  request.on_body_block = [&](const HttpBodyBlock& block) {
+    taken.append(block.bytes);
+    return true;
+  };
+  request.keep_going = [&] { return taken.size() < 10 || ++asked_with_all_sent < 3; };
+  const HttpExchangeResponse response = perform_http_exchange(request);
+  EXPECT_EQ(asked_with_all_sent, 3);
+  EXPECT_EQ(taken, "0123456789");
+  EXPECT_EQ(response.failure, HttpExchangeFailure::Read);
+  EXPECT_FALSE(response.timed_out);
+}
+
 // https_only refuses a plain address before anything is sent.
 TEST(HttpExchange, AnHttpsOnlyRequestSendsNothingToAPlainAddress) {
   RawHttpServer server([](const std::string& request) { return RawHttpServer::Reply{echo_reply(request).bytes, 0}; });

@@ -54,6 +54,7 @@ struct LocalHttpServer::Impl {
   std::thread thread;
   int port = 0;
   bool tls = false;
+  std::atomic<bool> stopping{false};  // ends the held replies, so that the server's threads can stop
 };
 
 LocalHttpServer::LocalHttpServer() : m_impl(std::make_unique<Impl>()) { m_impl->server = std::make_unique<httplib::Server>(); }
@@ -65,12 +66,13 @@ LocalHttpServer::LocalHttpServer(const std::string& certificate_file, const std:
 }
 
 LocalHttpServer::~LocalHttpServer() {
+  m_impl->stopping = true;
   m_impl->server->stop();
   if (m_impl->thread.joinable()) m_impl->thread.join();
 }
 
 void LocalHttpServer::on(const std::string& method, const std::string& path, Handler handler) {
-  auto adapter = [handler](const httplib::Request& req, httplib::Response& res) {
+  auto adapter = [handler, stopping = &m_impl->stopping](const httplib::Request& req, httplib::Response& res) {
     TestRequest request;
     request.method = req.method;
     request.path = req.path;
@@ -90,6 +92,14 @@ void LocalHttpServer::on(const std::string& method, const std::string& path, Han
                                  if (offset >= cut) return false;
                                  sink.write(body.data() + offset, cut - offset);
                                  return true;
+                               });
+    } else if (response.hold_body_at >= 0) {
+      const auto hold = static_cast<std::size_t>(response.hold_body_at);
+      res.set_content_provider(response.body.size(), response.content_type,
+                               [body = response.body, hold, stopping](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset < hold) return sink.write(body.data() + offset, hold - offset);
+                                 while (!*stopping) sleep_ms(10);
+                                 return false;
                                });
     } else if (response.chunked) {
       res.set_chunked_content_provider(response.content_type,

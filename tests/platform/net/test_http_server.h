@@ -37,6 +37,9 @@ struct TestResponse {
   // Announces the whole body's length but sends only this many bytes of it, then drops the
   // connection; -1: the whole body.
   long long cut_body_at = -1;
+  // Announces the whole body's length, sends this many bytes of it and then nothing more, holding
+  // the connection open until the server stops (a download that stalls); -1: no hold.
+  long long hold_body_at = -1;
   bool chunked = false;  // the body in chunks, with no Content-Length
 };
 

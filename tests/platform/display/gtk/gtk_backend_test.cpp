@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include <X11/Xatom.h>
 #include <glib/gstdio.h>
 #include <vector>
 
@@ -194,23 +195,78 @@ gint counting_poll(GPollFD* fds, guint count, gint timeout) {
   return g_poll(fds, count, timeout);
 }
 
+// The polls that `run` makes through GLib's default context.
+template <typename Run>
+Polls polls_of(Run run) {
+  GMainContext* context = g_main_context_default();
+  const GPollFunc before = g_main_context_get_poll_func(context);
+  g_polls = {};
+  g_main_context_set_poll_func(context, counting_poll);
+  run();
+  g_main_context_set_poll_func(context, before);
+  return g_polls;
+}
+
 // A wait that runs to its time-out (as the main loop's until the next tick) sleeps in one poll and
 // ends: it does not poll once more, without waiting, once its time is up.
 TEST_F(GtkBackendTest, AWaitThatRunsToItsTimeOutPollsOnce) {
   run_for(100);
   constexpr int kWaits = 6;
-  GMainContext* context = g_main_context_default();
-  const GPollFunc before = g_main_context_get_poll_func(context);
-  g_polls = {};
-  g_main_context_set_poll_func(context, counting_poll);
   int timed_out = 0;
-  for (int i = 0; i < kWaits; ++i) timed_out += gtk().wait(30, -1) == display::WaitResult::Timeout ? 1 : 0;
-  g_main_context_set_poll_func(context, before);
+  const Polls polls = polls_of([&] {
+    for (int i = 0; i < kWaits; ++i) timed_out += gtk().wait(30, -1) == display::WaitResult::Timeout ? 1 : 0;
+  });
 
   EXPECT_EQ(timed_out, kWaits);
-  EXPECT_GE(g_polls.waiting, kWaits);
+  EXPECT_GE(polls.waiting, kWaits);
   // An X event that came just before a wait's end may leave one look.
-  EXPECT_LT(g_polls.looks, kWaits / 2) << g_polls.waiting << " polls that waited";
+  EXPECT_LT(polls.looks, kWaits / 2) << polls.waiting << " polls that waited";
+}
+
+// A look (a wait without a time-out, as each GetMessage and PeekMessage makes) that finds nothing
+// to run polls once: it does not ask GLib again whether something is pending.
+TEST_F(GtkBackendTest, ALookThatFindsNothingPollsOnce) {
+  run_for(100);
+  constexpr int kLooks = 6;
+  int nothing = 0;
+  const Polls polls = polls_of([&] {
+    for (int i = 0; i < kLooks; ++i) nothing += gtk().wait(0, -1) == display::WaitResult::Timeout ? 1 : 0;
+  });
+
+  EXPECT_EQ(nothing, kLooks);
+  EXPECT_EQ(polls.waiting, 0);
+  // An X event that came meanwhile may add a poll; two a look are one too many.
+  EXPECT_LE(polls.looks, kLooks + 2);
+}
+
+// A look that finds events Xlib has read already (as a flush reads the completion of a frame
+// pushed through shared memory) hands them out without a poll first: it polls once, to see that
+// nothing more came.
+TEST_F(GtkBackendTest, ALookHandsOutWhatXlibHasReadWithoutAPollFirst) {
+  HWND hwnd = make(0, RECT{100, 100, 200, 150});
+  show_and_wait(hwnd);
+  run_for(100);
+  Display* dpy = x_display();
+  const Window window = GDK_WINDOW_XID(gtk().top_window(hwnd)->gdk_window());
+  const Atom atom = XInternAtom(dpy, "VELMORA_TEST_LOOK", False);
+  constexpr int kLooks = 4;
+  int queued = 0;
+  const Polls polls = polls_of([&] {
+    for (long i = 0; i < kLooks; ++i) {
+      // GDK watches its windows' properties; the round trip reads the change's event.
+      XChangeProperty(dpy, window, atom, XA_INTEGER, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&i), 1);
+      XSync(dpy, False);
+      queued += XEventsQueued(dpy, QueuedAlready) > 0 ? 1 : 0;
+      gtk().wait(0, -1);
+    }
+  });
+  XDeleteProperty(dpy, window, atom);
+
+  EXPECT_EQ(queued, kLooks);
+  EXPECT_EQ(polls.waiting, 0);
+  // One poll a look; an X event that came meanwhile may add one.
+  EXPECT_LE(polls.looks, kLooks + 1);
+  DestroyWindow(hwnd);
 }
 
 // A synthetic X click arrives as client messages at client coordinates, with the double click
