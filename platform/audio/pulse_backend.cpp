@@ -1,7 +1,5 @@
 #include "platform/audio/pulse_backend.h"
 
-#include <pulse/introspect.h>
-
 #include <cstdio>
 
 #include "platform/audio/pulse_capture_stream.h"
@@ -61,13 +59,14 @@ std::vector<DeviceDescription> PulseBackend::devices() {
   }
   PulseConnection connection;
   if (!connection.connect(kTimeout)) return unreachable(connection.error(), connection.timed_out());
+  const PulseLibrary& pa = *connection.api();
   Listing listing;
-  pa_operation* server = pa_context_get_server_info(connection.context(), on_server, &listing);
-  pa_operation* sources = pa_context_get_source_info_list(connection.context(), on_source, &listing);
+  pa_operation* server = pa.context_get_server_info(connection.context(), on_server, &listing);
+  pa_operation* sources = pa.context_get_source_info_list(connection.context(), on_source, &listing);
   const bool done = server && sources &&
                     connection.run_until([&] { return listing.have_server && listing.have_sources; }, kTimeout);
-  if (server) pa_operation_unref(server);
-  if (sources) pa_operation_unref(sources);
+  if (server) pa.operation_unref(server);
+  if (sources) pa.operation_unref(sources);
   if (!done) {
     return unreachable(connection.error().empty() ? "the sources were not listed in time" : connection.error(),
                        connection.timed_out());

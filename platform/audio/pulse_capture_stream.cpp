@@ -1,8 +1,5 @@
 #include "platform/audio/pulse_capture_stream.h"
 
-#include <pulse/error.h>
-#include <pulse/introspect.h>
-
 #include <cstdio>
 
 namespace bass {
@@ -33,43 +30,46 @@ void on_source(pa_context*, const pa_source_info* info, int eol, void* user) {
 
 PulseCaptureStream::~PulseCaptureStream() {
   if (m_stream) {
-    pa_stream_disconnect(m_stream);
-    pa_stream_unref(m_stream);
+    const PulseLibrary& pa = *m_connection.api();
+    pa.stream_disconnect(m_stream);
+    pa.stream_unref(m_stream);
   }
 }
 
 bool PulseCaptureStream::open(const std::string& source, std::chrono::milliseconds timeout) {
   if (!m_connection.connect(timeout)) return false;
+  const PulseLibrary& pa = *m_connection.api();
   SourceFormat found;
-  pa_operation* query = pa_context_get_source_info_by_name(m_connection.context(), source.c_str(), on_source, &found);
+  pa_operation* query = pa.context_get_source_info_by_name(m_connection.context(), source.c_str(), on_source, &found);
   if (!query) return false;
   const bool answered = m_connection.run_until([&] { return found.done; }, timeout);
-  pa_operation_unref(query);
+  pa.operation_unref(query);
   if (!answered || !found.found) return false;
 
   const pa_sample_spec sample_format{PA_SAMPLE_S16NE, found.sample_format.rate, found.sample_format.channels};
-  if (!pa_sample_spec_valid(&sample_format)) return false;
+  if (!pa.sample_spec_valid(&sample_format)) return false;
   m_format = {sample_format.rate, sample_format.channels};
-  m_stream = pa_stream_new(m_connection.context(), "velmora recording", &sample_format, nullptr);
+  m_stream = pa.stream_new(m_connection.context(), "velmora recording", &sample_format, nullptr);
   if (!m_stream) return false;
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
-  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kBlockUsec, &sample_format));
-  if (pa_stream_connect_record(m_stream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) return false;
+  attributes.fragsize = static_cast<std::uint32_t>(pa.usec_to_bytes(kBlockUsec, &sample_format));
+  if (pa.stream_connect_record(m_stream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) return false;
   return m_connection.run_until(
-      [this] {
-        const pa_stream_state_t state = pa_stream_get_state(m_stream);
+      [this, &pa] {
+        const pa_stream_state_t state = pa.stream_get_state(m_stream);
         return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
       },
       timeout) &&
-         pa_stream_get_state(m_stream) == PA_STREAM_READY;
+         pa.stream_get_state(m_stream) == PA_STREAM_READY;
 }
 
 void PulseCaptureStream::run(const Sink& sink) {
+  const PulseLibrary& pa = *m_connection.api();
   m_catch_up.start();
   // What came before the recording ran is not recorded.
   if (m_connection.dispatch_pending()) take_all(nullptr);
-  while (!m_ended && PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))) {
+  while (!m_ended && PA_STREAM_IS_GOOD(pa.stream_get_state(m_stream))) {
     if (!m_catch_up.wait(CatchUp::Clock::now() + kDeliveryPeriod)) break;
     if (!m_connection.dispatch_pending()) break;
     take_all(&sink);
@@ -78,7 +78,7 @@ void PulseCaptureStream::run(const Sink& sink) {
   m_catch_up.finish();
   if (!m_ended && !m_catch_up.interrupted()) {
     const char* why = m_connection.connected() ? "the recording stream ended"
-                                               : pa_strerror(pa_context_errno(m_connection.context()));
+                                               : pa.strerror(pa.context_errno(m_connection.context()));
     std::fprintf(stderr, "velmora audio: the sound server has gone (%s); recording again once it is back\n", why);
   }
 }
@@ -88,16 +88,17 @@ void PulseCaptureStream::interrupt() { m_catch_up.interrupt(); }
 void PulseCaptureStream::catch_up(std::chrono::milliseconds limit) { m_catch_up.ask(limit); }
 
 void PulseCaptureStream::take_all(const Sink* sink) {
+  const PulseLibrary& pa = *m_connection.api();
   const void* data = nullptr;
   std::size_t bytes = 0;
   // An empty stream peeks as no data and no bytes.
-  while (!m_ended && pa_stream_peek(m_stream, &data, &bytes) == 0 && bytes > 0) {
+  while (!m_ended && pa.stream_peek(m_stream, &data, &bytes) == 0 && bytes > 0) {
     // A hole (data null) is skipped.
     if (data && sink && !m_catch_up.interrupted()) {
       const std::size_t frames = bytes / (sizeof(std::int16_t) * m_format.channels);
       if (frames > 0 && !(*sink)(static_cast<const std::int16_t*>(data), frames)) m_ended = true;
     }
-    pa_stream_drop(m_stream);
+    pa.stream_drop(m_stream);
   }
 }
 

@@ -1,29 +1,30 @@
 #include "platform/audio/pulse_connection.h"
 
-#include <pulse/error.h>
-
 namespace bass {
 
-PulseConnection::PulseConnection() : m_context(pa_context_new(m_loop.api(), "velmora")) {}
+PulseConnection::PulseConnection() {
+  m_api = pulse_library(m_error);
+  if (m_api) m_context = m_api->context_new(m_loop.api(), "velmora");
+}
 
 PulseConnection::~PulseConnection() {
   if (m_context) {
-    pa_context_disconnect(m_context);
-    pa_context_unref(m_context);
+    m_api->context_disconnect(m_context);
+    m_api->context_unref(m_context);
   }
 }
 
 bool PulseConnection::connected() const {
-  return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+  return m_context && m_api->context_get_state(m_context) == PA_CONTEXT_READY;
 }
 
 bool PulseConnection::connect(std::chrono::milliseconds timeout) {
   if (!m_context) {
-    m_error = "cannot create a sound-server connection";
+    if (m_error.empty()) m_error = "cannot create a sound-server connection";
     return false;
   }
-  if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    m_error = pa_strerror(pa_context_errno(m_context));
+  if (m_api->context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    m_error = m_api->strerror(m_api->context_errno(m_context));
     return false;
   }
   const bool ready = run_until([this] { return connected(); }, timeout);
@@ -35,9 +36,9 @@ bool PulseConnection::run_until(const std::function<bool()>& done, std::chrono::
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + timeout;
   while (!done()) {
-    const pa_context_state_t state = pa_context_get_state(m_context);
+    const pa_context_state_t state = m_api->context_get_state(m_context);
     if (!PA_CONTEXT_IS_GOOD(state)) {
-      m_error = pa_strerror(pa_context_errno(m_context));
+      m_error = m_api->strerror(m_api->context_errno(m_context));
       return false;
     }
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
@@ -56,15 +57,15 @@ bool PulseConnection::dispatch_pending() {
   // the passes end.
   constexpr int kMostPasses = 4096;
   for (int pass = 0; pass < kMostPasses; ++pass) {
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) {
-      m_error = pa_strerror(pa_context_errno(m_context));
+    if (!PA_CONTEXT_IS_GOOD(m_api->context_get_state(m_context))) {
+      m_error = m_api->strerror(m_api->context_errno(m_context));
       return false;
     }
     const int handled = m_loop.iterate(std::chrono::microseconds::zero());
     if (handled < 0) return false;
     if (handled == 0) break;
   }
-  return PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context));
+  return PA_CONTEXT_IS_GOOD(m_api->context_get_state(m_context));
 }
 
 }  // namespace bass

@@ -3,12 +3,11 @@
 // PULSE_SERVER or the user's own; none is started on demand.
 #pragma once
 
-#include <pulse/context.h>
-
 #include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
 #include <functional>
 #include <string>
 
+#include "platform/audio/pulse_library.h"
 #include "platform/audio/pulse_loop.h"
 
 namespace bass {
@@ -32,11 +31,15 @@ class PulseConnection {
 
   bool connected() const;
   pa_context* context() const { return m_context; }
+  // The sound-server library the connection was made with; null when it could not be loaded (the
+  // connection then has no context, and error() says why).
+  const PulseLibrary* api() const { return m_api; }
   const std::string& error() const { return m_error; }
   // The last wait ended at its time-out: the server took the connection but did not answer.
   bool timed_out() const { return m_timed_out; }
 
  private:
+  const PulseLibrary* m_api = nullptr;
   // Made before the context and gone after it: the context's events live in the loop.
   PulseLoop m_loop;
   pa_context* m_context = nullptr;

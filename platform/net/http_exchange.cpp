@@ -1,22 +1,16 @@
 #include "platform/net/http_exchange.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 namespace win {
 namespace {
-
-void global_init() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool starts_with_nocase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -30,6 +24,7 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 // The header block of the response being received; a new status line starts a new block, so
 // after redirects (and after a proxy's tunnel reply) only the last response's block remains.
 struct Receiver {
+  const CurlLibrary* api = nullptr;
   CURL* curl = nullptr;
   const std::function<bool(const HttpBodyBlock&)>* on_body_block = nullptr;
   const std::function<bool()>* keep_going = nullptr;
@@ -50,17 +45,17 @@ bool is_redirect_status(int status) {
 
 // The address a Location value leads to from the current one, resolved as libcurl resolves it
 // when it follows; the value as it is when it cannot be resolved (the check then sees it raw).
-std::string redirect_address(CURL* c, const std::string& location) {
+std::string redirect_address(const CurlLibrary& api, CURL* c, const std::string& location) {
   char* current = nullptr;
-  curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &current);
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+  api.easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &current);
+  std::unique_ptr<CURLU, decltype(api.url_cleanup)> url(api.url(), api.url_cleanup);
   char* resolved = nullptr;
-  if (!url || current == nullptr || curl_url_set(url.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
-      curl_url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK ||
-      curl_url_get(url.get(), CURLUPART_URL, &resolved, 0) != CURLUE_OK)
+  if (!url || current == nullptr || api.url_set(url.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+      api.url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK ||
+      api.url_get(url.get(), CURLUPART_URL, &resolved, 0) != CURLUE_OK)
     return location;
   std::string address(resolved);
-  curl_free(resolved);
+  api.free(resolved);
   return address;
 }
 
@@ -76,7 +71,7 @@ bool hop_allowed(Receiver& r, const std::string& address) {
 int on_request_ready(void* user, char*, char*, int, int) {
   auto* r = static_cast<Receiver*>(user);
   char* address = nullptr;
-  curl_easy_getinfo(r->curl, CURLINFO_EFFECTIVE_URL, &address);
+  r->api->easy_getinfo(r->curl, CURLINFO_EFFECTIVE_URL, &address);
   return hop_allowed(*r, address != nullptr ? address : "") ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
@@ -103,7 +98,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     r->headers_complete = true;
     // A redirect the check refuses ends the exchange before the next hop is even connected.
     if (r->redirect_allowed != nullptr && is_redirect_status(r->status) && !r->location.empty() &&
-        !hop_allowed(*r, redirect_address(r->curl, r->location)))
+        !hop_allowed(*r, redirect_address(*r->api, r->curl, r->location)))
       return 0;
   }
   return size * count;
@@ -116,10 +111,10 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   if (r->on_body_block != nullptr && *r->on_body_block) {
     HttpBodyBlock block{.bytes = std::string_view(data, n)};
     long status = 0;
-    curl_easy_getinfo(r->curl, CURLINFO_RESPONSE_CODE, &status);
+    r->api->easy_getinfo(r->curl, CURLINFO_RESPONSE_CODE, &status);
     block.status = static_cast<int>(status);
     curl_off_t length = -1;
-    curl_easy_getinfo(r->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    r->api->easy_getinfo(r->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     block.content_length = length;
     return (*r->on_body_block)(block) ? n : 0;
   }
@@ -182,14 +177,14 @@ bool request_is_safe(const HttpExchangeRequest& request) {
 // The caller's cookies go into the cookie engine as cookies of the host the request names (that
 // host only, every path), so that they go out with the kept ones in one Cookie header and a
 // redirect to another host does not carry them along.
-void keep_caller_cookies(CURL* c, const std::string& url, std::string_view cookies) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+void keep_caller_cookies(const CurlLibrary& api, CURL* c, const std::string& url, std::string_view cookies) {
+  std::unique_ptr<CURLU, decltype(api.url_cleanup)> parsed(api.url(), api.url_cleanup);
   char* host = nullptr;
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+  if (!parsed || api.url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      api.url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
     return;
   const std::string host_name(host);
-  curl_free(host);
+  api.free(host);
   while (!cookies.empty()) {
     std::size_t end = cookies.find(';');
     std::string_view item = cookies.substr(0, end);
@@ -202,21 +197,26 @@ void keep_caller_cookies(CURL* c, const std::string& url, std::string_view cooki
     const std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
     // Netscape form: host, host only, path, not secure only, session cookie, name, value.
     const std::string line = host_name + "\tFALSE\t/\tFALSE\t0\t" + std::string(name) + "\t" + std::string(value);
-    curl_easy_setopt(c, CURLOPT_COOKIELIST, line.c_str());
+    api.easy_setopt(c, CURLOPT_COOKIELIST, line.c_str());
   }
 }
 
 }  // namespace
 
 HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
-  global_init();
   HttpExchangeResponse response;
   if (!request_is_safe(request)) {
     response.failure = HttpExchangeFailure::Send;
     response.error = "line break or control character in the request";
     return response;
   }
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  const CurlLibrary* library = curl_library(response.error);
+  if (library == nullptr) {
+    response.failure = HttpExchangeFailure::Send;
+    return response;
+  }
+  const CurlLibrary& api = *library;
+  std::unique_ptr<CURL, decltype(api.easy_cleanup)> curl(api.easy_init(), api.easy_cleanup);
   if (!curl) {
     response.failure = HttpExchangeFailure::Send;
     response.error = "no transfer handle";
@@ -224,6 +224,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   }
   CURL* c = curl.get();
   Receiver receiver;
+  receiver.api = &api;
   receiver.curl = c;
   receiver.on_body_block = &request.on_body_block;
   receiver.max_body_bytes = request.max_body_bytes;
@@ -231,68 +232,68 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   if (request.follow_redirects && request.redirect_allowed) receiver.redirect_allowed = &request.redirect_allowed;
   char error[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   const char* protocols = request.https_only ? "https" : "http,https";
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
+  api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+  api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  api.easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  api.easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header);
+  api.easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
+  api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
+  api.easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
   if (receiver.keep_going != nullptr) {
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_transfer_info);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_transfer_info);
+    api.easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
+    api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   }
   // The body is handed over as the server sent it: no transparent decoding.
-  curl_easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.max_redirects);
+  api.easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.ca_file.empty()) api.easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
+  api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
+  api.easy_setopt(c, CURLOPT_MAXREDIRS, request.max_redirects);
   if (receiver.redirect_allowed != nullptr) {
-    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &on_request_ready);
-    curl_easy_setopt(c, CURLOPT_PREREQDATA, &receiver);
+    api.easy_setopt(c, CURLOPT_PREREQFUNCTION, &on_request_ready);
+    api.easy_setopt(c, CURLOPT_PREREQDATA, &receiver);
   }
-  if (request.cookie_engine) curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");
+  if (request.cookie_engine) api.easy_setopt(c, CURLOPT_COOKIEFILE, "");
 
   // Only the proxy the caller names, or, when the caller asks for it, the environment's.
-  if (!request.proxy.empty() || !request.proxy_from_environment) curl_easy_setopt(c, CURLOPT_PROXY, request.proxy.c_str());
+  if (!request.proxy.empty() || !request.proxy_from_environment) api.easy_setopt(c, CURLOPT_PROXY, request.proxy.c_str());
   if (!request.proxy.empty() && !request.proxy_user.empty()) {
-    curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, request.proxy_user.c_str());
-    curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, request.proxy_password.c_str());
-    curl_easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+    api.easy_setopt(c, CURLOPT_PROXYUSERNAME, request.proxy_user.c_str());
+    api.easy_setopt(c, CURLOPT_PROXYPASSWORD, request.proxy_password.c_str());
+    api.easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
   }
   if (!request.user.empty()) {
-    curl_easy_setopt(c, CURLOPT_USERNAME, request.user.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, request.password.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    api.easy_setopt(c, CURLOPT_USERNAME, request.user.c_str());
+    api.easy_setopt(c, CURLOPT_PASSWORD, request.password.c_str());
+    api.easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
   }
 
   if (request.connect_timeout_ms > 0)
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout_ms));
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout_ms));
   if (request.receive_timeout_ms > 0) {
     // A stall of the whole receive limit (whole seconds, at least one) ends the transfer.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::uint32_t>(1, (request.receive_timeout_ms + 999) / 1000)));
+    api.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::uint32_t>(1, (request.receive_timeout_ms + 999) / 1000)));
   }
 
-  if (request.total_timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms));
+  if (request.total_timeout_ms > 0) api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms));
 
   const std::string verb = request.verb.empty() ? std::string("GET") : request.verb;
   const bool head = verb == "HEAD";
   if (head) {
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    api.easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else if (!request.body.empty() || verb == "POST") {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-    if (verb != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
+    api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    api.easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+    if (verb != "POST") api.easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
   } else if (verb != "GET") {
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
+    api.easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
   }
 
   // The request carries the caller's headers and none of libcurl's own defaults. With the cookie
@@ -303,7 +304,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   for (const std::string& h : request.headers) {
     // Proxy credentials go to the proxy only (its tunnel request for https), never to the server.
     if (starts_with_nocase(h, "Proxy-Authorization:")) {
-      if (!request.proxy.empty()) proxy_list = curl_slist_append(proxy_list, h.c_str());
+      if (!request.proxy.empty()) proxy_list = api.slist_append(proxy_list, h.c_str());
       continue;
     }
     if (request.cookie_engine && starts_with_nocase(h, "Cookie:")) {
@@ -314,40 +315,40 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
       caller_cookies.append(value);
       continue;
     }
-    list = curl_slist_append(list, h.c_str());
+    list = api.slist_append(list, h.c_str());
   }
-  if (!caller_cookies.empty()) keep_caller_cookies(c, request.url, caller_cookies);
+  if (!caller_cookies.empty()) keep_caller_cookies(api, c, request.url, caller_cookies);
   for (const char* name : {"Accept", "Expect", "Content-Type"}) {
-    if (!has_header(request.headers, name)) list = curl_slist_append(list, (std::string(name) + ":").c_str());
+    if (!has_header(request.headers, name)) list = api.slist_append(list, (std::string(name) + ":").c_str());
   }
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(list, &curl_slist_free_all);
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> proxy_header_list(proxy_list, &curl_slist_free_all);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-  curl_easy_setopt(c, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
-  if (proxy_list) curl_easy_setopt(c, CURLOPT_PROXYHEADER, proxy_list);
+  std::unique_ptr<curl_slist, decltype(api.slist_free_all)> header_list(list, api.slist_free_all);
+  std::unique_ptr<curl_slist, decltype(api.slist_free_all)> proxy_header_list(proxy_list, api.slist_free_all);
+  api.easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  api.easy_setopt(c, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+  if (proxy_list) api.easy_setopt(c, CURLOPT_PROXYHEADER, proxy_list);
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = api.easy_perform(c);
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   response.status = receiver.status_lines > 0 ? static_cast<int>(status) : 0;
   response.raw_headers = std::move(receiver.headers);
   response.body = std::move(receiver.body);
   response.refused_redirect = std::move(receiver.refused_redirect);
   if (code == CURLE_OK) return response;
 
-  response.error = error[0] ? std::string(error) : std::string(curl_easy_strerror(code));
+  response.error = error[0] ? std::string(error) : std::string(api.easy_strerror(code));
   response.timed_out = code == CURLE_OPERATION_TIMEDOUT;
   // A proxy that refuses the tunnel of an https request answers in its own name: that answer is
   // the response, as the Windows clients hand it over.
   long tunnel_status = 0;
-  curl_easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
+  api.easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
   if (tunnel_status >= 300 && receiver.status_lines > 0 && receiver.headers_complete) {
     response.status = static_cast<int>(tunnel_status);
     response.body.clear();
     return response;
   }
   curl_off_t connected_at = 0;
-  curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected_at);
+  api.easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected_at);
   const bool following = request.follow_redirects && status >= 300 && status < 400;
   if (receiver.status_lines > 0 && receiver.headers_complete && !following) {
     response.failure = HttpExchangeFailure::Read;

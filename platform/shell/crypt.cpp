@@ -1,6 +1,6 @@
 #include "platform/shell/crypt.h"
 
-#include <openssl/evp.h>
+#include "platform/shell/crypto_library.h"
 
 #include <cstring>
 #include <map>
@@ -12,12 +12,10 @@ namespace win {
 
 namespace {
 
-struct MdContextDeleter {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-
 struct Hash {
-  std::unique_ptr<EVP_MD_CTX, MdContextDeleter> context{EVP_MD_CTX_new()};
+  explicit Hash(const CryptoLibrary& library) : api(library), context(api.md_ctx_new(), api.md_ctx_free) {}
+  const CryptoLibrary& api;
+  std::unique_ptr<EVP_MD_CTX, decltype(CryptoLibrary::md_ctx_free)> context;
   bool finished = false;
   unsigned char value[EVP_MAX_MD_SIZE] = {};
   unsigned int value_size = 0;
@@ -86,8 +84,11 @@ BOOL CryptReleaseContext(HCRYPTPROV provider, DWORD /*flags*/) {
 
 BOOL CryptCreateHash(HCRYPTPROV provider, ALG_ID algorithm, HCRYPTKEY key, DWORD flags, HCRYPTHASH* hash) {
   if (!hash || key != 0 || flags != 0 || algorithm != CALG_MD5 || !provider_live(provider)) return FALSE;
-  auto object = std::make_shared<Hash>();
-  if (!object->context || EVP_DigestInit_ex(object->context.get(), EVP_md5(), nullptr) != 1) return FALSE;
+  std::string error;
+  const CryptoLibrary* api = crypto_library(error);
+  if (api == nullptr) return FALSE;
+  auto object = std::make_shared<Hash>(*api);
+  if (!object->context || api->digest_init(object->context.get(), api->md5(), nullptr) != 1) return FALSE;
   Registry& r = registry();
   std::lock_guard<std::mutex> guard(r.lock);
   *hash = r.next++;
@@ -100,14 +101,15 @@ BOOL CryptHashData(HCRYPTHASH hash, const BYTE* data, DWORD length, DWORD /*flag
   if (!object || (!data && length != 0)) return FALSE;
   std::lock_guard<std::mutex> guard(object->lock);
   if (object->finished) return FALSE;
-  return length == 0 || EVP_DigestUpdate(object->context.get(), data, length) == 1 ? TRUE : FALSE;
+  return length == 0 || object->api.digest_update(object->context.get(), data, length) == 1 ? TRUE : FALSE;
 }
 
 BOOL CryptGetHashParam(HCRYPTHASH hash, DWORD parameter, BYTE* data, DWORD* length, DWORD /*flags*/) {
   auto object = find_hash(hash);
   if (!object) return FALSE;
   std::lock_guard<std::mutex> guard(object->lock);
-  const DWORD size = static_cast<DWORD>(EVP_MD_CTX_get_size(object->context.get()));
+  const CryptoLibrary& api = object->api;
+  const DWORD size = static_cast<DWORD>(api.md_size(api.md_ctx_md(object->context.get())));
   switch (parameter) {
     case HP_ALGID: {
       DWORD algorithm = CALG_MD5;
@@ -117,7 +119,7 @@ BOOL CryptGetHashParam(HCRYPTHASH hash, DWORD parameter, BYTE* data, DWORD* leng
       return write_param(&size, sizeof size, data, length);
     case HP_HASHVAL:
       if (data && length && *length >= size && !object->finished) {
-        if (EVP_DigestFinal_ex(object->context.get(), object->value, &object->value_size) != 1) return FALSE;
+        if (api.digest_final(object->context.get(), object->value, &object->value_size) != 1) return FALSE;
         object->finished = true;
       }
       return write_param(object->value, size, data, length);

@@ -1,5 +1,6 @@
 #include "platform/audio/bass.h"
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/audio/pulse_library.h"
 #include "platform/audio/wave_in.h"
 #include "tests/platform/audio/audio_test_support.h"
 #include "tests/platform/audio/test_wav.h"
@@ -431,6 +433,25 @@ TEST_F(FileInput, NoServerIsSaidOnceOnStandardError) {
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 7000);
   }
   unsetenv("PULSE_SERVER");
+}
+
+// Recording from a file never loads the sound server's library: a fresh process (the death test's
+// child runs this test's body in a process of its own) records a block from the file and still has
+// not mapped it.
+TEST_F(FileInput, RecordingFromAFileLoadsNoSoundServerLibrary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto mapped = [] { return dlopen(kPulseLibraryFile, RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+  use_file({8000, test_wav::Sample::Pcm16, 8000, {test_wav::silence()}});
+  EXPECT_EXIT(
+      {
+        if (mapped()) std::_Exit(3);
+        Collector collector;
+        if (record(collector) == 0 || !collector.wait_for(1)) std::_Exit(4);
+        BASS_RecordFree();
+        std::filesystem::remove_all(m_dir.path());  // the child's own folder; its fixture never ends
+        std::exit(mapped() ? 5 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The process ends cleanly with a recording running: the library stops it and waits for its

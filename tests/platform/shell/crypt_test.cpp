@@ -1,8 +1,13 @@
 #include "platform/shell/crypt.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "platform/shell/crypto_library.h"
 
 namespace win {
 namespace {
@@ -78,6 +83,31 @@ TEST_F(CryptTest, RefusesBadHandlesAndUnknownAlgorithms) {
   EXPECT_TRUE(CryptReleaseContext(provider, 0));
   EXPECT_FALSE(CryptReleaseContext(provider, 0));
   EXPECT_FALSE(CryptCreateHash(provider, CALG_MD5, 0, 0, &other));
+}
+
+// The crypto library is mapped by the first hash, not at the start: a fresh process (the death
+// test's child runs this test's body in a process of its own) has not loaded it, and its first
+// hash loads it and digests.
+TEST(CryptLibraryDeathTest, TheFirstHashLoadsTheLibraryAndNothingBeforeIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto mapped = [] { return dlopen(kCryptoLibraryFile, RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+  static constexpr BYTE md5_of_abc[16] = {0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0,
+                                          0xd6, 0x96, 0x3f, 0x7d, 0x28, 0xe1, 0x7f, 0x72};
+  EXPECT_EXIT(
+      {
+        if (mapped()) std::_Exit(3);
+        HCRYPTPROV provider = 0;
+        HCRYPTHASH hash = 0;
+        BYTE value[16] = {};
+        DWORD length = sizeof value;
+        if (!CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT) ||
+            !CryptCreateHash(provider, CALG_MD5, 0, 0, &hash) || !CryptHashData(hash, reinterpret_cast<const BYTE*>("abc"), 3, 0) ||
+            !CryptGetHashParam(hash, HP_HASHVAL, value, &length, 0))
+          std::_Exit(4);
+        if (length != 16 || std::memcmp(value, md5_of_abc, 16) != 0) std::_Exit(5);
+        std::exit(mapped() ? 0 : 6);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

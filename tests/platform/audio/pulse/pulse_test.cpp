@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/bass.h"
+#include "platform/audio/pulse_library.h"
 #include "platform/audio/recording.h"
 #include "platform/audio/wave_in.h"
 #include "platform/win/codepage.h"
@@ -99,6 +101,21 @@ class PulseServer : public testing::Test {
   int m_threads_before = 0;
   audio_test::TempDir m_dir;
 };
+
+// The sound server's library is loaded by the first look at the server, not at the start: a fresh
+// process (the death test's child runs this test's body in a process of its own) has not mapped
+// it, and its first listing of the devices loads it and finds the server's sources.
+TEST_F(PulseServer, TheFirstListingLoadsTheSoundServerLibrary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto mapped = [] { return dlopen(kPulseLibraryFile, RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+  EXPECT_EXIT(
+      {
+        if (mapped()) std::_Exit(3);
+        if (device_with_id(m_sink + ".monitor") < 0) std::_Exit(4);
+        std::exit(mapped() ? 0 : 5);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 // The devices are the server's sources in the server's order, the monitor of the null sink among
 // them; the default device is the server's default source, and the wave-input name that of the
