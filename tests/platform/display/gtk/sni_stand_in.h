@@ -95,13 +95,13 @@ class StandInWatcher {
     g_main_context_invoke(
         g_main_loop_get_context(m_loop),
         [](void* data) -> gboolean {
-          auto* change = static_cast<Change*>(data);
-          change->watcher->m_host = change->host;
-          g_dbus_connection_emit_signal(change->watcher->m_bus, nullptr, "/StatusNotifierWatcher",
+          auto* asked = static_cast<Change*>(data);
+          asked->watcher->m_host = asked->host;
+          g_dbus_connection_emit_signal(asked->watcher->m_bus, nullptr, "/StatusNotifierWatcher",
                                         "org.kde.StatusNotifierWatcher",
-                                        change->host ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered",
+                                        asked->host ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered",
                                         nullptr, nullptr);
-          change->done.set_value();
+          asked->done.set_value();
           return G_SOURCE_REMOVE;
         },
         &change);
