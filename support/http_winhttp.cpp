@@ -52,23 +52,21 @@ std::string convert_declared_charset(const std::string& text, const std::string&
   return converted;
 }
 
-std::string http_request_winhttp(WinHttpRequestArgs& a) {
-  ComScope com;
-  if (!win::WinHttpCheckPlatform()) {
-    a.status = "700 当前系统不支持WinHttp服务!";
-    return {};
-  }
+namespace {
+
+// Opens the session, connection and request for `a.url` into `h`; false with the failed step's
+// text in a.status.
+bool open_request(WinHttpRequestArgs& a, Handles& h) {
   const std::u16string url = win::to_utf16(a.url, win::CP_ACP);
   win::URL_COMPONENTS parts;
   if (!win::WinHttpCrackUrl(url, 0, &parts)) {
     a.status = "701 解析URL地址失败!";
-    return {};
+    return false;
   }
   const bool secure = parts.nScheme == win::INTERNET_SCHEME_HTTPS;
   std::u16string object_name = std::u16string(parts.lpszUrlPath) + std::u16string(parts.lpszExtraInfo);
   if (parts.lpszUrlPath.empty()) object_name = u"/" + object_name;
 
-  Handles h;
   if (a.proxy.empty()) {
     h.session = win::WinHttpOpen(u"", win::WINHTTP_ACCESS_TYPE_NO_PROXY, u"", u"", 0);
   } else {
@@ -77,36 +75,42 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
   }
   if (!h.session) {
     a.status = "702 创建WinHttp会话失败!";
-    return {};
+    return false;
   }
   const int limit = a.timeout > 0 ? a.timeout * 1000 : 30000;
   if (!win::WinHttpSetTimeouts(h.session, limit, limit, limit, limit)) {
     a.status = "705 设置超时时间失败!";
-    return {};
+    return false;
   }
   h.connection = win::WinHttpConnect(h.session, parts.lpszHostName, parts.nPort, 0);
   if (!h.connection) {
     a.status = "703 创建WinHttp连接失败!";
-    return {};
+    return false;
   }
   h.request = win::WinHttpOpenRequest(h.connection, win::to_utf16(http_verb(a.method), win::CP_ACP), object_name, u"", u"",
                                       nullptr, secure ? win::WINHTTP_FLAG_SECURE : 0);
   if (!h.request) {
     a.status = "704 创建WinHttp请求失败!";
-    return {};
+    return false;
   }
+  return true;
+}
+
+// Sets the request's credentials, cookie handling, limits and redirects; false with the failed
+// step's text in a.status.
+bool set_request_options(WinHttpRequestArgs& a, const Handles& h) {
   auto utf16 = [](const std::string& s) { return win::to_utf16(s, win::CP_ACP); };
   if (!a.user.empty() && !a.password.empty() &&
       !win::WinHttpSetCredentials(h.request, win::WINHTTP_AUTH_TARGET_SERVER, win::WINHTTP_AUTH_SCHEME_BASIC, utf16(a.user),
                                   utf16(a.password), nullptr)) {
     a.status = "707 设置代理凭证失败!";
-    return {};
+    return false;
   }
   if (!a.proxy_user.empty() && !a.proxy_password.empty() &&
       !win::WinHttpSetCredentials(h.request, win::WINHTTP_AUTH_TARGET_PROXY, win::WINHTTP_AUTH_SCHEME_BASIC,
                                   utf16(a.proxy_user), utf16(a.proxy_password), nullptr)) {
     a.status = "707 设置代理凭证失败!";
-    return {};
+    return false;
   }
   // Without cookie text of its own the request keeps no cookies; with it, automatic cookie
   // handling stays on (so cookies set on a redirect's way are sent on).
@@ -117,28 +121,32 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
                         : win::WinHttpSetOption(h.request, win::WINHTTP_OPTION_ENABLE_FEATURE, &enable, sizeof enable);
   if (!cookie_option_set) {
     a.status = "708 禁止自动设置Cookies失败!";
-    return {};
+    return false;
   }
   // One byte past the limit shows that a body is longer; no more than that is received.
   const win::DWORD body_limit = static_cast<win::DWORD>(std::min<std::size_t>(a.max_body_bytes, UINT32_MAX - 1) + 1);
   if (a.max_body_bytes > 0 &&
       !win::WinHttpSetOption(h.request, win::WINHTTP_OPTION_BODY_LIMIT, &body_limit, sizeof body_limit)) {
     a.status = "704 创建WinHttp请求失败!";
-    return {};
+    return false;
   }
   const win::DWORD total_limit = static_cast<win::DWORD>(a.total_timeout) * 1000;
   if (a.total_timeout > 0 &&
       !win::WinHttpSetOption(h.request, win::WINHTTP_OPTION_TOTAL_TIMEOUT, &total_limit, sizeof total_limit)) {
     a.status = "705 设置超时时间失败!";
-    return {};
+    return false;
   }
   const win::DWORD redirects_off = win::WINHTTP_DISABLE_REDIRECTS;
   if (a.no_redirect &&
       !win::WinHttpSetOption(h.request, win::WINHTTP_OPTION_DISABLE_FEATURE, &redirects_off, sizeof redirects_off)) {
     a.status = "709 重定向设置失败!";
-    return {};
+    return false;
   }
+  return true;
+}
 
+// The header block the request sends: the caller's lines, the defaults it lacks, and its cookies.
+std::string request_header_block(const WinHttpRequestArgs& a) {
   std::string block;
   if (!a.extra_headers.empty()) block = a.extra_headers + "\r\n";
   if (a.complete_headers) {
@@ -160,24 +168,14 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
   if (!contains_ignoring_case(block, "Cookie:") && !a.cookies.empty()) {
     block += contains_ignoring_case(a.cookies, "Cookie:") ? "\r\n" + a.cookies + "\r\n" : "\r\nCookie: " + a.cookies + "\r\n";
   }
-  if (!win::WinHttpAddRequestHeaders(h.request, win::to_utf16(block, win::CP_ACP), win::WINHTTP_ADDREQ_FLAG_ADD)) {
-    a.status = "710 设置协议头失败!";
-    return {};
-  }
+  return block;
+}
 
-  const std::string& body = a.post_bytes.empty() ? a.post_text : a.post_bytes;
-  if (!win::WinHttpSendRequest(h.request, u"", body.data(), static_cast<win::DWORD>(body.size()),
-                               static_cast<win::DWORD>(body.size()), 0)) {
-    a.status = "711 发送请求失败!";
-    return {};
-  }
-  if (!win::WinHttpReceiveResponse(h.request, nullptr)) {
-    a.status = "712 服务器未响应!";
-    return {};
-  }
-
+// The body as it comes, up to the limit; `read_failed` when it could not be read whole (the
+// failed step's text then in a.status).
+std::string read_response_body(WinHttpRequestArgs& a, const Handles& h, bool& read_failed) {
   std::string received;
-  bool read_failed = false;
+  read_failed = false;
   a.body_too_long = false;
   for (;;) {
     win::DWORD available = 0;
@@ -199,14 +197,51 @@ std::string http_request_winhttp(WinHttpRequestArgs& a) {
       break;
     }
   }
+  return received;
+}
 
+// The response's headers into a.returned_headers; false when it has none.
+bool take_response_headers(WinHttpRequestArgs& a, const Handles& h) {
   win::DWORD size = 0;
   win::WinHttpQueryHeaders(h.request, win::WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr, nullptr, &size, nullptr);
   std::u16string raw(size / sizeof(win::WCHAR), u'\0');
   if (size == 0 || !win::WinHttpQueryHeaders(h.request, win::WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr, raw.data(), &size, nullptr))
-    return {};
+    return false;
   raw.resize(size / sizeof(win::WCHAR));
   a.returned_headers = win::from_utf16(raw, win::CP_GBK);
+  return true;
+}
+
+}  // namespace
+
+std::string http_request_winhttp(WinHttpRequestArgs& a) {
+  ComScope com;
+  if (!win::WinHttpCheckPlatform()) {
+    a.status = "700 当前系统不支持WinHttp服务!";
+    return {};
+  }
+  Handles h;
+  if (!open_request(a, h) || !set_request_options(a, h)) return {};
+  const std::string block = request_header_block(a);
+  if (!win::WinHttpAddRequestHeaders(h.request, win::to_utf16(block, win::CP_ACP), win::WINHTTP_ADDREQ_FLAG_ADD)) {
+    a.status = "710 设置协议头失败!";
+    return {};
+  }
+
+  const std::string& body = a.post_bytes.empty() ? a.post_text : a.post_bytes;
+  if (!win::WinHttpSendRequest(h.request, u"", body.data(), static_cast<win::DWORD>(body.size()),
+                               static_cast<win::DWORD>(body.size()), 0)) {
+    a.status = "711 发送请求失败!";
+    return {};
+  }
+  if (!win::WinHttpReceiveResponse(h.request, nullptr)) {
+    a.status = "712 服务器未响应!";
+    return {};
+  }
+
+  bool read_failed = false;
+  const std::string received = read_response_body(a, h, read_failed);
+  if (!take_response_headers(a, h)) return {};
   // A body that could not be read whole keeps its read error: it is no "200 OK".
   if (!read_failed) {
     const std::string status_line = a.returned_headers.substr(0, a.returned_headers.find("\r\n"));

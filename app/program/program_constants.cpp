@@ -4,7 +4,10 @@
 #include "app/program/self_update.h"
 #include "app/program/settings_store.h"
 #include "platform/shell/special_folders.h"
+#include "platform/win/kernel.h"
 #include "support/fonts.h"
+
+#include <cstdio>
 
 namespace app {
 
@@ -25,6 +28,11 @@ void init_program_constants(ProgramConstants& c) {
     if (!directory_exists(c.settings_folder)) create_directory_path(c.settings_folder);
     c.settings_file = c.settings_folder + std::string(SETTINGS_FILE_NAME);
   } else {
+    // The settings are then kept nowhere, rather than in a folder the user did not name.
+    const char* why = win::GetLastError() == win::ERROR_NO_UNICODE_TRANSLATION
+                          ? "the settings folder's name has characters the program's code page lacks"
+                          : "there is no settings folder";
+    std::fprintf(stderr, "velmora: the settings are not kept: %s\n", why);
     c.settings_folder.clear();
     c.settings_file.clear();
   }

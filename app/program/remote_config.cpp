@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 
 #include "app/program/program_values.h"
@@ -84,6 +85,11 @@ std::int32_t request_app_notice(const ProgramConstants& c, std::string& message)
   std::string body = "t=" + t;
   if (c.sign_enabled) {
     sign = support::md5_hex(body + "&" + c.sign_key);
+    // A request that must be signed never goes out unsigned.
+    if (sign.empty()) {
+      std::fprintf(stderr, "velmora: the service is not asked: its request cannot be signed\n");
+      return 0;
+    }
     body += "&sign=" + sign;
   }
   if (!c.data_key.empty()) body = "data=" + support::rc4_encrypt_hex(body, c.data_key) + "&sign=" + sign;

@@ -139,9 +139,11 @@ std::optional<ElfKind> read_elf_kind(int fd) {
     if (p->p_type != PT_INTERP) continue;
     // The system's loader takes the first; a file with a second is no program of any kind.
     if (kind.interpreter) return std::nullopt;
-    if (p->p_filesz == 0 || p->p_filesz > INTERPRETER_LIMIT) return std::nullopt;
+    // The loader takes an entry of at least a character and its NUL that ends in a NUL, and the
+    // path up to the first NUL; it refuses a file whose entry does not end so.
+    if (p->p_filesz < 2 || p->p_filesz > INTERPRETER_LIMIT) return std::nullopt;
     const std::optional<std::string> path = read_at(fd, p->p_offset, p->p_filesz);
-    if (!path) return std::nullopt;
+    if (!path || path->back() != '\0') return std::nullopt;
     kind.interpreter = std::string(path->c_str());
   }
   return kind;
@@ -217,6 +219,17 @@ bool ends_by(pid_t pid, std::chrono::steady_clock::time_point deadline) {
   }
 }
 
+// Whether a body in `coding` is other than the file as it is. The download asks for the file as
+// it is and takes it only so: a server or cache that codes it anyway has not sent the program,
+// which says nothing of the offer (it is not remembered, and is asked for again once it is mended).
+bool is_coded(std::string_view coding) {
+  constexpr std::string_view identity = "identity";
+  return !coding.empty() && !(coding.size() == identity.size() &&
+                              std::equal(coding.begin(), coding.end(), identity.begin(), [](char a, char b) {
+                                return std::tolower(static_cast<unsigned char>(a)) == b;
+                              }));
+}
+
 // What the download saw, block by block.
 struct Download {
   int fd = -1;
@@ -225,6 +238,7 @@ struct Download {
   std::int64_t done = 0;
   std::int64_t announced = -1;
   bool bad_status = false;
+  bool coded = false;
   bool too_large = false;
   bool write_failed = false;
   bool abandoned = false;
@@ -232,6 +246,10 @@ struct Download {
   bool take(const win::HttpBodyBlock& block) {
     if (block.status != 200) {
       bad_status = true;
+      return false;
+    }
+    if (is_coded(block.content_encoding)) {
+      coded = true;
       return false;
     }
     announced = block.content_length;
@@ -260,10 +278,15 @@ struct Download {
 
 UpdateResult download_result(const Download& d, const win::HttpExchangeResponse& response, const UpdateOffer& offer) {
   if (d.abandoned) return UpdateResult::Abandoned;
+  if (response.checks_unavailable) {
+    std::fprintf(stderr, "velmora: the update is not downloaded: %s\n", response.error.c_str());
+    return UpdateResult::UnsafeLibrary;
+  }
   if (!response.refused_redirect.empty())
     return address_refusal(response.refused_redirect, offer).value_or(UpdateResult::ForeignHost);
   if (d.write_failed) return UpdateResult::NotWritten;
-  if (d.bad_status || (response.status != 0 && response.status != 200)) return UpdateResult::BadStatus;
+  if (d.bad_status || d.coded || is_coded(response.content_encoding) || (response.status != 0 && response.status != 200))
+    return UpdateResult::BadStatus;
   if (d.too_large) return UpdateResult::TooLarge;
   if (response.timed_out) return UpdateResult::TimedOut;
   if (response.status == 0) return UpdateResult::NoConnection;

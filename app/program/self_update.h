@@ -95,8 +95,11 @@ enum class UpdateResult {
   UnderWay,           // another running copy is updating the program
   AlreadyReplaced,    // the program's file is no longer the one this program was started from
   FolderNotWritable,  // the download file cannot be made beside the program's file
+  UnsafeLibrary,      // the system's HTTP library cannot hold https only and the check of each
+                      // redirect: nothing was asked of any server
   NoConnection,       // no answer came (no connection, certificate refused, time-out)
-  BadStatus,          // the answer's status is not 200
+  BadStatus,          // the answer's status is not 200, or its body is not the file as it is
+                      // (compressed or otherwise coded on the way)
   Incomplete,         // the body was cut short
   TooLarge,           // the body is longer than the download limit
   TimedOut,           // the download passed its overall time or silence limit

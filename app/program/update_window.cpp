@@ -49,6 +49,8 @@ std::string_view update_failure_text(UpdateResult result) {
       return "程序已被升级，请重新启动程序";
     case UpdateResult::FolderNotWritable:
       return "程序目录不可写，请用系统的软件包升级";
+    case UpdateResult::UnsafeLibrary:
+      return "系统的网络库无法保证下载安全";
     case UpdateResult::NoConnection:
       return "无法连接升级服务器";
     case UpdateResult::BadStatus:

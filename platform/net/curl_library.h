@@ -27,17 +27,27 @@ struct CurlLibrary {
   decltype(&::curl_url_cleanup) url_cleanup = nullptr;
   decltype(&::curl_url_set) url_set = nullptr;
   decltype(&::curl_url_get) url_get = nullptr;
+  decltype(&::curl_version_info) version_info = nullptr;
+  // Why this library cannot hold an exchange's own checks: https only (its protocol lists, from
+  // libcurl 7.85) and the check of each request before it goes out (from 7.80). Empty when it
+  // can: its version is recent enough and it takes each of those options.
+  std::string checks_missing;
 };
+
+// The oldest libcurl that holds every check an exchange may ask for.
+inline constexpr unsigned kCurlChecksVersion = 0x075500;  // 7.85.0
 
 // The file the program loads: libcurl's name for the interface this code is built against.
 inline constexpr const char* kCurlLibraryFile = "libcurl.so.4";
 
-// Loads `file` and finds every function in it, then runs libcurl's global set-up. Nothing when the
-// file cannot be loaded or lacks a function; `error` then says which and why.
+// Loads `file` and finds every function in it, runs libcurl's global set-up and asks the library
+// which checks it holds (checks_missing). Nothing when the file cannot be loaded, lacks a function
+// or fails its set-up; `error` then says which and why.
 std::optional<CurlLibrary> load_curl_library(const char* file, std::string& error);
 
 // The program's libcurl (kCurlLibraryFile), loaded on the first call from any thread; every later
-// call answers the same, null and the same reason included.
+// call answers the same, null and the same reason included. A library that cannot be loaded, or
+// cannot hold the checks, is said on stderr with its reason when it is first asked for.
 const CurlLibrary* curl_library(std::string& error);
 
 }  // namespace win

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace win {
@@ -35,12 +36,22 @@ struct Receiver {
   int status_lines = 0;
   bool headers_complete = false;
   int status = 0;         // the status of the response being received
-  std::string location;   // its Location header
+  std::string location;   // its first Location header: the one libcurl follows
+  int locations = 0;      // how many Location headers it has
+  std::string content_encoding;  // its Content-Encoding header
   std::string refused_redirect;
 };
 
-bool is_redirect_status(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+// libcurl follows every 3xx status that comes with a Location, whatever the status's own meaning.
+bool is_redirect_status(int status) { return status >= 300 && status <= 399; }
+
+// A header's value without the blanks around it, when `line` is that header.
+std::optional<std::string> header_value_of(std::string_view line, std::string_view name) {
+  if (!starts_with_nocase(line, name) || line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
+  std::string_view value = line.substr(name.size() + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  return std::string(value);
 }
 
 // The address a Location value leads to from the current one, resolved as libcurl resolves it
@@ -66,6 +77,15 @@ bool hop_allowed(Receiver& r, const std::string& address) {
   return false;
 }
 
+// A redirect the check refuses ends the exchange before the next hop is even connected; so does
+// one with two Location headers, which the next hop's reader might take either of.
+bool redirect_passes(Receiver& r) {
+  const std::string address = redirect_address(*r.api, r.curl, r.location);
+  if (r.locations == 1) return hop_allowed(r, address);
+  r.refused_redirect = address;
+  return false;
+}
+
 // Every request about to go out, first or redirected, connected already but not yet sent: its
 // address passes the redirect check too, whatever resolved it.
 int on_request_ready(void* user, char*, char*, int, int) {
@@ -86,19 +106,18 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     const std::size_t space = line.find(' ');
     r->status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
     r->location.clear();
-  } else if (starts_with_nocase(line, "Location:")) {
-    std::string_view value = line.substr(9);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-    r->location = std::string(value);
+    r->locations = 0;
+    r->content_encoding.clear();
+  } else if (std::optional<std::string> location = header_value_of(line, "Location")) {
+    if (r->locations++ == 0) r->location = std::move(*location);
+  } else if (std::optional<std::string> coding = header_value_of(line, "Content-Encoding")) {
+    r->content_encoding = std::move(*coding);
   }
   r->headers.append(line);
   r->headers.append("\r\n");
   if (line.empty()) {
     r->headers_complete = true;
-    // A redirect the check refuses ends the exchange before the next hop is even connected.
-    if (r->redirect_allowed != nullptr && is_redirect_status(r->status) && !r->location.empty() &&
-        !hop_allowed(*r, redirect_address(*r->api, r->curl, r->location)))
+    if (r->redirect_allowed != nullptr && is_redirect_status(r->status) && r->locations > 0 && !redirect_passes(*r))
       return 0;
   }
   return size * count;
@@ -109,7 +128,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   auto* r = static_cast<Receiver*>(user);
   const std::size_t n = size * count;
   if (r->on_body_block != nullptr && *r->on_body_block) {
-    HttpBodyBlock block{.bytes = std::string_view(data, n)};
+    HttpBodyBlock block{.bytes = std::string_view(data, n), .content_encoding = r->content_encoding};
     long status = 0;
     r->api->easy_getinfo(r->curl, CURLINFO_RESPONSE_CODE, &status);
     block.status = static_cast<int>(status);
@@ -201,6 +220,172 @@ void keep_caller_cookies(const CurlLibrary& api, CURL* c, const std::string& url
   }
 }
 
+// What a transfer does with what comes: the address and protocols, the calls that take the
+// headers, the body and the progress, certificate checks, redirects and the cookie engine. False
+// when the library refused an option the request's checks rest on.
+bool set_transfer_options(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request, Receiver& receiver,
+                          char* error) {
+  bool checks_set = true;
+  const auto check = [&checks_set](CURLcode result) { checks_set = checks_set && result == CURLE_OK; };
+  api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  const char* protocols = request.https_only ? "https" : "http,https";
+  const CURLcode protocols_set = api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+  const CURLcode redirect_protocols_set = api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  if (request.https_only) {
+    check(protocols_set);
+    check(redirect_protocols_set);
+  }
+  api.easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  check(api.easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header));
+  check(api.easy_setopt(c, CURLOPT_HEADERDATA, &receiver));
+  api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
+  api.easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
+  if (receiver.keep_going != nullptr) {
+    api.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_transfer_info);
+    api.easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
+    api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
+  // The body is handed over as the server sent it: no transparent decoding.
+  api.easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  check(api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
+  check(api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
+  if (!request.ca_file.empty()) check(api.easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str()));
+  check(api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L));
+  check(api.easy_setopt(c, CURLOPT_MAXREDIRS, request.max_redirects));
+  if (receiver.redirect_allowed != nullptr) {
+    check(api.easy_setopt(c, CURLOPT_PREREQFUNCTION, &on_request_ready));
+    check(api.easy_setopt(c, CURLOPT_PREREQDATA, &receiver));
+  }
+  if (request.cookie_engine) api.easy_setopt(c, CURLOPT_COOKIEFILE, "");
+  return checks_set;
+}
+
+// The way to the server: the proxy, the credentials, and the time limits.
+void set_connection_options(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request) {
+  // Only the proxy the caller names, or, when the caller asks for it, the environment's.
+  if (!request.proxy.empty() || !request.proxy_from_environment) api.easy_setopt(c, CURLOPT_PROXY, request.proxy.c_str());
+  if (!request.proxy.empty() && !request.proxy_user.empty()) {
+    api.easy_setopt(c, CURLOPT_PROXYUSERNAME, request.proxy_user.c_str());
+    api.easy_setopt(c, CURLOPT_PROXYPASSWORD, request.proxy_password.c_str());
+    api.easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+  }
+  if (!request.user.empty()) {
+    api.easy_setopt(c, CURLOPT_USERNAME, request.user.c_str());
+    api.easy_setopt(c, CURLOPT_PASSWORD, request.password.c_str());
+    api.easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+  }
+
+  if (request.connect_timeout_ms > 0)
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout_ms));
+  if (request.receive_timeout_ms > 0) {
+    // A stall of the whole receive limit (whole seconds, at least one) ends the transfer.
+    api.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::uint32_t>(1, (request.receive_timeout_ms + 999) / 1000)));
+  }
+
+  if (request.total_timeout_ms > 0) api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms));
+}
+
+// The request's verb and body.
+void set_verb_and_body(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request, const std::string& verb) {
+  const bool head = verb == "HEAD";
+  if (head) {
+    api.easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else if (!request.body.empty() || verb == "POST") {
+    api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    api.easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+    if (verb != "POST") api.easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
+  } else if (verb != "GET") {
+    api.easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
+  }
+}
+
+using HeaderList = std::unique_ptr<curl_slist, decltype(CurlLibrary::slist_free_all)>;
+
+// The header lists a transfer sends, the server's and the proxy's; they live as long as it does.
+struct HeaderLists {
+  HeaderList server;
+  HeaderList proxy;
+};
+
+// The request carries the caller's headers and none of libcurl's own defaults. With the cookie
+// engine on, the caller's cookies and the kept ones go out in one Cookie header.
+HeaderLists set_request_headers(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request) {
+  curl_slist* list = nullptr;
+  curl_slist* proxy_list = nullptr;
+  std::string caller_cookies;
+  for (const std::string& h : request.headers) {
+    // Proxy credentials go to the proxy only (its tunnel request for https), never to the server.
+    if (starts_with_nocase(h, "Proxy-Authorization:")) {
+      if (!request.proxy.empty()) proxy_list = api.slist_append(proxy_list, h.c_str());
+      continue;
+    }
+    if (request.cookie_engine && starts_with_nocase(h, "Cookie:")) {
+      std::string_view value = std::string_view(h).substr(7);
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      if (value.empty()) continue;
+      if (!caller_cookies.empty()) caller_cookies += "; ";
+      caller_cookies.append(value);
+      continue;
+    }
+    list = api.slist_append(list, h.c_str());
+  }
+  if (!caller_cookies.empty()) keep_caller_cookies(api, c, request.url, caller_cookies);
+  for (const char* name : {"Accept", "Expect", "Content-Type"}) {
+    if (!has_header(request.headers, name)) list = api.slist_append(list, (std::string(name) + ":").c_str());
+  }
+  HeaderLists lists{HeaderList(list, api.slist_free_all), HeaderList(proxy_list, api.slist_free_all)};
+  api.easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  api.easy_setopt(c, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+  if (proxy_list) api.easy_setopt(c, CURLOPT_PROXYHEADER, proxy_list);
+  return lists;
+}
+
+// The response of a transfer that ended with `code`: what came, and at which step a failure showed.
+void finish_response(const CurlLibrary& api, CURL* c, CURLcode code, Receiver& receiver, const char* error,
+                     const HttpExchangeRequest& request, HttpExchangeResponse& response) {
+  long status = 0;
+  api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  response.status = receiver.status_lines > 0 ? static_cast<int>(status) : 0;
+  response.raw_headers = std::move(receiver.headers);
+  response.body = std::move(receiver.body);
+  response.refused_redirect = std::move(receiver.refused_redirect);
+  response.content_encoding = std::move(receiver.content_encoding);
+  if (code == CURLE_OK) return;
+
+  response.error = error[0] ? std::string(error) : std::string(api.easy_strerror(code));
+  response.timed_out = code == CURLE_OPERATION_TIMEDOUT;
+  // A proxy that refuses the tunnel of an https request answers in its own name: that answer is
+  // the response, as the Windows clients hand it over.
+  long tunnel_status = 0;
+  api.easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
+  if (tunnel_status >= 300 && receiver.status_lines > 0 && receiver.headers_complete) {
+    response.status = static_cast<int>(tunnel_status);
+    response.body.clear();
+    return;
+  }
+  curl_off_t connected_at = 0;
+  api.easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected_at);
+  const bool following = request.follow_redirects && status >= 300 && status < 400;
+  if (receiver.status_lines > 0 && receiver.headers_complete && !following) {
+    response.failure = HttpExchangeFailure::Read;
+  } else if (receiver.status_lines == 0 && (is_connect_failure(code) || connected_at == 0)) {
+    response.failure = HttpExchangeFailure::Send;
+  } else {
+    response.failure = HttpExchangeFailure::Receive;
+  }
+}
+
+// The response of an exchange refused before it went out: the library cannot hold its checks.
+HttpExchangeResponse without_checks(HttpExchangeResponse& response, const std::string& why) {
+  response.failure = HttpExchangeFailure::Send;
+  response.checks_unavailable = true;
+  response.error = why;
+  return response;
+}
+
 }  // namespace
 
 HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
@@ -232,131 +417,19 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   if (request.follow_redirects && request.redirect_allowed) receiver.redirect_allowed = &request.redirect_allowed;
   char error[CURL_ERROR_SIZE] = {};
 
-  api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  const char* protocols = request.https_only ? "https" : "http,https";
-  api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
-  api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  api.easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  api.easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header);
-  api.easy_setopt(c, CURLOPT_HEADERDATA, &receiver);
-  api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
-  api.easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
-  if (receiver.keep_going != nullptr) {
-    api.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_transfer_info);
-    api.easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
-    api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  }
-  // The body is handed over as the server sent it: no transparent decoding.
-  api.easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!request.ca_file.empty()) api.easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
-  api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
-  api.easy_setopt(c, CURLOPT_MAXREDIRS, request.max_redirects);
-  if (receiver.redirect_allowed != nullptr) {
-    api.easy_setopt(c, CURLOPT_PREREQFUNCTION, &on_request_ready);
-    api.easy_setopt(c, CURLOPT_PREREQDATA, &receiver);
-  }
-  if (request.cookie_engine) api.easy_setopt(c, CURLOPT_COOKIEFILE, "");
-
-  // Only the proxy the caller names, or, when the caller asks for it, the environment's.
-  if (!request.proxy.empty() || !request.proxy_from_environment) api.easy_setopt(c, CURLOPT_PROXY, request.proxy.c_str());
-  if (!request.proxy.empty() && !request.proxy_user.empty()) {
-    api.easy_setopt(c, CURLOPT_PROXYUSERNAME, request.proxy_user.c_str());
-    api.easy_setopt(c, CURLOPT_PROXYPASSWORD, request.proxy_password.c_str());
-    api.easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-  }
-  if (!request.user.empty()) {
-    api.easy_setopt(c, CURLOPT_USERNAME, request.user.c_str());
-    api.easy_setopt(c, CURLOPT_PASSWORD, request.password.c_str());
-    api.easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-  }
-
-  if (request.connect_timeout_ms > 0)
-    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout_ms));
-  if (request.receive_timeout_ms > 0) {
-    // A stall of the whole receive limit (whole seconds, at least one) ends the transfer.
-    api.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    api.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::uint32_t>(1, (request.receive_timeout_ms + 999) / 1000)));
-  }
-
-  if (request.total_timeout_ms > 0) api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms));
-
+  // An exchange that asks for https only or a check of its redirects goes out only with a library
+  // that holds them, every option they rest on taken.
+  const bool needs_checks = request.https_only || receiver.redirect_allowed != nullptr;
+  if (needs_checks && !api.checks_missing.empty()) return without_checks(response, api.checks_missing);
+  if (!set_transfer_options(api, c, request, receiver, error) && needs_checks)
+    return without_checks(response, "the HTTP library refused an option the exchange's checks rest on");
+  set_connection_options(api, c, request);
   const std::string verb = request.verb.empty() ? std::string("GET") : request.verb;
-  const bool head = verb == "HEAD";
-  if (head) {
-    api.easy_setopt(c, CURLOPT_NOBODY, 1L);
-  } else if (!request.body.empty() || verb == "POST") {
-    api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    api.easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-    if (verb != "POST") api.easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
-  } else if (verb != "GET") {
-    api.easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
-  }
-
-  // The request carries the caller's headers and none of libcurl's own defaults. With the cookie
-  // engine on, the caller's cookies and the kept ones go out in one Cookie header.
-  curl_slist* list = nullptr;
-  curl_slist* proxy_list = nullptr;
-  std::string caller_cookies;
-  for (const std::string& h : request.headers) {
-    // Proxy credentials go to the proxy only (its tunnel request for https), never to the server.
-    if (starts_with_nocase(h, "Proxy-Authorization:")) {
-      if (!request.proxy.empty()) proxy_list = api.slist_append(proxy_list, h.c_str());
-      continue;
-    }
-    if (request.cookie_engine && starts_with_nocase(h, "Cookie:")) {
-      std::string_view value = std::string_view(h).substr(7);
-      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-      if (value.empty()) continue;
-      if (!caller_cookies.empty()) caller_cookies += "; ";
-      caller_cookies.append(value);
-      continue;
-    }
-    list = api.slist_append(list, h.c_str());
-  }
-  if (!caller_cookies.empty()) keep_caller_cookies(api, c, request.url, caller_cookies);
-  for (const char* name : {"Accept", "Expect", "Content-Type"}) {
-    if (!has_header(request.headers, name)) list = api.slist_append(list, (std::string(name) + ":").c_str());
-  }
-  std::unique_ptr<curl_slist, decltype(api.slist_free_all)> header_list(list, api.slist_free_all);
-  std::unique_ptr<curl_slist, decltype(api.slist_free_all)> proxy_header_list(proxy_list, api.slist_free_all);
-  api.easy_setopt(c, CURLOPT_HTTPHEADER, list);
-  api.easy_setopt(c, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
-  if (proxy_list) api.easy_setopt(c, CURLOPT_PROXYHEADER, proxy_list);
+  set_verb_and_body(api, c, request, verb);
+  const HeaderLists header_lists = set_request_headers(api, c, request);
 
   const CURLcode code = api.easy_perform(c);
-  long status = 0;
-  api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  response.status = receiver.status_lines > 0 ? static_cast<int>(status) : 0;
-  response.raw_headers = std::move(receiver.headers);
-  response.body = std::move(receiver.body);
-  response.refused_redirect = std::move(receiver.refused_redirect);
-  if (code == CURLE_OK) return response;
-
-  response.error = error[0] ? std::string(error) : std::string(api.easy_strerror(code));
-  response.timed_out = code == CURLE_OPERATION_TIMEDOUT;
-  // A proxy that refuses the tunnel of an https request answers in its own name: that answer is
-  // the response, as the Windows clients hand it over.
-  long tunnel_status = 0;
-  api.easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
-  if (tunnel_status >= 300 && receiver.status_lines > 0 && receiver.headers_complete) {
-    response.status = static_cast<int>(tunnel_status);
-    response.body.clear();
-    return response;
-  }
-  curl_off_t connected_at = 0;
-  api.easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected_at);
-  const bool following = request.follow_redirects && status >= 300 && status < 400;
-  if (receiver.status_lines > 0 && receiver.headers_complete && !following) {
-    response.failure = HttpExchangeFailure::Read;
-  } else if (receiver.status_lines == 0 && (is_connect_failure(code) || connected_at == 0)) {
-    response.failure = HttpExchangeFailure::Send;
-  } else {
-    response.failure = HttpExchangeFailure::Receive;
-  }
+  finish_response(api, c, code, receiver, error, request, response);
   return response;
 }
 

@@ -18,6 +18,7 @@ struct HttpBodyBlock {
   std::string_view bytes;
   int status = 0;                  // the status code of the response the block belongs to
   std::int64_t content_length = -1;  // the length the response announces; -1 when it announces none
+  std::string_view content_encoding;  // the coding the response says its body is in; empty: none
 };
 
 struct HttpExchangeRequest {
@@ -40,9 +41,10 @@ struct HttpExchangeRequest {
   std::uint32_t total_timeout_ms = 0;
   bool follow_redirects = true;
   long max_redirects = 10;           // the most redirects followed; past them the redirect is the response
-  // When set, every address a redirect leads to is put to it before the hop is taken (and again
-  // just before the request to it goes out); false refuses the hop: the exchange ends there, with
-  // the refused address in the response's refused_redirect.
+  // When set, every address a redirect leads to is put to it before the hop is taken, at the
+  // headers of any 3xx response with a Location (and again just before the request to it goes
+  // out); false refuses the hop: the exchange ends there, with the refused address in the
+  // response's refused_redirect. A redirect with two Location headers is refused as well.
   std::function<bool(const std::string& url)> redirect_allowed;
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
   std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there
@@ -69,7 +71,13 @@ struct HttpExchangeResponse {
   std::string body;          // the body bytes that arrived
   std::string error;         // libcurl's description of a failure
   bool timed_out = false;    // the failure was one of the time limits
-  std::string refused_redirect;  // the address a redirect led to that redirect_allowed refused
+  // The address a redirect led to that redirect_allowed refused, or the first of a redirect's two
+  // Location headers (such a redirect is refused whatever they name).
+  std::string refused_redirect;
+  std::string content_encoding;  // the coding the last response said its body is in; empty: none
+  // The exchange asked for https_only or redirect_allowed, and the loaded library cannot hold
+  // them (too old, or it refused an option they rest on): nothing went out, `error` says why.
+  bool checks_unavailable = false;
 };
 
 HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request);

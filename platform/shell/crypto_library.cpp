@@ -2,7 +2,20 @@
 
 #include "platform/win/library_loader.h"
 
+#include <cstdio>
+
 namespace win {
+namespace {
+
+// The program's load: a library that cannot be loaded is said on stderr, where the user's log
+// has it, since what needs it (a signed request) then cannot be made.
+std::optional<CryptoLibrary> load_program_crypto_library(const char* file, std::string& error) {
+  std::optional<CryptoLibrary> loaded = load_crypto_library(file, error);
+  if (!loaded) std::fprintf(stderr, "velmora: no digests: %s\n", error.c_str());
+  return loaded;
+}
+
+}  // namespace
 
 std::optional<CryptoLibrary> load_crypto_library(const char* file, std::string& error) {
   LibraryLoader loader(file, "the crypto library");
@@ -19,7 +32,7 @@ std::optional<CryptoLibrary> load_crypto_library(const char* file, std::string& 
 }
 
 const CryptoLibrary* crypto_library(std::string& error) {
-  return load_once(kCryptoLibraryFile, &load_crypto_library, error);
+  return load_once(kCryptoLibraryFile, &load_program_crypto_library, error);
 }
 
 }  // namespace win

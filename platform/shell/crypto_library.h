@@ -28,7 +28,8 @@ inline constexpr const char* kCryptoLibraryFile = "libcrypto.so.3";
 // cannot be loaded or lacks one.
 std::optional<CryptoLibrary> load_crypto_library(const char* file, std::string& error);
 
-// The program's libcrypto (kCryptoLibraryFile), loaded on the first call from any thread.
+// The program's libcrypto (kCryptoLibraryFile), loaded on the first call from any thread; one
+// that cannot be loaded is said on stderr with its reason when it is first asked for.
 const CryptoLibrary* crypto_library(std::string& error);
 
 }  // namespace win

@@ -83,10 +83,25 @@ BOOL SHGetSpecialFolderPathA(HWND, char* path, int csidl, BOOL create) {
   if (csidl & CSIDL_FLAG_CREATE) create = TRUE;
   std::string folder = folder_of(csidl & ~CSIDL_FLAG_CREATE);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (folder.empty()) return FALSE;
-  if (create && !make_directories(folder)) return FALSE;
+  if (folder.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  // A folder the code page cannot name is no folder of the program's: its name in the code page
+  // would lead to another one (each character it lacks a '?').
   std::string ansi = utf8_to_ansi(folder);
-  if (ansi.size() + 1 > static_cast<std::size_t>(MAX_PATH)) return FALSE;
+  if (ansi_to_utf8(ansi) != folder) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return FALSE;
+  }
+  if (create && !make_directories(folder)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  if (ansi.size() + 1 > static_cast<std::size_t>(MAX_PATH)) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return FALSE;
+  }
   std::memcpy(path, ansi.c_str(), ansi.size() + 1);
   return TRUE;
 }

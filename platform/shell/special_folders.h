@@ -20,10 +20,14 @@ inline constexpr int CSIDL_FLAG_CREATE = 0x8000;
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 
 inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+inline constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
 
 // The folder of `csidl` into `path` (MAX_PATH bytes), without a trailing separator; `create` (or
-// CSIDL_FLAG_CREATE) makes it when missing. FALSE for other folders, or when there is no home.
+// CSIDL_FLAG_CREATE) makes it when missing. FALSE for other folders, or when there is no home
+// (last error ERROR_PATH_NOT_FOUND), when the folder's name has a character code page 936 lacks
+// (ERROR_NO_UNICODE_TRANSLATION: nothing is made), or when it is too long (ERROR_FILENAME_EXCED_RANGE).
 BOOL SHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create);
 // FILE_ATTRIBUTE_DIRECTORY when `path` is a directory, else FALSE.
 BOOL PathIsDirectoryA(const char* path);

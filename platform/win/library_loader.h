@@ -49,6 +49,10 @@ class LibraryLoader {
   std::string m_error;
 };
 
+// From now on, a library asked for as `file` is loaded from `replacement` instead: a test's own
+// stand-in for a system library, named before the program's first use of it.
+void load_library_file_in_place_of(const char* file, const char* replacement);
+
 // The table of functions `load` makes of `file`, made by the first call from any thread (one
 // table per table type); every later call answers the same, null and the reason included.
 template <typename Table>

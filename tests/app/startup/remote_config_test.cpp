@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/shell/crypto_library.h"
+#include "platform/win/library_loader.h"
 #include "support/md5.h"
 #include "tests/app/startup/notice_service.h"
 #include "tests/app/startup/startup_fixture.h"
@@ -24,6 +26,24 @@ class RemoteConfigTest : public ProgramTest {
     program().constants.data_key = service.data_key;
   }
 };
+
+// Without the library the signature is made with, the request that must be signed is never sent,
+// and the reason is said.
+TEST_F(RemoteConfigTest, WithoutTheDigestLibraryNoUnsignedRequestGoesOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        win::load_library_file_in_place_of(win::kCryptoLibraryFile, "libvelmora-no-such-crypto.so.3");
+        NoticeService service;
+        service.ini_reply = ini_reply("1.02", "https://dl.example/velmora.exe");
+        configure(service);
+        app::fetch_app_config();
+        if (!service.notices().empty()) std::_Exit(3);
+        if (!service.ini_targets().empty()) std::_Exit(4);
+        std::exit(program().remote.server_ok || !program().remote.latest_version.empty() ? 5 : 0);
+      },
+      testing::ExitedWithCode(0), "cannot load the crypto library libvelmora-no-such-crypto.so.3.*cannot be signed");
+}
 
 TEST_F(RemoteConfigTest, SignedEncipheredNoticeThenTheConfigurationFillsTheRemoteValuesAndMissingLinksStayEmpty) {
   NoticeService service;

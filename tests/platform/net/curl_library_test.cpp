@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/net/http_exchange.h"
+#include "platform/win/library_loader.h"
 #include "tests/platform/net/test_http_server.h"
 
 namespace {
@@ -49,6 +50,54 @@ TEST(CurlLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
   }
   std::string error;
   EXPECT_TRUE(load_curl_library(kCurlLibraryFile, error).has_value()) << error;
+}
+
+// A library is asked at its load for what an exchange's checks rest on: one whose global set-up
+// fails is refused with its reason; one that does not take the options of https only and of the
+// check before each request loads, saying which it lacks; the system's holds them all.
+TEST(CurlLibrary, ItsSetUpAndTheChecksItHoldsAreAskedAtItsLoad) {
+  std::string error;
+  EXPECT_FALSE(load_curl_library(CURL_STANDIN_FAILING_SET_UP, error).has_value());
+  EXPECT_EQ(error.rfind("the HTTP library's set-up failed", 0), 0u) << error;
+
+  error.clear();
+  const std::optional<CurlLibrary> without_checks = load_curl_library(CURL_STANDIN_WITHOUT_CHECKS, error);
+  ASSERT_TRUE(without_checks.has_value()) << error;
+  EXPECT_EQ(without_checks->checks_missing.rfind("the HTTP library does not take CURLOPT_PROTOCOLS_STR", 0), 0u)
+      << without_checks->checks_missing;
+
+  const std::optional<CurlLibrary> system = load_curl_library(kCurlLibraryFile, error);
+  ASSERT_TRUE(system.has_value()) << error;
+  EXPECT_EQ(system->checks_missing, "");
+}
+
+// With the program's library one that cannot hold the checks, an exchange that asks for https
+// only or a check of its redirects is refused before anything goes out, with the reason on stderr
+// when the library is loaded; an exchange that asks for neither still goes through.
+TEST(CurlLibraryDeathTest, AnExchangeWhoseChecksTheLibraryCannotHoldSendsNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        load_library_file_in_place_of(kCurlLibraryFile, CURL_STANDIN_WITHOUT_CHECKS);
+        RawHttpServer server([](const std::string& request) { return RawHttpServer::Reply{echo_reply(request).bytes, 0}; });
+        HttpExchangeRequest checked;
+        checked.url = server.url("/checked");
+        checked.redirect_allowed = [](const std::string&) { return true; };
+        HttpExchangeRequest https_only;
+        https_only.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/secure";
+        https_only.https_only = true;
+        for (const HttpExchangeRequest& request : {checked, https_only}) {
+          const HttpExchangeResponse response = perform_http_exchange(request);
+          if (!response.checks_unavailable || response.failure != HttpExchangeFailure::Send) std::_Exit(3);
+          if (response.error.find("CURLOPT_PROTOCOLS_STR") == std::string::npos) std::_Exit(4);
+        }
+        if (!server.requests().empty()) std::_Exit(5);
+        HttpExchangeRequest plain;
+        plain.url = server.url("/plain");
+        const HttpExchangeResponse response = perform_http_exchange(plain);
+        std::exit(response.status == 200 && !response.checks_unavailable ? 0 : 6);
+      },
+      testing::ExitedWithCode(0), "no update and no configuration from the service: the HTTP library does not take");
 }
 
 }  // namespace
