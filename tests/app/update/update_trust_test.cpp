@@ -107,8 +107,9 @@ TEST_F(UpdateTrustTest, EveryRedirectIsCheckedAtItsHeadersBeforeItsHostIsConnect
   for (const Redirect& r : foreign_redirects(foreign_host.port())) {
     SCOPED_TRACE(r.what);
     m_moved_requests = 0;
+    const int connections_before = foreign_host.connections();
     EXPECT_EQ(run_redirected(r), r.result);
-    EXPECT_EQ(foreign_host.connections(), 0) << "the redirect's host was connected";
+    EXPECT_EQ(foreign_host.connections(), connections_before) << "the redirect's host was connected";
     EXPECT_EQ(m_moved_requests, 0);
     expect_untouched();
   }
@@ -131,9 +132,11 @@ TEST_F(UpdateTrustTest, ALibraryThatCannotHoldTheChecksDownloadsNothing) {
         };
         for (const Redirect& r : foreign_redirects(foreign_host.port())) {
           m_requests = m_moved_requests = 0;
+          const int connections_before = foreign_host.connections();
           const UpdateResult result = run_redirected(r);
           expect(result == UpdateResult::UnsafeLibrary, r.what + ": refused for the library");
-          expect(foreign_host.connections() == 0 && m_moved_requests == 0, r.what + ": the redirect's host was reached");
+          expect(foreign_host.connections() == connections_before && m_moved_requests == 0,
+                 r.what + ": the redirect's host was reached");
           expect(m_requests == 0, r.what + ": the offer's host was asked");
           expect(read_file(m_program_file) == kOldProgram && m_started.empty(), r.what + ": the program was replaced");
         }
@@ -170,8 +173,9 @@ TEST_F(UpdateTrustTest, ACodedBodyIsRefusedWithoutTheOfferBeingRemembered) {
     for (int start = 1; start <= 2; ++start) {
       old_program_again();
       m_requests = 0;
+      // Coded, the program's bytes would not be the program; as it is, they are.
       m_reply = [&c](TestResponse& r) {
-        binary(r, new_program());
+        binary(r, c.result == UpdateResult::HandedOver ? new_program() : "\x1f\x8b\x08" + new_program().substr(0, 1000));
         r.headers.emplace_back("Content-Encoding", c.coding);
       };
       UpdateWindow& update = offered("1.02", url());
