@@ -9,7 +9,9 @@
 // - The notice: POST service_base_url + "/api.php?act=notice&app=" + app_id + "&" + ten random
 //   characters (five lower-case letters, five digits). Plain parameters P = "t=" + t, and with
 //   signing "&sign=" + md5_hex("t=" + t + "&" + sign_key). With a data key the body is
-//   "data=" + RC4(P, data_key) as upper-case hex + "&sign=" + sign; without one it is P. The reply
+//   "data=" + RC4(P, data_key) as upper-case hex + "&sign=" + sign; without one it is P. A notice
+//   that must be signed and cannot be (no digest) is never sent: stderr says so, and the service
+//   counts as not answering. The reply
 //   is JSON {"code": 200 (a number or a numeric text), "msg": RC4 hex under the data key}.
 // - After a code of 200, the configuration: GET service_base_url + "/api.php?act=ini&app=" +
 //   app_id + "&" + ten new random characters; its UTF-8 JSON reply gives msg['app_bb'],

@@ -71,6 +71,25 @@ TEST(CurlLibrary, ItsSetUpAndTheChecksItHoldsAreAskedAtItsLoad) {
   EXPECT_EQ(system->checks_missing, "");
 }
 
+// Without the HTTP library an exchange fails at sending with the reason, and the reason is said on
+// stderr when the library is first asked for: the program does not just seem to have no network.
+TEST(CurlLibraryDeathTest, AMissingLibraryIsSaidWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        load_library_file_in_place_of(kCurlLibraryFile, "libvelmora-no-such-curl.so.4");
+        HttpExchangeRequest request;
+        request.url = "http://127.0.0.1:" + std::to_string(unused_port()) + "/";
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          const HttpExchangeResponse response = perform_http_exchange(request);
+          if (response.failure != HttpExchangeFailure::Send) std::_Exit(3);
+          if (response.error.rfind("cannot load the HTTP library libvelmora-no-such-curl.so.4", 0) != 0) std::_Exit(4);
+        }
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "velmora: no network: cannot load the HTTP library libvelmora-no-such-curl.so.4");
+}
+
 // With the program's library one that cannot hold the checks, an exchange that asks for https
 // only or a check of its redirects is refused before anything goes out, with the reason on stderr
 // when the library is loaded; an exchange that asks for neither still goes through.

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
 
 namespace win {
 namespace {
@@ -54,6 +56,39 @@ TEST_F(SpecialFoldersTest, FoldersAnswerTheXdgLocations) {
   ASSERT_TRUE(SHGetSpecialFolderPathA(0, path, CSIDL_APPDATA, FALSE));
   EXPECT_EQ(std::string(path), home + "/.config");
   EXPECT_FALSE(SHGetSpecialFolderPathA(0, path, 0x0027 /* CSIDL_MYPICTURES */, FALSE));
+}
+
+// A folder whose name code page 936 cannot hold is no folder of the program's: its name in the
+// code page would be another folder's (a '?' for each character it lacks). It is refused with its
+// reason, and nothing is made, neither it nor a folder of that other name.
+TEST_F(SpecialFoldersTest, AFolderTheCodePageCannotNameIsRefusedAndNothingIsMade) {
+  char path[MAX_PATH];
+  struct Case {
+    const char* what;
+    const char* variable;
+    std::filesystem::path folder;
+    std::vector<int> folders;  // the folders it names
+  };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME in Korean", "XDG_CONFIG_HOME", root / u8"설정", {CSIDL_APPDATA}},
+      {"a home in Korean", "HOME", root / u8"홈", {CSIDL_APPDATA, CSIDL_LOCAL_APPDATA, CSIDL_PERSONAL}},
+      {"XDG_DATA_HOME in Thai", "XDG_DATA_HOME", root / u8"ข้อมูล", {CSIDL_LOCAL_APPDATA}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv(c.variable, c.folder.c_str(), 1);
+    for (const int csidl : c.folders) {
+      SetLastError(0);
+      EXPECT_FALSE(SHGetSpecialFolderPathA(0, path, csidl | CSIDL_FLAG_CREATE, FALSE)) << csidl;
+      EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION) << csidl;
+    }
+    std::vector<std::string> made;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) made.push_back(e.path().string());
+    EXPECT_EQ(made, std::vector<std::string>{(root / "home").string()}) << "nothing made";
+    setenv("HOME", (root / "home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+  }
 }
 
 // A location from the environment that climbs out with ".." (or names "." pieces) is not taken:
