@@ -97,7 +97,7 @@ const PictureCase kPictureCases[] = {
     {"StoredThenAnotherChosen", kGreen, {kBlue}},
 };
 INSTANTIATE_TEST_SUITE_P(Pictures, SettingsPictureTest, ::testing::ValuesIn(kPictureCases),
-                         [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PictureCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace app::testing

@@ -171,6 +171,6 @@ const CloseCase kCases[] = {
     {"ColourByCancel", Dialog::Colour, Way::Cancel},
 };
 INSTANTIATE_TEST_SUITE_P(EveryWay, GtkDialogCloseTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CloseCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
