@@ -135,7 +135,7 @@ void SettingsWindow::choose_picture() {
     return;
   }
   m_main.set_background_picture(picture);
-  swatch(SettingsSwatch::BackPicture).set_image(picture);
+  show_picture(picture);
   show_background_kind(true);
   m_settings.write(SETTING_BACK_PICTURE, path);
   m_settings.write(SETTING_BACK_KIND, BACKGROUND_PICTURE);

@@ -15,6 +15,7 @@
 #include "platform/win/user.h"
 #include "support/threads.h"
 #include "toolkit/core/fonts.h"
+#include "toolkit/controls/decoded_image.h"
 #include "toolkit/controls/picture_box.h"
 #include "toolkit/core/ini_store.h"
 
@@ -433,7 +434,7 @@ void SettingsWindow::load_settings() {
     const std::string path = m_settings.read(SETTING_BACK_PICTURE);
     // A file that cannot be read shows no picture.
     if (!path.empty()) {
-      swatch(SettingsSwatch::BackPicture).set_image(read_background_picture(path).value_or(toolkit::Bytes{}));
+      show_picture(read_background_picture(path).value_or(toolkit::Bytes{}));
     }
   } else {
     show_stored_colour(SettingsSwatch::BackColour);
@@ -472,6 +473,15 @@ void SettingsWindow::show_background_kind(bool picture) {
   swatch(SettingsSwatch::BackColour).set_border_colour(picture ? 0 : theme, OPAQUE);
   colour_mark.set_visible(picture ? 0 : 1);
   picture_mark.set_visible(picture ? 1 : 0);
+}
+
+void SettingsWindow::show_picture(const toolkit::Bytes& picture) {
+  // A swatch's overlay is the colour a colour swatch shows, laid opaque over its figure: over a
+  // picture it is clear, so that the picture itself shows.
+  const bool drawn = toolkit::DecodedImage(picture).handle() != nullptr;
+  toolkit::ShapeBox& picture_swatch = swatch(SettingsSwatch::BackPicture);
+  picture_swatch.set_second_colour(drawn ? 0 : OPAQUE, false);
+  picture_swatch.set_image(picture);
 }
 
 void SettingsWindow::show_grid_controls(bool grid) {

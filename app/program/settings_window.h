@@ -168,6 +168,9 @@ class SettingsWindow {
   // The background's kind as the swatches and marks show it: the chosen swatch outlined in the
   // theme colour, the other in black, and the chosen one's mark shown.
   void show_background_kind(bool picture);
+  // A background picture on its swatch, shrunk to it; with none that can be drawn, the swatch
+  // shows its caption alone.
+  void show_picture(const toolkit::Bytes& picture);
 
   // What the controls do, each bound to its own control.
   void close();

@@ -286,6 +286,10 @@ enum class Button { Left, Right, Middle };
 
 void mouse_move(POINT screen);
 void mouse_button(POINT screen, Button button, bool down);
+// A button went up where the application could not hear it (another client held the pointer, as
+// the window system does while it moves a window itself): the key state says so from now on. No
+// message tells of it, as a move loop takes the release itself.
+void mouse_button_released_unseen(Button button);
 // A wheel turn of `delta` (WHEEL_DELTA = 120 per notch, positive away from the user).
 void mouse_wheel(POINT screen, int delta);
 // The mouse left every window of the application.

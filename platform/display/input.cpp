@@ -22,6 +22,7 @@ namespace input {
 
 void mouse_move(POINT screen) { wm().input().mouse_move(screen); }
 void mouse_button(POINT screen, Button button, bool down) { wm().input().mouse_button(screen, button, down); }
+void mouse_button_released_unseen(Button button) { wm().input().button_released_unseen(button); }
 void mouse_wheel(POINT screen, int delta) { wm().input().mouse_wheel(screen, delta); }
 void mouse_left_screen() { wm().input().mouse_left_screen(); }
 void key(UINT virtual_key, bool down, bool repeat) { wm().input().key(virtual_key, down, repeat); }

@@ -230,6 +230,11 @@ void InputRouter::mouse_button(POINT screen, display::input::Button button, bool
   post_mouse(target, hit, base + offset, nc_base + offset, screen);
 }
 
+void InputRouter::button_released_unseen(display::input::Button button) {
+  set_key(button_key(button), false);
+  if (button == display::input::Button::Left) m_left_press_point.reset();
+}
+
 void InputRouter::mouse_wheel(POINT screen, int delta) {
   m_cursor_pos = screen;
   HWND target = wm().capture();

@@ -30,6 +30,8 @@ class InputRouter {
   // Input from the back end.
   void mouse_move(POINT screen);
   void mouse_button(POINT screen, display::input::Button button, bool down);
+  // A release that no window hears (display::input::mouse_button_released_unseen).
+  void button_released_unseen(display::input::Button button);
   void mouse_wheel(POINT screen, int delta);
   void mouse_left_screen();
   void key(UINT virtual_key, bool down, bool repeat);

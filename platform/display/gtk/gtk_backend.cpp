@@ -36,6 +36,15 @@ bool edge_of(int wmsz, GdkWindowEdge* edge) {
   return true;
 }
 
+// The pointer's buttons (and the keyboard's modifiers) as X has them now.
+GdkModifierType pointer_state() {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkModifierType mask{};
+  gdk_window_get_device_position(gdk_get_default_root_window(), gdk_seat_get_pointer(seat), nullptr,
+                                 nullptr, &mask);
+  return mask;
+}
+
 POINT root_point(double x, double y) {
   return POINT{static_cast<win::LONG>(x < 0 ? x - 0.5 : x + 0.5), static_cast<win::LONG>(y < 0 ? y - 0.5 : y + 0.5)};
 }
@@ -105,6 +114,7 @@ GtkBackend::~GtkBackend() {
   XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), nullptr, nullptr);
   if (m_left_idle) g_source_remove(m_left_idle);
   if (m_loop_watch) g_source_remove(m_loop_watch);
+  if (m_loop_pointer_report) g_source_remove(m_loop_pointer_report);
   if (m_focus_idle) g_source_remove(m_focus_idle);
   if (m_place_check) g_source_remove(m_place_check);
   m_tray_icons.clear();
@@ -233,7 +243,7 @@ void GtkBackend::unlink_owned(GtkTopWindow* gone) {
 }
 
 void GtkBackend::window_destroyed(HWND hwnd) {
-  if (m_loop_window == hwnd) end_system_loop();
+  if (m_loop_window == hwnd) end_system_loop(LoopEnd::WindowGone);
   unlink_owned(top_window(hwnd));
   if (m_focus_left == hwnd) m_focus_left = 0;
   // An icon goes with the window it reports to.
@@ -466,30 +476,57 @@ bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
   return true;
 }
 
-bool GtkBackend::left_button_down() {
-  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-  GdkModifierType mask{};
-  gdk_window_get_device_position(gdk_get_default_root_window(), gdk_seat_get_pointer(seat), nullptr,
-                                 nullptr, &mask);
-  return (mask & GDK_BUTTON1_MASK) != 0;
+bool GtkBackend::left_button_down() { return (pointer_state() & GDK_BUTTON1_MASK) != 0; }
+
+void GtkBackend::release_unheard_buttons() {
+  static constexpr std::pair<GdkModifierType, input::Button> kButtons[] = {
+      {GDK_BUTTON1_MASK, input::Button::Left},
+      {GDK_BUTTON2_MASK, input::Button::Middle},
+      {GDK_BUTTON3_MASK, input::Button::Right},
+  };
+  const GdkModifierType state = pointer_state();
+  for (const auto& [mask, button] : kButtons) {
+    if (!(state & mask)) input::mouse_button_released_unseen(button);
+  }
 }
 
 gboolean GtkBackend::on_loop_watch(gpointer self) {
   auto* me = static_cast<GtkBackend*>(self);
   if (left_button_down()) return G_SOURCE_CONTINUE;
   me->m_loop_watch = 0;
-  me->end_system_loop();
+  me->end_system_loop(LoopEnd::Finished);
   return G_SOURCE_REMOVE;
 }
 
-void GtkBackend::end_system_loop() {
+void GtkBackend::end_system_loop(LoopEnd how) {
   HWND hwnd = m_loop_window;
   if (!hwnd) return;
   m_loop_window = 0;
   if (m_loop_watch) g_source_remove(m_loop_watch);
   m_loop_watch = 0;
   delivered();
+  if (how != LoopEnd::WindowGone) catch_up_after_loop();
   input::system_loop_ended(hwnd);
+}
+
+void GtkBackend::catch_up_after_loop() {
+  // Without the release, the button would stay down for our input until the next press ended:
+  // the window's next press would look like the same drag going on.
+  release_unheard_buttons();
+  // A motion in the loop's own turn goes to the handler still inside it, which records the button
+  // that started the drag after the loop returns: the pointer is reported once it has.
+  if (!m_loop_pointer_report) m_loop_pointer_report = g_idle_add(on_loop_pointer_report, this);
+}
+
+gboolean GtkBackend::on_loop_pointer_report(gpointer self) {
+  auto* me = static_cast<GtkBackend*>(self);
+  me->m_loop_pointer_report = 0;
+  if (me->m_lost) return G_SOURCE_REMOVE;
+  if (const std::optional<POINT> pointer = me->x_pointer_position()) {
+    me->delivered();
+    input::mouse_move(*pointer);
+  }
+  return G_SOURCE_REMOVE;
 }
 
 void GtkBackend::activation_changed(HWND active) {
@@ -570,7 +607,7 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
   HWND hwnd = GtkTopWindow::hwnd_of(widget);
   switch (event->type) {
     case GDK_MOTION_NOTIFY: {
-      if (me->m_loop_window && !(event->motion.state & GDK_BUTTON1_MASK)) me->end_system_loop();
+      if (me->m_loop_window && !(event->motion.state & GDK_BUTTON1_MASK)) me->end_system_loop(LoopEnd::Finished);
       me->delivered();
       input::mouse_move(root_point(event->motion.x_root, event->motion.y_root));
       return TRUE;
@@ -589,7 +626,7 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
         for (auto& [key, icon] : me->m_tray_icons) icon->forget_press();
       }
       me->m_last_input_time = event->button.time;
-      if (!down && me->m_loop_window) me->end_system_loop();
+      if (!down && me->m_loop_window) me->end_system_loop(LoopEnd::Finished);
       me->delivered();
       input::mouse_button(root_point(event->button.x_root, event->button.y_root), kButtons[button - 1], down);
       return TRUE;
@@ -607,7 +644,7 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
     case GDK_ENTER_NOTIFY:
     case GDK_LEAVE_NOTIFY: {
       const GdkEventCrossing& crossing = event->crossing;
-      if (crossing.mode == GDK_CROSSING_UNGRAB && me->m_loop_window) me->end_system_loop();
+      if (crossing.mode == GDK_CROSSING_UNGRAB && me->m_loop_window) me->end_system_loop(LoopEnd::Finished);
       if (crossing.detail == GDK_NOTIFY_INFERIOR) return FALSE;
       if (event->type == GDK_ENTER_NOTIFY) {
         if (me->m_left_idle) g_source_remove(me->m_left_idle);

@@ -60,6 +60,10 @@ class GtkBackend final : public Backend {
   // nothing more goes to X, queries answer what is known without it, and waits only wait for the
   // wake-up and the time-out; the first wait after the loss reports it (input::display_lost).
   bool display_lost() const { return m_lost; }
+  // The buttons that X says are up are up for our input as well: a release that went elsewhere (to
+  // the X window manager during a move it ran, to a modal GTK dialog that took GTK's input) is
+  // told without a message (input::mouse_button_released_unseen).
+  static void release_unheard_buttons();
 
   // The X clipboard's text in the ANSI code page (see gtk_desktop.h).
   bool set_clipboard_text(const std::string& ansi) override;
@@ -106,7 +110,15 @@ class GtkBackend final : public Backend {
   // With no icon, the notification areas are no longer followed (the last one went, or the first
   // comes).
   void forget_tray_hosts_without_icons();
-  void end_system_loop();
+  // How a move or size that the X window manager ran came to its end: it finished (a motion
+  // without the button or the release reached us, its grab ended, or the button is up), or its
+  // window went.
+  enum class LoopEnd { Finished, WindowGone };
+  void end_system_loop(LoopEnd how);
+  // The X window manager's grab kept the pointer's news from us while it ran the loop: a release
+  // it took is ours as well, and the pointer is reported where it is now, once the loop has
+  // returned (on_loop_pointer_report).
+  void catch_up_after_loop();
   static bool left_button_down();
   // Gives the X focus to the window manager's active window when an X window manager runs.
   void sync_activation();
@@ -133,6 +145,7 @@ class GtkBackend final : public Backend {
   static gboolean on_left_idle(gpointer self);
   static gboolean on_focus_idle(gpointer self);
   static gboolean on_loop_watch(gpointer self);
+  static gboolean on_loop_pointer_report(gpointer self);
   void on_key(GtkWidget* widget, GdkEventKey* event);
 
   std::map<HWND, std::unique_ptr<GtkTopWindow>> m_windows;
@@ -175,6 +188,7 @@ class GtkBackend final : public Backend {
   HWND m_focus_left = 0;
   HWND m_loop_window = 0;    // a move or size the X window manager runs
   unsigned m_loop_watch = 0; // the check that its button is still down
+  unsigned m_loop_pointer_report = 0;  // the pointer's place after it
   std::uint32_t m_last_press_time = 0;
   std::uint32_t m_last_input_time = 0;  // of the last X press or key, for focus requests
   HWND m_x_active = 0;                  // the window the X focus was last given or came to

@@ -34,12 +34,17 @@ void on_modal_response(GtkDialog*, gint response, gpointer data) {
   win::PostThreadMessageA(state->thread, win::WM_NULL, 0, 0);  // ends the wait below
 }
 
+// A close asked of the dialog (Escape, its window's close button) has answered
+// GTK_RESPONSE_DELETE_EVENT already: the dialog stays, for its caller to read and destroy once.
+gboolean keep_closed_dialog(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+
 // Runs `dialog` to its response inside the message loop; the response, GTK_RESPONSE_NONE when
-// a WM_QUIT ended it.
+// a WM_QUIT ended it. The dialog lives on until its caller destroys it, however it was closed.
 int run_modal(GtkWidget* dialog, HWND owner) {
   ModalState state;
   state.thread = win::GetCurrentThreadId();
   g_signal_connect(dialog, "response", G_CALLBACK(on_modal_response), &state);
+  g_signal_connect(dialog, "delete-event", G_CALLBACK(keep_closed_dialog), &state);
   if (GtkWindow* parent = gtk_window_of(owner)) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
   bool disabled_owner = owner && win::IsWindowEnabled(owner);
   if (disabled_owner) win::EnableWindow(owner, FALSE);
@@ -60,6 +65,10 @@ int run_modal(GtkWidget* dialog, HWND owner) {
   }
   g_signal_handlers_disconnect_by_data(dialog, &state);
   if (disabled_owner) win::EnableWindow(owner, TRUE);
+  // The dialog took GTK's input while it ran: a release meant for our windows went to it (the one
+  // of the press that opened it, as a rule).
+  auto* gtk = dynamic_cast<GtkBackend*>(backend_if_created());
+  if (gtk && !gtk->display_lost()) GtkBackend::release_unheard_buttons();
   return state.response;
 }
 

@@ -181,6 +181,15 @@ void XSession::drag(int from_x, int from_y, int to_x, int to_y) {
   release(1);
 }
 
+void XSession::type_key(unsigned long keysym) {
+  const unsigned int code = XKeysymToKeycode(m_display, keysym);
+  XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+  XSync(m_display, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+  XSync(m_display, False);
+}
+
 std::pair<int, int> XSession::pointer() const {
   Window root = 0;
   Window child = 0;

@@ -92,6 +92,8 @@ class XSession {
   void press(int button);
   void release(int button);
   void click(int x, int y, int button);
+  // A key pressed and released, by its keysym (X11/keysymdef.h).
+  void type_key(unsigned long keysym);
   // Presses at `from`, moves to `to` in steps and releases there.
   void drag(int from_x, int from_y, int to_x, int to_y);
   std::pair<int, int> pointer() const;
