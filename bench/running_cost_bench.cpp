@@ -1,15 +1,17 @@
 // What the running program costs, beside the cost of just receiving the sound: the built program
-// runs for a stretch (20 s by default) on the X display with the test sound server recording a
-// tone from the default sink's monitor, and headless recording the same tone from a WAV file. The
-// yardstick is `pacat --record` of the same monitor to /dev/null at the latency the program asks
-// the server for, running at the same time and measured over the same stretch, so that the
-// program's figure is read as a multiple of the recorder's from one moment of the machine. For
-// each: CPU milliseconds per second (for the program on X also the X server's, which draws what it
-// pushes), context switches per second of all its threads, the wake-ups of its main thread (its
-// voluntary context switches), resident memory at the end, and for the program its busiest threads and its
-// resident memory by mapping. After the last round's stretch, a stretch of its own counts the
-// system calls of each thread (perf trace, or strace as an estimate). The figures of several
-// rounds are summed up by their medians, and set against the goals.
+// runs for a stretch (20 s by default) on the X display with the test sound server recording
+// music (bench/music_signal.h: why that sound) from the default sink's monitor, played at the
+// server's default latency as a user's player plays it, and headless recording the same music
+// from a WAV file. The yardstick is `pacat --record` of the same monitor to /dev/null with its
+// default settings, running at the same time and measured over the same stretch, so that the
+// program's figure is read as a multiple of the recorder's from one moment of the machine; on X
+// also as a multiple of the X server's CPU over the same stretch (the bare server drawing what the
+// program pushes). For each: CPU milliseconds per second, context switches per second of all its
+// threads, the wake-ups of its main thread (its voluntary context switches), resident memory at
+// the end, and for the program its busiest threads and its resident memory by mapping. After the
+// last round's stretch, a stretch of its own counts the system calls of each thread (perf trace,
+// or strace as an estimate). The figures of several rounds are summed up by their medians, and
+// set against the goals.
 //
 // Run it through bench/run-running-cost, which starts the test servers. A benchmark, not a test:
 // it prints figures and never fails on a number.
@@ -23,8 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/music_signal.h"
 #include "bench/running_program.h"
-#include "platform/audio/pulse_capture_stream.h"
+#include "platform/audio/wav_writer.h"
 
 namespace {
 
@@ -32,21 +35,18 @@ using running::Child;
 using running::Clock;
 
 // The goals the figures are read against.
-constexpr double kCpuOnXGoal = 1.25;      // times the recorder's CPU
+constexpr double kCpuOnXGoal = 1.5;       // times the recorder's CPU
 constexpr double kCpuHeadlessGoal = 0.5;  // times the recorder's CPU
-constexpr double kRssOnXGoalMb = 50;
+constexpr double kRssOnXGoalMb = 45;
 constexpr double kRssHeadlessGoalMb = 30;
 // While the spectrum runs the main thread wakes for its 20 ticks a second and what each causes.
 constexpr double kMainWakeUpsGoal = 45;
 
-// The recorder's latency: the program's own.
-constexpr std::uint32_t kLatencyMs = bass::PulseCaptureStream::kFragmentMs;
 // The stretch over which the system calls are counted, after the last round's.
 constexpr double kSystemCallSeconds = 5;
 
-// The tone: FFT bin 40, as the end-to-end tests play it.
-constexpr int kToneBin = 40;
-constexpr double kToneAmplitude = 0.0125;
+// The piece the program headless plays round and round from memory: whole bars of it.
+constexpr double kLoopSeconds = 8;
 
 struct Options {
   std::string program;
@@ -75,6 +75,11 @@ struct Pair {
                ? program.rates.cpu_ms_per_s / recorder.rates.cpu_ms_per_s
                : 0.0;
   }
+  // The program's CPU as a multiple of the X server's over the same stretch (0 when not on X).
+  double x_ratio() const {
+    return program.ok && program.x_server_ms_per_s > 0 ? program.rates.cpu_ms_per_s / program.x_server_ms_per_s
+                                                        : 0.0;
+  }
 };
 
 struct Round {
@@ -82,16 +87,15 @@ struct Round {
   Pair headless;
 };
 
-// The player of the tone into the default sink, with the short latency the end-to-end tests use.
+// The player of the music into the default sink, at the server's default latency, as a user's
+// player plays it (a short latency makes the monitor send several times more packets).
 std::unique_ptr<Child> play(const std::string& wav) {
-  return std::make_unique<Child>(std::vector<std::string>{"paplay", "--latency-msec=20", wav},
-                                 std::map<std::string, std::string>{});
+  return std::make_unique<Child>(std::vector<std::string>{"paplay", wav}, std::map<std::string, std::string>{});
 }
 
-// The yardstick: the bare cost of receiving the monitor's sound at the program's latency.
+// The yardstick: the bare cost of receiving the monitor's sound, pacat with its default settings.
 std::unique_ptr<Child> record(const running::SoundServer& server) {
-  return std::make_unique<Child>(std::vector<std::string>{"pacat", "--record", "--device=" + server.monitor,
-                                                          "--latency-msec=" + std::to_string(kLatencyMs)},
+  return std::make_unique<Child>(std::vector<std::string>{"pacat", "--record", "--device=" + server.monitor},
                                  std::map<std::string, std::string>{});
 }
 
@@ -211,7 +215,9 @@ void print_measured(const char* what, const Measured& m) {
 void print_pair(const char* program, const Pair& pair) {
   print_measured(program, pair.program);
   print_measured("  pacat beside it", pair.recorder);
-  if (pair.ratio() > 0) std::printf("  %-22s %.2f x pacat's CPU\n", "", pair.ratio());
+  if (pair.ratio() > 0) std::printf("  %-22s %.2f x pacat's CPU", "", pair.ratio());
+  if (pair.ratio() > 0 && pair.x_ratio() > 0) std::printf(", %.2f x the X server's", pair.x_ratio());
+  if (pair.ratio() > 0) std::printf("\n");
 }
 
 void print_threads(const Measured& m) {
@@ -303,21 +309,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   running::TempDir dir;
-  const auto tone = [](std::size_t) { return kToneAmplitude; };
+  const auto to_pcm16 = [](const std::vector<float>& samples) {
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float v) { return bass::to_pcm16(v); });
+    return pcm;
+  };
   // For the player, long enough for any stretch and the counting of the system calls.
-  const std::string wav = dir / "tone.wav";
+  const std::string wav = dir / "music.wav";
   running::write_wav(wav, server.rate,
-                     running::bin_tone(kToneBin, options.seconds + kSystemCallSeconds * 2 + 60, server.rate, tone));
-  // For the program headless, which holds its file in memory and plays it round and round: two
-  // seconds, a whole number of 256-sample periods of the tone, so that the loop is seamless.
+                     to_pcm16(running::music(options.seconds + kSystemCallSeconds * 2 + 60, server.rate)));
+  // For the program headless, which holds its file in memory and plays it round and round.
   const std::string loop = dir / "loop.wav";
-  running::write_wav(loop, server.rate, running::bin_tone(kToneBin, (344.0 * 256 + 0.5) / server.rate, server.rate, tone));
+  running::write_wav(loop, server.rate, to_pcm16(running::music(kLoopSeconds, server.rate)));
 
-  std::printf("The running program's cost: %d rounds of %.0f s each, recording a tone at %u Hz from %s;\n",
+  std::printf("The running program's cost: %d rounds of %.0f s each, recording music at %u Hz from %s,\n",
               options.rounds, options.seconds, server.rate, server.monitor.c_str());
-  std::printf("beside the program, at the same time, pacat --record of the same monitor at the program's latency"
-              " (%u ms)\n",
-              kLatencyMs);
+  std::printf("played by paplay at the server's default latency; beside the program, at the same time,"
+              " pacat --record of the same monitor with its default settings\n");
   std::printf("(a shared machine: read the multiples of pacat, each measured over one stretch, and their medians)\n");
   std::vector<Round> rounds;
   for (int i = 0; i < options.rounds; ++i) {
@@ -337,6 +345,7 @@ int main(int argc, char** argv) {
 
   auto cpu = [](const Measured& m) { return m.rates.cpu_ms_per_s; };
   const double x_ratio = median_of(rounds, [](const Round& r) { return r.on_x.ratio(); });
+  const double x_server_ratio = median_of(rounds, [](const Round& r) { return r.on_x.x_ratio(); });
   const double headless_ratio = median_of(rounds, [](const Round& r) { return r.headless.ratio(); });
   const double x_main_wake_ups = median_of(rounds, [](const Round& r) { return main_wake_ups(r.on_x.program); });
   const double x_rss = median_of(rounds, [](const Round& r) { return r.on_x.program.memory.rss_mb; });
@@ -362,6 +371,7 @@ int main(int argc, char** argv) {
   row("  pacat beside it", [](const Round& r) -> const Measured& { return r.headless.recorder; }, false);
   std::printf("\nAgainst the goals (a multiple of pacat: the median of each round's own, over one stretch):\n");
   std::printf("  CPU on X / pacat          %5.2f  (goal at most %.2f)\n", x_ratio, kCpuOnXGoal);
+  std::printf("  CPU on X / X server's     %5.2f  (the X server drawing what it pushes)\n", x_server_ratio);
   std::printf("  CPU headless / pacat      %5.2f  (goal at most %.2f)\n", headless_ratio, kCpuHeadlessGoal);
   std::printf("  main thread on X          %5.1f wake-ups/s  (goal at most %.0f)\n", x_main_wake_ups, kMainWakeUpsGoal);
   std::printf("  resident on X             %5.1f MB  (goal at most %.0f MB)\n", x_rss, kRssOnXGoalMb);

@@ -20,8 +20,7 @@ namespace bass {
 
 class PulseCaptureStream : public CaptureStream {
  public:
-  // The length of the fragments the stream asks the server for (its latency); the running cost's
-  // benchmark records beside the program at the same latency.
+  // The length of the fragments the stream asks the server for (its latency).
   static constexpr std::uint32_t kFragmentMs = 20;
 
   PulseCaptureStream() = default;
