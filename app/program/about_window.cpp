@@ -41,7 +41,8 @@ std::string chat_link(std::string_view link_template, std::string_view number) {
   return link.append(link_template.substr(from));
 }
 
-AboutWindow::AboutWindow(const ProgramConstants& constants) : m_constants(constants) {}
+AboutWindow::AboutWindow(const ProgramConstants& constants, const toolkit::SkinWindow& owner)
+    : m_constants(constants), m_owner(owner) {}
 
 AboutWindow::~AboutWindow() { destroy_remaining_window(window); }
 
@@ -58,7 +59,8 @@ std::string AboutWindow::copyright_text() const {
 void AboutWindow::build() {
   // A window still open is kept: the controls below then find theirs and keep them.
   if (open_dialog(window,
-                  {.width = ABOUT_WIDTH,
+                  {.owner = m_owner.hwnd(),
+                   .width = ABOUT_WIDTH,
                    .height = ABOUT_HEIGHT,
                    .caption = std::string(ABOUT_CAPTION),
                    .background_colour = BACKGROUND_COLOUR,

@@ -35,8 +35,9 @@ std::string chat_link(std::string_view link_template, std::string_view number);
 
 class AboutWindow {
  public:
-  // The constants outlive the window: they are the Program's, as the window is.
-  explicit AboutWindow(const ProgramConstants& constants);
+  // The constants and `owner` (the main window, which the window stays above) outlive the window:
+  // they are the Program's, as the window is.
+  AboutWindow(const ProgramConstants& constants, const toolkit::SkinWindow& owner);
   ~AboutWindow();
   AboutWindow(const AboutWindow&) = delete;
   AboutWindow& operator=(const AboutWindow&) = delete;
@@ -59,6 +60,7 @@ class AboutWindow {
   void open_chat(std::string_view number) const;
 
   const ProgramConstants& m_constants;
+  const toolkit::SkinWindow& m_owner;
 };
 
 }  // namespace app

@@ -20,9 +20,9 @@ Program::Program()
            {.settings = [this] { settings.build(); },
             .feedback = [this] { feedback.build(); },
             .about = [this] { about.build(); }}),
-      update(constants, remote),
-      about(constants),
-      feedback(constants, remote),
+      update(constants, remote, main.window),
+      about(constants, main.window),
+      feedback(constants, remote, main.window),
       settings(constants, capture, settings_store, main, toast) {}
 
 Program& program() {

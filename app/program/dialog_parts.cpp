@@ -1,5 +1,7 @@
 #include "app/program/dialog_parts.h"
 
+#include <cmath>
+
 #include "app/program/program_values.h"
 #include "app/program/sketch.h"
 #include "toolkit/base/color.h"
@@ -89,7 +91,14 @@ const DialogImages& dialog_images() {
 
 DialogOpening open_dialog(toolkit::SkinWindow& window, const DialogDescription& d, const std::string& face) {
   if (window.exists()) return DialogOpening::WasOpen;
-  const win::HWND hwnd = window.create({.width = d.width,
+  // Centred as a window without an owner is, not over its owner.
+  const auto centred = [](std::int32_t area, std::int32_t size) {
+    return static_cast<std::int32_t>(std::trunc((area - size) / 2.0));
+  };
+  const win::HWND hwnd = window.create({.owner = d.owner,
+                                        .x = centred(toolkit::work_area_width(), d.width),
+                                        .y = centred(toolkit::work_area_height(), d.height),
+                                        .width = d.width,
                                         .height = d.height,
                                         .visible = d.visible,
                                         .caption = d.caption,

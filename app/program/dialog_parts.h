@@ -56,6 +56,9 @@ toolkit::Bytes draw_close_cross(gdip::ARGB colour);
 // stretched over it, not layered unless asked, and the font of every control that sets none of
 // its own (`face` of the program's constants, grey, 14 pixels unless given).
 struct DialogDescription {
+  // The window it belongs to (the main window; 0: none). An owned window stays above its owner,
+  // always on top or not; it is still centred in the work area, as one without an owner is.
+  win::HWND owner = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::string caption;

@@ -57,15 +57,17 @@ struct SendJob {
 
 }  // namespace
 
-FeedbackWindow::FeedbackWindow(const ProgramConstants& constants, const RemoteConfig& remote)
-    : m_constants(constants), m_remote(remote), m_replies(std::make_shared<ReplyBox>()) {}
+FeedbackWindow::FeedbackWindow(const ProgramConstants& constants, const RemoteConfig& remote,
+                               const toolkit::SkinWindow& owner)
+    : m_constants(constants), m_remote(remote), m_owner(owner), m_replies(std::make_shared<ReplyBox>()) {}
 
 FeedbackWindow::~FeedbackWindow() { destroy_remaining_window(window); }
 
 void FeedbackWindow::build() {
   const std::string& face = m_constants.ui_font_name;
   switch (open_dialog(window,
-                      {.width = FEEDBACK_WIDTH,
+                      {.owner = m_owner.hwnd(),
+                       .width = FEEDBACK_WIDTH,
                        .height = FEEDBACK_HEIGHT,
                        .caption = std::string(FEEDBACK_CAPTION),
                        .background_colour = BACKGROUND_COLOUR,

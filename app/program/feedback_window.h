@@ -52,8 +52,9 @@ inline constexpr std::uint32_t FEEDBACK_CLOSE_DELAY_MS = 1500;
 
 class FeedbackWindow {
  public:
-  // The references outlive the window: they are the Program's, as the window is.
-  FeedbackWindow(const ProgramConstants& constants, const RemoteConfig& remote);
+  // The references outlive the window: they are the Program's, as the window is. `owner` is the
+  // main window, which the window stays above.
+  FeedbackWindow(const ProgramConstants& constants, const RemoteConfig& remote, const toolkit::SkinWindow& owner);
   ~FeedbackWindow();
   FeedbackWindow(const FeedbackWindow&) = delete;
   FeedbackWindow& operator=(const FeedbackWindow&) = delete;
@@ -82,6 +83,7 @@ class FeedbackWindow {
 
   const ProgramConstants& m_constants;
   const RemoteConfig& m_remote;
+  const toolkit::SkinWindow& m_owner;
   std::shared_ptr<ReplyBox> m_replies;
   // Counts the windows built, so that a reply goes only to the opening that sent it.
   std::uint64_t m_opening = 0;

@@ -147,6 +147,9 @@ class MainWindow {
   void set_background_colour(std::int32_t colour);
   // A background picture stretched over the window, at the colour and opacity the window has.
   void set_background_picture(const toolkit::Bytes& picture);
+  // Whether a background picture shows (none when it could not be read, in a grid style, or after
+  // a colour took its place).
+  bool shows_picture() const { return !window.background_image_bytes().empty(); }
   // Style n (1..STYLE_COUNT; any other number is the default style) with the stored opacity (a
   // grid style's is opaque) and the stored bar colours.
   void set_style(std::int32_t number);

@@ -194,7 +194,8 @@ SettingsWindow::~SettingsWindow() {
 void SettingsWindow::build() {
   // A window still open is kept: the controls below then find theirs and keep them.
   if (open_dialog(window,
-                  {.width = SETTINGS_WIDTH,
+                  {.owner = m_main.window.hwnd(),
+                   .width = SETTINGS_WIDTH,
                    .height = SETTINGS_HEIGHT,
                    .caption = std::string(SETTINGS_CAPTION),
                    .background_colour = SETTINGS_BACKGROUND,
@@ -429,14 +430,17 @@ void SettingsWindow::load_settings() {
   for (const SettingsSwatch which : {SettingsSwatch::Top, SettingsSwatch::Bottom, SettingsSwatch::Overload}) {
     show_stored_colour(which);
   }
-  const bool picture = m_settings.background_is_picture();
+  // The picture background is marked only while the main window shows a picture. A stored picture
+  // it could not show leaves it on the colour it was built with (the stored colour is not taken
+  // then), which the colour swatch shows as built too.
+  const bool picture = m_main.shows_picture();
   if (picture) {
     const std::string path = m_settings.read(SETTING_BACK_PICTURE);
     // A file that cannot be read shows no picture.
     if (!path.empty()) {
       show_picture(read_background_picture(path).value_or(toolkit::Bytes{}));
     }
-  } else {
+  } else if (!m_settings.background_is_picture()) {
     show_stored_colour(SettingsSwatch::BackColour);
   }
   show_background_kind(picture);
@@ -445,8 +449,9 @@ void SettingsWindow::load_settings() {
   for (const SettingsSlider which : LOAD_ORDER) {
     const NumberSetting& s = spec_of(which);
     if (!m_settings.read(s.section).empty()) {
-      // A number beyond the range shows at its end; one that is no number at all at the minimum.
-      slider(which).set_position(m_settings.read_number(s.section, s.slider.minimum, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
+      // The value the main window runs on: a bad one is the default, as start-up takes it. One
+      // beyond the slider's range shows at its end.
+      slider(which).set_position(m_settings.read_number(s));
     }
   }
   for (std::size_t n = 0; n < sliders.size(); ++n) show_value(static_cast<SettingsSlider>(n));

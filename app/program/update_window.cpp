@@ -93,8 +93,9 @@ UpdateSystem program_update_system(const ProgramConstants& constants) {
   return system;
 }
 
-UpdateWindow::UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote)
-    : m_constants(constants), m_remote(remote) {}
+UpdateWindow::UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote,
+                           const toolkit::SkinWindow& owner)
+    : m_constants(constants), m_remote(remote), m_owner(owner) {}
 
 UpdateWindow::~UpdateWindow() { destroy_remaining_window(window); }
 
@@ -124,7 +125,8 @@ UpdateResult UpdateWindow::run() {
 void UpdateWindow::build() {
   // A window still open (after a refusal) is kept, with its controls.
   if (open_dialog(window,
-                  {.width = UPDATE_WIDTH,
+                  {.owner = m_owner.hwnd(),
+                   .width = UPDATE_WIDTH,
                    .height = UPDATE_HEIGHT,
                    .caption = m_constants.product_title + std::string(UPDATE_CAPTION_SUFFIX),
                    .background_colour = BACKGROUND_COLOUR,

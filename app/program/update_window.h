@@ -50,8 +50,9 @@ UpdateSystem program_update_system(const ProgramConstants& constants);
 
 class UpdateWindow {
  public:
-  // The references outlive the window: they are the Program's, as the window is.
-  UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote);
+  // The references outlive the window: they are the Program's, as the window is. `owner` is the
+  // main window, which the window stays above.
+  UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote, const toolkit::SkinWindow& owner);
   ~UpdateWindow();
   UpdateWindow(const UpdateWindow&) = delete;
   UpdateWindow& operator=(const UpdateWindow&) = delete;
@@ -86,6 +87,7 @@ class UpdateWindow {
 
   const ProgramConstants& m_constants;
   const RemoteConfig& m_remote;
+  const toolkit::SkinWindow& m_owner;
   std::optional<UpdateSystem> m_system;
   std::function<void()> m_end_process;
   Stage m_stage = Stage::Idle;

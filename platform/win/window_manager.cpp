@@ -118,6 +118,8 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
       root = p->parent;
     }
     w->owner = root;
+    // Owned windows stay above their owner: a topmost window's are topmost too.
+    if (auto owner = find(root); owner && (owner->ex_style & WS_EX_TOPMOST)) w->ex_style |= WS_EX_TOPMOST;
   }
   if (x == CW_USEDEFAULT) x = y = 0;
   if (width == CW_USEDEFAULT) width = height = 0;
@@ -411,8 +413,10 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
       w->ex_style = static_cast<DWORD>(value);
       if (!w->is_child()) {
         if (topmost_changed) {
-          m_stacking.remove(*w);
-          m_stacking.insert(*w, HWND_TOP);
+          // Into or out of the topmost band as SetWindowPos takes it there, at the top of the band,
+          // with the windows it owns (and, leaving it, its owners).
+          m_stacking.insert(*w, (w->ex_style & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST);
+          m_stacking.bring_owned_above(hwnd);
           mirror_stacking();
         }
         mirror(*w, display::kChangeFlags);
@@ -445,6 +449,10 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
         }
         w->owner = find(owner) ? owner : 0;
         mirror(*w, display::kChangeOwner);
+        if (w->owner != 0) {
+          m_stacking.bring_owned_above(w->owner);
+          mirror_stacking();
+        }
       }
       break;
     case GWL_ID: w->id = value; break;
@@ -462,6 +470,10 @@ void WindowManager::set_text(Window& w, const std::string& text) {
 // --- Stacking ----------------------------------------------------------------------------------------
 
 void WindowManager::mirror_stacking() {
+  // Windows that changed band along with another one: their mirrors hear of it first.
+  for (HWND h : m_stacking.take_band_changes()) {
+    if (auto w = find(h)) mirror(*w, display::kChangeFlags);
+  }
   if (!is_ui_thread()) return;
   if (auto* b = display::backend_if_created()) b->restack(m_stacking.top_levels());
 }

@@ -44,9 +44,23 @@ void WindowStacking::insert(Window& w, HWND insert_after) {
     }
     return;
   }
-  std::erase(m_top_levels, w.hwnd);
+  if (insert_after == HWND_NOTOPMOST) {
+    // Its owners go with it, each below the window it owns: the farthest first, at the top of the
+    // band, the nearest last.
+    std::vector<std::shared_ptr<Window>> owners;
+    for (auto o = wm().find(w.owner); o; o = wm().find(o->owner)) {
+      if (is_topmost(*o)) owners.push_back(o);
+    }
+    for (auto it = owners.rbegin(); it != owners.rend(); ++it) change_band(**it, false);
+    owned_leave_topmost_band(w.hwnd);
+  }
   if (insert_after == HWND_TOPMOST) w.ex_style |= WS_EX_TOPMOST;
   if (insert_after == HWND_NOTOPMOST || insert_after == HWND_BOTTOM) w.ex_style &= ~WS_EX_TOPMOST;
+  place_in_band(w, insert_after);
+}
+
+void WindowStacking::place_in_band(Window& w, HWND insert_after) {
+  std::erase(m_top_levels, w.hwnd);
   bool topmost = is_topmost(w);
   // The band of the window: topmost windows first, then the rest.
   auto band_begin = m_top_levels.begin();
@@ -68,16 +82,46 @@ void WindowStacking::insert(Window& w, HWND insert_after) {
   m_top_levels.insert(pos, w.hwnd);
 }
 
-// Owned windows stay above their owner, as Windows keeps them.
-void WindowStacking::bring_owned_above(HWND owner) {
+void WindowStacking::owned_leave_topmost_band(HWND owner) {
   for (HWND owned : owned_windows(owner)) {
+    auto o = wm().find(owned);
+    if (!o) continue;
+    if (is_topmost(*o)) change_band(*o, false);
+    owned_leave_topmost_band(owned);
+  }
+}
+
+void WindowStacking::change_band(Window& w, bool topmost) {
+  if (topmost) {
+    w.ex_style |= WS_EX_TOPMOST;
+  } else {
+    w.ex_style &= ~WS_EX_TOPMOST;
+  }
+  place_in_band(w, HWND_TOP);
+  if (std::find(m_band_changes.begin(), m_band_changes.end(), w.hwnd) == m_band_changes.end()) {
+    m_band_changes.push_back(w.hwnd);
+  }
+}
+
+// Owned windows stay above their owner, as Windows keeps them, and a topmost window's owned
+// windows are topmost too.
+void WindowStacking::bring_owned_above(HWND owner) {
+  const std::vector<HWND> owned_top_first = owned_windows(owner);
+  // From the lowest up: each one brought to the top lands above the ones brought before it.
+  for (auto it = owned_top_first.rbegin(); it != owned_top_first.rend(); ++it) {
+    const HWND owned = *it;
     auto o = wm().find(owned);
     auto ow = wm().find(owner);
     if (!o || !ow) continue;
+    const bool joins_band = is_topmost(*ow) && !is_topmost(*o);
     auto pos_owner = std::find(m_top_levels.begin(), m_top_levels.end(), owner);
     auto pos_owned = std::find(m_top_levels.begin(), m_top_levels.end(), owned);
-    if (pos_owned > pos_owner && is_topmost(*o) == is_topmost(*ow)) {
-      insert(*o, HWND_TOP);
+    if (joins_band || pos_owned > pos_owner) {
+      if (joins_band) {
+        change_band(*o, true);
+      } else {
+        place_in_band(*o, HWND_TOP);
+      }
       bring_owned_above(owned);
     }
   }

@@ -144,6 +144,45 @@ std::vector<ProgramWindow> XSession::windows_of(pid_t pid) const {
   return found;
 }
 
+namespace {
+// The window's ancestor among the root's children: the window manager's frame, or the window.
+Window root_child_of(Display* display, Window window) {
+  for (int depth = 0; depth < 16; ++depth) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    if (parent == 0 || parent == root) return window;
+    window = parent;
+  }
+  return 0;
+}
+}  // namespace
+
+bool XSession::stacked_above(unsigned long upper, unsigned long lower) const {
+  const Window upper_top = root_child_of(m_display, upper);
+  const Window lower_top = root_child_of(m_display, lower);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (upper_top == 0 || lower_top == 0 ||
+      XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count) == 0) {
+    return false;
+  }
+  // Bottom first.
+  int upper_at = -1;
+  int lower_at = -1;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (children[i] == upper_top) upper_at = static_cast<int>(i);
+    if (children[i] == lower_top) lower_at = static_cast<int>(i);
+  }
+  if (children != nullptr) XFree(children);
+  return upper_at >= 0 && lower_at >= 0 && upper_at > lower_at;
+}
+
 void XSession::move_pointer(int x, int y) {
   XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
   XSync(m_display, False);

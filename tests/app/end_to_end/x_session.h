@@ -86,6 +86,9 @@ class XSession {
 
   // Every window of the process `pid` (by its _NET_WM_PID), the hidden ones included.
   std::vector<ProgramWindow> windows_of(pid_t pid) const;
+  // Whether the X server stacks the window `upper` above `lower`, each through the window
+  // manager's frame around it where one manages it.
+  bool stacked_above(unsigned long upper, unsigned long lower) const;
 
   // Input as a user gives it, through XTEST. Buttons: 1 left, 3 right.
   void move_pointer(int x, int y);

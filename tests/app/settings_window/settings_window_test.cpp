@@ -127,8 +127,9 @@ TEST_F(SettingsWindowTest, TheControlsShowTheStoredSettings) {
   EXPECT_EQ(image.at(129, 214) & 0xFFFFFF, 0xFF0000U);
   EXPECT_EQ(image.at(241, 214) & 0xFFFFFF, 0x00FF00U);
   EXPECT_EQ(s.style_list.current(), 1);
-  EXPECT_EQ(s.slider(SettingsSlider::Opacity).position(), 255) << "a value beyond the range shows at its end";
-  const std::vector<std::string> values = {"255%", "800px", "7px", "50", "3px", "9px"};
+  // The opacity beyond 0..255 is the default the main window runs on (settings_in_use_test.cpp).
+  EXPECT_EQ(s.slider(SettingsSlider::Opacity).position(), 240) << "a value beyond the range shows the default";
+  const std::vector<std::string> values = {"240%", "800px", "7px", "50", "3px", "9px"};
   for (std::size_t n = 0; n < values.size(); ++n) EXPECT_EQ(s.value_labels[n].text(), values[n]) << n;
 }
 
