@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The demo of scripts/run where no X display answers, sourced by it: run_demo PROGRAM FOLDER
 # SOUND_TOOL [OPTIONS...] runs PROGRAM on the virtual desktop for a few seconds with
 # `--run-for 3 --screenshot FOLDER/velmora-screenshot.png` in front of the OPTIONS, its own settings

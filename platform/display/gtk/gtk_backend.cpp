@@ -244,7 +244,7 @@ void GtkBackend::unlink_owned(GtkTopWindow* gone) {
 }
 
 void GtkBackend::window_destroyed(HWND hwnd) {
-  if (m_loop_window == hwnd) end_system_loop(LoopEnd::WindowGone);
+  if (m_loop_window == hwnd) end_system_loop(std::nullopt);
   unlink_owned(top_window(hwnd));
   if (m_focus_left == hwnd) m_focus_left = 0;
   // An icon goes with the window it reports to.
@@ -479,13 +479,14 @@ bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
 
 bool GtkBackend::left_button_down() { return (pointer_state() & GDK_BUTTON1_MASK) != 0; }
 
-void GtkBackend::release_unheard_buttons() {
+void GtkBackend::release_unheard_buttons() { release_buttons_up_in(pointer_state()); }
+
+void GtkBackend::release_buttons_up_in(unsigned state) {
   static constexpr std::pair<GdkModifierType, input::Button> kButtons[] = {
       {GDK_BUTTON1_MASK, input::Button::Left},
       {GDK_BUTTON2_MASK, input::Button::Middle},
       {GDK_BUTTON3_MASK, input::Button::Right},
   };
-  const GdkModifierType state = pointer_state();
   for (const auto& [mask, button] : kButtons) {
     if (!(state & mask)) input::mouse_button_released_unseen(button);
   }
@@ -493,30 +494,35 @@ void GtkBackend::release_unheard_buttons() {
 
 gboolean GtkBackend::on_loop_watch(gpointer self) {
   auto* me = static_cast<GtkBackend*>(self);
-  if (left_button_down()) return G_SOURCE_CONTINUE;
+  const GdkModifierType state = pointer_state();
+  if (state & GDK_BUTTON1_MASK) return G_SOURCE_CONTINUE;
   me->m_loop_watch = 0;
-  me->end_system_loop(LoopEnd::Finished);
+  me->end_system_loop(state);
   return G_SOURCE_REMOVE;
 }
 
-void GtkBackend::end_system_loop(LoopEnd how) {
+void GtkBackend::end_system_loop(std::optional<unsigned> pointer_state_then) {
   HWND hwnd = m_loop_window;
   if (!hwnd) return;
   m_loop_window = 0;
   if (m_loop_watch) g_source_remove(m_loop_watch);
   m_loop_watch = 0;
   delivered();
-  if (how != LoopEnd::WindowGone) catch_up_after_loop();
+  if (pointer_state_then) catch_up_after_loop(*pointer_state_then);
   input::system_loop_ended(hwnd);
 }
 
-void GtkBackend::catch_up_after_loop() {
+void GtkBackend::catch_up_after_loop(unsigned pointer_state_then) {
   // Without the release, the button would stay down for our input until the next press ended:
-  // the window's next press would look like the same drag going on.
-  release_unheard_buttons();
+  // the window's next press would look like the same drag going on. The buttons are the ones the
+  // event that ended the loop had: a press that came after it is told in its own turn.
+  release_buttons_up_in(pointer_state_then);
   // A motion in the loop's own turn goes to the handler still inside it, which records the button
-  // that started the drag after the loop returns: the pointer is reported once it has.
-  if (!m_loop_pointer_report) m_loop_pointer_report = g_idle_add(on_loop_pointer_report, this);
+  // that started the drag after the loop returns: the pointer is reported once it has, before
+  // any other event of the display (a next press) comes in.
+  if (!m_loop_pointer_report) {
+    m_loop_pointer_report = g_idle_add_full(G_PRIORITY_HIGH, on_loop_pointer_report, this, nullptr);
+  }
 }
 
 gboolean GtkBackend::on_loop_pointer_report(gpointer self) {
@@ -616,7 +622,9 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
   HWND hwnd = GtkTopWindow::hwnd_of(widget);
   switch (event->type) {
     case GDK_MOTION_NOTIFY: {
-      if (me->m_loop_window && !(event->motion.state & GDK_BUTTON1_MASK)) me->end_system_loop(LoopEnd::Finished);
+      if (me->m_loop_window && !(event->motion.state & GDK_BUTTON1_MASK)) me->end_system_loop(event->motion.state);
+      // A release that another client's grab took shows in the next motion's buttons.
+      release_buttons_up_in(event->motion.state);
       me->delivered();
       input::mouse_move(root_point(event->motion.x_root, event->motion.y_root));
       return TRUE;
@@ -635,7 +643,8 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
         for (auto& [key, icon] : me->m_tray_icons) icon->forget_press();
       }
       me->m_last_input_time = event->button.time;
-      if (!down && me->m_loop_window) me->end_system_loop(LoopEnd::Finished);
+      // A release's state is the one before it.
+      if (!down && me->m_loop_window) me->end_system_loop(event->button.state & ~(GDK_BUTTON1_MASK << (button - 1)));
       me->delivered();
       input::mouse_button(root_point(event->button.x_root, event->button.y_root), kButtons[button - 1], down);
       return TRUE;
@@ -653,7 +662,16 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
     case GDK_ENTER_NOTIFY:
     case GDK_LEAVE_NOTIFY: {
       const GdkEventCrossing& crossing = event->crossing;
-      if (crossing.mode == GDK_CROSSING_UNGRAB && me->m_loop_window) me->end_system_loop(LoopEnd::Finished);
+      // Another client's grab ended (the X window manager's move, most often): a release it took
+      // is told, and the pointer where it is now. Our own ungrab, as the window manager's move
+      // begins, leaves the button down: the move goes on.
+      if (crossing.mode == GDK_CROSSING_UNGRAB && !(crossing.state & GDK_BUTTON1_MASK)) {
+        if (me->m_loop_window) {
+          me->end_system_loop(crossing.state);
+        } else {
+          me->catch_up_after_loop(crossing.state);
+        }
+      }
       if (crossing.detail == GDK_NOTIFY_INFERIOR) return FALSE;
       if (event->type == GDK_ENTER_NOTIFY) {
         if (me->m_left_idle) g_source_remove(me->m_left_idle);

@@ -112,15 +112,17 @@ class GtkBackend final : public Backend {
   // With no icon, the notification areas are no longer followed (the last one went, or the first
   // comes).
   void forget_tray_hosts_without_icons();
-  // How a move or size that the X window manager ran came to its end: it finished (a motion
-  // without the button or the release reached us, its grab ended, or the button is up), or its
-  // window went.
-  enum class LoopEnd { Finished, WindowGone };
-  void end_system_loop(LoopEnd how);
-  // The X window manager's grab kept the pointer's news from us while it ran the loop: a release
-  // it took is ours as well, and the pointer is reported where it is now, once the loop has
-  // returned (on_loop_pointer_report).
-  void catch_up_after_loop();
+  // A move or size that the X window manager ran ended: a motion without the button or the
+  // release reached us, its grab ended, or the button is up. `pointer_state_then` is the
+  // pointer's buttons (GdkModifierType bits) as the event that told of it had them; nullopt when
+  // its window went.
+  void end_system_loop(std::optional<unsigned> pointer_state_then);
+  // Another client's grab (the X window manager's, while it ran a move) kept the pointer's news
+  // from us: a release it took is ours as well, and the pointer is reported where it is now, once
+  // a loop that ended with it has returned (on_loop_pointer_report).
+  void catch_up_after_loop(unsigned pointer_state_then);
+  // release_unheard_buttons for the buttons of a pointer state (GdkModifierType bits).
+  static void release_buttons_up_in(unsigned state);
   static bool left_button_down();
   // Gives the X focus to the window manager's active window when an X window manager runs.
   void sync_activation();

@@ -39,6 +39,8 @@ TEST_P(ProgramOnX, EscapeClosesThePictureFileDialogWithNothingOnTheStandardError
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     x->type_key(XK_Escape);
     ASSERT_TRUE(eventually([&] { return !dialog().has_value(); })) << "the dialog stays\n" << program_says();
+    // A hand takes a moment to come back to the window, which the window manager activates again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   // The program answers: the settings window's close button closes it.
   x->click(settings->x + kSettingsClose.first, settings->y + kSettingsClose.second, 1);
