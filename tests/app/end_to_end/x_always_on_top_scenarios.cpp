@@ -3,15 +3,15 @@
 // top was stored, is ticked while the settings window is open or is put back off by restoring the
 // defaults. What the X server shows on top and what the program takes the click for agree: the X
 // server stacks the window above the main window, and a click where the two overlap acts on it.
-// Each display the tests have instantiates these (x_always_on_top.h).
-#include "tests/app/end_to_end/x_always_on_top.h"
+// Each display the tests have instantiates these (x_secondary_windows.h).
+#include "tests/app/end_to_end/x_secondary_windows.h"
 
 namespace app::end_to_end {
 namespace {
 
 // Stored always on top: the about window shows above the main window and closes with its close
 // button, each time it is opened.
-TEST_P(AlwaysOnTop, TheAboutWindowStaysAboveTheMainWindowAndClosesWithItsCloseButton) {
+TEST_P(SecondaryWindows, TheAboutWindowStaysAboveTheMainWindowAndClosesWithItsCloseButton) {
   write_settings({{kSettingTopmost, kSettingTrue}});
   ASSERT_NO_FATAL_FAILURE(start());
   for (int time = 1; time <= 2; ++time) {
@@ -29,7 +29,7 @@ TEST_P(AlwaysOnTop, TheAboutWindowStaysAboveTheMainWindowAndClosesWithItsCloseBu
 
 // Stored always on top: the settings window opens above the main window, and a check box and the
 // rows over the main window take the first click.
-TEST_P(AlwaysOnTop, TheSettingsWindowOpensAboveTheMainWindowAndTakesTheFirstClick) {
+TEST_P(SecondaryWindows, TheSettingsWindowOpensAboveTheMainWindowAndTakesTheFirstClick) {
   write_settings({{kSettingTopmost, kSettingTrue}});
   ASSERT_NO_FATAL_FAILURE(start());
   const std::optional<ProgramWindow> settings = open_settings();
@@ -40,16 +40,14 @@ TEST_P(AlwaysOnTop, TheSettingsWindowOpensAboveTheMainWindowAndTakesTheFirstClic
 }
 
 // Always on top ticked with the settings window open: the window stays above the main window, then
-// and after it is closed and opened again, and the about window comes above both.
-TEST_P(AlwaysOnTop, TickedWithTheSettingsWindowOpenItKeepsThatWindowAboveTheMainWindow) {
+// and after it is closed and opened again.
+TEST_P(SecondaryWindows, TickedWithTheSettingsWindowOpenItKeepsThatWindowAboveTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(start());
   std::optional<ProgramWindow> settings = open_settings();
   ASSERT_TRUE(settings.has_value()) << "no settings window\n" << program_says();
   click_at(point_in(*settings, kTopmostBox));
   ASSERT_TRUE(stored(kSettingTopmost, kSettingTrue)) << read_text(settings_file()) << program_says();
   expect_settings_window_on_top(*settings, "ticked");
-  click_at(point_in(*settings, kAutoHideBox));
-  EXPECT_TRUE(stored(kSettingAutoHide, kSettingTrue)) << read_text(settings_file()) << program_says();
 
   click_at(point_in(*settings, kSettingsClose));
   ASSERT_TRUE(eventually([&] { return !shown_window(kSettingsWindowWidth, kSettingsWindowHeight).has_value(); }))
@@ -61,7 +59,7 @@ TEST_P(AlwaysOnTop, TickedWithTheSettingsWindowOpenItKeepsThatWindowAboveTheMain
 
 // Restoring the defaults puts always on top off (the main window comes to the top of the windows
 // that are not on top) and keeps the settings window above the main window, each time.
-TEST_P(AlwaysOnTop, RestoringTheDefaultsKeepsTheSettingsWindowAboveTheMainWindow) {
+TEST_P(SecondaryWindows, RestoringTheDefaultsKeepsTheSettingsWindowAboveTheMainWindow) {
   write_settings({{kSettingTopmost, kSettingTrue}});
   ASSERT_NO_FATAL_FAILURE(start());
   const std::optional<ProgramWindow> settings = open_settings();

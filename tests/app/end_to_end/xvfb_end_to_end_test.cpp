@@ -1,11 +1,11 @@
 // The program's end-to-end scenarios (x_program_scenarios.cpp) on the bare X server, the private
 // Xvfb of the tests: no window manager, no notification area, no compositing manager.
-#include "tests/app/end_to_end/x_always_on_top.h"
+#include "tests/app/end_to_end/x_secondary_windows.h"
 #include "tests/app/end_to_end/x_program.h"
 
 namespace app::end_to_end {
 
 INSTANTIATE_TEST_SUITE_P(OnX, ProgramOnX, ::testing::Values(kBareDisplay), display_name_of);
-INSTANTIATE_TEST_SUITE_P(OnX, AlwaysOnTop, ::testing::Values(kBareDisplay), display_name_of);
+INSTANTIATE_TEST_SUITE_P(OnX, SecondaryWindows, ::testing::Values(kBareDisplay), display_name_of);
 
 }  // namespace app::end_to_end

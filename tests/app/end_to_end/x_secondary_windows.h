@@ -1,6 +1,7 @@
-// What the scenarios of x_always_on_top_scenarios.cpp share: the places of the settings and about
-// windows they click, and the steps they take. Each display's program instantiates them
-// (xvfb_end_to_end_test.cpp, desktop_end_to_end_test.cpp).
+// What the scenarios of the settings and about windows share (x_always_on_top_scenarios.cpp,
+// x_settings_in_use_scenarios.cpp): the places of the windows they click, and the steps they take.
+// Each display's program instantiates them (xvfb_end_to_end_test.cpp,
+// desktop_end_to_end_test.cpp).
 #pragma once
 
 #include <optional>
@@ -36,7 +37,7 @@ inline std::pair<int, int> point_in(const ProgramWindow& window, std::pair<int, 
   return {window.rect.x + point.first, window.rect.y + point.second};
 }
 
-class AlwaysOnTop : public ProgramOnX {
+class SecondaryWindows : public ProgramOnX {
  protected:
   // The settings window opened from the main menu, asked for at the main window's left edge.
   std::optional<ProgramWindow> open_settings() {
