@@ -52,11 +52,7 @@ function json__stringify(v) {
 
 // Whether the two bytes at `i` read as one double-byte character when the script text is
 // decoded; otherwise the second byte is a character of its own (and may be a quote).
-bool double_byte_at(const std::string& text, std::size_t i) {
-  if (static_cast<unsigned char>(text[i]) < 0x81 || i + 1 >= text.size()) return false;
-  const std::u16string wide = win::to_utf16(std::string_view(text).substr(i, 2), win::CP_ACP);
-  return wide.size() == 1 && wide[0] != u'\uFFFD';
-}
+bool double_byte_at(const std::string& text, std::size_t i) { return win::ansi_char_size(text, i) == 2; }
 
 // JSON text from json__stringify, where every character beyond ASCII is a \uXXXX escape: those
 // the code page has are written as themselves, the others stay escaped, so that the text parses

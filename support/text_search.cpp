@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/win/codepage.h"
+
 namespace support {
 
 namespace {
@@ -12,7 +14,7 @@ std::vector<bool> character_starts(std::string_view text) {
   std::vector<bool> starts(text.size(), false);
   for (std::size_t i = 0; i < text.size();) {
     starts[i] = true;
-    i += static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+    i += win::ansi_char_size(text, i);
   }
   return starts;
 }
@@ -187,9 +189,8 @@ std::string split_unique(std::string_view text, std::string_view separator) {
 int split_characters(std::string_view text, std::vector<std::string>& parts) {
   parts.clear();
   for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    bool pair = i + 1 < text.size() && (c >= 129 || (c == '\r' && text[i + 1] == '\n'));
-    std::size_t length = pair ? 2 : 1;
+    const bool line_end = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    const std::size_t length = line_end ? 2 : win::ansi_char_size(text, i);
     parts.emplace_back(text.substr(i, length));
     i += length;
   }

@@ -1,8 +1,9 @@
 // Cutting values out of server replies and header blocks, splitting texts, and looking things up
 // in arrays of texts and numbers.
 //
-// Texts are code page 936: a byte of 0x80 or above begins a double-byte character, and a search
-// never matches at the second byte of one. Positions are 1-based byte positions. Every routine
+// Texts are code page 936, walked by character as the decoder reads them (win::ansi_char_size):
+// a search never matches at the second byte of a double-byte character, and a byte that begins
+// none (0x80, 0xFF, a lead byte without a trail byte) is a character of its own. Positions are 1-based byte positions. Every routine
 // answers a miss with the empty text (or -1 for the array look-ups).
 #pragma once
 
@@ -39,8 +40,7 @@ std::string text_right_of_colon(std::string_view line);
 // distinct part once at its first place, and joins the kept parts with the separator.
 std::string split_unique(std::string_view text, std::string_view separator = {});
 
-// Splits the text into characters: a byte of 129 or above begins a two-byte character, a CR
-// followed by LF stays together, the last byte is always a part of its own. `parts` is emptied
+// Splits the text into characters (win::ansi_char_size), a CR followed by LF kept together. `parts` is emptied
 // first; the result is the number of parts.
 int split_characters(std::string_view text, std::vector<std::string>& parts);
 

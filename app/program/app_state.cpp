@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <memory>
+#include <utility>
 
 #include "app/program/capture.h"
 
@@ -14,13 +15,13 @@ std::unique_ptr<Program>& instance() {
 }
 }  // namespace
 
-Program::Program()
+Program::Program(std::function<void()> end_process)
     : toast(constants),
       main(constants, remote, capture, settings_store, toast,
            {.settings = [this] { settings.build(); },
             .feedback = [this] { feedback.build(); },
             .about = [this] { about.build(); }}),
-      update(constants, remote, main.window),
+      update(constants, remote, main.window, std::move(end_process)),
       about(constants, main.window),
       feedback(constants, remote, main.window),
       settings(constants, capture, settings_store, main, toast) {}
@@ -30,9 +31,9 @@ Program& program() {
   return *instance();
 }
 
-ProgramInstance::ProgramInstance() {
+ProgramInstance::ProgramInstance(std::function<void()> end_process) {
   assert(!instance() && "one ProgramInstance at a time");
-  instance() = std::make_unique<Program>();
+  instance() = std::make_unique<Program>(std::move(end_process));
 }
 
 ProgramInstance::~ProgramInstance() {

@@ -13,6 +13,8 @@
 // User-interface thread only, except where a member says otherwise.
 #pragma once
 
+#include <functional>
+
 #include "app/program/about_window.h"
 #include "app/program/feedback_window.h"
 #include "app/program/main_window.h"
@@ -29,7 +31,9 @@ namespace app {
 // The values (program_values.h) come first: the windows, each given the ones it uses, are made
 // after them and go before them.
 struct Program : ProgramValues {
-  Program();
+  // `end_process` ends the program's process (the update window's way to end it once the new
+  // program has taken over); none: nothing ends it.
+  explicit Program(std::function<void()> end_process = nullptr);
 
   // The settings file's store, over the constants' settings file (start-up sets it).
   SettingsStore settings_store{constants.settings_file};
@@ -52,7 +56,8 @@ Program& program();
 // Makes the one Program and releases it (its windows and the tray icon with it) when it ends.
 class ProgramInstance {
  public:
-  ProgramInstance();
+  // `end_process` as Program's.
+  explicit ProgramInstance(std::function<void()> end_process = nullptr);
   ~ProgramInstance();
   ProgramInstance(const ProgramInstance&) = delete;
   ProgramInstance& operator=(const ProgramInstance&) = delete;

@@ -26,6 +26,7 @@
 #include "app/program/program_version.h"
 #include "app/program/offer_checks.h"
 #include "app/program/update_start.h"
+#include "platform/display/backend.h"
 #include "platform/net/http_exchange.h"
 
 extern char** environ;
@@ -188,14 +189,18 @@ std::string read_executable_path() {
 }
 
 // The environment of a started program: this one's, with the confirmation variable naming
-// UPDATE_CONFIRM_FD (the variable this process may have had is left out).
-std::vector<std::string> confirming_environment() {
+// UPDATE_CONFIRM_FD and the display variable naming `display_kind` (the variables this process
+// may have had are left out).
+std::vector<std::string> confirming_environment(std::string_view display_kind) {
   const std::string prefix = std::string(UPDATE_CONFIRM_VARIABLE) + "=";
+  const std::string display_prefix = std::string(UPDATE_DISPLAY_VARIABLE) + "=";
   std::vector<std::string> variables;
   for (char** v = environ; v != nullptr && *v != nullptr; ++v) {
-    if (std::string_view(*v).rfind(prefix, 0) != 0) variables.emplace_back(*v);
+    const std::string_view variable(*v);
+    if (variable.rfind(prefix, 0) != 0 && variable.rfind(display_prefix, 0) != 0) variables.emplace_back(*v);
   }
   variables.push_back(prefix + std::to_string(UPDATE_CONFIRM_FD));
+  variables.push_back(display_prefix + std::string(display_kind));
   return variables;
 }
 
@@ -602,10 +607,10 @@ bool copy_over(const std::string& from, const std::string& to) {
 
 // In the new program every file of this process is closed but the standard three and the pipe's end.
 ProgramStart start_and_watch(const std::string& program, const std::vector<std::string>& arguments,
-                             std::uint32_t timeout_ms) {
+                             std::uint32_t timeout_ms, std::string_view display_kind, const StartWaiting& waiting) {
   std::vector<std::string> owned = arguments.empty() ? std::vector<std::string>{program} : arguments;
   std::vector<char*> argv = pointers_to(owned);
-  std::vector<std::string> variables = confirming_environment();
+  std::vector<std::string> variables = confirming_environment(display_kind);
   std::vector<char*> envp = pointers_to(variables);
   int ends[2] = {-1, -1};
   if (::pipe2(ends, O_CLOEXEC) != 0) return ProgramStart::NotStarted;
@@ -626,12 +631,15 @@ ProgramStart start_and_watch(const std::string& program, const std::vector<std::
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
+    if (waiting) waiting();
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return ProgramStart::Started;
+    // In slices while the caller has a window to keep answering.
+    const auto slice = waiting ? std::min<long long>(left.count(), UPDATE_START_WAIT_SLICE_MS) : left.count();
     pollfd watch{.fd = reading.get(), .events = POLLIN, .revents = 0};
-    const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
+    const int ready = ::poll(&watch, 1, static_cast<int>(slice));
+    if ((ready < 0 && errno == EINTR) || (ready == 0 && slice < left.count())) continue;
     if (ready <= 0) return ProgramStart::Started;
     char byte = 0;
     const ssize_t n = ::read(reading.get(), &byte, 1);
@@ -648,14 +656,17 @@ UpdateSystem running_process() {
   system.arguments = read_arguments();
   // The file this process runs, even when it has been replaced or deleted since.
   system.started_from = identity_of("/proc/self/exe");
-  system.start_program = [](const std::string& program, const std::vector<std::string>& arguments) {
-    return start_and_watch(program, arguments, UPDATE_START_CONFIRM_TIMEOUT_MS);
+  const display::Backend* shown_on = display::backend_if_created();
+  const std::string display_kind = shown_on ? shown_on->name() : "headless";
+  system.start_program = [display_kind](const std::string& program, const std::vector<std::string>& arguments,
+                                        const StartWaiting& waiting) {
+    return start_and_watch(program, arguments, UPDATE_START_CONFIRM_TIMEOUT_MS, display_kind, waiting);
   };
   return system;
 }
 
 UpdateResult install_update(const UpdateOffer& offer, const std::string& own_version, const UpdateSystem& system,
-                            const UpdateProgress& progress) {
+                            const UpdateProgress& progress, const StartWaiting& waiting) {
   if (!version_is_newer(offer.version, own_version)) return UpdateResult::NotNewer;
   if (const std::optional<UpdateResult> refusal = address_refusal(offer.url, offer)) return *refusal;
   if (was_refused_before(offer, system.refused_offers_file)) return UpdateResult::RefusedBefore;
@@ -689,7 +700,7 @@ UpdateResult install_update(const UpdateOffer& offer, const std::string& own_ver
     return result;
   }
   const ProgramStart start =
-      system.start_program ? system.start_program(system.executable, system.arguments) : ProgramStart::NotStarted;
+      system.start_program ? system.start_program(system.executable, system.arguments, waiting) : ProgramStart::NotStarted;
   if (start == ProgramStart::Started) return UpdateResult::HandedOver;
   // The previous program goes back in its place: the program's file always holds one that starts,
   // and this process, that program, goes on.

@@ -38,7 +38,9 @@
 //   that name is ever written through), gives the download the program file's permissions,
 //   renames it over the program's file in one step and starts the new program with the running
 //   program's arguments, waiting up to UPDATE_START_CONFIRM_TIMEOUT_MS for it to confirm that it
-//   is up (update_start.h). When the new program cannot be started, or ends before it confirms,
+//   is up (update_start.h: its window up on the kind of display this program runs on), with the
+//   caller's waiting routine run all through the wait so that its window goes on answering. When
+//   the new program cannot be started, or ends before it confirms,
 //   the previous copy is put back in the program's place and this process, that program, goes on;
 //   a program that ended so is remembered as a refused offer (EndedAtStart).
 // Any refusal removes the download file and leaves the program's file as it was. A transfer
@@ -154,6 +156,11 @@ struct UpdateLimits {
   std::uint32_t total_timeout_ms = UPDATE_TOTAL_TIMEOUT_MS;
 };
 
+// Run about every UPDATE_START_WAIT_SLICE_MS while the start of the new program is watched, so
+// that the caller's window paints and answers all through the wait.
+using StartWaiting = std::function<void()>;
+inline constexpr std::uint32_t UPDATE_START_WAIT_SLICE_MS = 50;
+
 // How the start of the new program went.
 enum class ProgramStart {
   NotStarted,  // it could not be started
@@ -172,20 +179,27 @@ struct UpdateSystem {
   // Where a refused offer is remembered; empty: refusals are not remembered.
   std::string refused_offers_file;
   UpdateLimits limits;
-  // Starts `program` with `arguments` (the first is its name) and watches its start.
-  std::function<ProgramStart(const std::string& program, const std::vector<std::string>& arguments)> start_program;
+  // Starts `program` with `arguments` (the first is its name) and watches its start, running
+  // `waiting` all through the watch.
+  std::function<ProgramStart(const std::string& program, const std::vector<std::string>& arguments,
+                             const StartWaiting& waiting)>
+      start_program;
 };
 
 // The running program's file, its identity and arguments (from /proc/self), and a start that
 // leaves none of this process's files open in the new one but the confirmation pipe and waits
-// for the confirmation (start_and_watch with UPDATE_START_CONFIRM_TIMEOUT_MS).
+// for the confirmation (start_and_watch with UPDATE_START_CONFIRM_TIMEOUT_MS and the kind of
+// display this program runs on: the display back end's name, "headless" before there is one).
 UpdateSystem running_process();
 
 // Starts `program` with `arguments`, the confirmation pipe as UPDATE_CONFIRM_FD and the
-// environment naming it (update_start.h), and waits up to `timeout_ms` for the confirmation or
-// the program's end. A program still running unconfirmed then is left running: Started.
+// environment naming it and `display_kind` (update_start.h), and waits up to `timeout_ms` for the
+// confirmation or the program's end, running `waiting` (when given) about every
+// UPDATE_START_WAIT_SLICE_MS meanwhile. A program still running unconfirmed then is left running:
+// Started.
 ProgramStart start_and_watch(const std::string& program, const std::vector<std::string>& arguments,
-                             std::uint32_t timeout_ms);
+                             std::uint32_t timeout_ms, std::string_view display_kind,
+                             const StartWaiting& waiting = nullptr);
 
 // Puts a copy of the regular file `from` (its bytes and permissions) at `to` without ever opening
 // `to`: the copy is written to a new file beside it, made exclusively, and renamed over `to`, so a
@@ -197,8 +211,9 @@ bool copy_over(const std::string& from, const std::string& to);
 // that the window answers its user all through the download; answering false abandons it.
 using UpdateProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
+// `waiting` runs all through the wait for the new program's start (StartWaiting).
 UpdateResult install_update(const UpdateOffer& offer, const std::string& own_version, const UpdateSystem& system,
-                            const UpdateProgress& progress);
+                            const UpdateProgress& progress, const StartWaiting& waiting = nullptr);
 
 // Whether the file at `path` is an executable of this machine's kind, as above.
 bool is_native_executable(const std::string& path);

@@ -63,7 +63,7 @@ StartUpSteps program_start_up_steps() {
 }
 
 void program_init_globals() {
-  if (!process_program()) process_program().emplace();
+  if (!process_program()) process_program().emplace([] { end_program_process(); });
 }
 
 void program_exit_handler() { process_program().reset(); }
@@ -80,11 +80,11 @@ int program_main() {
   // A display that goes away (the X server ended with the session) ends the program as its close
   // button does: the recording freed, the settings as they are, exit status 0.
   display::set_display_lost_handler([] { program().main.close_program(); });
-  start_up();
+  const int code = start_up();
   display::set_display_lost_handler(nullptr);
   // Released here, while the toolkit is whole; at exit the handler then finds nothing to do.
   program_exit_handler();
-  return 0;
+  return code;
 }
 
 int start_up() { return start_up(program_start_up_steps()); }
@@ -108,8 +108,12 @@ int start_up(const StartUpSteps& steps) {
   if (update_is_offered(program().remote, program().constants.app_version)) run_offered_update(steps);
 
   steps.apply_settings();
-  // The main window is up: an updater that started this program can end (update_start.h).
-  confirm_update_start();
+  // The main window is up: an updater that started this program can end (update_start.h), unless
+  // this program has no display where the updater's had one.
+  if (!confirm_update_start(display::backend().name())) {
+    std::fprintf(stderr, "velmora: no display to show the updated program on; the previous program is put back\n");
+    return UPDATE_NO_DISPLAY_EXIT;
+  }
   steps.run_message_loop();
   return 0;
 }

@@ -31,7 +31,7 @@ struct StartUpSteps {
 StartUpSteps program_start_up_steps();
 
 // The process entry: makes the program's objects, registers their release at exit, starts the
-// toolkit, runs start_up and answers 0, the exit code.
+// toolkit, runs start_up and answers its answer, the exit code.
 int program_main();
 // Makes the program's one ProgramInstance (no window exists yet); nothing when one is alive.
 void program_init_globals();
@@ -44,7 +44,9 @@ void program_exit_handler();
 // first, while the toolkit is whole, then exit().
 [[noreturn]] void end_program_process();
 
-// The start-up sequence, ending in the message loop; answers 0 when the loop ends.
+// The start-up sequence, ending in the message loop; answers 0 when the loop ends, and
+// UPDATE_NO_DISPLAY_EXIT without running it when an updater started this program from one with a
+// display and this one has none (update_start.h).
 int start_up();
 int start_up(const StartUpSteps& steps);
 

@@ -4,7 +4,6 @@
 
 #include "app/program/dialog_parts.h"
 #include "app/program/program_values.h"
-#include "app/program/start_up.h"
 #include "platform/win/codepage.h"
 #include "support/threads.h"
 #include "toolkit/render/drop_shadow.h"
@@ -94,8 +93,11 @@ UpdateSystem program_update_system(const ProgramConstants& constants) {
 }
 
 UpdateWindow::UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote,
-                           const toolkit::SkinWindow& owner)
-    : m_constants(constants), m_remote(remote), m_owner(owner) {}
+                           const toolkit::SkinWindow& owner, std::function<void()> end_program)
+    : m_constants(constants),
+      m_remote(remote),
+      m_owner(owner),
+      m_end_process(std::move(end_program)) {}
 
 UpdateWindow::~UpdateWindow() { destroy_remaining_window(window); }
 
@@ -106,14 +108,15 @@ void UpdateWindow::set_process(UpdateSystem system, std::function<void()> end_pr
 
 UpdateResult UpdateWindow::run() {
   // The process's end releases this window with the rest of the program; nothing here runs after it.
-  if (!m_system) set_process(program_update_system(m_constants), [] { end_program_process(); });
+  if (!m_system) m_system = program_update_system(m_constants);
   build();
   m_stage = Stage::Downloading;
   m_stop_asked = false;
-  const UpdateResult result =
-      install_update(announced_offer(m_remote, m_constants), m_constants.app_version, *m_system,
-                     [this](std::int64_t done, std::int64_t total) { return on_progress(done, total); });
-  if (result == UpdateResult::HandedOver || result == UpdateResult::Abandoned) {
+  m_end_asked = false;
+  const UpdateResult result = install_update(
+      announced_offer(m_remote, m_constants), m_constants.app_version, *m_system,
+      [this](std::int64_t done, std::int64_t total) { return on_progress(done, total); }, [this] { on_start_waiting(); });
+  if (result == UpdateResult::HandedOver || result == UpdateResult::Abandoned || m_end_asked) {
     m_stage = Stage::Idle;
     end_process();
     return result;
@@ -176,12 +179,18 @@ bool UpdateWindow::on_progress(std::int64_t done, std::int64_t total) {
   return !m_stop_asked;
 }
 
+void UpdateWindow::on_start_waiting() {
+  if (m_stage == Stage::Downloading) m_stage = Stage::Starting;
+  support::process_pending_messages();
+}
+
 void UpdateWindow::on_close() {
   if (m_stage == Stage::Downloading) {
     m_stop_asked = true;
-  } else {
-    toolkit::close(window);
+    return;
   }
+  if (m_stage == Stage::Starting) m_end_asked = true;
+  toolkit::close(window);
 }
 
 void UpdateWindow::show_failure(UpdateResult result) {

@@ -4,11 +4,16 @@
 // running one.
 //
 // run() builds the window and runs the update on the calling thread, handling window messages
-// after every block of the download and about once a second while none comes. When the new
-// program has been started, the process ends (the program does not go on). When the update is refused or fails, nothing is replaced: the window
-// says why and stays open, and run() returns so that start-up goes on with the ordinary start.
+// after every block of the download, about once a second while none comes, and all through the
+// wait for the new program to confirm its start (it paints and answers then too). When the new
+// program has been started, the process ends (the program does not go on). When the update is
+// refused or fails, nothing is replaced: the window says why and stays open, and run() returns so
+// that start-up goes on with the ordinary start.
 // The close button during the download abandons it (the partial download is removed) and ends the
-// program; after a refusal it closes only the window.
+// program. While the new program starts it closes the window at once and the program ends when
+// the wait is over, whichever way it ends: the new program takes over, or, when it does not
+// start, the previous one is put back in place (for the next start) as after any failed start.
+// After a refusal it closes only the window.
 //
 // Written as main_window.h describes. User-interface thread only.
 #pragma once
@@ -51,8 +56,10 @@ UpdateSystem program_update_system(const ProgramConstants& constants);
 class UpdateWindow {
  public:
   // The references outlive the window: they are the Program's, as the window is. `owner` is the
-  // main window, which the window stays above.
-  UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote, const toolkit::SkinWindow& owner);
+  // main window, which the window stays above. `end_program` ends the program's process (its
+  // windows and icon released, then exit(0)); none: nothing ends it.
+  UpdateWindow(const ProgramConstants& constants, const RemoteConfig& remote,
+               const toolkit::SkinWindow& owner, std::function<void()> end_program);
   ~UpdateWindow();
   UpdateWindow(const UpdateWindow&) = delete;
   UpdateWindow& operator=(const UpdateWindow&) = delete;
@@ -61,12 +68,15 @@ class UpdateWindow {
   UpdateResult run();
 
   // What run() touches of the process: its file, arguments and the new program's start, and how it
-  // ends (end_program_process: the program's windows and icon released, then exit(0)). Until set,
-  // the running process's (program_update_system).
+  // ends. Until set, the running process's (program_update_system) and the end given at
+  // construction.
   void set_process(UpdateSystem system, std::function<void()> end_process);
 
-  // The close button: during the download it asks to stop; otherwise it closes the window.
+  // The close button: during the download it asks to stop; while the new program starts it
+  // closes the window and asks the program to end after the wait; otherwise it closes the window.
   void on_close();
+  // All through the wait for the new program's start: handles the waiting window messages.
+  void on_start_waiting();
   // After every block, and while the download waits for one: with a known length, puts the bar at
   // done * 100 / total (truncated; without one it stays where it is), handles the waiting window
   // messages; false once the close button asked to stop.
@@ -79,7 +89,7 @@ class UpdateWindow {
   toolkit::GlowProgressBar progress;  // the download in percent
 
  private:
-  enum class Stage { Idle, Downloading, Refused };
+  enum class Stage { Idle, Downloading, Starting, Refused };
 
   void build();
   void show_failure(UpdateResult result);
@@ -92,6 +102,7 @@ class UpdateWindow {
   std::function<void()> m_end_process;
   Stage m_stage = Stage::Idle;
   bool m_stop_asked = false;
+  bool m_end_asked = false;  // the close button while the new program started
 };
 
 }  // namespace app

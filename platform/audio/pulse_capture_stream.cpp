@@ -65,6 +65,8 @@ bool PulseCaptureStream::open(const std::string& source, std::chrono::millisecon
 }
 
 void PulseCaptureStream::run(const Sink& sink) {
+  // Opened on another thread, run on this one.
+  m_connection.take_over();
   const PulseLibrary& pa = *m_connection.api();
   m_catch_up.start();
   // What came before the recording ran is not recorded.

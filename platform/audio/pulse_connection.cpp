@@ -46,24 +46,29 @@ bool PulseConnection::run_until(const std::function<bool()>& done, std::chrono::
       m_timed_out = true;
       return false;
     }
-    if (m_loop.iterate(left) < 0) return false;
+    if (m_loop.iterate(left) < 0) {
+      m_error = m_loop.error();
+      return false;
+    }
   }
   return true;
 }
 
 bool PulseConnection::dispatch_pending() {
-  // A pass polls once without waiting and handles what is ready; the connection reads from the
-  // server once a pass, so passes go on until nothing is ready. However fast the server sends,
-  // the passes end.
-  constexpr int kMostPasses = 4096;
-  for (int pass = 0; pass < kMostPasses; ++pass) {
-    if (!PA_CONTEXT_IS_GOOD(m_api->context_get_state(m_context))) {
-      m_error = m_api->strerror(m_api->context_errno(m_context));
-      return false;
-    }
-    const int handled = m_loop.iterate(std::chrono::microseconds::zero());
-    if (handled < 0) return false;
-    if (handled == 0) break;
+  // The connection reads from the server once a pass, so passes go on until nothing is ready;
+  // however fast the server sends, they end.
+  bool context_failed = false;
+  const bool done = m_loop.dispatch_pending([this, &context_failed] {
+    context_failed = !PA_CONTEXT_IS_GOOD(m_api->context_get_state(m_context));
+    return !context_failed;
+  });
+  if (context_failed) {
+    m_error = m_api->strerror(m_api->context_errno(m_context));
+    return false;
+  }
+  if (!done) {
+    m_error = m_loop.error();
+    return false;
   }
   return PA_CONTEXT_IS_GOOD(m_api->context_get_state(m_context));
 }

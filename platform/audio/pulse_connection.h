@@ -1,5 +1,6 @@
 // PulseConnection: a connection to the sound server with its own main loop (PulseLoop), run by
-// whichever thread holds the connection (one at a time). Every wait is bounded. The server is the one in
+// whichever thread holds the connection (one at a time: the one that made it, until another
+// takes it over). Every wait is bounded. The server is the one in
 // PULSE_SERVER or the user's own; none is started on demand.
 #pragma once
 
@@ -28,6 +29,10 @@ class PulseConnection {
   // Handles everything the server has sent by now, without waiting for more; false when the
   // connection cannot go on.
   bool dispatch_pending();
+
+  // Makes the calling thread the one that runs the connection, once the thread before is done
+  // with it.
+  void take_over() { m_loop.take_over(); }
 
   bool connected() const;
   pa_context* context() const { return m_context; }

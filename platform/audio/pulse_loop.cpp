@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <utility>
 
 namespace bass {
 
@@ -198,9 +200,52 @@ int PulseLoop::poll_timeout_ms(std::chrono::microseconds bound) const {
   return static_cast<int>(std::min<long long>(ms, INT_MAX));
 }
 
+std::string PulseLoop::refusal() const {
+  if (m_running_pass || m_reaping) return "the sound server's loop was run again from inside one of its own callbacks";
+  if (std::this_thread::get_id() != m_owner) return "the sound server's loop was run on a thread other than its own";
+  return {};
+}
+
+bool PulseLoop::fail(std::string why) {
+  m_error = std::move(why);
+  return false;
+}
+
+void PulseLoop::take_over() { m_owner = std::this_thread::get_id(); }
+
 int PulseLoop::iterate(std::chrono::microseconds bound) {
-  if (m_quit) return -1;
-  const int timeout = poll_timeout_ms(bound);
+  constexpr int kFailed = -1;
+  m_ready_ran = 0;
+  if (std::string why = refusal(); !why.empty()) {
+    fail(std::move(why));
+    return kFailed;
+  }
+  const auto quit = [this] { return m_quit && !fail("the sound server's loop was told to quit"); };
+  if (quit()) return kFailed;
+  m_running_pass = true;
+  const int deferred = run_deferred();
+  m_running_pass = false;
+  reap();
+  if (quit() || !poll_io(poll_timeout_ms(bound))) return kFailed;
+
+  m_running_pass = true;
+  m_ready_ran = run_timers() + run_ready_io();
+  m_running_pass = false;
+  reap();
+  if (quit()) return kFailed;
+  return deferred + m_ready_ran;
+}
+
+bool PulseLoop::dispatch_pending(const std::function<bool()>& go_on) {
+  for (int pass = 0; pass < kMostPendingPasses; ++pass) {
+    if (!go_on()) return false;
+    if (iterate(std::chrono::microseconds::zero()) < 0) return false;
+    if (m_ready_ran == 0) break;
+  }
+  return true;
+}
+
+bool PulseLoop::poll_io(int timeout_ms) {
   m_poll_set.clear();
   m_polled.clear();
   for (const auto& event : m_io) {
@@ -209,15 +254,15 @@ int PulseLoop::iterate(std::chrono::microseconds bound) {
     m_polled.push_back(event.get());
   }
   // Nothing to watch and no time to wait: no poll at all.
-  if (!m_poll_set.empty() || timeout > 0) {
-    if (poll(m_poll_set.data(), m_poll_set.size(), timeout) < 0) {
-      if (errno != EINTR) return -1;
-      for (pollfd& entry : m_poll_set) entry.revents = 0;
-    }
-  }
+  if (m_poll_set.empty() && timeout_ms <= 0) return true;
+  if (poll(m_poll_set.data(), m_poll_set.size(), timeout_ms) >= 0) return true;
+  if (errno != EINTR) return fail(std::string("the sound server's loop could not poll: ") + std::strerror(errno));
+  for (pollfd& entry : m_poll_set) entry.revents = 0;
+  return true;
+}
 
-  m_running_pass = true;
-  int ran = run_deferred() + run_timers();
+int PulseLoop::run_ready_io() {
+  int ran = 0;
   for (std::size_t i = 0; i < m_polled.size(); ++i) {
     IoEvent& event = *m_polled[i];
     // An event freed or turned off by an earlier callback of this pass does not run.
@@ -227,9 +272,7 @@ int PulseLoop::iterate(std::chrono::microseconds bound) {
     event.callback(&m_api, event.handle(), event.fd, static_cast<pa_io_event_flags_t>(flags), event.user);
     ++ran;
   }
-  m_running_pass = false;
-  reap();
-  return m_quit ? -1 : ran;
+  return ran;
 }
 
 int PulseLoop::run_deferred() {

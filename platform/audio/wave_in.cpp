@@ -12,12 +12,11 @@ namespace win {
 namespace {
 
 // The longest prefix of a code-page-936 text that fits in `limit` bytes without splitting a
-// double-byte character.
+// double-byte character (ansi_char_size).
 std::size_t fitting_length(std::string_view ansi, std::size_t limit) {
   std::size_t end = 0;
   while (end < ansi.size()) {
-    const auto lead = static_cast<unsigned char>(ansi[end]);
-    const std::size_t width = (lead >= 0x81 && lead <= 0xFE && end + 1 < ansi.size()) ? 2 : 1;
+    const std::size_t width = ansi_char_size(ansi, end);
     if (end + width > limit) break;
     end += width;
   }

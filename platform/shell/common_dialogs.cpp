@@ -28,17 +28,13 @@ bool copy_out(const std::string& text, char* buffer, DWORD size) {
   return true;
 }
 
-// Where the last path piece starts in an ANSI path: after the last '/' or '\' that is not the
-// second byte of a double-byte character.
+// Where the last path piece starts in an ANSI path: after the last '/' or '\' that is a
+// character of its own (ansi_char_size), not the second byte of a double-byte one.
 std::size_t name_offset(const std::string& path) {
   std::size_t start = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    auto byte = static_cast<unsigned char>(path[i]);
-    if (byte >= 0x81 && byte <= 0xFE && i + 1 < path.size()) {
-      ++i;
-    } else if (path[i] == '/' || path[i] == '\\') {
-      start = i + 1;
-    }
+  for (std::size_t i = 0, size = 1; i < path.size(); i += size) {
+    size = ansi_char_size(path, i);
+    if (size == 1 && (path[i] == '/' || path[i] == '\\')) start = i + 1;
   }
   return start;
 }
@@ -49,8 +45,7 @@ void copy_whole_characters(const std::string& text, char* buffer, DWORD size) {
   if (!buffer || size == 0) return;
   std::size_t end = 0;
   while (end < text.size()) {
-    auto byte = static_cast<unsigned char>(text[end]);
-    std::size_t width = byte >= 0x81 && byte <= 0xFE && end + 1 < text.size() ? 2 : 1;
+    const std::size_t width = ansi_char_size(text, end);
     if (end + width + 1 > size) break;
     end += width;
   }

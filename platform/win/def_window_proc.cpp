@@ -1,6 +1,9 @@
 // DefWindowProcA: what a window does with the messages its procedure leaves alone.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/win/codepage.h"
@@ -82,173 +85,220 @@ LRESULT sys_command(HWND hwnd, WPARAM wparam) {
   return 0;
 }
 
+using WindowPtr = std::shared_ptr<detail::Window>;
+
+LRESULT on_nc_create(detail::Window& w, LPARAM lparam) {
+  auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+  if (cs && cs->lpszName) wm().set_text(w, cs->lpszName);
+  return TRUE;
+}
+
+// The client area the styles give.
+LRESULT on_nc_calc_size(const detail::Window& w, LPARAM lparam) {
+  auto* r = reinterpret_cast<RECT*>(lparam);
+  if (!r) return 0;
+  RECT in = detail::frame_insets(w.style);
+  *r = RECT{r->left + in.left, r->top + in.top, std::max(r->left + in.left, r->right - in.right),
+            std::max(r->top + in.top, r->bottom - in.bottom)};
+  return 0;
+}
+
+LRESULT on_set_icon(detail::Window& w, WPARAM wparam, LPARAM lparam) {
+  HICON& slot = wparam == ICON_SMALL ? w.small_icon : w.big_icon;
+  return static_cast<LRESULT>(std::exchange(slot, static_cast<HICON>(lparam)));
+}
+
+LRESULT on_get_icon(const detail::Window& w, WPARAM wparam) {
+  if (wparam == ICON_SMALL) return static_cast<LRESULT>(w.small_icon);
+  if (wparam == ICON_SMALL2) return static_cast<LRESULT>(w.small_icon != 0 ? w.small_icon : w.big_icon);
+  return static_cast<LRESULT>(w.big_icon);
+}
+
+LRESULT on_nc_button_down(HWND hwnd, WindowPtr& w, WPARAM wparam, LPARAM lparam) {
+  LRESULT hit = static_cast<LRESULT>(wparam);
+  w.reset();
+  if (hit == HTCAPTION) {
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lparam);
+  } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lparam);
+  }
+  return 0;
+}
+
+LRESULT on_set_text(detail::Window& w, LPARAM lparam) {
+  const char* text = reinterpret_cast<const char*>(lparam);
+  wm().set_text(w, text ? text : "");
+  return TRUE;
+}
+
+LRESULT on_get_text(const detail::Window& w, WPARAM wparam, LPARAM lparam) {
+  char* buffer = reinterpret_cast<char*>(lparam);
+  if (!buffer || wparam == 0) return 0;
+  std::size_t n = std::min<std::size_t>(w.text.size(), wparam - 1);
+  std::memcpy(buffer, w.text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT on_paint(HWND hwnd, WindowPtr& w) {
+  w.reset();
+  PAINTSTRUCT ps;
+  BeginPaint(hwnd, &ps);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+// The track sizes limit every new size of the windows the system asks for them.
+LRESULT on_window_pos_changing(HWND hwnd, WindowPtr& w, LPARAM lparam) {
+  auto* wp = reinterpret_cast<WINDOWPOS*>(lparam);
+  if (!wp || (wp->flags & SWP_NOSIZE) || !detail::WindowManager::asks_min_max(w->style)) return 0;
+  const bool minimized = w->show_state() == SW_SHOWMINIMIZED;
+  w.reset();
+  MINMAXINFO mmi = wm().min_max_info(hwnd);
+  wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);
+  wp->cy = std::min<int>(wp->cy, mmi.ptMaxTrackSize.y);
+  if (!minimized) {
+    wp->cx = std::max<int>(wp->cx, mmi.ptMinTrackSize.x);
+    wp->cy = std::max<int>(wp->cy, mmi.ptMinTrackSize.y);
+  }
+  return 0;
+}
+
+LRESULT on_window_pos_changed(HWND hwnd, WindowPtr& w, LPARAM lparam) {
+  auto* wp = reinterpret_cast<const WINDOWPOS*>(lparam);
+  if (!wp) return 0;
+  bool size = !(wp->flags & SWP_NOSIZE);
+  bool move = !(wp->flags & SWP_NOMOVE);
+  if (size || move) {
+    // WM_MOVE, then WM_SIZE.
+    RECT client = w->client_rect();
+    WPARAM kind = w->show_state() == SW_SHOWMAXIMIZED   ? SIZE_MAXIMIZED
+                  : w->show_state() == SW_SHOWMINIMIZED ? SIZE_MINIMIZED
+                                                         : SIZE_RESTORED;
+    w->size_move_sent = true;
+    LPARAM origin = MAKELPARAM(w->rect.left + w->client_insets.left, w->rect.top + w->client_insets.top);
+    w.reset();
+    if (move) SendMessageA(hwnd, WM_MOVE, 0, origin);
+    if (size && IsWindow(hwnd)) SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
+  }
+  return 0;
+}
+
+LRESULT on_activate(HWND hwnd, WindowPtr& w, WPARAM wparam) {
+  if (LOWORD(wparam) != WA_INACTIVE && w->show_state() != SW_SHOWMINIMIZED) {
+    w.reset();
+    if (wm().active() == hwnd && !wm().is_descendant(hwnd, wm().focus())) wm().set_focus(hwnd);
+  }
+  return 0;
+}
+
+LRESULT on_mouse_activate(WindowPtr& w, WPARAM wparam, LPARAM lparam) {
+  if (w->is_child()) {
+    HWND parent = w->parent;
+    w.reset();
+    LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wparam, lparam);
+    if (r) return r;
+    return MA_ACTIVATE;
+  }
+  return (w->ex_style & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
+}
+
+LRESULT on_set_cursor(HWND hwnd, WindowPtr& w, WPARAM wparam, LPARAM lparam) {
+  if (w->is_child()) {
+    HWND parent = w->parent;
+    w.reset();
+    if (SendMessageA(parent, WM_SETCURSOR, wparam, lparam)) return TRUE;
+    w = wm().find(hwnd);
+    if (!w) return FALSE;
+  }
+  LRESULT hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lparam)));
+  if (hit == HTCLIENT) {
+    if (w->window_class->cursor) SetCursor(w->window_class->cursor);
+    return TRUE;
+  }
+  SetCursor(LoadCursorA(0, static_cast<int>(cursor_for_hit(hit))));
+  return TRUE;
+}
+
+LRESULT on_mouse_wheel(WindowPtr& w, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (w->is_child()) {
+    HWND parent = w->parent;
+    w.reset();
+    return SendMessageA(parent, msg, wparam, lparam);
+  }
+  return 0;
+}
+
+LRESULT on_sys_key_down(HWND hwnd, WindowPtr& w, WPARAM wparam, LPARAM lparam) {
+  if (wparam == 0x73 /* VK_F4 */ && (lparam & (1 << 29))) {
+    w.reset();
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  return 0;
+}
+
+// An unhandled result comes back as its characters (ansi_char_size), a double-byte one lead byte
+// first in one WM_IME_CHAR.
+LRESULT on_ime_composition(HWND hwnd, WindowPtr& w, LPARAM lparam) {
+  if (!(lparam & GCS_RESULTSTR)) return 0;
+  w.reset();
+  std::string result = detail::composition_result();
+  for (std::size_t i = 0, size = 1; i < result.size(); i += size) {
+    size = ansi_char_size(result, i);
+    WPARAM code = static_cast<BYTE>(result[i]);
+    if (size == 2) code = (code << 8) | static_cast<BYTE>(result[i + 1]);
+    PostMessageA(hwnd, WM_IME_CHAR, code, 1);
+  }
+  return 0;
+}
+
+// A double-byte character reaches ANSI windows as its two bytes, lead byte first.
+LRESULT on_ime_char(HWND hwnd, WindowPtr& w, WPARAM wparam, LPARAM lparam) {
+  w.reset();
+  if (wparam > 0xFF) PostMessageA(hwnd, WM_CHAR, (wparam >> 8) & 0xFF, lparam);
+  PostMessageA(hwnd, WM_CHAR, wparam & 0xFF, lparam);
+  return 0;
+}
+
+// The messages of the window's frame, icons and text; nullopt for the others.
+std::optional<LRESULT> frame_message(HWND hwnd, WindowPtr& w, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_NCCREATE: return on_nc_create(*w, lparam);
+    case WM_NCCALCSIZE: return on_nc_calc_size(*w, lparam);
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETICON: return on_set_icon(*w, wparam, lparam);
+    case WM_GETICON: return on_get_icon(*w, wparam);
+    case WM_SYSCOMMAND: w.reset(); return sys_command(hwnd, wparam);
+    case WM_NCLBUTTONDOWN: return on_nc_button_down(hwnd, w, wparam, lparam);
+    case WM_NCHITTEST: return hit_test(*w, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+    case WM_SETTEXT: return on_set_text(*w, lparam);
+    case WM_GETTEXT: return on_get_text(*w, wparam, lparam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_PAINT: return on_paint(hwnd, w);
+    case WM_ERASEBKGND: return 0;
+    case WM_WINDOWPOSCHANGING: return on_window_pos_changing(hwnd, w, lparam);
+    case WM_WINDOWPOSCHANGED: return on_window_pos_changed(hwnd, w, lparam);
+    case WM_NCACTIVATE: return TRUE;
+    case WM_QUERYOPEN: return TRUE;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   auto w = wm().find(hwnd);
   if (!w) return 0;
+  if (const std::optional<LRESULT> handled = frame_message(hwnd, w, msg, wparam, lparam)) return *handled;
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-      if (cs && cs->lpszName) wm().set_text(*w, cs->lpszName);
-      return TRUE;
-    }
-    case WM_NCCALCSIZE: {
-      // The client area the styles give.
-      auto* r = reinterpret_cast<RECT*>(lparam);
-      if (!r) return 0;
-      RECT in = detail::frame_insets(w->style);
-      *r = RECT{r->left + in.left, r->top + in.top, std::max(r->left + in.left, r->right - in.right),
-                std::max(r->top + in.top, r->bottom - in.bottom)};
-      return 0;
-    }
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SETICON: {
-      HICON& slot = wparam == ICON_SMALL ? w->small_icon : w->big_icon;
-      return static_cast<LRESULT>(std::exchange(slot, static_cast<HICON>(lparam)));
-    }
-    case WM_GETICON:
-      if (wparam == ICON_SMALL) return static_cast<LRESULT>(w->small_icon);
-      if (wparam == ICON_SMALL2) return static_cast<LRESULT>(w->small_icon != 0 ? w->small_icon : w->big_icon);
-      return static_cast<LRESULT>(w->big_icon);
-    case WM_SYSCOMMAND: w.reset(); return sys_command(hwnd, wparam);
-    case WM_NCLBUTTONDOWN: {
-      LRESULT hit = static_cast<LRESULT>(wparam);
-      w.reset();
-      if (hit == HTCAPTION) {
-        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lparam);
-      } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
-        SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + WMSZ_LEFT), lparam);
-      }
-      return 0;
-    }
-    case WM_NCHITTEST: return hit_test(*w, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-    case WM_SETTEXT: {
-      const char* text = reinterpret_cast<const char*>(lparam);
-      wm().set_text(*w, text ? text : "");
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      char* buffer = reinterpret_cast<char*>(lparam);
-      if (!buffer || wparam == 0) return 0;
-      std::size_t n = std::min<std::size_t>(w->text.size(), wparam - 1);
-      std::memcpy(buffer, w->text.data(), n);
-      buffer[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-    case WM_PAINT: {
-      w.reset();
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 0;
-    case WM_WINDOWPOSCHANGING: {
-      // The track sizes limit every new size of the windows the system asks for them.
-      auto* wp = reinterpret_cast<WINDOWPOS*>(lparam);
-      if (!wp || (wp->flags & SWP_NOSIZE) || !detail::WindowManager::asks_min_max(w->style)) return 0;
-      const bool minimized = w->show_state() == SW_SHOWMINIMIZED;
-      w.reset();
-      MINMAXINFO mmi = wm().min_max_info(hwnd);
-      wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);
-      wp->cy = std::min<int>(wp->cy, mmi.ptMaxTrackSize.y);
-      if (!minimized) {
-        wp->cx = std::max<int>(wp->cx, mmi.ptMinTrackSize.x);
-        wp->cy = std::max<int>(wp->cy, mmi.ptMinTrackSize.y);
-      }
-      return 0;
-    }
-    case WM_WINDOWPOSCHANGED: {
-      auto* wp = reinterpret_cast<const WINDOWPOS*>(lparam);
-      if (!wp) return 0;
-      bool size = !(wp->flags & SWP_NOSIZE);
-      bool move = !(wp->flags & SWP_NOMOVE);
-      if (size || move) {
-        // WM_MOVE, then WM_SIZE.
-        RECT client = w->client_rect();
-        WPARAM kind = w->show_state() == SW_SHOWMAXIMIZED   ? SIZE_MAXIMIZED
-                      : w->show_state() == SW_SHOWMINIMIZED ? SIZE_MINIMIZED
-                                                             : SIZE_RESTORED;
-        w->size_move_sent = true;
-        LPARAM origin = MAKELPARAM(w->rect.left + w->client_insets.left, w->rect.top + w->client_insets.top);
-        w.reset();
-        if (move) SendMessageA(hwnd, WM_MOVE, 0, origin);
-        if (size && IsWindow(hwnd)) SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
-      }
-      return 0;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wparam) != WA_INACTIVE && w->show_state() != SW_SHOWMINIMIZED) {
-        w.reset();
-        if (wm().active() == hwnd && !wm().is_descendant(hwnd, wm().focus())) wm().set_focus(hwnd);
-      }
-      return 0;
-    case WM_MOUSEACTIVATE:
-      if (w->is_child()) {
-        HWND parent = w->parent;
-        w.reset();
-        LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wparam, lparam);
-        if (r) return r;
-        return MA_ACTIVATE;
-      }
-      return (w->ex_style & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
-    case WM_SETCURSOR: {
-      if (w->is_child()) {
-        HWND parent = w->parent;
-        w.reset();
-        if (SendMessageA(parent, WM_SETCURSOR, wparam, lparam)) return TRUE;
-        w = wm().find(hwnd);
-        if (!w) return FALSE;
-      }
-      LRESULT hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lparam)));
-      if (hit == HTCLIENT) {
-        if (w->window_class->cursor) SetCursor(w->window_class->cursor);
-        return TRUE;
-      }
-      SetCursor(LoadCursorA(0, static_cast<int>(cursor_for_hit(hit))));
-      return TRUE;
-    }
-    case WM_MOUSEWHEEL:
-      if (w->is_child()) {
-        HWND parent = w->parent;
-        w.reset();
-        return SendMessageA(parent, msg, wparam, lparam);
-      }
-      return 0;
-    case WM_NCACTIVATE: return TRUE;
-    case WM_QUERYOPEN: return TRUE;
-    case WM_SYSKEYDOWN:
-      if (wparam == 0x73 /* VK_F4 */ && (lparam & (1 << 29))) {
-        w.reset();
-        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
-      return 0;
+    case WM_ACTIVATE: return on_activate(hwnd, w, wparam);
+    case WM_MOUSEACTIVATE: return on_mouse_activate(w, wparam, lparam);
+    case WM_SETCURSOR: return on_set_cursor(hwnd, w, wparam, lparam);
+    case WM_MOUSEWHEEL: return on_mouse_wheel(w, msg, wparam, lparam);
+    case WM_SYSKEYDOWN: return on_sys_key_down(hwnd, w, wparam, lparam);
     case WM_SYSCHAR: MessageBeep(0); return 0;
-    case WM_IME_COMPOSITION: {
-      // An unhandled result comes back as its characters, a double-byte one lead byte first in
-      // one WM_IME_CHAR.
-      if (!(lparam & GCS_RESULTSTR)) return 0;
-      w.reset();
-      std::string result = detail::composition_result();
-      for (std::size_t i = 0; i < result.size(); ++i) {
-        auto lead = static_cast<BYTE>(result[i]);
-        WPARAM code = lead;
-        if (lead >= 0x81 && lead <= 0xFE && i + 1 < result.size()) {
-          code = (WPARAM{lead} << 8) | static_cast<BYTE>(result[++i]);
-        }
-        PostMessageA(hwnd, WM_IME_CHAR, code, 1);
-      }
-      return 0;
-    }
-    case WM_IME_CHAR: {
-      // A double-byte character reaches ANSI windows as its two bytes, lead byte first.
-      w.reset();
-      if (wparam > 0xFF) PostMessageA(hwnd, WM_CHAR, (wparam >> 8) & 0xFF, lparam);
-      PostMessageA(hwnd, WM_CHAR, wparam & 0xFF, lparam);
-      return 0;
-    }
+    case WM_IME_COMPOSITION: return on_ime_composition(hwnd, w, lparam);
+    case WM_IME_CHAR: return on_ime_char(hwnd, w, wparam, lparam);
     default: return 0;
   }
 }

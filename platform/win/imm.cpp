@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/win/caret.h"
+#include "platform/win/codepage.h"
 #include "platform/win/handles.h"
 #include "platform/win/window_manager.h"
 
@@ -87,11 +88,11 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD len
   if (index != GCS_RESULTSTR) return 0;
   auto size = static_cast<LONG>(c->result.size());
   if (!buffer || length == 0) return size;
-  // A short buffer gets whole characters only: a lead byte without its second byte is not text.
+  // A short buffer gets whole characters only (ansi_char_size): a lead byte without its second
+  // byte is not text.
   DWORD copied = 0;
   while (copied < static_cast<DWORD>(size)) {
-    auto byte = static_cast<unsigned char>(c->result[copied]);
-    DWORD width = byte >= 0x81 && byte <= 0xFE && copied + 1 < static_cast<DWORD>(size) ? 2 : 1;
+    const auto width = static_cast<DWORD>(ansi_char_size(c->result, copied));
     if (copied + width > length) break;
     copied += width;
   }

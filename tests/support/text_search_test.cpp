@@ -62,18 +62,46 @@ TEST(TextMarkers, AfterAndBefore) {
 }
 
 TEST(TextMarkers, NeverMatchTheSecondByteOfACharacter) {
-  // "乒" is C6 B9, "果" is B9 FB, and FB A1 is one more character: the bytes B9 FB first occur
-  // across "乒" and FB A1, which is no occurrence of "果".
-  const std::string text = "乒\xFB\xA1果";
-  EXPECT_EQ(text_before_marker(text, "果"), "乒\xFB\xA1");
+  // "乒" is C6 B9, "果" is B9 FB, and FB 40 is one more character: the bytes B9 FB first occur
+  // across "乒" and FB 40, which is no occurrence of "果".
+  const std::string text = "乒\xFB\x40果";
+  EXPECT_EQ(text_before_marker(text, "果"), "乒\xFB\x40");
   EXPECT_EQ(text_after_marker(text, "果", -1), "");
-  EXPECT_EQ(text_between(text, "乒", "果"), "\xFB\xA1");
+  EXPECT_EQ(text_between(text, "乒", "果"), "\xFB\x40");
   // "弧" is BB A1 and a full-width space A1 A1: the space begins only at the second A1.
   EXPECT_EQ(text_after_marker("弧\xA1\xA1x", "\xA1\xA1", -1), "x");
   EXPECT_EQ(text_before_marker("弧\xA1\xA1x", "\xA1\xA1"), "弧");
   // Ignoring case folds letters only where they are characters of their own: the second byte
   // of "乒" is no letter, and the second byte 0x61 ('a') of B0 61 is no 'A'.
   EXPECT_EQ(text_after_marker("\xB0\x61" "A!", "a", -1, true), "!");
+}
+
+// A byte that begins no character (0x80 the euro sign, 0xFF, a lead byte alone or before a byte
+// that makes no character with it) is a character of its own, as the decoder reads it: the byte
+// after it is never taken as its second byte.
+TEST(TextMarkers, ABytePairedWithNothingIsACharacterOfItsOwn) {
+  struct Case {
+    std::string text, left, right, between;
+  };
+  const Case cases[] = {
+      {"\x80" "A=1;", "A=", ";", "1"},
+      {"\xFF" "A=1;", "A=", ";", "1"},
+      {"\x81" "=1;", "=", ";", "1"},         // 0x81 0x3D makes no character
+      {"\x81\x7F" "=1;", "\x7F=", ";", "1"},  // nor does 0x81 0x7F
+      {"x=\x81", "x=", "\x81", ""},          // a lead byte that ends the text is a whole character
+      {"x=1\x81", "=", "\x81", "1"},
+      {"\xB0\xA1=1;", "\xA1=", ";", ""},     // B0 A1 is one character: no match at its second byte
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text_between(c.text, c.left, c.right), c.between) << testing::PrintToString(c.text);
+  }
+  EXPECT_EQ(text_after_marker("\x80" "a:b", "a:", -1, true), "b");
+  EXPECT_EQ(text_before_marker("\xFF" "A:b", "a", 0, true), "\xFF");
+
+  std::vector<std::string> parts;
+  EXPECT_EQ(split_characters("\x80" "A\xFF" "B\x81\r\n\x81", parts), 7);
+  EXPECT_EQ(parts, (std::vector<std::string>{"\x80", "A", "\xFF", "B", "\x81", "\r\n", "\x81"}));
+  EXPECT_EQ(split_unique("\x80" "A\x80" "A", ""), "\x80" "A");
 }
 
 TEST(ColonSplit, HeaderLines) {

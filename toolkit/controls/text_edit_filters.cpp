@@ -1,5 +1,7 @@
 #include "toolkit/controls/text_edit_filters.h"
 
+#include "platform/win/codepage.h"
+
 namespace toolkit {
 
 namespace {
@@ -20,7 +22,7 @@ std::string filter_bytes(std::string_view text, bool wanted, Test test) {
 }  // namespace
 
 std::size_t character_bytes(std::string_view text, std::size_t at) {
-  return begins_double_byte(text[at]) && at + 1 < text.size() ? 2 : 1;
+  return win::ansi_char_size(text, at);
 }
 
 std::string filter_by_char_width(std::string_view text, bool keep_double_byte) {
@@ -28,8 +30,9 @@ std::string filter_by_char_width(std::string_view text, bool keep_double_byte) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t size = character_bytes(text, i);
-    const bool double_byte = begins_double_byte(text[i]);
-    if (keep_double_byte ? double_byte : (!double_byte && text[i] != '\0')) out.append(text.substr(i, size));
+    const bool double_byte = size == 2;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (keep_double_byte ? double_byte : (byte >= 0x01 && byte <= 0x7F)) out.append(text.substr(i, size));
     i += size;
   }
   return out;

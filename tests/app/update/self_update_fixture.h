@@ -199,11 +199,13 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
     s.started_from = m_started_from;
     s.refused_offers_file = m_refused_offers_file;
     s.limits = m_limits;
-    s.start_program = [this](const std::string& program, const std::vector<std::string>& arguments) {
+    s.start_program = [this](const std::string& program, const std::vector<std::string>& arguments,
+                             const StartWaiting& waiting) {
       m_started.push_back(program);
       m_started_arguments = arguments;
       // The new program is in place when it is started.
       m_file_at_start = read_file(program);
+      if (m_while_starting) m_while_starting(waiting);
       return m_start;
     };
     return s;
@@ -265,6 +267,8 @@ class SelfUpdateTest : public testing::DesktopProgramTest {
   TestRequest m_last_request;
   int m_moved_requests = 0;
   ProgramStart m_start = ProgramStart::Started;
+  // What happens while the stand-in start is watched, given the updater's waiting routine.
+  std::function<void(const StartWaiting&)> m_while_starting;
   std::vector<std::string> m_started;
   std::vector<std::string> m_started_arguments;
   std::string m_file_at_start;

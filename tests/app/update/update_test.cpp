@@ -363,6 +363,52 @@ TEST_F(SelfUpdateTest, ADownloadTheServerHoldsBackIsAbandonedWhenTheCallerAsksWh
   expect_untouched();
 }
 
+// While the new program starts the window paints and answers: a change to it is shown, and its
+// close button closes it at once and ends the program when the wait is over, whichever way the
+// start went (the previous program back in place when it did not start).
+TEST_F(SelfUpdateTest, TheWindowPaintsAndAnswersWhileTheNewProgramStarts) {
+  struct Case {
+    ProgramStart start;
+    UpdateResult result;
+    std::string program_after;
+  };
+  const Case cases[] = {
+      {ProgramStart::Started, UpdateResult::HandedOver, new_program()},
+      {ProgramStart::Ended, UpdateResult::EndedAtStart, kOldProgram},
+      {ProgramStart::NotStarted, UpdateResult::NotStarted, kOldProgram},
+  };
+  const win::POINT close{(1920 - UPDATE_WIDTH) / 2 + 372, (1040 - UPDATE_HEIGHT) / 2 + 25};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.start));
+    old_program_again();
+    m_start = c.start;
+    UpdateWindow& update = offered("1.02", url());
+    bool painted = false;
+    bool open_after_close = true;
+    int ended_while_waiting = -1;
+    m_while_starting = [&](const StartWaiting& waiting) {
+      ASSERT_TRUE(waiting);
+      const win::HWND hwnd = update.window.hwnd();
+      display::headless::record_frames(hwnd);
+      update.progress.set_position(40);
+      waiting();
+      painted = !display::headless::recorded_frames().empty();
+      display::headless::stop_recording_frames();
+      display::headless::inject_click(close);
+      waiting();
+      open_after_close = win::IsWindow(hwnd) != 0;
+      ended_while_waiting = m_ended;
+    };
+    EXPECT_EQ(update.run(), c.result);
+    EXPECT_TRUE(painted) << "the window is painted while the new program starts";
+    EXPECT_FALSE(open_after_close) << "the close button closes the window at once";
+    EXPECT_EQ(ended_while_waiting, 0) << "the program ends only when the wait is over";
+    EXPECT_EQ(m_ended, 1);
+    EXPECT_EQ(read_file(m_program_file), c.program_after);
+    m_while_starting = nullptr;
+  }
+}
+
 TEST_F(SelfUpdateTest, AfterARefusalTheCloseButtonClosesOnlyTheWindow) {
   m_reply = [](TestResponse& r) { r.status = 404; };
   UpdateWindow& update = offered("1.02", url());
@@ -885,6 +931,27 @@ TEST_F(SelfUpdateTest, ANewProgramThatEndsBeforeItConfirmsItsStartIsReplacedByTh
   EXPECT_EQ(program().update.run(), UpdateResult::HandedOver);
   EXPECT_EQ(read_file(m_program_file), program_bytes);
   EXPECT_EQ(m_ended, 1);
+}
+
+// Through the window: a new program without the display the running one has is replaced by the
+// previous one, and the running program goes on, saying why.
+TEST_F(SelfUpdateTest, ANewProgramWithoutTheDisplayTheRunningOneHasIsRolledBack) {
+  const std::string program_bytes = read_file(UPDATE_TEST_PROGRAM);
+  m_reply = [&program_bytes](TestResponse& r) { binary(r, program_bytes); };
+  UpdateSystem shown = system();
+  shown.arguments = {"velmora", "--confirm", "headless"};
+  shown.start_program = [](const std::string& program, const std::vector<std::string>& arguments,
+                           const StartWaiting& waiting) {
+    return start_and_watch(program, arguments, 60000, "gtk", waiting);
+  };
+  program().update.set_process(shown, [this] { ++m_ended; });
+  program().remote.latest_version = "1.02";
+  program().remote.update_url = url();
+  program().remote.secure_service_url = service_url();
+  EXPECT_EQ(program().update.run(), UpdateResult::EndedAtStart);
+  EXPECT_EQ(read_file(m_program_file), kOldProgram) << "the previous program is back";
+  EXPECT_EQ(m_ended, 0) << "the running program goes on";
+  EXPECT_EQ(program().update.version_line.text(), update_failure_text(UpdateResult::EndedAtStart));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // A program of this machine's kind for the updater's tests, carrying the version they announce.
-// With --confirm it confirms its start as the program does once its main window is up, then
-// ends; otherwise it ends at once, as a program that cannot run here would.
+// With --confirm [display kind [delay in ms]] it confirms its start as the program does once its
+// main window is up, on a display of that kind ("headless" by default), after the delay, then
+// ends (with the program's status when it may not confirm); otherwise it ends at once, as a
+// program that cannot run here would.
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "app/program/update_start.h"
 
@@ -9,8 +13,9 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--confirm") == 0) {
-    app::confirm_update_start();
-    return 0;
+    const char* display_kind = argc > 2 ? argv[2] : "headless";
+    if (argc > 3) std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[3])));
+    return app::confirm_update_start(display_kind) ? 0 : app::UPDATE_NO_DISPLAY_EXIT;
   }
   return 3;
 }

@@ -373,5 +373,133 @@ TEST_F(PulseLoopTest, ToldToQuitTheLoopRunsNothingMore) {
   EXPECT_EQ(seen->runs, 1);
 }
 
+// A pass asked for from inside one of the loop's callbacks is refused with its reason, and the
+// outer pass goes on with the events it polled: each ready one runs once.
+TEST_F(PulseLoopTest, APassFromInsideACallbackIsRefusedAndTheOuterPassGoesOn) {
+  Pipe first, second;
+  first.put();
+  second.put();
+  Record* outer = record();
+  Record* other = record();
+  int nested = 0;
+  outer->action = [&] { nested = m_loop->iterate(microseconds::zero()); };
+  watch(first.reader(), PA_IO_EVENT_INPUT, outer);
+  watch(second.reader(), PA_IO_EVENT_INPUT, other);
+  EXPECT_EQ(pass(), 2);
+  EXPECT_EQ(nested, -1);
+  EXPECT_NE(m_loop->error().find("inside one of its own callbacks"), std::string::npos) << m_loop->error();
+  EXPECT_EQ(outer->runs, 1);
+  EXPECT_EQ(other->runs, 1);
+
+  // From a deferred event and a timer too; the loop goes on working after each.
+  Record* deferred_record = record();
+  deferred_record->action = [&] { nested = m_loop->iterate(microseconds::zero()); };
+  pa_defer_event* event = deferred(deferred_record);
+  nested = 0;
+  outer->action = nullptr;
+  EXPECT_EQ(pass(), 3);
+  EXPECT_EQ(nested, -1);
+  api()->defer_enable(event, 0);
+  Record* timed = record();
+  timed->action = [&] { nested = m_loop->iterate(microseconds::zero()); };
+  const timeval now = wall_clock_in(microseconds::zero());
+  timer(&now, timed);
+  nested = 0;
+  EXPECT_EQ(pass(), 3);
+  EXPECT_EQ(nested, -1);
+  EXPECT_EQ(timed->runs, 1);
+}
+
+// Deferred events run before the poll, in a pass of their own: a descriptor one of them makes
+// ready is seen by the same pass's poll, and one it turns off is not polled.
+TEST_F(PulseLoopTest, DeferredEventsRunBeforeThePollSees) {
+  Pipe made_ready, turned_off;
+  turned_off.put();
+  Record* reader = record();
+  Record* silenced = record();
+  watch(made_ready.reader(), PA_IO_EVENT_INPUT, reader);
+  pa_io_event* off = watch(turned_off.reader(), PA_IO_EVENT_INPUT, silenced);
+  Record* writer = record();
+  writer->action = [&] {
+    made_ready.put();
+    api()->io_enable(off, PA_IO_EVENT_NULL);
+  };
+  pa_defer_event* event = deferred(writer);
+  EXPECT_EQ(pass(), 2);
+  EXPECT_EQ(writer->runs, 1);
+  EXPECT_EQ(reader->runs, 1);
+  EXPECT_EQ(silenced->runs, 0);
+  api()->defer_free(event);
+}
+
+// The loop runs on its own thread only: another is refused with its reason until it takes the
+// loop over, and then the first one is refused.
+TEST_F(PulseLoopTest, APassOnAThreadNotTheLoopsOwnIsRefused) {
+  Record* seen = record();
+  deferred(seen);
+  int on_other = 0;
+  std::string why;
+  std::thread([&] {
+    on_other = pass();
+    why = m_loop->error();
+  }).join();
+  EXPECT_EQ(on_other, -1);
+  EXPECT_NE(why.find("thread other than its own"), std::string::npos) << why;
+  EXPECT_EQ(seen->runs, 0);
+
+  std::thread([&] {
+    m_loop->take_over();
+    on_other = pass();
+  }).join();
+  EXPECT_EQ(on_other, 1);
+  EXPECT_EQ(pass(), -1);
+  EXPECT_EQ(seen->runs, 1);
+  m_loop->take_over();
+  EXPECT_EQ(pass(), 1);
+}
+
+// dispatch_pending goes on while passes find io events or timers ready, and ends at once when
+// they find none: a deferred event that stays on is no work that came in.
+TEST_F(PulseLoopTest, DispatchingWhatIsPendingEndsWhenNothingIsReady) {
+  Record* always = record();
+  deferred(always);
+  int asked = 0;
+  const auto go_on = [&asked] {
+    ++asked;
+    return true;
+  };
+  EXPECT_TRUE(m_loop->dispatch_pending(go_on));
+  EXPECT_EQ(always->runs, 1);
+  EXPECT_EQ(asked, 1);
+
+  // Three bytes read one a pass: three passes that run it, and one that finds nothing.
+  Pipe pipe;
+  for (int i = 0; i < 3; ++i) pipe.put();
+  Record* reader = record();
+  reader->action = [&] {
+    char byte = 0;
+    ASSERT_EQ(read(pipe.reader(), &byte, 1), 1);
+  };
+  watch(pipe.reader(), PA_IO_EVENT_INPUT, reader);
+  asked = 0;
+  EXPECT_TRUE(m_loop->dispatch_pending(go_on));
+  EXPECT_EQ(reader->runs, 3);
+  EXPECT_EQ(asked, 4);
+
+  // A descriptor that never stops being ready: the passes still end.
+  Pipe ready;
+  ready.put();
+  watch(ready.reader(), PA_IO_EVENT_INPUT, record());
+  asked = 0;
+  EXPECT_TRUE(m_loop->dispatch_pending(go_on));
+  EXPECT_EQ(asked, PulseLoop::kMostPendingPasses);
+
+  // `go_on` that fails stops them, as a refused pass does.
+  EXPECT_FALSE(m_loop->dispatch_pending([] { return false; }));
+  bool refused = true;
+  std::thread([&] { refused = !m_loop->dispatch_pending(go_on); }).join();
+  EXPECT_TRUE(refused);
+}
+
 }  // namespace
 }  // namespace bass

@@ -103,6 +103,29 @@ TEST_F(CommonDialogsTest, ShortTitleBufferGetsTheNameStartInWholeCharacters) {
   }
 }
 
+// The name starts after the last separator that is a character of its own: a '/' after a lead
+// byte it makes no character with separates, a 0x5C that is the second byte of one does not.
+TEST_F(CommonDialogsTest, TheNameStartsAfterTheLastSeparatorThatIsACharacterOfItsOwn) {
+  struct Case {
+    std::string path, name;
+  };
+  const Case cases[] = {
+      {"/tmp/\x81/x.png", "x.png"},
+      {"/tmp/\xFE/x.png", "x.png"},
+      {"/tmp/\x80/x.png", "x.png"},
+      {"/tmp/a\x81\\x.png", "a\x81\\x.png"},  // 81 5C is one character
+      {"/tmp/\x81", "\x81"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.path));
+    display::headless::answer_file_dialog(c.path);
+    request.Flags = OFN_NOCHANGEDIR;
+    ASSERT_TRUE(GetOpenFileNameA(&request));
+    EXPECT_EQ(std::string(file + request.nFileOffset), c.name);
+    EXPECT_EQ(std::string(title), c.name);
+  }
+}
+
 TEST_F(CommonDialogsTest, ChosenFileMovesTheCurrentDirectoryUnlessAskedNotTo) {
   char before[PATH_MAX];
   ASSERT_NE(getcwd(before, sizeof before), nullptr);

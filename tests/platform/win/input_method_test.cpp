@@ -128,6 +128,25 @@ TEST_F(InputMethodTest, ContextCallsRefuseBadHandlesAndShortBuffersGetAPart) {
   EXPECT_EQ(ImmGetCompositionStringA(himc, GCS_RESULTSTR, buffer, 1), 0);
 }
 
+// The euro sign is the one byte 0x80 of the code page: a short buffer takes it alone and it
+// reaches the window as one character, the next one apart.
+TEST_F(InputMethodTest, TheEuroSignIsOneByteOfItsOwn) {
+  HWND hwnd = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  SetFocus(hwnd);
+  std::string read;
+  handlers[WM_IME_COMPOSITION] = [&](HWND h, WPARAM wparam, LPARAM lparam) {
+    HIMC himc = ImmGetContext(h);
+    char buffer[8] = {};
+    read.assign(buffer, static_cast<std::size_t>(ImmGetCompositionStringA(himc, GCS_RESULTSTR, buffer, 1)));
+    ImmReleaseContext(h, himc);
+    return DefWindowProcA(h, WM_IME_COMPOSITION, wparam, lparam);
+  };
+  display::headless::inject_composition(utf8(u8"\u20AC!"));
+  pump();
+  EXPECT_EQ(read, "\x80");
+  EXPECT_EQ(codes_of(log, WM_IME_CHAR), (std::vector<WPARAM>{0x80, '!'}));
+}
+
 // The composition window follows what the control sets: in the client coordinates of the
 // context's window, told to the desktop in its top-level window's coordinates.
 TEST_F(InputMethodTest, CompositionWindowPositionReachesTheDesktop) {

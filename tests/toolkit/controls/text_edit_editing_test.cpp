@@ -36,6 +36,10 @@ TEST_F(TextEditEditingTest, InsertingAtTheCaretSplitsFiltersAndMovesTheCaret) {
       {"Enter in a single line inserts nothing", false, 0, "XY", 1, "\r", false, {"XY"}, {1, 1}},
       {"digits mode drops double-byte characters and a-z", false, 3, "", 0, "Ab1.c中", true, {"A1."}, {1, 3}},
       {"letters mode drops double-byte characters and digits", false, 4, "", 0, "a1b2", true, {"ab"}, {1, 2}},
+      // A byte that begins no character is one of its own: it goes, the byte after it stays.
+      {"digits mode drops the euro sign alone", false, 3, "", 0, "\x80" "A1", true, {"A1"}, {1, 2}},
+      {"letters mode drops 0xFF alone", false, 4, "", 0, "\xFF" "a1", true, {"a"}, {1, 1}},
+      {"a lead byte before a byte that makes no character with it", false, 3, "", 0, "\x81" "1\x81", true, {"1"}, {1, 1}},
       {"double-byte characters are one character each", true, 0, "频谱", 1, "中\r\n文", true, {"频中", "文谱"}, {2, 1}},
   };
   open_window(400, 300);

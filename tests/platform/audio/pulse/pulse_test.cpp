@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/bass.h"
+#include "platform/audio/pulse_connection.h"
 #include "platform/audio/pulse_library.h"
 #include "platform/audio/recording.h"
 #include "platform/audio/wave_in.h"
@@ -120,6 +122,31 @@ TEST_F(PulseServer, TheFirstListingLoadsTheSoundServerLibrary) {
 // The devices are the server's sources in the server's order, the monitor of the null sink among
 // them; the default device is the server's default source, and the wave-input name that of the
 // monitor of the default sink (here the null sink, whose monitor is also the default source).
+// A connection whose loop refuses a pass says why, not that the server did not answer: one made
+// on this thread and connected on another is refused until that thread takes it over.
+TEST_F(PulseServer, AConnectionRunOnAThreadNotItsOwnSaysWhy) {
+  PulseConnection connection;
+  bool connected = true;
+  std::string why;
+  bool timed_out = true;
+  std::thread([&] {
+    connected = connection.connect(std::chrono::seconds(10));
+    why = connection.error();
+    timed_out = connection.timed_out();
+  }).join();
+  EXPECT_FALSE(connected);
+  EXPECT_FALSE(timed_out);
+  EXPECT_THAT(why, testing::HasSubstr("thread other than its own"));
+
+  PulseConnection handed_over;
+  std::thread([&] {
+    handed_over.take_over();
+    connected = handed_over.connect(std::chrono::seconds(10));
+    why = handed_over.error();
+  }).join();
+  EXPECT_TRUE(connected) << why;
+}
+
 TEST_F(PulseServer, DevicesAreTheServersSourcesInItsOrder) {
   std::vector<std::string> sources;
   for (const std::string& line : lines_of(output_of("pactl list short sources"))) {
