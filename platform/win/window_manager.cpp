@@ -413,8 +413,7 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
       w->ex_style = static_cast<DWORD>(value);
       if (!w->is_child()) {
         if (topmost_changed) {
-          // Into or out of the topmost band as SetWindowPos takes it there, at the top of the band,
-          // with the windows it owns (and, leaving it, its owners).
+          // Into or out of the topmost band as SetWindowPos takes it, the windows it owns along.
           m_stacking.insert(*w, (w->ex_style & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST);
           m_stacking.bring_owned_above(hwnd);
           mirror_stacking();
@@ -449,10 +448,8 @@ LONG WindowManager::set_long(HWND hwnd, int index, LONG value) {
         }
         w->owner = find(owner) ? owner : 0;
         mirror(*w, display::kChangeOwner);
-        if (w->owner != 0) {
-          m_stacking.bring_owned_above(w->owner);
-          mirror_stacking();
-        }
+        if (w->owner != 0) m_stacking.bring_owned_above(w->owner);
+        mirror_stacking();
       }
       break;
     case GWL_ID: w->id = value; break;
@@ -470,7 +467,6 @@ void WindowManager::set_text(Window& w, const std::string& text) {
 // --- Stacking ----------------------------------------------------------------------------------------
 
 void WindowManager::mirror_stacking() {
-  // Windows that changed band along with another one: their mirrors hear of it first.
   for (HWND h : m_stacking.take_band_changes()) {
     if (auto w = find(h)) mirror(*w, display::kChangeFlags);
   }
