@@ -278,21 +278,26 @@ function(velmora_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name})
-  velmora_batch_sources(${name} ${sources})
-  target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # A test program is linked at a fixed address: a position-independent one has every pointer in
-  # its data relocated by the loader at each start (over two million of them under the sanitizers,
-  # whose per-global and per-check records hold pointers), and CTest starts it once per test.
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   set(labels unit)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
-  # Only the tests labelled xvfb or desktop see a real X display; the rest run on the virtual
-  # desktop. The desktop tests find their display in VELMORA_DESKTOP_DISPLAY (DISPLAY is the bare
-  # one) and take it themselves.
-  set(display VELMORA_DISPLAY=headless)
+  # Only the tests labelled xvfb or desktop run on a real X display; the rest run on the virtual
+  # desktop. The program's main chooses the back end (tests/test_main.cpp), whatever the
+  # environment says, so that it runs the same started by hand as under CTest. The desktop tests
+  # find their display in VELMORA_DESKTOP_DISPLAY (DISPLAY is the bare one) and take it themselves.
+  set(backend headless)
+  if(labels MATCHES "xvfb|desktop")
+    set(backend gtk)
+  endif()
+  add_executable(${name})
+  velmora_batch_sources(${name} ${sources})
+  target_link_libraries(${name} PRIVATE velmora_options ${ARG_LIBS} GTest::gtest velmora_test_main_${backend}
+    GTest::gmock)
+  # A test program is linked at a fixed address: a position-independent one has every pointer in
+  # its data relocated by the loader at each start (over two million of them under the sanitizers,
+  # whose per-global and per-check records hold pointers), and CTest starts it once per test.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   set(turns)
   # CTest starts the costliest tests first (until a run has measured them): the programs run end
   # to end, then the tests that take turns at a shared server, whose queue would otherwise be the
@@ -304,11 +309,9 @@ function(velmora_tests name)
     set(cost 10)
   endif()
   if("xvfb" IN_LIST labels)
-    set(display VELMORA_DISPLAY=gtk)
     # One X server has one pointer, one clipboard and one screen: its tests take turns.
     set(turns RESOURCE_LOCK xvfb)
   elseif("desktop" IN_LIST labels)
-    set(display VELMORA_DISPLAY=gtk)
     set(turns RESOURCE_LOCK desktop)
   elseif("pulse" IN_LIST labels)
     # The private sound server's sinks, sources and defaults are shared too: a test that loads a
@@ -316,14 +319,14 @@ function(velmora_tests name)
     set(turns RESOURCE_LOCK pulse)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${display}" COST ${cost} ${turns})
+    PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} COST ${cost} ${turns})
   math(EXPR whole_timeout "${ARG_TIMEOUT} * 10")
   if(whole_timeout LESS VELMORA_WHOLE_TIMEOUT)
     set(whole_timeout ${VELMORA_WHOLE_TIMEOUT})
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
   set_tests_properties(${name} PROPERTIES LABELS "${labels};whole" TIMEOUT ${whole_timeout}
-    ENVIRONMENT "${display}" COST ${cost} ${turns})
+    COST ${cost} ${turns})
 endfunction()
 
 # velmora_benchmark(NAME SOURCES ... [LIBS ...] [OWN_MAIN]): OWN_MAIN for a benchmark that writes

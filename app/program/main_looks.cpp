@@ -28,7 +28,9 @@ void MainWindow::set_bars_style(const SpectrumBars::Style& style) {
 }
 
 void MainWindow::set_opacity(std::int32_t alpha) {
-  toolkit::set_background_image(window, {.opacity = alpha});
+  // The grid styles cut the bars with stripes of the background: their window is opaque.
+  const bool grid = is_grid_style(m_settings.read_number(STYLE_SETTING));
+  toolkit::set_background_image(window, {.opacity = grid ? OPAQUE : alpha});
   for (toolkit::PictureBox& stripe : grid_stripes) stripe.set_second_colour(window.opacity());
 }
 
@@ -39,6 +41,9 @@ void MainWindow::fit_width(std::int32_t width) {
   caption_buttons.set_left(w - CAPTION_BAR_FROM_RIGHT);
   spectrum_controls[0].set_width(w - 2 * SPECTRUM_LEFT);
   spectrum_controls[1].set_width(spectrum_controls[0].width());
+  // Stripes that show span the window; hidden ones keep their width (the stripe gap's effect
+  // stretches them).
+  if (grid_stripes[0].visible() == 1) fit_grid_stripes();
 }
 
 void MainWindow::fit_grid_stripes() {

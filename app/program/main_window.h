@@ -121,9 +121,11 @@ class MainWindow {
 
   // What the settings change, each verb the effect of one setting (settings_table.h), whether at
   // start-up, on a change in the settings window, or on restore-defaults.
-  // The window's opacity (0..255); the grid stripes take it along.
+  // The window's opacity (0..255), opaque while the stored style is a grid style; the grid stripes
+  // take it along.
   void set_opacity(std::int32_t alpha);
-  // Fits the window to `width`, and the title strip, caption buttons and spectrum controls to it.
+  // Fits the window to `width`, and the title strip, caption buttons, spectrum controls and the
+  // grid stripes while they show to it.
   void fit_width(std::int32_t width);
   // Stretches the grid stripes, shown or not, across the window as wide as it is now.
   void fit_grid_stripes();

@@ -6,13 +6,12 @@
 // User-interface thread only, except where a member says otherwise.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/program/program_version.h"
-#include "platform/audio/bass.h"
+#include "app/spectrum/capture_values.h"
 
 namespace app {
 
@@ -70,14 +69,6 @@ struct RemoteConfig {
   // The service's address when the configuration came from it over https with the certificate
   // checks; empty when it came over plain http: an offer it carries is then not acted on.
   std::string secure_service_url;
-};
-
-struct CaptureValues {
-  // The running recording as its callback last reported it (0 before the first block). Written on
-  // the recording library's thread, read by the spectrum tick.
-  std::atomic<bass::HRECORD> recording_channel{0};
-  // The sensitivity factor of the spectrum tick (1..50 from the settings window).
-  std::int32_t spectrum_strength = 1;
 };
 
 // The three together, as the running Program holds them (it is one).

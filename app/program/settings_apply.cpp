@@ -22,8 +22,6 @@ namespace app {
 
 namespace {
 
-constexpr std::int32_t OPAQUE = 255;
-
 // The stored background picture, when the background is one. The grid styles cut the bars with
 // stripes of the background colour: no picture for them. A picture that cannot be read leaves the
 // background as built.
@@ -88,7 +86,6 @@ void apply_settings(MainWindow& main, const SettingsStore& settings, CaptureValu
     take_turn(main, settings, StartUpTurn::WithBackground);
   }
   take_turn(main, settings, StartUpTurn::UnderPicture);
-  if (is_grid_style(style)) main.set_opacity(OPAQUE);
   show_startup_picture(main, startup_window, fade);
   take_turn(main, settings, StartUpTurn::AfterPicture);
   if (settings.read(SETTING_DEVICE).empty()) choose_default_device(settings);

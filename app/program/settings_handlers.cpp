@@ -68,9 +68,6 @@ void SettingsWindow::apply_check(SettingsCheck which, bool on) {
 
 void SettingsWindow::apply_slider(SettingsSlider which, std::int32_t position) {
   take_effect(m_main, number_setting_of(which), position);
-  // Hidden stripes too: a grid style chosen later shows them across the window. (At start-up the
-  // stripe gap's effect stretches them.)
-  if (which == SettingsSlider::WindowWidth) m_main.fit_grid_stripes();
   value_label(which).set_text(slider_value_text(which, position));
   m_settings.write(slider_setting(which), std::to_string(position));
 }

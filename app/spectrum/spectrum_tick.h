@@ -7,7 +7,7 @@
 #include <array>
 #include <span>
 
-#include "app/program/program_values.h"
+#include "app/spectrum/capture_values.h"
 #include "app/spectrum/spectrum_bars.h"
 
 namespace app {

@@ -598,6 +598,8 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   using PrivateHandler = win::LRESULT (*)(ControlBase&, const ControlMessage&);
   // The base's handler of a private message; null for a message it does not answer.
   static PrivateHandler private_handler(win::UINT message);
+  // The handlers of the private messages, in groups (control_messages.cpp).
+  struct PrivateHandlers;
   // The answer to MSG_FONT_CHANGED: tells the class that the record font changed
   // (MSG_FONT_APPLIED); nothing for a control without a record.
   void font_changed();

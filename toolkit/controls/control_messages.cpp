@@ -125,22 +125,16 @@ win::LRESULT ControlBase::handle_message(win::HWND window, win::UINT message, wi
   return 1;
 }
 
-ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
+// The base's handlers of private messages, a group of them at a time.
+struct ControlBase::PrivateHandlers {
   using M = ControlMessage;
-  // Handlers shared by two numbers.
-  const PrivateHandler back_colour = [](ControlBase& c, const M&) -> win::LRESULT { return c.back_colour(); };
-  const PrivateHandler second_colour = [](ControlBase& c, const M&) -> win::LRESULT { return c.second_colour(); };
-  const PrivateHandler refresh = [](ControlBase& c, const M&) -> win::LRESULT {
-    c.refresh();
-    return 1;
-  };
-  const PrivateHandler identity = [](ControlBase& c, const M&) -> win::LRESULT { return c.id(); };
-  const PrivateHandler method_thunk = [](ControlBase& c, const M& m) -> win::LRESULT {
-    return c.method_thunk(m.w(), m.l()).routine().id();
-  };
+  using Table = std::unordered_map<win::UINT, PrivateHandler>;
 
-  static const std::unordered_map<win::UINT, PrivateHandler> table{
-      // Colours.
+  // Colours.
+  static void add_colours(Table& table) {
+    const PrivateHandler back_colour = [](ControlBase& c, const M&) -> win::LRESULT { return c.back_colour(); };
+    const PrivateHandler second_colour = [](ControlBase& c, const M&) -> win::LRESULT { return c.second_colour(); };
+    table.insert({
       {MSG_SET_COLOURS,
        [](ControlBase& c, const M& m) -> win::LRESULT {
          c.set_colours(m.w(), m.l());
@@ -160,8 +154,12 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
          c.set_second_colour(m.w());
          return 1;
        }},
+    });
+  }
 
-      // Children, rectangles and visibility.
+  // Children, rectangles and visibility.
+  static void add_children(Table& table) {
+    table.insert({
       {MSG_CHILD_CREATED,
        [](ControlBase& c, const M& m) -> win::LRESULT {
          c.add_child(m.w());
@@ -194,8 +192,12 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
          if ((c.visible() == 1) != (m.wparam == 1)) c.apply_visible(m.wparam == 1 ? 1 : 0, m.lparam == 1 ? 1 : 0, 0);
          return 1;
        }},
+    });
+  }
 
-      // Geometry.
+  // Geometry.
+  static void add_geometry(Table& table) {
+    table.insert({
       {MSG_GET_WIDTH, [](ControlBase& c, const M&) -> win::LRESULT { return c.width(); }},
       {MSG_GET_HEIGHT, [](ControlBase& c, const M&) -> win::LRESULT { return c.height(); }},
       {MSG_GET_LEFT, [](ControlBase& c, const M&) -> win::LRESULT { return c.left(); }},
@@ -266,8 +268,16 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
          c.move_resize({}, m.wparam != 0, m.lparam != 0);
          return 1;
        }},
+    });
+  }
 
-      // Layer and refresh.
+  // Layer and refresh.
+  static void add_layer(Table& table) {
+    const PrivateHandler refresh = [](ControlBase& c, const M&) -> win::LRESULT {
+      c.refresh();
+      return 1;
+    };
+    table.insert({
       {MSG_CONTROL_REFRESH, refresh},
       {MSG_REFRESH, refresh},
       {MSG_REFRESH_STATE,
@@ -292,8 +302,12 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
          return 1;
        }},
       {MSG_GET_CLICK_THROUGH, [](ControlBase& c, const M&) -> win::LRESULT { return c.m_mouse_transparent ? 1 : 0; }},
+    });
+  }
 
-      // Texts, records and state.
+  // Texts and records.
+  static void add_texts(Table& table) {
+    table.insert({
       {MSG_TEXT_CHANGED,
        [](ControlBase& c, const M&) -> win::LRESULT {
          c.stop_animations();
@@ -347,6 +361,16 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
          c.get_child_list(c.m_child_list_copy);
          return address_of(c.m_child_list_copy.data());
        }},
+    });
+  }
+
+  // State, focus, identity and destruction.
+  static void add_state(Table& table) {
+    const PrivateHandler identity = [](ControlBase& c, const M&) -> win::LRESULT { return c.id(); };
+    const PrivateHandler method_thunk = [](ControlBase& c, const M& m) -> win::LRESULT {
+      return c.method_thunk(m.w(), m.l()).routine().id();
+    };
+    table.insert({
       {MSG_STATE_VALUE,
        [](ControlBase& c, const M& m) -> win::LRESULT {
          if (m.wparam == 0) return c.get_state_value();
@@ -388,8 +412,12 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
          c.fire_destroy();
          return 1;
        }},
+    });
+  }
 
-      // Cursor.
+  // Cursor.
+  static void add_cursor(Table& table) {
+    table.insert({
       {MSG_SET_CURSOR,
        [](ControlBase& c, const M& m) -> win::LRESULT {
          c.set_cursor(m.w());
@@ -406,7 +434,20 @@ ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
          win::SetClassLongA(c.get_host_window(), win::GCL_HCURSOR, static_cast<win::LONG>(c.cursor()));
          return 1;
        }},
-  };
+    });
+  }
+
+  static Table table() {
+    Table table;
+    for (void (*add)(Table&) : {add_colours, add_children, add_geometry, add_layer, add_texts, add_state, add_cursor}) {
+      add(table);
+    }
+    return table;
+  }
+};
+
+ControlBase::PrivateHandler ControlBase::private_handler(win::UINT message) {
+  static const PrivateHandlers::Table table = PrivateHandlers::table();
   const auto found = table.find(message);
   return found != table.end() ? found->second : nullptr;
 }

@@ -206,6 +206,8 @@ class SkinWindow final : public CopiesFrom<SkinWindow, UiObject> {
   static const MethodTable& class_methods();
 
  private:
+  // The window procedure's handler of each message (skin_window_messages.cpp).
+  struct Messages;
   // Parts of the window procedure.
   win::LRESULT default_path(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
   win::LRESULT default_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/program/program_images.h"
 #include "app/program/settings_store.h"
@@ -73,18 +74,36 @@ TEST_F(SettingsWindowTest, EverySliderAppliesAndStoresWhatTheMouseAndTheKeysChan
   }
 }
 
-TEST_F(SettingsWindowTest, TheWindowWidthCarriesTheBarsCaptionButtonsAndStripes) {
+// The width's effect stretches the grid stripes while they show and leaves hidden ones as they are,
+// the same at start-up and on a live change: a stored width and a width given live leave hidden
+// stripes as built, and once a grid style shows them a width given live stretches them all.
+TEST_F(SettingsWindowTest, TheWindowWidthCarriesTheBarsCaptionButtonsAndTheStripesThatShow) {
   store({{std::string(SETTING_WINDOW_WIDTH), "405"}});
   open_settings();
+  MainWindow& m = main_window();
+  const auto stripe_widths = [&m] {
+    std::vector<std::int32_t> widths;
+    for (toolkit::PictureBox& stripe : m.grid_stripes) widths.push_back(stripe.width());
+    return widths;
+  };
+  const std::vector<std::int32_t> built(GRID_STRIPE_COUNT, MAIN_WINDOW_WIDTH);
+  ASSERT_EQ(stripe_widths(), built) << "the stored width leaves the hidden stripes as built";
+
   toolkit::TrackBar& slider = settings().slider(SettingsSlider::WindowWidth);
   slider.set_focus();
   key(0x25);  // VK_LEFT
-  MainWindow& m = main_window();
   EXPECT_EQ(m.window.width(), 404);
   EXPECT_EQ(m.spectrum_controls[0].width(), 354);
   EXPECT_EQ(m.spectrum_controls[1].width(), 354);
   EXPECT_EQ(m.caption_buttons.get_bounds().left, 404 - CAPTION_BAR_FROM_RIGHT);
-  EXPECT_EQ(m.grid_stripes[0].width(), 404) << "the stripes too, shown or not";
+  EXPECT_EQ(stripe_widths(), built) << "a width given live leaves them as the stored one did";
+
+  on_style_or_device_menu(settings_hwnd(), settings().style_list.get_index(), 5);
+  ASSERT_EQ(m.grid_stripes[0].visible(), 1);
+  slider.set_focus();
+  key(0x25);
+  EXPECT_EQ(m.window.width(), 403);
+  EXPECT_EQ(stripe_widths(), std::vector<std::int32_t>(GRID_STRIPE_COUNT, 403)) << "shown, they span the window";
 }
 
 struct CheckCase {
