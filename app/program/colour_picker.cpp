@@ -195,9 +195,8 @@ void ColourPicker::build(win::HWND owner, const win::RECT& anchor) {
   // Each swatch shows the pointer over it, and a press on it picks its colour.
   for (toolkit::ShapeBox& swatch : swatches) {
     swatch.set_cursor(win::IDC_HAND);
-    swatch.set_mouse_enter_handler(
-        support::make_routine([&swatch] { swatch.set_second_colour(SWATCH_HOVER_ALPHA); }));
-    swatch.set_mouse_leave_handler(support::make_routine([&swatch] { swatch.set_second_colour(SWATCH_ALPHA); }));
+    swatch.when_hover_changed(
+        [&swatch](bool inside) { swatch.set_second_colour(inside ? SWATCH_HOVER_ALPHA : SWATCH_ALPHA); });
     when_pressed(swatch, [this, &swatch] { hand_over(swatch.back_colour(), m_opening); });
   }
   when_pressed(more_button, [this] { choose_more(); });

@@ -131,7 +131,7 @@ void raise_dialog(toolkit::SkinWindow& window) {
 }
 
 void when_pressed(toolkit::UiObject& control, std::function<void()> action) {
-  control.set_left_down_handler(support::make_routine([action = std::move(action)] { action(); }));
+  control.when_left_down(std::move(action));
 }
 
 std::int32_t create_close_button(toolkit::Button& button, win::HWND hwnd, std::int32_t left, std::int32_t top) {

@@ -127,14 +127,11 @@ void FeedbackWindow::build() {
   when_pressed(close_button, [this] { toolkit::close(window); });
   when_pressed(submit_button, [this] { submit(); });
   // A box's hint goes when it takes the focus; the contact box takes digits only from then on.
-  content.set_focus_gained_handler(
-      support::make_routine([this] { take_focus(content, FEEDBACK_CONTENT_HINT, std::nullopt); }));
-  contact.set_focus_gained_handler(
-      support::make_routine([this] { take_focus(contact, FEEDBACK_CONTACT_HINT, CONTACT_INPUT_MODE); }));
-  window.set_message_hook(support::make_routine([this](win::HWND h, std::int32_t, win::UINT message) {
+  content.when_focus_gained([this] { take_focus(content, FEEDBACK_CONTENT_HINT, std::nullopt); });
+  contact.when_focus_gained([this] { take_focus(contact, FEEDBACK_CONTACT_HINT, CONTACT_INPUT_MODE); });
+  window.when_message([this](win::HWND h, win::UINT message) {
     if (message == WM_FEEDBACK_REPLY && h == window.hwnd()) take_replies();
-    return 0;
-  }));
+  });
 }
 
 void FeedbackWindow::take_focus(toolkit::TextEdit& box, std::string_view hint, std::optional<std::int32_t> input_mode) {

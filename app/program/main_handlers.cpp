@@ -25,7 +25,7 @@ bool MainWindow::add_tray_icon() {
   bool shown = tray_icon.add(hwnd, program_images().tray_icon_file, m_constants.product_title) != 0;
   // An icon that is still there refuses a second add but takes a change.
   if (!shown) shown = tray_icon.set_tip(m_constants.product_title) != 0;
-  tray_icon.attach(m_tray_routine);
+  tray_icon.attach();
   if (shown) {
     stop_timer(TIMER_TRAY_RETRY);
   } else {

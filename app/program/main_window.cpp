@@ -32,11 +32,9 @@ MainWindow::MainWindow(const ProgramConstants& constants, const RemoteConfig& re
       m_capture(capture),
       m_settings(settings),
       m_toast(toast),
-      m_openers(std::move(openers)),
-      m_tray_routine(support::make_routine([this](support::Value event) {
-        on_tray_mouse(event);
-        return 0;
-      })) {}
+      m_openers(std::move(openers)) {
+  tray_icon.when_event([this](support::Value event) { on_tray_mouse(event); });
+}
 
 MainWindow::~MainWindow() { destroy_remaining_window(window); }
 
@@ -145,14 +143,12 @@ void MainWindow::create_title_strip(std::int32_t width) {
 void MainWindow::bind_handlers() {
   // The title strip shows while the mouse is over the window; a right press on the window or the
   // strip opens the menu.
-  window.set_mouse_enter_handler(support::make_routine([this](win::HWND) { title_strip.set_visible(1); }));
-  window.set_mouse_leave_handler(support::make_routine([this](win::HWND) { title_strip.set_visible(0); }));
-  const support::Routine right_click = support::make_routine([this](win::HWND) { popup_menu(0); });
-  window.set_right_down_handler(right_click);
-  title_strip.set_right_down_handler(right_click);
+  window.when_hover_changed([this](bool inside) { title_strip.set_visible(inside ? 1 : 0); });
+  window.when_right_down([this] { popup_menu(0); });
+  title_strip.when_right_down([this] { popup_menu(0); });
   caption_buttons.when_button_clicked([this](std::int32_t button) { on_caption_button(button); });
-  menu.set_click_handler(
-      support::make_routine([this](win::HWND menu_window, std::int32_t item) { on_menu(menu_window, item); }));
+  // The menu's click comes from its own window.
+  menu.when_clicked([this](std::int32_t item) { on_menu(menu.window_handle(), item); });
 }
 
 void MainWindow::create_grid_stripes(std::int32_t width) {

@@ -253,8 +253,6 @@ class MainWindow {
   // Whether the window was sent off the screen to be brought back through the icon (the park
   // button, a click on the icon), and has not come back since.
   bool m_parked = false;
-  // The icon's routine, one for the window's life: the icon's host keeps its number.
-  support::Routine m_tray_routine;
 };
 
 }  // namespace app

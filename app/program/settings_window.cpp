@@ -411,7 +411,7 @@ void SettingsWindow::bind_handlers() {
   style_list.when_selected([this](std::int32_t item) { apply_style(item); });
   device_list.when_selected([this](std::int32_t item) { choose_device_from_list(m_capture, m_settings, item); });
   // The picker goes with the window.
-  window.set_closed_handler(support::make_routine([this] { picker.close(); }));
+  window.when_closed([this] { picker.close(); });
 }
 
 void SettingsWindow::load_settings() {

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/gdi.h"
 #include "toolkit/base/color.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/graphics/canvas.h"
@@ -82,13 +83,13 @@ std::int32_t SpectrumBars::create(win::HWND host, const CreateOptions& o) {
 }
 
 void SpectrumBars::set_style(const Style& s) {
-  if (s.top_colour) m_look.top_colour = *s.top_colour;
-  if (s.bottom_colour) m_look.bottom_colour = *s.bottom_colour;
-  if (s.peak_colour) m_look.peak_colour = *s.peak_colour;
-  if (s.hanging) m_look.hanging = *s.hanging;
-  if (s.plain_mode) m_look.plain_mode = *s.plain_mode;
-  if (s.bar_width) m_look.bar_width = *s.bar_width;
-  if (s.bar_gap) m_look.bar_gap = *s.bar_gap;
+  toolkit::store_given(m_look.top_colour, s.top_colour);
+  toolkit::store_given(m_look.bottom_colour, s.bottom_colour);
+  toolkit::store_given(m_look.peak_colour, s.peak_colour);
+  toolkit::store_given(m_look.hanging, s.hanging);
+  toolkit::store_given(m_look.plain_mode, s.plain_mode);
+  toolkit::store_given(m_look.bar_width, s.bar_width);
+  toolkit::store_given(m_look.bar_gap, s.bar_gap);
 }
 
 void SpectrumBars::set_levels(std::span<const float> levels) {

@@ -29,6 +29,10 @@ class RoutineEvent;
 template <class... Lead, class... Values>
 class RoutineEvent<Leading<Lead...>, Values...> {
  public:
+  RoutineEvent() = default;
+  // The event with `routine` as its routine, as a record of options gives one.
+  RoutineEvent(support::Routine routine) : m_routine(std::move(routine)) {}
+
   const support::Routine& routine() const { return m_routine; }
   void set(support::Routine routine) { m_routine = std::move(routine); }
   void clear() { m_routine = {}; }

@@ -1,6 +1,7 @@
 #include "toolkit/controls/caption_buttons.h"
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/image_list.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/builtin_images.h"
@@ -110,13 +111,13 @@ void set_caption_buttons(SkinWindow& window, std::int32_t buttons) {
 }
 
 void set_caption_style(SkinWindow& window, std::optional<std::int32_t> buttons, std::optional<std::int32_t> style) {
-  if (style) window.fields().caption_button_style = *style;
+  store_given(window.fields().caption_button_style, style);
   if (buttons) set_caption_buttons(window, *buttons);
   refresh(window);
 }
 
 void rebuild_caption_buttons(SkinWindow& window, std::int32_t buttons, std::optional<std::int32_t> style) {
-  if (style) window.fields().caption_button_style = *style;
+  store_given(window.fields().caption_button_style, style);
   set_caption_buttons(window, buttons);
 }
 

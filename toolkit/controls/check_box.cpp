@@ -133,7 +133,7 @@ void CheckBox::show_toggle(std::int32_t plain_reason, bool transition) {
 }
 
 bool CheckBox::animated(std::optional<bool> flag) {
-  if (flag) m_check.animated = *flag;
+  store_given(m_check.animated, flag);
   return m_check.animated;
 }
 

@@ -400,13 +400,6 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
     std::optional<std::int32_t> period_ms;
   };
 
-  // A thread timer whose ticks reach on_timer with (no window, WM_TIMER, id, tick count) through
-  // the message loop, nested loops included; every call starts a further timer. Answers its id,
-  // 0 when the control is not on a managed window. The control's timers end with the control.
-  win::UINT_PTR start_timer(std::int32_t interval_ms);
-  // The same with ticks calling `routine` instead of on_timer (a ControlTimer's).
-  win::UINT_PTR start_timer(std::int32_t interval_ms, const win::TIMERPROC& routine);
-  void stop_timer(win::UINT_PTR timer_id);
   // 1-based index of the first finished entry, of the unfinished entry with that id; 0 for none.
   std::int32_t first_finished_animation() const;
   std::int32_t find_animation(std::int32_t id) const;
@@ -485,15 +478,26 @@ class ControlBase : public CopiesFrom<ControlBase, UiObject> {
   // handling there (the window then takes no Tab step).
   void when_key_down(std::function<bool(std::uint32_t key, Modifiers modifiers)> callback);
   void when_key_up(std::function<bool(std::uint32_t key, Modifiers modifiers)> callback);
-  // The focus gained (true) or lost; the pointer entered (true) or left.
+  // The focus gained (true) or lost (the pointer's entering and leaving: UiObject's
+  // when_hover_changed).
   void when_focus_changed(std::function<void(bool gained)> callback);
-  void when_hover_changed(std::function<void(bool inside)> callback);
   // Calls an event routine of the control with (host window, control index, values...) and answers
   // its answer; 0 without a routine. Every event of a control class is called through here (its
   // ControlEvent members, control_event.h, among them).
   support::Value fire(const support::Routine& routine, std::initializer_list<support::Value> values = {}) const;
 
  protected:
+  // The control's thread timers, for its timer objects (control_timer.h): a control class holds a
+  // ControlTimer for each timer it runs and never starts one here. A thread timer whose ticks
+  // reach on_timer with (no window, WM_TIMER, id, tick count) through the message loop, nested
+  // loops included; every call starts a further timer. Answers its id, 0 when the control is not
+  // on a managed window. The control's timers end with the control.
+  win::UINT_PTR start_timer(std::int32_t interval_ms);
+  // The same with ticks calling `routine` instead of on_timer (a ControlTimer's).
+  win::UINT_PTR start_timer(std::int32_t interval_ms, const win::TIMERPROC& routine);
+  void stop_timer(win::UINT_PTR timer_id);
+  friend class ControlTimer;
+
   // The typed hooks; the base's do nothing and pass the event on.
   virtual InputResult on_mouse_down(const MouseEvent&) { return INPUT_PASSED; }
   virtual InputResult on_mouse_up(const MouseEvent&) { return INPUT_PASSED; }

@@ -19,6 +19,8 @@ namespace toolkit {
 template <class... Values>
 class ControlEvent : public RoutineEvent<Leading<win::HWND, std::int32_t>, Values...> {
  public:
+  using RoutineEvent<Leading<win::HWND, std::int32_t>, Values...>::RoutineEvent;
+
   // Calls the routine for `control` with its values; answers the routine's answer (0 without one).
   support::Value fire(const ControlBase& control, std::type_identity_t<Values>... values) const {
     return control.fire(this->routine(), {static_cast<support::Value>(values)...});

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/controls/control_internal.h"
 #include "toolkit/core/events.h"
@@ -199,8 +200,8 @@ void ControlBase::set_closed_handler(const support::Routine& routine) { set_dest
 // ---- colours ----
 
 void ControlBase::set_colours(std::optional<std::int32_t> back, std::optional<std::int32_t> second) {
-  if (back) m_back_colour = *back;
-  if (second) m_second_colour = *second;
+  store_given(m_back_colour, back);
+  store_given(m_second_colour, second);
 }
 
 std::int32_t ControlBase::back_colour() const { return m_back_colour; }

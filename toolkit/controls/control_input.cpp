@@ -203,9 +203,4 @@ void ControlBase::when_focus_changed(std::function<void(bool)> callback) {
   set_event_callback(EVENT_FOCUS_LOST, [callback = std::move(callback)](win::HWND) { callback(false); });
 }
 
-void ControlBase::when_hover_changed(std::function<void(bool)> callback) {
-  set_event_callback(EVENT_MOUSE_ENTER, [callback](win::HWND) { callback(true); });
-  set_event_callback(EVENT_MOUSE_LEAVE, [callback = std::move(callback)](win::HWND) { callback(false); });
-}
-
 }  // namespace toolkit

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_base.h"
 #include "toolkit/base/last_gdip_status.h"
 #include "toolkit/controls/control_internal.h"
@@ -188,8 +189,8 @@ void ControlBase::finish_paint(win::HDC layer, Canvas& canvas) {
 
 bool ControlBase::draw_flags(std::optional<bool> pixel_test, std::optional<bool> transparent) {
   if (m_back_colour != -1 && !transparent.value_or(false)) return false;
-  if (pixel_test) m_pixel_hit_test = *pixel_test;
-  if (transparent) m_mouse_transparent = *transparent;
+  store_given(m_pixel_hit_test, pixel_test);
+  store_given(m_mouse_transparent, transparent);
   return m_pixel_hit_test;
 }
 

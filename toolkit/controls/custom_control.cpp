@@ -1,7 +1,5 @@
 #include "toolkit/controls/custom_control.h"
 
-#include <algorithm>
-
 #include "toolkit/core/window_table.h"
 
 namespace toolkit {
@@ -9,17 +7,6 @@ namespace toolkit {
 std::int32_t CustomControl::create(win::HWND host, const CreateOptions& o) {
   if (const auto answer = creation_answer(host)) return *answer;
   return create_control(host, o);
-}
-
-win::UINT_PTR CustomControl::set_timer(std::int32_t interval_ms) { return start_timer(interval_ms); }
-
-bool CustomControl::kill_timer(win::UINT_PTR timer_id) {
-  const ControlRecord* record = control_record();
-  const bool held = record != nullptr && std::ranges::any_of(record->timers, [timer_id](const TimerEntry& t) {
-                      return t.timer_id == timer_id;
-                    });
-  stop_timer(timer_id);
-  return held;
 }
 
 Slot CustomControl::own_slot(std::int32_t method_number) {

@@ -1,12 +1,12 @@
 // CustomControl: the thin layer between the control base and controls that draw everything
-// themselves and drive their own timer (the animated image box, the spectrum bars). It adds no
-// members: a create operation with a type of the caller's choosing, a per-control timer whose ticks
-// reach the class's on_timer, and callbacks of the derived class's own operations by number.
+// themselves (the animated image box, the spectrum bars). It adds no members: a create operation
+// with a type of the caller's choosing and callbacks of the derived class's own operations by
+// number. A derived class that needs ticks holds a ControlTimer (control_timer.h) for each timer.
 //
 // Numbered operations: a derived class puts its own operations into its method table at
 // own_slot(1), own_slot(2), ... (after the six places this class takes in every control class's
 // order); record_method_thunk(n, ...) makes a callback of the n-th of them. A derived class also
-// supplies paint, and on_message and on_timer as it needs them. User-interface thread only.
+// supplies paint, and on_message as it needs it. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +29,6 @@ class CustomControl : public ControlBase {
   // managed window.
   std::int32_t create(win::HWND host, const CreateOptions& options);
   std::int32_t create(win::HWND host);
-  // A timer whose ticks call on_timer (no window, WM_TIMER, its id, the tick count); answers the
-  // id to stop it with, 0 when the host is not managed or no timer could be set.
-  win::UINT_PTR set_timer(std::int32_t interval_ms);
-  // Stops a timer of set_timer; false when there is none of that id.
-  bool kill_timer(win::UINT_PTR timer_id);
   // A callback of the derived class's n-th own operation with `arg_count` values, made once per n
   // (later calls answer the same callback, whatever their count); empty when the host is not
   // managed, the control is not created or its record is free, or there is no such operation.

@@ -7,6 +7,7 @@
 #include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/core/builtin_images.h"
+#include "toolkit/core/font_values.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/image_helpers.h"
 #include "toolkit/graphics/image_size.h"
@@ -137,30 +138,27 @@ std::optional<win::LRESULT> GlowProgressBar::on_message(win::HWND, win::UINT mes
 // --- Painting -------------------------------------------------------------------------------------
 
 ProgressBarLook GlowProgressBar::look(const FontSpec& font) {
-  return {.width = width(),
-          .height = height(),
-          .minimum = m_bar.minimum,
-          .maximum = m_bar.maximum,
-          .position = m_bar.position,
-          .show_text = m_bar.show_text,
-          .background_colour = back_colour(),
-          .background_alpha = second_colour(),
-          .fill_colour = m_bar.fill_colour,
-          .fill_alpha = m_bar.fill_alpha,
-          .text_colour = font.colour,
-          .shape = static_cast<std::int32_t>(m_bar.shape),
-          .border_colour = m_bar.border_colour,
-          .font_face = font.face,
-          .font_size = font.size,
-          .glow = font.glow,
-          .glow_colour = font.glow_colour,
-          .glow_radius = font.glow_radius,
-          .text_format = m_bar.text_format,
-          .gradient_start = m_bar.gradient_start,
-          .gradient_end = m_bar.gradient_end.value_or(0),
-          .gradient = m_bar.gradient_end.has_value(),
-          .solid_style = m_bar.strong_style,
-          .frame = m_bar.outline};
+  ProgressBarLook look{.width = width(),
+                       .height = height(),
+                       .minimum = m_bar.minimum,
+                       .maximum = m_bar.maximum,
+                       .position = m_bar.position,
+                       .show_text = m_bar.show_text,
+                       .background_colour = back_colour(),
+                       .background_alpha = second_colour(),
+                       .fill_colour = m_bar.fill_colour,
+                       .fill_alpha = m_bar.fill_alpha,
+                       .text_colour = font.colour,
+                       .shape = static_cast<std::int32_t>(m_bar.shape),
+                       .border_colour = m_bar.border_colour,
+                       .text_format = m_bar.text_format,
+                       .gradient_start = m_bar.gradient_start,
+                       .gradient_end = m_bar.gradient_end.value_or(0),
+                       .gradient = m_bar.gradient_end.has_value(),
+                       .solid_style = m_bar.strong_style,
+                       .frame = m_bar.outline};
+  take_font(look, font);
+  return look;
 }
 
 void GlowProgressBar::draw_glow(Canvas& canvas) {

@@ -4,6 +4,7 @@
 
 #include "platform/gdiplus/gdip_handles.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/base/color.h"
 #include "toolkit/graphics/canvas.h"
@@ -59,7 +60,7 @@ std::int32_t ImageList::load(const Bytes& image, std::int32_t key) {
 }
 
 std::int32_t ImageList::key_colour(std::optional<std::int32_t> key) {
-  if (key) m_key_colour = *key;
+  store_given(m_key_colour, key);
   return m_key_colour;
 }
 

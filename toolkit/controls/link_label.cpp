@@ -4,6 +4,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/private_messages.h"
@@ -89,8 +90,8 @@ OpenUrlResult LinkLabel::open_url() {
 void LinkLabel::set_style(std::optional<std::int32_t> text_colour, std::optional<std::int32_t> link_colour,
                           std::optional<std::int32_t> visited_colour) {
   if (text_colour) set_font({.colour = *text_colour});
-  if (link_colour) m_state.link.link_colour = *link_colour;
-  if (visited_colour) m_state.link.visited_colour = *visited_colour;
+  store_given(m_state.link.link_colour, link_colour);
+  store_given(m_state.link.visited_colour, visited_colour);
   redraw();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/rounded_rect_path.h"
@@ -174,7 +175,7 @@ std::int32_t PictureBox::create(win::HWND host) { return create(host, CreateOpti
 
 void PictureBox::set_image(std::optional<Bytes> image, std::optional<std::int32_t> mode, bool refresh) {
   if (image) m_picture.bytes = std::move(*image);
-  if (mode) m_state.mode = *mode;
+  store_given(m_state.mode, mode);
   m_picture.surface = render_image_surface(m_picture.bytes, 0);
   paint(refresh ? PAINT_FULL : PAINT_QUIET);
 }

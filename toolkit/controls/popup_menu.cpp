@@ -5,6 +5,7 @@
 
 #include "platform/win/cursor_files.h"
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/popup_menu_state.h"
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/core/fonts.h"
@@ -116,7 +117,7 @@ void PopupMenu::check_radio(std::int32_t index) {
 bool PopupMenu::disabled(std::int32_t index, std::optional<bool> value) {
   State& s = *m_state;
   if (!s.valid(index)) return false;
-  if (value) s.item(index).disabled = *value;
+  store_given(s.item(index).disabled, value);
   return s.item(index).disabled;
 }
 
@@ -134,7 +135,7 @@ bool PopupMenu::set_item_text(std::int32_t index, std::optional<std::string> tex
   State& s = *m_state;
   if (!s.valid(index)) return false;
   if (text) s.item(index).text = std::move(*text);
-  if (icon_index) s.item(index).icon_index = *icon_index;
+  store_given(s.item(index).icon_index, icon_index);
   return true;
 }
 
@@ -164,7 +165,7 @@ std::string PopupMenu::item_shortcut(std::int32_t index, std::optional<std::stri
 PopupMenuItem PopupMenu::item_record(std::int32_t index, const std::optional<PopupMenuItem>& record) {
   State& s = *m_state;
   if (!s.valid(index)) return record.value_or(PopupMenuItem{});
-  if (record) s.item(index) = *record;
+  store_given(s.item(index), record);
   return s.item(index);
 }
 
@@ -172,23 +173,23 @@ const std::vector<PopupMenuItem>& PopupMenu::items() const { return m_state->m.i
 
 void PopupMenu::set_style(const PopupMenuStyle& style) {
   PopupMenuModel& m = m_state->m;
-  if (style.item_height) m.item_height = *style.item_height;
-  if (style.back_skin) m.back_skin = *style.back_skin;
-  if (style.border_colour) m.border_colour = *style.border_colour;
-  if (style.corner_radius) m.corner_radius = *style.corner_radius;
-  if (style.hot_back_colour) m.hot_back_colour = *style.hot_back_colour;
-  if (style.back_colour) m.back_colour = *style.back_colour;
-  if (style.hot_text_colour) m.hot_text_colour = *style.hot_text_colour;
-  if (style.back_alpha) m.back_alpha = *style.back_alpha;
+  store_given(m.item_height, style.item_height);
+  store_given(m.back_skin, style.back_skin);
+  store_given(m.border_colour, style.border_colour);
+  store_given(m.corner_radius, style.corner_radius);
+  store_given(m.hot_back_colour, style.hot_back_colour);
+  store_given(m.back_colour, style.back_colour);
+  store_given(m.hot_text_colour, style.hot_text_colour);
+  store_given(m.back_alpha, style.back_alpha);
   if (style.icon_column_shown) {
     m.icon_column_shown = *style.icon_column_shown;
     // Not given back when the column is switched on again.
     if (!m.icon_column_shown) m.icon_column_width = 0;
   }
-  if (style.icon_column_colour) m.icon_column_colour = *style.icon_column_colour;
-  if (style.icon_column_alpha) m.icon_column_alpha = *style.icon_column_alpha;
-  if (style.hot_back_alpha) m.hot_back_alpha = *style.hot_back_alpha;
-  if (style.border_alpha) m.border_alpha = *style.border_alpha;
+  store_given(m.icon_column_colour, style.icon_column_colour);
+  store_given(m.icon_column_alpha, style.icon_column_alpha);
+  store_given(m.hot_back_alpha, style.hot_back_alpha);
+  store_given(m.border_alpha, style.border_alpha);
   m.text_gap = style.text_gap.value_or(MENU_TEXT_GAP);
   m.separator_colour = style.separator_colour;
   m.separator_alpha = style.separator_alpha;
@@ -202,10 +203,10 @@ void PopupMenu::set_style(const PopupMenuStyle& style) {
 void PopupMenu::set_item(std::optional<std::int32_t> index, const PopupMenuItemFont& font) {
   State& s = *m_state;
   const auto apply = [&font](PopupMenuItem& item) {
-    if (font.face) item.font_face = *font.face;
-    if (font.size) item.font_size = *font.size;
-    if (font.style) item.font_style = *font.style;
-    if (font.text_colour) item.text_colour = *font.text_colour;
+    store_given(item.font_face, font.face);
+    store_given(item.font_size, font.size);
+    store_given(item.font_style, font.style);
+    store_given(item.text_colour, font.text_colour);
     if (font.glow_colour) {
       item.glow = *font.glow_colour != -1;
       if (item.glow) item.glow_colour = *font.glow_colour;
@@ -259,7 +260,7 @@ void PopupMenu::when_closing(std::function<bool()> keep_open) {
 }
 bool PopupMenu::is_hovered() const { return m_state->hovered; }
 bool PopupMenu::close_on_leave(std::optional<bool> value) {
-  if (value) m_state->m.close_on_leave = *value;
+  store_given(m_state->m.close_on_leave, value);
   return m_state->m.close_on_leave;
 }
 

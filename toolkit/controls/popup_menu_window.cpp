@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/popup_menu.h"
 #include "toolkit/controls/popup_menu_state.h"
 #include "toolkit/core/fonts.h"
@@ -142,7 +143,7 @@ void PopupMenu::popup(std::optional<std::int32_t> x, std::optional<std::int32_t>
   win::POINT cursor{};
   win::GetCursorPos(&cursor);
   const win::POINT at{x.value_or(cursor.x), y.value_or(cursor.y)};
-  if (close_on_leave) s.m.close_on_leave = *close_on_leave;
+  store_given(s.m.close_on_leave, close_on_leave);
   win::RECT rect{};
   win::GetWindowRect(s.window, &rect);
   const win::POINT place = place_popup_menu(at, win::SIZE{rect.right - rect.left, rect.bottom - rect.top}, menu_work_area(),

@@ -2,9 +2,11 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/events.h"
+#include "toolkit/core/font_values.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/window_helpers.h"
@@ -72,9 +74,9 @@ std::int32_t Button::finish_create(std::int32_t index) {
 void Button::set_icon(const Bytes& icon, std::optional<bool> icon_above, std::optional<bool> hot_frame,
                       std::optional<bool> frame_always, bool redraw_now) {
   m_state.icon_look.icon = icon;
-  if (icon_above) m_state.icon_look.icon_above = *icon_above;
-  if (hot_frame) m_state.icon_look.hot_frame = *hot_frame;
-  if (frame_always) m_state.icon_look.frame_always = *frame_always;
+  store_given(m_state.icon_look.icon_above, icon_above);
+  store_given(m_state.icon_look.hot_frame, hot_frame);
+  store_given(m_state.icon_look.frame_always, frame_always);
   if (redraw_now) redraw();
 }
 
@@ -118,33 +120,29 @@ void Button::place_tool(bool shown) {
 
 ButtonFace Button::face(bool hover, bool pressed, const FontSpec& font, SkinState& skin) {
   const bool use_skin = refresh_shadow(&skin) != 0 && skin.is_ready();
-  return {.width = width(),
-          .height = height(),
-          .text = text(),
-          .icon = m_state.icon_look.icon,
-          .disabled_icon = m_state.icon_look.icon,
-          .accent_colour = m_state.icon_look.accent_colour,
-          .text_colour = font.colour,
-          .disabled_text_colour = BUTTON_DISABLED_TEXT_COLOUR,
-          .flat_align = 0,
-          .hot_frame = m_state.icon_look.hot_frame,
-          .look = m_state.look,
-          .images = m_state.images,
-          .hover = hover,
-          .pressed = pressed,
-          .disabled = disabled() != 0,
-          .icon_above = m_state.icon_look.icon_above,
-          .skin = use_skin ? &skin : nullptr,
-          .font_face = font.face,
-          .font_size = font.size,
-          .font_style = font.style,
-          .glow = font.glow,
-          .glow_colour = font.glow_colour,
-          .image_caption = m_image_caption,
-          .glow_radius = font.glow_radius,
-          .frame_always = !hover && !pressed && m_state.icon_look.frame_always,
-          .press_tint = m_state.press_tint,
-          .style = m_style};
+  ButtonFace face{.width = width(),
+                  .height = height(),
+                  .text = text(),
+                  .icon = m_state.icon_look.icon,
+                  .disabled_icon = m_state.icon_look.icon,
+                  .accent_colour = m_state.icon_look.accent_colour,
+                  .text_colour = font.colour,
+                  .disabled_text_colour = BUTTON_DISABLED_TEXT_COLOUR,
+                  .flat_align = 0,
+                  .hot_frame = m_state.icon_look.hot_frame,
+                  .look = m_state.look,
+                  .images = m_state.images,
+                  .hover = hover,
+                  .pressed = pressed,
+                  .disabled = disabled() != 0,
+                  .icon_above = m_state.icon_look.icon_above,
+                  .skin = use_skin ? &skin : nullptr,
+                  .image_caption = m_image_caption,
+                  .frame_always = !hover && !pressed && m_state.icon_look.frame_always,
+                  .press_tint = m_state.press_tint,
+                  .style = m_style};
+  take_font(face, font);
+  return face;
 }
 
 void Button::paint(PaintReason reason) {

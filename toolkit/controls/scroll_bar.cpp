@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/private_messages.h"
 
@@ -65,26 +66,26 @@ std::int32_t ScrollBar::create_bar(win::HWND host, const CreateOptions& o, std::
 // ---- model ----
 
 std::int32_t ScrollBar::set_range(const Range& r) {
-  if (r.minimum) m_state.settings.minimum = *r.minimum;
-  if (r.maximum) m_state.settings.maximum = *r.maximum;
-  if (r.small_step) m_state.settings.small_step = *r.small_step;
-  if (r.page_step) m_state.settings.page_step = *r.page_step;
-  if (r.position) m_state.position = *r.position;
+  store_given(m_state.settings.minimum, r.minimum);
+  store_given(m_state.settings.maximum, r.maximum);
+  store_given(m_state.settings.small_step, r.small_step);
+  store_given(m_state.settings.page_step, r.page_step);
+  store_given(m_state.position, r.position);
   return 1;
 }
 
 std::int32_t ScrollBar::small_step(std::optional<std::int32_t> value) {
-  if (value) m_state.settings.small_step = *value;
+  store_given(m_state.settings.small_step, value);
   return m_state.settings.small_step;
 }
 
 std::int32_t ScrollBar::page_step(std::optional<std::int32_t> value) {
-  if (value) m_state.settings.page_step = *value;
+  store_given(m_state.settings.page_step, value);
   return m_state.settings.page_step;
 }
 
 bool ScrollBar::event_guard(std::optional<bool> value) {
-  if (value) m_event_guard = *value;
+  store_given(m_event_guard, value);
   return m_event_guard;
 }
 
@@ -386,12 +387,12 @@ std::int32_t VScrollBar::position(std::int32_t value, bool redraw_now, std::opti
 }
 
 std::int32_t VScrollBar::set_range(const Range& range, std::optional<std::int32_t> wheel_step) {
-  if (wheel_step) m_state.wheel_step = *wheel_step;
+  store_given(m_state.wheel_step, wheel_step);
   return ScrollBar::set_range(range);
 }
 
 std::int32_t VScrollBar::wheel_step(std::optional<std::int32_t> value) {
-  if (value) m_state.wheel_step = *value;
+  store_given(m_state.wheel_step, value);
   return m_state.wheel_step;
 }
 

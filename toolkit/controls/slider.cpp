@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 
 namespace toolkit {
 
@@ -134,10 +135,10 @@ void TrackBar::set_images(const Images& images) {
 
 void TrackBar::set_colours(std::optional<std::int32_t> thumb_rim, std::optional<std::int32_t> track,
                            std::optional<std::int32_t> fill, std::optional<std::int32_t> mark) {
-  if (thumb_rim) m_colours.thumb_rim = *thumb_rim;
-  if (track) m_colours.track = *track;
-  if (fill) m_colours.fill = *fill;
-  if (mark) m_colours.mark = *mark;
+  store_given(m_colours.thumb_rim, thumb_rim);
+  store_given(m_colours.track, track);
+  store_given(m_colours.fill, fill);
+  store_given(m_colours.mark, mark);
   paint(PAINT_FULL);
 }
 

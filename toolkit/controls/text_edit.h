@@ -446,6 +446,8 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // selection event; the drag also paints with the caret drawn at the position.
   void drag_select_to(TextPosition to);
   void select_from_anchor(TextPosition to);
+  // The selection between two different positions, whichever comes first, with the selection event.
+  void select_between(TextPosition one, TextPosition other);
   TextPosition anchor() const { return m_state.anchor; }
   // Input-method characters waiting for insertion.
   const std::string& pending_input() const { return m_state.pending_input; }
@@ -527,7 +529,7 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   void set_wheel_event(const support::Routine& routine) { m_wheel_event.set(routine); }
   void set_scroll_event(const support::Routine& routine) { m_scroll_event.set(routine); }
   // Never called: while set, Ctrl+A, C, V and X are left to the program.
-  void set_key_event(const support::Routine& routine) { m_key_event = routine; }
+  void set_key_event(const support::Routine& routine) { m_key_event.set(routine); }
   // The same events as typed callbacks.
   void when_changed(std::function<void()> callback) { m_state.change_event.when(std::move(callback)); }
   void when_selection_changed(std::function<void(TextIndex start, TextIndex end)> callback);
@@ -661,8 +663,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   // Position, maximum, direction (1 down).
   ControlEvent<std::int32_t, std::int32_t, std::int32_t> m_wheel_event;
   ControlEvent<std::int32_t, std::int32_t, std::int32_t> m_scroll_event;
-  // While set, the Ctrl+A, C, V and X shortcuts are off; never called.
-  support::Routine m_key_event;
+  // Virtual-key code and key state. While set, the Ctrl+A, C, V and X shortcuts are off; never
+  // called.
+  ControlEvent<std::int32_t, std::int32_t> m_key_event;
   std::string m_password_char = "*";
   // The last text given to insert_text.
   std::string m_last_inserted_text;

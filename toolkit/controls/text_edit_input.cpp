@@ -183,12 +183,7 @@ void TextEdit::drag_select_to(TextPosition to) {
   if (to == m_state.caret) {
     clear_selection();
   } else {
-    const bool forward = comes_before(m_state.caret, to);
-    const TextPosition& from = forward ? m_state.caret : to;
-    m_state.selection_start =
-        m_document.selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
-    m_state.selection_end = forward ? to : m_state.caret;
-    fire_selection_event();
+    select_between(m_state.caret, to);
   }
   // The caret is drawn at the mouse while the caret members keep the press.
   set_caret(to.paragraph, to.line, to.column);
@@ -200,11 +195,15 @@ void TextEdit::select_from_anchor(TextPosition to) {
     clear_selection();
     return;
   }
-  const bool forward = comes_before(m_state.anchor, to);
-  const TextPosition& from = forward ? m_state.anchor : to;
+  select_between(m_state.anchor, to);
+}
+
+void TextEdit::select_between(TextPosition one, TextPosition other) {
+  const bool forward = comes_before(one, other);
+  const TextPosition& from = forward ? one : other;
   m_state.selection_start =
       m_document.selection_start_at({from.paragraph, position_to_index(from.paragraph, from.line, from.column)});
-  m_state.selection_end = forward ? to : m_state.anchor;
+  m_state.selection_end = forward ? other : one;
   fire_selection_event();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolkit/controls/text_edit.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/window_record.h"
 #include "toolkit/core/window_table.h"
 
@@ -69,20 +70,20 @@ std::int32_t TextEdit::set_spacing(std::optional<std::int32_t> line_spacing,
 void TextEdit::set_selection_colours(std::optional<std::int32_t> colour, std::optional<std::int32_t> alpha,
                                      std::optional<std::int32_t> text_colour, std::optional<std::int32_t> text_alpha,
                                      bool redraw) {
-  if (colour) m_settings.selection_colour = *colour;
-  if (alpha) m_settings.selection_alpha = *alpha;
+  store_given(m_settings.selection_colour, colour);
+  store_given(m_settings.selection_alpha, alpha);
   m_selected_text_colour = text_colour.value_or(m_settings.selection_colour);
   m_selected_text_alpha = text_alpha.value_or(m_settings.selection_alpha);
   if (redraw) paint(PAINT_FULL);
 }
 
 std::int32_t TextEdit::caret_colour(std::optional<std::int32_t> colour) {
-  if (colour) m_settings.caret_colour = *colour;
+  store_given(m_settings.caret_colour, colour);
   return m_settings.caret_colour;
 }
 
 std::int32_t TextEdit::caret_alpha(std::optional<std::int32_t> alpha) {
-  if (alpha) m_settings.caret_alpha = *alpha;
+  store_given(m_settings.caret_alpha, alpha);
   return m_settings.caret_alpha;
 }
 

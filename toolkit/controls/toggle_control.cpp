@@ -4,8 +4,10 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/user.h"
 #include "toolkit/base/color.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/control_paint.h"
 #include "toolkit/controls/decoded_image.h"
+#include "toolkit/core/font_values.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/window_table.h"
 #include "toolkit/graphics/canvas.h"
@@ -164,8 +166,8 @@ std::int32_t ToggleControl::create_states_kind(win::HWND host, const StatesOptio
 }
 
 bool ToggleControl::set_image(const std::optional<Bytes>& image, std::optional<bool> icon_above) {
-  if (image) m_state.image_face.image = *image;
-  if (icon_above) m_state.image_face.icon_above = *icon_above;
+  store_given(m_state.image_face.image, image);
+  store_given(m_state.image_face.icon_above, icon_above);
   return m_state.image_face.icon_above;
 }
 
@@ -173,12 +175,12 @@ bool ToggleControl::set_state_images(const std::optional<Bytes>& normal, const s
                                      const std::optional<Bytes>& pressed, const std::optional<Bytes>& disabled,
                                      std::optional<bool> show_caption) {
   StateImageChanges{normal, hover, pressed, disabled}.apply_to(m_state.state_images);
-  if (show_caption) m_state.show_caption = *show_caption;
+  store_given(m_state.show_caption, show_caption);
   return m_state.show_caption;
 }
 
 bool ToggleControl::focus_frame(std::optional<bool> flag) {
-  if (flag) m_state.show_focus_frame = *flag;
+  store_given(m_state.show_focus_frame, flag);
   return m_state.show_focus_frame;
 }
 
@@ -233,15 +235,10 @@ ButtonFace ToggleControl::button_face(bool hover, bool pressed, const FontSpec& 
                   .disabled = disabled() != 0,
                   .icon_above = !states && m_state.image_face.icon_above,
                   .skin = use_skin ? &skin : nullptr,
-                  .font_face = font.face,
-                  .font_size = font.size,
-                  .font_style = font.style,
-                  .glow = font.glow,
-                  .glow_colour = font.glow_colour,
                   .image_caption = states && m_state.show_caption,
-                  .glow_radius = font.glow_radius,
                   .hot = checked(),
                   .hot_pressed = m_state.checked_pressed};
+  take_font(face, font);
   if (states) face.images = m_state.state_images;
   return face;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/window_table.h"
 
@@ -75,12 +76,12 @@ bool ToolBar::set_button_state(std::int32_t index, std::int32_t state) {
 bool ToolBar::set_button(std::int32_t index, const ButtonChange& c) {
   if (!valid(index)) return false;
   ToolBarButton& b = at(index);
-  if (c.normal) b.image_normal = *c.normal;
-  if (c.hot) b.image_hot = *c.hot;
-  if (c.pressed) b.image_pressed = *c.pressed;
-  if (c.disabled) b.image_disabled = *c.disabled;
-  if (c.text) b.text = *c.text;
-  if (c.tip) b.tip = *c.tip;
+  store_given(b.image_normal, c.normal);
+  store_given(b.image_hot, c.hot);
+  store_given(b.image_pressed, c.pressed);
+  store_given(b.image_disabled, c.disabled);
+  store_given(b.text, c.text);
+  store_given(b.tip, c.tip);
   layout();
   m_tooltip.update_text(get_index(), b.tip);
   if (c.redraw) paint(PAINT_FULL);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/glow_bitmap.h"
 #include "toolkit/core/skin_shadow.h"
@@ -342,14 +343,14 @@ void UiObject::set_geometry(const Geometry& v) {
   }
   if (v.clip_inset) store_owned(&ControlRecord::clip_inset, &ObjectPlacement::clip_inset, *v.clip_inset);
   if (v.clip_corner) store_owned(&ControlRecord::clip_corner, &ObjectPlacement::clip_corner, *v.clip_corner);
-  if (v.left) m_left = *v.left;
-  if (v.top) m_top = *v.top;
-  if (v.shadow_enabled) m_shadow_enabled = *v.shadow_enabled;
+  store_given(m_left, v.left);
+  store_given(m_top, v.top);
+  store_given(m_shadow_enabled, v.shadow_enabled);
   if (v.visible) store_visible(*v.visible);
   if (v.disabled) store_disabled(*v.disabled);
   if (v.shadow_skin != nullptr && v.shadow_skin != &m_shadow_skin) m_shadow_skin = *v.shadow_skin;
   ++m_geometry_updates;
-  if (v.shadow_follow) m_shadow_follow = *v.shadow_follow;
+  store_given(m_shadow_follow, v.shadow_follow);
   if (m_shadow_enabled == 1 && m_shadow_skin.is_ready() != 0 && m_geometry_updates >= 2 && m_shadow_follow == 1) {
     send_window_message(m_host_window, MSG_UPDATE_SHADOW, 0, 0);
   }
@@ -397,6 +398,51 @@ void UiObject::set_key_up_handler(const Routine& r) { store_handler(EVENT_KEY_UP
 void UiObject::set_moved_handler(const Routine& r) { store_handler(EVENT_MOVED, r); }
 void UiObject::set_resized_handler(const Routine& r) { store_handler(EVENT_RESIZED, r); }
 void UiObject::set_timer_handler(const Routine& r) { store_handler(EVENT_TIMER, r); }
+
+namespace {
+
+// The routine of a typed callback of no values (nothing for an empty one).
+Routine plain_routine(std::function<void()> callback) {
+  if (!callback) return {};
+  return support::make_routine([callback = std::move(callback)] { callback(); });
+}
+
+}  // namespace
+
+void UiObject::when_left_down(std::function<void()> callback) {
+  store_handler(EVENT_LEFT_DOWN, plain_routine(std::move(callback)));
+}
+
+void UiObject::when_right_down(std::function<void()> callback) {
+  store_handler(EVENT_RIGHT_DOWN, plain_routine(std::move(callback)));
+}
+
+void UiObject::when_focus_gained(std::function<void()> callback) {
+  store_handler(EVENT_FOCUS_GAINED, plain_routine(std::move(callback)));
+}
+
+void UiObject::when_hover_changed(std::function<void(bool)> callback) {
+  if (!callback) {
+    store_handler(EVENT_MOUSE_ENTER, {});
+    store_handler(EVENT_MOUSE_LEAVE, {});
+    return;
+  }
+  store_handler(EVENT_MOUSE_ENTER, plain_routine([callback] { callback(true); }));
+  store_handler(EVENT_MOUSE_LEAVE, plain_routine([callback] { callback(false); }));
+}
+
+void UiObject::when_closed(std::function<void()> callback) { set_closed_handler(plain_routine(std::move(callback))); }
+
+void UiObject::when_message(std::function<void(win::HWND, win::UINT)> watcher) {
+  if (!watcher) {
+    set_message_hook({});
+    return;
+  }
+  set_message_hook(support::make_routine([watcher = std::move(watcher)](win::HWND window, std::int32_t, win::UINT message) {
+    watcher(window, message);
+    return 0;
+  }));
+}
 
 MethodThunk UiObject::make_method_thunk(Slot slot, int arg_count) {
   MethodTable::Operation operation = method_table().at(slot);
@@ -561,14 +607,14 @@ std::int32_t UiObject::set_state_effect(const StateEffect& v) {
   ControlRecord* control = record->control(m_index);
   const bool of_window = m_index < 1 || control == nullptr;
   StateEffectStyle& style = of_window ? record->state_effect : control->state_effect;
-  if (v.kind) style.effect_kind = *v.kind;
-  if (v.size) style.effect_size = *v.size;
+  store_given(style.effect_kind, v.kind);
+  store_given(style.effect_size, v.size);
   if (style.effect_kind == 0) {
-    if (v.normal_colour) style.normal_colour = *v.normal_colour;
-    if (v.hover_colour) style.hover_colour = *v.hover_colour;
-    if (v.pressed_colour) style.pressed_colour = *v.pressed_colour;
-    if (v.disabled_colour) style.disabled_colour = *v.disabled_colour;
-    if (v.dash_style) style.dash_style = *v.dash_style;
+    store_given(style.normal_colour, v.normal_colour);
+    store_given(style.hover_colour, v.hover_colour);
+    store_given(style.pressed_colour, v.pressed_colour);
+    store_given(style.disabled_colour, v.disabled_colour);
+    store_given(style.dash_style, v.dash_style);
   } else if (style.effect_kind == 1) {
     const std::int32_t size = v.size.value_or(0);
     const auto glow = [size](const std::optional<std::int32_t>& colour, Bytes& picture) {

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -201,6 +202,21 @@ class UiObject {
   void set_moved_handler(const support::Routine& routine);
   void set_resized_handler(const support::Routine& routine);
   void set_timer_handler(const support::Routine& routine);
+  // The same events as typed callbacks, each stored as the event's routine above (a routine set
+  // directly and a typed callback share that one place; the last one set is called). They take
+  // none of the values the routine gets, which differ between a window and a control (events.h),
+  // and answer 0, which for a mouse button ends the toolkit's handling of the press. An empty
+  // callback removes the routine.
+  void when_left_down(std::function<void()> callback);
+  void when_right_down(std::function<void()> callback);
+  void when_focus_gained(std::function<void()> callback);
+  // The pointer entered (true) or left.
+  void when_hover_changed(std::function<void(bool inside)> callback);
+  // The closed routine (set_closed_handler).
+  void when_closed(std::function<void()> callback);
+  // A message hook, before the object's own handling, that watches the messages: it gets the
+  // window and the message, and answers 0.
+  void when_message(std::function<void(win::HWND window, win::UINT message)> watcher);
   // Callbacks of the numbered operations, each with its number of values.
   MethodThunk make_filter_thunk();
   MethodThunk make_message_thunk();

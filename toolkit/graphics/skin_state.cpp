@@ -1,4 +1,5 @@
 #include "toolkit/graphics/skin_state.h"
+#include "toolkit/base/optional_fields.h"
 
 namespace toolkit {
 
@@ -118,8 +119,8 @@ std::string SkinState::set_text(const std::string& text) {
 
 void SkinState::set_radius_width(std::optional<std::int32_t> border_width, std::optional<std::int32_t> radius) {
   m_ready = true;
-  if (border_width) m_border_width = *border_width;
-  if (radius) m_radius = *radius;
+  store_given(m_border_width, border_width);
+  store_given(m_radius, radius);
 }
 
 }  // namespace toolkit

@@ -4,6 +4,7 @@
 
 #include "platform/win/user.h"
 #include "toolkit/base/geometry_records.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/draw_host.h"
 #include "toolkit/graphics/gdip_image.h"
@@ -158,7 +159,7 @@ void SkinState::update_images(std::optional<std::int32_t> border_width, std::opt
   for (int state = 0; state < 4; ++state)
     if (!images[state]->empty()) store_size(state, parse_nine_slice(*images[state], m_records[state]));
   for (SkinStateRecord& r : m_records) {
-    if (corner_mode) r.corner_mode = *corner_mode;
+    store_given(r.corner_mode, corner_mode);
     if (target_window.value_or(0) != 0) r.target_window = *target_window;
     if (target_control.value_or(0) != 0) r.target_control = *target_control;
     if (band_rect.c != 0 && band_rect.d != 0) r.band_rect = band_rect;

@@ -107,7 +107,7 @@ std::int32_t DropDownList::create(win::HWND host, const CreateOptions& o) {
     edit_font.size = o.text_size;
     edit.set_font(edit_font);
     edit.when_changed([this] { on_edit_changed(); });
-    if (m_edit_right_up_handler) edit.set_right_up_handler(m_edit_right_up_handler);
+    if (m_edit_right_up_event) edit.set_right_up_handler(m_edit_right_up_event.routine());
     edit.redraw();
   }
   return index;
@@ -242,7 +242,7 @@ void DropDownList::set_highlight(std::int32_t colour, std::optional<std::int32_t
   m_list_selected_text_colour = selected_text_colour.value_or(0);
 }
 
-void DropDownList::set_edit_right_up_handler(support::Routine routine) { m_edit_right_up_handler = std::move(routine); }
+void DropDownList::set_edit_right_up_handler(support::Routine routine) { m_edit_right_up_event.set(std::move(routine)); }
 
 void DropDownList::set_clicks_ignored(bool ignored) { m_clicks_ignored = ignored; }
 

@@ -194,8 +194,11 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   void set_highlight(std::int32_t colour, std::optional<std::int32_t> alpha = std::nullopt,
                      std::optional<bool> select_text_on_pick = std::nullopt,
                      std::optional<std::int32_t> selected_text_colour = std::nullopt);
-  // Reaches the inner edit at the next create.
+  // The inner edit's right-up event (x, y, key state), which reaches it at the next create.
   void set_edit_right_up_handler(support::Routine routine);
+  void when_edit_right_up(std::function<void(std::int32_t x, std::int32_t y, std::int32_t key_state)> callback) {
+    m_edit_right_up_event.when(std::move(callback));
+  }
   void set_clicks_ignored(bool ignored);
   // The alignments of the caption the box draws itself (0 near, 1 centre, 2 far); unset keeps.
   void set_text_alignment(std::optional<std::int32_t> vertical, std::optional<std::int32_t> horizontal);
@@ -347,7 +350,7 @@ class DropDownList : public CopiesFrom<DropDownList, PressableControl> {
   std::int32_t m_box_border_alpha = 0;
   // All 0 until the first creation.
   ListLook m_list_look{.row_height = 0, .scroll_thickness = 0, .scroll_colour = 0, .grid_colour = 0, .width_extra = 0};
-  support::Routine m_edit_right_up_handler;
+  ControlEvent<std::int32_t, std::int32_t, std::int32_t> m_edit_right_up_event;
   bool m_clicks_ignored = false;
   Bytes m_grey_arrow;
   std::int32_t m_box_text_line_align = 1;

@@ -60,8 +60,8 @@ void ListTable::begin_edit(const ListEditOptions& o) {
                                     .input_mode = static_cast<std::int32_t>(TextInputMode::Any),
                                     .multi_line = false,
                                     .alignment = static_cast<std::int32_t>(o.alignment)});
-  if (o.key_down) editor.set_key_down_handler(o.key_down);
-  if (o.focus_lost) editor.set_focus_lost_handler(o.focus_lost);
+  if (o.key_down) editor.set_key_down_handler(o.key_down.routine());
+  if (o.focus_lost) editor.set_focus_lost_handler(o.focus_lost.routine());
   editor.set_focus();
   editor.redraw();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/controls/control_event.h"
 #include "toolkit/controls/placement.h"
 #include "toolkit/core/font_record.h"
 #include "toolkit/graphics/skin_state.h"
@@ -184,9 +185,9 @@ struct ListItemOptions {
 struct ListEditOptions {
   std::int32_t column = 0;
   std::int32_t item = 0;
-  // Become the editor's own key-down and focus-lost routines.
-  support::Routine key_down;
-  support::Routine focus_lost;
+  // Become the editor's own key-down (virtual-key code, key state) and focus-lost events.
+  ControlEvent<std::int32_t, std::int32_t> key_down;
+  ControlEvent<> focus_lost;
   // Scrolling the table ends the edit.
   bool end_on_scroll = false;
   std::int32_t back_colour = 0xFFFFFF;

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -78,8 +79,11 @@ class NotifyIcon {
                                     std::int32_t* height = nullptr);
   // Puts tray_window_proc in front of the host's procedure (once: a second call keeps the procedure
   // saved by the first) and sets the host's properties; the routine, when given, is kept here and
-  // gets the events. Nothing when the host is not a window.
+  // gets the events, and the routine kept is the host's. Nothing when the host is not a window.
   void attach(const std::optional<support::Routine>& routine = std::nullopt);
+  // The routine kept, as a typed callback of the event (the icon's mouse message or one of the
+  // events above); the host takes it at the next attach.
+  void when_event(std::function<void(support::Value event)> callback);
 
   const win::NOTIFYICONDATAA& icon_data() const { return m_icon_data; }
   win::UINT taskbar_created_message() const { return m_taskbar_created_message; }

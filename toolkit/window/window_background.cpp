@@ -2,6 +2,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/core/skin_window.h"
@@ -41,8 +42,8 @@ void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
   SkinWindowFields& f = window.fields();
   WindowExtras& x = WindowExtras::of(window);
   const win::RECT client = client_of(f.hwnd);
-  if (s.colour) f.background_colour = *s.colour;
-  if (s.opacity) f.opacity = *s.opacity;
+  store_given(f.background_colour, s.colour);
+  store_given(f.opacity, s.opacity);
   if (s.picture) {
     f.background_nine_slice = has_nine_slice_markers(*s.picture) != 0;
     if (f.background_nine_slice) f.background_skin.load_images(*s.picture);
@@ -50,7 +51,7 @@ void set_background_image(SkinWindow& window, const BackgroundSettings& s) {
     x.picture_dc.reset();
     set_picture_layer(window, f.background_image);
   }
-  if (s.mode) f.background_mode = *s.mode;
+  store_given(f.background_mode, s.mode);
   if (f.is_embedded) {
     f.repaint_pending = true;
     if (get_prop(f.owner_hwnd, PROP_LAYERED) == 1) {
@@ -149,10 +150,10 @@ std::int32_t move_overlay(SkinWindow& window, std::optional<std::int32_t> index,
   const std::int32_t i = index.value_or(1);
   if (i < 1 || i > static_cast<std::int32_t>(x.overlays.size())) return 0;
   BackgroundOverlay& o = x.overlays[static_cast<std::size_t>(i - 1)];
-  if (ox) o.x = *ox;
-  if (oy) o.y = *oy;
-  if (width) o.width = *width;
-  if (height) o.height = *height;
+  store_given(o.x, ox);
+  store_given(o.y, oy);
+  store_given(o.width, width);
+  store_given(o.height, height);
   if (repaint.value_or(1) != 0) paint_window(window, true, false);
   return 1;
 }

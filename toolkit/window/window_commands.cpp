@@ -1,6 +1,7 @@
 #include "toolkit/window/window_commands.h"
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/skin_window.h"
@@ -148,8 +149,8 @@ void set_track_limits(SkinWindow& window, std::optional<std::int32_t> min_width,
                       std::optional<std::int32_t> enable) {
   SkinWindowFields& f = window.fields();
   f.size_limits_enabled = enable.value_or(1);
-  if (min_width) f.min_width = *min_width;
-  if (min_height) f.min_height = *min_height;
+  store_given(f.min_width, min_width);
+  store_given(f.min_height, min_height);
   win::RECT work{};
   win::SystemParametersInfoA(win::SPI_GETWORKAREA, 0, &work, 0);
   f.max_width = max_width.value_or(work.right - work.left);
@@ -258,12 +259,12 @@ std::int32_t set_bounds(SkinWindow& window, const BoundsChange& bounds) {
 void set_title_font(SkinWindow& window, const TitleFont& font) {
   WindowExtras& x = WindowExtras::of(window);
   x.title_font_face = default_face();
-  if (font.colour) x.title_colour = *font.colour;
-  if (font.size) x.title_size = *font.size;
-  if (font.style) x.title_style = *font.style;
+  store_given(x.title_colour, font.colour);
+  store_given(x.title_size, font.size);
+  store_given(x.title_style, font.style);
   if (font.glow) x.title_glow = *font.glow != 0;
-  if (font.glow_colour) x.title_glow_colour = *font.glow_colour;
-  if (font.extra) x.title_glow_radius = *font.extra;
+  store_given(x.title_glow_colour, font.glow_colour);
+  store_given(x.title_glow_radius, font.extra);
   if (x.title_size <= 0) x.title_size = 14;
   if (font.redraw.value_or(0) != 0 && window_index_of(window.hwnd()) != 0) {
     Canvas canvas;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/gdi_helpers.h"
 #include "toolkit/base/geometry_records.h"
 #include "toolkit/core/skin_window.h"
@@ -179,7 +180,7 @@ std::int32_t control_takes_input(win::HWND window, std::int32_t control_index, s
   WindowRecord* record = window_record_of(window);
   ControlRecord* c = record != nullptr ? record->control(control_index) : nullptr;
   if (c == nullptr) return 0;
-  if (value) c->focusable = *value;
+  store_given(c->focusable, value);
   return c->focusable;
 }
 

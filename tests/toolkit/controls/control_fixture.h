@@ -27,6 +27,10 @@ class PlainControl : public ControlBase {
     win::LPARAM lparam;
   };
 
+  // The base's thread timers, which a control class reaches only through its timer objects.
+  using ControlBase::start_timer;
+  using ControlBase::stop_timer;
+
   // The colour its layer is painted in (straight 0xAARRGGBB).
   explicit PlainControl(std::uint32_t argb = 0xFFFF0000) : m_argb(argb) {}
 

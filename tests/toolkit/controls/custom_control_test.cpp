@@ -30,7 +30,7 @@ TEST_F(CustomControlTest, CreationTakesTheCallersTypeAndDefaultSize) {
 TEST_F(CustomControlTest, ItsTimerDrivesItOnTheMessageLoop) {
   Meter meter;
   meter.create(m_hwnd, {.place = {.left = 10, .top = 20}, .type = CT_SPECTRUM});
-  meter.start(50);
+  ASSERT_TRUE(meter.start(50));
   ASSERT_NE(meter.timer(), 0u);
   wait(40);
   EXPECT_EQ(meter.level(), 0);
@@ -43,10 +43,11 @@ TEST_F(CustomControlTest, ItsTimerDrivesItOnTheMessageLoop) {
   EXPECT_EQ(meter.level(), 5);
   EXPECT_EQ(screen_pixel(10 + 49, 50), METER_BAR);
   EXPECT_EQ(screen_pixel(10 + 50, 50), METER_TRACK);
-  EXPECT_FALSE(meter.kill_timer(meter.timer()));
+  EXPECT_EQ(meter.timer(), 0u);
   // Without a managed window there is no timer.
   Meter loose;
-  EXPECT_EQ(loose.set_timer(50), 0u);
+  EXPECT_FALSE(loose.start(50));
+  EXPECT_EQ(loose.timer(), 0u);
 }
 
 TEST_F(CustomControlTest, ItsOwnOperationsAreCalledByNumberThroughOneCallback) {

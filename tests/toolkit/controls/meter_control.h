@@ -9,6 +9,7 @@
 
 #include "platform/gdiplus/gdip_handles.h"
 #include "toolkit/controls/control_paint.h"
+#include "toolkit/controls/control_timer.h"
 #include "toolkit/controls/custom_control.h"
 
 namespace toolkit::testing {
@@ -23,9 +24,13 @@ class Meter : public CustomControl {
  public:
   explicit Meter(std::int32_t steps = 5) : m_steps(steps) { set_method_table(methods()); }
 
-  void start(std::int32_t interval_ms) { m_timer = set_timer(interval_ms); }
+  // False when there is no timer (the meter is on no managed window).
+  bool start(std::int32_t interval_ms) {
+    return m_timer.start(*this, interval_ms, [this] { step(); });
+  }
   std::int32_t level() const { return m_level; }
-  win::UINT_PTR timer() const { return m_timer; }
+  // The running timer's id, 0 when it is not running.
+  win::UINT_PTR timer() const { return m_timer.id(); }
 
   void paint(PaintReason reason) override {
     if (!reason.is_plain()) return;
@@ -38,13 +43,14 @@ class Meter : public CustomControl {
     paint.canvas().fill_rectangle(bar.get(), 0, 0, static_cast<float>(10 * m_level), static_cast<float>(height()));
     paint.end();
   }
-  void on_timer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) override {
-    ++m_level;
-    redraw();
-    if (m_level >= m_steps) kill_timer(m_timer);
-  }
 
  private:
+  void step() {
+    ++m_level;
+    redraw();
+    if (m_level >= m_steps) m_timer.stop();
+  }
+
   static const MethodTable& methods() {
     static const MethodTable table = [] {
       MethodTable t = UiObject::class_methods();
@@ -58,7 +64,7 @@ class Meter : public CustomControl {
 
   std::int32_t m_steps;
   std::int32_t m_level = 0;
-  win::UINT_PTR m_timer = 0;
+  ControlTimer m_timer;
 };
 
 }  // namespace toolkit::testing

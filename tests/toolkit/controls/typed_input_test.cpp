@@ -8,6 +8,7 @@
 #include "platform/win/user.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "toolkit/core/events.h"
+#include "toolkit/window/window_commands.h"
 
 namespace toolkit::testing {
 namespace {
@@ -207,6 +208,65 @@ TEST_F(TypedInputTest, TypedCallbacksAreStoredAsTheNumberedRoutines) {
   EXPECT_TRUE(static_cast<bool>(m_control.get_event_handler(EVENT_CLICK)));
   ASSERT_TRUE(m_other.set_focus());
   EXPECT_EQ(seen.back(), "lost");
+}
+
+// The typed callbacks every window and control has reach the window's own events as a control's;
+// an empty callback removes the routine.
+TEST_F(TypedInputTest, AWindowTakesTheTypedCallbacksAsAControlDoes) {
+  std::vector<std::string> seen;
+  struct Bound {
+    UiObject* object;
+    std::string name;
+  };
+  for (const Bound& b : {Bound{&m_window, "window "}, Bound{&m_control, "control "}}) {
+    const std::string name = b.name;
+    b.object->when_left_down([&seen, name] { seen.push_back(name + "left"); });
+    b.object->when_right_down([&seen, name] { seen.push_back(name + "right"); });
+    b.object->when_focus_gained([&seen, name] { seen.push_back(name + "gained"); });
+    b.object->when_hover_changed([&seen, name](bool inside) { seen.push_back(name + (inside ? "in" : "out")); });
+  }
+  m_window.when_message([&seen, this](win::HWND window, win::UINT message) {
+    if (window == m_hwnd && message == win::WM_USER + 7) seen.push_back("window message");
+  });
+  // The window's enter event comes once the pointer rested on it.
+  mouse_to(10, 150);
+  run_for(1000);
+  click(10, 150);
+  display::headless::inject_mouse_button(screen(m_hwnd, 10, 150), display::input::Button::Right, true);
+  display::headless::inject_mouse_button(screen(m_hwnd, 10, 150), display::input::Button::Right, false);
+  display::headless::pump_messages();
+  win::SendMessageA(m_hwnd, win::WM_USER + 7, 0, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"window in", "window left", "window right", "window message"}));
+  seen.clear();
+  mouse_to(60, 50);
+  click(60, 50);
+  display::headless::inject_mouse_button(screen(m_hwnd, 60, 50), display::input::Button::Right, true);
+  display::headless::pump_messages();
+  EXPECT_EQ(seen, (std::vector<std::string>{"control in", "control gained", "control left", "control right"}));
+
+  for (UiObject* object : {static_cast<UiObject*>(&m_window), static_cast<UiObject*>(&m_control)}) {
+    object->when_left_down({});
+    object->when_right_down({});
+    object->when_focus_gained({});
+    object->when_hover_changed({});
+    for (const std::int32_t event : {EVENT_LEFT_DOWN, EVENT_RIGHT_DOWN, EVENT_FOCUS_GAINED, EVENT_MOUSE_ENTER, EVENT_MOUSE_LEAVE}) {
+      EXPECT_FALSE(static_cast<bool>(object->handler(event))) << event;
+    }
+  }
+  m_window.when_message({});
+  EXPECT_FALSE(static_cast<bool>(m_window.message_hook()));
+}
+
+// The closed routine of a window runs when the window closes; a control's is its destroyed routine.
+TEST_F(TypedInputTest, TheClosedCallbackRunsWhenTheObjectGoes) {
+  std::vector<std::string> seen;
+  m_control.when_closed([&seen] { seen.push_back("control"); });
+  m_window.when_closed([&seen] { seen.push_back("window"); });
+  m_control.fire_destroy();
+  EXPECT_EQ(seen, (std::vector<std::string>{"control"}));
+  close(m_window);
+  display::headless::pump_messages();
+  EXPECT_EQ(seen, (std::vector<std::string>{"control", "window"}));
 }
 
 }  // namespace

@@ -323,6 +323,25 @@ TEST_F(DropDownListTest, AnEditableListOpensFromItsArrowAndAPickReachesTheEdit) 
   EXPECT_EQ(m_drop.current(), 3);
 }
 
+// The inner edit's right-up event, given before the box is made, reaches the edit it makes, with
+// the point in the host window and the key state.
+TEST_F(DropDownListTest, TheInnerEditsRightUpEventReachesTheEdit) {
+  std::vector<std::int32_t> seen;
+  m_drop.when_edit_right_up([&seen](std::int32_t x, std::int32_t y, std::int32_t key_state) {
+    seen = {x, y, key_state};
+  });
+  make(false);
+  const win::POINT at{BOX_LEFT + 40, BOX_TOP + BOX_HEIGHT / 2};
+  inject_mouse_move_at(m_hwnd, at.x, at.y);
+  display::headless::inject_mouse_button(screen(m_hwnd, at.x, at.y), display::input::Button::Right, true);
+  display::headless::inject_mouse_button(screen(m_hwnd, at.x, at.y), display::input::Button::Right, false);
+  display::headless::pump_messages();
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{at.x, at.y, 0}));
+  // The routine holds this test's locals.
+  m_drop.when_edit_right_up({});
+  m_drop.inner_edit().set_right_up_handler({});
+}
+
 TEST_F(DropDownListTest, ClicksIgnoredNeverOpenTheList) {
   make(true);
   m_drop.set_clicks_ignored(true);

@@ -254,6 +254,25 @@ TEST_F(TrayIconTest, WithoutARoutineTheCallbackGoesToTheHostsProcedure) {
   EXPECT_EQ(m_log.entries, (std::vector<std::string>{"host 11685 513"}));
 }
 
+// The typed callback is the routine the icon keeps: an attach without a routine hands it to the
+// host, and a later attach keeps its number.
+TEST_F(TrayIconTest, ATypedCallbackIsTheRoutineTheIconKeeps) {
+  NotifyIcon tray;
+  tray.when_event([this](support::Value event) { m_log.entries.push_back("typed " + std::to_string(event)); });
+  ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
+  tray.attach();
+  const std::int32_t number = get_prop(m_host, PROP_TRAY_ROUTINE);
+  EXPECT_NE(number, 0);
+  tray.attach();
+  EXPECT_EQ(get_prop(m_host, PROP_TRAY_ROUTINE), number);
+  ASSERT_TRUE(headless::click_tray_icon(m_host, 1, win::WM_RBUTTONDOWN));
+  headless::pump_messages();
+  headless::remove_tray();
+  headless::pump_messages();
+  EXPECT_EQ(m_log.entries, (std::vector<std::string>{"typed 516", "typed 1121"}));
+  headless::set_tray_available(true);
+}
+
 TEST_F(TrayIconTest, ANewTrayAsksForTheIconAgain) {
   NotifyIcon tray;
   ASSERT_NE(tray.add(m_host, program_icon(), "tip"), 0);
