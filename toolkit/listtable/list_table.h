@@ -11,8 +11,9 @@
 // elements and gauges, no window); which items are current, selected, hot or pressed is a
 // ListSelection (list_selection.h, with the selection rules); where the variants differ the
 // control asks its view (list_table_view.h), the list's or the table's, which the creation that
-// succeeds chooses. What the operations take is in list_table_options.h, what the control keeps
-// besides in list_table_state.h. In a table, column 1 is the item itself and column k >= 2 is the
+// succeeds chooses; the view sees the control only through a host record (list_view_host.h).
+// What the operations take is in list_table_options.h, what the control keeps besides in
+// list_table_state.h. In a table, column 1 is the item itself and column k >= 2 is the
 // item's sub_items entry k - 1, and every item has exactly one cell per further column, whatever
 // columns are inserted or deleted; a table always has at least one column, and column 1 stays
 // first.

@@ -10,9 +10,8 @@
 // every call gets a host over the control it works for (list_view_host.h), whose model,
 // selection, style, colours and bars it reads (and whose item boxes, element rectangles and
 // measured text boxes it writes); the cells' images and texts are drawn by one cell painter
-// (list_cell_painter.h) in both views. A copy of a
-// control holds a copy of its view, geometry included, as the control's geometry was copied
-// before. User-interface thread only.
+// (list_cell_painter.h) in both views. A copy of a control holds a copy of its view, geometry
+// included, as the control's geometry was copied before. User-interface thread only.
 #pragma once
 
 #include <cstdint>
