@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/win/user.h"
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/builtin_images.h"
 #include "toolkit/core/font_values.h"
 #include "toolkit/core/fonts.h"
@@ -237,8 +238,8 @@ void DropDownList::set_highlight(std::int32_t colour, std::optional<std::int32_t
                                  std::optional<bool> select_text_on_pick,
                                  std::optional<std::int32_t> selected_text_colour) {
   m_state.highlight_colour = colour;
-  if (alpha) m_state.highlight_alpha = *alpha;
-  if (select_text_on_pick) m_state.select_text_on_pick = *select_text_on_pick;
+  store_given(m_state.highlight_alpha, alpha);
+  store_given(m_state.select_text_on_pick, select_text_on_pick);
   m_list_selected_text_colour = selected_text_colour.value_or(0);
 }
 
@@ -247,8 +248,8 @@ void DropDownList::set_edit_right_up_handler(support::Routine routine) { m_edit_
 void DropDownList::set_clicks_ignored(bool ignored) { m_clicks_ignored = ignored; }
 
 void DropDownList::set_text_alignment(std::optional<std::int32_t> vertical, std::optional<std::int32_t> horizontal) {
-  if (vertical) m_box_text_line_align = *vertical;
-  if (horizontal) m_box_text_align = *horizontal;
+  store_given(m_box_text_line_align, vertical);
+  store_given(m_box_text_align, horizontal);
 }
 
 void DropDownList::set_list_font(const FontSpec& font) {

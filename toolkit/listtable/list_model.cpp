@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 #include "toolkit/listtable/list_table_images.h"
@@ -239,19 +240,19 @@ ListItemButton ListModel::make_button(const ListNewButton& wanted) {
 bool ListModel::apply(std::int32_t index, const ListItemChanges& c) {
   if (!valid_item(index)) return false;
   ListItem& it = item_at(index);
-  if (c.image) it.image = *c.image;
-  if (c.text) it.text = *c.text;
-  if (c.subtitle) it.subtitle = *c.subtitle;
-  if (c.subtitle_colour) it.subtitle_colour = *c.subtitle_colour;
-  if (c.tip) it.tip = *c.tip;
-  if (c.data) it.data = *c.data;
+  store_given(it.image, c.image);
+  store_given(it.text, c.text);
+  store_given(it.subtitle, c.subtitle);
+  store_given(it.subtitle_colour, c.subtitle_colour);
+  store_given(it.tip, c.tip);
+  store_given(it.data, c.data);
   if (c.text_font) set_cell_font(it, *c.text_font);
-  if (c.back_colour) it.back_colour = *c.back_colour;
-  if (c.second_text) it.second_text = *c.second_text;
-  if (c.hot_image) it.hot_image = *c.hot_image;
-  if (c.pressed_image) it.pressed_image = *c.pressed_image;
-  if (c.subtitle_font) it.subtitle_font = *c.subtitle_font;
-  if (c.button_layer) it.button_layer = *c.button_layer;
+  store_given(it.back_colour, c.back_colour);
+  store_given(it.second_text, c.second_text);
+  store_given(it.hot_image, c.hot_image);
+  store_given(it.pressed_image, c.pressed_image);
+  store_given(it.subtitle_font, c.subtitle_font);
+  store_given(it.button_layer, c.button_layer);
 
   // The first button, made when a value for it comes and the item has none.
   const auto first = [&it]() -> ListItemButton& {
@@ -261,7 +262,7 @@ bool ListModel::apply(std::int32_t index, const ListItemChanges& c) {
   if (c.button_image && !c.button_image->empty()) first().image = *c.button_image;
   if (c.button_hot_image && !c.button_hot_image->empty()) first().hot_image = *c.button_hot_image;
   if (c.button_pressed_image && !c.button_pressed_image->empty()) first().pressed_image = *c.button_pressed_image;
-  if (c.button_offset) first().offset = *c.button_offset;
+  store_given(first().offset, c.button_offset);
   if (c.button_tip && !c.button_tip->empty()) first().tip = *c.button_tip;
   it.button_state = LIST_BUTTON_IDLE;
   // An item whose buttons were all taken away keeps none: there is nothing to measure.
@@ -274,10 +275,10 @@ bool ListModel::apply(std::int32_t index, const ListCellChanges& c) {
   const bool further_cell = has_columns() && c.column >= 2;
   if (further_cell && c.column > column_count()) return false;
   ListCell& target = further_cell ? cell_at(index, c.column) : static_cast<ListCell&>(item_at(index));
-  if (c.text) target.text = *c.text;
-  if (c.image) target.image = *c.image;
-  if (c.second_text) target.second_text = *c.second_text;
-  if (c.subtitle_font) target.subtitle_font = *c.subtitle_font;
+  store_given(target.text, c.text);
+  store_given(target.image, c.image);
+  store_given(target.second_text, c.second_text);
+  store_given(target.subtitle_font, c.subtitle_font);
   // A list draws no subtitle; the item's own text colour is set_item's.
   if (has_columns() && c.subtitle) target.subtitle = *c.subtitle;
   if (further_cell && c.text_colour) target.text_colour = *c.text_colour;

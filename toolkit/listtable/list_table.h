@@ -11,8 +11,9 @@
 // elements and gauges, no window); which items are current, selected, hot or pressed is a
 // ListSelection (list_selection.h, with the selection rules); where the variants differ the
 // control asks its view (list_table_view.h), the list's or the table's, which the creation that
-// succeeds chooses. What the operations take is in list_table_options.h, what the control keeps
-// besides in list_table_state.h. In a table, column 1 is the item itself and column k >= 2 is the
+// succeeds chooses; the view sees the control only through a host record (list_view_host.h).
+// What the operations take is in list_table_options.h, what the control keeps besides in
+// list_table_state.h. In a table, column 1 is the item itself and column k >= 2 is the
 // item's sub_items entry k - 1, and every item has exactly one cell per further column, whatever
 // columns are inserted or deleted; a table always has at least one column, and column 1 stays
 // first.
@@ -421,13 +422,6 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   void leave_item_buttons();
 
  public:
-  // The tests reach the selection, the items and the bars as the operations that write them would.
-  friend struct ListTableProbe;
-  // The views lay out, paint and follow the pointer for the control.
-  friend class ListTableView;
-  friend class ListView;
-  friend class TableView;
-
   // ---- cell styles, cell elements, gauges and pictures (list_table_cell_styles.cpp,
   //      list_table_elements.cpp, list_table_element_layout.cpp) ----
   //
@@ -586,6 +580,17 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   // A mouse move under the lock: hot item, cursor, tips, divider drag and hot tracking.
   void follow_pointer(std::int32_t x, std::int32_t y);
 
+  // What the view works through: a host over this control (list_table_host.h), made for each call.
+  class ViewHost;
+  ViewHost view_host();
+  // For the const operations: the view's hit tests they ask for only read.
+  ViewHost view_host() const;
+
+ protected:
+  // The control's state is its own; it is protected only so that a probe of the tests, deriving
+  // from this class, reaches the selection, the items and the bars as the operations that write
+  // them would. Nothing else derives from ListTable.
+
   // The items, columns and cells; its variant is the control's.
   ListModel m_model;
   // Where the variants differ: the view the creation chose (the list's before any and after the
@@ -602,11 +607,7 @@ class ListTable : public CopiesFrom<ListTable, ControlBase> {
   ListCellEdit m_edit;
   ListEvents m_events;
   // A paint of the control, and one of a row, is running (a paint asked for meanwhile does nothing).
-  struct PaintGuards {
-    bool painting = false;
-    bool painting_row = false;
-  };
-  Fresh<PaintGuards> m_paint_guards;
+  Fresh<ListPaintGuards> m_paint_guards;
   // The tip window stays with its owner: a copy makes its own when it is created.
   Kept<ToolTip> m_tooltip;
   // The member bars, held apart so that this header needs only their declarations.

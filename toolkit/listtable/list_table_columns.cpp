@@ -1,5 +1,6 @@
 // The table's columns: inserting and deleting them with one cell per column in every item, their
 // widths, alignments, titles and colours, and the grid settings.
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/listtable/list_table.h"
 
 namespace toolkit {
@@ -48,7 +49,7 @@ bool ListTable::set_column_width(std::int32_t index, std::int32_t width, std::op
   if (!m_model.valid_column(index)) return false;
   ListColumn& c = m_model.column_at(index);
   c.width = width;
-  if (separator) c.separator = *separator;
+  store_given(c.separator, separator);
   if (relayout_after) relayout();
   return true;
 }
@@ -82,8 +83,8 @@ bool ListTable::set_column_colours(std::int32_t index, std::optional<std::int32_
                                    std::optional<std::int32_t> back_colour) {
   if (!m_model.valid_column(index)) return false;
   ListColumn& c = m_model.column_at(index);
-  if (text_colour) c.text_colour = *text_colour;
-  if (back_colour) c.back_colour = *back_colour;
+  store_given(c.text_colour, text_colour);
+  store_given(c.back_colour, back_colour);
   return true;
 }
 

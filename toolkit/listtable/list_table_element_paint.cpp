@@ -2,7 +2,10 @@
 // elements anchored next to the measured texts, and the cell's gauge.
 #include "toolkit/controls/button_face.h"
 #include "toolkit/controls/progress_bar_painter.h"
-#include "toolkit/listtable/list_table.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/listtable/list_model.h"
+#include "toolkit/listtable/list_selection.h"
+#include "toolkit/listtable/list_table_view.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 #include "toolkit/listtable/list_table_paint_helpers.h"
 
@@ -38,10 +41,10 @@ std::int32_t TableView::anchored_width(const ListCell& c, bool subtitle) {
   return r.right - r.left;
 }
 
-std::int32_t TableView::attach_to_text(ListTable& control, std::int32_t item_index, std::int32_t column,
+std::int32_t TableView::attach_to_text(const ListViewHost& host, std::int32_t item_index, std::int32_t column,
                                        std::int32_t element) {
-  if (control.cell(item_index, column) == nullptr) return 0;
-  ListCell& c = control.m_model.cell_at(item_index, column);
+  if (host.model.cell(item_index, column) == nullptr) return 0;
+  ListCell& c = host.model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return 0;
   ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   const std::int32_t w = e.rect.right - e.rect.left;
@@ -67,23 +70,23 @@ std::int32_t TableView::attach_to_text(ListTable& control, std::int32_t item_ind
   return e.rect.bottom;
 }
 
-void TableView::paint_cell_element(ListTable& control, std::int32_t item_index, std::int32_t column,
+void TableView::paint_cell_element(const ListViewHost& host, std::int32_t item_index, std::int32_t column,
                                    std::int32_t element, Canvas& canvas, const win::RECT& clip) {
-  if (control.cell(item_index, column) == nullptr) return;
-  const ListCell& c = control.m_model.cell_at(item_index, column);
+  if (host.model.cell(item_index, column) == nullptr) return;
+  const ListCell& c = host.model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return;
   const ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   if (!e.in_use || e.hidden) return;
   const bool first = column == 1;
   if (first) {
-    control.set_custom_draw_args(item_index, element, 0, 0, "表项索引|列索引");
+    host.control.set_custom_draw_args(item_index, element, 0, 0, "表项索引|列索引");
   } else {
-    control.set_custom_draw_args(item_index, column - 1, element, 0, "表项索引|列索引|按钮索引");
+    host.control.set_custom_draw_args(item_index, column - 1, element, 0, "表项索引|列索引|按钮索引");
   }
   clip_to(canvas, clip);
   if (is_anchored(e.align)) {
-    attach_to_text(control, item_index, column, element);
-    element_geometry(control, item_index, column, element);
+    attach_to_text(host, item_index, column, element);
+    element_geometry(host, item_index, column, element);
   }
 
   ButtonFace face;
@@ -93,7 +96,7 @@ void TableView::paint_cell_element(ListTable& control, std::int32_t item_index, 
     // The first column's elements end at that column's width.
     face.width = e.rect.right - e.rect.left;
     face.height = e.rect.bottom - e.rect.top;
-    const std::int32_t limit = control.m_model.column_at(1).width;
+    const std::int32_t limit = host.model.column_at(1).width;
     if (face.x + face.width > limit) face.width = limit - face.x;
     // A pressed element of the first column is drawn checked: with the pressed face.
     face.hot = e.pressed;
@@ -101,7 +104,7 @@ void TableView::paint_cell_element(ListTable& control, std::int32_t item_index, 
   } else {
     face.width = e.width;
     face.height = e.height;
-    const FontSpec font = control.resolve_theme_font();
+    const FontSpec font = host.control.resolve_theme_font();
     face.font_face = font.face;
     face.font_size = font.size;
     face.font_style = font.style;
@@ -125,8 +128,8 @@ void TableView::paint_cell_element(ListTable& control, std::int32_t item_index, 
   face.icon_above = e.face_option != 0;
   // The state-image look never uses the control's element skin.
   SkinState skin;
-  if (e.face_mode != 2 && control.m_style.has_element_skin) {
-    skin = control.m_style.element_skin;
+  if (e.face_mode != 2 && host.style.has_element_skin) {
+    skin = host.style.element_skin;
     face.skin = &skin;
   }
   face.align = e.text_align;
@@ -151,21 +154,21 @@ void TableView::paint_cell_element(ListTable& control, std::int32_t item_index, 
     draw_button_face(canvas, badge);
     clip_to(canvas, clip);
   }
-  control.set_custom_draw_args(0, 0, 0, 0, std::string());
+  host.control.set_custom_draw_args(0, 0, 0, 0, std::string());
 }
 
-void ListTableView::settle_gauge_place(ListTable& control, std::int32_t item_index, std::int32_t column) {
-  if (control.cell(item_index, column) == nullptr) return;
-  ListCellGauge& g = control.m_model.cell_at(item_index, column).gauge;
+void ListTableView::settle_gauge_place(const ListViewHost& host, std::int32_t item_index, std::int32_t column) {
+  if (host.model.cell(item_index, column) == nullptr) return;
+  ListCellGauge& g = host.model.cell_at(item_index, column).gauge;
   // An empty place takes item 1's left and right, when item 1 has that cell.
-  if (g.rect.right - g.rect.left <= 0 && control.item_count() >= 2 && item_index != 1 &&
-      control.cell(1, column) != nullptr) {
-    const win::RECT& model = control.cell(1, column)->gauge.rect;
+  if (g.rect.right - g.rect.left <= 0 && host.model.item_count() >= 2 && item_index != 1 &&
+      host.model.cell(1, column) != nullptr) {
+    const win::RECT& model = host.model.cell(1, column)->gauge.rect;
     g.rect.left = model.left;
     g.rect.right = model.right;
   }
   if (column >= 2 && g.h_align == 1) {
-    const std::int32_t x0 = trunc_int(control.cell(item_index, column)->bounds.x);
+    const std::int32_t x0 = trunc_int(host.model.cell(item_index, column)->bounds.x);
     if (g.rect.left < x0 || g.rect.left > x0 + GAUGE_MARGIN) {
       const std::int32_t w = g.rect.right - g.rect.left;
       g.rect.left = x0 + GAUGE_MARGIN;
@@ -174,14 +177,14 @@ void ListTableView::settle_gauge_place(ListTable& control, std::int32_t item_ind
   }
 }
 
-void TableView::paint_cell_gauge(ListTable& control, std::int32_t item_index, std::int32_t column, Canvas& canvas) {
-  const ListCell* c = control.cell(item_index, column);
+void TableView::paint_cell_gauge(const ListViewHost& host, std::int32_t item_index, std::int32_t column, Canvas& canvas) {
+  const ListCell* c = host.model.cell(item_index, column);
   if (c != nullptr && c->gauge.enabled) {
     const ListCellGauge& g = c->gauge;
     if (column == 1) {
-      control.set_custom_draw_args(item_index, 0, 0, 0, "项目索引");
+      host.control.set_custom_draw_args(item_index, 0, 0, 0, "项目索引");
     } else {
-      control.set_custom_draw_args(item_index, column - 1, 0, 0, "项目索引|列索引");
+      host.control.set_custom_draw_args(item_index, column - 1, 0, 0, "项目索引|列索引");
     }
     draw_progress_bar(canvas, {.x = g.rect.left,
                                .y = g.rect.top,
@@ -199,7 +202,7 @@ void TableView::paint_cell_gauge(ListTable& control, std::int32_t item_index, st
                                                                            : ProgressShape::RoundedWithBackground),
                                .no_border = g.flat});
   }
-  control.set_custom_draw_args(0, 0, 0, 0, std::string());
+  host.control.set_custom_draw_args(0, 0, 0, 0, std::string());
 }
 
 }  // namespace toolkit

@@ -1,7 +1,10 @@
 // Placing what a table cell holds: its elements in a row or a column, each element's badge in one
 // of its corners, and the cell's gauge. Positions are truncated toward zero from double precision;
 // halves divide by 2.0 first, so that -3.5 becomes -3.
-#include "toolkit/listtable/list_table.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/listtable/list_model.h"
+#include "toolkit/listtable/list_selection.h"
+#include "toolkit/listtable/list_table_view.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
 namespace toolkit {
@@ -86,23 +89,23 @@ std::vector<win::RECT> flow_rects(const ListCell& cell, bool offsets_apply) {
 
 }  // namespace
 
-void ListTableView::item_geometry(ListTable& control, std::int32_t item_index, std::int32_t column,
+void ListTableView::item_geometry(const ListViewHost& host, std::int32_t item_index, std::int32_t column,
                                   std::int32_t element, bool one_only) {
-  if (control.cell(item_index, column) == nullptr) return;
-  ListCell& c = control.m_model.cell_at(item_index, column);
+  if (host.model.cell(item_index, column) == nullptr) return;
+  ListCell& c = host.model.cell_at(item_index, column);
   if (one_only && (element < 1 || element > static_cast<std::int32_t>(c.elements.size()))) return;
   const std::vector<win::RECT> rects = flow_rects(c, column >= 2);
   for (std::int32_t e = 1; e <= static_cast<std::int32_t>(rects.size()); ++e) {
     if (one_only && e != element) continue;
     c.elements[static_cast<std::size_t>(e - 1)].rect = rects[static_cast<std::size_t>(e - 1)];
-    element_geometry(control, item_index, column, e);
+    element_geometry(host, item_index, column, e);
   }
 }
 
-void ListTableView::element_geometry(ListTable& control, std::int32_t item_index, std::int32_t column,
+void ListTableView::element_geometry(const ListViewHost& host, std::int32_t item_index, std::int32_t column,
                                      std::int32_t element) {
-  if (control.cell(item_index, column) == nullptr) return;
-  ListCell& c = control.m_model.cell_at(item_index, column);
+  if (host.model.cell(item_index, column) == nullptr) return;
+  ListCell& c = host.model.cell_at(item_index, column);
   if (element < 1 || element > static_cast<std::int32_t>(c.elements.size())) return;
   ListCellElement& e = c.elements[static_cast<std::size_t>(element - 1)];
   if (!e.has_badge) return;
@@ -129,9 +132,9 @@ void ListTableView::element_geometry(ListTable& control, std::int32_t item_index
   e.badge_rect = {left, top, left + b.width, top + b.height};
 }
 
-void ListTableView::element_metric(ListTable& control, std::int32_t item_index, std::int32_t column) {
-  if (control.cell(item_index, column) == nullptr) return;
-  ListCell& c = control.m_model.cell_at(item_index, column);
+void ListTableView::element_metric(const ListViewHost& host, std::int32_t item_index, std::int32_t column) {
+  if (host.model.cell(item_index, column) == nullptr) return;
+  ListCell& c = host.model.cell_at(item_index, column);
   ListCellGauge& g = c.gauge;
   const RectF& b = c.bounds;
   auto place = [](std::int32_t align, double start, double span, std::int32_t size) {
@@ -142,7 +145,7 @@ void ListTableView::element_metric(ListTable& control, std::int32_t item_index, 
   const std::int32_t left = place(g.h_align, b.x, b.width, g.width);
   const std::int32_t top = place(g.v_align, b.y, b.height, g.height);
   g.rect = {left, top, left + g.width, top + g.height};
-  settle_gauge_place(control, item_index, column);
+  settle_gauge_place(host, item_index, column);
 }
 
 }  // namespace toolkit

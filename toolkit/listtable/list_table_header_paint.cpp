@@ -6,7 +6,10 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/fonts.h"
-#include "toolkit/listtable/list_table.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/listtable/list_model.h"
+#include "toolkit/listtable/list_selection.h"
+#include "toolkit/listtable/list_table_view.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 #include "toolkit/listtable/list_table_paint_helpers.h"
 #include "toolkit/render/caption_title.h"
@@ -31,11 +34,11 @@ constexpr const char* COLUMN_ARG_NAME = "列索引";
 
 }  // namespace
 
-void TableView::paint_header_column(ListTable& control, std::int32_t column, Canvas* given) {
-  if (!control.m_model.valid_column(column)) return;
-  const ListColumn& col = control.m_model.column_at(column);
+void TableView::paint_header_column(const ListViewHost& host, std::int32_t column, Canvas* given) {
+  if (!host.model.valid_column(column)) return;
+  const ListColumn& col = host.model.column_at(column);
   const ListGeometry& g = m_geometry;
-  control.set_custom_draw_args(column, 0, 0, 0, COLUMN_ARG_NAME);
+  host.control.set_custom_draw_args(column, 0, 0, 0, COLUMN_ARG_NAME);
   std::int32_t left = trunc_int(col.bounds.x);
   const std::int32_t top = trunc_int(col.bounds.y);
   std::int32_t w = trunc_int(col.bounds.width);
@@ -49,8 +52,8 @@ void TableView::paint_header_column(ListTable& control, std::int32_t column, Can
   Canvas own;
   if (given == nullptr) {
     // A shorter title must leave no trace of a longer one.
-    if (!open_area_canvas(control, own, {left, top, left + w + 1, top + h + 1}, false)) {
-      control.set_custom_draw_args(0, 0, 0, 0, std::string());
+    if (!open_area_canvas(host, own, {left, top, left + w + 1, top + h + 1}, false)) {
+      host.control.set_custom_draw_args(0, 0, 0, 0, std::string());
       return;
     }
   }
@@ -58,7 +61,7 @@ void TableView::paint_header_column(ListTable& control, std::int32_t column, Can
   gdip::GpGraphics* graphics = canvas.graphics();
 
   gdip::GdipResetClip(graphics);
-  const std::int32_t room = control.width() - BAR_ROOM - g.frame_inset;
+  const std::int32_t room = host.control.width() - BAR_ROOM - g.frame_inset;
   if (g.vscroll_shown && (left + w) - room > TOLERANCE) {
     gdip::GdipSetClipRectI(graphics, left, top, room - left, h, gdip::CombineModeReplace);
   }
@@ -68,13 +71,13 @@ void TableView::paint_header_column(ListTable& control, std::int32_t column, Can
   const auto fh = static_cast<float>(h);
   list_table_detail::fill(canvas, argb(WHITE, UNDERLAY_ALPHA), fx, fy, fw, fh);
   {
-    const std::int32_t alpha = control.m_colours.header_alpha & 0xFF;
-    const std::int32_t top_alpha = control.m_style.header_gradient ? alpha / 2 : alpha;
-    const auto brush = new_line_gradient(fx, fy, fx, fy + fh, argb(control.m_colours.header_colour, top_alpha),
-                                         argb(control.m_colours.header_colour, alpha));
+    const std::int32_t alpha = host.colours.header_alpha & 0xFF;
+    const std::int32_t top_alpha = host.style.header_gradient ? alpha / 2 : alpha;
+    const auto brush = new_line_gradient(fx, fy, fx, fy + fh, argb(host.colours.header_colour, top_alpha),
+                                         argb(host.colours.header_colour, alpha));
     canvas.fill_rectangle(brush.get(), fx, fy, fw, fh);
   }
-  if (control.column_count() > 1 && col.separator) {
+  if (host.model.column_count() > 1 && col.separator) {
     const auto x = static_cast<float>(left + w - GAP);
     const auto brush = new_line_gradient(x, fy, x, fy + fh, argb(BLACK, UNDERLAY_ALPHA), argb(WHITE, 10));
     gdip::GpPen* raw_pen = nullptr;
@@ -85,7 +88,7 @@ void TableView::paint_header_column(ListTable& control, std::int32_t column, Can
     canvas.draw_path(pen.get(), path.get());
   }
 
-  const FontSpec& font = control.m_style.header_font;
+  const FontSpec& font = host.style.header_font;
   const std::string face = font.face.empty() ? default_face() : font.face;
   const std::int32_t size = font.size == 0 ? DEFAULT_TITLE_SIZE : font.size;
   const std::int32_t title_width = col.title.empty() ? 0 : measure_text_width(col.title, face, size, 0);
@@ -121,10 +124,10 @@ void TableView::paint_header_column(ListTable& control, std::int32_t column, Can
     const auto brush = new_solid_fill(argb(font.colour, list_table_detail::TEXT_ALPHA));
     if (title_font != nullptr) canvas.draw_string(col.title, title_font.get(), brush.get(), &layout, format.get());
   }
-  control.set_custom_draw_args(0, 0, 0, 0, std::string());
+  host.control.set_custom_draw_args(0, 0, 0, 0, std::string());
   if (given == nullptr) {
     own.release();
-    control.refresh();
+    host.control.refresh();
   }
 }
 

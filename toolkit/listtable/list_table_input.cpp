@@ -9,6 +9,7 @@
 #include "toolkit/controls/control_lock.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_host.h"
 #include "toolkit/window/toolkit_startup.h"
 
 namespace toolkit {
@@ -83,7 +84,7 @@ void ListTable::drop_element_tips() {
 
 void ListTable::repaint_hot(std::int32_t item) {
   if (!m_model.valid_item(item)) return;
-  m_view->repaint_hot(*this, item);
+  m_view->repaint_hot(view_host(), item);
 }
 
 void ListTable::drag_divider(std::int32_t x) {
@@ -112,7 +113,7 @@ void ListTable::follow_pointer(std::int32_t x, std::int32_t y) {
   ListColumnDrag& drag = m_column_drag;
   const bool on_bar = pointer_on_bar(x, y);
   if (!drag.resizing) s.hot_item = item_under_point(x, y, &drag.divider_column);
-  m_view->follow_pointer(*this, x, y, on_bar);
+  m_view->follow_pointer(view_host(), x, y, on_bar);
 
   if (!on_bar) {
     track_hot(x, y);
@@ -126,7 +127,7 @@ void ListTable::follow_pointer(std::int32_t x, std::int32_t y) {
     s.hot_item = s.previous_hot_item = 0;
     s.hot_record = s.hit_record = {};
   }
-  m_view->after_pointer(*this);
+  m_view->after_pointer(view_host());
 }
 
 void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
@@ -150,7 +151,7 @@ void ListTable::track_hot(std::int32_t /*x*/, std::int32_t /*y*/) {
     s.hot_record = s.hit_record;
     return;
   }
-  m_view->track_hot_element(*this);
+  m_view->track_hot_element(view_host());
 }
 
 InputResult ListTable::on_pointer_left(const PointerEvent&) {
@@ -195,7 +196,7 @@ void ListTable::left_press(std::int32_t x, std::int32_t y, Modifiers modifiers) 
   const LockAttempt attempt(lock());
   if (!attempt.held()) return;
 
-  if (m_view->press_header(*this, x, y)) return;
+  if (m_view->press_header(view_host(), x, y)) return;
   if (pointer_on_bar(x, y)) return;
 
   find_hit(x, y);
@@ -244,7 +245,7 @@ InputResult ListTable::on_mouse_up(const MouseEvent& event) {
   s.current_column = column_under_point(x, y);
   s.left_button_down = false;
   m_column_drag.resizing = false;
-  if (m_view->press_look(*this) && m_model.valid_item(s.hot_item)) repaint_hot(s.hot_item);
+  if (m_view->press_look(view_host()) && m_model.valid_item(s.hot_item)) repaint_hot(s.hot_item);
   release_item_button(x, y);
   ListHotRecord& press = s.press_record;
   if (press.part > 0) {

@@ -7,7 +7,11 @@
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/rounded_rect_path.h"
-#include "toolkit/listtable/list_table.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/listtable/list_model.h"
+#include "toolkit/listtable/list_selection.h"
+#include "toolkit/listtable/list_table_view.h"
+#include "toolkit/listtable/list_cell_painter.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 #include "toolkit/listtable/list_table_paint_helpers.h"
 #include "toolkit/render/caption_title.h"
@@ -19,8 +23,6 @@ namespace {
 using list_table_detail::BAR_ROOM;
 using list_table_detail::BLACK;
 using list_table_detail::WHITE;
-using list_table_detail::TEXT_ALPHA;
-using list_table_detail::GLOW_RADIUS;
 using list_table_detail::ITEM_ARG_NAME;
 using list_table_detail::box_to_rect;
 using list_table_detail::clip_to;
@@ -66,188 +68,182 @@ struct Highlight {
 
 }  // namespace
 
-void ListView::paint_list_item(ListTable& control, std::int32_t index, Canvas* given, bool defer) {
-  if (defer && control.has_update_region()) return;
-  if (!control.m_model.valid_item(index)) return;
-  const ListItem& it = control.m_model.item_at(index);
-  const ListGeometry& g = m_geometry;
-  const ListColours& c = control.m_colours;
-  const win::RECT area = box_to_rect(it.bounds);
-  const std::int32_t left0 = area.left;
-  const std::int32_t top0 = area.top;
-  const std::int32_t item_w = trunc_int(it.bounds.width);
-  const std::int32_t item_h = trunc_int(it.bounds.height);
-  if (!item_in_view(control, index)) return;
+void ListView::paint_list_item(const ListViewHost& host, std::int32_t index, Canvas* given, bool defer) {
+  if (defer && host.control.has_update_region()) return;
+  if (!host.model.valid_item(index)) return;
+  const ListItem& it = host.model.item_at(index);
+  if (!item_in_view(host, index)) return;
 
-  // The clip: the item's box inside the margins, the header and the bars' room.
-  win::RECT clip = area;
+  win::RECT clip = item_clip(host, it);
+  host.control.set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
+  Canvas own;
+  if (given == nullptr) {
+    if (box_to_rect(it.bounds).top <= 0) clip.top = m_geometry.margin_top;
+    if (!open_area_canvas(host, own, clip, true)) {
+      host.control.set_custom_draw_args(0, 0, 0, 0, std::string());
+      return;
+    }
+  }
+  Canvas& canvas = given != nullptr ? *given : own;
+  clip_to(canvas, clip);
+  if (!it.image.empty() || !it.text.empty()) {
+    paint_item_highlight(host, canvas, it, clip);
+    const ListCellPainter painter(canvas);
+    const ItemImagePlace image = paint_item_image(painter, it);
+    if (!it.text.empty()) paint_item_caption(host, painter, index, image);
+    if (it.button_layer == 0) draw_item_buttons(host, canvas, index, host.style.always_show_buttons);
+  }
+  host.control.set_custom_draw_args(0, 0, 0, 0, std::string());
+  if (given == nullptr) {
+    own.release();
+    host.control.refresh();
+  }
+}
+
+win::RECT ListView::item_clip(const ListViewHost& host, const ListItem& it) const {
+  const ListGeometry& g = m_geometry;
+  win::RECT clip = box_to_rect(it.bounds);
   if (clip.left <= g.margin_left) clip.left = g.margin_left;
-  const std::int32_t right_limit = control.width() - (g.vscroll_shown ? BAR_ROOM : EDGE_ROOM) - g.frame_inset;
+  const std::int32_t right_limit = host.control.width() - (g.vscroll_shown ? BAR_ROOM : EDGE_ROOM) - g.frame_inset;
   if (clip.right - right_limit >= -TOLERANCE) clip.right = right_limit;
   if (g.header_visible) {
     if (clip.top <= g.header_height) clip.top = g.header_height + 1;
   } else if (clip.top <= g.margin_top) {
     clip.top = g.margin_top - 1;
   }
-  const std::int32_t bottom_limit = control.height() - (g.hscroll_shown ? BAR_ROOM : EDGE_ROOM) - g.frame_inset;
+  const std::int32_t bottom_limit = host.control.height() - (g.hscroll_shown ? BAR_ROOM : EDGE_ROOM) - g.frame_inset;
   if (clip.bottom - bottom_limit >= -TOLERANCE) clip.bottom = bottom_limit;
-  control.set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
+  return clip;
+}
 
-  Canvas own;
-  if (given == nullptr) {
-    if (top0 <= 0) clip.top = g.margin_top;
-    if (!open_area_canvas(control, own, clip, true)) {
-      control.set_custom_draw_args(0, 0, 0, 0, std::string());
-      return;
-    }
+void ListView::paint_item_highlight(const ListViewHost& host, Canvas& canvas, const ListItem& it,
+                                    const win::RECT& clip) const {
+  const ListColours& c = host.colours;
+  const win::RECT area = box_to_rect(it.bounds);
+  const std::int32_t left0 = area.left;
+  const std::int32_t top0 = area.top;
+  const std::int32_t item_w = trunc_int(it.bounds.width);
+  const std::int32_t item_h = trunc_int(it.bounds.height);
+  const auto path = new_path();
+  add_rounded_rect_path(path.get(), static_cast<float>(left0), static_cast<float>(top0), static_cast<float>(item_w - 1),
+                        static_cast<float>(item_h - 1), static_cast<float>(host.style.corner_radius));
+  const Highlight h{canvas, path.get(), static_cast<float>(top0), static_cast<float>(top0 + item_h),
+                    static_cast<float>(left0)};
+  if (it.hot && !it.selected) {
+    const gdip::ARGB hot = argb(c.hot_colour, c.hot_alpha);
+    h.fill(hot);
+    h.gradient(hot, hot);
+    h.outline(hot);
   }
-  Canvas& canvas = given != nullptr ? *given : own;
-  clip_to(canvas, clip);
-  const auto finish = [&] {
-    control.set_custom_draw_args(0, 0, 0, 0, std::string());
-    if (given == nullptr) {
-      own.release();
-      control.refresh();
-    }
-  };
-  if (it.image.empty() && it.text.empty()) {
-    finish();
-    return;
+  if (it.pressed && host.style.list_option != 0) {
+    h.fill(argb(c.selected_colour, c.hot_alpha));
+    h.fill(argb(c.selected_colour, c.hot_alpha));
+    h.gradient(argb(BLACK, 50), argb(WHITE, 100));
+    h.outline(argb(BLACK, 150));
+    h.outline(argb(c.selected_colour, c.selected_alpha));
+  } else if (it.selected) {
+    const gdip::ARGB selected = argb(c.selected_colour, c.selected_alpha);
+    h.fill(selected);
+    h.gradient(selected, selected);
+    h.outline(argb(c.selected_frame_colour, c.selected_frame_alpha));
+    h.outline(selected);
+  } else if (c.item_fill_alpha != 0) {
+    const float w = static_cast<float>(clip.right - clip.left);
+    const float hh = static_cast<float>(clip.bottom - clip.top);
+    list_table_detail::fill(canvas, argb(c.item_fill_colour, c.item_fill_alpha), static_cast<float>(clip.left),
+                            static_cast<float>(clip.top), w, hh);
+    const auto pen = new_pen(argb(c.unselected_frame_colour, c.unselected_frame_alpha), 1.0F);
+    canvas.draw_rectangle(pen.get(), static_cast<float>(clip.left), static_cast<float>(clip.top), w - 1, hh - 1);
   }
+}
 
-  // The highlight.
-  {
-    const auto path = new_path();
-    add_rounded_rect_path(path.get(), static_cast<float>(left0), static_cast<float>(top0),
-                          static_cast<float>(item_w - 1), static_cast<float>(item_h - 1),
-                          static_cast<float>(control.m_style.corner_radius));
-    const Highlight h{canvas, path.get(), static_cast<float>(top0), static_cast<float>(top0 + item_h),
-                      static_cast<float>(left0)};
-    if (it.hot && !it.selected) {
-      const gdip::ARGB hot = argb(c.hot_colour, c.hot_alpha);
-      h.fill(hot);
-      h.gradient(hot, hot);
-      h.outline(hot);
-    }
-    if (it.pressed && control.m_style.list_option != 0) {
-      h.fill(argb(c.selected_colour, c.hot_alpha));
-      h.fill(argb(c.selected_colour, c.hot_alpha));
-      h.gradient(argb(BLACK, 50), argb(WHITE, 100));
-      h.outline(argb(BLACK, 150));
-      h.outline(argb(c.selected_colour, c.selected_alpha));
-    } else if (it.selected) {
-      const gdip::ARGB selected = argb(c.selected_colour, c.selected_alpha);
-      h.fill(selected);
-      h.gradient(selected, selected);
-      h.outline(argb(c.selected_frame_colour, c.selected_frame_alpha));
-      h.outline(selected);
-    } else if (c.item_fill_alpha != 0) {
-      const float w = static_cast<float>(clip.right - clip.left);
-      const float hh = static_cast<float>(clip.bottom - clip.top);
-      list_table_detail::fill(canvas, argb(c.item_fill_colour, c.item_fill_alpha), static_cast<float>(clip.left),
-                              static_cast<float>(clip.top), w, hh);
-      const auto pen = new_pen(argb(c.unselected_frame_colour, c.unselected_frame_alpha), 1.0F);
-      canvas.draw_rectangle(pen.get(), static_cast<float>(clip.left), static_cast<float>(clip.top), w - 1, hh - 1);
-    }
-  }
-
+ListView::ItemImagePlace ListView::paint_item_image(const ListCellPainter& painter, const ListItem& it) const {
   // The image, each side capped on its own, centred in the item above the caption.
+  if (it.image.empty()) return {};
+  const ListGeometry& g = m_geometry;
   const RectF& io = g.image_offsets;
-  float drawn_height = 0;
-  float dy = 0;
-  if (!it.image.empty()) {
-    const Bytes* source = &it.image;
-    if (it.pressed && !it.pressed_image.empty()) {
-      source = &it.pressed_image;
-    } else if (it.hot && !it.selected && !it.hot_image.empty()) {
-      source = &it.hot_image;
-    }
-    const DecodedImage image(*source);
-    const float h = static_cast<float>(std::min(image.height, g.image_height));
-    const float w = static_cast<float>(std::min(image.width, g.image_width));
-    dy = (static_cast<float>(g.item_height) - h - (it.text.empty() ? 0 : CAPTION_ROOM)) / 2;
-    const float dx = (static_cast<float>(g.item_width) - w) / 2;
-    if (image.handle() != nullptr) {
-      // An icon stays centred and the offsets move it; any other image is placed at the offsets
-      // set instead of being centred. A width or height set replaces the image's.
-      const bool icon = is_icon(image.handle());
-      const auto place = [icon](float offset, float centring) {
-        if (icon) return centring + offset;
-        return is_set(offset) ? offset : centring;
-      };
-      gdip::GdipSetSmoothingMode(canvas.graphics(), gdip::SmoothingModeAntiAlias);
-      canvas.draw_image_scaled(image.handle(), static_cast<float>(trunc_int(left0 + place(io.x, dx))),
-                               static_cast<float>(trunc_int(top0 + place(io.y, dy))),
+  const Bytes* source = &it.image;
+  if (it.pressed && !it.pressed_image.empty()) {
+    source = &it.pressed_image;
+  } else if (it.hot && !it.selected && !it.hot_image.empty()) {
+    source = &it.hot_image;
+  }
+  const DecodedImage image(*source);
+  const float h = static_cast<float>(std::min(image.height, g.image_height));
+  const float w = static_cast<float>(std::min(image.width, g.image_width));
+  const float dy = (static_cast<float>(g.item_height) - h - (it.text.empty() ? 0 : CAPTION_ROOM)) / 2;
+  const float dx = (static_cast<float>(g.item_width) - w) / 2;
+  if (image.handle() != nullptr) {
+    // An icon stays centred and the offsets move it; any other image is placed at the offsets
+    // set instead of being centred. A width or height set replaces the image's.
+    const bool icon = is_icon(image.handle());
+    const auto place = [icon](float offset, float centring) {
+      if (icon) return centring + offset;
+      return is_set(offset) ? offset : centring;
+    };
+    const win::RECT area = box_to_rect(it.bounds);
+    gdip::GdipSetSmoothingMode(painter.canvas().graphics(), gdip::SmoothingModeAntiAlias);
+    painter.draw_image(image, {static_cast<float>(trunc_int(area.left + place(io.x, dx))),
+                               static_cast<float>(trunc_int(area.top + place(io.y, dy))),
                                static_cast<float>(trunc_int(is_set(io.width) ? io.width : w)),
-                               static_cast<float>(trunc_int(is_set(io.height) ? io.height : h)));
-    }
-    drawn_height = h;
+                               static_cast<float>(trunc_int(is_set(io.height) ? io.height : h))});
   }
+  return {.drawn_height = h, .top_gap = dy};
+}
 
-  const auto draw_buttons = [&](bool every) {
-    for (std::size_t o = 0; o < it.buttons.size(); ++o) {
-      const ListItemButton& b = it.buttons[o];
-      if (!every && !b.shown) continue;
-      const Bytes* bytes = &b.image;
-      if (index == control.m_selection.hot_item && static_cast<std::int32_t>(o) + 1 == control.m_selection.hot_button) {
-        switch (it.button_state) {
-          case 1:
-          case 4: bytes = &b.hot_image; break;
-          case 2: bytes = &b.pressed_image; break;
-          default: bytes = nullptr; break;
-        }
-      }
-      if (bytes == nullptr || bytes->empty()) continue;
-      const DecodedImage image(*bytes);
-      if (image.handle() != nullptr) {
-        canvas.draw_image_at(image.handle(), static_cast<float>(left0 + b.offset.a),
-                             static_cast<float>(top0 + b.offset.b));
-      }
-    }
-  };
+void ListView::paint_item_caption(const ListViewHost& host, const ListCellPainter& painter, std::int32_t index,
+                                  const ItemImagePlace& image) const {
+  const ListGeometry& g = m_geometry;
+  const ListColours& c = host.colours;
+  const ListItem& it = host.model.item_at(index);
+  const win::RECT area = box_to_rect(it.bounds);
+  const RectF& to = g.text_offsets;
+  RectF r;
+  r.x = static_cast<float>(area.left) + (is_set(to.x) ? to.x : 3);
+  r.width = is_set(to.width) ? static_cast<float>(g.item_width) + to.width : static_cast<float>(g.item_width - 6);
+  if (!it.image.empty() && image.drawn_height >= 1) {
+    r.y = static_cast<float>(area.top) + (is_set(to.y) ? to.y : image.top_gap + image.drawn_height + 1);
+    r.height = is_set(to.height) ? to.height + CAPTION_HEIGHT : CAPTION_HEIGHT;
+  } else {
+    r.y = static_cast<float>(area.top) + (is_set(to.y) ? to.y : 1);
+    r.height = is_set(to.height) ? static_cast<float>(g.item_height) + to.height : static_cast<float>(g.item_height - 2);
+  }
+  if (it.button_layer == 1 || host.style.always_show_buttons) draw_item_buttons(host, painter.canvas(), index, false);
+  std::int32_t colour = BLACK;
+  if (it.selected) {
+    colour = it.text_colour > 0 ? it.text_colour : c.selected_text_colour;
+  } else if (it.text_colour > 0) {
+    colour = it.text_colour;
+  } else if (c.item_text_colour != LIST_NO_COLOUR) {
+    colour = c.item_text_colour;
+  }
+  const auto format = new_format(0, 1, 1);
+  painter.draw_text(it.text, it.font, r, {.plain = colour, .glowing = it.text_colour},
+                    {.align = 1, .line_align = 1, .format = format.get()});
+}
 
-  // The caption.
-  if (!it.text.empty()) {
-    const RectF& to = g.text_offsets;
-    RectF r;
-    r.x = static_cast<float>(left0) + (is_set(to.x) ? to.x : 3);
-    r.width = is_set(to.width) ? static_cast<float>(g.item_width) + to.width : static_cast<float>(g.item_width - 6);
-    if (!it.image.empty() && drawn_height >= 1) {
-      r.y = static_cast<float>(top0) + (is_set(to.y) ? to.y : dy + drawn_height + 1);
-      r.height = is_set(to.height) ? to.height + CAPTION_HEIGHT : CAPTION_HEIGHT;
-    } else {
-      r.y = static_cast<float>(top0) + (is_set(to.y) ? to.y : 1);
-      r.height = is_set(to.height) ? static_cast<float>(g.item_height) + to.height
-                                   : static_cast<float>(g.item_height - 2);
+void ListView::draw_item_buttons(const ListViewHost& host, Canvas& canvas, std::int32_t index, bool every) const {
+  const ListItem& it = host.model.item_at(index);
+  const win::RECT area = box_to_rect(it.bounds);
+  for (std::size_t o = 0; o < it.buttons.size(); ++o) {
+    const ListItemButton& b = it.buttons[o];
+    if (!every && !b.shown) continue;
+    const Bytes* bytes = &b.image;
+    if (index == host.selection.hot_item && static_cast<std::int32_t>(o) + 1 == host.selection.hot_button) {
+      switch (it.button_state) {
+        case 1:
+        case 4: bytes = &b.hot_image; break;
+        case 2: bytes = &b.pressed_image; break;
+        default: bytes = nullptr; break;
+      }
     }
-    if (it.button_layer == 1 || control.m_style.always_show_buttons) draw_buttons(false);
-    std::int32_t colour = BLACK;
-    if (it.selected) {
-      colour = it.text_colour > 0 ? it.text_colour : c.selected_text_colour;
-    } else if (it.text_colour > 0) {
-      colour = it.text_colour;
-    } else if (c.item_text_colour != LIST_NO_COLOUR) {
-      colour = c.item_text_colour;
-    }
-    const std::string face = it.font.face.empty() ? default_face() : it.font.face;
-    const auto format = new_format(0, 1, 1);
-    if (it.font.glow) {
-      draw_glow_text(canvas, it.text, r, it.text_colour, it.font.glow_colour,
-                     {.glow_radius = GLOW_RADIUS,
-                      .face = face,
-                      .style = it.font.style,
-                      .size = static_cast<float>(it.font.size),
-                      .align = 1,
-                      .line_align = 1,
-                      .format = format.get()});
-    } else {
-      const gdip::GdipPtr<gdip::GpFont> font(create_font(face, static_cast<float>(it.font.size), it.font.style, 0));
-      const auto brush = new_solid_fill(argb(colour, TEXT_ALPHA));
-      if (font != nullptr) canvas.draw_string(it.text, font.get(), brush.get(), &r, format.get());
+    if (bytes == nullptr || bytes->empty()) continue;
+    const DecodedImage image(*bytes);
+    if (image.handle() != nullptr) {
+      canvas.draw_image_at(image.handle(), static_cast<float>(area.left + b.offset.a),
+                           static_cast<float>(area.top + b.offset.b));
     }
   }
-  if (it.button_layer == 0) draw_buttons(control.m_style.always_show_buttons);
-  finish();
 }
 
 }  // namespace toolkit

@@ -3,19 +3,20 @@
 // The rules are ListSelection's; the control shows what they changed.
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_host.h"
 
 namespace toolkit {
 
 void ListTable::on_keydown(std::uint32_t key) {
   const std::int32_t old = m_selection.current_item;
   const std::int32_t target = m_selection.step_current(m_model, m_view->key_step(key));
-  if (target != 0) m_view->show_items(*this, old, target);
+  if (target != 0) m_view->show_items(view_host(), old, target);
 }
 
 void ListTable::click_select(std::int32_t window_x, std::int32_t window_y, Modifiers modifiers) {
   const std::int32_t current = item_under_point(window_x, window_y, nullptr);
   const bool rows_resize = m_view->rows_resize();
-  const bool press_look = m_view->press_look(*this);
+  const bool press_look = m_view->press_look(view_host());
   ListClickKind kind = ListClickKind::Plain;
   if (modifiers.ctrl && !modifiers.shift) kind = ListClickKind::Toggle;
   if (modifiers.shift && !modifiers.ctrl) kind = ListClickKind::Range;

@@ -6,6 +6,7 @@
 
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_host.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
 namespace toolkit {
@@ -21,11 +22,11 @@ constexpr std::int32_t BAR_SPACE = 18;
 
 }  // namespace
 
-void ListTable::layout_variant() { m_view->lay_out(*this); }
+void ListTable::layout_variant() { m_view->lay_out(view_host()); }
 
 void ListTable::relayout() {
   layout_variant();
-  m_view->redraw_bars(*this);
+  m_view->redraw_bars(view_host());
   paint(PAINT_FULL);
 }
 
@@ -34,14 +35,14 @@ void ListTable::on_resize() {
   apply_bounds({}, false, true);
 }
 
-void ListView::layout_list(ListTable& control) {
-  VScrollBar& vbar = *control.m_vscroll;
+void ListView::layout_list(const ListViewHost& host) {
+  VScrollBar& vbar = host.vscroll;
   ListGeometry& g = m_geometry;
-  const double w = control.width();
-  const double h = control.height();
+  const double w = host.control.width();
+  const double h = host.control.height();
   const double bar = vbar.width();
   const double inset = g.frame_inset;
-  const std::int32_t count = control.item_count();
+  const std::int32_t count = host.model.item_count();
   g.item_total = count;
   g.per_line = std::max(1, trunc_int(std::floor((w - bar - 2 - 2.0 * g.margin_left - 2 * inset) / g.item_width)));
   const double line = g.item_height + 1;
@@ -84,12 +85,12 @@ void ListView::layout_list(ListTable& control) {
   }
 }
 
-void ListView::layout_items(ListTable& control, std::optional<std::int32_t> first_item) {
-  VScrollBar& vbar = *control.m_vscroll;
-  ListModel& model = control.m_model;
+void ListView::layout_items(const ListViewHost& host, std::optional<std::int32_t> first_item) {
+  VScrollBar& vbar = host.vscroll;
+  ListModel& model = host.model;
   ListGeometry& g = m_geometry;
-  const double w = control.width();
-  const double h = control.height();
+  const double w = host.control.width();
+  const double h = host.control.height();
   const std::int32_t total = g.item_total;
   std::int32_t first = first_item.value_or(0);
   if (first < 1 || first > total) first = 1;
@@ -100,7 +101,7 @@ void ListView::layout_items(ListTable& control, std::optional<std::int32_t> firs
   const std::int32_t previous_last = g.last_laid_item;
   g.last_laid_item = total;
   bool found = false;
-  for (std::int32_t i = first; i <= total && i <= control.item_count(); ++i) {
+  for (std::int32_t i = first; i <= total && i <= host.model.item_count(); ++i) {
     column += 1;
     if (trunc_int(g.margin_left + (column - 1) * (g.item_width + static_cast<double>(g.column_gap))) > w) {
       column = 1;
@@ -115,7 +116,7 @@ void ListView::layout_items(ListTable& control, std::optional<std::int32_t> firs
     ListItem& it = model.item_at(i);
     it.bounds = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(g.item_width),
                  static_cast<float>(g.item_height)};
-    control.sync_row_tool(i, item_in_view(control, i) ? box_to_rect(it.bounds) : win::RECT{});
+    host.sync_row_tool(i, item_in_view(host, i) ? box_to_rect(it.bounds) : win::RECT{});
     if (!found && y + g.item_height - g.margin_top >= -TOLERANCE) {
       g.first_laid_item = i;
       found = true;
@@ -127,15 +128,15 @@ void ListView::layout_items(ListTable& control, std::optional<std::int32_t> firs
   }
   g.last_laid_item = std::clamp(g.last_laid_item, 0, total);
   // The items below the view that the last layout reached lose their tools.
-  for (std::int32_t i = g.last_laid_item + 2; i <= previous_last; ++i) control.sync_row_tool(i, {});
+  for (std::int32_t i = g.last_laid_item + 2; i <= previous_last; ++i) host.sync_row_tool(i, {});
 }
 
-bool ListTableView::item_in_view(ListTable& control, std::int32_t index) const {
-  const ListItem* it = control.item(index);
+bool ListTableView::item_in_view(const ListViewHost& host, std::int32_t index) const {
+  const ListItem* it = host.model.item(index);
   if (it == nullptr) return false;
   const ListGeometry& g = m_geometry;
-  const std::int32_t w = control.width();
-  const std::int32_t h = control.height();
+  const std::int32_t w = host.control.width();
+  const std::int32_t h = host.control.height();
   const win::RECT r = box_to_rect(it->bounds);
   const bool top_in = g.hscroll_shown ? r.top - (h - BAR_SPACE) <= TOLERANCE : r.top < h;
   const bool left_in = g.vscroll_shown ? r.left < w - BAR_SPACE : r.left < w;
@@ -144,18 +145,18 @@ bool ListTableView::item_in_view(ListTable& control, std::int32_t index) const {
   return top_in && left_in && bottom_in && right_in;
 }
 
-void ListTableView::sync_scroll_bars(ListTable& control) {
-  VScrollBar& vbar = *control.m_vscroll;
-  HScrollBar& hbar = *control.m_hscroll;
+void ListTableView::sync_scroll_bars(const ListViewHost& host) {
+  VScrollBar& vbar = host.vscroll;
+  HScrollBar& hbar = host.hscroll;
   ListGeometry& g = m_geometry;
-  const std::int32_t w = control.width();
-  const std::int32_t h = control.height();
+  const std::int32_t w = host.control.width();
+  const std::int32_t h = host.control.height();
   const bool vertical = vbar.visible() != 0;
   const bool horizontal = hbar.visible() != 0;
   if (vertical) {
     const std::int32_t bar_height = horizontal ? hbar.top() + hbar.height() : h - 2;
     vbar.set_bounds({.top = 0, .height = bar_height}, true);
-    if (static_cast<double>(control.item_count()) * g.row_height <= h) vbar.set_thumb_length(0);
+    if (static_cast<double>(host.model.item_count()) * g.row_height <= h) vbar.set_thumb_length(0);
   }
   if (horizontal) {
     g.hscroll_shown = true;
@@ -170,28 +171,28 @@ void ListTable::set_spacing(std::int32_t left, std::int32_t top) {
   m_view->geometry().margin_top = top;
 }
 
-bool ListTable::needs_hscroll() { return m_view->needs_hscroll(*this); }
+bool ListTable::needs_hscroll() { return m_view->needs_hscroll(view_host()); }
 
-void ListTable::layout_list() { m_view->layout_list(*this); }
+void ListTable::layout_list() { m_view->layout_list(view_host()); }
 
-void ListTable::layout_items(std::optional<std::int32_t> first) { m_view->layout_items(*this, first); }
+void ListTable::layout_items(std::optional<std::int32_t> first) { m_view->layout_items(view_host(), first); }
 
 void ListTable::table_relayout(std::int32_t row, bool keep_current) {
-  m_view->table_relayout(*this, row, keep_current);
+  m_view->table_relayout(view_host(), row, keep_current);
 }
 
-void ListTable::sync_scroll_bars() { m_view->sync_scroll_bars(*this); }
+void ListTable::sync_scroll_bars() { m_view->sync_scroll_bars(view_host()); }
 
-bool ListTable::item_in_view(std::int32_t item) { return m_view->item_in_view(*this, item); }
+bool ListTable::item_in_view(std::int32_t item) { return m_view->item_in_view(view_host(), item); }
 
 void ListTable::item_geometry(std::int32_t item, std::int32_t column, std::int32_t element, bool one_only) {
-  m_view->item_geometry(*this, item, column, element, one_only);
+  m_view->item_geometry(view_host(), item, column, element, one_only);
 }
 
 void ListTable::element_geometry(std::int32_t item, std::int32_t column, std::int32_t element) {
-  m_view->element_geometry(*this, item, column, element);
+  m_view->element_geometry(view_host(), item, column, element);
 }
 
-void ListTable::element_metric(std::int32_t item, std::int32_t column) { m_view->element_metric(*this, item, column); }
+void ListTable::element_metric(std::int32_t item, std::int32_t column) { m_view->element_metric(view_host(), item, column); }
 
 }  // namespace toolkit

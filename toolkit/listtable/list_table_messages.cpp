@@ -6,6 +6,7 @@
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/core/private_messages.h"
 #include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_host.h"
 
 namespace toolkit {
 
@@ -15,7 +16,7 @@ std::optional<win::LRESULT> ListTable::on_message(win::HWND, win::UINT message, 
     case MSG_SYNC_SCROLL: sync_scroll_bars(); break;
     case MSG_VISIBILITY_CHANGED:
       // The control, or one of its bars, came into view.
-      if (wparam == 1) m_view->lay_out_in_view(*this);
+      if (wparam == 1) m_view->lay_out_in_view(view_host());
       break;
     default: break;
   }
@@ -28,7 +29,7 @@ void ListTable::on_size() {
   // The bars follow the new size: the layout places them again.
   g.vscroll_placed = false;
   g.hscroll_placed = false;
-  m_view->fit_size(*this);
+  m_view->fit_size(view_host());
   m_vscroll->paint_now();
 }
 
@@ -38,7 +39,7 @@ void ListTable::on_scrolled(std::int32_t position) {
   const LockAttempt attempt(lock());
   if (!attempt.held()) return;
   end_edit_on_scroll();
-  m_view->scrolled(*this, position);
+  m_view->scrolled(view_host(), position);
   layout_variant();
   paint(PAINT_FULL);
 }
@@ -68,7 +69,7 @@ void ListTable::on_window_end() {
   static_cast<ListRoutines&>(m_events) = {};
 
   m_column_drag = ListColumnDrag{};
-  m_paint_guards = PaintGuards{};
+  m_paint_guards = ListPaintGuards{};
   m_model.reset(ListVariant::List);
   m_view.replace(m_view->at_window_end());
 }

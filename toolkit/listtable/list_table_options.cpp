@@ -1,6 +1,7 @@
 // The smaller options of the control: how it looks and reacts (the header font, the image and
 // text boxes, gaps, the highlight, frames), four further routines, read access to the member bars,
 // and three per-item values. Each only stores; the next layout or paint shows the change.
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
 #include "toolkit/listtable/list_table_images.h"
@@ -10,10 +11,10 @@ namespace toolkit {
 namespace {
 
 void apply_offsets(RectF& box, const ListBoxOffsets& o) {
-  if (o.left) box.x = *o.left;
-  if (o.top) box.y = *o.top;
-  if (o.width) box.width = *o.width;
-  if (o.height) box.height = *o.height;
+  store_given(box.x, o.left);
+  store_given(box.y, o.top);
+  store_given(box.width, o.width);
+  store_given(box.height, o.height);
 }
 
 const ScrollBar& bar_of(const VScrollBar& v, const HScrollBar& h, bool horizontal) {
@@ -77,13 +78,13 @@ void ListTable::set_subtitle_gap(std::int32_t pixels) { m_view->geometry().subti
 void ListTable::set_paint_value(bool always_show_buttons) { m_style.always_show_buttons = always_show_buttons; }
 
 bool ListTable::whole_row_highlight(std::optional<bool> whole) {
-  if (whole) m_style.whole_row_highlight = *whole;
+  store_given(m_style.whole_row_highlight, whole);
   return m_style.whole_row_highlight;
 }
 
 std::int32_t ListTable::set_unselected_frame(std::optional<std::int32_t> colour, std::optional<std::int32_t> alpha) {
-  if (colour) m_colours.unselected_frame_colour = *colour;
-  if (alpha) m_colours.unselected_frame_alpha = *alpha;
+  store_given(m_colours.unselected_frame_colour, colour);
+  store_given(m_colours.unselected_frame_alpha, alpha);
   return m_colours.unselected_frame_alpha;
 }
 
@@ -92,7 +93,7 @@ void ListTable::set_list_gaps(std::int32_t adjustment, std::optional<float> line
   g.column_gap_adjust = adjustment;
   // No gap (or none given) is the one-pixel default.
   g.line_gap = line_gap.value_or(0.0F) != 0.0F ? *line_gap : 1.0F;
-  if (widen) g.column_gap_widen = *widen;
+  store_given(g.column_gap_widen, widen);
 }
 
 // ---- item values ----
@@ -100,7 +101,7 @@ void ListTable::set_list_gaps(std::int32_t adjustment, std::optional<float> line
 std::int32_t ListTable::item_back_colour(std::int32_t item, std::optional<std::int32_t> colour) {
   if (!m_model.valid_item(item)) return 0;
   ListItem& it = m_model.item_at(item);
-  if (colour) it.back_colour = *colour;
+  store_given(it.back_colour, colour);
   return it.back_colour;
 }
 
@@ -129,7 +130,7 @@ bool ListTable::set_item_buttons(std::int32_t item, const ListItemButtonsUpdate&
   replace(u.hot_images, &ListItemButton::hot_image);
   replace(u.pressed_images, &ListItemButton::pressed_image);
   replace(u.offsets, &ListItemButton::offset);
-  if (u.layer) it.button_layer = *u.layer;
+  store_given(it.button_layer, u.layer);
   it.button_state = 0;
   for (ListItemButton& b : buttons) {
     const ImageExtent size = encoded_image_size(b.image);

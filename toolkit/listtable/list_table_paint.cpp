@@ -7,6 +7,7 @@
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/gdip_objects.h"
 #include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_host.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
 namespace toolkit {
@@ -35,48 +36,48 @@ void ListTable::paint(PaintReason reason) {
   ControlPaint frame(*this);
   if (frame.begin(reason)) {
     Canvas& canvas = frame.canvas();
-    m_view->paint_background(*this, canvas, {0, 0, width(), height()});
-    m_view->paint_body(*this, canvas);
+    m_view->paint_background(view_host(), canvas, {0, 0, width(), height()});
+    m_view->paint_body(view_host(), canvas);
     frame.end();
   }
   m_paint_guards.painting = false;
 }
 
-void ListTableView::paint_background(ListTable& control, Canvas& canvas, const win::RECT& area) {
+void ListTableView::paint_background(const ListViewHost& host, Canvas& canvas, const win::RECT& area) {
   // Black is painted as 0x000001: a colour of 0 would read as none.
-  control.m_colours.back_colour = control.back_colour() == 0 ? 1 : control.back_colour();
-  control.m_colours.back_alpha = control.second_colour_value();
+  host.colours.back_colour = host.control.back_colour() == 0 ? 1 : host.control.back_colour();
+  host.colours.back_alpha = host.control.second_colour_value();
   const auto brush = new_solid_fill(
-      color_to_argb(static_cast<std::uint32_t>(control.m_colours.back_colour), control.m_colours.back_alpha));
+      color_to_argb(static_cast<std::uint32_t>(host.colours.back_colour), host.colours.back_alpha));
   canvas.fill_rectangle(brush.get(), static_cast<float>(area.left), static_cast<float>(area.top),
                         static_cast<float>(area.right - area.left), static_cast<float>(area.bottom - area.top));
 }
 
-void ListView::paint_body(ListTable& control, Canvas& canvas) {
-  if (control.m_style.show_border) {
+void ListView::paint_body(const ListViewHost& host, Canvas& canvas) {
+  if (host.style.show_border) {
     // The inner line is drawn invisible (alpha 0), for a custom-draw routine to see it.
-    draw_border(canvas, static_cast<float>(control.width()), static_cast<float>(control.height()),
-                color_to_argb(static_cast<std::uint32_t>(control.m_colours.border_colour), 255),
-                color_to_argb(static_cast<std::uint32_t>(control.m_colours.back_colour), 0));
+    draw_border(canvas, static_cast<float>(host.control.width()), static_cast<float>(host.control.height()),
+                color_to_argb(static_cast<std::uint32_t>(host.colours.border_colour), 255),
+                color_to_argb(static_cast<std::uint32_t>(host.colours.back_colour), 0));
   }
   const ListGeometry& g = m_geometry;
   if (g.last_laid_item > 0) {
-    for (std::int32_t i = g.first_laid_item; i <= g.last_laid_item; ++i) paint_list_item(control, i, &canvas, false);
+    for (std::int32_t i = g.first_laid_item; i <= g.last_laid_item; ++i) paint_list_item(host, i, &canvas, false);
   }
   gdip::GdipResetClip(canvas.graphics());
 }
 
-void TableView::paint_body(ListTable& control, Canvas& canvas) {
-  const std::int32_t w = control.width();
-  const std::int32_t h = control.height();
-  if (control.m_style.show_border) {
+void TableView::paint_body(const ListViewHost& host, Canvas& canvas) {
+  const std::int32_t w = host.control.width();
+  const std::int32_t h = host.control.height();
+  if (host.style.show_border) {
     draw_border(canvas, static_cast<float>(w), static_cast<float>(h),
-                color_to_argb(static_cast<std::uint32_t>(control.m_colours.table_border_colour),
-                              control.m_colours.table_border_alpha),
+                color_to_argb(static_cast<std::uint32_t>(host.colours.table_border_colour),
+                              host.colours.table_border_alpha),
                 color_to_argb(WHITE, INNER_LINE_ALPHA));
   }
   if (m_geometry.header_visible) {
-    for (std::int32_t c = 1; c <= control.column_count(); ++c) paint_header_column(control, c, &canvas);
+    for (std::int32_t c = 1; c <= host.model.column_count(); ++c) paint_header_column(host, c, &canvas);
   }
   gdip::GdipResetClip(canvas.graphics());
   const ListGeometry& g = m_geometry;
@@ -84,38 +85,38 @@ void TableView::paint_body(ListTable& control, Canvas& canvas) {
     // Only the rows in view are drawn, whatever the item count: a screen costs the same for ten
     // rows as for ten thousand.
     for (std::int32_t i = g.first_laid_item; i <= g.last_laid_item; ++i) {
-      if (i < 1 || i > g.item_total || i > control.item_count()) break;
-      if (item_in_view(control, i)) paint_table_row(control, i, &canvas, false, false);
-      const RectF& b = control.item(i)->bounds;
+      if (i < 1 || i > g.item_total || i > host.model.item_count()) break;
+      if (item_in_view(host, i)) paint_table_row(host, i, &canvas, false, false);
+      const RectF& b = host.model.item(i)->bounds;
       if (b.x - w > TOLERANCE || b.y - h > TOLERANCE) break;
     }
   }
   gdip::GdipResetClip(canvas.graphics());
 }
 
-bool ListTableView::open_area_canvas(ListTable& control, Canvas& canvas, const win::RECT& area, bool background) {
-  const win::HDC layer = control.offscreen_dc();
-  if (layer == 0 || !canvas.create_from_hdc(layer, std::nullopt, control.get_index(), control.get_host_window()))
+bool ListTableView::open_area_canvas(const ListViewHost& host, Canvas& canvas, const win::RECT& area, bool background) {
+  const win::HDC layer = host.control.offscreen_dc();
+  if (layer == 0 || !canvas.create_from_hdc(layer, std::nullopt, host.control.get_index(), host.control.get_host_window()))
     return false;
   gdip::GdipSetTextRenderingHint(canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
   gdip::GdipSetClipRectI(canvas.graphics(), area.left, area.top, area.right - area.left, area.bottom - area.top,
                          gdip::CombineModeReplace);
   gdip::GdipGraphicsClear(canvas.graphics(), 0);
   gdip::GdipResetClip(canvas.graphics());
-  if (background) paint_background(control, canvas, area);
+  if (background) paint_background(host, canvas, area);
   return true;
 }
 
 void ListTable::paint_header_column(std::int32_t column, Canvas* canvas) {
-  m_view->paint_header_column(*this, column, canvas);
+  m_view->paint_header_column(view_host(), column, canvas);
 }
 
 void ListTable::paint_list_item(std::int32_t item, Canvas* canvas, bool defer) {
-  m_view->paint_list_item(*this, item, canvas, defer);
+  m_view->paint_list_item(view_host(), item, canvas, defer);
 }
 
 void ListTable::paint_table_row(std::int32_t item, Canvas* canvas, bool skip_when_update_pending, bool refresh) {
-  m_view->paint_table_row(*this, item, canvas, skip_when_update_pending, refresh);
+  m_view->paint_table_row(view_host(), item, canvas, skip_when_update_pending, refresh);
 }
 
 void ListTable::redraw_if_needed() {
@@ -126,7 +127,7 @@ bool ListTable::clear_item_state(std::optional<std::int32_t> index) {
   const std::int32_t target = index.value_or(m_selection.hot_item);
   if (!m_model.valid_item(target)) return false;
   m_model.item_at(target).hot = false;
-  m_view->show_items(*this, target, target);
+  m_view->show_items(view_host(), target, target);
   m_selection.hot_item = 0;
   m_selection.hot_button = 0;
   return true;

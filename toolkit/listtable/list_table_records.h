@@ -46,7 +46,7 @@ struct CellFont {
   std::int32_t style = 0;
   bool glow = false;
   std::int32_t glow_colour = 0;
-  friend bool operator==(const CellFont&, const CellFont&) = default;
+  bool operator==(const CellFont&) const = default;
 };
 
 // A corner badge of an element: a small button in one of its corners.
@@ -240,7 +240,7 @@ struct ListHotRecord {
   std::int32_t element = 0;
   // 1 the element's badge, 0 its box.
   std::int32_t part = 0;
-  friend bool operator==(const ListHotRecord&, const ListHotRecord&) = default;
+  bool operator==(const ListHotRecord&) const = default;
 };
 
 // ---- Item changes and item buttons ----

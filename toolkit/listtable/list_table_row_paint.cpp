@@ -10,7 +10,11 @@
 #include "toolkit/controls/decoded_image.h"
 #include "toolkit/core/fonts.h"
 #include "toolkit/core/rounded_rect_path.h"
-#include "toolkit/listtable/list_table.h"
+#include "toolkit/controls/control_base.h"
+#include "toolkit/listtable/list_model.h"
+#include "toolkit/listtable/list_selection.h"
+#include "toolkit/listtable/list_table_view.h"
+#include "toolkit/listtable/list_cell_painter.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 #include "toolkit/listtable/list_table_paint_helpers.h"
 #include "toolkit/render/caption_title.h"
@@ -22,7 +26,6 @@ namespace {
 using list_table_detail::WHITE;
 using list_table_detail::BAR_ROOM;
 using list_table_detail::TEXT_ALPHA;
-using list_table_detail::GLOW_RADIUS;
 using list_table_detail::ITEM_ARG_NAME;
 using list_table_detail::box_to_rect;
 using list_table_detail::clip_to;
@@ -114,27 +117,12 @@ std::optional<gdip::ARGB> cell_fill(const ListCell& cell, const ListColumn& colu
 
 }  // namespace
 
-void TableView::paint_table_row(ListTable& control, std::int32_t index, Canvas* given, bool skip_when_update_pending,
-                                bool refresh_after) {
-  ListModel& model = control.m_model;
-  if (skip_when_update_pending && control.has_update_region()) return;
-  if (!model.valid_item(index)) return;
-  ListItem& row = model.item_at(index);
+win::RECT TableView::row_clip(const ListViewHost& host, const ListItem& row) const {
   const ListGeometry& g = m_geometry;
-  const ListColours& colours = control.m_colours;
-  const ListStyle& s = control.m_style;
+  const ListStyle& s = host.style;
   win::RECT v = box_to_rect(row.bounds);
-  const std::int32_t X = trunc_int(row.bounds.x);
-  const std::int32_t Y = trunc_int(row.bounds.y);
-  const std::int32_t W = trunc_int(row.bounds.width);
-  const std::int32_t H = trunc_int(row.bounds.height);
-  if (!item_in_view(control, index) || control.m_paint_guards.painting_row) return;
-  control.m_paint_guards.painting_row = true;
-  control.set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
-
-  // V: the row inside the border, the header and the bars' room.
-  const std::int32_t cw = control.width();
-  const std::int32_t ch = control.height();
+  const std::int32_t cw = host.control.width();
+  const std::int32_t ch = host.control.height();
   if (s.show_border) {
     if (v.left <= g.margin_left) v.left = g.margin_left + 1;
   } else if (v.left < 0) {
@@ -156,32 +144,74 @@ void TableView::paint_table_row(ListTable& control, std::int32_t index, Canvas* 
     v.top = s.show_border ? g.margin_top + 1 : 0;
   }
   clamp_far(v.bottom, g.hscroll_shown, ch);
+  return v;
+}
 
+void TableView::paint_table_row(const ListViewHost& host, std::int32_t index, Canvas* given,
+                                bool skip_when_update_pending, bool refresh_after) {
+  ListModel& model = host.model;
+  if (skip_when_update_pending && host.control.has_update_region()) return;
+  if (!model.valid_item(index)) return;
+  ListItem& row = model.item_at(index);
+  if (!item_in_view(host, index) || host.paint_guards.painting_row) return;
+  host.paint_guards.painting_row = true;
+  host.control.set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
+
+  // V: the row inside the border, the header and the bars' room.
+  const win::RECT v = row_clip(host, row);
   Canvas own;
   if (given == nullptr) {
-    if (!open_area_canvas(control, own, v, true)) {
-      control.m_paint_guards.painting_row = false;
-      control.set_custom_draw_args(0, 0, 0, 0, std::string());
+    if (!open_area_canvas(host, own, v, true)) {
+      host.paint_guards.painting_row = false;
+      host.control.set_custom_draw_args(0, 0, 0, 0, std::string());
       return;
     }
   }
   Canvas& canvas = given != nullptr ? *given : own;
-  const bool row_grid = s.grid_mode == GridMode::Rows || s.grid_mode == GridMode::Both;
-  const bool column_grid = s.grid_mode == GridMode::Columns || s.grid_mode == GridMode::Both;
+  const RowPaint paint{.row = row,
+                       .index = index,
+                       .box = {trunc_int(row.bounds.x), trunc_int(row.bounds.y), trunc_int(row.bounds.width),
+                               trunc_int(row.bounds.height)},
+                       .clip = v};
 
   // The line under the header, drawn by every row of a full paint.
-  if (given != nullptr && g.header_height > 0 && row_grid) {
-    list_table_detail::line(canvas, argb(colours.grid_colour, GRID_ALPHA), 1, static_cast<float>(X),
-                            static_cast<float>(g.header_height), static_cast<float>(X + W - 2),
-                            static_cast<float>(g.header_height));
+  const ListStyle& s = host.style;
+  const bool row_grid = s.grid_mode == GridMode::Rows || s.grid_mode == GridMode::Both;
+  if (given != nullptr && m_geometry.header_height > 0 && row_grid) {
+    const auto header_line = static_cast<float>(m_geometry.header_height);
+    list_table_detail::line(canvas, argb(host.colours.grid_colour, GRID_ALPHA), 1, static_cast<float>(paint.box.x),
+                            header_line, static_cast<float>(paint.box.x + paint.box.width - 2), header_line);
   }
   clip_to(canvas, v);
 
-  // Fills and pictures: the first column, then the further cells.
-  const RectF& po = g.image_offsets;
+  paint_row_fills(host, canvas, paint);
+  paint_row_highlights(host, canvas, paint);
+  // Every cell's image, texts, elements and gauge, the first column's first.
+  const ListCellPainter painter(canvas);
+  const std::int32_t columns = model.column_count();
+  for (std::int32_t column = 1; column <= columns; ++column) {
+    if (column > 1 && model.cell(index, column) == nullptr) break;
+    paint_cell(host, painter, paint, column);
+  }
+  paint_row_grid(host, canvas, paint);
+
+  host.paint_guards.painting_row = false;
+  host.control.set_custom_draw_args(0, 0, 0, 0, std::string());
+  if (given == nullptr) {
+    own.release();
+    if (refresh_after) host.control.refresh();
+  }
+}
+
+void TableView::paint_row_fills(const ListViewHost& host, Canvas& canvas, const RowPaint& paint) {
+  const ListModel& model = host.model;
+  const ListColours& colours = host.colours;
+  const RectF& po = m_geometry.image_offsets;
+  const ListItem& row = paint.row;
+  const auto [X, Y, W, H] = paint.box;
   const std::int32_t c1 = model.column_at(1).width;
   if (const auto fill = cell_fill(row, model.column_at(1), colours.fill_alpha)) {
-    if (s.show_border) {
+    if (host.style.show_border) {
       list_table_detail::fill(canvas, *fill, static_cast<float>(X + 2), static_cast<float>(Y),
                               static_cast<float>(c1 - 4), static_cast<float>(H));
     } else {
@@ -195,13 +225,13 @@ void TableView::paint_table_row(ListTable& control, std::int32_t index, Canvas* 
                           gdip::CombineModeIntersect);
     draw_picture(canvas, row.picture, row.picture_mode, static_cast<float>(X), static_cast<float>(Y),
                  static_cast<float>(c1 - 2), static_cast<float>(H), po, 1, true);
-    clip_to(canvas, v);
+    clip_to(canvas, paint.clip);
   }
-  const std::int32_t columns = control.column_count();
+  const std::int32_t columns = model.column_count();
   for (std::int32_t i = 1; i < columns; ++i) {
-    const ListCell* sub = control.cell(index, i + 1);
+    const ListCell* sub = model.cell(paint.index, i + 1);
     if (sub == nullptr) break;
-    control.set_custom_draw_args(index, i, 0, 0, CELL_ARG_NAME);
+    host.control.set_custom_draw_args(paint.index, i, 0, 0, CELL_ARG_NAME);
     const std::int32_t x = trunc_int(sub->bounds.x) - 2;
     const std::int32_t y = trunc_int(sub->bounds.y);
     const std::int32_t w = trunc_int(sub->bounds.width);
@@ -217,13 +247,19 @@ void TableView::paint_table_row(ListTable& control, std::int32_t index, Canvas* 
       draw_picture(canvas, sub->picture, sub->picture_mode, static_cast<float>(x), static_cast<float>(y),
                    static_cast<float>(w), static_cast<float>(h), po, 0, false);
       // The row's clip comes back, so that the rest of the row stays off the header and the bars.
-      clip_to(canvas, v);
+      clip_to(canvas, paint.clip);
     }
   }
+}
 
-  // The hot and selected highlights.
-  const std::int32_t hot_column = control.m_selection.hot_cell_column;
-  control.set_custom_draw_args(index, hot_column, 0, 0, HOT_CELL_ARG_NAME);
+void TableView::paint_row_highlights(const ListViewHost& host, Canvas& canvas, const RowPaint& paint) {
+  const ListModel& model = host.model;
+  const ListStyle& s = host.style;
+  const ListColours& colours = host.colours;
+  const auto [X, Y, W, H] = paint.box;
+  const bool row_grid = s.grid_mode == GridMode::Rows || s.grid_mode == GridMode::Both;
+  const std::int32_t hot_column = host.selection.hot_cell_column;
+  host.control.set_custom_draw_args(paint.index, hot_column, 0, 0, HOT_CELL_ARG_NAME);
   const auto highlight = [&](std::int32_t colour, std::int32_t alpha, bool glossy_overlay, double gloss_share) {
     float hx = static_cast<float>(X + 1);
     float hw = static_cast<float>(W - 3);
@@ -254,121 +290,102 @@ void TableView::paint_table_row(ListTable& control, std::int32_t index, Canvas* 
       canvas.draw_path(pen.get(), path.get());
     }
   };
+  const ListItem& row = paint.row;
   if (row.hot && !row.selected && s.hot_highlight) {
     highlight(colours.hot_colour, colours.hot_alpha, colours.hot_alpha != 0 && s.highlight_gloss, HOT_GLOSS_SHARE);
   }
   if (row.selected) {
     highlight(colours.selected_colour, colours.selected_alpha, colours.selected_alpha != 0, SELECTED_GLOSS_SHARE);
   }
+}
 
-  // The first column's image and texts.
-  row.image_rect = {};
-  control.set_custom_draw_args(index, 0, 0, 0, ITEM_ARG_NAME);
-  float iw = 0;
-  if (!row.image.empty()) {
-    const DecodedImage image(row.image);
-    if (image.handle() != nullptr) {
-      const Fitted f = fit_image(image, c1, H, c1);
-      const float left = row.text.empty() ? static_cast<float>(X) + (static_cast<float>(c1) - f.width) / 2
-                                          : static_cast<float>(X + 3);
-      const float top = image_top(s.cell_valign, Y, H, f.height);
-      row.image_rect = {trunc_int(left), trunc_int(top), trunc_int(left + f.width), trunc_int(top + f.height)};
-      canvas.draw_image_scaled(image.handle(), left + po.x, top + po.y, f.width + po.width, f.height + po.height);
-      iw = f.width;
-    }
+void TableView::paint_cell(const ListViewHost& host, const ListCellPainter& painter, const RowPaint& paint,
+                           std::int32_t column) {
+  const bool first = column == 1;
+  ListCell& cell = host.model.cell_at(paint.index, column);
+  if (first) paint.row.image_rect = {};
+  host.control.set_custom_draw_args(paint.index, column - 1, 0, 0, first ? ITEM_ARG_NAME : CELL_ARG_NAME);
+  // The first column's cell is the row's own box, as wide as its column; a further cell has its
+  // own box.
+  const CellBox box = first ? CellBox{paint.box.x, paint.box.y, host.model.column_at(1).width, paint.box.height}
+                            : CellBox{trunc_int(cell.bounds.x), trunc_int(cell.bounds.y),
+                                      trunc_int(cell.bounds.width), trunc_int(cell.bounds.height)};
+  const float image_width = paint_cell_image(host, painter, cell, box, first ? &paint.row.image_rect : nullptr);
+  if (!cell.text.empty()) {
+    draw_cell_texts(host, painter,
+                    {.cell = cell,
+                     .column = column,
+                     .area = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.width),
+                              static_cast<float>(box.height)},
+                     .image_width = image_width,
+                     .row_height = paint.box.height,
+                     .selected = paint.row.selected});
   }
-  if (!row.text.empty()) {
-    draw_cell_texts(
-        control, canvas,
-        {.cell = row,
-         .column = 1,
-         .area = {static_cast<float>(X), static_cast<float>(Y), static_cast<float>(c1), static_cast<float>(H)},
-         .image_width = iw,
-         .row_height = H,
-         .selected = row.selected});
+  // The first column's gauge lies under its elements, a further cell's over them.
+  Canvas& canvas = painter.canvas();
+  if (first) {
+    paint_cell_gauge(host, paint.index, column, canvas);
+    clip_to(canvas, paint.clip);
   }
-  paint_cell_gauge(control, index, 1, canvas);
-  clip_to(canvas, v);
-  for (std::int32_t e = 1; e <= static_cast<std::int32_t>(row.elements.size()); ++e) {
-    paint_cell_element(control, index, 1, e, canvas, v);
-    clip_to(canvas, v);
+  for (std::int32_t e = 1; e <= static_cast<std::int32_t>(cell.elements.size()); ++e) {
+    paint_cell_element(host, paint.index, column, e, canvas, paint.clip);
+    clip_to(canvas, paint.clip);
   }
-
-  // The further cells' images, texts, elements and gauges.
-  for (std::int32_t i = 1; i < columns; ++i) {
-    if (control.cell(index, i + 1) == nullptr) break;
-    ListCell& sub = model.cell_at(index, i + 1);
-    control.set_custom_draw_args(index, i, 0, 0, CELL_ARG_NAME);
-    const std::int32_t x = trunc_int(sub.bounds.x);
-    const std::int32_t y = trunc_int(sub.bounds.y);
-    const std::int32_t w = trunc_int(sub.bounds.width);
-    const std::int32_t h = trunc_int(sub.bounds.height);
-    float sub_iw = 0;
-    if (!sub.image.empty()) {
-      const DecodedImage image(sub.image);
-      if (image.handle() != nullptr) {
-        const Fitted f = fit_image(image, w, h, w - 4);
-        const float left = sub.text.empty() ? static_cast<float>(x) + (static_cast<float>(w) - f.width) / 2
-                                            : static_cast<float>(x + 2);
-        const float top = image_top(s.cell_valign, y, h, f.height);
-        canvas.draw_image_scaled(image.handle(), left + po.x, top + po.y, f.width + po.width, f.height + po.height);
-        sub_iw = f.width;
-      }
-    }
-    if (!sub.text.empty()) {
-      draw_cell_texts(
-          control, canvas,
-          {.cell = sub,
-           .column = i + 1,
-           .area = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
-           .image_width = sub_iw,
-           .row_height = H,
-           .selected = row.selected});
-    }
-    for (std::int32_t j = 1; j <= static_cast<std::int32_t>(sub.elements.size()); ++j) {
-      paint_cell_element(control, index, i + 1, j, canvas, v);
-      clip_to(canvas, v);
-    }
-    paint_cell_gauge(control, index, i + 1, canvas);
-    clip_to(canvas, v);
-  }
-
-  // The grid lines.
-  clip_to(canvas, v);
-  if (row_grid) {
-    const float width_of_line = s.grid_mode == GridMode::Rows ? static_cast<float>(s.grid_pen_width) : 1.0F;
-    list_table_detail::line(canvas, argb(colours.grid_colour, GRID_ALPHA), width_of_line, static_cast<float>(X),
-                            static_cast<float>(Y + H - 1), static_cast<float>(X + W - 2),
-                            static_cast<float>(Y + H - 1));
-  }
-  if (column_grid && columns > 1) {
-    for (const ListColumn& c : model.columns()) {
-      const float xc = c.bounds.x + c.bounds.width - 2;
-      list_table_detail::line(canvas, argb(colours.grid_colour, GRID_ALPHA), 1, xc, static_cast<float>(Y), xc,
-                              static_cast<float>(Y + H - 1));
-    }
-  }
-
-  control.m_paint_guards.painting_row = false;
-  control.set_custom_draw_args(0, 0, 0, 0, std::string());
-  if (given == nullptr) {
-    own.release();
-    if (refresh_after) control.refresh();
+  if (!first) {
+    paint_cell_gauge(host, paint.index, column, canvas);
+    clip_to(canvas, paint.clip);
   }
 }
 
-std::optional<std::int32_t> TableView::cell_text_colour(const ListTable& control, const ListCell& c,
+float TableView::paint_cell_image(const ListViewHost& host, const ListCellPainter& painter, const ListCell& cell,
+                                  const CellBox& box, win::RECT* image_rect) const {
+  if (cell.image.empty()) return 0;
+  const DecodedImage image(cell.image);
+  if (image.handle() == nullptr) return 0;
+  // The first column (the one recording its image's place) fits its image to its whole width and
+  // keeps it a pixel further in.
+  const bool first = image_rect != nullptr;
+  const Fitted f = fit_image(image, box.width, box.height, first ? box.width : box.width - 4);
+  const float left = cell.text.empty() ? static_cast<float>(box.x) + (static_cast<float>(box.width) - f.width) / 2
+                                       : static_cast<float>(box.x + (first ? 3 : 2));
+  const float top = image_top(host.style.cell_valign, box.y, box.height, f.height);
+  if (first) *image_rect = {trunc_int(left), trunc_int(top), trunc_int(left + f.width), trunc_int(top + f.height)};
+  const RectF& po = m_geometry.image_offsets;
+  painter.draw_image(image, {left + po.x, top + po.y, f.width + po.width, f.height + po.height});
+  return f.width;
+}
+
+void TableView::paint_row_grid(const ListViewHost& host, Canvas& canvas, const RowPaint& paint) const {
+  const ListStyle& s = host.style;
+  const auto [X, Y, W, H] = paint.box;
+  const gdip::ARGB grid = argb(host.colours.grid_colour, GRID_ALPHA);
+  clip_to(canvas, paint.clip);
+  if (s.grid_mode == GridMode::Rows || s.grid_mode == GridMode::Both) {
+    const float width_of_line = s.grid_mode == GridMode::Rows ? static_cast<float>(s.grid_pen_width) : 1.0F;
+    list_table_detail::line(canvas, grid, width_of_line, static_cast<float>(X), static_cast<float>(Y + H - 1),
+                            static_cast<float>(X + W - 2), static_cast<float>(Y + H - 1));
+  }
+  if ((s.grid_mode == GridMode::Columns || s.grid_mode == GridMode::Both) && host.model.column_count() > 1) {
+    for (const ListColumn& c : host.model.columns()) {
+      const float xc = c.bounds.x + c.bounds.width - 2;
+      list_table_detail::line(canvas, grid, 1, xc, static_cast<float>(Y), xc, static_cast<float>(Y + H - 1));
+    }
+  }
+}
+
+std::optional<std::int32_t> TableView::cell_text_colour(const ListViewHost& host, const ListCell& c,
                                                         std::int32_t column, bool selected, bool glow) const {
-  if (selected && !glow) return control.m_colours.selected_text_colour;
-  if (control.m_colours.item_text_colour != LIST_NO_COLOUR) return control.m_colours.item_text_colour;
+  if (selected && !glow) return host.colours.selected_text_colour;
+  if (host.colours.item_text_colour != LIST_NO_COLOUR) return host.colours.item_text_colour;
   if (c.text_colour >= 0) return c.text_colour;
-  if (control.m_model.valid_column(column) && control.m_model.column_at(column).text_colour >= 0) {
-    return control.m_model.column_at(column).text_colour;
+  if (host.model.valid_column(column) && host.model.column_at(column).text_colour >= 0) {
+    return host.model.column_at(column).text_colour;
   }
   return std::nullopt;
 }
 
-void TableView::draw_cell_texts(ListTable& control, Canvas& canvas, const CellTextPlace& place) {
+void TableView::draw_cell_texts(const ListViewHost& host, const ListCellPainter& painter, const CellTextPlace& place) {
+  Canvas& canvas = painter.canvas();
   ListCell& c = place.cell;
   const std::int32_t column = place.column;
   const RectF& area = place.area;
@@ -377,10 +394,9 @@ void TableView::draw_cell_texts(ListTable& control, Canvas& canvas, const CellTe
   const bool selected = place.selected;
   const bool first = column == 1;
   const ListGeometry& g = m_geometry;
-  const std::int32_t valign = control.m_style.cell_valign;
+  const std::int32_t valign = host.style.cell_valign;
   const bool has_subtitle = !c.subtitle.empty();
   const float fs = static_cast<float>(c.font.size);
-  const std::string face = c.font.face.empty() ? default_face() : c.font.face;
   const std::string subtitle_face = c.subtitle_font.face.empty() ? default_face() : c.subtitle_font.face;
   const std::int32_t subtitle_size = c.subtitle_font.size == 0 ? SUBTITLE_MEASURE_SIZE : c.subtitle_font.size;
   // The first column's texts start 2 pixels further left than the further cells'.
@@ -403,24 +419,13 @@ void TableView::draw_cell_texts(ListTable& control, Canvas& canvas, const CellTe
   }
   t = offset_by(t, g.text_offsets, 1);
   const std::int32_t line_align = has_subtitle ? 2 : (valign == 1 ? 1 : (valign != 0 ? 2 : 0));
-  const std::int32_t align = control.m_model.valid_column(column) ? control.m_model.column_at(column).text_align : 0;
+  const std::int32_t align = host.model.valid_column(column) ? host.model.column_at(column).text_align : 0;
   const auto format = new_format(gdip::StringFormatFlagsNoWrap, align, line_align);
-  const gdip::GdipPtr<gdip::GpFont> font(create_font(face, fs, c.font.style, 0));
-  if (c.font.glow) {
-    if (const auto colour = cell_text_colour(control, c, column, selected, true)) {
-      draw_glow_text(canvas, c.text, t, *colour, c.font.glow_colour,
-                     {.glow_radius = GLOW_RADIUS,
-                      .face = face,
-                      .style = c.font.style,
-                      .size = fs,
-                      .align = align,
-                      .line_align = line_align,
-                      .format = format.get()});
-    }
-  } else if (const auto colour = cell_text_colour(control, c, column, selected, false)) {
-    const auto brush = new_solid_fill(argb(*colour, TEXT_ALPHA));
-    if (font != nullptr) canvas.draw_string(c.text, font.get(), brush.get(), &t, format.get());
-  }
+  const gdip::GdipPtr<gdip::GpFont> font =
+      painter.draw_text(c.text, c.font, t,
+                        {.plain = cell_text_colour(host, c, column, selected, false),
+                         .glowing = cell_text_colour(host, c, column, selected, true)},
+                        {.align = align, .line_align = line_align, .format = format.get()});
   // The first column measures its text where the layout put it, the further cells where it was drawn.
   const RectF measured_in = first ? offset_by(t, g.text_offsets, -1) : t;
   if (font != nullptr) canvas.measure_string(c.text, font.get(), &measured_in, format.get(), &c.text_box);

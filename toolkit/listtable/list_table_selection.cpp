@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/base/optional_fields.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/listtable/list_table.h"
+#include "toolkit/listtable/list_table_host.h"
 #include "toolkit/listtable/list_table_arithmetic.h"
 
 namespace toolkit {
@@ -30,7 +32,7 @@ bool rect_holds(const win::RECT& r, std::int32_t x, std::int32_t y) {
 
 bool ListTable::clear_selection(bool repaint) {
   m_selection.clear(m_model);
-  if (repaint) m_view->show_selection(*this);
+  if (repaint) m_view->show_selection(view_host());
   return true;
 }
 
@@ -40,13 +42,13 @@ std::int32_t ListTable::first_selected() const {
 
 void ListTable::repaint_item(std::int32_t item) {
   if (!m_model.valid_item(item)) return;
-  m_view->repaint_item(*this, item);
+  m_view->repaint_item(view_host(), item);
 }
 
 void ListTable::ensure_visible(std::optional<std::int32_t> which, bool whole) {
   const std::int32_t item = which.value_or(m_selection.current_item);
   if (!m_model.valid_item(item)) return;
-  m_view->lay_out_around(*this, item);
+  m_view->lay_out_around(view_host(), item);
   const win::RECT r = item_rect(item);
   const std::int32_t h = height();
   const std::int32_t header = m_view->header_extent();
@@ -123,52 +125,52 @@ std::int32_t ListTable::hot_or_current_column(bool current) const {
 // ---- hit tests ----
 
 std::int32_t ListTable::item_under_point(std::int32_t window_x, std::int32_t window_y, std::int32_t* column) const {
-  return m_view->item_under_point(*this, to_local_x(window_x), to_local_y(window_y), column);
+  return m_view->item_under_point(view_host(), to_local_x(window_x), to_local_y(window_y), column);
 }
 
 std::int32_t ListTable::column_under_point(std::int32_t window_x, std::int32_t window_y) const {
-  return m_view->column_under_point(*this, to_local_x(window_x), to_local_y(window_y));
+  return m_view->column_under_point(view_host(), to_local_x(window_x), to_local_y(window_y));
 }
 
 std::optional<ListHotRecord> ListTable::first_element_at(std::int32_t item, std::int32_t window_x,
                                                         std::int32_t window_y, bool badges) const {
   if (!m_model.valid_item(item)) return std::nullopt;
-  return m_view->first_element_at(*this, item, to_local_x(window_x), to_local_y(window_y), badges);
+  return m_view->first_element_at(view_host(), item, to_local_x(window_x), to_local_y(window_y), badges);
 }
 
-std::int32_t ListTableView::item_under_point(const ListTable& control, std::int32_t local_x, std::int32_t local_y,
+std::int32_t ListTableView::item_under_point(const ListViewHost& host, std::int32_t local_x, std::int32_t local_y,
                                              std::int32_t* column) const {
   const double x = local_x;
   const double y = local_y;
-  if (const std::optional<std::int32_t> header = header_under_point(control, x, y, column)) return *header;
+  if (const std::optional<std::int32_t> header = header_under_point(host, x, y, column)) return *header;
   const ListGeometry& g = m_geometry;
   if (g.first_laid_item >= 1) {
-    for (std::int32_t i = g.first_laid_item; i <= std::min(g.last_laid_item, control.item_count()); ++i) {
-      if (box_holds(control.m_model.item_at(i).bounds, x, y)) return i;
+    for (std::int32_t i = g.first_laid_item; i <= std::min(g.last_laid_item, host.model.item_count()); ++i) {
+      if (box_holds(host.model.item_at(i).bounds, x, y)) return i;
     }
   }
   if (column != nullptr) *column = 0;
   return 0;
 }
 
-std::optional<std::int32_t> ListTableView::header_under_point(const ListTable&, double, double, std::int32_t*) const {
+std::optional<std::int32_t> ListTableView::header_under_point(const ListViewHost&, double, double, std::int32_t*) const {
   return std::nullopt;
 }
 
-std::int32_t ListTableView::column_under_point(const ListTable&, std::int32_t, std::int32_t) const { return 0; }
+std::int32_t ListTableView::column_under_point(const ListViewHost&, std::int32_t, std::int32_t) const { return 0; }
 
-std::optional<ListHotRecord> ListTableView::first_element_at(const ListTable&, std::int32_t, std::int32_t,
+std::optional<ListHotRecord> ListTableView::first_element_at(const ListViewHost&, std::int32_t, std::int32_t,
                                                              std::int32_t, bool) const {
   return std::nullopt;
 }
 
-std::optional<std::int32_t> TableView::header_under_point(const ListTable& control, double x, double y,
+std::optional<std::int32_t> TableView::header_under_point(const ListViewHost& host, double x, double y,
                                                           std::int32_t* column) const {
   const ListGeometry& g = m_geometry;
   if (!g.header_visible) return std::nullopt;
   const double header_bottom = g.margin_top + g.header_height;
-  for (std::int32_t c = 1; c <= control.column_count(); ++c) {
-    const RectF& b = control.m_model.column_at(c).bounds;
+  for (std::int32_t c = 1; c <= host.model.column_count(); ++c) {
+    const RectF& b = host.model.column_at(c).bounds;
     const double right = static_cast<double>(b.x) + b.width;
     if (x - (right - DIVIDER_GRIP) >= -TOLERANCE && x - right <= TOLERANCE && y > g.margin_top && y <= header_bottom) {
       if (column != nullptr) *column = c;
@@ -182,13 +184,13 @@ std::optional<std::int32_t> TableView::header_under_point(const ListTable& contr
   return std::nullopt;
 }
 
-std::int32_t TableView::column_under_point(const ListTable& control, std::int32_t local_x,
+std::int32_t TableView::column_under_point(const ListViewHost& host, std::int32_t local_x,
                                            std::int32_t local_y) const {
-  const ListModel& model = control.m_model;
+  const ListModel& model = host.model;
   const double x = local_x;
   const double y = local_y;
-  const std::int32_t hot_item = control.m_selection.hot_item;
-  const ListItem* hot = control.item(hot_item);
+  const std::int32_t hot_item = host.selection.hot_item;
+  const ListItem* hot = host.model.item(hot_item);
   if (hot != nullptr) {
     RectF first = hot->bounds;
     first.width = static_cast<float>(model.column_at(1).width);
@@ -199,16 +201,16 @@ std::int32_t TableView::column_under_point(const ListTable& control, std::int32_
     return 0;
   }
   if (hot_item >= 1) return 0;
-  for (std::int32_t c = 1; c <= control.column_count(); ++c) {
+  for (std::int32_t c = 1; c <= host.model.column_count(); ++c) {
     if (box_holds(model.column_at(c).bounds, x, y)) return c;
   }
   return 0;
 }
 
-std::optional<ListHotRecord> TableView::first_element_at(const ListTable& control, std::int32_t item,
+std::optional<ListHotRecord> TableView::first_element_at(const ListViewHost& host, std::int32_t item,
                                                          std::int32_t x, std::int32_t y, bool badges) const {
-  for (std::int32_t c = 1; c <= control.column_count(); ++c) {
-    const ListCell* at = control.cell(item, c);
+  for (std::int32_t c = 1; c <= host.model.column_count(); ++c) {
+    const ListCell* at = host.model.cell(item, c);
     if (at == nullptr) continue;
     for (std::size_t e = 0; e < at->elements.size(); ++e) {
       const ListCellElement& element = at->elements[e];
@@ -311,13 +313,13 @@ bool ListTable::set_item_data(std::int32_t item, std::int32_t value) {
 
 std::string ListTable::item_extra_text(std::int32_t item, std::optional<std::string> text) {
   if (!m_model.valid_item(item)) return {};
-  if (text) m_model.item_at(item).extra_text = *text;
+  store_given(m_model.item_at(item).extra_text, text);
   return m_model.item_at(item).extra_text;
 }
 
 std::string ListTable::item_extra_text2(std::int32_t item, std::optional<std::string> text) {
   if (!m_model.valid_item(item)) return {};
-  if (text) m_model.item_at(item).extra_text2 = *text;
+  store_given(m_model.item_at(item).extra_text2, text);
   return m_model.item_at(item).extra_text2;
 }
 
@@ -329,12 +331,12 @@ std::int32_t ListTable::find_item(const std::string& text, std::int32_t column, 
 
 bool ListTable::set_colours(const ListHighlightColours& c) {
   ListColours& k = m_colours;
-  if (c.hot_colour) k.hot_colour = *c.hot_colour;
-  if (c.hot_alpha) k.hot_alpha = *c.hot_alpha;
-  if (c.selected_colour) k.selected_colour = *c.selected_colour;
-  if (c.selected_alpha) k.selected_alpha = *c.selected_alpha;
-  if (c.item_fill_colour) k.item_fill_colour = *c.item_fill_colour;
-  if (c.item_fill_alpha) k.item_fill_alpha = *c.item_fill_alpha;
+  store_given(k.hot_colour, c.hot_colour);
+  store_given(k.hot_alpha, c.hot_alpha);
+  store_given(k.selected_colour, c.selected_colour);
+  store_given(k.selected_alpha, c.selected_alpha);
+  store_given(k.item_fill_colour, c.item_fill_colour);
+  store_given(k.item_fill_alpha, c.item_fill_alpha);
   return true;
 }
 
@@ -345,8 +347,8 @@ bool ListTable::set_colour_b(std::int32_t colour) {
 
 bool ListTable::set_text_colours(std::optional<std::int32_t> item_text_colour,
                                  std::optional<std::int32_t> selected_text_colour, bool relayout_now) {
-  if (item_text_colour) m_colours.item_text_colour = *item_text_colour;
-  if (selected_text_colour) m_colours.selected_text_colour = *selected_text_colour;
+  store_given(m_colours.item_text_colour, item_text_colour);
+  store_given(m_colours.selected_text_colour, selected_text_colour);
   if (relayout_now) relayout();
   return true;
 }

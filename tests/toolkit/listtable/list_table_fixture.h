@@ -18,18 +18,22 @@
 
 namespace toolkit {
 
-struct ListTableProbe {
-  static ListSelection& selection(ListTable& control) { return control.m_selection; }
-  static ListColours& colours(ListTable& control) { return control.m_colours; }
-  static ListEvents& events(ListTable& control) { return control.m_events; }
+// It derives from the control only to name its protected parts; it is never made. A member
+// pointer formed through the derived class reaches those parts of any ListTable.
+struct ListTableProbe : ListTable {
+  static ListSelection& selection(ListTable& control) { return control.*(&ListTableProbe::m_selection); }
+  static ListColours& colours(ListTable& control) { return control.*(&ListTableProbe::m_colours); }
+  static ListEvents& events(ListTable& control) { return control.*(&ListTableProbe::m_events); }
   // The drawing options and geometry inputs, as the display setters would set them.
-  static ListStyle& style(ListTable& control) { return control.m_style; }
-  static ListGeometry& geometry(ListTable& control) { return control.m_view->geometry(); }
+  static ListStyle& style(ListTable& control) { return control.*(&ListTableProbe::m_style); }
+  static ListGeometry& geometry(ListTable& control) { return (control.*(&ListTableProbe::m_view))->geometry(); }
   // The member bars, to read their ranges and to place them as a scroll would.
-  static VScrollBar& vscroll(ListTable& control) { return *control.m_vscroll; }
-  static HScrollBar& hscroll(ListTable& control) { return *control.m_hscroll; }
+  static VScrollBar& vscroll(ListTable& control) { return *(control.*(&ListTableProbe::m_vscroll)); }
+  static HScrollBar& hscroll(ListTable& control) { return *(control.*(&ListTableProbe::m_hscroll)); }
   // Item `index` to change in place, as the item setters would.
-  static ListItem& item(ListTable& control, std::int32_t index) { return control.m_model.item_at(index); }
+  static ListItem& item(ListTable& control, std::int32_t index) {
+    return (control.*(&ListTableProbe::m_model)).item_at(index);
+  }
 };
 
 namespace testing {
