@@ -2,7 +2,7 @@
 
 #include "app/program/program_values.h"
 #include "app/program/dialog_parts.h"
-#include "app/program/main_handlers.h"
+#include "app/program/main_items.h"
 #include "app/program/program_images.h"
 #include "support/threads.h"
 #include "toolkit/core/open_url.h"

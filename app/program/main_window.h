@@ -29,7 +29,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/program/main_handlers.h"
+#include "app/program/main_items.h"
 #include "app/program/program_values.h"
 #include "app/program/spectrum_styles.h"
 #include "app/spectrum/spectrum_bars.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program/main_handlers.h"
+#include "app/program/main_items.h"
 #include "tests/app/main_window/main_window_fixture.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/message_loops.h"

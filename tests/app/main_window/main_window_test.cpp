@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program/main_handlers.h"
+#include "app/program/main_items.h"
 #include "app/program/program_images.h"
 #include "platform/win/cursor_files.h"
 #include "tests/app/main_window/main_window_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/program/settings_store.h"
-#include "app/program/main_handlers.h"
+#include "app/program/main_items.h"
 #include "app/program/program_images.h"
 #include "tests/app/main_window/main_window_fixture.h"
 

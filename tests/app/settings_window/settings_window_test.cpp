@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program/main_handlers.h"
+#include "app/program/main_items.h"
 #include "app/program/program_images.h"
 #include "app/program/settings_store.h"
 #include "support/text_encoding.h"

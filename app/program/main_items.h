@@ -1,9 +1,9 @@
-// What the main window (main_window.h) does when the user acts on it: the caption buttons, the
-// menu (built with its items in main_handlers.cpp, beside what they do), the lock, the help link, the
-// notification-area icon (kept present: added again when the notification area comes back and
-// retried while it refuses), the way back to the window where the icon is not shown (parking
-// minimises or is refused, locking is refused), and the program's end. The handlers are the window's members; here
-// are their numbers and texts and what they use that needs no window object.
+// The numbers and texts of what the user acts on in the main window (main_window.h): the caption
+// buttons, the menu's items (built in main_handlers.cpp, beside what they do), the lock's texts and
+// the toasts that refuse locking or parking where no notification-area icon would bring the window
+// back; and what the handlers use that needs no window object (main_items.cpp). The handlers
+// themselves (the notification-area icon kept present, the lock, the help link, the program's end)
+// are the window's members, in main_handlers.cpp.
 #pragma once
 
 #include <cstddef>
