@@ -3,6 +3,7 @@
 #include "toolkit/controls/button_face.h"
 #include "toolkit/controls/progress_bar_painter.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/core/font_values.h"
 #include "toolkit/listtable/list_model.h"
 #include "toolkit/listtable/list_selection.h"
 #include "toolkit/listtable/list_table_view.h"
@@ -104,13 +105,7 @@ void TableView::paint_cell_element(const ListViewHost& host, std::int32_t item_i
   } else {
     face.width = e.width;
     face.height = e.height;
-    const FontSpec font = host.control.resolve_theme_font();
-    face.font_face = font.face;
-    face.font_size = font.size;
-    face.font_style = font.style;
-    face.glow = font.glow;
-    face.glow_colour = font.glow_colour;
-    face.glow_radius = font.glow_radius;
+    take_font(face, host.control.resolve_theme_font());
   }
   face.text = e.text;
   face.icon = e.image;
