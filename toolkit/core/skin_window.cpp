@@ -216,26 +216,23 @@ bool SkinWindow::run_caption_button(win::HWND, std::int32_t, std::int32_t button
   if (window_index_of(h) < 1) return false;
   WindowBehaviour& behaviour = window_behaviour();
   const std::string tip = caption_bar() != nullptr ? caption_bar()->button_tip(*this, button) : std::string();
-  const Value window_value = static_cast<Value>(h);
   // A routine that answers non-zero takes the action over.
-  const auto taken_over = [&](const support::Routine& routine, std::initializer_list<Value> values) {
-    return routine && support::invoke_with_args(routine, values) != 0;
-  };
+  const auto taken_over = [](const auto& event, auto... values) { return event && event.call(values...) != 0; };
   const bool unlocked = !m_fields.caption_locked;
   if (tip == "关闭") {
-    if (unlocked && !taken_over(m_fields.on_close_button, {window_value})) behaviour.run_command(*this, WindowCommand::Close);
+    if (unlocked && !taken_over(m_fields.on_close_button, h)) behaviour.run_command(*this, WindowCommand::Close);
   } else if (tip == "最小化") {
-    if (unlocked && !taken_over(m_fields.on_minimize_button, {window_value})) behaviour.run_command(*this, WindowCommand::Minimize);
+    if (unlocked && !taken_over(m_fields.on_minimize_button, h)) behaviour.run_command(*this, WindowCommand::Minimize);
   } else if (tip == "最大化") {
     m_fields.maximize_button_index = button;
-    if (unlocked && !taken_over(m_fields.on_maximize_button, {window_value, 1})) behaviour.run_command(*this, WindowCommand::Maximize);
+    if (unlocked && !taken_over(m_fields.on_maximize_button, h, 1)) behaviour.run_command(*this, WindowCommand::Maximize);
   } else if (tip == "还原") {
     m_fields.maximize_button_index = button;
-    if (unlocked && !taken_over(m_fields.on_maximize_button, {window_value, 0})) behaviour.run_command(*this, WindowCommand::Restore);
+    if (unlocked && !taken_over(m_fields.on_maximize_button, h, 0)) behaviour.run_command(*this, WindowCommand::Restore);
   } else if (tip == "换肤") {
-    if (m_fields.on_skin_button) support::invoke_with_args(m_fields.on_skin_button, {window_value});
+    m_fields.on_skin_button.call(h);
   } else if (tip == "菜单") {
-    if (m_fields.on_menu_button) support::invoke_with_args(m_fields.on_menu_button, {window_value});
+    m_fields.on_menu_button.call(h);
   }
   return true;
 }

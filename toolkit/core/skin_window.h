@@ -46,7 +46,7 @@ class SkinWindow final : public CopiesFrom<SkinWindow, UiObject> {
     std::optional<std::int32_t> follow_owner;             // 0, kept only with an owner
     std::optional<std::int32_t> layered;                  // 1
     std::optional<std::int32_t> modal;                    // 0
-    support::Routine on_created;
+    WindowEvent<> on_created;  // called with the window once it is made
     std::optional<SkinState> shadow_skin;
     std::optional<std::int32_t> rounded;                  // 0
     std::optional<std::int32_t> border_colour;            // 0

@@ -13,6 +13,7 @@
 #include "platform/win/types.h"
 #include "support/invoke.h"
 #include "toolkit/core/method_thunk.h"
+#include "toolkit/core/window_event.h"
 #include "toolkit/base/value_records.h"
 #include "toolkit/graphics/skin_state.h"
 
@@ -75,12 +76,16 @@ struct SkinWindowFields {
   bool is_embedded = false;
   bool was_popup = false;
   bool modal = false;
-  support::Routine on_created;
-  support::Routine on_close_query;
-  support::Routine on_resizing;
-  support::Routine on_moving;
-  support::Routine on_skin_button;
-  support::Routine on_menu_button;
+  // The window's events, each called with the window first.
+  WindowEvent<> on_created;
+  // Answers 1 to let the window close.
+  WindowEvent<> on_close_query;
+  // The new width and height, while the window is shown.
+  WindowEvent<std::int32_t, std::int32_t> on_resizing;
+  // The new left and top.
+  WindowEvent<std::int32_t, std::int32_t> on_moving;
+  WindowEvent<> on_skin_button;
+  WindowEvent<> on_menu_button;
   std::int32_t show_effect = 0;
   std::int32_t hide_effect = 0;
   bool layered = true;
@@ -115,16 +120,20 @@ struct SkinWindowFields {
   bool not_layered = false;
   std::int32_t maximize_button_index = 0;
   std::int32_t maximize_zone_height = -1;
-  support::Routine on_drop_files;
+  // One call for each file dropped: the address of its name (alive during the call), the drop's
+  // lparam and the control under the mouse.
+  WindowEvent<support::Value, win::LPARAM, std::int32_t> on_drop_files;
   std::int32_t border_alpha = 255;
   std::int32_t frame_colour_2 = 0;
   std::int32_t frame_alpha_2 = 0;
   std::int32_t corner_radius = 0;
   Int4Record caption_area;
   bool caption_locked = false;
-  support::Routine on_minimize_button;
-  support::Routine on_maximize_button;
-  support::Routine on_close_button;
+  // The caption buttons' events: a non-zero answer takes the button's action over. The maximise
+  // button's value is 1 to maximise, 0 to restore.
+  WindowEvent<> on_minimize_button;
+  WindowEvent<std::int32_t> on_maximize_button;
+  WindowEvent<> on_close_button;
   std::int32_t caption_buttons = 0;
   bool mouse_captured = false;
   std::string window_text;
@@ -138,7 +147,9 @@ struct SkinWindowFields {
   bool close_posted = false;
   win::RECT layout_origin;
   std::vector<std::int32_t> anchored_controls;
-  support::Routine on_mouse_rest;
+  // While the mouse rests: the control under it, the point in that control (or the window) and
+  // the time it has rested in milliseconds. Its routine's number is the rest timer's id.
+  WindowEvent<std::int32_t, std::int32_t, std::int32_t, std::int32_t> on_mouse_rest;
   win::UINT_PTR rest_timer_id = 0;
   std::int32_t rest_elapsed = 0;
   std::int32_t record_index = 0;

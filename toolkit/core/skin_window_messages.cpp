@@ -52,8 +52,7 @@ struct SkinWindow::Messages {
 
   static Answer created(SkinWindow& w, const Message& m) {
     w.attach_hwnd(m.window);
-    const support::Routine& on_created = w.m_fields.on_created;
-    if (on_created) support::invoke_with_args(on_created, {static_cast<support::Value>(m.window)});
+    w.m_fields.on_created.call(m.window);
     return std::nullopt;
   }
 
@@ -409,7 +408,7 @@ struct SkinWindow::Messages {
   }
 
   static Answer set_mouse_rest_handler(SkinWindow& w, const Message& m) {
-    w.m_fields.on_mouse_rest = support::Routine::from_id(static_cast<support::Value>(m.wparam));
+    w.m_fields.on_mouse_rest.set(support::Routine::from_id(static_cast<support::Value>(m.wparam)));
     return std::nullopt;
   }
 

@@ -174,9 +174,7 @@ void SkinWindow::on_window_pos_changing(win::HWND window, win::LPARAM lparam) {
   f.window_height = local.cy;
   WindowRendering& rendering = window_rendering();
   if (changed && win::IsWindowVisible(window) != 0) {
-    if (f.on_resizing) {
-      support::invoke_with_args(f.on_resizing, {static_cast<Value>(window), local.cx, local.cy});
-    }
+    f.on_resizing.call(window, local.cx, local.cy);
     if (f.is_embedded) {
       const bool foreign = get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) > 0;
       const bool unmanaged = get_prop(f.owner_hwnd, PROP_FOREIGN_INDEX) == 0 && window_index_of(f.owner_hwnd) == 0;
@@ -187,7 +185,7 @@ void SkinWindow::on_window_pos_changing(win::HWND window, win::LPARAM lparam) {
     }
   } else {
     if (f.size_grew) rendering.paint_window(*this, false, false);
-    if (f.on_moving) support::invoke_with_args(f.on_moving, {static_cast<Value>(window), local.x, local.y});
+    f.on_moving.call(window, local.x, local.y);
   }
 }
 
@@ -379,10 +377,7 @@ win::LRESULT SkinWindow::on_drop_files(win::HWND window, win::WPARAM wparam, win
     std::string name(static_cast<std::size_t>(length) + 1, '\0');
     const win::UINT copied = win::DragQueryFileA(drop, i, name.data(), length + 1);
     name.resize(std::min(copied, length));
-    if (f.on_drop_files) {
-      support::invoke_with_args(f.on_drop_files, {static_cast<Value>(window), reinterpret_cast<Value>(name.c_str()),
-                                                  lparam, f.hover_control});
-    }
+    f.on_drop_files.call(window, reinterpret_cast<Value>(name.c_str()), lparam, f.hover_control);
     process_pending_messages();
   }
   win::DragFinish(drop);
@@ -437,7 +432,7 @@ void SkinWindow::on_mouse_move(win::HWND window, win::WPARAM wparam, win::LPARAM
   if (f.on_mouse_rest && wparam == 0) {
     f.rest_elapsed = 0;
     if (f.rest_timer_id == 0) {
-      f.rest_timer_id = win::SetTimer(window, static_cast<win::UINT_PTR>(f.on_mouse_rest.id()), 10, nullptr);
+      f.rest_timer_id = win::SetTimer(window, static_cast<win::UINT_PTR>(f.on_mouse_rest.routine().id()), 10, nullptr);
     }
   }
   f.last_mouse_keys = wparam;
@@ -467,8 +462,7 @@ void SkinWindow::on_mouse_rest_tick(win::HWND window) {
     at.x -= r.left;
     at.y -= r.top;
   }
-  support::invoke_with_args(f.on_mouse_rest,
-                            {static_cast<Value>(window), f.hover_control, at.x, at.y, f.rest_elapsed - 10});
+  f.on_mouse_rest.call(window, f.hover_control, at.x, at.y, f.rest_elapsed - 10);
 }
 
 bool SkinWindow::on_key(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {

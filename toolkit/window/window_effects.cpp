@@ -37,7 +37,7 @@ void show_with_effect(SkinWindow& window, std::optional<std::int32_t> effect) {
 
 bool hide_with_effect(SkinWindow& window, win::HWND hwnd) {
   const SkinWindowFields& f = window.fields();
-  if (f.on_close_query && support::invoke_with_args(f.on_close_query, {static_cast<support::Value>(hwnd)}) != 1) {
+  if (f.on_close_query && f.on_close_query.call(hwnd) != 1) {
     return false;
   }
   // The window is still visible here, so a skin shadow stays shown during the effect and goes

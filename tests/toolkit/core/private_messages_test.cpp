@@ -72,7 +72,7 @@ TEST_F(PrivateMessagesTest, CustomDrawAndMouseRestRegistration) {
   EXPECT_EQ(window_record_of(m_hwnd)->custom_draw_routine, draw);
   const support::Routine rest = make_routine([] { return 0; });
   send(MSG_SET_MOUSE_REST_HANDLER, static_cast<win::WPARAM>(rest.id()));
-  EXPECT_EQ(m_window.fields().on_mouse_rest, rest);
+  EXPECT_EQ(m_window.fields().on_mouse_rest.routine(), rest);
 }
 
 TEST_F(PrivateMessagesTest, FocusMessagesMoveTheFocusOrRefuse) {

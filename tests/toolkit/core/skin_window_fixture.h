@@ -45,8 +45,17 @@ class SkinWindowTest : public ::testing::Test {
       window->reset();
       window->set_closed_handler({});
       SkinWindowFields& f = window->fields();
-      f.on_created = f.on_close_query = f.on_resizing = f.on_moving = f.on_skin_button = f.on_menu_button =
-          f.on_drop_files = f.on_minimize_button = f.on_maximize_button = f.on_close_button = f.on_mouse_rest = {};
+      f.on_created.clear();
+      f.on_close_query.clear();
+      f.on_resizing.clear();
+      f.on_moving.clear();
+      f.on_skin_button.clear();
+      f.on_menu_button.clear();
+      f.on_drop_files.clear();
+      f.on_minimize_button.clear();
+      f.on_maximize_button.clear();
+      f.on_close_button.clear();
+      f.on_mouse_rest.clear();
       if (window->hwnd() != 0 && win::IsWindow(window->hwnd()) != 0) win::DestroyWindow(window->hwnd());
     }
     WindowTable::global().clear();
