@@ -388,7 +388,7 @@ void UiObject::set_right_up_handler(const Routine& r) { store_handler(EVENT_RIGH
 void UiObject::set_double_click_handler(const Routine& r) { store_handler(EVENT_DOUBLE_CLICK, r); }
 void UiObject::set_click_handler(const Routine& r) { store_handler(EVENT_CLICK, r); }
 void UiObject::set_right_double_click_handler(const Routine& r) { store_handler(EVENT_RIGHT_DOUBLE_CLICK, r); }
-void UiObject::set_closed_handler(const Routine& r) { m_closed_handler = r; }
+void UiObject::set_closed_handler(const Routine& r) { m_closed_handler.set(r); }
 void UiObject::set_mouse_enter_handler(const Routine& r) { store_handler(EVENT_MOUSE_ENTER, r); }
 void UiObject::set_mouse_leave_handler(const Routine& r) { store_handler(EVENT_MOUSE_LEAVE, r); }
 void UiObject::set_focus_gained_handler(const Routine& r) { store_handler(EVENT_FOCUS_GAINED, r); }

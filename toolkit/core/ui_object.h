@@ -35,6 +35,7 @@
 #include "toolkit/core/method_table.h"
 #include "toolkit/core/method_thunk.h"
 #include "toolkit/core/object_timer.h"
+#include "toolkit/core/window_event.h"
 #include "toolkit/base/object_variable.h"
 #include "toolkit/graphics/skin_state.h"
 
@@ -284,7 +285,7 @@ class UiObject {
 
   // Typed reads of the members the operations above keep.
   const support::Routine& handler(std::int32_t event) const;
-  const support::Routine& closed_handler() const { return m_closed_handler; }
+  const support::Routine& closed_handler() const { return m_closed_handler.routine(); }
   const support::Routine& message_hook() const { return m_message_hook; }
   std::int32_t message_hook_phase() const { return m_message_hook_phase; }
   const support::Routine& custom_draw_routine() const;
@@ -386,7 +387,7 @@ class UiObject {
   std::string m_key_text;
   // One routine per event number (7 has none).
   std::array<support::Routine, 18> m_handlers;
-  support::Routine m_closed_handler;
+  WindowEvent<> m_closed_handler;
   std::int32_t m_user_data = 0;
   support::Routine m_message_hook;
   std::int32_t m_message_hook_phase = MESSAGE_HOOK_BEFORE;

@@ -8,7 +8,6 @@
 #include "platform/win/codepage.h"
 #include "platform/win/cursor_files.h"
 #include "platform/win/user.h"
-#include "toolkit/base/optional_fields.h"
 #include "toolkit/core/window_properties.h"
 
 namespace toolkit {
@@ -152,17 +151,11 @@ void NotifyIcon::attach(const std::optional<support::Routine>& routine) {
   set_prop(m_host_window, PROP_TRAY_CALLBACK_MESSAGE, TRAY_CALLBACK_MESSAGE);
   set_prop(m_host_window, PROP_TRAY_TASKBAR_MESSAGE, m_taskbar_created_message);
   set_prop(m_host_window, PROP_TRAY_TASKBAR_GONE_MESSAGE, m_taskbar_gone_message);
-  store_given(m_routine, routine);
-  if (routine || m_routine) set_prop(m_host_window, PROP_TRAY_ROUTINE, m_routine.id());
+  if (routine) m_event.set(*routine);
+  if (routine || m_event) set_prop(m_host_window, PROP_TRAY_ROUTINE, m_event.routine().id());
 }
 
-void NotifyIcon::when_event(std::function<void(support::Value)> callback) {
-  if (!callback) {
-    m_routine = {};
-    return;
-  }
-  m_routine = support::make_routine([callback = std::move(callback)](support::Value event) { callback(event); });
-}
+void NotifyIcon::when_event(std::function<void(support::Value)> callback) { m_event.when(std::move(callback)); }
 
 win::BOOL NotifyIcon::modify(win::UINT flags) {
   win::NOTIFYICONDATAA data = m_icon_data;

@@ -24,6 +24,7 @@
 #include "platform/shell/notify_icon.h"
 #include "platform/win/types.h"
 #include "support/invoke.h"
+#include "toolkit/base/routine_event.h"
 #include "toolkit/base/value_records.h"
 
 namespace toolkit {
@@ -100,7 +101,8 @@ class NotifyIcon {
   win::NOTIFYICONDATAA m_icon_data;
   win::LONG m_saved_window_proc = 0;
   win::HWND m_host_window = 0;
-  support::Routine m_routine;
+  // Called with the event alone (the host window is not passed).
+  RoutineEvent<Leading<>, support::Value> m_event;
   win::HICON m_made_icon = 0;
   win::HICON m_replaced_icon = 0;
 };
