@@ -7,7 +7,6 @@
 
 #include "platform/display/gtk/gtk_desktop.h"
 #include "platform/display/gtk/gtk_keys.h"
-#include "platform/display/gtk/gtk_shared_image.h"
 #include "platform/win/gdi_detail.h"
 #include "platform/win/user.h"
 #include "platform/win/window_manager.h"
@@ -552,14 +551,6 @@ void GtkBackend::sync_activation() {
 }
 
 WaitResult GtkBackend::wait(int timeout_ms, int wake_fd) {
-  const WaitResult result = wait_for_events(timeout_ms, wake_fd);
-  // The program runs now: the sign the next pushes wait for comes back while it works, not into
-  // the loop's next wait.
-  if (!m_lost) SharedImage::ask_after_puts();
-  return result;
-}
-
-WaitResult GtkBackend::wait_for_events(int timeout_ms, int wake_fd) {
   if (m_lost) return wait_without_display(timeout_ms, wake_fd);
   m_delivered = false;
   gint64 deadline = timeout_ms < 0 ? -1 : g_get_monotonic_time() + gint64{timeout_ms} * 1000;

@@ -103,8 +103,6 @@ class GtkBackend final : public Backend {
   // One GLib main-context iteration that also watches `wake_fd`. It polls through the context's
   // poll function.
   Iteration iterate(int timeout_ms, int wake_fd);
-  // The wait itself: GLib's iterations until input, the wake-up or the time-out.
-  WaitResult wait_for_events(int timeout_ms, int wake_fd);
   void delivered() { m_delivered = true; }
   // After a notification area changed: when none can show icons any more though one showed
   // them, every top-level window hears of it (input::tray_gone), once until one shows them again.

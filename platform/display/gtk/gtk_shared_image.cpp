@@ -34,7 +34,7 @@ enum class Support { Usable, Unusable };
 struct DisplaySupport {
   Display* display;
   Support support;
-  Atom sign;  // the type of the sign a push asks the server for (interned at the first)
+  int completion_event;  // the type of XShmCompletionEvent on this display
 };
 std::vector<DisplaySupport>& known_displays() {
   static std::vector<DisplaySupport> known;
@@ -59,38 +59,16 @@ bool local_connection(Display* display) {
 
 DisplaySupport& probe(Display* display) {
   if (DisplaySupport* known = support_of(display)) return *known;
-  DisplaySupport made{display, Support::Unusable, None};
-  if (XShmQueryExtension(display) && local_connection(display)) made.support = Support::Usable;
+  DisplaySupport made{display, Support::Unusable, 0};
+  if (XShmQueryExtension(display) && local_connection(display)) {
+    made.support = Support::Usable;
+    made.completion_event = XShmGetEventBase(display) + ShmCompletion;
+  }
   known_displays().push_back(made);
   return known_displays().back();
 }
 
 void mark_unusable(Display* display) { probe(display).support = Support::Unusable; }
-
-// The segments with a put the server has not been seen past: those a sign is asked for.
-std::vector<SharedImage*>& pending_puts() {
-  static std::vector<SharedImage*> pending;
-  return pending;
-}
-
-void forget_pending(SharedImage* image) {
-  std::vector<SharedImage*>& pending = pending_puts();
-  pending.erase(std::remove(pending.begin(), pending.end(), image), pending.end());
-}
-
-// Whether an event is the sign with request number `serial` a push asked for on `window`.
-struct SignWanted {
-  unsigned long window;
-  Atom type;
-  unsigned long serial;
-};
-Bool is_sign(Display*, XEvent* event, XPointer wanted) {
-  const auto* w = reinterpret_cast<const SignWanted*>(wanted);
-  return event->type == ClientMessage && event->xclient.window == w->window && event->xclient.message_type == w->type &&
-                 event->xclient.serial >= w->serial
-             ? True
-             : False;
-}
 
 int width_of(const win::RECT& r) { return r.right - r.left; }
 int height_of(const win::RECT& r) { return r.bottom - r.top; }
@@ -177,7 +155,6 @@ SharedImage::~SharedImage() { release(); }
 void SharedImage::release() {
   m_segment.reset();
   m_put_pending = false;
-  forget_pending(this);
 }
 
 bool SharedImage::ensure(Display* display, int depth, int width, int height) {
@@ -221,67 +198,28 @@ bool SharedImage::ensure(Display* display, int depth, int width, int height) {
   return true;
 }
 
-void SharedImage::ask_after_puts() {
-  const std::vector<SharedImage*> pending = pending_puts();
-  for (SharedImage* image : pending) {
-    if (image->sign_asked() || !image->m_segment) continue;
-    Display* display = image->m_segment->display;
-    // Something read from the server since the put shows it is past it already.
-    if (LastKnownRequestProcessed(display) >= image->m_put_serial) {
-      image->m_put_pending = false;
-      forget_pending(image);
-      continue;
-    }
-    DisplaySupport& support = probe(display);
-    if (support.sign == None) support.sign = XInternAtom(display, "_VELMORA_PUT_SEEN", False);
-    // An event sent with no mask goes to the client that made the window: this one.
-    XEvent sign{};
-    sign.xclient.type = ClientMessage;
-    sign.xclient.window = image->m_put_drawable;
-    sign.xclient.message_type = support.sign;
-    sign.xclient.format = 32;
-    // A window gone meanwhile refuses it: the push then makes sure with a round trip.
-    GdkDisplay* gdk = gdk_x11_lookup_xdisplay(display);
-    if (gdk) gdk_x11_display_error_trap_push(gdk);
-    image->m_sign_serial = NextRequest(display);
-    XSendEvent(display, image->m_put_drawable, False, NoEventMask, &sign);
-    if (gdk) gdk_x11_display_error_trap_pop_ignored(gdk);
-    XFlush(display);
-  }
-}
-
-bool SharedImage::take_sign() {
-  Display* display = m_segment->display;
-  SignWanted wanted{m_put_drawable, probe(display).sign, m_sign_serial};
-  XEvent event;
-  return XCheckIfEvent(display, &event, is_sign, reinterpret_cast<XPointer>(&wanted)) == True;
-}
-
 void SharedImage::wait_for_last_put() {
   if (!m_put_pending) return;
   Display* display = m_segment->display;
-  const auto done = [this] {
-    m_put_pending = false;
-    forget_pending(this);
-  };
-  if (sign_asked()) {
-    // The sign asked for, once it is in: taken, so that GTK's loop is not left to wake for it.
-    const auto until = std::chrono::steady_clock::now() + kPutWait;
-    for (;;) {
-      if (take_sign()) return done();
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd socket{ConnectionNumber(display), POLLIN, 0};
-      poll(&socket, 1, static_cast<int>(left.count()) + 1);
+  const int completion = probe(display).completion_event;
+  const auto until = std::chrono::steady_clock::now() + kPutWait;
+  for (;;) {
+    // Anything Xlib has read from the server since the put (GDK's loop may have taken the event
+    // itself), else the event, in Xlib's queue or on the socket (read without blocking).
+    XEvent event;
+    if (LastKnownRequestProcessed(display) >= m_put_serial ||
+        XCheckTypedWindowEvent(display, m_put_drawable, completion, &event)) {
+      m_put_pending = false;
+      return;
     }
-  } else if (LastKnownRequestProcessed(display) >= m_put_serial) {
-    return done();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd socket{ConnectionNumber(display), POLLIN, 0};
+    poll(&socket, 1, static_cast<int>(left.count()) + 1);
   }
-  // No sign asked for (a push straight after the last), or one late or lost: a round trip shows the
-  // server is past the put (and brings in a late sign, taken with it).
+  // The event is late or lost: a round trip shows the server is past the put.
   XSync(display, False);
-  if (sign_asked()) take_sign();
-  done();
+  m_put_pending = false;
 }
 
 bool SharedImage::fits(Display* display, int depth, int width, int height) const {
@@ -334,10 +272,9 @@ void SharedImage::send(unsigned long drawable, GC gc, std::span<const win::RECT>
     const bool last = i + 1 == areas.size();
     if (last) m_put_serial = NextRequest(display);
     XShmPutImage(display, drawable, gc, m_segment->image, area.left, area.top, area.left, area.top,
-                 static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)), False);
+                 static_cast<unsigned>(width_of(area)), static_cast<unsigned>(height_of(area)), last ? True : False);
   }
   m_put_drawable = drawable;
-  if (!m_put_pending) pending_puts().push_back(this);
   m_put_pending = true;
   XFlush(display);
 }

@@ -3,12 +3,9 @@
 // socket.
 //
 // One segment per window, kept from push to push and made anew only when the window grows past
-// it. The server reads the segment after the request has left, so the segment is not written
-// again before something the server sent after handling the put shows it is past it. A put asks
-// for no completion event, which would wake the loop for nothing between two pushes: when the
-// loop wakes to run the program, `ask_after_puts` sends the server a sign to send back (an event
-// to the window, after the put in the server's order), which comes while the program works and
-// which the next push takes; a push with no sign asked since the last put makes a round trip. Where shared memory cannot be used (no MIT-SHM,
+// it. The server reads the segment after the request has left: a put asks for a completion event,
+// and the segment is not written again before that event came (or, when it never comes, before a
+// round trip shows the server is past the put). Where shared memory cannot be used (no MIT-SHM,
 // a display over the network, a segment the system or the server refuses) `put` answers false and
 // the caller sends the pixels the plain way; a refusal is remembered for the display.
 #pragma once
@@ -53,7 +50,8 @@ class SharedImage {
   bool fill(Display* display, int depth, const std::uint32_t* pixels, int width, int height, const win::RECT& area,
             std::uint8_t& lowest_alpha);
   void send(unsigned long drawable, GC gc, const win::RECT& area);
-  // The same for several areas, each filled before: one put each (the server reads them in order).
+  // The same for several areas, each filled before: one put each, the last one's completion
+  // standing for all (the server reads them in order).
   void send(unsigned long drawable, GC gc, std::span<const win::RECT> areas);
   // Whether the segment there is can take a put of a `width` x `height` window of `depth` bits on
   // `display` as it is (a put that does not fit makes a new segment, and what the old one held
@@ -68,10 +66,6 @@ class SharedImage {
   // Whether the last put has been read by the server (nothing waits for it).
   bool idle() const { return !m_put_pending; }
 
-  // Asks the server, for every segment with a put it has not been seen past, for the sign that
-  // the next push of that segment waits for. Called when the loop wakes to run the program.
-  static void ask_after_puts();
-
   // For tests of the back end: whether pushes may try shared memory at all (true by default).
   // Switched off, every put answers false, as on a display without MIT-SHM.
   static void allow_for_tests(bool allowed);
@@ -85,15 +79,9 @@ class SharedImage {
   // The attached segment and the XImage over it (which keeps a pointer to the segment's record).
   struct Segment;
   std::unique_ptr<Segment> m_segment;
-  // Whether a sign was asked for since the last put.
-  bool sign_asked() const { return m_sign_serial > m_put_serial; }
-  // Takes the sign asked for from Xlib's queue or the socket (without blocking): whether it came.
-  bool take_sign();
-
   bool m_put_pending = false;
   unsigned long m_put_drawable = 0;
-  unsigned long m_put_serial = 0;   // the request number of the last put
-  unsigned long m_sign_serial = 0;  // the request number of the last sign asked for
+  unsigned long m_put_serial = 0;  // the request number of the last put
 };
 
 // Copies `area` from one block of premultiplied pixels to another (rows of `from_stride` and

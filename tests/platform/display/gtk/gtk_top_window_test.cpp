@@ -12,7 +12,6 @@
 
 #include "tests/platform/display/gtk/x_screen.h"
 
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
 
 namespace display {
@@ -375,20 +374,15 @@ TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
 }
 
 // A push of scattered parts reads back right whichever way it went: small parts far apart go one
-// by one, parts that fill their bounds go as the one area, as do parts close together inside an
-// area (the pixels between them as the last pushes left them, whichever way those went); the
-// window's image has them after.
+// by one, parts that fill their bounds go as the one area; the window's image has them after.
 TEST_P(GtkTopWindowPushTest, PushedPartsReadBackFromTheXServer) {
   const struct {
     const char* name;
     std::vector<RECT> parts;
-    std::optional<RECT> plain_before;  // pushed the plain way just before, painted anew
   } cases[] = {
-      {"four small parts far apart", {{2, 3, 12, 9}, {300, 10, 311, 12}, {150, 120, 161, 200}, {5, 230, 320, 240}}, {}},
-      {"parts that fill their bounds", {{40, 40, 60, 50}, {40, 50, 60, 60}}, {}},
-      {"parts close together inside an area pushed before", {{40, 40, 48, 48}, {52, 52, 60, 60}}, {}},
-      {"the same after a plain push between them", {{40, 40, 48, 48}, {52, 52, 60, 60}}, RECT{48, 48, 52, 52}},
-      {"one part", {{100, 100, 101, 101}}, {}},
+      {"four small parts far apart", {{2, 3, 12, 9}, {300, 10, 311, 12}, {150, 120, 161, 200}, {5, 230, 320, 240}}},
+      {"parts that fill their bounds", {{40, 40, 60, 50}, {40, 50, 60, 60}}},
+      {"one part", {{100, 100, 101, 101}}},
   };
   win::detail::OwnedImage image = filled(320, 240, 0xFF102030u);
   GtkTopWindow window(1, true);
@@ -396,12 +390,6 @@ TEST_P(GtkTopWindowPushTest, PushedPartsReadBackFromTheXServer) {
   int seed = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.plain_before) {
-      SharedImage::allow_for_tests(false);
-      paint_pattern(image, *c.plain_before, seed++);
-      window.present(image, 255, *c.plain_before);
-      SharedImage::allow_for_tests(GetParam() == PushPath::SharedMemory);
-    }
     RECT bounds = c.parts.front();
     for (const RECT& r : c.parts) {
       paint_pattern(image, r, seed++);
@@ -420,51 +408,6 @@ TEST_P(GtkTopWindowPushTest, PushedPartsReadBackFromTheXServer) {
   SharedImage::allow_for_tests(GetParam() == PushPath::SharedMemory);
   EXPECT_TRUE(window.image().pixels == image.pixels);
   EXPECT_EQ(settled_mismatch(window, image), "");
-}
-
-// A push through shared memory leaves the server nothing to send back while the loop sleeps: no
-// completion event, and the sign asked for when the loop wakes is taken by the next push, which
-// waits for it, so that nothing is left for GTK's loop either. Pushes back to back, with no sign
-// asked in between, read back right as well.
-TEST_F(GtkTopWindowTest, SharedPushesLeaveTheLoopNothingToWakeFor) {
-  win::detail::OwnedImage image = filled(80, 60, 0xFF102030u);
-  GtkTopWindow window(1, true);
-  ASSERT_TRUE(shown(window, RECT{200, 150, 280, 210}, image));
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-  const Window xid = GDK_WINDOW_XID(window.gdk_window());
-  int shm_major = 0, shm_event = 0, shm_error = 0;
-  ASSERT_TRUE(XQueryExtension(display, "MIT-SHM", &shm_major, &shm_event, &shm_error));
-  // What the server sent back for the window since the last look (XSync reads it all in).
-  const auto sent_back = [&] {
-    XSync(display, False);
-    XEvent event;
-    std::string what;
-    if (XCheckTypedWindowEvent(display, xid, shm_event + ShmCompletion, &event)) what += "a completion event ";
-    if (XCheckTypedWindowEvent(display, xid, ClientMessage, &event)) what += "a client message";
-    return what;
-  };
-  const struct {
-    const char* name;
-    RECT area;
-    bool loop_wakes_before;  // the loop woke (and asked for its sign) since the last push
-  } steps[] = {
-      {"a first push", {0, 0, 30, 20}, false},
-      {"a push after the loop woke", {10, 10, 60, 40}, true},
-      {"the same rectangle again after the loop woke", {10, 10, 60, 40}, true},
-      {"a push straight after the last", {20, 30, 80, 60}, false},
-      {"one more after the loop woke", {0, 0, 80, 60}, true},
-  };
-  int seed = 1;
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.name);
-    if (step.loop_wakes_before) SharedImage::ask_after_puts();
-    paint_pattern(image, step.area, seed++);
-    window.present(image, 255, step.area);
-    ASSERT_EQ(window.push_path(), PushPath::SharedMemory);
-    EXPECT_EQ(sent_back(), "");
-  }
-  EXPECT_EQ(window_mismatch(window, image), "");
-  EXPECT_TRUE(window.image().pixels == image.pixels);
 }
 
 // The screen's pixel at (x, y) once it is `rgb`, or the last one read in a bounded time; GTK's loop
