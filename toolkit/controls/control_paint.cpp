@@ -29,16 +29,34 @@ bool ControlPaint::begin(PaintReason reason, LayerStart start) {
   m_control.set_layer_shown(0);
   if (m_layer == 0) return false;
   if (m_control.capture_pending()) m_capture.reset(m_control.new_control_dc());
-  if (target() == 0 || !m_canvas.create_from_hdc(target(), std::nullopt, m_control.get_index(), m_control.get_host_window())) {
+  if (target() == 0) return false;
+  m_begun = true;
+  // A custom-draw routine sees every operation, the paint event and the end of the drawing through
+  // the canvas: made now for it. Otherwise the canvas waits for a paint that draws through it.
+  if (m_control.custom_draw_routine() && !open_canvas()) {
+    m_begun = false;
     return false;
   }
-  gdip::GdipSetTextRenderingHint(m_canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
   m_control.set_custom_draw_args(0, 0, 0, 0, std::string());
   return true;
 }
 
+bool ControlPaint::open_canvas() {
+  if (!m_canvas.create_from_hdc(target(), std::nullopt, m_control.get_index(), m_control.get_host_window())) {
+    return false;
+  }
+  gdip::GdipSetTextRenderingHint(m_canvas.graphics(), gdip::TextRenderingHintAntiAliasGridFit);
+  return true;
+}
+
+Canvas& ControlPaint::canvas() {
+  if (m_begun && m_canvas.graphics() == nullptr) open_canvas();
+  return m_canvas;
+}
+
 void ControlPaint::end(std::optional<std::span<const win::RECT>> changed) {
-  if (m_canvas.graphics() == nullptr) return;
+  if (!m_begun) return;
+  m_begun = false;
   if (m_capture) {
     m_canvas.release();
     m_control.store_capture(m_capture.release());

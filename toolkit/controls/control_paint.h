@@ -1,11 +1,11 @@
 // ControlPaint: one paint of a control class in the control base's paint pattern, written once for
 // the classes. begin() readies the control's layer, kept while the control keeps its size and
-// cleared unless the paint says it covers every pixel, and opens a canvas on it, or, while a
-// capture request is pending, on a new transparent DC of the control's size; end() either stores
-// the PNG of that DC as the capture's answer (nothing is shown) or hands the layer to the window's
-// frame and paint event, releases the canvas and, for every reason but PAINT_QUIET, refreshes. In
-// both modes the canvas starts with anti-aliased grid-fitted text and the control's custom-draw
-// labels cleared.
+// cleared unless the paint says it covers every pixel, and gives a canvas on it (made when first
+// asked for), or, while a capture request is pending, on a new transparent DC of the control's
+// size; end() either stores the PNG of that DC as the capture's answer (nothing is shown) or hands
+// the layer to the window's frame and paint event, releases the canvas and, for every reason but
+// PAINT_QUIET, refreshes. In both modes the canvas starts with anti-aliased grid-fitted text and
+// the control's custom-draw labels cleared.
 //
 // What a class asks of its paints is said once, as PaintRules: only the resting reasons paint (the
 // mouse states' reasons draw nothing), and a paint begun while another paint of the same control
@@ -53,7 +53,9 @@ class ControlPaint {
   // pixel of the layer says so with LayerStart::Covered; while capturing, the layer is cleared all
   // the same, as the drawing goes elsewhere.
   bool begin(PaintReason reason, LayerStart start = LayerStart::Cleared);
-  Canvas& canvas() { return m_canvas; }
+  // The canvas on target(), made at the first call of a paint begun (or at begin() for a control
+  // with a custom-draw routine): a paint that only copies pixels pays for no graphics.
+  Canvas& canvas();
   bool capturing() const { return static_cast<bool>(m_capture); }
   // The control's layer while not capturing.
   win::HDC layer() const { return m_layer; }
@@ -77,7 +79,12 @@ class ControlPaint {
   win::HDC m_layer = 0;
   bool m_layer_kept = false;
   win::UniqueDc m_capture;
+  // Between a begin() that answered true and end().
+  bool m_begun = false;
   Canvas m_canvas;
+
+  // Makes the canvas on target(); false when it cannot be made.
+  bool open_canvas();
 };
 
 // The paint of a text control (the label, the link label): only PAINT_QUIET and PAINT_FULL paint;
