@@ -34,7 +34,9 @@ inline std::string start_gtk() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return no_display_reason();
   without_accessibility_bus();
-  gdk_set_allowed_backends("x11");
+  // Once: GDK keeps a copy of what it is given each time, and never frees the last.
+  static const bool x11_only = (gdk_set_allowed_backends("x11"), true);
+  (void)x11_only;
   if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open the X display ") + display;
   return {};
 }
