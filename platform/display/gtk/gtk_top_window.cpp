@@ -360,9 +360,19 @@ bool GtkTopWindow::push_shared(const win::detail::OwnedImage& image, const RECT&
     put.push_back(r);
     parts_cost += kPutCost + std::int64_t{width_of(r)} * height_of(r);
   }
-  if (put.empty() || parts_cost >= std::int64_t{width_of(area)} * height_of(area)) put.assign(1, area);
+  const cairo_rectangle_int_t area_cut{area.left, area.top, width_of(area), height_of(area)};
+  const bool area_in_segment =
+      m_in_segment && m_shared.fits(target.display, target.depth, image.width, image.height) &&
+      cairo_region_contains_rectangle(m_in_segment, &area_cut) == CAIRO_REGION_OVERLAP_IN;
+  // What is copied into the segment: what is put, but only the parts of an area put as one when
+  // the segment holds the rest of it as shown already (the pixels outside the parts did not change).
+  std::vector<RECT> copied;
+  if (put.empty() || parts_cost >= std::int64_t{width_of(area)} * height_of(area)) {
+    if (area_in_segment && !put.empty()) copied.swap(put);
+    put.assign(1, area);
+  }
   BYTE lowest_alpha = 0xFF;
-  for (const RECT& r : put) {
+  for (const RECT& r : copied.empty() ? put : copied) {
     BYTE least = 0;
     if (!m_shared.fill(target.display, target.depth, image.pixels.data(), image.width, image.height, r, least)) {
       return false;
@@ -373,6 +383,9 @@ bool GtkTopWindow::push_shared(const win::detail::OwnedImage& image, const RECT&
   // outside the parts did not change.
   if (update_alpha_regions(image, area, lowest_alpha)) apply_shapes();
   m_shared.send(target.window, target.gc, put);
+  m_push_path = PushPath::SharedMemory;
+  // The segment holds what went; it held all of the area already.
+  if (area_in_segment) return true;
   if (!m_in_segment) m_in_segment = cairo_region_create();
   if (put.size() == 1) {
     const cairo_rectangle_int_t cut{put[0].left, put[0].top, width_of(put[0]), height_of(put[0])};
@@ -387,7 +400,6 @@ bool GtkTopWindow::push_shared(const win::detail::OwnedImage& image, const RECT&
     cairo_region_union(m_in_segment, sent);
     cairo_region_destroy(sent);
   }
-  m_push_path = PushPath::SharedMemory;
   return true;
 }
 

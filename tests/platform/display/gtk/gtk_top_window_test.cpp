@@ -374,15 +374,20 @@ TEST_P(GtkTopWindowPushTest, PushedRectanglesReadBackFromTheXServer) {
 }
 
 // A push of scattered parts reads back right whichever way it went: small parts far apart go one
-// by one, parts that fill their bounds go as the one area; the window's image has them after.
+// by one, parts that fill their bounds go as the one area, as do parts close together inside an
+// area (the pixels between them as the last pushes left them, whichever way those went); the
+// window's image has them after.
 TEST_P(GtkTopWindowPushTest, PushedPartsReadBackFromTheXServer) {
   const struct {
     const char* name;
     std::vector<RECT> parts;
+    std::optional<RECT> plain_before;  // pushed the plain way just before, painted anew
   } cases[] = {
-      {"four small parts far apart", {{2, 3, 12, 9}, {300, 10, 311, 12}, {150, 120, 161, 200}, {5, 230, 320, 240}}},
-      {"parts that fill their bounds", {{40, 40, 60, 50}, {40, 50, 60, 60}}},
-      {"one part", {{100, 100, 101, 101}}},
+      {"four small parts far apart", {{2, 3, 12, 9}, {300, 10, 311, 12}, {150, 120, 161, 200}, {5, 230, 320, 240}}, {}},
+      {"parts that fill their bounds", {{40, 40, 60, 50}, {40, 50, 60, 60}}, {}},
+      {"parts close together inside an area pushed before", {{40, 40, 48, 48}, {52, 52, 60, 60}}, {}},
+      {"the same after a plain push between them", {{40, 40, 48, 48}, {52, 52, 60, 60}}, RECT{48, 48, 52, 52}},
+      {"one part", {{100, 100, 101, 101}}, {}},
   };
   win::detail::OwnedImage image = filled(320, 240, 0xFF102030u);
   GtkTopWindow window(1, true);
@@ -390,6 +395,12 @@ TEST_P(GtkTopWindowPushTest, PushedPartsReadBackFromTheXServer) {
   int seed = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.plain_before) {
+      SharedImage::allow_for_tests(false);
+      paint_pattern(image, *c.plain_before, seed++);
+      window.present(image, 255, *c.plain_before);
+      SharedImage::allow_for_tests(GetParam() == PushPath::SharedMemory);
+    }
     RECT bounds = c.parts.front();
     for (const RECT& r : c.parts) {
       paint_pattern(image, r, seed++);
