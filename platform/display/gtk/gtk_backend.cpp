@@ -273,7 +273,18 @@ void GtkBackend::set_caret(HWND hwnd, const RECT& caret) {
 }
 
 bool GtkBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
-  GtkTrayIcon* tray = tray_icon(icon.owner, icon.id, true);
+  GtkTrayIcon* tray = tray_icon(icon.owner, icon.id, false);
+  if (!tray) {
+    // The first icon: notification areas followed for nothing until now are followed anew.
+    forget_tray_hosts_without_icons();
+    // A new icon is made only where a notification area can show it: a program tries again while
+    // none can, and an icon made and dropped on each try would cost a status icon each time.
+    if (!tray_hosts().can_show()) {
+      tray_hosts().note_refused();
+      return false;
+    }
+    tray = tray_icon(icon.owner, icon.id, true);
+  }
   if (changes & kTrayMessage) tray->set_callback_message(icon.callback_message);
   if ((changes & kTrayImage) && icon.image) tray->set_image(*icon.image);
   if (changes & kTrayTip) tray->set_tip(icon.tip);
@@ -330,8 +341,6 @@ GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   auto it = m_tray_icons.find(key);
   if (it != m_tray_icons.end()) return it->second.get();
   if (!create) return nullptr;
-  // The first icon: notification areas followed for nothing until now are followed anew.
-  forget_tray_hosts_without_icons();
   auto post = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     win::PostMessageA(hwnd, message, wparam, lparam);
   };
