@@ -123,6 +123,9 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
       *out = MSG{0, WM_QUIT, static_cast<WPARAM>(code), 0, GetTickCount(), wm().input().cursor_pos()};
       return PumpResult::Quit;
     }
+    // A loop with nothing else to take looks at the back end in the wait below, which gives what
+    // is there at once: a look first would be a second pass over the same sources each time.
+    if (ui && block && !backend_quiet && !other_message_ready(thread, matches, min, max)) backend_quiet = true;
     if (ui && !backend_quiet) {
       // Input from the back end becomes posted messages; look again when some came.
       const display::WaitResult looked = backend->wait(0, q.wake_fd());
@@ -140,6 +143,14 @@ PumpResult MessagePump::look_once(MSG* out, HWND filter, UINT min, UINT max, boo
     if (!wait_once(next_deadline(thread))) return PumpResult::Idle;
     backend_quiet = ui && t_last_wait == display::WaitResult::Timeout;
   }
+}
+
+bool MessagePump::other_message_ready(DWORD thread, const std::function<bool(HWND)>& matches, UINT min, UINT max) {
+  const std::uint64_t now = Clock::instance().now();
+  if (const auto hover = wm().input().hover_deadline(); hover && *hover <= now) return true;
+  MSG scratch{};
+  if (message_in_range(WM_PAINT, min, max) && take_paint(thread, matches, &scratch)) return true;
+  return message_in_range(WM_TIMER, min, max) && wm().timers().take_due(thread, now, matches, &scratch, false);
 }
 
 bool MessagePump::wait_once(std::optional<std::uint64_t> deadline) {

@@ -66,6 +66,9 @@ class MessagePump {
   PumpResult look_once(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block);
   std::function<bool(HWND)> window_filter(HWND filter) const;
   bool take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out);
+  // Whether a message other than a posted one is there to take now: a hover, a paint or a timer
+  // due (nothing is taken).
+  bool other_message_ready(DWORD thread, const std::function<bool(HWND)>& matches, UINT min, UINT max);
 
   mutable std::mutex m_queues_mutex;
   std::map<DWORD, std::shared_ptr<MessageQueue>> m_queues;

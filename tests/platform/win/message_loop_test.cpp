@@ -80,6 +80,25 @@ TEST_F(MessageLoop, PostedMessagesComeBeforePaintAndTimers) {
   KillTimer(h, 9);
 }
 
+// GetMessage too gives input that came before a paint and a timer due, first; then the paint, the
+// timer, and with nothing else due it waits for the timer's next tick.
+TEST_F(MessageLoop, GetMessageGivesInputBeforePaintAndTimers) {
+  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
+  pump();
+  SetTimer(h, 9, 10, nullptr);
+  advance_clock(10);
+  InvalidateRect(h, nullptr, FALSE);
+  display::headless::inject_click(POINT{5, 5});
+  std::vector<UINT> order;
+  MSG msg;
+  while (order.size() < 5 && GetMessageA(&msg, 0, 0, 0) > 0) {
+    if (msg.message != WM_MOUSEMOVE && msg.message != WM_SETCURSOR) order.push_back(msg.message);
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_PAINT, WM_TIMER, WM_TIMER}));
+  KillTimer(h, 9);
+}
+
 TEST_F(MessageLoop, QueueStatusTellsWhatKindsWait) {
   HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
   pump();

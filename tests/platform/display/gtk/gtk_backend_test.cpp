@@ -239,6 +239,31 @@ TEST_F(GtkBackendTest, ALookThatFindsNothingPollsOnce) {
   EXPECT_LE(polls.looks, kLooks + 2);
 }
 
+// A message loop whose next message is its timer sleeps until the timer in one poll a tick: it
+// does not look at the back end without waiting first, when a wait would find the same at once.
+TEST_F(GtkBackendTest, ALoopWaitingForItsTimerSleepsWithoutALookFirst) {
+  HWND hwnd = make(0, RECT{100, 100, 200, 150});
+  show_and_wait(hwnd);
+  run_for(100);
+  constexpr int kTicks = 6;
+  ASSERT_NE(SetTimer(hwnd, 7, 30, nullptr), 0u);
+  int ticks = 0;
+  const Polls polls = polls_of([&] {
+    MSG msg;
+    while (ticks < kTicks && GetMessageA(&msg, 0, 0, 0) > 0) {
+      if (msg.message == WM_TIMER && msg.hwnd == hwnd) ++ticks;
+      DispatchMessageA(&msg);
+    }
+  });
+  KillTimer(hwnd, 7);
+
+  EXPECT_EQ(ticks, kTicks);
+  EXPECT_GE(polls.waiting, kTicks);
+  // An X event that came just before a wait may leave a look or two.
+  EXPECT_LT(polls.looks, kTicks / 2) << polls.waiting << " polls that waited";
+  DestroyWindow(hwnd);
+}
+
 // A look that finds events Xlib has read already (as a flush reads the completion of a frame
 // pushed through shared memory) hands them out without a poll first: it polls once, to see that
 // nothing more came.
