@@ -7,7 +7,18 @@
 namespace win::test {
 namespace {
 
-using MessageLoop = WindowTest;
+class MessageLoop : public WindowTest {
+ protected:
+  // A shown window with its whole area to paint and its timer 9 (every 10 ms) due.
+  HWND window_with_paint_and_timer_due() {
+    HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
+    pump();
+    SetTimer(h, 9, 10, nullptr);
+    advance_clock(10);
+    InvalidateRect(h, nullptr, FALSE);
+    return h;
+  }
+};
 
 TEST_F(MessageLoop, GeneratedPaintStaysUntilValidatedWhilePostedPaintKeepsItsLParam) {
   HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
@@ -52,11 +63,7 @@ TEST_F(MessageLoop, GeneratedPaintStaysUntilValidatedWhilePostedPaintKeepsItsLPa
 }
 
 TEST_F(MessageLoop, PostedMessagesComeBeforePaintAndTimers) {
-  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
-  pump();
-  SetTimer(h, 9, 10, nullptr);
-  advance_clock(10);
-  InvalidateRect(h, nullptr, FALSE);
+  HWND h = window_with_paint_and_timer_due();
   PostMessageA(h, WM_USER, 1, 2);
   std::vector<UINT> order;
   MSG msg;
@@ -83,11 +90,7 @@ TEST_F(MessageLoop, PostedMessagesComeBeforePaintAndTimers) {
 // GetMessage too gives input that came before a paint and a timer due, first; then the paint, the
 // timer, and with nothing else due it waits for the timer's next tick.
 TEST_F(MessageLoop, GetMessageGivesInputBeforePaintAndTimers) {
-  HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30});
-  pump();
-  SetTimer(h, 9, 10, nullptr);
-  advance_clock(10);
-  InvalidateRect(h, nullptr, FALSE);
+  HWND h = window_with_paint_and_timer_due();
   display::headless::inject_click(POINT{5, 5});
   std::vector<UINT> order;
   MSG msg;
