@@ -60,9 +60,13 @@ char32_t single_code_point(const char* text) {
 
 std::unique_ptr<Backend> create_gtk_backend() { return GtkBackend::open(); }
 
+void use_x11_only() {
+  static const bool told = (gdk_set_allowed_backends("x11"), true);
+  (void)told;
+}
+
 std::unique_ptr<GtkBackend> GtkBackend::open() {
-  // Per-pixel alpha, input shapes and the rest are X11's: never another GDK back end.
-  gdk_set_allowed_backends("x11");
+  use_x11_only();
   // Nothing here draws with OpenGL, and GDK's look for OpenGL visuals at start-up loads the
   // system's OpenGL driver (a software one on a display without a GPU: some 45 MB resident) the
   // first time a program starts on the display. GDK reads the setting once, at its start: the

@@ -24,6 +24,11 @@ typedef struct _XDisplay Display;
 
 namespace display {
 
+// Keeps GDK to its X11 back end (per-pixel alpha, input shapes and the rest are X11's). Safe to
+// call again: GDK is told once, as it keeps a copy of what it is given each time and never frees
+// the last.
+void use_x11_only();
+
 class GtkBackend final : public Backend {
  public:
   // How long the X side must be quiet before the windows' places are compared with the X server's.

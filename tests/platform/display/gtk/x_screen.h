@@ -3,6 +3,8 @@
 #pragma once
 // Include after the headers of the platform layer: GTK and Xlib define macros our types name.
 
+#include "platform/display/gtk/gtk_backend.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/Xatom.h>
@@ -34,9 +36,7 @@ inline std::string start_gtk() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return no_display_reason();
   without_accessibility_bus();
-  // Once: GDK keeps a copy of what it is given each time, and never frees the last.
-  static const bool x11_only = (gdk_set_allowed_backends("x11"), true);
-  (void)x11_only;
+  display::use_x11_only();
   if (!gtk_init_check(nullptr, nullptr)) return std::string("cannot open the X display ") + display;
   return {};
 }
