@@ -130,17 +130,17 @@ Pair measure(Child& program, Child& recorder, double seconds, bool count_calls, 
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const running::Snapshot program_from = running::snapshot(program.pid());
   const running::Snapshot recorder_from = running::snapshot(recorder.pid());
-  const long long x_from = x_server ? running::cpu_ticks(x_server) : 0;
+  const long long x_from = x_server ? running::cpu_ns(x_server) : 0;
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const running::Snapshot program_to = running::snapshot(program.pid());
   const running::Snapshot recorder_to = running::snapshot(recorder.pid());
-  const long long x_to = x_server ? running::cpu_ticks(x_server) : 0;
+  const long long x_to = x_server ? running::cpu_ns(x_server) : 0;
   if (!program.running()) return fail("the program ended while measured");
   if (!recorder.running()) return fail("pacat ended while measured");
   pair.program.rates = running::rates_between(program_from, program_to);
   pair.recorder.rates = running::rates_between(recorder_from, recorder_to);
   if (x_server && pair.program.rates.seconds > 0) {
-    pair.program.x_server_ms_per_s = running::ticks_to_ms(x_to - x_from) / pair.program.rates.seconds;
+    pair.program.x_server_ms_per_s = running::ns_to_ms(x_to - x_from) / pair.program.rates.seconds;
   }
   pair.program.memory = running::memory_of(program.pid());
   pair.recorder.memory = running::memory_of(recorder.pid());

@@ -79,24 +79,27 @@ class Child {
   bool m_reaped = false;
 };
 
-// The fields of /proc/.../stat after the command name (which may hold spaces and parentheses):
-// [0] is the state, [11] utime, [12] stime (clock ticks).
-inline std::vector<std::string> stat_fields(const std::string& path) {
-  const std::string text = read_text(path);
-  const std::size_t close = text.rfind(')');
-  std::vector<std::string> fields;
-  if (close == std::string::npos) return fields;
-  std::istringstream rest(text.substr(close + 1));
-  for (std::string field; rest >> field;) fields.push_back(field);
-  return fields;
+// Time on a CPU of one thread, in nanoseconds: the first field of its schedstat, which the
+// scheduler keeps to the nanosecond (utime and stime come in clock ticks of 10 ms, too coarse for
+// a process that runs a few milliseconds a second); 0 when it cannot be read.
+inline long long thread_cpu_ns(const std::string& task) {
+  return std::atoll(read_text(task + "/schedstat").c_str());
 }
 
-inline double ticks_to_ms(long long ticks) { return static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)); }
+inline double ns_to_ms(long long ns) { return static_cast<double>(ns) / 1e6; }
 
-// CPU time of a process, its threads' included (user and system), in clock ticks.
-inline long long cpu_ticks(pid_t pid) {
-  const std::vector<std::string> f = stat_fields("/proc/" + std::to_string(pid) + "/stat");
-  return f.size() > 12 ? std::stoll(f[11]) + std::stoll(f[12]) : 0;
+// CPU time of a process, its threads' included (user and system), in nanoseconds: the sum over
+// its threads now (a thread that ended is missing).
+inline long long cpu_ns(pid_t pid) {
+  long long sum = 0;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  DIR* tasks = opendir(dir.c_str());
+  if (!tasks) return 0;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] != '.') sum += thread_cpu_ns(dir + "/" + entry->d_name);
+  }
+  closedir(tasks);
+  return sum;
 }
 
 // A "Name:   value" line of a status file, as a number (kB for memory, counts for switches).
@@ -108,7 +111,7 @@ inline long long status_value(const std::string& status, const std::string& name
 
 struct ThreadFigures {
   std::string name;
-  long long ticks = 0;
+  long long cpu_ns = 0;
   long long switches = 0;  // voluntary and involuntary
   long long voluntary = 0;
 };
@@ -126,8 +129,7 @@ inline std::map<int, ThreadFigures> threads_of(pid_t pid) {
     std::string name = read_text(task + "/comm");
     while (!name.empty() && name.back() == '\n') name.pop_back();
     t.name = std::atoi(entry->d_name) == pid ? name + " (main)" : name;
-    const std::vector<std::string> f = stat_fields(task + "/stat");
-    if (f.size() > 12) t.ticks = std::stoll(f[11]) + std::stoll(f[12]);
+    t.cpu_ns = thread_cpu_ns(task);
     const std::string status = "\n" + read_text(task + "/status");
     t.voluntary = status_value(status, "voluntary_ctxt_switches");
     t.switches = t.voluntary + status_value(status, "nonvoluntary_ctxt_switches");
@@ -140,10 +142,10 @@ inline std::map<int, ThreadFigures> threads_of(pid_t pid) {
 // A process at one moment.
 struct Snapshot {
   Clock::time_point at;
-  long long ticks = 0;
+  long long cpu_ns = 0;
   std::map<int, ThreadFigures> threads;
 };
-inline Snapshot snapshot(pid_t pid) { return {Clock::now(), cpu_ticks(pid), threads_of(pid)}; }
+inline Snapshot snapshot(pid_t pid) { return {Clock::now(), cpu_ns(pid), threads_of(pid)}; }
 
 // What a process cost between two snapshots, per second.
 struct Rates {
@@ -163,13 +165,13 @@ inline Rates rates_between(const Snapshot& from, const Snapshot& to) {
   Rates r;
   r.seconds = std::chrono::duration<double>(to.at - from.at).count();
   if (r.seconds <= 0) return r;
-  r.cpu_ms_per_s = ticks_to_ms(to.ticks - from.ticks) / r.seconds;
+  r.cpu_ms_per_s = ns_to_ms(to.cpu_ns - from.cpu_ns) / r.seconds;
   long long switches = 0;
   for (const auto& [tid, now] : to.threads) {
     const auto before = from.threads.find(tid);
     const ThreadFigures then = before == from.threads.end() ? ThreadFigures{} : before->second;
     switches += now.switches - then.switches;
-    r.threads.push_back({now.name, ticks_to_ms(now.ticks - then.ticks) / r.seconds,
+    r.threads.push_back({now.name, ns_to_ms(now.cpu_ns - then.cpu_ns) / r.seconds,
                          static_cast<double>(now.switches - then.switches) / r.seconds,
                          static_cast<double>(now.voluntary - then.voluntary) / r.seconds});
   }
