@@ -24,6 +24,7 @@ TEST_P(SecondaryWindows, TheAboutWindowStaysAboveTheMainWindowAndClosesWithItsCl
     click_at(point_in(about, kAboutCloseButton));
     ASSERT_TRUE(eventually([&] { return !shown_window(kAboutWindowWidth, kAboutWindowHeight).has_value(); }))
         << "the about window stays\n" << program_says();
+    ASSERT_TRUE(destroyed(about)) << "the about window is hidden, not destroyed\n" << program_says();
   }
 }
 
@@ -52,6 +53,7 @@ TEST_P(SecondaryWindows, TickedWithTheSettingsWindowOpenItKeepsThatWindowAboveTh
   click_at(point_in(*settings, kSettingsClose));
   ASSERT_TRUE(eventually([&] { return !shown_window(kSettingsWindowWidth, kSettingsWindowHeight).has_value(); }))
       << "the settings window stays\n" << program_says();
+  ASSERT_TRUE(destroyed(*settings)) << "the settings window is hidden, not destroyed\n" << program_says();
   settings = open_settings();
   ASSERT_TRUE(settings.has_value()) << "no settings window the second time\n" << program_says();
   expect_settings_window_on_top(*settings, "opened again");

@@ -51,6 +51,18 @@ class SecondaryWindows : public ProgramOnX {
     return settings;
   }
   void click_at(std::pair<int, int> point) { x->click(point.first, point.second, 1); }
+  // The program has done closing `window`: the X server has it no more. A window closed by a press
+  // on its close button leaves the screen before the program destroys it; until then GTK still
+  // takes a press elsewhere for part of that first press (whose release went with the window) and
+  // gives it to the closed window, where it is lost. The next click waits for this.
+  bool destroyed(const ProgramWindow& window) const {
+    return eventually([&] {
+      for (const ProgramWindow& w : windows()) {
+        if (w.id == window.id) return false;
+      }
+      return true;
+    });
+  }
   bool stored(const char* section, const std::string& value) const {
     return eventually([&] { return read_setting_in(settings_file(), section) == value; });
   }

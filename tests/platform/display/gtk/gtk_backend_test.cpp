@@ -23,6 +23,7 @@
 
 #include "tests/platform/display/gtk/fake_tray.h"
 #include "tests/platform/display/gtk/fake_window_manager.h"
+#include "tests/platform/display/gtk/gtk_dialogs.h"
 #include "tests/platform/display/gtk/run_messages.h"
 #include "tests/platform/display/gtk/x_screen.h"
 
@@ -704,19 +705,6 @@ TEST_F(GtkBackendTest, AShadowShowsOnlyWhereACompositingManagerRuns) {
   DestroyWindow(owner);
 }
 
-// The open dialog of this process of the given GTK type, or null.
-GtkWidget* open_dialog(GType type) {
-  GList* windows = gtk_window_list_toplevels();
-  GtkWidget* found = nullptr;
-  for (GList* w = windows; w; w = w->next) {
-    if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, type) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
-      found = GTK_WIDGET(w->data);
-    }
-  }
-  g_list_free(windows);
-  return found;
-}
-
 struct DialogScript {
   int ticks = 0;
   bool owner_disabled_meanwhile = false;
@@ -735,7 +723,7 @@ TEST_F(GtkBackendTest, ColourDialogKeepsTheLoopRunningAndAnswersTheChosenColour)
   UINT_PTR timer = SetTimer(0, 0, 20, +[](HWND, UINT, UINT_PTR, DWORD) {
     ++g_script.ticks;
     if (!IsWindowEnabled(g_script.owner)) g_script.owner_disabled_meanwhile = true;
-    GtkWidget* dialog = open_dialog(GTK_TYPE_COLOR_CHOOSER_DIALOG);
+    GtkWidget* dialog = velmora_test::shown_dialog(GTK_TYPE_COLOR_CHOOSER_DIALOG);
     if (g_script.ticks >= 5 && dialog) {
       GdkRGBA rgba{0.2, 0.4, 0.6, 1.0};
       gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &rgba);
@@ -764,7 +752,7 @@ TEST_F(GtkBackendTest, OpenDialogUsesTheFilterAndAnswersTheChosenPath) {
   g_script.file = file;
   UINT_PTR timer = SetTimer(0, 0, 20, +[](HWND, UINT, UINT_PTR, DWORD) {
     ++g_script.ticks;
-    GtkWidget* dialog = open_dialog(GTK_TYPE_FILE_CHOOSER_DIALOG);
+    GtkWidget* dialog = velmora_test::shown_dialog(GTK_TYPE_FILE_CHOOSER_DIALOG);
     if (!dialog) return;
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     if (g_script.ticks == 3) {

@@ -16,6 +16,7 @@
 #include "platform/display/gtk/gtk_desktop.h"
 #include "platform/win/user.h"
 
+#include "tests/platform/display/gtk/gtk_dialogs.h"
 #include "tests/platform/display/gtk/run_messages.h"
 #include "tests/platform/display/gtk/x_screen.h"
 
@@ -42,18 +43,6 @@ struct Closing {
 };
 Closing g_closing;
 
-GtkWidget* shown_dialog(GType type) {
-  GList* windows = gtk_window_list_toplevels();
-  GtkWidget* found = nullptr;
-  for (GList* w = windows; w; w = w->next) {
-    if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, type) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
-      found = GTK_WIDGET(w->data);
-    }
-  }
-  g_list_free(windows);
-  return found;
-}
-
 // Closes the dialog as the user would, once it has shown for a few ticks.
 void close_dialog(GtkWidget* dialog, Way way) {
   switch (way) {
@@ -72,7 +61,7 @@ void close_dialog(GtkWidget* dialog, Way way) {
 }
 
 void on_tick(HWND, UINT, UINT_PTR, DWORD) {
-  GtkWidget* dialog = shown_dialog(g_closing.type);
+  GtkWidget* dialog = velmora_test::shown_dialog(g_closing.type);
   if (!dialog || g_closing.closed) return;
   if (!g_closing.dialog) {
     g_closing.dialog = dialog;
@@ -157,7 +146,7 @@ TEST_P(GtkDialogCloseTest, TheDialogAnswersNothingAndIsReleasedOnceSayingNothing
   EXPECT_FALSE(answered);
   EXPECT_EQ(g_closing.dialog, nullptr) << "the dialog is not released";
   if (g_closing.dialog) g_object_remove_weak_pointer(G_OBJECT(g_closing.dialog), &g_closing.dialog);
-  EXPECT_EQ(shown_dialog(g_closing.type), nullptr);
+  EXPECT_EQ(velmora_test::shown_dialog(g_closing.type), nullptr);
   EXPECT_EQ(said, "");
   EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0) << "the button is still down for the program";
 }
