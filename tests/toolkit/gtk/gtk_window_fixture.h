@@ -24,10 +24,7 @@ inline constexpr int GTK_WAIT_MS = 5000;
 class GtkWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* x = std::getenv("DISPLAY");
-    ASSERT_TRUE(x && *x) << velmora_test::no_display_reason();
-    velmora_test::without_accessibility_bus();
-    ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << x;
+    ASSERT_EQ(velmora_test::open_gtk_backend(), "");
     ASSERT_EQ(ui_startup(), 0);
   }
 

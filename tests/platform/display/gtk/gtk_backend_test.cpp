@@ -81,10 +81,7 @@ LRESULT record(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 class GtkBackendTest : public ::testing::Test {
  public:
   void SetUp() override {
-    const char* x = std::getenv("DISPLAY");
-    ASSERT_TRUE(x && *x) << velmora_test::no_display_reason();
-    velmora_test::without_accessibility_bus();
-    ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << x;
+    ASSERT_EQ(velmora_test::open_gtk_backend(), "");
     WNDCLASSEXA wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = record;

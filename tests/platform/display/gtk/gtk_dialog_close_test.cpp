@@ -99,10 +99,7 @@ std::string standard_error_of(const std::function<void()>& run) {
 class GtkDialogCloseTest : public ::testing::TestWithParam<CloseCase> {
  public:
   void SetUp() override {
-    const char* x = std::getenv("DISPLAY");
-    ASSERT_TRUE(x && *x) << velmora_test::no_display_reason();
-    velmora_test::without_accessibility_bus();
-    ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << x;
+    ASSERT_EQ(velmora_test::open_gtk_backend(), "");
     WNDCLASSEXA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "GtkDialogCloseTest";

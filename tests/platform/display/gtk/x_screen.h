@@ -41,6 +41,16 @@ inline std::string start_gtk() {
   return {};
 }
 
+// The program's GTK back end on the X server named by DISPLAY; an empty string when it opened,
+// else why not.
+inline std::string open_gtk_backend() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return no_display_reason();
+  without_accessibility_bus();
+  if (std::string(display::backend().name()) != "gtk") return std::string("the gtk back end could not open ") + display;
+  return {};
+}
+
 inline Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
 // Runs GTK's main context until `done` holds or `timeout_ms` passes; the final value of `done`.

@@ -50,8 +50,7 @@ class DesktopTest : public ::testing::Test {
     const char* desktop = std::getenv("VELMORA_DESKTOP_DISPLAY");
     ASSERT_TRUE(desktop && *desktop) << "VELMORA_DESKTOP_DISPLAY is not set: run these tests through scripts/with-test-servers";
     setenv("DISPLAY", desktop, 1);
-    velmora_test::without_accessibility_bus();
-    ASSERT_STREQ(display::backend().name(), "gtk") << "the gtk back end could not open " << desktop;
+    ASSERT_EQ(velmora_test::open_gtk_backend(), "");
     WNDCLASSEXA wc;
     wc.style = 0;
     wc.lpfnWndProc = record;
