@@ -22,7 +22,8 @@ class CaptureStream {
   using Sink = std::function<bool(const std::int16_t*, std::size_t)>;
 
   // The longest a stream sleeps between deliveries when nobody asks: a little longer than the
-  // spectrum's 50 ms tick, so that while the tick runs each delivery is one it asked for.
+  // spectrum's 50 ms tick, so that while the tick runs each delivery is one it asked for (or, for
+  // a stream that keeps the asks' pace, one made just before its ask was due).
   static constexpr std::chrono::milliseconds kDeliveryPeriod{60};
 
   virtual ~CaptureStream() = default;

@@ -5,24 +5,69 @@
 // answer in time leaves the spectrum on what was there. Any thread may ask; the stream's own
 // thread (a recording's callback asking for the spectrum) gets its answer at once, as does anyone
 // while the stream does not run.
+//
+// A stream whose input arrives as it happens can keep the reader's pace (`Pace::Kept`): while the
+// asks come at a steady pace (the spectrum's tick), the stream's thread wakes kLead before the
+// next ask is due and delivers, and that ask, finding the delivery at most kFresh old, goes on at
+// once instead of waking the stream's thread and sleeping until it has caught up. The reader then
+// sees what had arrived a moment before it asked. An ask out of step, or a delivery that came late
+// or is stale, is answered the plain way. A stream whose input is due by a clock of its own (a file
+// played at its rate) keeps no pace.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>  // std::chrono: <chrono> itself does not compile to code page 936
 
 namespace bass {
+
+// The pace of a reader's asks, learnt from their times: steady once two intervals in a row agree
+// to within an eighth. Not thread-safe: its owner locks.
+class AskPace {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Intervals outside these bounds are no pace at all (asks in a burst, or a long pause).
+  static constexpr std::chrono::milliseconds kShortest{5};
+  static constexpr std::chrono::milliseconds kLongest{1000};
+
+  // An ask at `at` (never earlier than the one before).
+  void asked(Clock::time_point at);
+  // While the asks keep a steady pace, when the first ask after `t` is due: the next one, or
+  // the one after it when the next is due by `t`. Never further ahead: asks that stop are not
+  // waited for beyond the one after the one missed.
+  std::optional<Clock::time_point> due_after(Clock::time_point t) const;
+  // The pace's interval; zero while there is none.
+  Clock::duration interval() const { return m_steady ? m_interval : Clock::duration{}; }
+
+ private:
+  std::optional<Clock::time_point> m_last;
+  Clock::duration m_interval{};  // the pace so far (smoothed), zero when there is none
+  bool m_steady = false;
+};
 
 class CatchUp {
  public:
   using Clock = std::chrono::steady_clock;
 
+  enum class Pace {
+    Asked,  // delivers when asked or when its own period is up
+    Kept,   // delivers also just before a reader's steady ask is due
+  };
+  // How long before a steady ask is due the stream's thread delivers, and how old that delivery
+  // may be when the ask comes for the ask to go on without waiting.
+  static constexpr std::chrono::microseconds kLead{2000};
+  static constexpr std::chrono::microseconds kFresh{5000};
+
+  explicit CatchUp(Pace pace = Pace::Asked) : m_keep_pace(pace == Pace::Kept) {}
+
   // The stream's thread, as its run starts and ends.
   void start();
   void finish();
-  // The stream's thread: sleeps until asked, until `until`, or until interrupted; false once
-  // interrupted.
+  // The stream's thread: sleeps until asked, until `until`, until a steady ask is nearly due (when
+  // keeping pace), or until interrupted; false once interrupted.
   bool wait(Clock::time_point until);
   // The stream's thread, once it has delivered what had arrived: the askers go on.
   void delivered();
@@ -34,6 +79,7 @@ class CatchUp {
   bool interrupted() const;
 
  private:
+  const bool m_keep_pace;
   mutable std::mutex m_mutex;
   std::condition_variable m_changed;
   std::thread::id m_thread;
@@ -41,6 +87,12 @@ class CatchUp {
   bool m_asked = false;
   bool m_interrupted = false;
   std::uint64_t m_deliveries = 0;
+  // Keeping pace: the asks' pace, whether the stream's thread woke for an ask due soon (its next
+  // delivery is one made ahead), and when the last delivery made ahead that no ask has had since
+  // came.
+  AskPace m_pace;
+  bool m_delivering_ahead = false;
+  std::optional<Clock::time_point> m_ahead;
 };
 
 }  // namespace bass

@@ -1,9 +1,9 @@
 // PulseCaptureStream: a record stream of one capture source of the sound server, in the source's
 // own rate and channel count, as 16-bit samples. It has its own server connection, which the
-// recording's thread reads only when it delivers (the spectrum asks, or kDeliveryPeriod has
-// passed): between deliveries what the server sends waits in the connection, and the thread
-// sleeps however often the server sends. Each delivery hands over every packet that came, in
-// order, one block a packet.
+// recording's thread reads only when it delivers (the spectrum asks, a steady ask of the
+// spectrum is nearly due, or kDeliveryPeriod has passed): between deliveries what the server
+// sends waits in the connection, and the thread sleeps however often the server sends. Each
+// delivery hands over every packet that came, in order, one block a packet.
 #pragma once
 
 #include <pulse/stream.h>
@@ -42,7 +42,7 @@ class PulseCaptureStream : public CaptureStream {
   pa_stream* m_stream = nullptr;
   StreamFormat m_format;
   bool m_ended = false;
-  CatchUp m_catch_up;
+  CatchUp m_catch_up{CatchUp::Pace::Kept};
 };
 
 }  // namespace bass
