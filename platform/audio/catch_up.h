@@ -57,9 +57,11 @@ class CatchUp {
     Kept,   // delivers also just before a reader's steady ask is due
   };
   // How long before a steady ask is due the stream's thread delivers, and how old that delivery
-  // may be when the ask comes for the ask to go on without waiting.
-  static constexpr std::chrono::microseconds kLead{2000};
-  static constexpr std::chrono::microseconds kFresh{5000};
+  // may be when the ask comes for the ask to go on without waiting. Both as short as the ticks'
+  // jitter allows: what arrives between the delivery and the ask waits for the next tick, so
+  // they add to the longest time from sound to screen.
+  static constexpr std::chrono::microseconds kLead{1000};
+  static constexpr std::chrono::microseconds kFresh{3000};
 
   explicit CatchUp(Pace pace = Pace::Asked) : m_keep_pace(pace == Pace::Kept) {}
 
