@@ -647,8 +647,13 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
         for (auto& [key, icon] : me->m_tray_icons) icon->forget_press();
       }
       me->m_last_input_time = event->button.time;
-      // A release's state is the one before it.
-      if (!down && me->m_loop_window) me->end_system_loop(event->button.state & ~(GDK_BUTTON1_MASK << (button - 1)));
+      // A press that reaches us ends the X window manager's move, whose grab would have taken it:
+      // the release it took may not show yet (the loop's watch looks at the buttons now and
+      // then), and this press may start the next drag. A press's state is the one before it, as
+      // a release's is, which had the button down.
+      if (me->m_loop_window) {
+        me->end_system_loop(down ? event->button.state : event->button.state & ~(GDK_BUTTON1_MASK << (button - 1)));
+      }
       me->delivered();
       input::mouse_button(root_point(event->button.x_root, event->button.y_root), kButtons[button - 1], down);
       return TRUE;

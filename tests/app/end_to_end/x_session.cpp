@@ -218,6 +218,21 @@ void XSession::drag(int from_x, int from_y, int to_x, int to_y) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   release(1);
+  wait_until_no_client_holds_the_pointer();
+}
+
+void XSession::wait_until_no_client_holds_the_pointer() {
+  // A grab of our own succeeds only once nobody else holds one; it is let go at once.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    if (XGrabPointer(m_display, DefaultRootWindow(m_display), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                     CurrentTime) == GrabSuccess) {
+      XUngrabPointer(m_display, CurrentTime);
+      XSync(m_display, False);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 void XSession::type_key(unsigned long keysym) {

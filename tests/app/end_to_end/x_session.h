@@ -97,8 +97,13 @@ class XSession {
   void click(int x, int y, int button);
   // A key pressed and released, by its keysym (X11/keysymdef.h).
   void type_key(unsigned long keysym);
-  // Presses at `from`, moves to `to` in steps and releases there.
+  // Presses at `from`, moves to `to` in steps and releases there; returns once no client holds
+  // the pointer. A window manager that ran the move keeps its grab until it has handled the
+  // release, and a press that comes before then goes to it, not to the window under the pointer:
+  // on a loaded machine it can take longer than the pause a hand makes before the next press.
   void drag(int from_x, int from_y, int to_x, int to_y);
+  // Waits, within a bound, until no client holds the pointer.
+  void wait_until_no_client_holds_the_pointer();
   std::pair<int, int> pointer() const;
 
   // A pixel of the screen as the user sees it, 0x00RRGGBB.

@@ -508,6 +508,52 @@ TEST_F(GtkBackendTest, CaptionDragIsTheXWindowManagersMoveWhenThereIsOne) {
   DestroyWindow(hwnd);
 }
 
+// A second caption drag whose press comes right after the X window manager's move took the
+// release, before the back end has looked at the buttons again: the press ends the first move and
+// starts a move of its own, as a hand that drags again at once expects.
+TEST_F(GtkBackendTest, ADragRightAfterTheXWindowManagersMoveIsAMoveOfItsOwn) {
+  velmora_test::FakeWindowManager x_window_manager;
+  ASSERT_TRUE(x_window_manager.ready());
+  ASSERT_TRUE(window_manager_seen());
+  HWND hwnd = make(0, RECT{200, 200, 360, 320});
+  show_and_wait(hwnd);
+  fake_motion(220, 205);
+  run_for(50);
+  static int step = 0;
+  step = 0;
+  UINT_PTR timer = SetTimer(0, 0, 30, +[](HWND, UINT, UINT_PTR, DWORD) {
+    ++step;
+    if (step == 1) fake_button(1, true);
+    if (step >= 3 && step <= 6) fake_motion(220 + (step - 2) * 10, 205 + (step - 2) * 5);
+    if (step == 8) {
+      fake_button(1, false);
+      // The window manager ungrabs once it has the release (a grab of another client's succeeds
+      // only then); the next press comes before this loop runs again.
+      Display* other = XOpenDisplay(nullptr);
+      for (int i = 0; other && i < 2000; ++i) {
+        if (XGrabPointer(other, DefaultRootWindow(other), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                         CurrentTime) == GrabSuccess) {
+          XUngrabPointer(other, CurrentTime);
+          break;
+        }
+        g_usleep(1000);
+      }
+      if (other) XCloseDisplay(other);
+      fake_button(1, true);
+    }
+    if (step >= 11 && step <= 14) fake_motion(260 + (step - 10) * 10, 225 + (step - 10) * 5);
+    if (step >= 17) fake_button(1, false);  // until the loop takes it
+  });
+  const bool ended = run_until([&] { return messages_of(hwnd, {WM_EXITSIZEMOVE}).size() >= 2; }, 8000);
+  KillTimer(0, timer);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(x_window_manager.moves_run(), 2);
+  RECT rect{};
+  EXPECT_TRUE(run_until([&] { return GetWindowRect(hwnd, &rect) && rect == RECT{280, 240, 440, 360}; }, 3000))
+      << rect.left << "," << rect.top;
+  DestroyWindow(hwnd);
+}
+
 // A place the program asks for stays while the X window manager has not answered it yet: the X
 // server's old place is no move of the window manager's, also when the places are compared
 // meanwhile (the window manager moved another window, which is followed). The X server has the
