@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,11 +18,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/program/program_version.h"
 #include "app/program/offer_checks.h"
@@ -58,6 +61,17 @@ const std::vector<std::string>& download_headers() {
 
 // The longest program interpreter path read from a file.
 constexpr std::uint64_t INTERPRETER_LIMIT = 4096;
+
+// The running kernel's limit on a program's header table (kernel_program_header_limit).
+std::uint64_t running_program_header_limit() {
+  static const std::uint64_t limit = [] {
+    utsname system{};
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return kernel_program_header_limit(::uname(&system) == 0 ? system.release : "",
+                                       page > 0 ? static_cast<std::uint64_t>(page) : 0);
+  }();
+  return limit;
+}
 
 // A file descriptor that closes with its scope.
 class FileDescriptor {
@@ -131,7 +145,10 @@ std::optional<ElfKind> read_elf_kind(int fd) {
   const std::optional<ElfHeader> header = read_record<ElfHeader>(fd, 0);
   if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0) return std::nullopt;
   const ElfHeader& h = *header;
-  if (h.e_phnum == 0 || h.e_phentsize != sizeof(ProgramHeader) || !table_inside(h.e_phoff, h.e_phnum, h.e_phentsize, size))
+  // The kernel refuses to start a program whose table it will not read whole.
+  if (h.e_phnum == 0 || h.e_phentsize != sizeof(ProgramHeader) ||
+      std::uint64_t{h.e_phnum} * h.e_phentsize > running_program_header_limit() ||
+      !table_inside(h.e_phoff, h.e_phnum, h.e_phentsize, size))
     return std::nullopt;
   ElfKind kind{.header = h};
   for (std::uint64_t i = 0; i < h.e_phnum; ++i) {
@@ -463,6 +480,22 @@ bool finish_download(FileDescriptor& file, const std::string& executable) {
 }
 
 }  // namespace
+
+std::uint64_t kernel_program_header_limit(std::string_view release, std::uint64_t page_size) {
+  constexpr std::uint64_t TABLE_LIMIT = 65536;
+  // The release a kernel starts tables larger than a page from.
+  constexpr std::pair<unsigned, unsigned> WITHOUT_PAGE_RULE{6, 17};
+  std::pair<unsigned, unsigned> version{0, 0};
+  const char* const end = release.data() + release.size();
+  const auto major = std::from_chars(release.data(), end, version.first);
+  if (major.ec == std::errc() && major.ptr != end && *major.ptr == '.')
+    std::from_chars(major.ptr + 1, end, version.second);
+  if (version >= WITHOUT_PAGE_RULE) return TABLE_LIMIT;
+  // An older kernel, or one whose release cannot be read: a page as well, the smaller of the two
+  // (a page size that cannot be read: the smallest any system has).
+  constexpr std::uint64_t SMALLEST_PAGE = 4096;
+  return std::min(TABLE_LIMIT, page_size == 0 ? SMALLEST_PAGE : page_size);
+}
 
 std::optional<std::string> program_version_of(int fd) {
   if (!is_native_executable(fd)) return std::nullopt;

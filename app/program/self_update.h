@@ -27,10 +27,11 @@
 //   status other than 200, a body cut short (shorter than its announced length when it announces
 //   one), a body that is not an executable of this machine's kind (an ELF file of the running
 //   program's class, byte order, machine, OS ABI, flags and program interpreter, the first one,
-//   which the loader takes, and only one, whose header tables lie inside the file) and a program
-//   that is not the announced version (the version its build carries, program_version.h). The
-//   checks read the download file itself, through the descriptor it was written with, after it
-//   has been flushed to disk. A refusal for what the whole download turned out to be (too large,
+//   which the loader takes, and only one, whose header tables lie inside the file, the program
+//   header table no larger than the running kernel reads, kernel_program_header_limit) and a
+//   program that is not the announced version (the version its build carries,
+//   program_version.h). The checks read the download file itself, through the descriptor it was
+//   written with, after it has been flushed to disk. A refusal for what the whole download turned out to be (too large,
 //   not a program of this machine, the wrong version) is remembered; a transfer cut short, timed
 //   out or answered with another status is not, and is tried again at the next start;
 // - keeps the program's file as UPDATE_PREVIOUS_SUFFIX beside it (one previous copy, replacing
@@ -214,6 +215,11 @@ using UpdateProgress = std::function<bool(std::int64_t done, std::int64_t total)
 // `waiting` runs all through the wait for the new program's start (StartWaiting).
 UpdateResult install_update(const UpdateOffer& offer, const std::string& own_version, const UpdateSystem& system,
                             const UpdateProgress& progress, const StartWaiting& waiting = nullptr);
+
+// The most bytes of program headers a kernel of `release` (uname's) with pages of `page_size`
+// bytes reads from a program it starts: 64 KiB, and no more than a page before 6.17 (or when the
+// release cannot be read). A program with a larger table is refused at its start.
+std::uint64_t kernel_program_header_limit(std::string_view release, std::uint64_t page_size);
 
 // Whether the file at `path` is an executable of this machine's kind, as above.
 bool is_native_executable(const std::string& path);

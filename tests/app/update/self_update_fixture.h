@@ -61,17 +61,17 @@ inline std::optional<std::string> own_interpreter() {
 }
 
 // A program of this machine's kind: the running test's own ELF header made to describe its
-// program headers (a load segment, and a program interpreter entry for each of `entries`, in
-// their order, each holding those bytes as they are), `payload` bytes, and a section table naming
-// the version section that holds `version` (none when empty).
+// program headers (a load segment, a program interpreter entry for each of `entries`, in their
+// order, each holding those bytes as they are, then `unused` entries of no type), `payload`
+// bytes, and a section table naming the version section that holds `version` (none when empty).
 inline std::string native_executable_with_entries(std::size_t payload, const std::string& version,
-                                           const std::vector<std::string>& entries) {
+                                           const std::vector<std::string>& entries, std::size_t unused = 0) {
   ElfW(Ehdr) header{};
   std::ifstream("/proc/self/exe", std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
   header.e_type = ET_DYN;
   header.e_phoff = sizeof header;
   header.e_phentsize = sizeof(ElfW(Phdr));
-  header.e_phnum = static_cast<ElfW(Half)>(1 + entries.size());
+  header.e_phnum = static_cast<ElfW(Half)>(1 + entries.size() + unused);
   ElfW(Phdr) load{};
   load.p_type = PT_LOAD;
   load.p_flags = PF_R | PF_X;
@@ -112,6 +112,7 @@ inline std::string native_executable_with_entries(std::size_t payload, const std
   std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
   bytes.append(reinterpret_cast<const char*>(&load), sizeof load);
   bytes.append(reinterpret_cast<const char*>(interps.data()), interps.size() * sizeof(ElfW(Phdr)));
+  bytes.append(unused * sizeof(ElfW(Phdr)), '\0');
   bytes += body + names + version_bytes;
   bytes.append(reinterpret_cast<const char*>(sections.data()), sections.size() * sizeof(ElfW(Shdr)));
   return bytes;

@@ -7,8 +7,13 @@
 #include <fcntl.h>
 #include <link.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -263,6 +268,86 @@ TEST(NativeExecutable, AnInterpreterEntryCountsOnlyWhenItEndsInItsNul) {
     EXPECT_EQ(is_native_executable(file), c.native);
   }
   fs::remove_all(folder);
+}
+
+// Whether the running kernel starts the program at `path`: false when it refuses the file as no
+// program (ENOEXEC). What a program it started goes on to do is not waited for: it is ended.
+bool kernel_starts(const std::string& path) {
+  int report[2] = {-1, -1};
+  EXPECT_EQ(pipe2(report, O_CLOEXEC), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    char* const envp[] = {nullptr};
+    execve(path.c_str(), argv, envp);
+    const int error = errno;
+    (void)!write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(report[1]);
+  int error = 0;
+  ssize_t n = 0;
+  do n = read(report[0], &error, sizeof error);
+  while (n < 0 && errno == EINTR);
+  close(report[0]);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (n <= 0) return true;
+  EXPECT_EQ(error, ENOEXEC) << "the kernel refuses the file for what it is, nothing else";
+  return false;
+}
+
+// The kernel reads a program's whole header table before it starts it, and refuses one larger
+// than it reads (no more than 64 KiB): the check passes a program exactly when the kernel starts
+// it, at its limit, one entry under and one over, and at the page older kernels stopped at.
+TEST(NativeExecutable, AProgramHeaderTablePassesExactlyWhenTheKernelReadsIt) {
+  if (!own_interpreter()) GTEST_SKIP() << "a static build has no interpreter to compare with";
+  constexpr std::size_t kEntry = sizeof(ElfW(Phdr));
+  const std::size_t most = 65536 / kEntry;
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / kEntry;
+  const std::size_t counts[] = {2, page - 1, page, page + 1, most - 1, most, most + 1};
+  char pattern[] = "/tmp/velmora-elf-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const std::string file = folder + "/program";
+  for (const std::size_t count : counts) {
+    SCOPED_TRACE(std::to_string(count) + " program headers");
+    write_file(file, native_executable_with_entries(1000, "1.02", {*own_interpreter() + '\0'}, count - 2));
+    chmod(file.c_str(), 0700);
+    const bool started = kernel_starts(file);
+    EXPECT_EQ(is_native_executable(file), started);
+    if (count == 2) {
+      EXPECT_TRUE(started) << "the file is a program the kernel starts";
+    }
+    if (count == most + 1) {
+      EXPECT_FALSE(started) << "no kernel reads more than 64 KiB of them";
+    }
+  }
+  fs::remove_all(folder);
+}
+
+// Which kernels read more than a page of them, from the release uname gives.
+TEST(NativeExecutable, TheProgramHeaderLimitFollowsTheKernelsRelease) {
+  struct Case {
+    const char* release;
+    std::uint64_t page_size;
+    std::uint64_t limit;
+  };
+  const Case cases[] = {
+      {"6.17.0", 4096, 65536},      {"6.18.44-fc-v2771", 4096, 65536}, {"7.0.1-arch1-1", 4096, 65536},
+      {"10.2", 4096, 65536},        {"6.16.12-200.fc42.x86_64", 4096, 4096}, {"6.9.3", 4096, 4096},
+      {"5.15.0-91-generic", 16384, 16384}, {"4.19.0", 65536, 65536},       {"6", 4096, 4096},
+      {"", 4096, 4096},             {"linux", 0, 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release);
+    EXPECT_EQ(kernel_program_header_limit(c.release, c.page_size), c.limit);
+  }
 }
 
 TEST(NativeExecutable, RealProgramsOfThisMachinePassAndTheProgramCarriesItsVersion) {
