@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "app/program/program_version.h"
@@ -229,17 +229,20 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// Whether the child `pid` ends within `deadline`; it is reaped when it does (no child to wait for:
-// it has ended and gone already).
-bool ends_by(pid_t pid, std::chrono::steady_clock::time_point deadline) {
-  for (;;) {
-    int status = 0;
-    const pid_t got = ::waitpid(pid, &status, WNOHANG);
-    if (got == pid || (got < 0 && errno == ECHILD)) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+// Whether the child `pid` has ended; it is reaped when it has (no child to wait for: it has ended
+// and gone already).
+bool has_ended(pid_t pid) {
+  int status = 0;
+  pid_t got = 0;
+  do got = ::waitpid(pid, &status, WNOHANG);
+  while (got < 0 && errno == EINTR);
+  return got == pid || (got < 0 && errno == ECHILD);
 }
+
+// A descriptor that becomes readable when the child `pid` ends; -1 where the kernel gives none
+// (the end is then looked for every ENDED_LOOK_MS).
+int end_watch_of(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+constexpr long long ENDED_LOOK_MS = 20;
 
 // Whether a body in `coding` is other than the file as it is. The download asks for the file as
 // it is and takes it only so: a server or cache that codes it anyway has not sent the program,
@@ -663,13 +666,22 @@ ProgramStart start_and_watch(const std::string& program, const std::vector<std::
   if (rc != 0) return ProgramStart::NotStarted;
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  // Once the pipe has closed unconfirmed, the program's end is what is waited for: it ended, or
+  // closed the pipe and runs on (Started when it still runs at the deadline).
+  std::optional<FileDescriptor> ending;
   for (;;) {
     if (waiting) waiting();
+    if (ending && has_ended(pid)) return ProgramStart::Ended;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return ProgramStart::Started;
-    // In slices while the caller has a window to keep answering.
+    // In slices while the caller has a window to keep answering, whichever is waited for.
     const auto slice = waiting ? std::min<long long>(left.count(), UPDATE_START_WAIT_SLICE_MS) : left.count();
+    if (ending) {
+      pollfd watch{.fd = ending->get(), .events = POLLIN, .revents = 0};
+      ::poll(&watch, 1, static_cast<int>(ending->valid() ? slice : std::min(slice, ENDED_LOOK_MS)));
+      continue;
+    }
     pollfd watch{.fd = reading.get(), .events = POLLIN, .revents = 0};
     const int ready = ::poll(&watch, 1, static_cast<int>(slice));
     if ((ready < 0 && errno == EINTR) || (ready == 0 && slice < left.count())) continue;
@@ -678,8 +690,7 @@ ProgramStart start_and_watch(const std::string& program, const std::vector<std::
     const ssize_t n = ::read(reading.get(), &byte, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n == 1) return ProgramStart::Started;
-    // The pipe closed unconfirmed: the program ended, or closed it and runs on.
-    return ends_by(pid, deadline) ? ProgramStart::Ended : ProgramStart::Started;
+    ending.emplace(end_watch_of(pid));
   }
 }
 

@@ -38,5 +38,31 @@ TEST(UpdateStart, ANewProgramConfirmsOnlyOnTheUpdatingProgramsKindOfDisplay) {
   }
 }
 
+// A new program that closes the pipe unconfirmed and runs on: the wait is for its end, and the
+// caller's routine still runs every slice, until it ends (Ended) or the wait's time is over while
+// it runs (Started).
+TEST(UpdateStart, AfterThePipeClosesUnconfirmedTheWaitStillRunsTheCallersRoutineEverySlice) {
+  struct Case {
+    const char* runs_on_ms;
+    std::uint32_t timeout_ms;
+    ProgramStart expected;
+    std::uint32_t waited_ms;  // the least time the wait lasts after the pipe's close
+  };
+  const Case cases[] = {
+      {"1000", 60000, ProgramStart::Ended, 1000},
+      {"4000", 1000, ProgramStart::Started, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.runs_on_ms);
+    int waits = 0;
+    // It closes the pipe at once: it has no display where the updating program has one.
+    const ProgramStart start = start_and_watch(UPDATE_TEST_PROGRAM, {"velmora", "--confirm", "headless", "0", c.runs_on_ms},
+                                               c.timeout_ms, "gtk", [&waits] { ++waits; });
+    EXPECT_EQ(start, c.expected);
+    // About one a slice; a fourth of that leaves room for a loaded machine.
+    EXPECT_GE(waits, static_cast<int>(c.waited_ms / UPDATE_START_WAIT_SLICE_MS / 4));
+  }
+}
+
 }  // namespace
 }  // namespace app

@@ -1039,5 +1039,43 @@ TEST_F(SelfUpdateTest, ANewProgramWithoutTheDisplayTheRunningOneHasIsRolledBack)
   EXPECT_EQ(program().update.version_line.text(), update_failure_text(UpdateResult::EndedAtStart));
 }
 
+// A new program that closes the pipe unconfirmed and runs on a while: the window still answers
+// until it ends, and its close button then closes it at once and ends the running program when
+// the wait is over (the previous program back in place, as after any start that did not go).
+TEST_F(SelfUpdateTest, TheCloseButtonAfterTheNewProgramClosedThePipeUnconfirmedEndsTheProgramAfterTheWait) {
+  const std::string program_bytes = read_file(UPDATE_TEST_PROGRAM);
+  m_reply = [&program_bytes](TestResponse& r) { binary(r, program_bytes); };
+  UpdateWindow& update = offered("1.02", url());
+  const win::POINT close{(1920 - UPDATE_WIDTH) / 2 + 372, (1040 - UPDATE_HEIGHT) / 2 + 25};
+  bool clicked = false;
+  bool open_after_close = true;
+  int ended_while_waiting = -1;
+  UpdateSystem shown = system();
+  // It closes the pipe at once (it has no display where this program has one) and runs on 3 s.
+  shown.arguments = {"velmora", "--confirm", "headless", "0", "3000"};
+  shown.start_program = [&](const std::string& program, const std::vector<std::string>& arguments,
+                            const StartWaiting& waiting) {
+    const auto started = std::chrono::steady_clock::now();
+    return start_and_watch(program, arguments, 60000, "gtk", [&] {
+      waiting();
+      // Well after the pipe's close, the close button is pressed.
+      if (clicked || std::chrono::steady_clock::now() - started < std::chrono::milliseconds(1000)) return;
+      clicked = true;
+      const win::HWND hwnd = update.window.hwnd();
+      display::headless::inject_click(close);
+      waiting();
+      open_after_close = win::IsWindow(hwnd) != 0;
+      ended_while_waiting = m_ended;
+    });
+  };
+  update.set_process(shown, [this] { ++m_ended; });
+  EXPECT_EQ(update.run(), UpdateResult::EndedAtStart);
+  EXPECT_TRUE(clicked) << "the window is served after the pipe's close";
+  EXPECT_FALSE(open_after_close) << "the close button closes the window at once";
+  EXPECT_EQ(ended_while_waiting, 0) << "the program ends only when the wait is over";
+  EXPECT_EQ(m_ended, 1);
+  EXPECT_EQ(read_file(m_program_file), kOldProgram) << "the previous program is back";
+}
+
 }  // namespace
 }  // namespace app
