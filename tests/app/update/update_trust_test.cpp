@@ -245,6 +245,8 @@ TEST_F(UpdateTrustTest, EveryRedirectIsCheckedAsLibcurlReadsItBeforeItsHostIsCon
       {"an empty Location first", found + "Location:\r\nLocation: " + foreign + "\r\n", UpdateResult::NotHttps},
       {"Location folded", found + "Location:\r\n " + foreign + "\r\n", UpdateResult::NotHttps},
       {"a blank before Location's colon", found + "Location : " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"a field libcurl refuses before Location", found + std::string("X-Note: a\0b\r\n", 14) + "Location: " + foreign + "\r\n",
+       UpdateResult::BadStatus},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
