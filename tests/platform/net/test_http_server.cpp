@@ -5,6 +5,8 @@
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -253,6 +255,11 @@ struct RawHttpServer::Impl {
   }
 
   void serve() {
+    // A TLS write to a client that has gone fails here rather than ending the test's process.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
     while (wait_readable(listen_fd)) {
       const int fd = accept(listen_fd, nullptr, nullptr);
       if (fd < 0) continue;
