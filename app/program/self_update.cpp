@@ -244,15 +244,25 @@ bool has_ended(pid_t pid) {
 int end_watch_of(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 constexpr long long ENDED_LOOK_MS = 20;
 
-// Whether a body in `coding` is other than the file as it is. The download asks for the file as
-// it is and takes it only so: a server or cache that codes it anyway has not sent the program,
-// which says nothing of the offer (it is not remembered, and is asked for again once it is mended).
-bool is_coded(std::string_view coding) {
-  constexpr std::string_view identity = "identity";
-  return !coding.empty() && !(coding.size() == identity.size() &&
-                              std::equal(coding.begin(), coding.end(), identity.begin(), [](char a, char b) {
-                                return std::tolower(static_cast<unsigned char>(a)) == b;
-                              }));
+// Whether `value`, without the blanks around it, is `token` in any case.
+bool is_token(std::string_view value, std::string_view token) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  return value.size() == token.size() && std::equal(value.begin(), value.end(), token.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// Whether a body that comes in `codings` is other than the file as it is: any content coding but
+// identity, in any of its fields, or any transfer coding but chunked (which libcurl takes off).
+// The download asks for the file as it is and takes it only so: a server or cache that codes it
+// anyway has not sent the program, which says nothing of the offer (it is not remembered, and is
+// asked for again once it is mended).
+bool is_coded(const win::HttpCodings& codings) {
+  return std::any_of(codings.content.begin(), codings.content.end(),
+                     [](const std::string& v) { return !is_token(v, "") && !is_token(v, "identity"); }) ||
+         std::any_of(codings.transfer.begin(), codings.transfer.end(),
+                     [](const std::string& v) { return !is_token(v, "") && !is_token(v, "chunked"); });
 }
 
 // What the download saw, block by block.
@@ -273,7 +283,7 @@ struct Download {
       bad_status = true;
       return false;
     }
-    if (is_coded(block.content_encoding)) {
+    if (is_coded(block.codings)) {
       coded = true;
       return false;
     }
@@ -310,7 +320,7 @@ UpdateResult download_result(const Download& d, const win::HttpExchangeResponse&
   if (!response.refused_redirect.empty())
     return address_refusal(response.refused_redirect, offer).value_or(UpdateResult::ForeignHost);
   if (d.write_failed) return UpdateResult::NotWritten;
-  if (d.bad_status || d.coded || is_coded(response.content_encoding) || (response.status != 0 && response.status != 200))
+  if (d.bad_status || d.coded || is_coded(response.codings) || (response.status != 0 && response.status != 200))
     return UpdateResult::BadStatus;
   if (d.too_large) return UpdateResult::TooLarge;
   if (response.timed_out) return UpdateResult::TimedOut;

@@ -24,7 +24,8 @@
 //   (its size and overall time, besides the connect and silence limits), following at most
 //   UPDATE_REDIRECT_LIMIT redirects and each only to an address that passes as the announced one
 //   did (address_refusal: a redirect elsewhere ends the download with that refusal); refuses a
-//   status other than 200, a body cut short (shorter than its announced length when it announces
+//   status other than 200 or a body in any coding but identity (as libcurl read the response's
+//   fields; not remembered), a body cut short (shorter than its announced length when it announces
 //   one), a body that is not an executable of this machine's kind (an ELF file of the running
 //   program's class, byte order, machine, OS ABI, flags and program interpreter, the first one,
 //   which the loader takes, and only one, whose header tables lie inside the file, the program

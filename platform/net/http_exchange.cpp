@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 namespace win {
@@ -23,7 +21,9 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 }
 
 // The header block of the response being received; a new status line starts a new block, so
-// after redirects (and after a proxy's tunnel reply) only the last response's block remains.
+// after redirects (and after a proxy's tunnel reply) only the last response's block remains. The
+// block is text for the callers that query it; every decision on a response (its status, whether
+// it redirects and where, its codings) is made on libcurl's own reading of it.
 struct Receiver {
   const CurlLibrary* api = nullptr;
   CURL* curl = nullptr;
@@ -35,23 +35,31 @@ struct Receiver {
   std::string body;
   int status_lines = 0;
   bool headers_complete = false;
-  int status = 0;         // the status of the response being received
-  std::string location;   // its first Location header: the one libcurl follows
-  int locations = 0;      // how many Location headers it has
-  std::string content_encoding;  // its Content-Encoding header
+  HttpCodings codings;  // those of the response whose headers ended last
   std::string refused_redirect;
 };
 
 // libcurl follows every 3xx status that comes with a Location, whatever the status's own meaning.
-bool is_redirect_status(int status) { return status >= 300 && status <= 399; }
+bool is_redirect_status(long status) { return status >= 300 && status <= 399; }
 
-// A header's value without the blanks around it, when `line` is that header.
-std::optional<std::string> header_value_of(std::string_view line, std::string_view name) {
-  if (!starts_with_nocase(line, name) || line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
-  std::string_view value = line.substr(name.size() + 1);
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-  return std::string(value);
+// An interim response (100 Continue and the like): the response itself follows it.
+bool is_interim_status(long status) { return status >= 100 && status <= 199; }
+
+// Whether libcurl's name of a field is `name`: in any case, and with the blanks libcurl keeps of
+// a name sent with blanks before its colon.
+bool is_field_name(std::string_view field, std::string_view name) {
+  while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
+  return field.size() == name.size() && starts_with_nocase(field, name);
+}
+
+// Every value of the field `name` in the latest response, in their order, as libcurl read them.
+std::vector<std::string> field_values(const Receiver& r, std::string_view name) {
+  std::vector<std::string> values;
+  if (r.api->easy_nextheader == nullptr) return values;
+  for (curl_header* field = nullptr; (field = r.api->easy_nextheader(r.curl, CURLH_HEADER, -1, field)) != nullptr;) {
+    if (is_field_name(field->name, name)) values.emplace_back(field->value);
+  }
+  return values;
 }
 
 // The address a Location value leads to from the current one, resolved as libcurl resolves it
@@ -78,10 +86,10 @@ bool hop_allowed(Receiver& r, const std::string& address) {
 }
 
 // A redirect the check refuses ends the exchange before the next hop is even connected; so does
-// one with two Location headers, which the next hop's reader might take either of.
-bool redirect_passes(Receiver& r) {
-  const std::string address = redirect_address(*r.api, r.curl, r.location);
-  if (r.locations == 1) return hop_allowed(r, address);
+// one with two Location fields, which the next hop's reader might take either of.
+bool redirect_passes(Receiver& r, const std::vector<std::string>& locations) {
+  const std::string address = redirect_address(*r.api, r.curl, locations.front());
+  if (locations.size() == 1) return hop_allowed(r, address);
   r.refused_redirect = address;
   return false;
 }
@@ -95,6 +103,19 @@ int on_request_ready(void* user, char*, char*, int, int) {
   return hop_allowed(*r, address != nullptr ? address : "") ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
+// A response's header block has ended: libcurl has read its status and its fields, and the
+// response is taken as libcurl took it, however its lines were spaced. A redirect it would follow
+// is checked here, before its host is connected; false ends the exchange.
+bool on_headers_end(Receiver& r) {
+  long status = 0;
+  r.api->easy_getinfo(r.curl, CURLINFO_RESPONSE_CODE, &status);
+  if (is_interim_status(status)) return true;
+  r.codings = HttpCodings{.content = field_values(r, "Content-Encoding"), .transfer = field_values(r, "Transfer-Encoding")};
+  if (r.redirect_allowed == nullptr || !is_redirect_status(status)) return true;
+  const std::vector<std::string> locations = field_values(r, "Location");
+  return locations.empty() || redirect_passes(r, locations);
+}
+
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto* r = static_cast<Receiver*>(user);
   std::string_view line(data, size * count);
@@ -103,24 +124,12 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     r->headers.clear();
     r->headers_complete = false;
     ++r->status_lines;
-    const std::size_t space = line.find(' ');
-    r->status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
-    r->location.clear();
-    r->locations = 0;
-    r->content_encoding.clear();
-  } else if (std::optional<std::string> location = header_value_of(line, "Location")) {
-    if (r->locations++ == 0) r->location = std::move(*location);
-  } else if (std::optional<std::string> coding = header_value_of(line, "Content-Encoding")) {
-    r->content_encoding = std::move(*coding);
   }
   r->headers.append(line);
   r->headers.append("\r\n");
-  if (line.empty()) {
-    r->headers_complete = true;
-    if (r->redirect_allowed != nullptr && is_redirect_status(r->status) && r->locations > 0 && !redirect_passes(*r))
-      return 0;
-  }
-  return size * count;
+  if (!line.empty()) return size * count;
+  r->headers_complete = true;
+  return on_headers_end(*r) ? size * count : 0;
 }
 
 // Past the body limit the bytes that fit are kept and the transfer ends: a short count stops it.
@@ -128,7 +137,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   auto* r = static_cast<Receiver*>(user);
   const std::size_t n = size * count;
   if (r->on_body_block != nullptr && *r->on_body_block) {
-    HttpBodyBlock block{.bytes = std::string_view(data, n), .content_encoding = r->content_encoding};
+    HttpBodyBlock block{.bytes = std::string_view(data, n), .codings = r->codings};
     long status = 0;
     r->api->easy_getinfo(r->curl, CURLINFO_RESPONSE_CODE, &status);
     block.status = static_cast<int>(status);
@@ -352,7 +361,7 @@ void finish_response(const CurlLibrary& api, CURL* c, CURLcode code, Receiver& r
   response.raw_headers = std::move(receiver.headers);
   response.body = std::move(receiver.body);
   response.refused_redirect = std::move(receiver.refused_redirect);
-  response.content_encoding = std::move(receiver.content_encoding);
+  response.codings = std::move(receiver.codings);
   if (code == CURLE_OK) return;
 
   response.error = error[0] ? std::string(error) : std::string(api.easy_strerror(code));

@@ -13,12 +13,20 @@
 
 namespace win {
 
+// The codings a response names for its body: the value of each of its fields, as libcurl read
+// them (a field sent twice comes twice; a value folded onto further lines comes joined). A field
+// name is taken in any case, and with blanks before its colon, which a reader on the way may drop.
+struct HttpCodings {
+  std::vector<std::string> content;   // Content-Encoding
+  std::vector<std::string> transfer;  // Transfer-Encoding (libcurl takes chunked off itself)
+};
+
 // One block of a response's body as it arrives, for a caller that takes the body block by block.
 struct HttpBodyBlock {
   std::string_view bytes;
   int status = 0;                  // the status code of the response the block belongs to
   std::int64_t content_length = -1;  // the length the response announces; -1 when it announces none
-  std::string_view content_encoding;  // the coding the response says its body is in; empty: none
+  const HttpCodings& codings;      // the codings the response says its body is in
 };
 
 struct HttpExchangeRequest {
@@ -41,10 +49,11 @@ struct HttpExchangeRequest {
   std::uint32_t total_timeout_ms = 0;
   bool follow_redirects = true;
   long max_redirects = 10;           // the most redirects followed; past them the redirect is the response
-  // When set, every address a redirect leads to is put to it before the hop is taken, at the
-  // headers of any 3xx response with a Location (and again just before the request to it goes
-  // out); false refuses the hop: the exchange ends there, with the refused address in the
-  // response's refused_redirect. A redirect with two Location headers is refused as well.
+  // When set, every address a redirect leads to is put to it before the hop is taken, when the
+  // header block ends of any response whose status libcurl read as 3xx and that has a Location
+  // field (and again just before the request to it goes out); false refuses the hop: the
+  // exchange ends there, with the refused address in the response's refused_redirect. A redirect
+  // with two Location fields is refused as well.
   std::function<bool(const std::string& url)> redirect_allowed;
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
   std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there
@@ -74,7 +83,7 @@ struct HttpExchangeResponse {
   // The address a redirect led to that redirect_allowed refused, or the first of a redirect's two
   // Location headers (such a redirect is refused whatever they name).
   std::string refused_redirect;
-  std::string content_encoding;  // the coding the last response said its body is in; empty: none
+  HttpCodings codings;       // the codings the last response said its body is in
   // The exchange asked for https_only or redirect_allowed, and the loaded library cannot hold
   // them (too old, or it refused an option they rest on): nothing went out, `error` says why.
   bool checks_unavailable = false;

@@ -195,5 +195,130 @@ TEST_F(UpdateTrustTest, ACodedBodyIsRefusedWithoutTheOfferBeingRemembered) {
   EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::HandedOver) << "the mended server's program is taken";
 }
 
+// A reply of a raw https service: the status line and fields given, then the body, framed as
+// `framing` says.
+enum class Framing { Length, Chunked, ToTheClose };
+
+std::string raw_reply(const std::string& head, const std::string& body, Framing framing = Framing::Length) {
+  switch (framing) {
+    case Framing::Length:
+      return head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    case Framing::Chunked: {
+      char size[32];
+      std::snprintf(size, sizeof size, "%zx", body.size());
+      return head + "\r\n" + size + "\r\n" + body + "\r\n0\r\n\r\n";
+    }
+    case Framing::ToTheClose:
+      break;
+  }
+  return head + "\r\n" + body;
+}
+
+// A redirect to another host is checked when libcurl has read its headers, however its status
+// line is spaced and however its Location field is written: the host it names is never
+// connected, and nothing is installed. Where libcurl refuses the reply, the exchange ends there.
+TEST_F(UpdateTrustTest, EveryRedirectIsCheckedAsLibcurlReadsItBeforeItsHostIsConnected) {
+  ConnectionCounter foreign_host;
+  const std::string port = std::to_string(foreign_host.port());
+  const std::string foreign = "https://localhost:" + port + "/moved";
+  const std::string found = "HTTP/1.1 302 Found\r\n";
+  struct Case {
+    const char* what;
+    std::string head;  // the status lines and fields before the length
+    UpdateResult result;
+  };
+  const Case cases[] = {
+      {"two blanks", "HTTP/1.1  302 Found\r\nLocation: " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"a tab", "HTTP/1.1\t302 Found\r\nLocation: " + foreign + "\r\n", UpdateResult::NoConnection},
+      {"a vertical tab", "HTTP/1.1\v302 Found\r\nLocation: " + foreign + "\r\n", UpdateResult::NoConnection},
+      {"a blank and a tab", "HTTP/1.1 \t302 Found\r\nLocation: " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"a blank in the version", "HTTP/ 1.1 302 Found\r\nLocation: " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"a blank in the minor version", "HTTP/1. 1 302 Found\r\nLocation: " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"HTTP/1.0", "HTTP/1.0 302 Found\r\nLocation: " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"no reason", "HTTP/1.1 302\r\nLocation: " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"a 1xx first", "HTTP/1.1 100 Continue\r\n\r\n" + found + "Location: " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"a spaced 1xx first", "HTTP/1.1  100 Continue\r\n\r\nHTTP/1.1  302 Found\r\nLocation: " + foreign + "\r\n",
+       UpdateResult::ForeignHost},
+      {"Location in lower case, no blank", found + "location:" + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"Location in upper case, tabs", found + "LOCATION:\t" + foreign + " \t\r\n", UpdateResult::ForeignHost},
+      {"Location without a scheme", found + "Location: //localhost:" + port + "/moved\r\n", UpdateResult::ForeignHost},
+      {"an empty Location first", found + "Location:\r\nLocation: " + foreign + "\r\n", UpdateResult::NotHttps},
+      {"Location folded", found + "Location:\r\n " + foreign + "\r\n", UpdateResult::NotHttps},
+      {"a blank before Location's colon", found + "Location : " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"a field libcurl refuses before Location", found + std::string("X-Note: a\0b\r\n", 14) + "Location: " + foreign + "\r\n",
+       UpdateResult::BadStatus},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    old_program_again();
+    RawHttpServer service([&c](const std::string&) { return RawHttpServer::Reply{raw_reply(c.head, ""), 0}; },
+                          m_certificate, m_key);
+    const UpdateOffer offer{.version = "1.02", .url = service.url("/velmora"), .secure_service_url = service_url()};
+    const int connections_before = foreign_host.connections();
+    EXPECT_EQ(install_update(offer, "1.01", system(), nullptr), c.result);
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(foreign_host.connections(), connections_before) << "the redirect's host was connected";
+    expect_untouched();
+  }
+}
+
+// A body in any coding but identity, however the reply names it (a content coding in any field
+// or form, a transfer coding but chunked), is refused at its first block, and the offer is not
+// remembered: it is asked for again at the next start. Identity, and chunked, are taken.
+TEST_F(UpdateTrustTest, ABodyInAnyCodingButIdentityIsRefusedHoweverTheReplyNamesIt) {
+  m_refused_offers_file = m_folder + "/" + std::string(UPDATE_REFUSED_FILE_NAME);
+  const std::string ok = "HTTP/1.1 200 OK\r\n";
+  struct Case {
+    const char* what;
+    std::string fields;
+    Framing framing;
+    UpdateResult result;
+  };
+  const Case cases[] = {
+      {"two Content-Encoding lines", "Content-Encoding: gzip\r\nContent-Encoding: identity\r\n", Framing::Length,
+       UpdateResult::BadStatus},
+      {"a folded value", "Content-Encoding:\r\n gzip\r\n", Framing::Length, UpdateResult::BadStatus},
+      {"a value folded after identity", "Content-Encoding: identity,\r\n\tgzip\r\n", Framing::Length,
+       UpdateResult::BadStatus},
+      {"a blank before the colon", "Content-Encoding : gzip\r\n", Framing::Length, UpdateResult::BadStatus},
+      {"upper case", "CONTENT-ENCODING: GZIP\r\n", Framing::Length, UpdateResult::BadStatus},
+      {"parameters", "Content-Encoding: gzip; level=9\r\n", Framing::Length, UpdateResult::BadStatus},
+      {"transfer gzip to the close", "Transfer-Encoding: gzip\r\n", Framing::ToTheClose, UpdateResult::BadStatus},
+      {"transfer gzip, chunked", "Transfer-Encoding: gzip, chunked\r\n", Framing::Chunked, UpdateResult::BadStatus},
+      {"transfer gzip, then chunked", "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", Framing::Chunked,
+       UpdateResult::BadStatus},
+      {"identity", "Content-Encoding: identity\r\n", Framing::Length, UpdateResult::HandedOver},
+      // libcurl keeps the line's end in a folded value: not identity as it stands.
+      {"identity folded", "Content-Encoding:\r\n identity\r\n", Framing::Length, UpdateResult::BadStatus},
+      {"identity in upper case", "Content-Encoding: IDENTITY\r\n", Framing::Length, UpdateResult::HandedOver},
+      {"identity, chunked", "Content-Encoding: identity\r\nTransfer-Encoding: chunked\r\n", Framing::Chunked,
+       UpdateResult::HandedOver},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Coded, the program's bytes would not be the program; as it is, they are.
+    const std::string body =
+        c.result == UpdateResult::HandedOver ? new_program() : "\x1f\x8b\x08" + new_program().substr(0, 1000);
+    RawHttpServer service(
+        [&](const std::string&) { return RawHttpServer::Reply{raw_reply(ok + c.fields, body, c.framing), 0}; },
+        m_certificate, m_key);
+    fs::remove(m_refused_offers_file);
+    // Twice, as two starts of the program would ask.
+    for (std::size_t start = 1; start <= 2; ++start) {
+      old_program_again();
+      UpdateWindow& update = offered("1.02", service.url("/velmora"));
+      EXPECT_EQ(update.run(), c.result);
+      EXPECT_EQ(service.requests().size(), start) << "asked for again at each start";
+      EXPECT_FALSE(fs::exists(m_refused_offers_file)) << "nothing remembered of the offer";
+      if (c.result != UpdateResult::HandedOver) {
+        expect_untouched();
+        EXPECT_EQ(update.version_line.text(), update_failure_text(c.result));
+      } else {
+        EXPECT_EQ(read_file(m_program_file), new_program());
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace app

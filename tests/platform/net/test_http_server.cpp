@@ -3,7 +3,10 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -156,8 +159,50 @@ bool make_self_signed_certificate(std::string& certificate_file, std::string& ke
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// One accepted connection of a raw server: its socket, and its TLS session when the server has one.
+class RawConnection {
+ public:
+  RawConnection(int fd, SSL_CTX* tls) : m_fd(fd) {
+    if (tls == nullptr) return;
+    // A client that connects and never says hello does not hold the server.
+    const timeval limit{.tv_sec = 10, .tv_usec = 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    m_ssl = SSL_new(tls);
+    SSL_set_fd(m_ssl, fd);
+    m_ok = SSL_accept(m_ssl) == 1;
+  }
+  ~RawConnection() {
+    if (m_ssl != nullptr) {
+      if (m_ok) SSL_shutdown(m_ssl);
+      SSL_free(m_ssl);
+    }
+    close(m_fd);
+  }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool ok() const { return m_ok; }
+  int fd() const { return m_fd; }
+  // Bytes already read from the socket and waiting in the TLS session.
+  bool has_pending() const { return m_ssl != nullptr && SSL_pending(m_ssl) > 0; }
+  ssize_t receive(char* buffer, std::size_t size) {
+    if (m_ssl == nullptr) return recv(m_fd, buffer, size, 0);
+    return SSL_read(m_ssl, buffer, static_cast<int>(size));
+  }
+  ssize_t send_bytes(const char* bytes, std::size_t size) {
+    if (m_ssl == nullptr) return send(m_fd, bytes, size, MSG_NOSIGNAL);
+    return size == 0 ? 0 : SSL_write(m_ssl, bytes, static_cast<int>(size));
+  }
+
+ private:
+  int m_fd;
+  SSL* m_ssl = nullptr;
+  bool m_ok = true;
+};
+
 struct RawHttpServer::Impl {
   Handler handler;
+  SSL_CTX* tls = nullptr;  // null: plain TCP
   int listen_fd = -1;
   int port = 0;
   std::atomic<bool> stop{false};
@@ -173,9 +218,23 @@ struct RawHttpServer::Impl {
     return false;
   }
 
+  // Listens on 127.0.0.1 and a free port, and serves on a thread of its own.
+  void start() {
+    listen_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listen_fd, 8);
+    socklen_t length = sizeof address;
+    getsockname(listen_fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    thread = std::thread([this] { serve(); });
+  }
+
   // A piece every interval: the bytes, then body bytes for endless_ms; ends early when the client
   // goes or the server stops.
-  void send_slowly(int client, const Reply& reply) const {
+  void send_slowly(RawConnection& client, const Reply& reply) const {
     std::size_t sent = 0;
     std::optional<std::chrono::steady_clock::time_point> body_until;
     const std::string filler(reply.piece, 'x');
@@ -188,7 +247,7 @@ struct RawHttpServer::Impl {
         if (std::chrono::steady_clock::now() >= *body_until) return;
         piece = filler;
       }
-      if (send(client, piece.data(), piece.size(), MSG_NOSIGNAL) <= 0) return;
+      if (client.send_bytes(piece.data(), piece.size()) <= 0) return;
       sent += piece.size();
       const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.interval_ms);
       while (!stop && std::chrono::steady_clock::now() < next) sleep_ms(5);
@@ -196,15 +255,21 @@ struct RawHttpServer::Impl {
   }
 
   void serve() {
+    // A TLS write to a client that has gone fails here rather than ending the test's process.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
     while (wait_readable(listen_fd)) {
-      const int client = accept(listen_fd, nullptr, nullptr);
-      if (client < 0) continue;
+      const int fd = accept(listen_fd, nullptr, nullptr);
+      if (fd < 0) continue;
+      RawConnection client(fd, tls);
       std::string request;
       char buffer[4096];
       std::size_t needed = std::string::npos;
-      while (needed == std::string::npos || request.size() < needed) {
-        if (!wait_readable(client)) break;
-        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+      while (client.ok() && (needed == std::string::npos || request.size() < needed)) {
+        if (!client.has_pending() && !wait_readable(client.fd())) break;
+        const ssize_t n = client.receive(buffer, sizeof buffer);
         if (n <= 0) break;
         request.append(buffer, static_cast<std::size_t>(n));
         const std::size_t end = request.find("\r\n\r\n");
@@ -225,41 +290,42 @@ struct RawHttpServer::Impl {
       const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delay_ms);
       while (!stop && std::chrono::steady_clock::now() < until) sleep_ms(5);
       if (reply.piece == 0) {
-        if (!stop && !reply.bytes.empty()) send(client, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+        if (!stop && !reply.bytes.empty()) client.send_bytes(reply.bytes.data(), reply.bytes.size());
       } else {
         send_slowly(client, reply);
       }
       const auto held = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.hold_ms);
       while (!stop && std::chrono::steady_clock::now() < held) sleep_ms(5);
-      close(client);
     }
   }
 };
 
 RawHttpServer::RawHttpServer(Handler handler) : m_impl(std::make_unique<Impl>()) {
   m_impl->handler = std::move(handler);
-  m_impl->listen_fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(m_impl->listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(m_impl->listen_fd, 8);
-  socklen_t length = sizeof address;
-  getsockname(m_impl->listen_fd, reinterpret_cast<sockaddr*>(&address), &length);
-  m_impl->port = ntohs(address.sin_port);
-  m_impl->thread = std::thread([this] { m_impl->serve(); });
+  m_impl->start();
+}
+
+RawHttpServer::RawHttpServer(Handler handler, const std::string& certificate_file, const std::string& key_file)
+    : m_impl(std::make_unique<Impl>()) {
+  m_impl->handler = std::move(handler);
+  m_impl->tls = SSL_CTX_new(TLS_server_method());
+  if (m_impl->tls == nullptr || SSL_CTX_use_certificate_chain_file(m_impl->tls, certificate_file.c_str()) != 1 ||
+      SSL_CTX_use_PrivateKey_file(m_impl->tls, key_file.c_str(), SSL_FILETYPE_PEM) != 1)
+    std::abort();
+  m_impl->start();
 }
 
 RawHttpServer::~RawHttpServer() {
   m_impl->stop = true;
   if (m_impl->thread.joinable()) m_impl->thread.join();
   close(m_impl->listen_fd);
+  if (m_impl->tls != nullptr) SSL_CTX_free(m_impl->tls);
 }
 
 int RawHttpServer::port() const { return m_impl->port; }
 
 std::string RawHttpServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(m_impl->port) + path;
+  return (m_impl->tls != nullptr ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_impl->port) + path;
 }
 
 std::vector<std::string> RawHttpServer::requests() const {

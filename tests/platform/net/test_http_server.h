@@ -2,7 +2,7 @@
 // destruction.
 //
 // LocalHttpServer is an ordinary HTTP server (cpp-httplib underneath): routes by method and path.
-// RawHttpServer reads each request (headers and a Content-Length body), records it, and answers
+// RawHttpServer (plain or over TLS) reads each request (headers and a Content-Length body), records it, and answers
 // with the bytes its handler gives after the handler's delay, then closes the connection: for
 // replies no ordinary server sends (a body cut short, silence, a proxy that answers itself, a
 // reply that trickles or never ends).
@@ -78,6 +78,9 @@ class RawHttpServer {
   };
   using Handler = std::function<Reply(const std::string& request)>;
   explicit RawHttpServer(Handler handler);
+  // The same over TLS, with the certificate and key in these PEM files: bytes no ordinary server
+  // sends, from an https address.
+  RawHttpServer(Handler handler, const std::string& certificate_file, const std::string& key_file);
   ~RawHttpServer();
   RawHttpServer(const RawHttpServer&) = delete;
   RawHttpServer& operator=(const RawHttpServer&) = delete;
