@@ -43,7 +43,8 @@ void init_program_constants(ProgramConstants& c) {
     c.settings_file = c.settings_folder + std::string(SETTINGS_FILE_NAME);
   } else {
     // The settings are then kept nowhere, rather than in a folder the user did not name.
-    std::fprintf(stderr, "velmora: the settings are not kept: %s\n", no_settings_folder_reason(win::GetLastError()).c_str());
+    const std::string why = no_settings_folder_reason(win::GetLastError());
+    std::fprintf(stderr, "velmora: the settings are not kept: %s\n", why.c_str());
     c.settings_folder.clear();
     c.settings_file.clear();
   }

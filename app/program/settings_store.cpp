@@ -103,7 +103,9 @@ bool SettingsStore::write(std::string_view section, std::string_view text) const
   }
   if (m_failing) return false;
   m_failing = true;
-  std::fprintf(stderr, "velmora: the setting %.*s cannot be stored: %s; changed settings are in use until the program ends\n",
+  std::fprintf(stderr,
+               "velmora: the setting %.*s cannot be stored: %s; changed settings are in use until the program "
+               "ends\n",
                static_cast<int>(section.size()), section.data(), failure->c_str());
   if (m_failure_notice) m_failure_notice();
   return false;
@@ -127,7 +129,8 @@ std::optional<std::string> SettingsStore::write_failure(std::string_view section
   if (win::WritePrivateProfileStringA(section_text.c_str(), kSettingKey, value.c_str(), m_file.c_str()) != 0) {
     return std::nullopt;
   }
-  return shown + (win::GetLastError() == win::ERROR_INVALID_PARAMETER ? " cannot hold its value" : " cannot be written");
+  const bool refused_text = win::GetLastError() == win::ERROR_INVALID_PARAMETER;
+  return shown + (refused_text ? " cannot hold its value" : " cannot be written");
 }
 
 bool SettingsStore::read_flag(std::string_view section) const { return read(section) == SETTING_TRUE; }

@@ -167,7 +167,8 @@ TEST_F(SettingsWindowTest, ChangesThatCannotBeStoredAreSaidOnceAndStayInUse) {
   toolkit::CheckBox& autostart = settings().check(SettingsCheck::Autostart);
   press(centre_of(autostart));
   EXPECT_EQ(autostart.checked(), 0);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_folder) / "config" / "autostart" / u8"Velmora频谱.desktop"));
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(m_folder) / "config" / "autostart" / u8"Velmora频谱.desktop"));
 }
 
 struct PictureCase {
