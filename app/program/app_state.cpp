@@ -24,7 +24,9 @@ Program::Program(std::function<void()> end_process)
       update(constants, remote, main.window, std::move(end_process)),
       about(constants, main.window),
       feedback(constants, remote, main.window),
-      settings(constants, capture, settings_store, main, toast) {}
+      settings(constants, capture, settings_store, main, toast) {
+  settings_store.set_failure_notice([this] { toast.show_soon(SETTINGS_NOT_STORED_TEXT); });
+}
 
 Program& program() {
   assert(instance() && "no ProgramInstance is alive");

@@ -64,7 +64,7 @@ void choose_default_device(const SettingsStore& settings) {
   std::string wave_in_name;
   if (win::waveInGetDevCapsA(0, &caps, sizeof caps) == win::MMSYSERR_NOERROR) wave_in_name = caps.szPname;
   if (const std::optional<std::int32_t> device = device_named_like(wave_in_name, recording_device_names())) {
-    settings.write(SETTING_DEVICE, std::to_string(*device + 1));
+    settings.write_own_choice(SETTING_DEVICE, std::to_string(*device + 1));
   }
 }
 

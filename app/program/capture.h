@@ -30,7 +30,8 @@ void start_recording_on_stored_device(CaptureValues& capture, const SettingsStor
 // Frees the recording device in use, if any.
 void free_recording();
 // When no device is stored yet, stores the one named like the system's first wave-input device
-// (the monitor of the default output where there is one).
+// (the monitor of the default output where there is one); a store that fails is not said, as the
+// choice is made again at the next start.
 void choose_default_device(const SettingsStore& settings);
 // The device the stored setting names (0-based; -1, the default device, when none is stored).
 std::int32_t stored_device(const SettingsStore& settings);

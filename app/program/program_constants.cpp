@@ -8,6 +8,7 @@
 #include "support/fonts.h"
 
 #include <cstdio>
+#include <string>
 
 namespace app {
 
@@ -15,6 +16,19 @@ namespace {
 
 constexpr const char* kPreferredFont = "微软雅黑";
 constexpr const char* kFallbackFont = "宋体";
+
+// Why the application-data folder gave no settings folder, from the error it left.
+std::string no_settings_folder_reason(win::DWORD error) {
+  switch (error) {
+    case win::ERROR_NO_UNICODE_TRANSLATION:
+      return "the settings folder's name has characters the program's code page lacks";
+    case win::ERROR_FILENAME_EXCED_RANGE:
+      return "the settings folder's path is too long: its configuration folder's path is longer than " +
+             std::to_string(win::MAX_PATH - 1) + " bytes";
+    default:
+      return "there is no settings folder";
+  }
+}
 
 }  // namespace
 
@@ -29,10 +43,8 @@ void init_program_constants(ProgramConstants& c) {
     c.settings_file = c.settings_folder + std::string(SETTINGS_FILE_NAME);
   } else {
     // The settings are then kept nowhere, rather than in a folder the user did not name.
-    const char* why = win::GetLastError() == win::ERROR_NO_UNICODE_TRANSLATION
-                          ? "the settings folder's name has characters the program's code page lacks"
-                          : "there is no settings folder";
-    std::fprintf(stderr, "velmora: the settings are not kept: %s\n", why);
+    const std::string why = no_settings_folder_reason(win::GetLastError());
+    std::fprintf(stderr, "velmora: the settings are not kept: %s\n", why.c_str());
     c.settings_folder.clear();
     c.settings_file.clear();
   }

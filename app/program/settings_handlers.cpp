@@ -22,6 +22,21 @@ std::string_view flag_text(bool on) { return on ? SETTING_TRUE : SETTING_FALSE; 
 // The flags it turns off, start with the session aside (its entry is the system's).
 constexpr std::array<SettingsCheck, 2> RESTORED_FLAGS{SettingsCheck::AutoHide, SettingsCheck::Topmost};
 
+// How a change of start with the session went: made (stored, and the entry follows it), not
+// stored (the store has said so), or refused by the entry (the flag put back as it was).
+enum class AutostartChange { Made, NotStored, EntryRefused };
+
+// Start with the session follows the choice only once the choice is stored, so that the box, the
+// stored flag and the next login agree: the flag is written first, and put back when the entry
+// cannot follow it.
+AutostartChange change_autostart(const SettingsStore& settings, std::string_view product_title, bool on) {
+  const std::string stored = settings.read(SETTING_AUTOSTART);
+  if (!settings.write(SETTING_AUTOSTART, flag_text(on))) return AutostartChange::NotStored;
+  if (set_autostart(on, product_title)) return AutostartChange::Made;
+  settings.write(SETTING_AUTOSTART, stored);
+  return AutostartChange::EntryRefused;
+}
+
 }  // namespace
 
 StylePick pick_style(MainWindow& main, const SettingsStore& settings, Toast& toast, std::int32_t item) {
@@ -54,15 +69,13 @@ void SettingsWindow::close() {
 
 void SettingsWindow::apply_check(SettingsCheck which, bool on) {
   if (which == SettingsCheck::Autostart) {
-    if (!set_autostart(on, m_constants.product_title)) {
-      // The entry is as it was: so are the box and the setting.
-      check(which).checked(on ? 0 : 1, true);
-      m_toast.show(AUTOSTART_FAILED_TEXT);
-      return;
-    }
-  } else {
-    take_effect(m_main, flag_setting_of(which), on);
+    const AutostartChange change = change_autostart(m_settings, m_constants.product_title, on);
+    // Not made, the entry and the setting are as they were: so is the box.
+    if (change != AutostartChange::Made) check(which).checked(on ? 0 : 1, true);
+    if (change == AutostartChange::EntryRefused) m_toast.show(AUTOSTART_FAILED_TEXT);
+    return;
   }
+  take_effect(m_main, flag_setting_of(which), on);
   m_settings.write(check_setting(which), flag_text(on));
 }
 
@@ -139,12 +152,10 @@ void SettingsWindow::choose_picture() {
 }
 
 void SettingsWindow::restore_defaults() {
-  // Start with the session goes off only when its entry could be removed (said at the end).
-  const bool autostart_off = set_autostart(false, m_constants.product_title);
-  if (autostart_off) {
-    check(SettingsCheck::Autostart).checked(0, true);
-    m_settings.write(SETTING_AUTOSTART, SETTING_FALSE);
-  }
+  // Start with the session goes off only when that is stored and its entry could be removed (an
+  // entry refused is said at the end).
+  const AutostartChange autostart = change_autostart(m_settings, m_constants.product_title, false);
+  if (autostart == AutostartChange::Made) check(SettingsCheck::Autostart).checked(0, true);
   // A window parked at an edge stays there.
   for (const SettingsCheck which : RESTORED_FLAGS) {
     check(which).checked(0, true);
@@ -164,7 +175,7 @@ void SettingsWindow::restore_defaults() {
   show_background_kind(false);
   m_settings.write(SETTING_BACK_PICTURE, "");
   swatch(SettingsSwatch::BackPicture).set_image({});
-  if (!autostart_off) m_toast.show(AUTOSTART_FAILED_TEXT);
+  if (autostart == AutostartChange::EntryRefused) m_toast.show(AUTOSTART_FAILED_TEXT);
 }
 
 }  // namespace app

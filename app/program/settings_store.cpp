@@ -12,6 +12,7 @@
 #include "platform/shell/private_profile.h"
 #include "platform/shell/special_folders.h"
 #include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
 #include "toolkit/core/ini_store.h"
 
 namespace app {
@@ -95,11 +96,41 @@ std::string SettingsStore::read(std::string_view section) const {
 }
 
 bool SettingsStore::write(std::string_view section, std::string_view text) const {
-  if (m_file.empty()) return false;
-  const std::string section_text(section);
+  const std::optional<std::string> failure = write_failure(section, text);
+  if (!failure) {
+    m_failing = false;
+    return true;
+  }
+  if (m_failing) return false;
+  m_failing = true;
+  std::fprintf(stderr,
+               "velmora: the setting %.*s cannot be stored: %s; changed settings are in use until the program "
+               "ends\n",
+               static_cast<int>(section.size()), section.data(), failure->c_str());
+  if (m_failure_notice) m_failure_notice();
+  return false;
+}
+
+bool SettingsStore::write_own_choice(std::string_view section, std::string_view text) const {
+  return !write_failure(section, text);
+}
+
+std::optional<std::string> SettingsStore::write_failure(std::string_view section, std::string_view text) const {
+  if (m_file.empty()) return "there is no settings folder";
+  const std::string shown = win::file_system_path(m_file);
   const std::string value(text);
-  if (value.find('\0') != std::string::npos) return false;
-  return win::WritePrivateProfileStringA(section_text.c_str(), kSettingKey, value.c_str(), m_file.c_str()) != 0;
+  // A zero byte would end the text the file is given.
+  if (value.find('\0') != std::string::npos) return shown + " cannot hold its value";
+  // The folder may have gone since start-up made it.
+  if (!win::MakeSureDirectoryPathExists(m_file.c_str())) {
+    return "its folder " + shown.substr(0, shown.rfind('/') + 1) + " cannot be made";
+  }
+  const std::string section_text(section);
+  if (win::WritePrivateProfileStringA(section_text.c_str(), kSettingKey, value.c_str(), m_file.c_str()) != 0) {
+    return std::nullopt;
+  }
+  const bool refused_text = win::GetLastError() == win::ERROR_INVALID_PARAMETER;
+  return shown + (refused_text ? " cannot hold its value" : " cannot be written");
 }
 
 bool SettingsStore::read_flag(std::string_view section) const { return read(section) == SETTING_TRUE; }

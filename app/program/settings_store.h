@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "toolkit/base/value_records.h"
 
@@ -35,6 +37,9 @@ inline constexpr std::string_view SETTING_OPACITY = "cktmd";
 inline constexpr std::string_view SETTING_WINDOW_WIDTH = "pinpukuandu";
 inline constexpr std::string_view SETTING_STRIPE_GAP = "shangxiajiange";
 inline constexpr std::string_view SETTING_DEVICE = "dqjthid";
+
+// What the program's toast says when a failing spell of settings writes begins (SettingsStore).
+inline constexpr std::string_view SETTINGS_NOT_STORED_TEXT = "无法保存设置";
 
 // The stored truth words.
 inline constexpr std::string_view SETTING_TRUE = "zhen";
@@ -98,6 +103,12 @@ inline constexpr std::int32_t NO_UPPER_LIMIT = 0x7FFFFFFF;
 // The settings store: the settings file's sections, read and written one at a time. Nothing is
 // cached, so every reader sees the file as it is. Start-up makes the one store of the program and
 // hands it to the windows; a test makes its own over a file of its own.
+//
+// A write that fails is said once a failing spell: the first write that fails after one that
+// succeeded (or the first of the run) writes a line on standard error and calls the store's
+// failure notice (the program's toast); the writes that fail after it say nothing more, until a
+// write succeeds and ends the spell. The setting stays in use all the same: only its writer's
+// caller decides to undo a change that must be stored (start with the session).
 class SettingsStore {
  public:
   // `file` is the settings file (a full ANSI path; empty when there is no settings folder: every
@@ -105,12 +116,22 @@ class SettingsStore {
   // constants, which start-up fills after the store is made) and outlives the store.
   explicit SettingsStore(const std::string& file) : m_file(file) {}
 
+  // What shows a failing spell on screen when it begins; none (a store of its own): only the line
+  // on standard error.
+  void set_failure_notice(std::function<void()> notice) { m_failure_notice = std::move(notice); }
+
   // The text of the section's key, or empty text (no file, section or key, or a bad value).
   std::string read(std::string_view section) const;
-  // Writes the section's key, making the file and section when absent; false when it could not
-  // (no settings folder, a full disk, a text with a line break). The file is replaced whole, so a
-  // failed write leaves the old one.
+  // Writes the section's key, making the file and section when absent and the settings folder
+  // when it has gone (removed while the program runs); false when it could not (no settings
+  // folder, a folder that cannot be made, a file that cannot be written, a full disk, a text
+  // with a line break), said as above. The file is replaced whole, so a failed write leaves the
+  // old one.
   bool write(std::string_view section, std::string_view text) const;
+  // Writes a value the program chose by itself and chooses again at every start while none is
+  // stored (the automatic recording device), as write does; its failure loses nothing the user
+  // chose, so it is not said and leaves the failing spell as it is.
+  bool write_own_choice(std::string_view section, std::string_view text) const;
   // Exactly "zhen" is true.
   bool read_flag(std::string_view section) const;
   // Whether the background kind ("bjbiaoshi") is a picture.
@@ -125,7 +146,14 @@ class SettingsStore {
   std::int32_t read_number(const NumberSetting& setting) const;
 
  private:
+  // Why the write of the section's key failed; nothing when it succeeded.
+  std::optional<std::string> write_failure(std::string_view section, std::string_view text) const;
+
   const std::string& m_file;
+  std::function<void()> m_failure_notice;
+  // Whether the last write failed (its spell said). The store caches nothing and its writers hold
+  // it const; this is the one thing it keeps from write to write.
+  mutable bool m_failing = false;
 };
 // The value of `key` in `section` of a private-profile file (full ANSI path), read once: empty
 // when absent, nullopt when longer than SETTING_VALUE_LIMIT.

@@ -78,7 +78,20 @@ void let_closing_window_go(win::HWND window) {
 
 Toast::Toast(const ProgramConstants& constants) : m_constants(constants) {}
 
-Toast::~Toast() { destroy_remaining_window(window); }
+Toast::~Toast() {
+  if (m_soon_timer != 0) win::KillTimer(0, m_soon_timer);
+  destroy_remaining_window(window);
+}
+
+void Toast::show_soon(std::string_view text) {
+  m_soon_text = text;
+  if (m_soon_timer != 0) return;
+  m_soon_timer = win::SetTimer(0, 0, 0, [this](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+    win::KillTimer(0, id);
+    m_soon_timer = 0;
+    show(m_soon_text);
+  });
+}
 
 void Toast::show(std::string_view text) {
   const std::uint64_t call = ++m_latest_call;

@@ -40,6 +40,11 @@ class Toast {
 
   // Shows `text` for two seconds, as above, and returns then.
   void show(std::string_view text);
+  // Shows `text` as show does once the handler running now has returned (at the message loop's
+  // next turn, 10 ms on), and returns at once: for what is said from the middle of a handler's
+  // work, which two seconds of processing messages must not cut in two. Asked again before then,
+  // the latest text shows, once.
+  void show_soon(std::string_view text);
   // True once the window has been told to close (it may still exist until its close is handled).
   bool close_requested() const { return m_close_requested; }
 
@@ -54,6 +59,9 @@ class Toast {
   // The number of the latest show call: the one whose time decides when the window closes.
   std::uint64_t m_latest_call = 0;
   bool m_close_requested = false;
+  // The thread timer of a show_soon not yet shown (0: none), and its text.
+  win::UINT_PTR m_soon_timer = 0;
+  std::string m_soon_text;
 };
 
 // Shows a toast on the program's toast window (program().toast), for code that is not itself a

@@ -371,6 +371,12 @@ BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* te
       }
     }
   }
+  // The new file goes in through the folder, which would let it replace a file whose mode says it
+  // is not to be written.
+  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+    SetLastError(kAccessDenied);
+    return FALSE;
+  }
   if (!detail::replace_file_atomically(path, joined(*lines))) {
     SetLastError(kAccessDenied);
     return FALSE;

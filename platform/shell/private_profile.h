@@ -26,8 +26,9 @@ DWORD GetPrivateProfileStringA(const char* app, const char* key, const char* fal
 
 // Sets `key` of section `app` of `file` to `text`, making the file, the section and the key when
 // absent. `text` null deletes the key; `key` null deletes the section. FALSE (with the last error)
-// when the file cannot be read or written, or when a name or the text holds a line break (or a
-// section name ']', a key '='), which the file could not hold.
+// when the file cannot be read or written (its mode forbids the caller to write it included), or
+// when a name or the text holds a line break (or a section name ']', a key '='), which the file
+// could not hold.
 BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* text, const char* file);
 
 namespace detail {

@@ -105,6 +105,20 @@ TEST_F(ProgramConstantsTest, NoConfigurationFolderLeavesTheSettingsFileEmpty) {
   EXPECT_EQ(read_setting(SETTING_STYLE), "");
 }
 
+// A configuration folder whose path is longer than the program takes keeps no settings, and the
+// line on standard error says why: the path is too long (there is a folder).
+TEST_F(ProgramConstantsTest, AConfigurationFolderPathTooLongIsSaidAsTooLong) {
+  const std::filesystem::path config = m_root / std::string(200, 'a') / std::string(100, 'b');
+  std::filesystem::create_directories(config);
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  init_program_constants(program().constants);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velmora: the settings are not kept: the settings folder's path is too long: its configuration folder's "
+            "path is longer than 259 bytes\n");
+  EXPECT_EQ(program().constants.settings_file, "");
+}
+
 TEST_F(ProgramConstantsTest, CreateDirectoryPathMakesEveryMissingFolder) {
   const std::string deep = (m_root / "a" / "b" / "c").string();
   EXPECT_FALSE(directory_exists(deep));

@@ -6,9 +6,13 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/win/codepage.h"
 #include "tests/app/settings/settings_test_support.h"
 
 namespace app {
@@ -133,7 +137,8 @@ TEST_F(SettingsStoreTest, FailedWritesAreReportedAndLoseNothing) {
   EXPECT_FALSE(write_setting(SETTING_BACK_PICTURE, std::string("nul\0byte", 8)));
   EXPECT_EQ(read_setting(SETTING_BACK_PICTURE), "/old.png");
 
-  program().constants.settings_file = (m_root / "missing" / "vlsp.dll").string();
+  put(m_root / "not a folder", "a file where the settings folder should be");
+  program().constants.settings_file = (m_root / "not a folder" / "vlsp.dll").string();
   EXPECT_FALSE(write_setting(SETTING_STYLE, "3"));
   EXPECT_EQ(read_setting(SETTING_STYLE), "");
   program().constants.settings_file.clear();
@@ -218,6 +223,133 @@ TEST(SettingsStoreAlone, ReadsAndWritesItsOwnFileWithoutTheProgram) {
 
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
+}
+
+// Each way the settings cannot be written, on a store of its own over a settings folder like the
+// program's (in its configuration folder). Each is set up so that it stops a write by anyone, root
+// too (a file or a folder where the other should be). A failing write is said once a spell, on
+// standard error and through the notice, until a write succeeds; then a failure is said again.
+struct WriteFailureCase {
+  const char* name;
+  // What stops the writes, given the configuration folder.
+  std::function<void(const std::filesystem::path&)> spoil;
+  // What undoes it.
+  std::function<void(const std::filesystem::path&)> mend;
+  // The reason the line on standard error gives, with "{file}" and "{folder}" standing for the
+  // settings file's and folder's paths.
+  std::string reason;
+};
+
+class SettingsWriteFailureTest : public ::testing::TestWithParam<WriteFailureCase> {
+ protected:
+  SettingsWriteFailureTest() {
+    char pattern[] = "/tmp/velmora-write-XXXXXX";
+    if (::mkdtemp(pattern)) m_root = pattern;
+    m_folder = m_root / "config" / "tarnwell" / u8"Velmora频谱";
+    m_file = win::utf8_to_ansi((m_folder / "vlsp.dll").string());
+    m_store.set_failure_notice([this] { ++m_notices; });
+  }
+  ~SettingsWriteFailureTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+  }
+  // The line with which a failing spell begins.
+  std::string said(const std::string& section) const {
+    std::string reason = GetParam().reason;
+    for (const auto& [name, path] : {std::pair<std::string, std::string>{"{file}", (m_folder / "vlsp.dll").string()},
+                                     std::pair<std::string, std::string>{"{folder}", m_folder.string()}}) {
+      if (const std::size_t at = reason.find(name); at != std::string::npos) reason.replace(at, name.size(), path);
+    }
+    return "velmora: the setting " + section + " cannot be stored: " + reason +
+           "; changed settings are in use until the program ends\n";
+  }
+
+  std::filesystem::path m_root;
+  std::filesystem::path m_folder;
+  std::string m_file;
+  SettingsStore m_store{m_file};
+  int m_notices = 0;
+};
+
+TEST_P(SettingsWriteFailureTest, IsSaidOnceASpell) {
+  ASSERT_FALSE(m_root.empty());
+  ASSERT_TRUE(m_store.write(SETTING_STYLE, "5"));
+  GetParam().spoil(m_root / "config");
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(m_store.write(SETTING_STYLE, "3"));
+  EXPECT_FALSE(m_store.write(SETTING_TOPMOST, SETTING_TRUE));
+  EXPECT_FALSE(m_store.write(SETTING_STYLE, "4"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), said("fanys")) << "said once for the three";
+  EXPECT_EQ(m_notices, 1);
+
+  GetParam().mend(m_root / "config");
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(m_store.write(SETTING_STYLE, "6")) << "a write that can be made is made, its folder made again";
+  EXPECT_EQ(m_store.read(SETTING_STYLE), "6");
+  GetParam().spoil(m_root / "config");
+  EXPECT_FALSE(m_store.write(SETTING_OPACITY, "100"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), said("cktmd")) << "a new spell is said again";
+  EXPECT_EQ(m_notices, 2);
+}
+
+// A file where the folder should be; a folder where the file should be.
+void put_file(const std::filesystem::path& path) {
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << "not a folder";
+}
+void put_folder(const std::filesystem::path& path) {
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path / "not a file");
+}
+void take_away(const std::filesystem::path& path) { std::filesystem::remove_all(path); }
+std::filesystem::path settings_folder_in(const std::filesystem::path& config) {
+  return config / "tarnwell" / u8"Velmora频谱";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachForm, SettingsWriteFailureTest,
+    ::testing::Values(
+        WriteFailureCase{"UnwritableFile",
+                         [](const std::filesystem::path& config) { put_folder(settings_folder_in(config) / "vlsp.dll"); },
+                         [](const std::filesystem::path& config) { take_away(settings_folder_in(config) / "vlsp.dll"); },
+                         "{file} cannot be written"},
+        WriteFailureCase{"UnwritableFolder",
+                         [](const std::filesystem::path& config) { put_file(settings_folder_in(config)); },
+                         [](const std::filesystem::path& config) { take_away(settings_folder_in(config)); },
+                         "its folder {folder}/ cannot be made"},
+        WriteFailureCase{"UnwritableConfigurationFolder", [](const std::filesystem::path& config) { put_file(config); },
+                         [](const std::filesystem::path& config) { take_away(config); },
+                         "its folder {folder}/ cannot be made"}),
+    [](const ::testing::TestParamInfo<WriteFailureCase>& each) { return std::string(each.param.name); });
+
+// The settings folder removed while the program runs is made again by the next write, and the
+// setting is stored there, with nothing said.
+TEST_F(SettingsStoreTest, AFolderRemovedMeanwhileIsMadeAgainByTheNextWrite) {
+  const std::filesystem::path folder = m_root / "tarnwell" / u8"Velmora频谱";
+  program().constants.settings_file = win::utf8_to_ansi((folder / "vlsp.dll").string());
+  ASSERT_TRUE(write_setting(SETTING_STYLE, "5"));
+  std::filesystem::remove_all(m_root / "tarnwell");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(write_setting(SETTING_TOPMOST, SETTING_TRUE));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(contents(folder / "vlsp.dll"), "[zzzq]\r\nzhi=zhen\r\n");
+}
+
+// With no settings folder at all, the first write says so, once.
+TEST(SettingsStoreAlone, WritesWithNoSettingsFolderAreSaidOnce) {
+  const std::string none;
+  SettingsStore store(none);
+  int notices = 0;
+  store.set_failure_notice([&notices] { ++notices; });
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.write(SETTING_STYLE, "3"));
+  EXPECT_FALSE(store.write(SETTING_OPACITY, "100"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velmora: the setting fanys cannot be stored: there is no settings folder; changed settings are in use "
+            "until the program ends\n");
+  EXPECT_EQ(notices, 1);
 }
 
 // The autostart entry's Exec value: one argument in double quotes, with the escapes a desktop entry

@@ -147,6 +147,30 @@ TEST_F(SettingsWindowTest, StartWithTheSessionIsRefusedWhenItsEntryCannotBeWritt
   EXPECT_EQ(read_setting(SETTING_AUTOSTART), "");
 }
 
+// The settings file cannot be written (a folder stands where it should be, which stops root too):
+// the first change says so on the toast and is in use all the same; the changes after it, in the
+// same failing spell, say nothing more. Start with the session, whose choice cannot be stored, is
+// not switched on: the box goes back and no entry is written, so the box and the login agree.
+TEST_F(SettingsWindowTest, ChangesThatCannotBeStoredAreSaidOnceAndStayInUse) {
+  std::filesystem::create_directories(std::filesystem::path(m_folder) / "vlsp.dll" / "not a file");
+  open_settings();
+  toolkit::CheckBox& auto_hide = settings().check(SettingsCheck::AutoHide);
+  EXPECT_EQ(toast_during([&] { press(centre_of(auto_hide)); }), SETTINGS_NOT_STORED_TEXT);
+  EXPECT_EQ(auto_hide.checked(), 1);
+  EXPECT_TRUE(has_timer(TIMER_AUTO_HIDE)) << "the change is in use";
+
+  headless::run_for(1000);  // not a double click
+  toolkit::CheckBox& topmost = settings().check(SettingsCheck::Topmost);
+  EXPECT_EQ(toast_during([&] { press(centre_of(topmost)); }), "") << "said once a spell";
+  EXPECT_TRUE(headless::window_state(main_hwnd())->topmost);
+
+  toolkit::CheckBox& autostart = settings().check(SettingsCheck::Autostart);
+  press(centre_of(autostart));
+  EXPECT_EQ(autostart.checked(), 0);
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(m_folder) / "config" / "autostart" / u8"Velmora频谱.desktop"));
+}
+
 struct PictureCase {
   const char* name;
   std::optional<std::string> contents;  // of the file chosen; none: the dialog is cancelled

@@ -1,7 +1,7 @@
 // The toast on the virtual desktop and the virtual clock: where and how it shows, that its call
 // returns after two seconds while the program's messages and timers keep running, and that a toast
 // asked for while another is showing takes that one over and keeps the window for its own two
-// seconds instead of being lost.
+// seconds instead of being lost; one asked for soon shows when its caller has returned.
 #include <string>
 #include <vector>
 
@@ -149,6 +149,22 @@ TEST_F(ToastTest, AToastAskedWhileTheLastOneIsClosingShowsAfreshForItsTwoSeconds
   EXPECT_EQ(m_seen[0].text, "第二条");
   settle();
   EXPECT_EQ(program().toast.window.hwnd(), 0U);
+}
+
+// A toast asked for from the middle of a handler's work shows once that work is done: the call
+// returns at once with nothing shown, and asked twice before the loop turns, the toast shows the
+// latest text for its two seconds.
+TEST_F(ToastTest, AToastAskedSoonShowsWhenTheCallerHasReturned) {
+  program().toast.show_soon("第一条");
+  program().toast.show_soon("第二条");
+  EXPECT_EQ(program().toast.window.hwnd(), 0U) << "nothing shows before the caller returns";
+  look_at(1000);
+  look_at(TOAST_SHOW_MS + kEffectAllowance + 100);
+  display::headless::run_for(TOAST_SHOW_MS + kEffectAllowance + 500);
+  ASSERT_EQ(m_seen.size(), 2U);
+  EXPECT_TRUE(m_seen[0].visible);
+  EXPECT_EQ(m_seen[0].text, "第二条");
+  EXPECT_FALSE(m_seen[1].visible) << "closed after its two seconds";
 }
 
 }  // namespace

@@ -219,6 +219,16 @@ TEST_F(PrivateProfileTest, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(entries, 2);  // the file and the folder
 }
 
+// A file whose mode keeps the caller from writing it is not replaced, though its folder would let
+// a new file in. (Root may write any file.)
+TEST_F(PrivateProfileTest, AFileTheCallerMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  put("[s]\nk=1\n");
+  ::chmod(m_file.c_str(), 0440);
+  EXPECT_FALSE(WritePrivateProfileStringA("s", "k", "2", m_file.c_str()));
+  EXPECT_EQ(contents(), "[s]\nk=1\n");
+}
+
 TEST_F(PrivateProfileTest, ReplacedFileKeepsItsPermissions) {
   put("[s]\nk=1\n");
   ::chmod(m_file.c_str(), 0640);
