@@ -10,6 +10,7 @@ constexpr pa_usec_t kBlockUsec = pa_usec_t{PulseCaptureStream::kFragmentMs} * 10
 
 struct SourceFormat {
   pa_sample_spec sample_format{};
+  std::string description;
   bool done = false;
   bool found = false;
 };
@@ -22,6 +23,7 @@ void on_source(pa_context*, const pa_source_info* info, int eol, void* user) {
   }
   if (info) {
     format->sample_format = info->sample_spec;
+    if (info->description) format->description = info->description;
     format->found = true;
   }
 }
@@ -45,6 +47,7 @@ bool PulseCaptureStream::open(const std::string& source, std::chrono::millisecon
   const bool answered = m_connection.run_until([&] { return found.done; }, timeout);
   pa.operation_unref(query);
   if (!answered || !found.found) return false;
+  m_device_name = found.description.empty() ? source : found.description;
 
   const pa_sample_spec sample_format{PA_SAMPLE_S16NE, found.sample_format.rate, found.sample_format.channels};
   if (!pa.sample_spec_valid(&sample_format)) return false;
@@ -54,7 +57,10 @@ bool PulseCaptureStream::open(const std::string& source, std::chrono::millisecon
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
   attributes.fragsize = static_cast<std::uint32_t>(pa.usec_to_bytes(kBlockUsec, &sample_format));
-  if (pa.stream_connect_record(m_stream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) return false;
+  // The stream records the chosen source or none: when the source goes, the server ends the stream
+  // instead of moving it to another source, and the recording opens this one again once it is back.
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+  if (pa.stream_connect_record(m_stream, source.c_str(), &attributes, flags) < 0) return false;
   return m_connection.run_until(
       [this, &pa] {
         const pa_stream_state_t state = pa.stream_get_state(m_stream);
@@ -78,10 +84,14 @@ void PulseCaptureStream::run(const Sink& sink) {
     m_catch_up.delivered();
   }
   m_catch_up.finish();
-  if (!m_ended && !m_catch_up.interrupted()) {
-    const char* why = m_connection.connected() ? "the recording stream ended"
-                                               : pa.strerror(pa.context_errno(m_connection.context()));
-    std::fprintf(stderr, "velmora audio: the sound server has gone (%s); recording again once it is back\n", why);
+  if (m_ended || m_catch_up.interrupted()) return;
+  if (m_connection.connected()) {
+    // The server is there and ended the stream: its source has gone.
+    std::fprintf(stderr, "velmora audio: the recording device \"%s\" has gone; recording again once it is back\n",
+                 m_device_name.c_str());
+  } else {
+    std::fprintf(stderr, "velmora audio: the sound server has gone (%s); recording again once it is back\n",
+                 pa.strerror(pa.context_errno(m_connection.context())));
   }
 }
 

@@ -41,6 +41,8 @@ class PulseCaptureStream : public CaptureStream {
   PulseConnection m_connection;
   pa_stream* m_stream = nullptr;
   StreamFormat m_format;
+  // The source's description as the server gives it (its name when it has none), for messages.
+  std::string m_device_name;
   bool m_ended = false;
   CatchUp m_catch_up{CatchUp::Pace::Kept};
 };

@@ -38,6 +38,18 @@ void on_modal_response(GtkDialog*, gint response, gpointer data) {
 // GTK_RESPONSE_DELETE_EVENT already: the dialog stays, for its caller to read and destroy once.
 gboolean keep_closed_dialog(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 
+// A key reaches the dialog before its window hands it to the widget with the focus. A key can
+// move the focus to a widget the dialog has only just shown: the first character typed in the
+// file dialog opens its location bar and gives it the focus, and the bar is laid out (realized)
+// only once the events already queued have gone. The keys typed after it come first, and GTK
+// refuses a key to a widget not yet realized, saying so on the standard error (the key is lost).
+// The focus widget is realized before the key goes on to it.
+gboolean realize_focus_for_key(GtkWidget* dialog, GdkEvent*, gpointer) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+  if (focus && !gtk_widget_get_realized(focus) && gtk_widget_get_realized(dialog)) gtk_widget_realize(focus);
+  return FALSE;  // the dialog's own handling goes on
+}
+
 // Runs `dialog` to its response inside the message loop; the response, GTK_RESPONSE_NONE when
 // a WM_QUIT ended it. The dialog lives on until its caller destroys it, however it was closed.
 int run_modal(GtkWidget* dialog, HWND owner) {
@@ -45,6 +57,8 @@ int run_modal(GtkWidget* dialog, HWND owner) {
   state.thread = win::GetCurrentThreadId();
   g_signal_connect(dialog, "response", G_CALLBACK(on_modal_response), &state);
   g_signal_connect(dialog, "delete-event", G_CALLBACK(keep_closed_dialog), &state);
+  g_signal_connect(dialog, "key-press-event", G_CALLBACK(realize_focus_for_key), &state);
+  g_signal_connect(dialog, "key-release-event", G_CALLBACK(realize_focus_for_key), &state);
   if (GtkWindow* parent = gtk_window_of(owner)) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
   bool disabled_owner = owner && win::IsWindowEnabled(owner);
   if (disabled_owner) win::EnableWindow(owner, FALSE);

@@ -3,32 +3,17 @@
 // second time as the first.
 #include <X11/keysym.h>
 
-#include <sstream>
-
-#include "tests/app/end_to_end/x_program.h"
+#include "tests/app/end_to_end/x_file_dialog.h"
 
 namespace app::end_to_end {
 namespace {
 
-// The settings window, the middle of its background picture swatch and of its close button.
-constexpr int kSettingsWindowWidth = 550;
-constexpr int kSettingsWindowHeight = 670;
-constexpr std::pair<int, int> kPictureSwatch{230, 264};
-constexpr std::pair<int, int> kSettingsClose{532, 23};
-
 TEST_P(ProgramOnX, EscapeClosesThePictureFileDialogWithNothingOnTheStandardError) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(open_from_menu(MenuItem::Settings));
-  const std::optional<ScreenRect> settings = wait_for_window(kSettingsWindowWidth, kSettingsWindowHeight);
+  const std::optional<ScreenRect> settings = wait_for_window(kPictureDialogOwnerWidth, kPictureDialogOwnerHeight);
   ASSERT_TRUE(settings.has_value()) << "no settings window\n" << program_says();
-  // The dialog: the program's window that shows besides the main and the settings window.
-  const auto dialog = [&]() -> std::optional<ProgramWindow> {
-    for (const ProgramWindow& w : windows()) {
-      const bool settings_window = w.rect.width == kSettingsWindowWidth && w.rect.height == kSettingsWindowHeight;
-      if (w.viewable && !w.embedded && w.title != kProgramTitle && !settings_window) return w;
-    }
-    return std::nullopt;
-  };
+  const auto dialog = [&] { return file_dialog_among(windows()); };
   for (int time = 1; time <= 2; ++time) {
     SCOPED_TRACE(time);
     x->click(settings->x + kPictureSwatch.first, settings->y + kPictureSwatch.second, 1);
@@ -43,16 +28,10 @@ TEST_P(ProgramOnX, EscapeClosesThePictureFileDialogWithNothingOnTheStandardError
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   // The program answers: the settings window's close button closes it.
-  x->click(settings->x + kSettingsClose.first, settings->y + kSettingsClose.second, 1);
-  EXPECT_TRUE(eventually([&] { return !shown_window(kSettingsWindowWidth, kSettingsWindowHeight).has_value(); }))
+  x->click(settings->x + kPictureDialogOwnerClose.first, settings->y + kPictureDialogOwnerClose.second, 1);
+  EXPECT_TRUE(eventually([&] { return !shown_window(kPictureDialogOwnerWidth, kPictureDialogOwnerHeight).has_value(); }))
       << "the settings window does not close\n" << program_says();
-  // dconf's words that it cannot store the dialog's own settings, for want of a session bus on
-  // the test servers, are no fault of the program's.
-  std::istringstream said(program->err_so_far());
-  for (std::string line; std::getline(said, line);) {
-    if (line.find("dconf-WARNING") != std::string::npos) continue;
-    for (const char* word : {"-CRITICAL", "-WARNING"}) EXPECT_EQ(line.find(word), std::string::npos) << line;
-  }
+  for (const std::string& line : gtk_complaints(program->err_so_far())) ADD_FAILURE() << line;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -241,6 +243,23 @@ void XSession::type_key(unsigned long keysym) {
   XSync(m_display, False);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+  XSync(m_display, False);
+}
+
+void XSession::type_text(const std::string& text, std::chrono::milliseconds pace) {
+  const unsigned int shift = XKeysymToKeycode(m_display, XK_Shift_L);
+  // The X server spaces the events itself: however busy the test is, the keys come at this pace.
+  const auto wait = static_cast<unsigned long>(pace.count());
+  for (const char c : text) {
+    // The Latin-1 keysyms are the characters themselves.
+    const auto keysym = static_cast<KeySym>(static_cast<unsigned char>(c));
+    const unsigned int code = XKeysymToKeycode(m_display, keysym);
+    const bool shifted = XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(code), 0, 0) != keysym;
+    if (shifted) XTestFakeKeyEvent(m_display, shift, True, wait);
+    XTestFakeKeyEvent(m_display, code, True, wait);
+    XTestFakeKeyEvent(m_display, code, False, wait);
+    if (shifted) XTestFakeKeyEvent(m_display, shift, False, wait);
+  }
   XSync(m_display, False);
 }
 

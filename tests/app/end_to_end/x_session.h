@@ -97,6 +97,9 @@ class XSession {
   void click(int x, int y, int button);
   // A key pressed and released, by its keysym (X11/keysymdef.h).
   void type_key(unsigned long keysym);
+  // Printable ASCII text typed key by key, an event every `pace` (a quick hand's), Shift held for
+  // the characters that need it. Returns once the X server has played them all.
+  void type_text(const std::string& text, std::chrono::milliseconds pace = std::chrono::milliseconds(10));
   // Presses at `from`, moves to `to` in steps and releases there; returns once no client holds
   // the pointer. A window manager that ran the move keeps its grab until it has handled the
   // release, and a press that comes before then goes to it, not to the window under the pointer:

@@ -91,6 +91,43 @@ class PulseServer : public testing::Test {
     return BASS_RecordStart(0, 0, 0, &Collector::proc, &collector);
   }
 
+  void stop_playing() {
+    if (m_player <= 0) return;
+    kill(m_player, SIGTERM);
+    waitpid(m_player, nullptr, 0);
+    m_player = 0;
+  }
+
+  // A minute of a sine in bin 20, stereo, and what the spectrum shows of it and of silence.
+  std::string tone_file() const {
+    const std::string wav = m_dir / "sine.wav";
+    test_wav::write(wav, {44100, test_wav::Sample::Pcm16, 44100 * 60,
+                          {test_wav::bin_sine(20, 0.5), test_wav::bin_sine(20, 0.5)}});
+    return wav;
+  }
+  static bool tone(const std::array<float, 128>& bins) { return bins[20] > 0.2f; }
+  static bool silence(const std::array<float, 128>& bins) { return *std::max_element(bins.begin(), bins.end()) < 1e-4f; }
+  static constexpr std::chrono::seconds kLimit{30};  // generous: a loaded machine is slow, not wrong
+
+  // Plays `wav` into the sink and records its monitor into `collector` until the tone shows.
+  void record_tone(const std::string& wav, Collector& collector, HRECORD& handle) {
+    play(wav);
+    handle = record_monitor(collector);
+    ASSERT_NE(handle, 0u);
+    ASSERT_TRUE(spectrum_comes_to(handle, tone, kLimit)) << "the tone was never recorded";
+  }
+
+  // Asks for the spectrum every 20 ms until `holds` is true of it; false after `limit`.
+  template <typename Holds>
+  static bool spectrum_comes_to(HRECORD handle, Holds holds, std::chrono::seconds limit) {
+    std::array<float, 128> bins{};
+    for (const auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;) {
+      if (BASS_ChannelGetData(handle, bins.data(), BASS_DATA_FFT256) == 512u && holds(bins)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   bool threads_back_to_before() {
     for (int i = 0; i < 1000 && audio_test::thread_count() != m_threads_before; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -241,6 +278,45 @@ TEST_F(PulseServer, DeviceSwitchLeavesNoThreadAndNoLateCallback) {
   EXPECT_EQ(BASS_ChannelGetData(new_handle, bins.data(), BASS_DATA_FFT256), 0xFFFFFFFFu);
 }
 
+// A recording device removed while the sound server stays (a null sink of the test's own unloaded,
+// its monitor recorded), and loaded again: its going is said by its name, the spectrum falls
+// silent, and the same recording records it again once it is back. The server's own sink stays,
+// so the server has another source it could move the recording to.
+TEST_F(PulseServer, ARemovedDeviceIsSaidByNameAndRecordedAgainOnceItIsBack) {
+  const std::string name = "velmora_removed_" + std::to_string(getpid());
+  const std::string load = "pactl load-module module-null-sink sink_name=" + name +
+                           " sink_properties=device.description=Removable";
+  std::string module = output_of(load);
+  ASSERT_NE(module, "");
+  m_sink = name;
+  const std::string wav = tone_file();
+  Collector collector;
+  HRECORD handle = 0;
+  ASSERT_NO_FATAL_FAILURE(record_tone(wav, collector, handle));
+
+  testing::internal::CaptureStderr();
+  // The player goes first: the server would move it to its own sink, which other tests record.
+  stop_playing();
+  output_of("pactl unload-module " + module);
+  const bool fell_silent = spectrum_comes_to(handle, silence, kLimit);
+  // Said by the recording's thread once the server has ended the stream, before its first
+  // attempt to open the device again.
+  std::this_thread::sleep_for(Recording::kReopenInterval * 2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fell_silent) << "the spectrum stayed as it was when the device went";
+  EXPECT_THAT(said, testing::HasSubstr("the recording device \"Monitor of Removable\" has gone")) << said;
+  EXPECT_THAT(said, testing::Not(testing::HasSubstr("sound server"))) << said;
+
+  module = output_of(load);
+  ASSERT_NE(module, "");
+  play(wav);
+  EXPECT_TRUE(spectrum_comes_to(handle, tone, kLimit)) << "recording did not resume";
+  EXPECT_EQ(collector.handle, handle);
+  EXPECT_TRUE(BASS_RecordFree());
+  stop_playing();
+  output_of("pactl unload-module " + module);
+}
+
 // A server of the test's own, killed and started again on the same socket as a sound server
 // restarting on an update is.
 class RestartingServer : public PulseServer {
@@ -258,24 +334,6 @@ class RestartingServer : public PulseServer {
     if (!m_shared_server.empty()) setenv("PULSE_SERVER", m_shared_server.c_str(), 1);
   }
 
-  void stop_playing() {
-    if (m_player <= 0) return;
-    kill(m_player, SIGTERM);
-    waitpid(m_player, nullptr, 0);
-    m_player = 0;
-  }
-
-  // Asks for the spectrum every 20 ms until `holds` is true of it; false after `limit`.
-  template <typename Holds>
-  static bool spectrum_comes_to(HRECORD handle, Holds holds, std::chrono::seconds limit) {
-    std::array<float, 128> bins{};
-    for (const auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;) {
-      if (BASS_ChannelGetData(handle, bins.data(), BASS_DATA_FFT256) == 512u && holds(bins)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-
   std::string m_shared_server;
   audio_test::OwnPulseServer m_server{std::filesystem::path(m_dir.path()) / "pulse", {{"restarting", "Restarting"}}};
 };
@@ -283,18 +341,10 @@ class RestartingServer : public PulseServer {
 // The server goes and comes back: the spectrum falls to silence while it is gone, and the same
 // recording records again once it is back.
 TEST_F(RestartingServer, RecordingFallsSilentAndResumesWhenTheServerRestarts) {
-  const std::string wav = m_dir / "sine.wav";
-  test_wav::write(wav,
-                  {44100, test_wav::Sample::Pcm16, 44100 * 60, {test_wav::bin_sine(20, 0.5), test_wav::bin_sine(20, 0.5)}});
-  auto tone = [](const std::array<float, 128>& bins) { return bins[20] > 0.2f; };
-  auto silence = [](const std::array<float, 128>& bins) { return *std::max_element(bins.begin(), bins.end()) < 1e-4f; };
-  constexpr std::chrono::seconds kLimit{30};  // generous: a loaded machine is slow, not wrong
-
-  play(wav);
+  const std::string wav = tone_file();
   Collector collector;
-  const HRECORD handle = record_monitor(collector);
-  ASSERT_NE(handle, 0u);
-  ASSERT_TRUE(spectrum_comes_to(handle, tone, kLimit)) << "the tone was never recorded";
+  HRECORD handle = 0;
+  ASSERT_NO_FATAL_FAILURE(record_tone(wav, collector, handle));
 
   testing::internal::CaptureStderr();
   m_server.kill();
