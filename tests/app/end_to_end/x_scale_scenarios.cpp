@@ -38,11 +38,12 @@ constexpr int kMatchingPerThousand = 970;
 constexpr std::pair<int, int> kMenuPlaceInWindow{440, 70};
 
 TEST_P(ScaledDesktop, TheMainWindowsPictureCoversItsWholeAreaAndARightClickOpensTheMenuThere) {
-  // The picture at scale 1, the pointer away from the window.
+  // The picture at scale 1, with the title strip the pointer over the window shows.
   ASSERT_NO_FATAL_FAILURE(start_at(1));
   const ScreenRect one = main_rect();
   ASSERT_EQ(one.width, kWindowWidth);
   ASSERT_EQ(one.height, kWindowHeight);
+  ASSERT_TRUE(show_title_strip(1)) << "the title strip does not show\n" << program_says();
   const std::vector<std::uint32_t> unscaled = still_pixels(one);
   ASSERT_EQ(unscaled.size(), static_cast<std::size_t>(kWindowWidth) * kWindowHeight) << program_says();
   program.reset();
@@ -52,6 +53,8 @@ TEST_P(ScaledDesktop, TheMainWindowsPictureCoversItsWholeAreaAndARightClickOpens
   const ScreenRect main = main_rect();
   ASSERT_EQ(main.width, kWindowWidth * kScale) << describe(main);
   ASSERT_EQ(main.height, kWindowHeight * kScale) << describe(main);
+  EXPECT_TRUE(show_title_strip(kScale)) << "the title strip's logo does not show where the window has it\n"
+                                        << program_says();
   const ScreenRect shown = main_on_screen();
   const std::vector<std::uint32_t> scaled = still_pixels(shown);
   ASSERT_EQ(scaled.size(), static_cast<std::size_t>(shown.width) * shown.height) << program_says();

@@ -39,6 +39,18 @@ class ScaledDesktop : public ProgramOnX {
     })) << "the spectrum did not start at scale " << scale << "\n" << program_says();
   }
 
+  // Brings the pointer in over the main window's empty middle, as a hand comes, so that the title
+  // strip shows (the window draws it anew, after the window was first shown); whether its logo shows
+  // where the window's picture has it at `scale`.
+  bool show_title_strip(int scale) {
+    const ScreenRect main = main_rect();
+    x->move_pointer(main.x + scale * kWindowWidth / 2, main.y + scale * (kTitleStripHeight + 20));
+    // The middle of the logo's pixel.
+    const int logo_x = main.x + scale * kLogoTilePoint.first + scale / 2;
+    const int logo_y = main.y + scale * kLogoTilePoint.second + scale / 2;
+    return eventually([&] { return is_logo_red(x->pixel(logo_x, logo_y)); });
+  }
+
   // What of the main window lies on the screen.
   ScreenRect main_on_screen() const {
     const ScreenRect main = main_rect();
