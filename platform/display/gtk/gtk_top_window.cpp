@@ -672,9 +672,8 @@ void GtkTopWindow::apply_shapes() {
   const cairo_region_t* bounding = made ? made : shown;
   // It goes to the X window straight, and again to each X window made for the widget: GDK, told of
   // a shape, would cut it to the window's size as GDK last heard of it, and leave it so when the
-  // window grows.
-  // The X window's shape is in its device pixels, `scale` to each of ours (GTK scales the input
-  // shape itself).
+  // window grows. It is in the X window's device pixels, `scale` to each of ours on a scaled display
+  // (GTK scales the input shape itself), and goes again when the scale changes.
   GdkWindow* window = gdk_window();
   const int scale = window ? gdk_window_get_scale_factor(window) : 1;
   if (window && (!same_region(bounding, m_applied_bounding) || scale != m_applied_scale)) {
