@@ -3,7 +3,7 @@
 //
 // A HiDPI X desktop sets GDK_SCALE=2 for GTK programs: every window of the program has twice its
 // pixels on the screen, and its picture covers all of them, as the picture at scale 1 scaled; a
-// click lands on what is drawn under the pointer. The test screen is smaller than the scaled main
+// click lands on what is drawn under the pointer (the menu opens there, a caption button takes it). The test screen is smaller than the scaled main
 // window: what shows of it is compared. Each display the tests have instantiates ScaledDesktop
 // (xvfb_end_to_end_test.cpp, desktop_end_to_end_test.cpp).
 //
@@ -89,6 +89,22 @@ TEST_P(ScaledDesktop, TheMainWindowsPictureCoversItsWholeAreaAndARightClickOpens
       << "no menu\n" << program_says();
   EXPECT_EQ(std::make_pair(menu->rect.x, menu->rect.y), std::make_pair(click_x, click_y))
       << "the menu shows at " << describe(menu->rect);
+}
+
+// The caption buttons take the click where they are drawn: the close button, at the window's right
+// edge, ends the program.
+TEST_P(ScaledDesktop, TheCloseButtonTakesTheClickWhereItIsDrawn) {
+  ASSERT_NO_FATAL_FAILURE(start_at(kScale));
+  ASSERT_TRUE(show_title_strip(kScale)) << "the title strip's logo does not show where the window has it\n"
+                                        << program_says();
+  const ScreenRect main = main_rect();
+  const auto [button_x, button_y] = caption_button_centre(CaptionButton::Close);
+  const int x_on = main.x + kScale * button_x;
+  ASSERT_LT(x_on, x->screen().right()) << "the close button is off the screen: " << describe(main);
+  x->click(x_on, main.y + kScale * button_y, 1);
+  const ProgramRun& run = wait_for_exit();
+  ASSERT_TRUE(run.finished) << "the program runs on\n" << run.err;
+  EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
 TEST_P(WindowManagerAsks, AskedToMaximiseOrFillTheScreenTheMainWindowKeepsItsSizeAndPlace) {
