@@ -3,9 +3,10 @@
 //
 // A HiDPI X desktop sets GDK_SCALE=2 for GTK programs: every window of the program has twice its
 // pixels on the screen, and its picture covers all of them, as the picture at scale 1 scaled; a
-// click lands on what is drawn under the pointer (the menu opens there, a caption button takes it). The test screen is smaller than the scaled main
-// window: what shows of it is compared. Each display the tests have instantiates ScaledDesktop
-// (xvfb_end_to_end_test.cpp, desktop_end_to_end_test.cpp).
+// click lands on what is drawn under the pointer (the menu opens there, a caption button takes
+// it). The test screen is smaller than the scaled main window: what shows of it is compared. Each
+// display the tests have instantiates ScaledDesktop (xvfb_end_to_end_test.cpp,
+// desktop_end_to_end_test.cpp).
 //
 // The main window has no sizing border and no maximise box: the user cannot resize it, and the
 // window manager, asked to maximise it or make it full-screen, keeps it as it is. Only the desktop
