@@ -49,6 +49,10 @@ WindowKind window_kind(const WindowState& state) {
   return state.enabled ? WindowKind::Ornament : WindowKind::OwnerShadow;
 }
 
+bool user_sizable(const WindowState& state) {
+  return (state.style & (win::WS_THICKFRAME | win::WS_MAXIMIZEBOX)) != 0;
+}
+
 std::vector<FileFilter> parse_file_filter(const char* pieces) {
   std::vector<FileFilter> filters;
   if (!pieces) return filters;

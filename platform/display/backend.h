@@ -78,6 +78,9 @@ enum class WindowKind {
   OwnerShadow,
 };
 WindowKind window_kind(const WindowState& state);
+// Whether the user may resize the window through the window system: it has a sizing border or a
+// maximise box. The program resizes any window itself.
+bool user_sizable(const WindowState& state);
 
 // Which parts of a WindowState changed in an update.
 enum Change : std::uint32_t {

@@ -183,6 +183,7 @@ void GtkBackend::apply(GtkTopWindow& window, const WindowState& state) {
   window.set_accepts_files((state.ex_style & kAcceptFiles) != 0);
   window.set_title(state.title_utf8);
   window.set_shape(state.region);
+  window.set_user_sizable(user_sizable(state));
   window.place(state.rect);
   // A move asked for now puts off the comparison with the X server until it is there too.
   if (m_place_check) check_places_later();

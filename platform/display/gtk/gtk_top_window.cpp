@@ -127,6 +127,9 @@ GtkTopWindow::GtkTopWindow(HWND hwnd, bool layered, WindowKind kind) : m_hwnd(hw
   g_signal_connect(m_widget, "draw", G_CALLBACK(on_draw), this);
   g_signal_connect(m_widget, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(m_widget, "unrealize", G_CALLBACK(on_unrealize), this);
+  // Before the back end's own handler, which a state undone here never reaches.
+  g_signal_connect(m_widget, "window-state-event", G_CALLBACK(on_window_state), this);
+  g_signal_connect(m_widget, "notify::scale-factor", G_CALLBACK(on_scale_changed), this);
   gtk_window_set_default_size(window, 1, 1);
 }
 
@@ -157,6 +160,8 @@ void GtkTopWindow::place(const RECT& rect) {
   if (!(rect == m_rect)) m_place_asked_at = g_get_monotonic_time();
   m_rect = rect;
   GtkWindow* window = GTK_WINDOW(m_widget);
+  // The new least and greatest size go before the size itself: GTK holds a size to them.
+  apply_size_hints();
   gtk_window_move(window, rect.left, rect.top);
   if (width_of(rect) > 0 && height_of(rect) > 0) {
     gtk_window_resize(window, width_of(rect), height_of(rect));
@@ -287,6 +292,46 @@ void GtkTopWindow::set_maximized(bool maximized) {
   }
 }
 
+void GtkTopWindow::set_user_sizable(bool sizable) {
+  // Only a window the X window manager manages hears of it.
+  sizable = sizable || m_kind != WindowKind::Application;
+  if (sizable == m_user_sizable) return;
+  m_user_sizable = sizable;
+  apply_size_hints();
+}
+
+void GtkTopWindow::apply_size_hints() {
+  const int width = m_user_sizable ? 0 : std::max(width_of(m_rect), 0);
+  const int height = m_user_sizable ? 0 : std::max(height_of(m_rect), 0);
+  // An empty window is not shown: the size told last stands until it has one again.
+  if (!m_user_sizable && (width == 0 || height == 0)) return;
+  if (width == m_hinted_width && height == m_hinted_height) return;
+  m_hinted_width = width;
+  m_hinted_height = height;
+  GtkWindow* window = GTK_WINDOW(m_widget);
+  if (m_user_sizable) {
+    gtk_window_set_geometry_hints(window, nullptr, nullptr, static_cast<GdkWindowHints>(0));
+    return;
+  }
+  GdkGeometry hints{};
+  hints.min_width = hints.max_width = width;
+  hints.min_height = hints.max_height = height;
+  gtk_window_set_geometry_hints(window, nullptr, &hints, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+}
+
+gboolean GtkTopWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  auto* me = static_cast<GtkTopWindow*>(self);
+  if (me->m_user_sizable) return FALSE;
+  const bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0 && !me->m_maximized;
+  const bool fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  if (!maximized && !fullscreen) return FALSE;
+  // A window manager that gave the state despite the size it was told: the window takes it back,
+  // and neither GTK nor the back end hears of it (the state that follows is the one kept).
+  if (maximized) gtk_window_unmaximize(GTK_WINDOW(me->m_widget));
+  if (fullscreen) gtk_window_unfullscreen(GTK_WINDOW(me->m_widget));
+  return TRUE;
+}
+
 void GtkTopWindow::present(const win::detail::OwnedImage& image, BYTE constant_alpha) {
   present(image, constant_alpha, RECT{0, 0, image.width, image.height});
 }
@@ -329,6 +374,9 @@ bool GtkTopWindow::x_target(XTarget& target) {
   if (!m_layered || m_constant_alpha != 255) return false;
   GdkWindow* window = gdk_window();
   if (!window || !GDK_IS_X11_WINDOW(window) || !gdk_window_is_viewable(window)) return false;
+  // A scaled window (a display scale above 1) has more device pixels than the image: GTK's
+  // redraw shows the image at the scale over all of them.
+  if (gdk_window_get_scale_factor(window) != 1) return false;
   Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
   if (!m_target) {
     // Our words go to X as they are only where the window's pixels are the same 32-bit words.
@@ -546,6 +594,10 @@ void GtkTopWindow::on_composited_changed(GdkScreen* screen, gpointer self) {
   static_cast<GtkTopWindow*>(self)->set_cut_to_alpha(!gdk_screen_is_composited(screen));
 }
 
+void GtkTopWindow::on_scale_changed(GtkWidget*, GParamSpec*, gpointer self) {
+  static_cast<GtkTopWindow*>(self)->apply_shapes();
+}
+
 void GtkTopWindow::set_cut_to_alpha(bool cut) {
   if (cut == m_cut_to_alpha) return;
   m_cut_to_alpha = cut;
@@ -620,17 +672,19 @@ void GtkTopWindow::apply_shapes() {
   const cairo_region_t* bounding = made ? made : shown;
   // It goes to the X window straight, and again to each X window made for the widget: GDK, told of
   // a shape, would cut it to the window's size as GDK last heard of it, and leave it so when the
-  // window grows.
+  // window grows. It is in the X window's device pixels, `scale` to each of ours on a scaled display
+  // (GTK scales the input shape itself), and goes again when the scale changes.
   GdkWindow* window = gdk_window();
-  if (window && !same_region(bounding, m_applied_bounding)) {
+  const int scale = window ? gdk_window_get_scale_factor(window) : 1;
+  if (window && (!same_region(bounding, m_applied_bounding) || scale != m_applied_scale)) {
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
     if (bounding) {
       std::vector<XRectangle> rects(static_cast<std::size_t>(cairo_region_num_rectangles(bounding)));
       for (std::size_t i = 0; i < rects.size(); ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(bounding, static_cast<int>(i), &r);
-        rects[i] = XRectangle{static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.width),
-                              static_cast<unsigned short>(r.height)};
+        rects[i] = XRectangle{static_cast<short>(r.x * scale), static_cast<short>(r.y * scale),
+                              static_cast<unsigned short>(r.width * scale), static_cast<unsigned short>(r.height * scale)};
       }
       // A region's rectangles come in bands from top to bottom, each band from left to right.
       XShapeCombineRectangles(display, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, rects.data(),
@@ -640,6 +694,7 @@ void GtkTopWindow::apply_shapes() {
     }
     if (m_applied_bounding) cairo_region_destroy(m_applied_bounding);
     m_applied_bounding = bounding ? cairo_region_copy(bounding) : nullptr;
+    m_applied_scale = scale;
   }
   if (made) cairo_region_destroy(made);
   // Clicks pass where a layered window is fully transparent, and everywhere when it says so. GTK

@@ -32,6 +32,8 @@ typedef struct _GdkScreen GdkScreen;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_region cairo_region_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _GdkEventWindowState GdkEventWindowState;
+typedef struct _GParamSpec GParamSpec;
 typedef void* gpointer;
 typedef int gboolean;
 
@@ -104,6 +106,11 @@ class GtkTopWindow {
   void set_accepts_files(bool accepts);
   void set_minimized(bool minimized);
   void set_maximized(bool maximized);
+  // Whether the user may resize the window (a sizing border or a maximise box). One they may not
+  // tells the X window manager its size as both its least and its greatest, each time the size
+  // changes, so that none offers to resize or maximise it; a maximised or full-screen state the
+  // window manager gives it anyway is undone, unheard by the rest of the back end.
+  void set_user_sizable(bool sizable);
 
   // The pixels to show (copied): a layered window's image with its constant alpha, or what an
   // ordinary window painted (alpha ignored).
@@ -139,6 +146,10 @@ class GtkTopWindow {
   static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void on_realize(GtkWidget* widget, gpointer self);
   static void on_composited_changed(GdkScreen* screen, gpointer self);
+  static gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+  static void on_scale_changed(GtkWidget* widget, GParamSpec* spec, gpointer self);
+  // Tells the X window manager the least and greatest size of a window the user may not resize.
+  void apply_size_hints();
   void set_cut_to_alpha(bool cut);
   void apply_shapes();
   // Brings the regions of the image's alpha (m_opaque, and m_shown while the window is cut to its
@@ -192,6 +203,10 @@ class GtkTopWindow {
   bool m_accepts_files = false;
   std::string m_title;
   bool m_maximized = false;
+  bool m_user_sizable = true;
+  // The size the X window manager was last told is both least and greatest (0 x 0: none told).
+  int m_hinted_width = 0;
+  int m_hinted_height = 0;
   BYTE m_constant_alpha = 255;
   win::detail::OwnedImage m_image;
   std::optional<std::vector<RECT>> m_shape;
@@ -205,6 +220,7 @@ class GtkTopWindow {
   bool m_cut_to_alpha = false;
   cairo_region_t* m_shown = nullptr;
   cairo_region_t* m_applied_bounding = nullptr;
+  int m_applied_scale = 1;  // the window's scale when m_applied_bounding went to it
   GdkCursor* m_cursor = nullptr;
   // Kept from push to push: what draws on the X window, and a surface over m_image's pixels
   // (remade when they move or change size).

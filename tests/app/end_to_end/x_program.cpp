@@ -24,12 +24,14 @@ void ProgramOnX::SetUp() {
 
 std::map<std::string, std::string> ProgramOnX::program_environment() const {
   // (The test X servers have no accessibility bus for GTK to look for.)
-  return {{"DISPLAY", display_name},
-          {"VELMORA_DISPLAY", "gtk"},
-          {"NO_AT_BRIDGE", "1"},
-          {"VELMORA_AUDIO", "file:" + dir / "tone.wav"},
-          {"VELMORA_CLOCK", ""},
-          {"XDG_CONFIG_HOME", dir / "config"}};
+  std::map<std::string, std::string> environment{{"DISPLAY", display_name},
+                                                 {"VELMORA_DISPLAY", "gtk"},
+                                                 {"NO_AT_BRIDGE", "1"},
+                                                 {"VELMORA_AUDIO", "file:" + dir / "tone.wav"},
+                                                 {"VELMORA_CLOCK", ""},
+                                                 {"XDG_CONFIG_HOME", dir / "config"}};
+  for (const auto& [name, value] : added_environment) environment.insert_or_assign(name, value);
+  return environment;
 }
 
 void ProgramOnX::write_settings(const std::map<std::string, std::string>& settings) const {
@@ -161,6 +163,17 @@ void ProgramOnX::click_caption_button(CaptionButton button) {
   ASSERT_TRUE(eventually([&] { return is_logo_red(x->pixel(lx, ly)); }))
       << "the title strip does not show\n" << program_says();
   x->click(bx, by, 1);
+}
+
+std::vector<std::uint32_t> ProgramOnX::still_pixels(const ScreenRect& rect) const {
+  std::vector<std::uint32_t> now;
+  eventually([&] {
+    const std::vector<std::uint32_t> before = x->pixels(rect);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    now = x->pixels(rect);
+    return !now.empty() && now == before;
+  });
+  return now;
 }
 
 std::string ProgramOnX::program_says() const {

@@ -129,6 +129,10 @@ class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
   // caption button.
   void click_caption_button(CaptionButton button);
 
+  // The screen's pixels of `rect` once they stand still (read twice, a while apart, the same);
+  // empty when they cannot be read.
+  std::vector<std::uint32_t> still_pixels(const ScreenRect& rect) const;
+
   // The program's own words so far, for a failure's message.
   std::string program_says() const;
 
@@ -136,6 +140,8 @@ class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
   const ProgramRun& wait_for_exit();
 
   TempDir dir;
+  // Variables a test adds to the program's environment (or changes in it), for the next launch.
+  std::map<std::string, std::string> added_environment;
   std::string display_name;
   std::unique_ptr<XSession> x;
   std::unique_ptr<ChildProgram> program;

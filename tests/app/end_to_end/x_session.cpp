@@ -185,6 +185,32 @@ bool XSession::stacked_above(unsigned long upper, unsigned long lower) const {
   return upper_at >= 0 && lower_at >= 0 && upper_at > lower_at;
 }
 
+std::vector<std::string> XSession::atoms_of(unsigned long window, const char* property) const {
+  std::vector<std::string> names;
+  for (const long value : cardinals(m_display, window, property)) {
+    char* name = XGetAtomName(m_display, static_cast<Atom>(value));
+    if (name != nullptr) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  return names;
+}
+
+void XSession::ask_window_state(unsigned long window, bool add, const char* state, const char* second) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = atom(m_display, "_NET_WM_STATE");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = add ? 1 : 0;
+  event.xclient.data.l[1] = static_cast<long>(atom(m_display, state));
+  event.xclient.data.l[2] = second != nullptr ? static_cast<long>(atom(m_display, second)) : 0;
+  event.xclient.data.l[3] = 2;  // from a pager or a user's tool
+  XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(m_display, False);
+}
+
 void XSession::move_pointer(int x, int y) {
   XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
   XSync(m_display, False);

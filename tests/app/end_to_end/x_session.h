@@ -89,6 +89,13 @@ class XSession {
   // Whether the X server stacks the window `upper` above `lower`, each through the window
   // manager's frame around it where one manages it.
   bool stacked_above(unsigned long upper, unsigned long lower) const;
+  // The names of the atoms a window's property lists (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS);
+  // empty when it has none.
+  std::vector<std::string> atoms_of(unsigned long window, const char* property) const;
+  // Asks the window manager to add (or remove) `state`, and `second` where given (_NET_WM_STATE_...
+  // atoms' names), to the window's states, as a user's tools ask it (a _NET_WM_STATE client message
+  // to the root window).
+  void ask_window_state(unsigned long window, bool add, const char* state, const char* second = nullptr);
 
   // Input as a user gives it, through XTEST. Buttons: 1 left, 3 right.
   void move_pointer(int x, int y);

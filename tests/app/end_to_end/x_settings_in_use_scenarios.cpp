@@ -24,23 +24,13 @@ TEST_P(SecondaryWindows, ASettingsFileWithBadValuesShowsTheValuesTheMainWindowRu
   ASSERT_TRUE(settings.has_value()) << "no settings window\n" << program_says();
   const ScreenRect rows{settings->rect.x + kRowsInUse.x, settings->rect.y + kRowsInUse.y, kRowsInUse.width,
                         kRowsInUse.height};
-  // The rows as drawn once they stand still (read twice, a while apart, the same).
-  const auto still_rows = [&] {
-    std::vector<std::uint32_t> now;
-    eventually([&] {
-      const std::vector<std::uint32_t> before = x->pixels(rows);
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      now = x->pixels(rows);
-      return !now.empty() && now == before;
-    });
-    return now;
-  };
-  const std::vector<std::uint32_t> shown = still_rows();
+  // The rows as drawn once they stand still.
+  const std::vector<std::uint32_t> shown = still_pixels(rows);
   ASSERT_FALSE(shown.empty()) << program_says();
 
   click_at(point_in(*settings, kRestoreDefaults));
   ASSERT_TRUE(stored(kSettingOpacity, "240")) << read_text(settings_file()) << program_says();
-  EXPECT_TRUE(still_rows() == shown) << "the rows changed when the defaults the main window ran on were restored\n"
+  EXPECT_TRUE(still_pixels(rows) == shown) << "the rows changed when the defaults the main window ran on were restored\n"
                                      << program_says();
 }
 

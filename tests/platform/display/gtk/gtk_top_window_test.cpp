@@ -474,6 +474,98 @@ TEST_P(GtkTopWindowPushTest, TransparentCornersShowTheDesktopWithoutACompositing
   }
 }
 
+// The least and greatest size the window tells the window manager (WM_NORMAL_HINTS), as the X
+// server has them; {0, 0} where it tells none.
+struct SizeBounds {
+  SIZE least{};
+  SIZE greatest{};
+  bool operator==(const SizeBounds& other) const {
+    return least.cx == other.least.cx && least.cy == other.least.cy && greatest.cx == other.greatest.cx &&
+           greatest.cy == other.greatest.cy;
+  }
+};
+void PrintTo(const SizeBounds& b, std::ostream* out) {
+  *out << "least " << b.least.cx << "x" << b.least.cy << ", greatest " << b.greatest.cx << "x" << b.greatest.cy;
+}
+SizeBounds size_bounds(GtkTopWindow& window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  SizeBounds bounds;
+  if (XGetWMNormalHints(x_display(), GDK_WINDOW_XID(window.gdk_window()), &hints, &supplied) == 0) return bounds;
+  if (hints.flags & PMinSize) bounds.least = SIZE{hints.min_width, hints.min_height};
+  if (hints.flags & PMaxSize) bounds.greatest = SIZE{hints.max_width, hints.max_height};
+  return bounds;
+}
+
+// A window the user may not resize tells its size as its least and greatest, and each new size the
+// program gives it; one they may resize (and any window no window manager manages) tells none.
+TEST_F(GtkTopWindowTest, AWindowTheUserCannotResizeTellsItsSizeAsItsLeastAndGreatest) {
+  GtkTopWindow window(1, false);
+  window.set_user_sizable(false);
+  ASSERT_TRUE(shown(window, RECT{100, 100, 300, 180}, filled(200, 80, 0xFF336699u)));
+  const SizeBounds fixed{{200, 80}, {200, 80}};
+  ASSERT_TRUE(pump_until([&] { return size_bounds(window) == fixed; })) << ::testing::PrintToString(size_bounds(window));
+
+  // The program resizes it: the window gets the size, and the bounds follow.
+  window.place(RECT{100, 100, 420, 190});
+  const SizeBounds wider{{320, 90}, {320, 90}};
+  ASSERT_TRUE(pump_until([&] {
+    return size_bounds(window) == wider && gdk_window_get_width(window.gdk_window()) == 320 &&
+           gdk_window_get_height(window.gdk_window()) == 90;
+  })) << ::testing::PrintToString(size_bounds(window)) << ", " << gdk_window_get_width(window.gdk_window());
+
+  window.set_user_sizable(true);
+  ASSERT_TRUE(pump_until([&] { return size_bounds(window).greatest.cx == 0; }))
+      << ::testing::PrintToString(size_bounds(window));
+
+  GtkTopWindow ornament(2, true, WindowKind::Ornament);
+  ornament.set_user_sizable(false);
+  ASSERT_TRUE(shown(ornament, RECT{400, 100, 440, 130}, filled(40, 30, 0xFF336699u)));
+  EXPECT_EQ(size_bounds(ornament).greatest.cx, 0);
+}
+
+// On a display scale of 2, a layered window's picture covers all of its X window's pixels (twice
+// its size each way), whichever way its pushes would go at scale 1, and the window is cut to its
+// pixels at that scale where no compositing manager runs.
+TEST_P(GtkTopWindowPushTest, AScaledWindowShowsItsPictureOverAllOfItsPixels) {
+  ASSERT_TRUE(composited_becomes(false));
+  DesktopBackground desktop(0x3366AA);
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_set_window_scale(display, 2);
+  struct ScaleBack {
+    GdkDisplay* display;
+    ~ScaleBack() { gdk_x11_display_set_window_scale(display, 1); }
+  } scale_back{display};
+  // Quarters of four colours; the bottom right one's corner transparent.
+  win::detail::OwnedImage image(40, 30);
+  const std::uint32_t quarters[] = {0xFFC02040u, 0xFF20C040u, 0xFF2040C0u, 0xFFC0C020u};
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) image.at(x, y) = quarters[(x >= 20 ? 1 : 0) + (y >= 15 ? 2 : 0)];
+  }
+  for (int y = 25; y < 30; ++y) {
+    for (int x = 35; x < 40; ++x) image.at(x, y) = 0;
+  }
+  GtkTopWindow window(1, true);
+  ASSERT_TRUE(shown(window, RECT{100, 100, 140, 130}, image));
+  // A push of part of it, as a frame comes.
+  for (int y = 16; y < 24; ++y) {
+    for (int x = 22; x < 30; ++x) image.at(x, y) = 0xFF808080u;
+  }
+  window.present(image, 255, RECT{22, 16, 30, 24});
+  struct Probe {
+    int x, y;  // in the window's pixels
+    std::uint32_t rgb;
+  } probes[] = {
+      {5, 5, 0xC02040}, {30, 5, 0x20C040}, {5, 25, 0x2040C0}, {33, 28, 0xC0C020}, {25, 20, 0x808080},
+      {38, 28, 0x3366AA},  // the transparent corner: the desktop
+  };
+  for (const Probe& p : probes) {
+    const int x = 200 + 2 * p.x + 1, y = 200 + 2 * p.y + 1;
+    EXPECT_TRUE(pump_until([&] { return screen_pixel(x, y) == p.rgb; }, 3000))
+        << "at " << p.x << "," << p.y << " of the window: " << std::hex << screen_pixel(x, y);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, GtkTopWindowPushTest, ::testing::Values(PushPath::SharedMemory, PushPath::Plain),
                          [](const ::testing::TestParamInfo<PushPath>& param) {
                            return ::testing::PrintToString(param.param);
