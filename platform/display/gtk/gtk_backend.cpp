@@ -696,6 +696,9 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
       me->on_key(widget, &event->key);
       return TRUE;
     case GDK_FOCUS_CHANGE:
+      // Keys pressed or released while another window or client had the keyboard (the window
+      // manager's grab of a switch or a menu takes Alt's release) are as X has them now.
+      me->keyboard_now();
       if (event->focus_change.in) {
         gtk_im_context_set_client_window(me->m_im, gtk_widget_get_window(widget));
         gtk_im_context_focus_in(me->m_im);
@@ -851,29 +854,37 @@ gboolean GtkBackend::on_focus_idle(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
+void GtkBackend::keyboard_now() {
+  if (m_lost) return;
+  const std::bitset<256> down = x_keycodes_down();
+  // A key held through the change repeats as before; one pressed again later is a fresh press.
+  std::erase_if(m_keys_down, [&down](unsigned keycode) { return keycode >= down.size() || !down[keycode]; });
+  input::keyboard_now(keyboard_state_of(down));
+}
+
 void GtkBackend::on_key(GtkWidget*, GdkEventKey* event) {
   bool down = event->type == GDK_KEY_PRESS;
   m_last_input_time = event->time;
-  // The key's code comes from its unshifted symbol, so that Shift+1 is still the key '1'.
-  guint base = event->keyval;
-  gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()),
-                                      event->hardware_keycode, static_cast<GdkModifierType>(0),
-                                      event->group, &base, nullptr, nullptr, nullptr);
-  UINT vk = virtual_key_from_keyval(base);
-  if (!vk) vk = virtual_key_from_keyval(event->keyval);
+  UINT vk = virtual_key_of_keycode(event->hardware_keycode, event->group, event->keyval);
   PendingKey pending;
+  bool pressed_here = true;
   if (down) {
     pending.virtual_key = vk;
     pending.repeat = !m_keys_down.insert(event->hardware_keycode).second;
     pending.plain = static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval));
   } else {
-    m_keys_down.erase(event->hardware_keycode);
+    pressed_here = m_keys_down.erase(event->hardware_keycode) > 0;
   }
   m_pending_key = down ? &pending : nullptr;
   bool taken = gtk_im_context_filter_keypress(m_im, event);
   m_pending_key = nullptr;
   if (!down) {
-    if (vk) {
+    if (!pressed_here) {
+      // Its press went to another client: the window manager's switch takes Tab's press, and the
+      // release can come to us once the switch is over. The key is up, and no window hears of it
+      // (a Tab's release would move the focus to the next control).
+      keyboard_now();
+    } else if (vk) {
       delivered();
       input::key(vk, false);
     }

@@ -154,6 +154,8 @@ class GtkBackend final : public Backend {
   static gboolean on_loop_watch(gpointer self);
   static gboolean on_loop_pointer_report(gpointer self);
   void on_key(GtkWidget* widget, GdkEventKey* event);
+  // Brings the key state in line with the keyboard as X has it now (display::input::keyboard_now).
+  void keyboard_now();
 
   std::map<HWND, std::unique_ptr<GtkTopWindow>> m_windows;
   std::map<HWND, WindowState> m_states;
