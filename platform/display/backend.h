@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -287,6 +288,14 @@ namespace input {
 
 enum class Button { Left, Right, Middle };
 
+// The keyboard as the display server has it at one moment: the keys held, by virtual-key code (a
+// left or right modifier as the plain one), and the lock keys that are on.
+struct KeyboardState {
+  std::bitset<256> down;
+  bool caps_lock = false;
+  bool num_lock = false;
+};
+
 void mouse_move(POINT screen);
 void mouse_button(POINT screen, Button button, bool down);
 // A button went up where the application could not hear it (another client held the pointer, as
@@ -299,6 +308,11 @@ void mouse_wheel(POINT screen, int delta);
 void mouse_left_screen();
 // A key by its virtual-key code; `repeat` for auto-repeated presses.
 void key(UINT virtual_key, bool down, bool repeat = false);
+// The keyboard as it is now, read when a window of the application gains or loses the keyboard
+// focus (another client's grab of the keyboard begins or ends so too): keys that went up or down
+// while another client had the keyboard are up or down for the key state from now on. No message
+// tells of it: the key messages went to whoever had the keyboard then.
+void keyboard_now(const KeyboardState& keyboard);
 // Text that does not come from a plain key press (an input method's result, a character outside
 // ASCII), as a Unicode code point; it reaches the focused window as WM_CHAR in code page 936 (a
 // double-byte character as WM_IME_CHAR). Plain keys give their characters through key() and

@@ -26,6 +26,7 @@ void mouse_button_released_unseen(Button button) { wm().input().button_released_
 void mouse_wheel(POINT screen, int delta) { wm().input().mouse_wheel(screen, delta); }
 void mouse_left_screen() { wm().input().mouse_left_screen(); }
 void key(UINT virtual_key, bool down, bool repeat) { wm().input().key(virtual_key, down, repeat); }
+void keyboard_now(const KeyboardState& keyboard) { wm().input().keyboard_now(keyboard); }
 void character(char32_t code_point) { wm().input().character(code_point); }
 void composition_result(const std::string& utf8) { wm().input().composition_result(utf8); }
 

@@ -237,6 +237,12 @@ LRESULT on_sys_key_down(HWND hwnd, WindowPtr& w, WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
+// The characters an input message is turned into are read before input still waiting, as
+// TranslateMessage's are.
+void post_characters_of(HWND hwnd, UINT message, WPARAM code, LPARAM lparam) {
+  wm().messages().post(hwnd, message, code, lparam, detail::Queued::AheadOfInput);
+}
+
 // An unhandled result comes back as its characters (ansi_char_size), a double-byte one lead byte
 // first in one WM_IME_CHAR.
 LRESULT on_ime_composition(HWND hwnd, WindowPtr& w, LPARAM lparam) {
@@ -247,7 +253,7 @@ LRESULT on_ime_composition(HWND hwnd, WindowPtr& w, LPARAM lparam) {
     size = ansi_char_size(result, i);
     WPARAM code = static_cast<BYTE>(result[i]);
     if (size == 2) code = (code << 8) | static_cast<BYTE>(result[i + 1]);
-    PostMessageA(hwnd, WM_IME_CHAR, code, 1);
+    post_characters_of(hwnd, WM_IME_CHAR, code, 1);
   }
   return 0;
 }
@@ -255,8 +261,8 @@ LRESULT on_ime_composition(HWND hwnd, WindowPtr& w, LPARAM lparam) {
 // A double-byte character reaches ANSI windows as its two bytes, lead byte first.
 LRESULT on_ime_char(HWND hwnd, WindowPtr& w, WPARAM wparam, LPARAM lparam) {
   w.reset();
-  if (wparam > 0xFF) PostMessageA(hwnd, WM_CHAR, (wparam >> 8) & 0xFF, lparam);
-  PostMessageA(hwnd, WM_CHAR, wparam & 0xFF, lparam);
+  if (wparam > 0xFF) post_characters_of(hwnd, WM_CHAR, (wparam >> 8) & 0xFF, lparam);
+  post_characters_of(hwnd, WM_CHAR, wparam & 0xFF, lparam);
   return 0;
 }
 

@@ -117,7 +117,8 @@ void post_composition_result(HWND target, std::string ansi) {
   slot().context->result = std::move(ansi);
   // An ANSI window hears of a result wider than one byte as '?' in wParam; the text itself is
   // read with ImmGetCompositionStringA.
-  wm().messages().post(target, WM_IME_COMPOSITION, '?', GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE);
+  wm().messages().post(target, WM_IME_COMPOSITION, '?', GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE,
+                       Queued::Input);
 }
 
 std::string composition_result() { return slot().context->result; }

@@ -150,9 +150,10 @@ void InputRouter::post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_
   if (!w) return;
   if (hit == HTCLIENT || wm().capture() == target) {
     POINT origin = wm().client_origin_on_screen(*w);
-    wm().messages().post(target, client_msg, mouse_key_state() | extra, MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
+    wm().messages().post(target, client_msg, mouse_key_state() | extra, MAKELPARAM(screen.x - origin.x, screen.y - origin.y),
+                         Queued::Input);
   } else {
-    wm().messages().post(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+    wm().messages().post(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), Queued::Input);
   }
 }
 
@@ -243,7 +244,7 @@ void InputRouter::mouse_wheel(POINT screen, int delta) {
   if (!target) target = wm().focus();
   if (!target) return;
   WPARAM wparam = (mouse_key_state() & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<SHORT>(delta))) << 16);
-  wm().messages().post(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y));
+  wm().messages().post(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y), Queued::Input);
 }
 
 void InputRouter::mouse_left_screen() { update_tracking(0); }
@@ -315,7 +316,22 @@ void InputRouter::key(UINT virtual_key, bool down, bool repeat) {
   if (!down || (repeat && was_down)) lparam |= 1 << 30;
   if (!down) lparam |= static_cast<LPARAM>(1u << 31);
   UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  wm().messages().post(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)));
+  wm().messages().post(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)), Queued::Input);
+}
+
+void InputRouter::keyboard_now(const display::input::KeyboardState& keyboard) {
+  for (int vk = 0; vk < 256; ++vk) {
+    // The mouse buttons follow the pointer (button_released_unseen).
+    if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) continue;
+    BYTE& k = m_keys[static_cast<std::size_t>(vk)];
+    k = keyboard.down[static_cast<std::size_t>(vk)] ? static_cast<BYTE>(k | 0x80) : static_cast<BYTE>(k & ~0x80);
+  }
+  auto set_toggle = [this](int vk, bool on) {
+    BYTE& k = m_keys[static_cast<std::size_t>(vk)];
+    k = on ? static_cast<BYTE>(k | 0x01) : static_cast<BYTE>(k & ~0x01);
+  };
+  set_toggle(VK_CAPITAL, keyboard.caps_lock);
+  set_toggle(VK_NUMLOCK, keyboard.num_lock);
 }
 
 void InputRouter::character(char32_t code_point) {
@@ -331,10 +347,10 @@ void InputRouter::character(char32_t code_point) {
   }
   std::string bytes = from_utf16(utf16);
   if (bytes.size() == 1) {
-    wm().messages().post(target, WM_CHAR, static_cast<BYTE>(bytes[0]), 1);
+    wm().messages().post(target, WM_CHAR, static_cast<BYTE>(bytes[0]), 1, Queued::Input);
   } else if (bytes.size() == 2) {
     WPARAM dbcs = (static_cast<WPARAM>(static_cast<BYTE>(bytes[0])) << 8) | static_cast<BYTE>(bytes[1]);
-    wm().messages().post(target, WM_IME_CHAR, dbcs, 1);
+    wm().messages().post(target, WM_IME_CHAR, dbcs, 1, Queued::Input);
   }
 }
 

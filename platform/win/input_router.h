@@ -35,6 +35,9 @@ class InputRouter {
   void mouse_wheel(POINT screen, int delta);
   void mouse_left_screen();
   void key(UINT virtual_key, bool down, bool repeat);
+  // The keyboard as the display has it now (display::input::keyboard_now): the key state follows,
+  // without a message.
+  void keyboard_now(const display::input::KeyboardState& keyboard);
   void character(char32_t code_point);
   // An input method's committed text (UTF-8), to the focus as WM_IME_COMPOSITION.
   void composition_result(const std::string& utf8);

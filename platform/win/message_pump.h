@@ -29,7 +29,7 @@ class MessagePump {
   void wake_all();
 
   // hwnd 0 posts to the calling thread.
-  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where = Queued::Posted);
   bool post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam);
   void post_quit(int exit_code);
 

@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/win/kernel.h"
@@ -31,10 +32,15 @@ DWORD kind_of(UINT message) {
 
 }  // namespace
 
-void MessageQueue::post(const MSG& msg) {
+void MessageQueue::post(const MSG& msg, Queued where) {
   {
     std::lock_guard lock(m_mutex);
-    m_posted.push_back(msg);
+    if (where == Queued::AheadOfInput) {
+      auto first_input = std::find_if(m_posted.begin(), m_posted.end(), [](const Entry& e) { return e.input; });
+      m_posted.insert(first_input, Entry{msg, false});
+    } else {
+      m_posted.push_back(Entry{msg, where == Queued::Input});
+    }
     m_arrived |= kind_of(msg.message);
   }
   wake();
@@ -54,9 +60,9 @@ bool MessageQueue::find(MSG* out, const std::function<bool(HWND)>& window_matche
                         bool remove) {
   std::lock_guard lock(m_mutex);
   for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
-    if (!message_in_range(it->message, min, max)) continue;
-    if (window_matches && !window_matches(it->hwnd)) continue;
-    *out = *it;
+    if (!message_in_range(it->msg.message, min, max)) continue;
+    if (window_matches && !window_matches(it->msg.hwnd)) continue;
+    *out = it->msg;
     if (remove) m_posted.erase(it);
     return true;
   }
@@ -79,7 +85,7 @@ bool MessageQueue::has_posted() const {
 DWORD MessageQueue::posted_kinds() const {
   std::lock_guard lock(m_mutex);
   DWORD kinds = m_quit ? QS_POSTMESSAGE : 0;
-  for (const MSG& m : m_posted) kinds |= kind_of(m.message);
+  for (const Entry& e : m_posted) kinds |= kind_of(e.msg.message);
   return kinds;
 }
 
@@ -97,7 +103,7 @@ DWORD MessageQueue::arrived_kinds(DWORD clear) {
 
 void MessageQueue::remove_window(HWND hwnd) {
   std::lock_guard lock(m_mutex);
-  std::erase_if(m_posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+  std::erase_if(m_posted, [hwnd](const Entry& e) { return e.msg.hwnd == hwnd; });
 }
 
 void MessageQueue::wake() {

@@ -12,6 +12,12 @@
 
 namespace win::detail {
 
+// Where a post joins the queue. Input that the back end reports is queued in the order it came;
+// a message made from an input message as it is handled (TranslateMessage's character, an input
+// method's characters) is read before any input still waiting, so that the characters reach the
+// focus in the order their keys came, whichever way each one takes.
+enum class Queued { Posted, Input, AheadOfInput };
+
 class MessageQueue {
  public:
   explicit MessageQueue(DWORD thread_id);
@@ -21,7 +27,7 @@ class MessageQueue {
 
   DWORD thread_id() const { return m_thread_id; }
 
-  void post(const MSG& msg);
+  void post(const MSG& msg, Queued where = Queued::Posted);
   void post_quit(int exit_code);
   // The first posted message that passes the filters, taken out or not. `window_matches` decides
   // the window filter (null: every message).
@@ -55,7 +61,11 @@ class MessageQueue {
  private:
   DWORD m_thread_id;
   mutable std::mutex m_mutex;
-  std::deque<MSG> m_posted;
+  struct Entry {
+    MSG msg;
+    bool input = false;  // queued as Queued::Input
+  };
+  std::deque<Entry> m_posted;
   DWORD m_arrived = 0;
   std::uint64_t m_timers_looked_at = 0;
   bool m_quit = false;

@@ -449,7 +449,7 @@ BOOL TranslateMessage(const MSG* msg) {
   UINT vk = static_cast<UINT>(msg->wParam);
   bool shift = GetKeyState(VK_SHIFT) < 0;
   bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  bool caps = (GetKeyState(0x14 /* VK_CAPITAL */) & 1) != 0;
+  bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
   int ch = -1;
   if (vk >= 'A' && vk <= 'Z') {
     if (ctrl) {
@@ -478,7 +478,8 @@ BOOL TranslateMessage(const MSG* msg) {
   }
   if (ch < 0) return FALSE;
   UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  wm().messages().post(msg->hwnd, char_msg, static_cast<WPARAM>(ch), msg->lParam);
+  // Read before any input still waiting, as the key's own character comes before the next key's.
+  wm().messages().post(msg->hwnd, char_msg, static_cast<WPARAM>(ch), msg->lParam, detail::Queued::AheadOfInput);
   return TRUE;
 }
 

@@ -723,6 +723,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   void place_input_method_window();
   // The collected input-method characters inserted.
   void insert_pending_input();
+  // Collected input-method characters go in at once, before a key, a typed character or a
+  // composition that came after them: the text keeps the order it was typed in.
+  void insert_waiting_input();
   // The caret to an index of paragraph p (held to its end); false for no such paragraph.
   bool move_caret_to_index(std::int32_t p, std::int32_t index);
 };

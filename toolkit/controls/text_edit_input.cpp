@@ -239,6 +239,7 @@ void TextEdit::press_key(std::uint32_t key) { on_key(key, Modifiers::now()); }
 
 void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
   if (disabled() != 0 || m_state.caret.paragraph < 1 || m_state.caret.paragraph > paragraph_count()) return;
+  insert_waiting_input();
   const bool read_only = m_state.input_mode == TextInputMode::ReadOnly;
   const bool shortcuts = modifiers.ctrl && !m_key_event;
   TextPosition& c = m_state.caret;
@@ -347,6 +348,7 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
   if (!character_accepted(code)) return 0;
   if (code == win::VK_TAB || code == win::VK_ESCAPE) return 0;
   if (!accepts_typed(character)) return from_input_method ? 1 : 0;
+  if (!from_input_method) insert_waiting_input();
   delete_selection(false);
   if (from_input_method) {
     // The input method's characters come in bursts: they are inserted together once it pauses.
@@ -377,6 +379,13 @@ void TextEdit::insert_pending_input() {
   fire_change_event();
 }
 
+void TextEdit::insert_waiting_input() {
+  if (m_state.pending_input.empty()) return;
+  m_state.pending_timer.stop();
+  m_state.pending_flag = false;
+  insert_pending_input();
+}
+
 void TextEdit::on_input_method_tick() {
   if (!has_focus()) {
     hide_caret();
@@ -392,6 +401,7 @@ void TextEdit::on_input_method_tick() {
 InputResult TextEdit::on_composition(const CompositionEvent& event) {
   place_input_method_window();
   if (disabled() == 0) {
+    insert_waiting_input();
     std::string accepted;
     for (const std::string_view character : characters_of(event.text)) {
       if (accepts_typed(character)) accepted += character;

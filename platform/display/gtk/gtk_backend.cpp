@@ -7,6 +7,7 @@
 
 #include "platform/display/gtk/gtk_desktop.h"
 #include "platform/display/gtk/gtk_keys.h"
+#include "platform/display/gtk/gtk_system_loop.h"
 #include "platform/win/gdi_detail.h"
 #include "platform/win/user.h"
 #include "platform/win/window_manager.h"
@@ -24,26 +25,6 @@ namespace {
 constexpr int kShowMinimized = 2;
 constexpr int kShowMaximized = 3;
 constexpr DWORD kAcceptFiles = 0x00000010;  // WS_EX_ACCEPTFILES, set by DragAcceptFiles
-
-// Windows' WMSZ_ edges to GDK's.
-bool edge_of(int wmsz, GdkWindowEdge* edge) {
-  static constexpr GdkWindowEdge kEdges[] = {
-      GDK_WINDOW_EDGE_WEST,       GDK_WINDOW_EDGE_EAST,       GDK_WINDOW_EDGE_NORTH,
-      GDK_WINDOW_EDGE_NORTH_WEST, GDK_WINDOW_EDGE_NORTH_EAST, GDK_WINDOW_EDGE_SOUTH,
-      GDK_WINDOW_EDGE_SOUTH_WEST, GDK_WINDOW_EDGE_SOUTH_EAST};
-  if (wmsz < 1 || wmsz > 8) return false;
-  *edge = kEdges[wmsz - 1];
-  return true;
-}
-
-// The pointer's buttons (and the keyboard's modifiers) as X has them now.
-GdkModifierType pointer_state() {
-  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-  GdkModifierType mask{};
-  gdk_window_get_device_position(gdk_get_default_root_window(), gdk_seat_get_pointer(seat), nullptr,
-                                 nullptr, &mask);
-  return mask;
-}
 
 POINT root_point(double x, double y) {
   return POINT{static_cast<win::LONG>(x < 0 ? x - 0.5 : x + 0.5), static_cast<win::LONG>(y < 0 ? y - 0.5 : y + 0.5)};
@@ -117,8 +98,6 @@ GtkBackend::~GtkBackend() {
   // The display outlives the back end: its answer to a broken connection is Xlib's own again.
   XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), nullptr, nullptr);
   if (m_left_idle) g_source_remove(m_left_idle);
-  if (m_loop_watch) g_source_remove(m_loop_watch);
-  if (m_loop_pointer_report) g_source_remove(m_loop_pointer_report);
   if (m_focus_idle) g_source_remove(m_focus_idle);
   if (m_place_check) g_source_remove(m_place_check);
   m_tray_icons.clear();
@@ -248,7 +227,7 @@ void GtkBackend::unlink_owned(GtkTopWindow* gone) {
 }
 
 void GtkBackend::window_destroyed(HWND hwnd) {
-  if (m_loop_window == hwnd) end_system_loop(std::nullopt);
+  if (m_loop.window() == hwnd) m_loop.end(std::nullopt);
   unlink_owned(top_window(hwnd));
   if (m_focus_left == hwnd) m_focus_left = 0;
   // An icon goes with the window it reports to.
@@ -466,88 +445,10 @@ bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
   if (m_lost) return false;
   GtkTopWindow* window = top_window(hwnd);
   if (!window || !window->gdk_window()) return false;
-  // Without an X window manager that moves windows for us (as under Xvfb), the window manager
-  // runs the loop itself from the mouse input, which the press's implicit grab keeps sending.
-  GdkScreen* screen = gtk_widget_get_screen(window->widget());
-  if (!gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_MOVERESIZE"))) {
-    return false;
-  }
-  GdkWindowEdge gdk_edge{};
-  if (edge != 0 && !edge_of(edge, &gdk_edge)) return false;
-  // The X window manager's drag follows a held button; a loop started otherwise (from the
-  // keyboard) stays the window manager's own.
-  if (!left_button_down()) return false;
-  guint32 time = m_last_press_time ? m_last_press_time : GDK_CURRENT_TIME;
-  if (edge == 0) {
-    gtk_window_begin_move_drag(GTK_WINDOW(window->widget()), 1, screen_point.x, screen_point.y, time);
-  } else {
-    gtk_window_begin_resize_drag(GTK_WINDOW(window->widget()), gdk_edge, 1, screen_point.x,
-                                 screen_point.y, time);
-  }
-  m_loop_window = hwnd;
-  // The X window manager's grab hides the release from us: watch the button as well.
-  m_loop_watch = g_timeout_add(50, on_loop_watch, this);
-  return true;
+  return m_loop.begin(hwnd, *window, screen_point, edge, m_last_press_time);
 }
 
-bool GtkBackend::left_button_down() { return (pointer_state() & GDK_BUTTON1_MASK) != 0; }
-
-void GtkBackend::release_unheard_buttons() { release_buttons_up_in(pointer_state()); }
-
-void GtkBackend::release_buttons_up_in(unsigned state) {
-  static constexpr std::pair<GdkModifierType, input::Button> kButtons[] = {
-      {GDK_BUTTON1_MASK, input::Button::Left},
-      {GDK_BUTTON2_MASK, input::Button::Middle},
-      {GDK_BUTTON3_MASK, input::Button::Right},
-  };
-  for (const auto& [mask, button] : kButtons) {
-    if (!(state & mask)) input::mouse_button_released_unseen(button);
-  }
-}
-
-gboolean GtkBackend::on_loop_watch(gpointer self) {
-  auto* me = static_cast<GtkBackend*>(self);
-  const GdkModifierType state = pointer_state();
-  if (state & GDK_BUTTON1_MASK) return G_SOURCE_CONTINUE;
-  me->m_loop_watch = 0;
-  me->end_system_loop(state);
-  return G_SOURCE_REMOVE;
-}
-
-void GtkBackend::end_system_loop(std::optional<unsigned> pointer_state_then) {
-  HWND hwnd = m_loop_window;
-  if (!hwnd) return;
-  m_loop_window = 0;
-  if (m_loop_watch) g_source_remove(m_loop_watch);
-  m_loop_watch = 0;
-  delivered();
-  if (pointer_state_then) catch_up_after_loop(*pointer_state_then);
-  input::system_loop_ended(hwnd);
-}
-
-void GtkBackend::catch_up_after_loop(unsigned pointer_state_then) {
-  // Without the release, the button would stay down for our input until the next press ended:
-  // the window's next press would look like the same drag going on. The buttons are the ones the
-  // event that ended the loop had: a press that came after it is told in its own turn.
-  release_buttons_up_in(pointer_state_then);
-  // A motion in the loop's own turn goes to the handler still inside it, which records the button
-  // that started the drag after the loop returns: the pointer is reported once it has, before
-  // any other event of the display (a next press) comes in.
-  if (!m_loop_pointer_report) {
-    m_loop_pointer_report = g_idle_add_full(G_PRIORITY_HIGH, on_loop_pointer_report, this, nullptr);
-  }
-}
-
-gboolean GtkBackend::on_loop_pointer_report(gpointer self) {
-  auto* me = static_cast<GtkBackend*>(self);
-  me->m_loop_pointer_report = 0;
-  if (me->m_lost) return G_SOURCE_REMOVE;
-  if (const std::optional<POINT> pointer = me->x_pointer_position()) {
-    me->delivered();
-    input::mouse_move(*pointer);
-  }
-  return G_SOURCE_REMOVE;
-}
+void GtkBackend::release_unheard_buttons() { GtkSystemLoop::release_unheard_buttons(); }
 
 void GtkBackend::activation_changed(HWND active) {
   m_active = active;
@@ -626,139 +527,145 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
   auto* me = static_cast<GtkBackend*>(self);
   HWND hwnd = GtkTopWindow::hwnd_of(widget);
   switch (event->type) {
-    case GDK_MOTION_NOTIFY: {
-      if (me->m_loop_window && !(event->motion.state & GDK_BUTTON1_MASK)) me->end_system_loop(event->motion.state);
-      // A release that another client's grab took shows in the next motion's buttons.
-      release_buttons_up_in(event->motion.state);
-      me->delivered();
-      input::mouse_move(root_point(event->motion.x_root, event->motion.y_root));
-      return TRUE;
-    }
+    case GDK_MOTION_NOTIFY: return me->on_motion(event->motion);
     case GDK_BUTTON_PRESS:
-    case GDK_BUTTON_RELEASE: {
-      // Double clicks are the window manager's: GTK's own double presses are left out.
-      static constexpr input::Button kButtons[] = {input::Button::Left, input::Button::Middle,
-                                                   input::Button::Right};
-      guint button = event->button.button;
-      if (button < 1 || button > 3) return TRUE;
-      bool down = event->type == GDK_BUTTON_PRESS;
-      if (down) {
-        me->m_last_press_time = event->button.time;
-        // As a double click on a window, one on the icon is two presses with none elsewhere.
-        for (auto& [key, icon] : me->m_tray_icons) icon->forget_press();
-      }
-      me->m_last_input_time = event->button.time;
-      // A press that reaches us ends the X window manager's move, whose grab would have taken it:
-      // the release it took may not show yet (the loop's watch looks at the buttons now and
-      // then), and this press may start the next drag. A press's state is the one before it, as
-      // a release's is, which had the button down.
-      if (me->m_loop_window) {
-        me->end_system_loop(down ? event->button.state : event->button.state & ~(GDK_BUTTON1_MASK << (button - 1)));
-      }
-      me->delivered();
-      input::mouse_button(root_point(event->button.x_root, event->button.y_root), kButtons[button - 1], down);
-      return TRUE;
-    }
-    case GDK_SCROLL: {
-      int delta = 0;
-      if (event->scroll.direction == GDK_SCROLL_UP) delta = 120;
-      if (event->scroll.direction == GDK_SCROLL_DOWN) delta = -120;
-      if (event->scroll.direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(-event->scroll.delta_y * 120.0);
-      if (delta == 0) return TRUE;
-      me->delivered();
-      input::mouse_wheel(root_point(event->scroll.x_root, event->scroll.y_root), delta);
-      return TRUE;
-    }
+    case GDK_BUTTON_RELEASE: return me->on_button(event->button);
+    case GDK_SCROLL: return me->on_scroll(event->scroll);
     case GDK_ENTER_NOTIFY:
-    case GDK_LEAVE_NOTIFY: {
-      const GdkEventCrossing& crossing = event->crossing;
-      // Another client's grab ended (the X window manager's move, most often): a release it took
-      // is told, and the pointer where it is now. Our own ungrab, as the window manager's move
-      // begins, leaves the button down: the move goes on.
-      if (crossing.mode == GDK_CROSSING_UNGRAB && !(crossing.state & GDK_BUTTON1_MASK)) {
-        if (me->m_loop_window) {
-          me->end_system_loop(crossing.state);
-        } else {
-          me->catch_up_after_loop(crossing.state);
-        }
-      }
-      if (crossing.detail == GDK_NOTIFY_INFERIOR) return FALSE;
-      if (event->type == GDK_ENTER_NOTIFY) {
-        if (me->m_left_idle) g_source_remove(me->m_left_idle);
-        me->m_left_idle = 0;
-      } else if (crossing.mode == GDK_CROSSING_NORMAL && !me->m_left_idle) {
-        // Left this window: whether it went to another of ours shows once pending events are in.
-        me->m_left_idle = g_idle_add(on_left_idle, me);
-      }
-      return FALSE;
-    }
+    case GDK_LEAVE_NOTIFY: return me->on_crossing(event->crossing);
     case GDK_KEY_PRESS:
     case GDK_KEY_RELEASE:
       me->on_key(widget, &event->key);
       return TRUE;
-    case GDK_FOCUS_CHANGE:
-      if (event->focus_change.in) {
-        gtk_im_context_set_client_window(me->m_im, gtk_widget_get_window(widget));
-        gtk_im_context_focus_in(me->m_im);
-      } else {
-        gtk_im_context_focus_out(me->m_im);
-      }
-      // With an X window manager, the user activates windows through it too (a click on the
-      // taskbar, a key that switches windows). Without one the focus merely follows the pointer,
-      // and activation stays the window manager's own, as on the headless desktop.
-      if (hwnd && me->has_window_manager()) {
-        if (event->focus_change.in) {
-          me->m_focus_left = 0;
-          me->m_x_active = hwnd;
-          me->delivered();
-          input::activated(hwnd, true);
-        } else if (!me->m_focus_idle) {
-          // Whether the focus went to another of ours shows once pending events are in.
-          me->m_focus_left = hwnd;
-          me->m_focus_idle = g_idle_add(on_focus_idle, me);
-        }
-      }
-      return FALSE;
-    case GDK_DELETE:
-      me->delivered();
-      input::close_requested(hwnd);
-      return TRUE;  // the window manager decides whether it closes
-    case GDK_WINDOW_STATE: {
-      // The user minimized, maximized or restored the window through the X window manager: the
-      // window hears it as the system command it would get on Windows, and the window manager's
-      // answer comes back here as the mirrored state.
-      auto state = me->m_states.find(hwnd);
-      if (state == me->m_states.end() || !me->has_window_manager()) return FALSE;
-      GdkWindowState now = event->window_state.new_window_state;
-      int x_show = (now & GDK_WINDOW_STATE_ICONIFIED)   ? kShowMinimized
-                   : (now & GDK_WINDOW_STATE_MAXIMIZED) ? kShowMaximized
-                                                        : 1;
-      if (x_show == state->second.show_state || !state->second.visible) return FALSE;
-      WPARAM command = x_show == kShowMinimized   ? win::SC_MINIMIZE
-                       : x_show == kShowMaximized ? win::SC_MAXIMIZE
-                                                  : win::SC_RESTORE;
-      me->delivered();
-      win::PostMessageA(hwnd, win::WM_SYSCOMMAND, command, 0);
-      return FALSE;
-    }
-    case GDK_MAP:
-      // The X window manager framed and stacked the window only now: its shadow goes below it again.
-      if (hwnd && me->top_window(hwnd) && me->top_window(hwnd)->kind() == WindowKind::Application) {
-        me->restack(me->m_order);
-      }
-      return FALSE;
-    case GDK_CONFIGURE:
-      // Only moves and sizes that the X window manager makes are news to our window manager: those
-      // of a move it runs at once, the others once the X side is quiet (see check_places).
-      if (hwnd && hwnd == me->m_loop_window) {
-        me->report_place(hwnd);
-      } else if (hwnd) {
-        me->check_places_later();
-      }
-      return FALSE;
-    default:
-      return FALSE;
+    case GDK_FOCUS_CHANGE: return me->on_focus_change(widget, hwnd, event->focus_change.in != 0);
+    case GDK_DELETE: return me->on_delete(hwnd);
+    case GDK_WINDOW_STATE: return me->on_window_state(hwnd, event->window_state.new_window_state);
+    case GDK_MAP: return me->on_map(hwnd);
+    case GDK_CONFIGURE: return me->on_configure(hwnd);
+    default: return FALSE;
   }
+}
+
+gboolean GtkBackend::on_motion(const GdkEventMotion& motion) {
+  m_loop.motion(motion.state);
+  delivered();
+  input::mouse_move(root_point(motion.x_root, motion.y_root));
+  return TRUE;
+}
+
+gboolean GtkBackend::on_button(const GdkEventButton& event) {
+  // Double clicks are the window manager's: GTK's own double presses are left out.
+  static constexpr input::Button kButtons[] = {input::Button::Left, input::Button::Middle, input::Button::Right};
+  guint button = event.button;
+  if (button < 1 || button > 3) return TRUE;
+  bool down = event.type == GDK_BUTTON_PRESS;
+  if (down) {
+    m_last_press_time = event.time;
+    // As a double click on a window, one on the icon is two presses with none elsewhere.
+    for (auto& [key, icon] : m_tray_icons) icon->forget_press();
+  }
+  m_last_input_time = event.time;
+  m_loop.button(down, button, event.state);
+  delivered();
+  input::mouse_button(root_point(event.x_root, event.y_root), kButtons[button - 1], down);
+  return TRUE;
+}
+
+gboolean GtkBackend::on_scroll(const GdkEventScroll& scroll) {
+  int delta = 0;
+  if (scroll.direction == GDK_SCROLL_UP) delta = 120;
+  if (scroll.direction == GDK_SCROLL_DOWN) delta = -120;
+  if (scroll.direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(-scroll.delta_y * 120.0);
+  if (delta == 0) return TRUE;
+  delivered();
+  input::mouse_wheel(root_point(scroll.x_root, scroll.y_root), delta);
+  return TRUE;
+}
+
+gboolean GtkBackend::on_crossing(const GdkEventCrossing& crossing) {
+  // Another client's grab ended (the X window manager's move, most often): a release it took
+  // is told, and the pointer where it is now. Our own ungrab, as the window manager's move
+  // begins, leaves the button down: the move goes on.
+  if (crossing.mode == GDK_CROSSING_UNGRAB && !(crossing.state & GDK_BUTTON1_MASK)) m_loop.grab_ended(crossing.state);
+  if (crossing.detail == GDK_NOTIFY_INFERIOR) return FALSE;
+  if (crossing.type == GDK_ENTER_NOTIFY) {
+    if (m_left_idle) g_source_remove(m_left_idle);
+    m_left_idle = 0;
+  } else if (crossing.mode == GDK_CROSSING_NORMAL && !m_left_idle) {
+    // Left this window: whether it went to another of ours shows once pending events are in.
+    m_left_idle = g_idle_add(on_left_idle, this);
+  }
+  return FALSE;
+}
+
+gboolean GtkBackend::on_focus_change(GtkWidget* widget, HWND hwnd, bool in) {
+  // Keys pressed or released while another window or client had the keyboard (the window
+  // manager's grab of a switch or a menu takes Alt's release) are as X has them now.
+  keyboard_now();
+  if (in) {
+    gtk_im_context_set_client_window(m_im, gtk_widget_get_window(widget));
+    gtk_im_context_focus_in(m_im);
+  } else {
+    gtk_im_context_focus_out(m_im);
+  }
+  // With an X window manager, the user activates windows through it too (a click on the
+  // taskbar, a key that switches windows). Without one the focus merely follows the pointer,
+  // and activation stays the window manager's own, as on the headless desktop.
+  if (hwnd && has_window_manager()) {
+    if (in) {
+      m_focus_left = 0;
+      m_x_active = hwnd;
+      delivered();
+      input::activated(hwnd, true);
+    } else if (!m_focus_idle) {
+      // Whether the focus went to another of ours shows once pending events are in.
+      m_focus_left = hwnd;
+      m_focus_idle = g_idle_add(on_focus_idle, this);
+    }
+  }
+  return FALSE;
+}
+
+gboolean GtkBackend::on_delete(HWND hwnd) {
+  delivered();
+  input::close_requested(hwnd);
+  return TRUE;  // the window manager decides whether it closes
+}
+
+gboolean GtkBackend::on_window_state(HWND hwnd, unsigned new_window_state) {
+  // The user minimized, maximized or restored the window through the X window manager: the
+  // window hears it as the system command it would get on Windows, and the window manager's
+  // answer comes back here as the mirrored state.
+  auto state = m_states.find(hwnd);
+  if (state == m_states.end() || !has_window_manager()) return FALSE;
+  const unsigned now = new_window_state;
+  int x_show = (now & GDK_WINDOW_STATE_ICONIFIED)   ? kShowMinimized
+               : (now & GDK_WINDOW_STATE_MAXIMIZED) ? kShowMaximized
+                                                    : 1;
+  if (x_show == state->second.show_state || !state->second.visible) return FALSE;
+  WPARAM command = x_show == kShowMinimized   ? win::SC_MINIMIZE
+                   : x_show == kShowMaximized ? win::SC_MAXIMIZE
+                                              : win::SC_RESTORE;
+  delivered();
+  win::PostMessageA(hwnd, win::WM_SYSCOMMAND, command, 0);
+  return FALSE;
+}
+
+gboolean GtkBackend::on_map(HWND hwnd) {
+  // The X window manager framed and stacked the window only now: its shadow goes below it again.
+  if (hwnd && top_window(hwnd) && top_window(hwnd)->kind() == WindowKind::Application) restack(m_order);
+  return FALSE;
+}
+
+gboolean GtkBackend::on_configure(HWND hwnd) {
+  // Only moves and sizes that the X window manager makes are news to our window manager: those
+  // of a move it runs at once, the others once the X side is quiet (see check_places).
+  if (hwnd && hwnd == m_loop.window()) {
+    report_place(hwnd);
+  } else if (hwnd) {
+    check_places_later();
+  }
+  return FALSE;
 }
 
 bool GtkBackend::report_place(HWND hwnd) {
@@ -852,29 +759,37 @@ gboolean GtkBackend::on_focus_idle(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
+void GtkBackend::keyboard_now() {
+  if (m_lost) return;
+  const std::bitset<256> down = x_keycodes_down();
+  // A key held through the change repeats as before; one pressed again later is a fresh press.
+  std::erase_if(m_keys_down, [&down](unsigned keycode) { return keycode >= down.size() || !down[keycode]; });
+  input::keyboard_now(keyboard_state_of(down));
+}
+
 void GtkBackend::on_key(GtkWidget*, GdkEventKey* event) {
   bool down = event->type == GDK_KEY_PRESS;
   m_last_input_time = event->time;
-  // The key's code comes from its unshifted symbol, so that Shift+1 is still the key '1'.
-  guint base = event->keyval;
-  gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()),
-                                      event->hardware_keycode, static_cast<GdkModifierType>(0),
-                                      event->group, &base, nullptr, nullptr, nullptr);
-  UINT vk = virtual_key_from_keyval(base);
-  if (!vk) vk = virtual_key_from_keyval(event->keyval);
+  UINT vk = virtual_key_of_keycode(event->hardware_keycode, event->group, event->keyval);
   PendingKey pending;
+  bool pressed_here = true;
   if (down) {
     pending.virtual_key = vk;
     pending.repeat = !m_keys_down.insert(event->hardware_keycode).second;
     pending.plain = static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval));
   } else {
-    m_keys_down.erase(event->hardware_keycode);
+    pressed_here = m_keys_down.erase(event->hardware_keycode) > 0;
   }
   m_pending_key = down ? &pending : nullptr;
   bool taken = gtk_im_context_filter_keypress(m_im, event);
   m_pending_key = nullptr;
   if (!down) {
-    if (vk) {
+    if (!pressed_here) {
+      // Its press went to another client: the window manager's switch takes Tab's press, and the
+      // release can come to us once the switch is over. The key is up, and no window hears of it
+      // (a Tab's release would move the focus to the next control).
+      keyboard_now();
+    } else if (vk) {
       delivered();
       input::key(vk, false);
     }

@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/gtk/gtk_system_loop.h"
 #include "platform/display/gtk/gtk_top_window.h"
 #include "platform/display/gtk/gtk_tray_icon.h"
 
 typedef struct _GtkIMContext GtkIMContext;
 typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GdkEventMotion GdkEventMotion;
+typedef struct _GdkEventButton GdkEventButton;
+typedef struct _GdkEventScroll GdkEventScroll;
+typedef struct _GdkEventCrossing GdkEventCrossing;
 typedef struct _GdkDragContext GdkDragContext;
 typedef struct _GtkSelectionData GtkSelectionData;
 typedef union _GdkEvent GdkEvent;
@@ -115,18 +120,6 @@ class GtkBackend final : public Backend {
   // With no icon, the notification areas are no longer followed (the last one went, or the first
   // comes).
   void forget_tray_hosts_without_icons();
-  // A move or size that the X window manager ran ended: a motion without the button or the
-  // release reached us, its grab ended, or the button is up. `pointer_state_then` is the
-  // pointer's buttons (GdkModifierType bits) as the event that told of it had them; nullopt when
-  // its window went.
-  void end_system_loop(std::optional<unsigned> pointer_state_then);
-  // Another client's grab (the X window manager's, while it ran a move) kept the pointer's news
-  // from us: a release it took is ours as well, and the pointer is reported where it is now, once
-  // a loop that ended with it has returned (on_loop_pointer_report).
-  void catch_up_after_loop(unsigned pointer_state_then);
-  // release_unheard_buttons for the buttons of a pointer state (GdkModifierType bits).
-  static void release_buttons_up_in(unsigned state);
-  static bool left_button_down();
   // Gives the X focus to the window manager's active window when an X window manager runs.
   void sync_activation();
   // Whether an X window manager runs (none under Xvfb): it decides activation then (backend.h).
@@ -151,9 +144,19 @@ class GtkBackend final : public Backend {
   static gboolean on_place_check(gpointer self);
   static gboolean on_left_idle(gpointer self);
   static gboolean on_focus_idle(gpointer self);
-  static gboolean on_loop_watch(gpointer self);
-  static gboolean on_loop_pointer_report(gpointer self);
+  // The X events of our windows, each kind to its own handler; GDK's answer whether it is handled.
+  gboolean on_motion(const GdkEventMotion& motion);
+  gboolean on_button(const GdkEventButton& event);
+  gboolean on_scroll(const GdkEventScroll& scroll);
+  gboolean on_crossing(const GdkEventCrossing& crossing);
+  gboolean on_focus_change(GtkWidget* widget, HWND hwnd, bool in);
+  gboolean on_delete(HWND hwnd);
+  gboolean on_window_state(HWND hwnd, unsigned new_window_state);
+  gboolean on_map(HWND hwnd);
+  gboolean on_configure(HWND hwnd);
   void on_key(GtkWidget* widget, GdkEventKey* event);
+  // Brings the key state in line with the keyboard as X has it now (display::input::keyboard_now).
+  void keyboard_now();
 
   std::map<HWND, std::unique_ptr<GtkTopWindow>> m_windows;
   std::map<HWND, WindowState> m_states;
@@ -193,9 +196,8 @@ class GtkBackend final : public Backend {
   unsigned m_focus_idle = 0; // the check that the focus left every window
   unsigned m_place_check = 0; // the check of the windows' places (check_places_later)
   HWND m_focus_left = 0;
-  HWND m_loop_window = 0;    // a move or size the X window manager runs
-  unsigned m_loop_watch = 0; // the check that its button is still down
-  unsigned m_loop_pointer_report = 0;  // the pointer's place after it
+  // A move or size the X window manager runs for us.
+  GtkSystemLoop m_loop{[this] { delivered(); }, [this] { return x_pointer_position(); }};
   std::uint32_t m_last_press_time = 0;
   std::uint32_t m_last_input_time = 0;  // of the last X press or key, for focus requests
   HWND m_x_active = 0;                  // the window the X focus was last given or came to

@@ -2,6 +2,7 @@
 
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
 
 namespace display {
 
@@ -61,6 +62,39 @@ UINT virtual_key_from_keyval(unsigned keyval) {
     if (pair.keyval == keyval) return pair.vk;
   }
   return 0;
+}
+
+UINT virtual_key_of_keycode(unsigned keycode, int group, unsigned keyval) {
+  guint base = keyval;
+  gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()), keycode,
+                                      static_cast<GdkModifierType>(0), group, &base, nullptr, nullptr, nullptr);
+  UINT vk = virtual_key_from_keyval(base);
+  return vk ? vk : virtual_key_from_keyval(keyval);
+}
+
+std::bitset<256> x_keycodes_down() {
+  GdkDisplay* display = gdk_display_get_default();
+  char keys[32] = {};
+  gdk_x11_display_error_trap_push(display);
+  XQueryKeymap(GDK_DISPLAY_XDISPLAY(display), keys);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  std::bitset<256> down;
+  for (unsigned keycode = 0; keycode < 256; ++keycode) {
+    if (static_cast<unsigned char>(keys[keycode / 8]) & (1u << (keycode % 8))) down.set(keycode);
+  }
+  return down;
+}
+
+input::KeyboardState keyboard_state_of(const std::bitset<256>& keycodes_down) {
+  input::KeyboardState keyboard;
+  for (unsigned keycode = 0; keycode < keycodes_down.size(); ++keycode) {
+    if (!keycodes_down[keycode]) continue;
+    if (UINT vk = virtual_key_of_keycode(keycode, 0, 0)) keyboard.down.set(vk & 0xFF);
+  }
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+  keyboard.caps_lock = gdk_keymap_get_caps_lock_state(keymap);
+  keyboard.num_lock = gdk_keymap_get_num_lock_state(keymap);
+  return keyboard;
 }
 
 WPARAM mouse_key_flags(unsigned gdk_state) {

@@ -1,6 +1,7 @@
 // The program's end-to-end scenarios (x_program_scenarios.cpp) on the test desktop: an X server
 // with a window manager, a compositing manager and an XEmbed notification area, as a user's
 // desktop has them.
+#include "tests/app/end_to_end/x_keyboard.h"
 #include "tests/app/end_to_end/x_secondary_windows.h"
 #include "tests/app/end_to_end/x_program.h"
 #include "tests/app/end_to_end/x_scale_scenarios.h"
@@ -11,5 +12,6 @@ INSTANTIATE_TEST_SUITE_P(OnX, ProgramOnX, ::testing::Values(kDesktopDisplay), di
 INSTANTIATE_TEST_SUITE_P(OnX, SecondaryWindows, ::testing::Values(kDesktopDisplay), display_name_of);
 INSTANTIATE_TEST_SUITE_P(OnX, ScaledDesktop, ::testing::Values(kDesktopDisplay), display_name_of);
 INSTANTIATE_TEST_SUITE_P(OnX, WindowManagerAsks, ::testing::Values(kDesktopDisplay), display_name_of);
+INSTANTIATE_TEST_SUITE_P(OnX, Keyboard, ::testing::Values(kDesktopDisplay), display_name_of);
 
 }  // namespace app::end_to_end

@@ -3,6 +3,8 @@
 // input method's characters and results.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/toolkit/controls/text_edit_session.h"
 #include "toolkit/core/events.h"
 #include "toolkit/core/private_messages.h"
@@ -181,6 +183,32 @@ TEST_F(TextEditInputTest, TheInputMethodsCharactersGoInTogetherOnceItPauses) {
   EXPECT_EQ(edit.text(), "频谱");
   EXPECT_EQ(caret_at(), (TextIndex{1, 2}));
   EXPECT_EQ(events(), (Texts{"change", "change"}));
+}
+
+// Whatever comes after collected input-method characters (a typed character, a key, a
+// composition) finds them in the text already: the text keeps the order it was typed in.
+TEST_F(TextEditInputTest, CollectedInputMethodCharactersGoInBeforeWhatCameAfterThem) {
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a typed character", [] { type("x"); }, "ab频谱x"},
+      {"the Left arrow and a character", [] { tap(VK_LEFT); type("x"); }, "ab频x谱"},
+      {"Backspace", [] { tap(VK_BACK); }, "ab频"},
+      {"a composition", [] { compose("分"); }, "ab频谱分"},
+  };
+  open_window(400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextEdit& box = fresh_box();
+    type("ab频谱");
+    c.then();
+    EXPECT_EQ(box.text(), c.text);
+    wait(45);
+    EXPECT_EQ(box.text(), c.text);
+  }
 }
 
 TEST_F(TextEditInputTest, CollectedInputMethodCharactersGoInWithinTheLimit) {

@@ -1,0 +1,104 @@
+// What the keyboard scenarios (x_keyboard_scenarios.cpp) need of the X display beyond XSession: a
+// window of the test's own for the window manager to switch to, the window that has the keyboard
+// focus, the clipboard's text, and keys typed as a user types them (xdotool); and their steps.
+// Xlib stays in x_keyboard.cpp. Each display's program instantiates them
+// (xvfb_end_to_end_test.cpp, desktop_end_to_end_test.cpp).
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/app/end_to_end/x_secondary_windows.h"
+#include "tests/app/end_to_end/x_session.h"
+
+namespace app::end_to_end {
+
+// A plain top-level window of the test's own, shown while it lives: another program's window for
+// the window manager to switch to.
+class OtherWindow {
+ public:
+  OtherWindow(XSession& session, const std::string& title);
+  ~OtherWindow();
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+
+  unsigned long id() const { return m_window; }
+
+ private:
+  XSession& m_session;
+  unsigned long m_window = 0;
+};
+
+// The window manager's active window (_NET_ACTIVE_WINDOW); 0 when none is named.
+unsigned long active_window(const XSession& session);
+
+// The text on the clipboard (CLIPBOARD as UTF8_STRING), asked of its owner; nullopt when none
+// answers within the bound.
+std::optional<std::string> clipboard_text(const XSession& session);
+
+// Runs xdotool on the display with `arguments` (already quoted for the shell); whether it ran.
+bool xdotool(const std::string& display_name, const std::string& arguments);
+
+// The feedback window and a point of its message box.
+inline constexpr int kFeedbackWidth = 380;
+inline constexpr int kFeedbackHeight = 470;
+inline constexpr std::pair<int, int> kMessageBox{190, 165};
+
+class Keyboard : public SecondaryWindows {
+ protected:
+  // Opens the feedback window from the menu and clicks in its message box; the window, which has
+  // the keyboard then.
+  std::optional<ProgramWindow> open_message_box() {
+    open_from_menu(MenuItem::Feedback);
+    if (!wait_for_window(kFeedbackWidth, kFeedbackHeight)) return std::nullopt;
+    std::optional<ProgramWindow> feedback = shown_window(kFeedbackWidth, kFeedbackHeight);
+    click_at(point_in(*feedback, kMessageBox));
+    if (GetParam().window_manager && !eventually([&] { return active_window(*x) == feedback->id; })) return std::nullopt;
+    return feedback;
+  }
+  bool keys(const std::string& keys) { return xdotool(display_name, "key --delay 60 " + keys); }
+  // Types `text` (UTF-8) a key every 60 ms, as a quick hand does.
+  bool type(const std::string& text) { return xdotool(display_name, "type --delay 60 '" + text + "'"); }
+  // The window manager's switch (Alt+Tab) to another window, and back to `window`.
+  void switch_away_and_back(unsigned long window) {
+    ASSERT_TRUE(keys("alt+Tab"));
+    ASSERT_TRUE(eventually([&] { const unsigned long a = active_window(*x); return a != 0 && a != window; }))
+        << "Alt+Tab left the window active";
+    ASSERT_TRUE(keys("alt+Tab"));
+    ASSERT_TRUE(eventually([&] { return active_window(*x) == window; })) << "Alt+Tab did not come back";
+  }
+  enum class Shortcut { SwitchAwayAndBack, Close, WindowMenu };
+  // A shortcut of the window manager's on the active `window`, which has the keyboard again after.
+  void use(Shortcut shortcut, unsigned long window) {
+    switch (shortcut) {
+      case Shortcut::SwitchAwayAndBack:
+        switch_away_and_back(window);
+        return;
+      case Shortcut::Close:
+        // The window manager asks the window to close; the feedback window stays.
+        ASSERT_TRUE(keys("alt+F4"));
+        break;
+      case Shortcut::WindowMenu:
+        ASSERT_TRUE(keys("alt+space"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(keys("Escape"));
+        break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(eventually([&] { return active_window(*x) == window; })) << "the window lost the keyboard";
+  }
+  // The message box's text, copied to the clipboard, once it is `expected`; the last read.
+  std::string message_box_text(const std::string& expected) {
+    std::string text;
+    eventually([&] {
+      if (!keys("ctrl+a ctrl+c")) return false;
+      text = clipboard_text(*x).value_or("<no clipboard>");
+      return text == expected;
+    });
+    return text;
+  }
+};
+
+}  // namespace app::end_to_end

@@ -1,0 +1,162 @@
+// Keyboard input as a real back end reports it: several keys and characters arriving before the
+// message loop reads the first, and the keyboard read anew when the focus moves.
+#include <string>
+#include <vector>
+
+#include "platform/win/message_queue.h"
+#include "tests/platform/win/window_fixture.h"
+
+namespace win::test {
+namespace {
+
+namespace input = display::input;
+
+class KeyboardInput : public WindowTest {
+ protected:
+  void TearDown() override {
+    // The next test in the process starts with no key held and no lock on.
+    input::keyboard_now(input::KeyboardState{});
+    WindowTest::TearDown();
+  }
+
+  // What the window read, in order: its characters' bytes (code page 936), and "<L>" for each
+  // press of the Left arrow.
+  std::string read_back() const {
+    std::string text;
+    for (const auto& l : log) {
+      if (l.msg == WM_CHAR) text.push_back(static_cast<char>(l.wparam));
+      if (l.msg == WM_KEYDOWN && l.wparam == static_cast<WPARAM>(VK_LEFT)) text += "<L>";
+    }
+    return text;
+  }
+};
+
+// One typed thing: a key pressed and released, or a character that comes without a key message
+// of its own (a keyboard layout's letter outside ASCII).
+struct Typed {
+  UINT key = 0;
+  char32_t character = 0;
+};
+
+void type(const std::vector<Typed>& typed) {
+  for (const Typed& t : typed) {
+    if (t.key) {
+      input::key(t.key, true);
+      input::key(t.key, false);
+    } else {
+      input::character(t.character);
+    }
+  }
+}
+
+// A burst of input reported at once (as the X back end reports the events it read in one go)
+// reaches the window in the order typed: a key's character comes before the next key or
+// character, whichever way each comes.
+TEST_F(KeyboardInput, CharactersOfABurstComeInTheOrderTyped) {
+  constexpr UINT kSemicolon = 0xBA;
+  struct Case {
+    const char* name;
+    std::vector<Typed> typed;
+    const char* expected;  // in code page 936, as the program's literals are
+  };
+  const std::vector<Case> cases = {
+      {"mixed Chinese, accented and ASCII",
+       {{'C'}, {0, U'区'}, {kSemicolon}, {VK_SPACE}, {0, U'你'}, {0, U'好'}, {VK_SPACE}, {0, U'ü'}, {VK_SPACE}, {0, U'é'}},
+       "c区; 你好 ü é"},
+      {"arrows and Backspace between",
+       {{'A'}, {VK_LEFT}, {0, U'区'}, {VK_BACK}, {'B'}, {VK_LEFT}, {0, U'é'}, {'D'}},
+       "a<L>区\bb<L>éd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    ASSERT_EQ(GetFocus(), h);
+    pump();
+    log.clear();
+    type(c.typed);
+    pump();
+    EXPECT_EQ(read_back(), std::string(c.expected));
+    DestroyWindow(h);
+  }
+}
+
+// A character an input message turns into joins the queue ahead of the input still waiting, and
+// behind the posted messages before it; the rest keeps its order.
+TEST_F(KeyboardInput, TranslatedCharactersGoAheadOfWaitingInputOnly) {
+  detail::MessageQueue queue(GetCurrentThreadId());
+  auto message = [](UINT number) { return MSG{0, number, 0, 0, 0, POINT{}}; };
+  queue.post(message(1));
+  queue.post(message(2), detail::Queued::Input);
+  queue.post(message(3));
+  queue.post(message(4), detail::Queued::Input);
+  queue.post(message(5), detail::Queued::AheadOfInput);
+  queue.post(message(6), detail::Queued::AheadOfInput);
+  std::vector<UINT> order;
+  for (MSG m; queue.find(&m, nullptr, 0, 0, true);) order.push_back(m.message);
+  EXPECT_EQ(order, (std::vector<UINT>{1, 5, 6, 2, 3, 4}));
+}
+
+// Keys released or pressed while another window or client had the keyboard are as the display
+// reports them once the focus comes back, and no window hears of them.
+TEST_F(KeyboardInput, TheKeyStateFollowsTheKeyboardWithoutAMessage) {
+  struct Case {
+    const char* name;
+    input::KeyboardState now;
+    UINT expected_key_message;
+    UINT expected_char_message;
+    WPARAM expected_char;
+  };
+  input::KeyboardState shift_held;
+  shift_held.down.set(VK_SHIFT);
+  input::KeyboardState alt_held;
+  alt_held.down.set(VK_MENU);
+  input::KeyboardState caps_on;
+  caps_on.caps_lock = true;
+  const std::vector<Case> cases = {
+      {"Alt let go elsewhere", input::KeyboardState{}, WM_KEYDOWN, WM_CHAR, 'b'},
+      {"Alt still held", alt_held, WM_SYSKEYDOWN, WM_SYSCHAR, 'b'},
+      {"Shift pressed elsewhere", shift_held, WM_KEYDOWN, WM_CHAR, 'B'},
+      {"Caps Lock turned on elsewhere", caps_on, WM_KEYDOWN, WM_CHAR, 'B'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    HWND other = make(0, WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});
+    SetForegroundWindow(h);
+    ASSERT_EQ(GetFocus(), h);
+    // Alt's press reaches the window; its release goes to another client's grab.
+    input::key(VK_MENU, true);
+    input::mouse_button(POINT{50, 50}, input::Button::Left, true);
+    pump();
+    ASSERT_LT(GetKeyState(VK_MENU), 0);
+    SetForegroundWindow(other);
+    pump();
+    log.clear();
+    input::keyboard_now(c.now);
+    pump();
+    EXPECT_EQ(GetKeyState(VK_MENU) < 0, c.now.down[VK_MENU]);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) < 0, c.now.down[VK_SHIFT]);
+    EXPECT_EQ((GetKeyState(VK_CAPITAL) & 1) != 0, c.now.caps_lock);
+    EXPECT_LT(GetKeyState(VK_LBUTTON), 0) << "the pointer's buttons are not the keyboard's";
+    EXPECT_TRUE(log.empty()) << "first message: " << (log.empty() ? 0 : log.front().msg);
+    SetForegroundWindow(h);
+    pump();
+    log.clear();
+    input::key('B', true);
+    input::key('B', false);
+    pump();
+    EXPECT_EQ(count(c.expected_key_message, h), 1);
+    EXPECT_EQ(count(c.expected_char_message, h), 1);
+    for (const auto& l : log) {
+      if (l.msg == c.expected_char_message) EXPECT_EQ(l.wparam, c.expected_char);
+    }
+    input::mouse_button(POINT{50, 50}, input::Button::Left, false);
+    input::keyboard_now(input::KeyboardState{});
+    pump();
+    DestroyWindow(other);
+    DestroyWindow(h);
+  }
+}
+
+}  // namespace
+}  // namespace win::test
