@@ -148,7 +148,9 @@ TEST_F(KeyboardInput, TheKeyStateFollowsTheKeyboardWithoutAMessage) {
     EXPECT_EQ(count(c.expected_key_message, h), 1);
     EXPECT_EQ(count(c.expected_char_message, h), 1);
     for (const auto& l : log) {
-      if (l.msg == c.expected_char_message) EXPECT_EQ(l.wparam, c.expected_char);
+      if (l.msg == c.expected_char_message) {
+        EXPECT_EQ(l.wparam, c.expected_char);
+      }
     }
     input::mouse_button(POINT{50, 50}, input::Button::Left, false);
     input::keyboard_now(input::KeyboardState{});
