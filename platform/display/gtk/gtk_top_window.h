@@ -147,7 +147,7 @@ class GtkTopWindow {
   static void on_realize(GtkWidget* widget, gpointer self);
   static void on_composited_changed(GdkScreen* screen, gpointer self);
   static gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
-  static void on_scale_changed(GtkWidget* widget, GParamSpec* spec, gpointer self);
+  static void on_scale_changed(GtkWidget* widget, GParamSpec* property, gpointer self);
   // Tells the X window manager the least and greatest size of a window the user may not resize.
   void apply_size_hints();
   void set_cut_to_alpha(bool cut);
