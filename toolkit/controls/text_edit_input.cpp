@@ -348,7 +348,6 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
   if (!character_accepted(code)) return 0;
   if (code == win::VK_TAB || code == win::VK_ESCAPE) return 0;
   if (!accepts_typed(character)) return from_input_method ? 1 : 0;
-  if (!from_input_method) insert_waiting_input();
   delete_selection(false);
   if (from_input_method) {
     // The input method's characters come in bursts: they are inserted together once it pauses.
@@ -365,11 +364,15 @@ win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_meth
 }
 
 InputResult TextEdit::on_character(const CharacterEvent& event) {
+  const bool from_input_method = event.message.message == win::WM_IME_CHAR;
+  // Characters the input method gave before this one go in first: the text keeps the order it was
+  // typed in, and the limit counts them.
+  if (!from_input_method) insert_waiting_input();
   // At the length limit a character only replaces a selection.
   const std::int32_t limit = m_settings.max_length;
   const bool fits = limit == 0 || text_char_count(text()) < limit || !selected_text().empty();
   if (!fits) return INPUT_PASSED;
-  return InputResult::consumed_with(on_char(event, event.message.message == win::WM_IME_CHAR));
+  return InputResult::consumed_with(on_char(event, from_input_method));
 }
 
 void TextEdit::insert_pending_input() {

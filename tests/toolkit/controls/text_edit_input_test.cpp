@@ -219,6 +219,15 @@ TEST_F(TextEditInputTest, CollectedInputMethodCharactersGoInWithinTheLimit) {
   EXPECT_EQ(edit.text(), "ab频");
 }
 
+// A character typed after collected input-method characters goes in only where they left room.
+TEST_F(TextEditInputTest, ACharacterTypedAfterCollectedOnesKeepsToTheLimit) {
+  open({.settings = {.max_length = 3}});
+  type("a频谱x");
+  EXPECT_EQ(edit.text(), "a频谱");
+  wait(45);
+  EXPECT_EQ(edit.text(), "a频谱");
+}
+
 TEST_F(TextEditInputTest, AnInputMethodResultGoesInOnceWithItsSpaces) {
   open();
   edit.when_character([](std::uint32_t) { return true; });
