@@ -4,7 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <thread>
 
@@ -13,6 +15,29 @@ namespace app::end_to_end {
 namespace {
 
 Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// The code points of UTF-8 `text` (which the tests write, so well formed).
+std::vector<char32_t> code_points(const std::string& text) {
+  std::vector<char32_t> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x7f >> length);
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+    }
+    points.push_back(point);
+    i += length;
+  }
+  return points;
+}
+
+// The keysym of a character: Latin-1 ones are their own, the others the Unicode keysyms.
+KeySym keysym_of(char32_t point) { return point < 0x100 ? point : 0x01000000 | point; }
+
+void bind(Display* display, int code, KeySym keysym) {
+  XChangeKeyboardMapping(display, code, 1, &keysym, 1);
+}
 
 }  // namespace
 
@@ -32,6 +57,50 @@ OtherWindow::~OtherWindow() {
   Display* display = m_session.display();
   if (display == nullptr || m_window == 0) return;
   XDestroyWindow(display, m_window);
+  XSync(display, False);
+}
+
+BoundKeys::BoundKeys(XSession& session, const std::string& text) : m_session(session) {
+  Display* display = session.display();
+  if (display == nullptr) return;
+  int low = 0;
+  int high = 0;
+  XDisplayKeycodes(display, &low, &high);
+  int per_code = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &per_code);
+  if (map == nullptr) return;
+  // The keyboard map as the server has it now (Xlib's own copy may be older).
+  const std::vector<KeySym> keysyms(map, map + static_cast<std::ptrdiff_t>(high - low + 1) * per_code);
+  XFree(map);
+  std::vector<int> spare;
+  for (int code = low; code <= high; ++code) {
+    const auto first = keysyms.begin() + static_cast<std::ptrdiff_t>(code - low) * per_code;
+    if (std::all_of(first, first + per_code, [](KeySym sym) { return sym == NoSymbol; })) spare.push_back(code);
+  }
+  std::vector<KeySym> bound;
+  m_complete = true;
+  for (const char32_t point : code_points(text)) {
+    const KeySym keysym = keysym_of(point);
+    if (point < 0x80 || std::find(keysyms.begin(), keysyms.end(), keysym) != keysyms.end() ||
+        std::find(bound.begin(), bound.end(), keysym) != bound.end()) {
+      continue;
+    }
+    if (m_codes.size() == spare.size()) {
+      m_complete = false;
+      break;
+    }
+    const int code = spare[m_codes.size()];
+    bind(display, code, keysym);
+    m_codes.push_back(code);
+    bound.push_back(keysym);
+  }
+  XSync(display, False);
+}
+
+BoundKeys::~BoundKeys() {
+  Display* display = m_session.display();
+  if (display == nullptr) return;
+  for (const int code : m_codes) bind(display, code, NoSymbol);
   XSync(display, False);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/app/end_to_end/x_secondary_windows.h"
 #include "tests/app/end_to_end/x_session.h"
@@ -29,6 +30,26 @@ class OtherWindow {
  private:
   XSession& m_session;
   unsigned long m_window = 0;
+};
+
+// Spare key codes bound, while it lives, to the characters of a text that the keyboard map has no
+// key for, as a keyboard layout of the user's binds them. Typed without it, each such character is
+// bound by xdotool to a spare key code for its press and again for its release, and the binding
+// taken back after each; a program that reads the key after the binding is gone (as a loaded one
+// does) reads no character. `complete()` says whether every character found a key code.
+class BoundKeys {
+ public:
+  BoundKeys(XSession& session, const std::string& text);
+  ~BoundKeys();
+  BoundKeys(const BoundKeys&) = delete;
+  BoundKeys& operator=(const BoundKeys&) = delete;
+
+  bool complete() const { return m_complete; }
+
+ private:
+  XSession& m_session;
+  std::vector<int> m_codes;
+  bool m_complete = false;
 };
 
 // The window manager's active window (_NET_ACTIVE_WINDOW); 0 when none is named.

@@ -52,14 +52,18 @@ TEST_P(Keyboard, EscapeClosesTheMenuAfterASwitchAwayAndBack) {
 // Text typed at a key every 60 ms, characters of keys and characters without keys of their own
 // mixed, reads back as typed.
 TEST_P(Keyboard, MixedTextTypedQuicklyReadsBackAsTyped) {
-  // xdotool types the characters the keymap lacks by binding them to spare key codes, one after
-  // another. On the desktop the programs that later tests start then miss, now and then, the
-  // pointer's hover and their first picture: the order of the characters is checked on the bare
-  // display, where it went wrong as well, until that is understood.
+  // On the test desktop, once this text has been typed and copied, its compositing manager now and
+  // then stops painting: the windows of programs that later tests start hold the right pixels
+  // (the hover's title strip too) but the screen keeps showing the desktop, until the compositing
+  // manager starts again. ASCII text copied, or this text typed without copying, leaves it
+  // painting. The order of the characters is checked on the bare display, where it went wrong as
+  // well, until that is understood.
   if (GetParam().window_manager) GTEST_SKIP() << "typed text is checked on the bare display";
+  const std::string typed = reinterpret_cast<const char*>(u8"C区: 你好 ü é, ab 中文 déjà vu");
+  const BoundKeys bound(*x, typed);
+  ASSERT_TRUE(bound.complete()) << "no spare key code for each character";
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
-  const std::string typed = reinterpret_cast<const char*>(u8"C区: 你好 ü é, ab 中文 déjà vu");
   ASSERT_TRUE(type(typed));
   EXPECT_EQ(message_box_text(typed), typed) << program_says();
 }
