@@ -52,13 +52,6 @@ TEST_P(Keyboard, EscapeClosesTheMenuAfterASwitchAwayAndBack) {
 // Text typed at a key every 60 ms, characters of keys and characters without keys of their own
 // mixed, reads back as typed.
 TEST_P(Keyboard, MixedTextTypedQuicklyReadsBackAsTyped) {
-  // On the test desktop, once this text has been typed and copied, its compositing manager now and
-  // then stops painting: the windows of programs that later tests start hold the right pixels
-  // (the hover's title strip too) but the screen keeps showing the desktop, until the compositing
-  // manager starts again. ASCII text copied, or this text typed without copying, leaves it
-  // painting. The order of the characters is checked on the bare display, where it went wrong as
-  // well, until that is understood.
-  if (GetParam().window_manager) GTEST_SKIP() << "typed text is checked on the bare display";
   const std::string typed = reinterpret_cast<const char*>(u8"C区: 你好 ü é, ab 中文 déjà vu");
   const BoundKeys bound(*x, typed);
   ASSERT_TRUE(bound.complete()) << "no spare key code for each character";

@@ -42,6 +42,7 @@ void ProgramOnX::write_settings(const std::map<std::string, std::string>& settin
 }
 
 void ProgramOnX::launch(const std::vector<std::string>& command) {
+  x->wait_until_gone_windows_are_let_go();
   program = std::make_unique<ChildProgram>(std::vector<std::string>{}, program_environment(), dir, command);
   ASSERT_TRUE(program->started()) << "cannot start " << command.front();
 }

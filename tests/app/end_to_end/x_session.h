@@ -114,6 +114,12 @@ class XSession {
   void drag(int from_x, int from_y, int to_x, int to_y);
   // Waits, within a bound, until no client holds the pointer.
   void wait_until_no_client_holds_the_pointer();
+  // Waits, within a bound, until the window manager has let go of every window that has gone (it
+  // lists the windows it manages in _NET_CLIENT_LIST until it has handled their end). The X server
+  // gives the next program to connect the window numbers of one that has just ended; started
+  // before then, its windows are taken for the old ones, and the compositing manager paints the
+  // new main window nowhere. At once without a window manager.
+  void wait_until_gone_windows_are_let_go();
   std::pair<int, int> pointer() const;
 
   // A pixel of the screen as the user sees it, 0x00RRGGBB.
