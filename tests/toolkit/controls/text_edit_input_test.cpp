@@ -211,21 +211,29 @@ TEST_F(TextEditInputTest, CollectedInputMethodCharactersGoInBeforeWhatCameAfterT
   }
 }
 
+// Collected input-method characters go in within the limit, and a character typed after them goes
+// in only where they left room.
 TEST_F(TextEditInputTest, CollectedInputMethodCharactersGoInWithinTheLimit) {
-  open({.settings = {.max_length = 3}});
-  type("ab频谱分");
-  EXPECT_EQ(edit.pending_input(), "频谱分");
-  wait(45);
-  EXPECT_EQ(edit.text(), "ab频");
-}
-
-// A character typed after collected input-method characters goes in only where they left room.
-TEST_F(TextEditInputTest, ACharacterTypedAfterCollectedOnesKeepsToTheLimit) {
-  open({.settings = {.max_length = 3}});
-  type("a频谱x");
-  EXPECT_EQ(edit.text(), "a频谱");
-  wait(45);
-  EXPECT_EQ(edit.text(), "a频谱");
+  struct Case {
+    const char* typed;
+    const char* collected;
+    const char* text_at_once;
+    const char* text_after_the_pause;
+  };
+  const Case cases[] = {
+      {"ab频谱分", "频谱分", "ab", "ab频"},
+      {"a频谱x", "", "a频谱", "a频谱"},
+  };
+  open_window(400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TextEdit& box = fresh_box({.settings = {.max_length = 3}});
+    type(c.typed);
+    EXPECT_EQ(box.pending_input(), c.collected);
+    EXPECT_EQ(box.text(), c.text_at_once);
+    wait(45);
+    EXPECT_EQ(box.text(), c.text_after_the_pause);
+  }
 }
 
 TEST_F(TextEditInputTest, AnInputMethodResultGoesInOnceWithItsSpaces) {
