@@ -10,7 +10,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 namespace app::end_to_end {
@@ -266,16 +265,15 @@ void XSession::wait_until_no_client_holds_the_pointer() {
 }
 
 void XSession::wait_until_gone_windows_are_let_go() {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < until) {
-    const std::vector<long> managed = cardinals(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST");
-    const bool all_there = std::all_of(managed.begin(), managed.end(), [&](long window) {
-      XWindowAttributes attributes{};
-      return XGetWindowAttributes(m_display, static_cast<Window>(window), &attributes) != 0;
-    });
-    if (all_there) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  eventually(
+      [&] {
+        const std::vector<long> managed = cardinals(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST");
+        return std::all_of(managed.begin(), managed.end(), [&](long window) {
+          XWindowAttributes attributes{};
+          return XGetWindowAttributes(m_display, static_cast<Window>(window), &attributes) != 0;
+        });
+      },
+      std::chrono::seconds(10));
 }
 
 void XSession::type_key(unsigned long keysym) {
