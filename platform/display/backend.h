@@ -306,8 +306,10 @@ void mouse_button_released_unseen(Button button);
 void mouse_wheel(POINT screen, int delta);
 // The mouse left every window of the application.
 void mouse_left_screen();
-// A key by its virtual-key code; `repeat` for auto-repeated presses.
-void key(UINT virtual_key, bool down, bool repeat = false);
+// A key by its virtual-key code; `repeat` for auto-repeated presses. `typed` is what a press
+// types, as the display read the key in the keyboard's layout, group and level (0: nothing):
+// TranslateMessage posts it as the key's character. The platform keeps no layout of its own.
+void key(UINT virtual_key, bool down, bool repeat = false, char32_t typed = 0);
 // The keyboard as it is now, read when a window of the application gains or loses the keyboard
 // focus (another client's grab of the keyboard begins or ends so too): keys that went up or down
 // while another client had the keyboard are up or down for the key state from now on. No message
@@ -315,8 +317,8 @@ void key(UINT virtual_key, bool down, bool repeat = false);
 void keyboard_now(const KeyboardState& keyboard);
 // Text that does not come from a plain key press (an input method's result, a character outside
 // ASCII), as a Unicode code point; it reaches the focused window as WM_CHAR in code page 936 (a
-// double-byte character as WM_IME_CHAR). Plain keys give their characters through key() and
-// TranslateMessage, so a back end must not report them here as well.
+// double-byte character as WM_IME_CHAR). Plain keys give their characters through key() (what
+// they type) and TranslateMessage, so a back end must not report them here as well.
 void character(char32_t code_point);
 // The window system moved or sized a window (a drag it ran itself, or a change of screens).
 void window_moved(HWND hwnd, const RECT& screen_rect);

@@ -25,7 +25,9 @@ void mouse_button(POINT screen, Button button, bool down) { wm().input().mouse_b
 void mouse_button_released_unseen(Button button) { wm().input().button_released_unseen(button); }
 void mouse_wheel(POINT screen, int delta) { wm().input().mouse_wheel(screen, delta); }
 void mouse_left_screen() { wm().input().mouse_left_screen(); }
-void key(UINT virtual_key, bool down, bool repeat) { wm().input().key(virtual_key, down, repeat); }
+void key(UINT virtual_key, bool down, bool repeat, char32_t typed) {
+  wm().input().key(virtual_key, down, repeat, typed);
+}
 void keyboard_now(const KeyboardState& keyboard) { wm().input().keyboard_now(keyboard); }
 void character(char32_t code_point) { wm().input().character(code_point); }
 void composition_result(const std::string& utf8) { wm().input().composition_result(utf8); }

@@ -304,7 +304,7 @@ void InputRouter::forget_window(HWND hwnd) {
 
 // --- Keyboard ------------------------------------------------------------------------------------------------
 
-void InputRouter::key(UINT virtual_key, bool down, bool repeat) {
+void InputRouter::key(UINT virtual_key, bool down, bool repeat, char32_t typed) {
   bool was_down = key_state(static_cast<int>(virtual_key)) < 0;
   set_key(static_cast<int>(virtual_key), down);
   HWND target = wm().focus() ? wm().focus() : wm().active();
@@ -316,7 +316,14 @@ void InputRouter::key(UINT virtual_key, bool down, bool repeat) {
   if (!down || (repeat && was_down)) lparam |= 1 << 30;
   if (!down) lparam |= static_cast<LPARAM>(1u << 31);
   UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  wm().messages().post(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)), Queued::Input);
+  // With Ctrl held as the key goes down, a letter key types its control character and a digit key
+  // nothing, whatever the layout: the key's virtual key is the letter or digit it stands for.
+  if (key_state(VK_CONTROL) < 0) {
+    if (virtual_key >= 'A' && virtual_key <= 'Z') typed = virtual_key - 'A' + 1;
+    if (virtual_key >= '0' && virtual_key <= '9') typed = 0;
+  }
+  wm().messages().post(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)), Queued::Input,
+                       down ? typed : 0);
 }
 
 void InputRouter::keyboard_now(const display::input::KeyboardState& keyboard) {
@@ -336,7 +343,11 @@ void InputRouter::keyboard_now(const display::input::KeyboardState& keyboard) {
 
 void InputRouter::character(char32_t code_point) {
   HWND target = wm().focus() ? wm().focus() : wm().active();
-  if (!target) return;
+  if (target) post_character(target, code_point, WM_CHAR, 1, Queued::Input);
+}
+
+bool InputRouter::post_character(HWND target, char32_t code_point, UINT single_byte_message, LPARAM lparam,
+                                 Queued where) {
   std::u16string utf16;
   if (code_point >= 0x10000) {
     char32_t v = code_point - 0x10000;
@@ -346,12 +357,10 @@ void InputRouter::character(char32_t code_point) {
     utf16.push_back(static_cast<char16_t>(code_point));
   }
   std::string bytes = from_utf16(utf16);
-  if (bytes.size() == 1) {
-    wm().messages().post(target, WM_CHAR, static_cast<BYTE>(bytes[0]), 1, Queued::Input);
-  } else if (bytes.size() == 2) {
-    WPARAM dbcs = (static_cast<WPARAM>(static_cast<BYTE>(bytes[0])) << 8) | static_cast<BYTE>(bytes[1]);
-    wm().messages().post(target, WM_IME_CHAR, dbcs, 1, Queued::Input);
-  }
+  if (bytes.size() == 1) return wm().messages().post(target, single_byte_message, static_cast<BYTE>(bytes[0]), lparam, where);
+  if (bytes.size() != 2) return false;
+  WPARAM dbcs = (static_cast<WPARAM>(static_cast<BYTE>(bytes[0])) << 8) | static_cast<BYTE>(bytes[1]);
+  return wm().messages().post(target, WM_IME_CHAR, dbcs, lparam, where);
 }
 
 void InputRouter::composition_result(const std::string& utf8) {

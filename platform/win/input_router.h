@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/display/backend.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/types.h"
 #include "platform/win/user.h"
 
@@ -34,11 +35,18 @@ class InputRouter {
   void button_released_unseen(display::input::Button button);
   void mouse_wheel(POINT screen, int delta);
   void mouse_left_screen();
-  void key(UINT virtual_key, bool down, bool repeat);
+  // A key message to the focus; a press carries what it types (display::input::key) to
+  // TranslateMessage, with Ctrl held a letter key's control character and a digit key's nothing.
+  void key(UINT virtual_key, bool down, bool repeat, char32_t typed);
   // The keyboard as the display has it now (display::input::keyboard_now): the key state follows,
   // without a message.
   void keyboard_now(const display::input::KeyboardState& keyboard);
   void character(char32_t code_point);
+  // A typed character to `target` in code page 936: one byte as `single_byte_message` (WM_CHAR,
+  // WM_SYSCHAR), a double-byte character as WM_IME_CHAR; nothing for a character the code page
+  // turns into no bytes. Whether one was posted.
+  static bool post_character(HWND target, char32_t code_point, UINT single_byte_message, LPARAM lparam,
+                             Queued where);
   // An input method's committed text (UTF-8), to the focus as WM_IME_COMPOSITION.
   void composition_result(const std::string& utf8);
 

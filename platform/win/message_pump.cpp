@@ -42,7 +42,7 @@ void MessagePump::wake_all() {
   for (auto& [id, q] : m_queues) q->wake();
 }
 
-bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where) {
+bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where, char32_t typed) {
   if (hwnd == 0) return post_thread(current_thread_id(), msg, wparam, lparam);
   auto w = wm().find(hwnd);
   if (!w) {
@@ -50,7 +50,7 @@ bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued
     return false;
   }
   MSG m{hwnd, msg, wparam, lparam, GetTickCount(), wm().is_ui_thread() ? wm().input().cursor_pos() : POINT{}};
-  queue_of(w->thread_id)->post(m, where);
+  queue_of(w->thread_id)->post(m, where, typed);
   return true;
 }
 

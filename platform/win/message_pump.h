@@ -28,8 +28,8 @@ class MessagePump {
   // Writes every queue's wake-up: a signalled event may be what a wait looks for.
   void wake_all();
 
-  // hwnd 0 posts to the calling thread.
-  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where = Queued::Posted);
+  // hwnd 0 posts to the calling thread. `typed` goes with a key press (MessageQueue::typed_by).
+  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where = Queued::Posted, char32_t typed = 0);
   bool post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam);
   void post_quit(int exit_code);
 

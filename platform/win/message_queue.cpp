@@ -32,14 +32,14 @@ DWORD kind_of(UINT message) {
 
 }  // namespace
 
-void MessageQueue::post(const MSG& msg, Queued where) {
+void MessageQueue::post(const MSG& msg, Queued where, char32_t typed) {
   {
     std::lock_guard lock(m_mutex);
     if (where == Queued::AheadOfInput) {
       auto first_input = std::find_if(m_posted.begin(), m_posted.end(), [](const Entry& e) { return e.input; });
-      m_posted.insert(first_input, Entry{msg, false});
+      m_posted.insert(first_input, Entry{msg, false, typed});
     } else {
-      m_posted.push_back(Entry{msg, where == Queued::Input});
+      m_posted.push_back(Entry{msg, where == Queued::Input, typed});
     }
     m_arrived |= kind_of(msg.message);
   }
@@ -63,6 +63,7 @@ bool MessageQueue::find(MSG* out, const std::function<bool(HWND)>& window_matche
     if (!message_in_range(it->msg.message, min, max)) continue;
     if (window_matches && !window_matches(it->msg.hwnd)) continue;
     *out = it->msg;
+    if (out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN) m_last_key = *it;
     if (remove) m_posted.erase(it);
     return true;
   }
@@ -99,6 +100,14 @@ DWORD MessageQueue::arrived_kinds(DWORD clear) {
   DWORD arrived = m_arrived;
   m_arrived &= ~clear;
   return arrived;
+}
+
+char32_t MessageQueue::typed_by(const MSG& msg) const {
+  std::lock_guard lock(m_mutex);
+  const MSG& last = m_last_key.msg;
+  const bool same = last.hwnd == msg.hwnd && last.message == msg.message && last.wParam == msg.wParam &&
+                    last.lParam == msg.lParam && last.time == msg.time;
+  return same ? m_last_key.typed : 0;
 }
 
 void MessageQueue::remove_window(HWND hwnd) {

@@ -27,7 +27,8 @@ class MessageQueue {
 
   DWORD thread_id() const { return m_thread_id; }
 
-  void post(const MSG& msg, Queued where = Queued::Posted);
+  // `typed` is what a key press types (display::input::key), kept with its message.
+  void post(const MSG& msg, Queued where = Queued::Posted, char32_t typed = 0);
   void post_quit(int exit_code);
   // The first posted message that passes the filters, taken out or not. `window_matches` decides
   // the window filter (null: every message).
@@ -46,6 +47,9 @@ class MessageQueue {
   // the owning thread only.
   std::uint64_t timers_looked_at() const { return m_timers_looked_at; }
   void set_timers_looked_at(std::uint64_t now) { m_timers_looked_at = now; }
+  // What the key press `msg` types, when it is the key message last taken or looked at in this
+  // queue (as a loop hands it to TranslateMessage); 0 for any other message.
+  char32_t typed_by(const MSG& msg) const;
   // Drops the messages of a destroyed window.
   void remove_window(HWND hwnd);
 
@@ -64,8 +68,10 @@ class MessageQueue {
   struct Entry {
     MSG msg;
     bool input = false;  // queued as Queued::Input
+    char32_t typed = 0;  // what a key press types
   };
   std::deque<Entry> m_posted;
+  Entry m_last_key;  // the key press last found, with what it types
   DWORD m_arrived = 0;
   std::uint64_t m_timers_looked_at = 0;
   bool m_quit = false;

@@ -446,41 +446,15 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT re
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  UINT vk = static_cast<UINT>(msg->wParam);
-  bool shift = GetKeyState(VK_SHIFT) < 0;
-  bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
-  int ch = -1;
-  if (vk >= 'A' && vk <= 'Z') {
-    if (ctrl) {
-      ch = static_cast<int>(vk - 'A' + 1);
-    } else {
-      ch = (shift != caps) ? static_cast<int>(vk) : static_cast<int>(vk - 'A' + 'a');
-    }
-  } else if (vk >= '0' && vk <= '9' && !ctrl) {
-    static const char shifted[] = ")!@#$%^&*(";
-    ch = shift ? shifted[vk - '0'] : static_cast<int>(vk);
-  } else if (vk >= 0x60 && vk <= 0x69) {  // the numeric keypad
-    ch = static_cast<int>('0' + (vk - 0x60));
-  } else {
-    struct Key { UINT vk; char plain; char with_shift; };
-    static const Key keys[] = {
-        {VK_SPACE, ' ', ' '}, {VK_RETURN, '\r', '\r'}, {VK_BACK, '\b', '\b'}, {VK_TAB, '\t', '\t'},
-        {VK_ESCAPE, 27, 27},  {0xBA, ';', ':'},        {0xBB, '=', '+'},      {0xBC, ',', '<'},
-        {0xBD, '-', '_'},     {0xBE, '.', '>'},        {0xBF, '/', '?'},      {0xC0, '`', '~'},
-        {0xDB, '[', '{'},     {0xDC, '\\', '|'},       {0xDD, ']', '}'},      {0xDE, '\'', '"'},
-        {0x6A, '*', '*'},     {0x6B, '+', '+'},        {0x6D, '-', '-'},      {0x6E, '.', '.'},
-        {0x6F, '/', '/'},
-    };
-    for (const Key& k : keys) {
-      if (k.vk == vk) ch = static_cast<unsigned char>(shift ? k.with_shift : k.plain);
-    }
-  }
-  if (ch < 0) return FALSE;
-  UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  // What the key types is the display's reading of it in the keyboard's layout, carried with
+  // the key message (InputRouter::key).
+  const char32_t typed = wm().messages().current_queue()->typed_by(*msg);
+  if (typed == 0) return FALSE;
+  const UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   // Read before any input still waiting, as the key's own character comes before the next key's.
-  wm().messages().post(msg->hwnd, char_msg, static_cast<WPARAM>(ch), msg->lParam, detail::Queued::AheadOfInput);
-  return TRUE;
+  return detail::InputRouter::post_character(msg->hwnd, typed, char_msg, msg->lParam, detail::Queued::AheadOfInput)
+             ? TRUE
+             : FALSE;
 }
 
 LRESULT DispatchMessageA(const MSG* msg) { return msg ? wm().messages().dispatch(*msg) : 0; }

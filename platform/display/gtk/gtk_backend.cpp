@@ -37,6 +37,14 @@ char32_t single_code_point(const char* text) {
   return *g_utf8_next_char(text) == '\0' ? static_cast<char32_t>(c) : 0;
 }
 
+// What a key press types, from the character X read for it: printable characters, and the
+// control characters of Backspace, Tab, Return and Escape. Delete's DEL and the like type nothing:
+// their key messages are all.
+char32_t typed_character(char32_t read) {
+  if (read == '\b' || read == '\t' || read == '\r' || read == 0x1B) return read;
+  return read >= 0x20 && read != 0x7F ? read : 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> create_gtk_backend() { return GtkBackend::open(); }
@@ -776,7 +784,8 @@ void GtkBackend::on_key(GtkWidget*, GdkEventKey* event) {
   if (down) {
     pending.virtual_key = vk;
     pending.repeat = !m_keys_down.insert(event->hardware_keycode).second;
-    pending.plain = static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval));
+    // X's reading of the key in its layout, group and level.
+    pending.plain = typed_character(static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval)));
   } else {
     pressed_here = m_keys_down.erase(event->hardware_keycode) > 0;
   }
@@ -795,23 +804,24 @@ void GtkBackend::on_key(GtkWidget*, GdkEventKey* event) {
     }
     return;
   }
-  // Keys the input method left alone are plain keys: their characters come from
-  // TranslateMessage. Keys it took are reported only through what it commits.
+  // Keys the input method left alone are plain keys: what X read for them goes with them, and
+  // TranslateMessage makes it their character. Keys it took are reported only through what it
+  // commits.
   if (!taken && vk && !pending.reported) {
     delivered();
-    input::key(vk, true, pending.repeat);
+    input::key(vk, true, pending.repeat, pending.plain);
   }
 }
 
 void GtkBackend::on_commit(GtkIMContext*, const char* text, gpointer self) {
   auto* me = static_cast<GtkBackend*>(self);
   PendingKey* pending = me->m_pending_key;
-  if (pending && !pending->reported && pending->virtual_key && pending->plain < 0x80 &&
+  if (pending && !pending->reported && pending->virtual_key && pending->plain && pending->plain < 0x80 &&
       single_code_point(text) == pending->plain) {
-    // The input method only passed a plain key's own character on.
+    // The input method only passed a plain key's own character on: it goes with the key.
     pending->reported = true;
     me->delivered();
-    input::key(pending->virtual_key, true, pending->repeat);
+    input::key(pending->virtual_key, true, pending->repeat, pending->plain);
     return;
   }
   if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return;

@@ -186,7 +186,7 @@ class GtkBackend final : public Backend {
   struct PendingKey {
     UINT virtual_key = 0;
     bool repeat = false;
-    char32_t plain = 0;
+    char32_t plain = 0;  // what X read for it (typed_character), 0 for nothing
     bool reported = false;
   };
   PendingKey* m_pending_key = nullptr;

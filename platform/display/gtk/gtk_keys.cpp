@@ -3,6 +3,7 @@
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 #include <gdk/gdkx.h>
+#include <X11/XKBlib.h>
 
 namespace display {
 
@@ -42,22 +43,27 @@ constexpr KeyPair kKeys[] = {
     {GDK_KEY_apostrophe, 0xDE},   {GDK_KEY_quotedbl, 0xDE},
 };
 
+UINT letter_key(unsigned keyval) {
+  if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return static_cast<UINT>(keyval - GDK_KEY_a + 'A');
+  if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return static_cast<UINT>(keyval - GDK_KEY_A + 'A');
+  return 0;
+}
+
+UINT digit_key(unsigned keyval) {
+  return keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9 ? static_cast<UINT>(keyval - GDK_KEY_0 + '0') : 0;
+}
+
+UINT letter_or_digit_key(unsigned keyval) {
+  const UINT letter = letter_key(keyval);
+  return letter ? letter : digit_key(keyval);
+}
+
 }  // namespace
 
 UINT virtual_key_from_keyval(unsigned keyval) {
-  if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return static_cast<UINT>(keyval - GDK_KEY_a + 'A');
-  if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return static_cast<UINT>(keyval - GDK_KEY_A + 'A');
-  if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return static_cast<UINT>(keyval - GDK_KEY_0 + '0');
+  if (UINT vk = letter_or_digit_key(keyval)) return vk;
   if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return static_cast<UINT>(keyval - GDK_KEY_KP_0 + 0x60);
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return static_cast<UINT>(keyval - GDK_KEY_F1 + 0x70);
-  // Shifted digits on a US layout keep their digit key.
-  static constexpr unsigned kShiftedDigits[] = {GDK_KEY_parenright, GDK_KEY_exclam, GDK_KEY_at,
-                                                GDK_KEY_numbersign, GDK_KEY_dollar, GDK_KEY_percent,
-                                                GDK_KEY_asciicircum, GDK_KEY_ampersand,
-                                                GDK_KEY_asterisk, GDK_KEY_parenleft};
-  for (unsigned i = 0; i < 10; ++i) {
-    if (kShiftedDigits[i] == keyval) return '0' + i;
-  }
   for (const KeyPair& pair : kKeys) {
     if (pair.keyval == keyval) return pair.vk;
   }
@@ -65,11 +71,36 @@ UINT virtual_key_from_keyval(unsigned keyval) {
 }
 
 UINT virtual_key_of_keycode(unsigned keycode, int group, unsigned keyval) {
-  guint base = keyval;
-  gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()), keycode,
-                                      static_cast<GdkModifierType>(0), group, &base, nullptr, nullptr, nullptr);
-  UINT vk = virtual_key_from_keyval(base);
-  return vk ? vk : virtual_key_from_keyval(keyval);
+  // A keypad key is what Num Lock made of it: a digit or an editing key.
+  if (keyval >= GDK_KEY_KP_Space && keyval <= GDK_KEY_KP_9) {
+    if (UINT vk = virtual_key_from_keyval(keyval)) return vk;
+  }
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+  auto symbol = [&](int in_group, GdkModifierType state) {
+    guint found = 0;
+    gdk_keymap_translate_keyboard_state(keymap, keycode, state, in_group, &found, nullptr, nullptr, nullptr);
+    return static_cast<unsigned>(found);
+  };
+  // The letter or digit of the key's unshifted or shifted symbol in its group: Shift+1 is still the
+  // key '1', and so is the French key whose Shift gives '1'.
+  const unsigned unshifted = symbol(group, static_cast<GdkModifierType>(0));
+  if (UINT vk = letter_or_digit_key(unshifted)) return vk;
+  if (UINT vk = digit_key(symbol(group, GDK_SHIFT_MASK))) return vk;
+  if (UINT vk = virtual_key_from_keyval(unshifted)) return vk;
+  // A letter of another script (a Cyrillic group): the Latin letter the same key has in another
+  // group of the keymap, as a desktop sets such a layout beside a Latin one.
+  GdkKeymapKey* keys = nullptr;
+  guint* keyvals = nullptr;
+  gint count = 0;
+  UINT latin = 0;
+  if (gdk_keymap_get_entries_for_keycode(keymap, keycode, &keys, &keyvals, &count)) {
+    for (gint i = 0; i < count && !latin; ++i) {
+      if (keys[i].group != group && keys[i].level == 0) latin = letter_key(keyvals[i]);
+    }
+    g_free(keys);
+    g_free(keyvals);
+  }
+  return latin ? latin : virtual_key_from_keyval(keyval);
 }
 
 std::bitset<256> x_keycodes_down() {
@@ -86,12 +117,21 @@ std::bitset<256> x_keycodes_down() {
 }
 
 input::KeyboardState keyboard_state_of(const std::bitset<256>& keycodes_down) {
+  GdkDisplay* display = gdk_display_get_default();
+  // Each key as a key event maps it: in the keyboard's group now, with the modifiers now.
+  XkbStateRec now{};
+  gdk_x11_display_error_trap_push(display);
+  XkbGetState(GDK_DISPLAY_XDISPLAY(display), XkbUseCoreKbd, &now);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  GdkKeymap* keymap = gdk_keymap_get_for_display(display);
   input::KeyboardState keyboard;
   for (unsigned keycode = 0; keycode < keycodes_down.size(); ++keycode) {
     if (!keycodes_down[keycode]) continue;
-    if (UINT vk = virtual_key_of_keycode(keycode, 0, 0)) keyboard.down.set(vk & 0xFF);
+    guint keyval = 0;
+    gdk_keymap_translate_keyboard_state(keymap, keycode, static_cast<GdkModifierType>(now.mods), now.group, &keyval,
+                                        nullptr, nullptr, nullptr);
+    if (UINT vk = virtual_key_of_keycode(keycode, now.group, keyval)) keyboard.down.set(vk & 0xFF);
   }
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
   keyboard.caps_lock = gdk_keymap_get_caps_lock_state(keymap);
   keyboard.num_lock = gdk_keymap_get_num_lock_state(keymap);
   return keyboard;

@@ -19,16 +19,22 @@ using win::UINT;
 using win::WPARAM;
 
 // The virtual-key code of a GDK key value (letters and digits by their upper-case character,
-// keypad, function and editing keys by their codes); 0 for a key the system has no code for.
+// keypad, function, editing and punctuation keys by their codes); 0 for a key the system has no
+// code for.
 UINT virtual_key_from_keyval(unsigned keyval);
 
-// The virtual-key code of the key with X key code `keycode`: from its unshifted symbol in
-// `group`, so that Shift+1 is still the key '1'; else from `keyval`, the symbol it gave.
+// The virtual-key code of the key with X key code `keycode` in the keyboard map's `group`, as a
+// desktop of that layout names its keys: a keypad key by `keyval`, what Num Lock made of it; else
+// the letter or digit of its unshifted symbol, or the digit its Shift gives (the French top row),
+// or its unshifted symbol's code; else the Latin letter of the same key in another group (a
+// Cyrillic layout beside a Latin one); else from `keyval`, the symbol it gave. A keymap without a
+// Latin group leaves its other letters without a code.
 UINT virtual_key_of_keycode(unsigned keycode, int group, unsigned keyval);
 
 // The X key codes of the keys down now (XQueryKeymap).
 std::bitset<256> x_keycodes_down();
-// Those keys by their virtual-key codes, with the lock keys that are on as GDK reads them.
+// Those keys by their virtual-key codes, each mapped as a key event maps it (in the keyboard's
+// group and with the modifiers now), with the lock keys that are on as GDK reads them.
 input::KeyboardState keyboard_state_of(const std::bitset<256>& keycodes_down);
 
 // MK_LBUTTON, MK_RBUTTON, MK_SHIFT, MK_CONTROL, MK_MBUTTON from a GdkModifierType.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/display/headless/headless_keyboard.h"
 #include "platform/win/clock.h"
 
 namespace display {
@@ -85,7 +86,12 @@ WaitResult HeadlessBackend::wait(int timeout_ms, int wake_fd) {
       case InputEvent::Kind::Move: input::mouse_move(e.point); break;
       case InputEvent::Kind::Button: input::mouse_button(e.point, e.button, e.down); break;
       case InputEvent::Kind::Wheel: input::mouse_wheel(e.point, e.value); break;
-      case InputEvent::Kind::Key: input::key(static_cast<UINT>(e.value), e.down); break;
+      case InputEvent::Kind::Key: {
+        // The desktop's own keyboard reads what a press types, with the keys held before it.
+        const UINT virtual_key = static_cast<UINT>(e.value);
+        input::key(virtual_key, e.down, false, e.down ? headless::typed_on_virtual_keyboard(virtual_key) : 0);
+        break;
+      }
       case InputEvent::Kind::Character: input::character(static_cast<char32_t>(e.value)); break;
       case InputEvent::Kind::Composition: input::composition_result(e.text); break;
     }

@@ -66,6 +66,8 @@ bool xdotool(const std::string& display_name, const std::string& arguments);
 inline constexpr int kFeedbackWidth = 380;
 inline constexpr int kFeedbackHeight = 470;
 inline constexpr std::pair<int, int> kMessageBox{190, 165};
+// A point of its contact box, which takes digits only.
+inline constexpr std::pair<int, int> kContactBox{190, 320};
 
 class Keyboard : public SecondaryWindows {
  protected:
@@ -110,11 +112,12 @@ class Keyboard : public SecondaryWindows {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(eventually([&] { return active_window(*x) == window; })) << "the window lost the keyboard";
   }
-  // The message box's text, copied to the clipboard, once it is `expected`; the last read.
-  std::string message_box_text(const std::string& expected) {
+  // The focused box's text, copied to the clipboard with `select_and_copy` (the keys of Ctrl+A and
+  // Ctrl+C), once it is `expected`; the last read.
+  std::string message_box_text(const std::string& expected, const std::string& select_and_copy = "ctrl+a ctrl+c") {
     std::string text;
     eventually([&] {
-      if (!keys("ctrl+a ctrl+c")) return false;
+      if (!keys(select_and_copy)) return false;
       text = clipboard_text(*x).value_or("<no clipboard>");
       return text == expected;
     });

@@ -1,9 +1,15 @@
 // The keyboard as a user works it on an X display: text typed into the feedback window's message
 // box after the window manager's own shortcuts took a key (Alt+Tab away and back, Alt+F4, the
-// window menu of Alt+Space), Escape on the main menu after a switch away and back, and mixed
-// Chinese, accented and ASCII text typed quickly. The box's text is read back through the
-// clipboard (Ctrl+A, Ctrl+C). Each display the tests have instantiates these (x_keyboard.h).
+// window menu of Alt+Space), Escape on the main menu after a switch away and back, mixed
+// Chinese, accented and ASCII text typed quickly, and text typed on German, French, British and
+// Russian keyboard layouts (set on the display for the scenario, and put back after it). The
+// box's text is read back through the clipboard (Ctrl+A, Ctrl+C). Each display the tests have
+// instantiates these (x_keyboard.h).
 #include "tests/app/end_to_end/x_keyboard.h"
+
+#include <optional>
+
+#include "tests/platform/display/gtk/x_keyboard_layout.h"
 
 namespace app::end_to_end {
 
@@ -59,6 +65,86 @@ TEST_P(Keyboard, MixedTextTypedQuicklyReadsBackAsTyped) {
   ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
   ASSERT_TRUE(type(typed));
   EXPECT_EQ(message_box_text(typed), typed) << program_says();
+}
+
+// Text typed with the keys of a keyboard layout other than US, as a person of that country types
+// it (Shift, AltGr and dead keys, a key every 60 ms), reads back as typed, a switch away and back
+// between its halves where a window manager runs. The display's layout is put back after each.
+TEST_P(Keyboard, TextTypedOnEachLayoutReadsBackAsTyped) {
+  struct Case {
+    const char* layouts;
+    const char* first_half;  // the keys, as xdotool names them on that layout
+    const char* second_half;
+    const char8_t* expected;
+  };
+  const Case cases[] = {
+      {"de", "a shift+7 b shift+2 c shift+8 d",
+       "shift+9 shift+0 e shift+ssharp ISO_Level3_Shift+q dead_circumflex e", u8"a/b\"c(d)=e?@\u00EA"},
+      {"fr", "shift+eacute shift+agrave shift+eacute shift+apostrophe space a",
+       "ISO_Level3_Shift+agrave b shift+semicolon f r space dead_circumflex e", u8"2024 a@b.fr \u00EA"},
+      {"gb", "shift+2 shift+apostrophe", "numbersign shift+numbersign", u8"\"@#~"},
+  };
+  std::optional<OtherWindow> other;
+  if (GetParam().window_manager) other.emplace(*x, "another program");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layouts);
+    velmora_test::KeyboardLayout layout(display_name, c.layouts);
+    ASSERT_TRUE(layout.set()) << "setxkbmap cannot set " << c.layouts;
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::optional<ProgramWindow> feedback = open_message_box();
+    ASSERT_TRUE(feedback.has_value()) << "no feedback window with the keyboard\n" << program_says();
+    ASSERT_TRUE(keys(c.first_half));
+    if (other) {
+      ASSERT_NO_FATAL_FAILURE(switch_away_and_back(feedback->id));
+    }
+    ASSERT_TRUE(keys(c.second_half));
+    const std::string expected = reinterpret_cast<const char*>(c.expected);
+    EXPECT_EQ(message_box_text(expected), expected) << program_says();
+    program.reset();
+  }
+}
+
+// Digits typed on a French keyboard (its top row gives them with Shift) go into the contact box,
+// which takes digits only.
+TEST_P(Keyboard, DigitsTypedOnAFrenchKeyboardGoIntoTheContactBox) {
+  velmora_test::KeyboardLayout layout(display_name, "fr");
+  ASSERT_TRUE(layout.set());
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::optional<ProgramWindow> feedback = open_message_box();
+  ASSERT_TRUE(feedback.has_value()) << "no feedback window with the keyboard\n" << program_says();
+  click_at(point_in(*feedback, kContactBox));
+  ASSERT_TRUE(keys("shift+ampersand shift+eacute shift+quotedbl shift+apostrophe shift+parenleft shift+agrave"));
+  EXPECT_EQ(message_box_text("123450"), "123450") << program_says();
+}
+
+// On a Russian keyboard (its Cyrillic group first and a Latin one beside it, as a desktop sets it
+// up), Cyrillic text types, and Ctrl with the keys of A, C and V (key codes 38, 54 and 55, whose
+// Cyrillic letters are ф, с and м) selects, copies and pastes.
+TEST_P(Keyboard, ShortcutsWorkOnARussianKeyboard) {
+  velmora_test::KeyboardLayout layout(display_name, "ru,us");
+  ASSERT_TRUE(layout.set());
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
+  const std::string typed = reinterpret_cast<const char*>(u8"мир");
+  ASSERT_TRUE(keys("55 56 43"));  // the keys of м, и and р
+  const std::string select_and_copy = "ctrl+38 ctrl+54";
+  EXPECT_EQ(message_box_text(typed, select_and_copy), typed) << program_says();
+  ASSERT_TRUE(keys("End ctrl+55"));
+  EXPECT_EQ(message_box_text(typed + typed, select_and_copy), typed + typed) << program_says();
+}
+
+// A layout switched while the program runs types right at once: US, then German, then French.
+TEST_P(Keyboard, ALayoutSwitchedWhileTheProgramRunsTypesAtOnce) {
+  velmora_test::KeyboardLayout layout(display_name, "us");
+  ASSERT_TRUE(layout.set());
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
+  ASSERT_TRUE(keys("a shift+2"));
+  ASSERT_TRUE(layout.switch_to("de"));
+  ASSERT_TRUE(keys("shift+7 shift+2"));
+  ASSERT_TRUE(layout.switch_to("fr"));
+  ASSERT_TRUE(keys("shift+eacute"));
+  EXPECT_EQ(message_box_text("a@/\"2"), "a@/\"2") << program_says();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/headless/headless_keyboard.h"
 #include "platform/win/message_queue.h"
 #include "tests/platform/win/window_fixture.h"
 
@@ -29,6 +30,14 @@ class KeyboardInput : public WindowTest {
     }
     return text;
   }
+  // A window that has the focus, with what it read so far forgotten.
+  HWND focused_window() {
+    HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    EXPECT_EQ(GetFocus(), h);
+    pump();
+    log.clear();
+    return h;
+  }
 };
 
 // One typed thing: a key pressed and released, or a character that comes without a key message
@@ -41,7 +50,7 @@ struct Typed {
 void type(const std::vector<Typed>& typed) {
   for (const Typed& t : typed) {
     if (t.key) {
-      input::key(t.key, true);
+      input::key(t.key, true, false, display::headless::typed_on_virtual_keyboard(t.key));
       input::key(t.key, false);
     } else {
       input::character(t.character);
@@ -69,11 +78,46 @@ TEST_F(KeyboardInput, CharactersOfABurstComeInTheOrderTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HWND h = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
-    ASSERT_EQ(GetFocus(), h);
-    pump();
-    log.clear();
+    HWND h = focused_window();
     type(c.typed);
+    pump();
+    EXPECT_EQ(read_back(), std::string(c.expected));
+    DestroyWindow(h);
+  }
+}
+
+// TranslateMessage makes a key's character of what the display read for the key in its layout,
+// whatever the virtual key and the keys held: Shift+7 on a German keyboard types '/', AltGr+Q '@',
+// a French Shift+0 '0'. With Ctrl held a letter key types its control character and a digit key
+// nothing; a character code page 936 lacks becomes '?', one it holds in two bytes WM_IME_CHAR.
+TEST_F(KeyboardInput, TranslateMessageTypesWhatTheKeyRead) {
+  struct Case {
+    const char* name;
+    UINT held;  // a modifier held through the press (0: none)
+    UINT key;
+    char32_t typed;
+    const char* expected;  // the characters' bytes in code page 936
+  };
+  const std::vector<Case> cases = {
+      {"German Shift+7", VK_SHIFT, '7', U'/', "/"},
+      {"German Shift+2", VK_SHIFT, '2', U'"', "\""},
+      {"German AltGr+Q", 0, 'Q', U'@', "@"},
+      {"French Shift+0", VK_SHIFT, '0', U'0', "0"},
+      {"French AltGr+0", 0, '0', U'@', "@"},
+      {"British Shift+2", VK_SHIFT, '2', U'"', "\""},
+      {"Russian Ctrl+C", VK_CONTROL, 'C', U'\u0441', "\x03"},
+      {"Ctrl+2", VK_CONTROL, '2', U'2', ""},
+      {"a key that types nothing", 0, VK_LEFT, 0, "<L>"},
+      {"a letter code page 936 holds", 0, 'E', U'\u00EA', "\xA8\xBA"},
+      {"a letter it lacks", 0, 'A', U'\u00E4', "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = focused_window();
+    if (c.held) input::key(c.held, true);
+    input::key(c.key, true, false, c.typed);
+    input::key(c.key, false);
+    if (c.held) input::key(c.held, false);
     pump();
     EXPECT_EQ(read_back(), std::string(c.expected));
     DestroyWindow(h);
@@ -142,7 +186,7 @@ TEST_F(KeyboardInput, TheKeyStateFollowsTheKeyboardWithoutAMessage) {
     SetForegroundWindow(h);
     pump();
     log.clear();
-    input::key('B', true);
+    input::key('B', true, false, display::headless::typed_on_virtual_keyboard('B'));
     input::key('B', false);
     pump();
     EXPECT_EQ(count(c.expected_key_message, h), 1);

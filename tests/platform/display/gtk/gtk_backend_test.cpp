@@ -25,7 +25,9 @@
 #include "tests/platform/display/gtk/fake_window_manager.h"
 #include "tests/platform/display/gtk/gtk_dialogs.h"
 #include "tests/platform/display/gtk/run_messages.h"
+#include "tests/platform/display/gtk/x_keyboard_layout.h"
 #include "tests/platform/display/gtk/x_screen.h"
+#include <X11/XKBlib.h>
 
 // Fontconfig keeps its caches to the end of the process: not leaks of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -131,6 +133,17 @@ class GtkBackendTest : public ::testing::Test {
     ShowWindow(hwnd, 8 /* SW_SHOWNA */);
     ASSERT_TRUE(run_until([&] { return mapped(hwnd); })) << "window " << hwnd << " never mapped";
     run_for(150);
+  }
+  // A window shown with the keyboard focus, the pointer over it: Xvfb's focus follows the
+  // pointer when no window manager runs.
+  HWND keyboard_window() {
+    HWND hwnd = make(0, RECT{100, 100, 300, 250});
+    show_and_wait(hwnd);
+    SetActiveWindow(hwnd);
+    SetFocus(hwnd);
+    velmora_test::fake_motion(150, 150);
+    run_for(50);
+    return hwnd;
   }
   std::vector<Recorded> messages_of(HWND hwnd, std::initializer_list<UINT> kinds) {
     std::vector<Recorded> found;
@@ -369,12 +382,7 @@ TEST_F(GtkBackendTest, ClicksPassClickThroughWindowsAndTransparentPixels) {
 // Keys from the X keyboard: their virtual-key codes come from the unshifted key (Shift+1 is
 // still the key '1'), and TranslateMessage gives the characters of the shifted ones.
 TEST_F(GtkBackendTest, KeysArriveWithTheirCodesAndCharacters) {
-  HWND hwnd = make(0, RECT{100, 100, 300, 250});
-  show_and_wait(hwnd);
-  SetActiveWindow(hwnd);
-  SetFocus(hwnd);
-  fake_motion(150, 150);  // Xvfb's focus follows the pointer when no window manager runs
-  run_for(50);
+  HWND hwnd = keyboard_window();
   Display* dpy = x_display();
   struct Case {
     KeySym key;
@@ -415,15 +423,106 @@ TEST_F(GtkBackendTest, KeysArriveWithTheirCodesAndCharacters) {
   DestroyWindow(hwnd);
 }
 
+// Keys of layouts other than US, pressed by the key codes such a keyboard sends: each types what
+// its layout says in the layout's group and level (Shift, AltGr, a Cyrillic group), and its
+// virtual-key code is the letter or digit it stands for there (the French top row's digits come
+// with Shift; a Russian key's letter is the one it has in the Latin group beside it).
+TEST_F(GtkBackendTest, KeysTypeWhatTheirLayoutSays) {
+  HWND hwnd = keyboard_window();
+  Display* dpy = x_display();
+  // Key codes of the X server's evdev keyboard, the same places on every layout.
+  constexpr KeyCode kShift = 50, kAltGr = 108, kCtrl = 37, kF5 = 71;
+  struct Case {
+    std::vector<KeyCode> held;
+    KeyCode key;
+    WPARAM virtual_key;     // 0: no key message
+    const char* typed;      // UTF-8
+  };
+  struct Layout {
+    const char* layouts;
+    std::vector<Case> cases;
+  };
+  const std::vector<Layout> layouts = {
+      {"de",
+       {{{kShift}, 16, '7', "/"}, {{kShift}, 11, '2', "\""}, {{kAltGr}, 24, 'Q', "@"}, {{}, 29, 'Z', "z"},
+        {{kShift}, 20, 0xBF, "?"}}},
+      {"fr", {{{kShift}, 11, '2', "2"}, {{kShift}, 19, '0', "0"}, {{kAltGr}, 19, '0', "@"}, {{}, 24, 'A', "a"}}},
+      {"gb", {{{kShift}, 11, '2', "\""}, {{kShift}, 48, 0xDE, "@"}}},
+      {"ru,us", {{{kCtrl}, 54, 'C', "\x03"}, {{}, 38, 0, "\xD1\x84"}}},
+  };
+  const char* display_name = std::getenv("DISPLAY");
+  ASSERT_NE(display_name, nullptr);
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.layouts);
+    velmora_test::KeyboardLayout set(display_name, layout.layouts);
+    ASSERT_TRUE(set.set()) << "setxkbmap cannot set " << layout.layouts;
+    run_for(200);  // GDK reloads its key map
+    for (const Case& c : layout.cases) {
+      SCOPED_TRACE(c.typed);
+      g_messages.clear();
+      for (KeyCode held : c.held) XTestFakeKeyEvent(dpy, held, True, CurrentTime);
+      XTestFakeKeyEvent(dpy, c.key, True, CurrentTime);
+      XTestFakeKeyEvent(dpy, c.key, False, CurrentTime);
+      for (KeyCode held : c.held) XTestFakeKeyEvent(dpy, held, False, CurrentTime);
+      // F5 types nothing on every layout: its release tells that the keys before it are in.
+      XTestFakeKeyEvent(dpy, kF5, True, CurrentTime);
+      XTestFakeKeyEvent(dpy, kF5, False, CurrentTime);
+      XFlush(dpy);
+      ASSERT_TRUE(run_until([&] {
+        for (const Recorded& r : messages_of(hwnd, {WM_KEYUP})) {
+          if (r.wparam == 0x74) return true;
+        }
+        return false;
+      }, 3000));
+      std::vector<WPARAM> downs;
+      for (const Recorded& r : messages_of(hwnd, {WM_KEYDOWN})) {
+        if (r.wparam != 0x10 && r.wparam != 0x11 && r.wparam != 0x74) downs.push_back(r.wparam);
+      }
+      std::string typed;
+      for (const Recorded& r : messages_of(hwnd, {WM_CHAR})) typed.push_back(static_cast<char>(r.wparam));
+      EXPECT_EQ(downs, c.virtual_key ? std::vector<WPARAM>{c.virtual_key} : std::vector<WPARAM>{});
+      EXPECT_EQ(typed, win::utf8_to_ansi(c.typed));
+    }
+  }
+  DestroyWindow(hwnd);
+}
+
+// A key held down while none of our windows had the keyboard is held for the key state once the
+// focus comes back, by the virtual key its events have: in the keyboard's group now (French, the
+// second), not in the map's first (US).
+TEST_F(GtkBackendTest, KeyStateReadAfterAFocusChangeMapsKeysInTheCurrentGroup) {
+  const char* display_name = std::getenv("DISPLAY");
+  ASSERT_NE(display_name, nullptr);
+  velmora_test::KeyboardLayout layout(display_name, "us,fr");
+  ASSERT_TRUE(layout.set());
+  HWND hwnd = keyboard_window();
+  Display* dpy = x_display();
+  XkbLockGroup(dpy, XkbUseCoreKbd, 1);
+  XSync(dpy, False);
+  run_for(200);
+  const Window mine = GDK_WINDOW_XID(gtk().top_window(hwnd)->gdk_window());
+  constexpr KeyCode kFrenchA = 24;  // Q on a US keyboard
+  XSetInputFocus(dpy, None, RevertToNone, CurrentTime);
+  XSync(dpy, False);
+  run_for(150);
+  XTestFakeKeyEvent(dpy, kFrenchA, True, CurrentTime);
+  XSync(dpy, False);
+  run_for(100);
+  XSetInputFocus(dpy, mine, RevertToPointerRoot, CurrentTime);
+  XSync(dpy, False);
+  EXPECT_TRUE(run_until([] { return GetKeyState('A') < 0; }, 3000)) << "the key held is not 'A'";
+  EXPECT_GE(GetKeyState('Q'), 0);
+  XTestFakeKeyEvent(dpy, kFrenchA, False, CurrentTime);
+  XkbLockGroup(dpy, XkbUseCoreKbd, 0);
+  XSync(dpy, False);
+  run_for(100);
+  DestroyWindow(hwnd);
+}
+
 // A character that no plain key gives, as an input method commits it, arrives as its double-byte
 // code in WM_IME_CHAR.
 TEST_F(GtkBackendTest, CommittedChineseTextArrivesAsImeCharacters) {
-  HWND hwnd = make(0, RECT{100, 100, 300, 250});
-  show_and_wait(hwnd);
-  SetActiveWindow(hwnd);
-  SetFocus(hwnd);
-  fake_motion(150, 150);
-  run_for(50);
+  HWND hwnd = keyboard_window();
   // A spare key code made to type U+9891, as a keyboard layout for it would.
   Display* dpy = x_display();
   int min_code = 0, max_code = 0;
