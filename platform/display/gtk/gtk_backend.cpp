@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "platform/display/gtk/gtk_desktop.h"
-#include "platform/display/gtk/gtk_keys.h"
 #include "platform/display/gtk/gtk_system_loop.h"
 #include "platform/win/gdi_detail.h"
 #include "platform/win/user.h"
@@ -28,21 +27,6 @@ constexpr DWORD kAcceptFiles = 0x00000010;  // WS_EX_ACCEPTFILES, set by DragAcc
 
 POINT root_point(double x, double y) {
   return POINT{static_cast<win::LONG>(x < 0 ? x - 0.5 : x + 0.5), static_cast<win::LONG>(y < 0 ? y - 0.5 : y + 0.5)};
-}
-
-// The first code point of UTF-8 text and whether it is all there is.
-char32_t single_code_point(const char* text) {
-  if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return 0;
-  gunichar c = g_utf8_get_char(text);
-  return *g_utf8_next_char(text) == '\0' ? static_cast<char32_t>(c) : 0;
-}
-
-// What a key press types, from the character X read for it: printable characters, and the
-// control characters of Backspace, Tab, Return and Escape. Delete's DEL and the like type nothing:
-// their key messages are all.
-char32_t typed_character(char32_t read) {
-  if (read == '\b' || read == '\t' || read == '\r' || read == 0x1B) return read;
-  return read >= 0x20 && read != 0x7F ? read : 0;
 }
 
 }  // namespace
@@ -94,13 +78,7 @@ WaitResult GtkBackend::wait_without_display(int timeout_ms, int wake_fd) {
   return ::poll(&wake, wake_fd >= 0 ? 1 : 0, timeout_ms) > 0 ? WaitResult::Woken : WaitResult::Timeout;
 }
 
-GtkBackend::GtkBackend() {
-  m_im = gtk_im_multicontext_new();
-  // The input method shows the text being composed in its own window near the caret, as the
-  // system's input methods do; the windows only get the result.
-  gtk_im_context_set_use_preedit(m_im, FALSE);
-  g_signal_connect(m_im, "commit", G_CALLBACK(on_commit), this);
-}
+GtkBackend::GtkBackend() = default;
 
 GtkBackend::~GtkBackend() {
   // The display outlives the back end: its answer to a broken connection is Xlib's own again.
@@ -111,8 +89,6 @@ GtkBackend::~GtkBackend() {
   m_tray_icons.clear();
   m_tray_hosts.reset();
   m_windows.clear();
-  g_signal_handlers_disconnect_by_data(m_im, this);
-  g_object_unref(m_im);
   if (m_cursor) g_object_unref(m_cursor);
   // What we put on the clipboard stays for other programs when a clipboard manager keeps it.
   if (!m_lost) gtk_clipboard_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
@@ -257,11 +233,7 @@ void GtkBackend::set_caret(HWND hwnd, const RECT& caret) {
   if (m_lost) return;
   GtkTopWindow* window = top_window(hwnd);
   if (!window || !window->gdk_window()) return;
-  // The input method's position is relative to its client window: the focused X window.
-  gtk_im_context_set_client_window(m_im, window->gdk_window());
-  GdkRectangle area{caret.left, caret.top, std::max<int>(1, caret.right - caret.left),
-                    std::max<int>(1, caret.bottom - caret.top)};
-  gtk_im_context_set_cursor_location(m_im, &area);
+  m_keyboard.set_caret(window->gdk_window(), caret);
 }
 
 bool GtkBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
@@ -543,7 +515,8 @@ gboolean GtkBackend::on_event(GtkWidget* widget, GdkEvent* event, gpointer self)
     case GDK_LEAVE_NOTIFY: return me->on_crossing(event->crossing);
     case GDK_KEY_PRESS:
     case GDK_KEY_RELEASE:
-      me->on_key(widget, &event->key);
+      me->m_last_input_time = event->key.time;
+      me->m_keyboard.key(&event->key);
       return TRUE;
     case GDK_FOCUS_CHANGE: return me->on_focus_change(widget, hwnd, event->focus_change.in != 0);
     case GDK_DELETE: return me->on_delete(hwnd);
@@ -607,15 +580,7 @@ gboolean GtkBackend::on_crossing(const GdkEventCrossing& crossing) {
 }
 
 gboolean GtkBackend::on_focus_change(GtkWidget* widget, HWND hwnd, bool in) {
-  // Keys pressed or released while another window or client had the keyboard (the window
-  // manager's grab of a switch or a menu takes Alt's release) are as X has them now.
-  keyboard_now();
-  if (in) {
-    gtk_im_context_set_client_window(m_im, gtk_widget_get_window(widget));
-    gtk_im_context_focus_in(m_im);
-  } else {
-    gtk_im_context_focus_out(m_im);
-  }
+  m_keyboard.focus_changed(gtk_widget_get_window(widget), in);
   // With an X window manager, the user activates windows through it too (a click on the
   // taskbar, a key that switches windows). Without one the focus merely follows the pointer,
   // and activation stays the window manager's own, as on the headless desktop.
@@ -765,74 +730,6 @@ gboolean GtkBackend::on_focus_idle(gpointer self) {
     input::activated(me->m_active ? me->m_active : left, false);
   }
   return G_SOURCE_REMOVE;
-}
-
-void GtkBackend::keyboard_now() {
-  if (m_lost) return;
-  const std::bitset<256> down = x_keycodes_down();
-  // A key held through the change repeats as before; one pressed again later is a fresh press.
-  std::erase_if(m_keys_down, [&down](unsigned keycode) { return keycode >= down.size() || !down[keycode]; });
-  input::keyboard_now(keyboard_state_of(down));
-}
-
-void GtkBackend::on_key(GtkWidget*, GdkEventKey* event) {
-  bool down = event->type == GDK_KEY_PRESS;
-  m_last_input_time = event->time;
-  UINT vk = virtual_key_of_keycode(event->hardware_keycode, event->group, event->keyval);
-  PendingKey pending;
-  bool pressed_here = true;
-  if (down) {
-    pending.virtual_key = vk;
-    pending.repeat = !m_keys_down.insert(event->hardware_keycode).second;
-    // X's reading of the key in its layout, group and level.
-    pending.plain = typed_character(static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval)));
-  } else {
-    pressed_here = m_keys_down.erase(event->hardware_keycode) > 0;
-  }
-  m_pending_key = down ? &pending : nullptr;
-  bool taken = gtk_im_context_filter_keypress(m_im, event);
-  m_pending_key = nullptr;
-  if (!down) {
-    if (!pressed_here) {
-      // Its press went to another client: the window manager's switch takes Tab's press, and the
-      // release can come to us once the switch is over. The key is up, and no window hears of it
-      // (a Tab's release would move the focus to the next control).
-      keyboard_now();
-    } else if (vk) {
-      delivered();
-      input::key(vk, false);
-    }
-    return;
-  }
-  // Keys the input method left alone are plain keys: what X read for them goes with them, and
-  // TranslateMessage makes it their character. Keys it took are reported only through what it
-  // commits.
-  if (!taken && vk && !pending.reported) {
-    delivered();
-    input::key(vk, true, pending.repeat, pending.plain);
-  }
-}
-
-void GtkBackend::on_commit(GtkIMContext*, const char* text, gpointer self) {
-  auto* me = static_cast<GtkBackend*>(self);
-  PendingKey* pending = me->m_pending_key;
-  if (pending && !pending->reported && pending->virtual_key && pending->plain && pending->plain < 0x80 &&
-      single_code_point(text) == pending->plain) {
-    // The input method only passed a plain key's own character on: it goes with the key.
-    pending->reported = true;
-    me->delivered();
-    input::key(pending->virtual_key, true, pending->repeat, pending->plain);
-    return;
-  }
-  if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return;
-  me->delivered();
-  if (pending && pending->plain && single_code_point(text) == pending->plain) {
-    // The key's own character that no plain key message gives (a keyboard layout's letter).
-    input::character(pending->plain);
-    return;
-  }
-  // What the input method composed, as one result.
-  input::composition_result(text);
 }
 
 void GtkBackend::on_drop(GtkWidget* widget, GdkDragContext*, int x, int y, GtkSelectionData* data,

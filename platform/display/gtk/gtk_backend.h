@@ -7,16 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <set>
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/gtk/gtk_keyboard.h"
 #include "platform/display/gtk/gtk_system_loop.h"
 #include "platform/display/gtk/gtk_top_window.h"
 #include "platform/display/gtk/gtk_tray_icon.h"
 
-typedef struct _GtkIMContext GtkIMContext;
-typedef struct _GdkEventKey GdkEventKey;
 typedef struct _GdkEventMotion GdkEventMotion;
 typedef struct _GdkEventButton GdkEventButton;
 typedef struct _GdkEventScroll GdkEventScroll;
@@ -132,7 +130,6 @@ class GtkBackend final : public Backend {
   WaitResult wait_without_display(int timeout_ms, int wake_fd);
 
   static gboolean on_event(GtkWidget* widget, GdkEvent* event, gpointer self);
-  static void on_commit(GtkIMContext* context, const char* text, gpointer self);
   static void on_drop(GtkWidget* widget, GdkDragContext* context, int x, int y,
                       GtkSelectionData* data, unsigned info, unsigned time, gpointer self);
   // Reports where the X server has `hwnd` when that is not where it was asked to be; false when
@@ -154,9 +151,6 @@ class GtkBackend final : public Backend {
   gboolean on_window_state(HWND hwnd, unsigned new_window_state);
   gboolean on_map(HWND hwnd);
   gboolean on_configure(HWND hwnd);
-  void on_key(GtkWidget* widget, GdkEventKey* event);
-  // Brings the key state in line with the keyboard as X has it now (display::input::keyboard_now).
-  void keyboard_now();
 
   std::map<HWND, std::unique_ptr<GtkTopWindow>> m_windows;
   std::map<HWND, WindowState> m_states;
@@ -165,7 +159,6 @@ class GtkBackend final : public Backend {
   std::unique_ptr<TrayHosts> m_tray_hosts;
   bool m_tray_showed = false;  // a notification area showed icons, and has not gone since
   GdkCursor* m_cursor = nullptr;
-  GtkIMContext* m_im = nullptr;
   std::vector<GPollFD> m_fds;
   bool m_delivered = false;
   std::string m_display_name;  // as the X display was opened, for the word on its loss
@@ -182,15 +175,8 @@ class GtkBackend final : public Backend {
   bool x_focus_is_ours() const;
   bool m_lost_reported = false;
 
-  // The key being filtered through the input method, while its "commit" may come.
-  struct PendingKey {
-    UINT virtual_key = 0;
-    bool repeat = false;
-    char32_t plain = 0;  // what X read for it (typed_character), 0 for nothing
-    bool reported = false;
-  };
-  PendingKey* m_pending_key = nullptr;
-  std::set<unsigned> m_keys_down;  // hardware key codes, for auto-repeat
+  // The keyboard: its layout, the keys held and the input method (gtk_keyboard.h).
+  GtkKeyboard m_keyboard{[this] { delivered(); }, [this] { return m_lost; }};
 
   unsigned m_left_idle = 0;  // the check that the mouse left every window
   unsigned m_focus_idle = 0; // the check that the focus left every window

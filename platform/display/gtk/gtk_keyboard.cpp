@@ -1,0 +1,135 @@
+#include "platform/display/gtk/gtk_keyboard.h"
+
+#include "platform/display/gtk/gtk_keys.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+namespace display {
+
+namespace {
+
+// The first code point of UTF-8 text and whether it is all there is.
+char32_t single_code_point(const char* text) {
+  if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return 0;
+  gunichar c = g_utf8_get_char(text);
+  return *g_utf8_next_char(text) == '\0' ? static_cast<char32_t>(c) : 0;
+}
+
+// What a key press types, from the character X read for it: printable characters, and the
+// control characters of Backspace, Tab, Return and Escape. Delete's DEL and the like type nothing:
+// their key messages are all.
+char32_t typed_character(char32_t read) {
+  if (read == '\b' || read == '\t' || read == '\r' || read == 0x1B) return read;
+  return read >= 0x20 && read != 0x7F ? read : 0;
+}
+
+}  // namespace
+
+GtkKeyboard::GtkKeyboard(std::function<void()> delivered, std::function<bool()> display_lost)
+    : m_delivered(std::move(delivered)), m_display_lost(std::move(display_lost)) {
+  m_im = gtk_im_multicontext_new();
+  // The input method shows the text being composed in its own window near the caret, as the
+  // system's input methods do; the windows only get the result.
+  gtk_im_context_set_use_preedit(m_im, FALSE);
+  g_signal_connect(m_im, "commit", G_CALLBACK(on_commit), this);
+}
+
+GtkKeyboard::~GtkKeyboard() {
+  g_signal_handlers_disconnect_by_data(m_im, this);
+  g_object_unref(m_im);
+}
+
+void GtkKeyboard::set_caret(GdkWindow* window, const RECT& caret) {
+  // The input method's position is relative to its client window: the focused X window.
+  gtk_im_context_set_client_window(m_im, window);
+  GdkRectangle area{caret.left, caret.top, std::max<int>(1, caret.right - caret.left),
+                    std::max<int>(1, caret.bottom - caret.top)};
+  gtk_im_context_set_cursor_location(m_im, &area);
+}
+
+void GtkKeyboard::focus_changed(GdkWindow* window, bool in) {
+  // Keys pressed or released while another window or client had the keyboard (the window
+  // manager's grab of a switch or a menu takes Alt's release) are as X has them now.
+  read_again();
+  if (in) {
+    gtk_im_context_set_client_window(m_im, window);
+    gtk_im_context_focus_in(m_im);
+  } else {
+    gtk_im_context_focus_out(m_im);
+  }
+}
+
+void GtkKeyboard::read_again() {
+  if (m_display_lost()) return;
+  const std::bitset<256> down = x_keycodes_down();
+  // A key held through the change repeats as before; one pressed again later is a fresh press.
+  m_held &= down;
+  input::keyboard_now(keyboard_state_of(down));
+}
+
+void GtkKeyboard::key(GdkEventKey* event) {
+  const bool down = event->type == GDK_KEY_PRESS;
+  const unsigned keycode = event->hardware_keycode;
+  const UINT vk = virtual_key_of_keycode(keycode, event->group, event->keyval);
+  const bool known_code = keycode < m_held.size();
+  PendingKey pending;
+  bool pressed_here = true;
+  if (down) {
+    pending.virtual_key = vk;
+    pending.repeat = known_code && m_held[keycode];
+    if (known_code) m_held.set(keycode);
+    // X's reading of the key in its layout, group and level.
+    pending.plain = typed_character(static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval)));
+  } else {
+    pressed_here = !known_code || m_held[keycode];
+    if (known_code) m_held.reset(keycode);
+  }
+  m_pending_key = down ? &pending : nullptr;
+  const bool taken = gtk_im_context_filter_keypress(m_im, event);
+  m_pending_key = nullptr;
+  if (!down) {
+    if (!pressed_here) {
+      // Its press went to another client: the window manager's switch takes Tab's press, and the
+      // release can come to us once the switch is over. The key is up, and no window hears of it
+      // (a Tab's release would move the focus to the next control).
+      read_again();
+    } else if (vk) {
+      m_delivered();
+      input::key(vk, false);
+    }
+    return;
+  }
+  // Keys the input method left alone are plain keys: what X read for them goes with them, and
+  // TranslateMessage makes it their character. Keys it took are reported only through what it
+  // commits.
+  if (!taken && vk && !pending.reported) {
+    m_delivered();
+    input::key(vk, true, pending.repeat, pending.plain);
+  }
+}
+
+void GtkKeyboard::on_commit(GtkIMContext*, const char* text, void* self) {
+  auto* me = static_cast<GtkKeyboard*>(self);
+  PendingKey* pending = me->m_pending_key;
+  if (pending && !pending->reported && pending->virtual_key && pending->plain && pending->plain < 0x80 &&
+      single_code_point(text) == pending->plain) {
+    // The input method only passed a plain key's own character on: it goes with the key.
+    pending->reported = true;
+    me->m_delivered();
+    input::key(pending->virtual_key, true, pending->repeat, pending->plain);
+    return;
+  }
+  if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return;
+  me->m_delivered();
+  if (pending && pending->plain && single_code_point(text) == pending->plain) {
+    // The key's own character that no plain key message gives (a keyboard layout's letter).
+    input::character(pending->plain);
+    return;
+  }
+  // What the input method composed, as one result.
+  input::composition_result(text);
+}
+
+}  // namespace display

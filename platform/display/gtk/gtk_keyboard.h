@@ -1,0 +1,57 @@
+// The keyboard of the GTK back end: the keys of our windows' X key events read in the keyboard's
+// layout (gtk_keys), the keys held, and the input method's context that filters them. Each press
+// is reported with what it types, as X reads it in its layout, group and level; what the input
+// method composes comes as a whole (display::input). The back end hands it its windows' key
+// events, focus changes and the caret.
+#pragma once
+
+#include <bitset>
+#include <functional>
+
+#include "platform/display/backend.h"
+
+typedef struct _GtkIMContext GtkIMContext;
+typedef struct _GdkEventKey GdkEventKey;
+typedef struct _GdkWindow GdkWindow;
+
+namespace display {
+
+class GtkKeyboard {
+ public:
+  // `delivered` marks input handed to display::input (the back end's wait then returns);
+  // `display_lost` tells whether the X display has gone (nothing is asked of X then).
+  GtkKeyboard(std::function<void()> delivered, std::function<bool()> display_lost);
+  ~GtkKeyboard();
+  GtkKeyboard(const GtkKeyboard&) = delete;
+  GtkKeyboard& operator=(const GtkKeyboard&) = delete;
+
+  // A key event of one of our windows.
+  void key(GdkEventKey* event);
+  // One of our windows (`window`, its GDK window) gained or lost the keyboard focus; GDK tells one
+  // also when another client's grab of the keyboard begins or ends.
+  void focus_changed(GdkWindow* window, bool in);
+  // Where the input method shows its candidates: the caret in the focused `window`, in its
+  // coordinates.
+  void set_caret(GdkWindow* window, const RECT& caret);
+  // Brings the key state in line with the keyboard as X has it now (display::input::keyboard_now).
+  void read_again();
+
+ private:
+  static void on_commit(GtkIMContext* context, const char* text, void* self);
+
+  std::function<void()> m_delivered;
+  std::function<bool()> m_display_lost;
+  GtkIMContext* m_im = nullptr;
+  // The keys held, by X key code, as their presses reached us: a press of one held is a repeat.
+  std::bitset<256> m_held;
+  // The key being filtered through the input method, while its "commit" may come.
+  struct PendingKey {
+    UINT virtual_key = 0;
+    bool repeat = false;
+    char32_t plain = 0;  // what X read for it (typed_character), 0 for nothing
+    bool reported = false;
+  };
+  PendingKey* m_pending_key = nullptr;
+};
+
+}  // namespace display
