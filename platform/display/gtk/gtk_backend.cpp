@@ -102,6 +102,7 @@ GtkBackend::~GtkBackend() {
   if (m_place_check) g_source_remove(m_place_check);
   m_tray_icons.clear();
   m_tray_hosts.reset();
+  input_method_lets_go(m_im_window);
   m_windows.clear();
   g_signal_handlers_disconnect_by_data(m_im, this);
   g_object_unref(m_im);
@@ -207,6 +208,7 @@ void GtkBackend::window_changed(const WindowState& state, std::uint32_t) {
     // is made: a new one with the same pixels.
     win::detail::OwnedImage image = window->image();
     unlink_owned(window);
+    input_method_lets_go(state.hwnd);
     m_windows.erase(state.hwnd);
     window = &make_window(state);
     if (image.width > 0) window->present(image);
@@ -234,8 +236,22 @@ void GtkBackend::window_destroyed(HWND hwnd) {
   if (std::erase_if(m_tray_icons, [hwnd](const auto& entry) { return entry.first.first == hwnd; }) > 0) {
     forget_tray_hosts_without_icons();
   }
+  input_method_lets_go(hwnd);
   m_windows.erase(hwnd);
   m_states.erase(hwnd);
+}
+
+void GtkBackend::set_input_method_window(HWND hwnd, GdkWindow* window) {
+  m_im_window = window ? hwnd : 0;
+  gtk_im_context_set_client_window(m_im, window);
+}
+
+void GtkBackend::input_method_lets_go(HWND hwnd) {
+  // The input method holds no reference to its client window, nor to the widget behind it (X's
+  // input method, which GTK takes in Chinese, Japanese and Korean locales, keeps handlers on that
+  // widget): it must let go of a window before the window is destroyed, or its next client window
+  // would have it take those handlers off a freed widget.
+  if (hwnd && hwnd == m_im_window) set_input_method_window(0, nullptr);
 }
 
 bool GtkBackend::set_clipboard_text(const std::string& ansi) { return !m_lost && display::set_clipboard_text(ansi); }
@@ -250,7 +266,7 @@ void GtkBackend::set_caret(HWND hwnd, const RECT& caret) {
   GtkTopWindow* window = top_window(hwnd);
   if (!window || !window->gdk_window()) return;
   // The input method's position is relative to its client window: the focused X window.
-  gtk_im_context_set_client_window(m_im, window->gdk_window());
+  set_input_method_window(hwnd, window->gdk_window());
   GdkRectangle area{caret.left, caret.top, std::max<int>(1, caret.right - caret.left),
                     std::max<int>(1, caret.bottom - caret.top)};
   gtk_im_context_set_cursor_location(m_im, &area);
@@ -603,7 +619,7 @@ gboolean GtkBackend::on_focus_change(GtkWidget* widget, HWND hwnd, bool in) {
   // manager's grab of a switch or a menu takes Alt's release) are as X has them now.
   keyboard_now();
   if (in) {
-    gtk_im_context_set_client_window(m_im, gtk_widget_get_window(widget));
+    set_input_method_window(hwnd, gtk_widget_get_window(widget));
     gtk_im_context_focus_in(m_im);
   } else {
     gtk_im_context_focus_out(m_im);

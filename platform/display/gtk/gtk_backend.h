@@ -105,6 +105,10 @@ class GtkBackend final : public Backend {
   void apply(GtkTopWindow& window, const WindowState& state);
   // Windows owned by `gone` stop being transient for it.
   void unlink_owned(GtkTopWindow* gone);
+  // The input method's client window (`hwnd`'s X window; none when null), and its letting go of
+  // `hwnd`'s window when that is its client, before the window is destroyed.
+  void set_input_method_window(HWND hwnd, GdkWindow* window);
+  void input_method_lets_go(HWND hwnd);
   // What one GLib main-context iteration saw.
   struct Iteration {
     bool woken = false;       // `wake_fd` was readable
@@ -166,6 +170,7 @@ class GtkBackend final : public Backend {
   bool m_tray_showed = false;  // a notification area showed icons, and has not gone since
   GdkCursor* m_cursor = nullptr;
   GtkIMContext* m_im = nullptr;
+  HWND m_im_window = 0;  // whose X window is the input method's client window
   std::vector<GPollFD> m_fds;
   bool m_delivered = false;
   std::string m_display_name;  // as the X display was opened, for the word on its loss
