@@ -226,8 +226,8 @@ class Backend {
   // whose window system has a focus gives it to that window.
   virtual void activation_changed(HWND active) = 0;
 
-  // The clipboard's text in the ANSI code page; setting replaces what it held. nullopt when it
-  // holds no text.
+  // The clipboard's text in the ANSI code page, with the desktop's line ends (LF); setting
+  // replaces what it held. nullopt when it holds no text.
   virtual bool set_clipboard_text(const std::string& ansi) = 0;
   virtual std::optional<std::string> clipboard_text() = 0;
 

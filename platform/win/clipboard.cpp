@@ -82,6 +82,28 @@ HGLOBAL block_of_text(UINT format, const std::string& ansi) {
 
 bool is_text(UINT format) { return format == CF_TEXT || format == CF_UNICODETEXT; }
 
+// The desktop's clipboard holds text with the desktop's line ends, LF; the program's text has
+// CR LF. Code page 936 never uses either byte inside a double-byte character.
+std::string with_desktop_line_ends(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+std::string with_program_line_ends(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 }  // namespace
 
 BOOL OpenClipboard(HWND owner) {
@@ -118,7 +140,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   auto text = text_of_block(format, data);
   if (!text) return 0;
   drop_handed_out();
-  if (!b->set_clipboard_text(*text)) return 0;
+  if (!b->set_clipboard_text(with_desktop_line_ends(*text))) return 0;
   // The clipboard owns the block now; it keeps the text itself.
   GlobalFree(data);
   return data;
@@ -129,7 +151,7 @@ HANDLE GetClipboardData(UINT format) {
   if (!b || !is_text(format)) return 0;
   auto text = b->clipboard_text();
   if (!text) return 0;
-  HGLOBAL block = block_of_text(format, *text);
+  HGLOBAL block = block_of_text(format, with_program_line_ends(*text));
   if (block) state().handed_out.push_back(block);
   return block;
 }

@@ -1,6 +1,8 @@
 // The clipboard's text through the display back end: CF_TEXT in code page 936 and
 // CF_UNICODETEXT in UTF-16, both NUL-terminated in GlobalAlloc blocks. Only the user-interface
-// thread reaches the back end; the calls fail on other threads.
+// thread reaches the back end; the calls fail on other threads. The program's text has CR LF line
+// ends, the desktop's clipboard LF: text put on it has each CR LF as LF, and text read from it
+// each LF as CR LF.
 #pragma once
 
 #include "platform/win/types.h"

@@ -88,6 +88,7 @@ GtkBackend::~GtkBackend() {
   if (m_place_check) g_source_remove(m_place_check);
   m_tray_icons.clear();
   m_tray_hosts.reset();
+  for (const auto& [hwnd, window] : m_windows) m_keyboard.window_going(window->gdk_window());
   m_windows.clear();
   if (m_cursor) g_object_unref(m_cursor);
   // What we put on the clipboard stays for other programs when a clipboard manager keeps it.
@@ -191,6 +192,7 @@ void GtkBackend::window_changed(const WindowState& state, std::uint32_t) {
     // is made: a new one with the same pixels.
     win::detail::OwnedImage image = window->image();
     unlink_owned(window);
+    m_keyboard.window_going(window->gdk_window());
     m_windows.erase(state.hwnd);
     window = &make_window(state);
     if (image.width > 0) window->present(image);
@@ -218,6 +220,7 @@ void GtkBackend::window_destroyed(HWND hwnd) {
   if (std::erase_if(m_tray_icons, [hwnd](const auto& entry) { return entry.first.first == hwnd; }) > 0) {
     forget_tray_hosts_without_icons();
   }
+  if (GtkTopWindow* window = top_window(hwnd)) m_keyboard.window_going(window->gdk_window());
   m_windows.erase(hwnd);
   m_states.erase(hwnd);
 }

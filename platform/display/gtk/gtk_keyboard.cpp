@@ -43,7 +43,7 @@ GtkKeyboard::~GtkKeyboard() {
 
 void GtkKeyboard::set_caret(GdkWindow* window, const RECT& caret) {
   // The input method's position is relative to its client window: the focused X window.
-  gtk_im_context_set_client_window(m_im, window);
+  set_client(window);
   GdkRectangle area{caret.left, caret.top, std::max<int>(1, caret.right - caret.left),
                     std::max<int>(1, caret.bottom - caret.top)};
   gtk_im_context_set_cursor_location(m_im, &area);
@@ -54,11 +54,24 @@ void GtkKeyboard::focus_changed(GdkWindow* window, bool in) {
   // manager's grab of a switch or a menu takes Alt's release) are as X has them now.
   read_again();
   if (in) {
-    gtk_im_context_set_client_window(m_im, window);
+    set_client(window);
     gtk_im_context_focus_in(m_im);
   } else {
     gtk_im_context_focus_out(m_im);
   }
+}
+
+void GtkKeyboard::set_client(GdkWindow* window) {
+  m_client = window;
+  gtk_im_context_set_client_window(m_im, window);
+}
+
+void GtkKeyboard::window_going(GdkWindow* window) {
+  // The input method holds no reference to its client window, nor to the widget behind it (X's
+  // input method, which GTK takes in Chinese, Japanese and Korean locales, keeps handlers on that
+  // widget): it must let go of a window before the window is destroyed, or its next client window
+  // would have it take those handlers off a freed widget.
+  if (window && window == m_client) set_client(nullptr);
 }
 
 void GtkKeyboard::read_again() {

@@ -35,13 +35,17 @@ class GtkKeyboard {
   void set_caret(GdkWindow* window, const RECT& caret);
   // Brings the key state in line with the keyboard as X has it now (display::input::keyboard_now).
   void read_again();
+  // `window` is about to be destroyed: the input method lets go of it when it is its client.
+  void window_going(GdkWindow* window);
 
  private:
   static void on_commit(GtkIMContext* context, const char* text, void* self);
+  void set_client(GdkWindow* window);
 
   std::function<void()> m_delivered;
   std::function<bool()> m_display_lost;
   GtkIMContext* m_im = nullptr;
+  GdkWindow* m_client = nullptr;  // the input method's client window: the focused one of ours
   // The keys held, by X key code, as their presses reached us: a press of one held is a repeat.
   std::bitset<256> m_held;
   // The key being filtered through the input method, while its "commit" may come.

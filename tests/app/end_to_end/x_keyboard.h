@@ -62,12 +62,13 @@ std::optional<std::string> clipboard_text(const XSession& session);
 // Runs xdotool on the display with `arguments` (already quoted for the shell); whether it ran.
 bool xdotool(const std::string& display_name, const std::string& arguments);
 
-// The feedback window and a point of its message box.
+// The feedback window, a point of its message box and its close button's middle.
 inline constexpr int kFeedbackWidth = 380;
 inline constexpr int kFeedbackHeight = 470;
 inline constexpr std::pair<int, int> kMessageBox{190, 165};
 // A point of its contact box, which takes digits only.
 inline constexpr std::pair<int, int> kContactBox{190, 320};
+inline constexpr std::pair<int, int> kFeedbackClose{362, 23};
 
 class Keyboard : public SecondaryWindows {
  protected:

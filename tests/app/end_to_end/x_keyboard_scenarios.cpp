@@ -1,10 +1,11 @@
 // The keyboard as a user works it on an X display: text typed into the feedback window's message
 // box after the window manager's own shortcuts took a key (Alt+Tab away and back, Alt+F4, the
 // window menu of Alt+Space), Escape on the main menu after a switch away and back, mixed
-// Chinese, accented and ASCII text typed quickly, and text typed on German, French, British and
-// Russian keyboard layouts (set on the display for the scenario, and put back after it). The
-// box's text is read back through the clipboard (Ctrl+A, Ctrl+C). Each display the tests have
-// instantiates these (x_keyboard.h).
+// Chinese, accented and ASCII text typed quickly, text typed on German, French, British and
+// Russian keyboard layouts (set on the display for the scenario, and put back after it), and
+// lines that reach the clipboard with the desktop's line ends. The box's text is read back
+// through the clipboard (Ctrl+A, Ctrl+C). Each display the tests have instantiates these
+// (x_keyboard.h).
 #include "tests/app/end_to_end/x_keyboard.h"
 
 #include <optional>
@@ -145,6 +146,17 @@ TEST_P(Keyboard, ALayoutSwitchedWhileTheProgramRunsTypesAtOnce) {
   ASSERT_TRUE(layout.switch_to("fr"));
   ASSERT_TRUE(keys("shift+eacute"));
   EXPECT_EQ(message_box_text("a@/\"2"), "a@/\"2") << program_says();
+}
+
+// Lines typed into the message box and copied reach the desktop's clipboard with the desktop's
+// line ends: LF, no CR.
+TEST_P(Keyboard, LinesCopiedFromTheMessageBoxReachTheClipboardWithLineFeeds) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
+  ASSERT_TRUE(type("ab"));
+  ASSERT_TRUE(keys("Return"));
+  ASSERT_TRUE(type("cd"));
+  EXPECT_EQ(message_box_text("ab\ncd"), "ab\ncd") << program_says();
 }
 
 }  // namespace

@@ -61,6 +61,37 @@ TEST_F(ClipboardTest, ChineseTextRoundTripsThroughTheDesktopInCodePage936) {
   CloseClipboard();
 }
 
+// The desktop's clipboard holds LF line ends, the program's text CR LF: a copy goes out with LF
+// and comes back as it went; text from the desktop comes in with CR LF. A lone CR is no line end
+// of either and stays.
+TEST_F(ClipboardTest, TheDesktopsClipboardHoldsItsOwnLineEnds) {
+  struct Case {
+    const char* program;  // as the program copies it, and reads its own copy back
+    const char* desktop;  // as the desktop's clipboard holds it
+  };
+  const Case cases[] = {
+      {"one\r\ntwo", "one\ntwo"},
+      {"\r\n频谱\r\n\r\n", "\n频谱\n\n"},
+      {"a\rb\r", "a\rb\r"},
+      {"no line end", "no line end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    ASSERT_TRUE(OpenClipboard(0));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_NE(SetClipboardData(CF_TEXT, block_with(c.program, std::strlen(c.program) + 1)), 0u);
+    EXPECT_EQ(display::headless::clipboard(), c.desktop);
+    EXPECT_EQ(read(CF_TEXT), c.program);
+    CloseClipboard();
+  }
+  // Another program's lines, with LF and with CR LF (which some put there).
+  display::headless::set_clipboard("x\ny\r\nz\n");
+  ASSERT_TRUE(OpenClipboard(0));
+  EXPECT_EQ(read(CF_TEXT), "x\r\ny\r\nz\r\n");
+  EXPECT_EQ(read(CF_UNICODETEXT), "120 13 10 121 13 10 122 13 10 ");
+  CloseClipboard();
+}
+
 TEST_F(ClipboardTest, UnicodeTextIsStoredInTheAnsiCodePage) {
   const char16_t units[] = u"频a";
   ASSERT_TRUE(OpenClipboard(0));

@@ -143,6 +143,25 @@ TEST_F(TextEditSelectionTest, ClipboardCopyAndCutTakeTheSelection) {
   EXPECT_EQ(events(), (Texts{"change", "change"}));
 }
 
+// Lines copied from a box reach the desktop's clipboard with the desktop's line ends (LF), and
+// lines another program copied with LF come into a box as its own paragraphs; the box's own copy
+// pasted back is what it copied.
+TEST_F(TextEditSelectionTest, LinesCrossTheDesktopsClipboardWithItsLineEnds) {
+  open_multi_line({.text = "one\r\n频谱\r\n\r\nend"});
+  edit.set_selection({1, 1, 0}, {4, 1, 3});
+  edit.copy();
+  EXPECT_EQ(display::headless::clipboard(), "one\n频谱\n\nend");
+  edit.set_text("");
+  edit.paste();
+  EXPECT_EQ(paragraphs(), (Texts{"one", "频谱", "", "end"}));
+
+  edit.set_text("");
+  display::headless::set_clipboard("x\ny\r\nz\n");
+  edit.paste();
+  EXPECT_EQ(paragraphs(), (Texts{"x", "y", "z", ""}));
+  EXPECT_EQ(edit.text(), "x\r\ny\r\nz\r\n");
+}
+
 // Paste with a length limit: the clipboard's text, as much of it as fits once the selection is
 // given up; nothing fits: the selection stays.
 TEST_F(TextEditSelectionTest, PasteFitsTheLengthLimit) {
