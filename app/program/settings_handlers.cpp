@@ -28,10 +28,10 @@ enum class AutostartChange { Made, NotStored, EntryRefused };
 
 // Start with the session follows the choice only once the choice is stored, so that the box, the
 // stored flag and the next login agree: the flag is written first, and put back when the entry
-// cannot follow it.
+// cannot follow it. A flag that cannot be stored is not kept for a later write either.
 AutostartChange change_autostart(const SettingsStore& settings, std::string_view product_title, bool on) {
   const std::string stored = settings.read(SETTING_AUTOSTART);
-  if (!settings.write(SETTING_AUTOSTART, flag_text(on))) return AutostartChange::NotStored;
+  if (!settings.write_or_undo(SETTING_AUTOSTART, flag_text(on))) return AutostartChange::NotStored;
   if (set_autostart(on, product_title)) return AutostartChange::Made;
   settings.write(SETTING_AUTOSTART, stored);
   return AutostartChange::EntryRefused;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -87,6 +88,9 @@ void report_bad_setting(std::string_view section, std::string_view what) {
 }
 
 std::string SettingsStore::read(std::string_view section) const {
+  for (const Change& kept : m_kept) {
+    if (kept.section == section) return kept.text;
+  }
   std::optional<std::string> value = read_profile_value(m_file, section, kSettingKey);
   if (!value) {
     report_bad_setting(section, "is longer than " + std::to_string(SETTING_VALUE_LIMIT) + " bytes");
@@ -96,17 +100,35 @@ std::string SettingsStore::read(std::string_view section) const {
 }
 
 bool SettingsStore::write(std::string_view section, std::string_view text) const {
-  const std::optional<std::string> failure = write_failure(section, text);
+  return write_change(section, text, KeepUnstored::Yes);
+}
+
+bool SettingsStore::write_or_undo(std::string_view section, std::string_view text) const {
+  return write_change(section, text, KeepUnstored::No);
+}
+
+bool SettingsStore::write_change(std::string_view section, std::string_view text, KeepUnstored keep) const {
+  const std::optional<WriteFailure> failure = write_failure(section, text);
+  const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const Change& c) { return c.section == section; });
   if (!failure) {
-    m_failing = false;
+    // Writing works again: what the spell kept is stored too, and the spell ends once all is.
+    if (kept != m_kept.end()) m_kept.erase(kept);
+    if (store_kept()) m_failing = false;
     return true;
+  }
+  if (failure->fault == WriteFault::NotWritten && keep == KeepUnstored::Yes) {
+    if (kept != m_kept.end()) {
+      kept->text = text;
+    } else {
+      m_kept.push_back({std::string(section), std::string(text)});
+    }
   }
   if (m_failing) return false;
   m_failing = true;
   std::fprintf(stderr,
                "velmora: the setting %.*s cannot be stored: %s; changed settings are in use until the program "
                "ends\n",
-               static_cast<int>(section.size()), section.data(), failure->c_str());
+               static_cast<int>(section.size()), section.data(), failure->why.c_str());
   if (m_failure_notice) m_failure_notice();
   return false;
 }
@@ -115,22 +137,34 @@ bool SettingsStore::write_own_choice(std::string_view section, std::string_view 
   return !write_failure(section, text);
 }
 
-std::optional<std::string> SettingsStore::write_failure(std::string_view section, std::string_view text) const {
-  if (m_file.empty()) return "there is no settings folder";
+bool SettingsStore::store_kept() const {
+  while (!m_kept.empty()) {
+    const std::optional<WriteFailure> failure = write_failure(m_kept.front().section, m_kept.front().text);
+    // A text the file cannot hold is never stored; the others wait for the next write.
+    if (failure && failure->fault == WriteFault::NotWritten) return false;
+    m_kept.erase(m_kept.begin());
+  }
+  return true;
+}
+
+std::optional<SettingsStore::WriteFailure> SettingsStore::write_failure(std::string_view section,
+                                                                        std::string_view text) const {
+  if (m_file.empty()) return WriteFailure{WriteFault::NotWritten, "there is no settings folder"};
   const std::string shown = win::file_system_path(m_file);
+  const WriteFailure refused{WriteFault::TextRefused, shown + " cannot hold its value"};
   const std::string value(text);
   // A zero byte would end the text the file is given.
-  if (value.find('\0') != std::string::npos) return shown + " cannot hold its value";
+  if (value.find('\0') != std::string::npos) return refused;
   // The folder may have gone since start-up made it.
   if (!win::MakeSureDirectoryPathExists(m_file.c_str())) {
-    return "its folder " + shown.substr(0, shown.rfind('/') + 1) + " cannot be made";
+    return WriteFailure{WriteFault::NotWritten, "its folder " + shown.substr(0, shown.rfind('/') + 1) + " cannot be made"};
   }
   const std::string section_text(section);
   if (win::WritePrivateProfileStringA(section_text.c_str(), kSettingKey, value.c_str(), m_file.c_str()) != 0) {
     return std::nullopt;
   }
-  const bool refused_text = win::GetLastError() == win::ERROR_INVALID_PARAMETER;
-  return shown + (refused_text ? " cannot hold its value" : " cannot be written");
+  if (win::GetLastError() == win::ERROR_INVALID_PARAMETER) return refused;
+  return WriteFailure{WriteFault::NotWritten, shown + " cannot be written"};
 }
 
 bool SettingsStore::read_flag(std::string_view section) const { return read(section) == SETTING_TRUE; }

@@ -1,6 +1,7 @@
 // The settings store: every user setting is a section of the INI settings file holding the one
 // key "zhi". Nothing is cached: each reader reads its section when it needs it, each writer writes
-// it when the user changes it. Empty means the default. The store is an object over one file
+// it when the user changes it (a change that cannot be written is kept until one can be, below).
+// Empty means the default. The store is an object over one file
 // (SettingsStore): the program's is made with the Program and handed to the windows that read or
 // write settings; nothing else reaches the file.
 #pragma once
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "toolkit/base/value_records.h"
 
@@ -107,8 +109,11 @@ inline constexpr std::int32_t NO_UPPER_LIMIT = 0x7FFFFFFF;
 // A write that fails is said once a failing spell: the first write that fails after one that
 // succeeded (or the first of the run) writes a line on standard error and calls the store's
 // failure notice (the program's toast); the writes that fail after it say nothing more, until a
-// write succeeds and ends the spell. The setting stays in use all the same: only its writer's
-// caller decides to undo a change that must be stored (start with the session).
+// write succeeds and ends the spell. The setting stays in use all the same: the store keeps each
+// change it could not write (the latest text of each section) and reads it in place of the
+// file's, and the next write that succeeds stores every kept change too, so that the file then
+// holds what is in use; a setting not changed meanwhile keeps the file's value. Only a change
+// that must be stored to be in use (start with the session) is not kept: its caller undoes it.
 class SettingsStore {
  public:
   // `file` is the settings file (a full ANSI path; empty when there is no settings folder: every
@@ -120,7 +125,8 @@ class SettingsStore {
   // on standard error.
   void set_failure_notice(std::function<void()> notice) { m_failure_notice = std::move(notice); }
 
-  // The text of the section's key, or empty text (no file, section or key, or a bad value).
+  // The text of the section's key, or empty text (no file, section or key, or a bad value); a
+  // change kept while the settings could not be written reads as its text.
   std::string read(std::string_view section) const;
   // Writes the section's key, making the file and section when absent and the settings folder
   // when it has gone (removed while the program runs); false when it could not (no settings
@@ -128,6 +134,10 @@ class SettingsStore {
   // with a line break), said as above. The file is replaced whole, so a failed write leaves the
   // old one.
   bool write(std::string_view section, std::string_view text) const;
+  // Writes as write does, for a change that is in use only once it is stored (start with the
+  // session, whose entry follows the stored flag): a failure keeps nothing, and the caller puts
+  // the change back.
+  bool write_or_undo(std::string_view section, std::string_view text) const;
   // Writes a value the program chose by itself and chooses again at every start while none is
   // stored (the automatic recording device), as write does; its failure loses nothing the user
   // chose, so it is not said and leaves the failing spell as it is.
@@ -146,14 +156,35 @@ class SettingsStore {
   std::int32_t read_number(const NumberSetting& setting) const;
 
  private:
+  // Whether a change that could not be written stays in use, kept for the next write.
+  enum class KeepUnstored { Yes, No };
+  // Why a write failed: the text refused (the file cannot hold it at all, so it is never kept),
+  // or the file not written.
+  enum class WriteFault { TextRefused, NotWritten };
+  struct WriteFailure {
+    WriteFault fault;
+    std::string why;
+  };
+  // A change and the section it is for.
+  struct Change {
+    std::string section;
+    std::string text;
+  };
+
+  bool write_change(std::string_view section, std::string_view text, KeepUnstored keep) const;
   // Why the write of the section's key failed; nothing when it succeeded.
-  std::optional<std::string> write_failure(std::string_view section, std::string_view text) const;
+  std::optional<WriteFailure> write_failure(std::string_view section, std::string_view text) const;
+  // Writes the kept changes, oldest first, each written one leaving the list; answers whether
+  // all are stored.
+  bool store_kept() const;
 
   const std::string& m_file;
   std::function<void()> m_failure_notice;
-  // Whether the last write failed (its spell said). The store caches nothing and its writers hold
-  // it const; this is the one thing it keeps from write to write.
+  // What the store keeps from write to write (its writers hold it const; it caches nothing of the
+  // file): whether the last write failed (its spell said), and the changes in use that the
+  // failing spell kept from the file, oldest first, one for each section.
   mutable bool m_failing = false;
+  mutable std::vector<Change> m_kept;
 };
 // The value of `key` in `section` of a private-profile file (full ANSI path), read once: empty
 // when absent, nullopt when longer than SETTING_VALUE_LIMIT.

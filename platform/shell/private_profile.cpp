@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -386,13 +387,44 @@ BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* te
 
 namespace detail {
 
-bool replace_file_atomically(const std::string& path, std::string_view contents) {
-  if (path.empty() || path.back() == '/') return false;
+namespace {
+
+// The symbolic links a path may pass through before it counts as a loop (the system's own limit).
+constexpr int kMostLinks = 40;
+
+// The file `path` leads to: the path itself when it is no symbolic link, else where its chain of
+// links ends (a relative link read from its own link's folder), whether a file is there or not.
+// Nothing for a chain that loops or runs past kMostLinks, or a link that cannot be read.
+std::optional<std::string> linked_file(std::string path) {
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> target(PATH_MAX);
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
+    const std::string to(target.data(), static_cast<std::size_t>(n));
+    // npos + 1 is 0: a link without a folder in its path is read from the current one.
+    path = to.front() == '/' ? to : path.substr(0, path.rfind('/') + 1) + to;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool replace_file_atomically(const std::string& link_or_file, std::string_view contents) {
+  // A symbolic link stays a link: the file it leads to is replaced, the new file made beside that
+  // one, and a link that leads nowhere yet makes its file there.
+  const std::optional<std::string> file = linked_file(link_or_file);
+  if (!file || file->empty() || file->back() == '/') return false;
+  const std::string& path = *file;
+  // Only a file is replaced, never a device, a pipe or a folder that a path leads to.
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
-  struct stat old {};
-  bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+  bool ok = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
   for (std::size_t done = 0; ok && done < contents.size();) {
     const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
     if (n < 0 && errno == EINTR) continue;

@@ -4,7 +4,9 @@
 // (comments, blank lines, text before the first section) are kept as they are by every write.
 //
 // A write replaces the whole file at once (a new file beside it, renamed over it), so a crash or a
-// full disk leaves the old file or the new one, never a part of either. The folder must exist.
+// full disk leaves the old file or the new one, never a part of either. The folder must exist. A
+// file reached through a symbolic link (or a chain of them) is replaced where the link leads, and
+// the link stays.
 #pragma once
 
 #include <string>
@@ -32,10 +34,14 @@ DWORD GetPrivateProfileStringA(const char* app, const char* key, const char* fal
 BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* text, const char* file);
 
 namespace detail {
-// Replaces the file at `path` (the file system's form) by `contents`, all at once: a new file in
-// the same folder, written, flushed and renamed over the old one. An existing file keeps its
-// permissions; a new one is the owner's only. False, leaving the old file, when any step fails.
-bool replace_file_atomically(const std::string& path, std::string_view contents);
+// Replaces the file at `link_or_file` (the file system's form) by `contents`, all at once: a new
+// file in the same folder, written, flushed and renamed over the old one. An existing file keeps
+// its permissions; a new one is the owner's only. A symbolic link is followed to the end of its
+// chain and stays: the file there is replaced, the new file made in that file's folder, and made
+// there when the last link leads to nothing yet. False, leaving the old file, when any step fails,
+// when the links loop, or when the path leads to something that is not a file (a folder, a device,
+// a pipe).
+bool replace_file_atomically(const std::string& link_or_file, std::string_view contents);
 }  // namespace detail
 
 }  // namespace win

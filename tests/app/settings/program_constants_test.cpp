@@ -94,15 +94,16 @@ TEST_F(ProgramConstantsTest, AbsentConfigurationLeavesTheValuesEmpty) {
 }
 
 // With no application-data folder at all, settings read as defaults and nothing is written
-// anywhere else.
+// anywhere else: a change is in use for the run alone.
 TEST_F(ProgramConstantsTest, NoConfigurationFolderLeavesTheSettingsFileEmpty) {
   ::unsetenv("XDG_CONFIG_HOME");
   ::unsetenv("HOME");
   init_program_constants(program().constants);
   EXPECT_EQ(program().constants.settings_folder, "");
   EXPECT_EQ(program().constants.settings_file, "");
-  EXPECT_FALSE(write_setting(SETTING_STYLE, "3"));
   EXPECT_EQ(read_setting(SETTING_STYLE), "");
+  EXPECT_FALSE(write_setting(SETTING_STYLE, "3"));
+  EXPECT_EQ(read_setting(SETTING_STYLE), "3");
 }
 
 // A configuration folder whose path is longer than the program takes keeps no settings, and the

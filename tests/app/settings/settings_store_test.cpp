@@ -1,10 +1,12 @@
 #include "app/program/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -129,8 +131,8 @@ TEST_F(SettingsStoreTest, ANumberOutOfRangeIsToldOnceNamingTheSetting) {
             "velmora: the setting zhuxingjiange = \"1000\" is outside 1..64: its default is used\n");
 }
 
-// What the file cannot hold is refused and the old value kept; so is a write with no settings
-// folder.
+// What the file cannot hold is refused and the old value kept; a write with no settings folder
+// writes nothing, and its change is in use (kept by the store until a write can be made).
 TEST_F(SettingsStoreTest, FailedWritesAreReportedAndLoseNothing) {
   ASSERT_TRUE(write_setting(SETTING_BACK_PICTURE, "/old.png"));
   EXPECT_FALSE(write_setting(SETTING_BACK_PICTURE, "two\nlines"));
@@ -140,10 +142,11 @@ TEST_F(SettingsStoreTest, FailedWritesAreReportedAndLoseNothing) {
   put(m_root / "not a folder", "a file where the settings folder should be");
   program().constants.settings_file = (m_root / "not a folder" / "vlsp.dll").string();
   EXPECT_FALSE(write_setting(SETTING_STYLE, "3"));
-  EXPECT_EQ(read_setting(SETTING_STYLE), "");
+  EXPECT_EQ(contents(m_root / "not a folder"), "a file where the settings folder should be");
+  EXPECT_EQ(read_setting(SETTING_STYLE), "3");
   program().constants.settings_file.clear();
-  EXPECT_FALSE(write_setting(SETTING_STYLE, "3"));
-  EXPECT_EQ(read_setting(SETTING_STYLE), "");
+  EXPECT_FALSE(write_setting(SETTING_STYLE, "4"));
+  EXPECT_EQ(read_setting(SETTING_STYLE), "4");
 }
 
 // Only "2" is a picture background; anything else means a colour.
@@ -215,7 +218,7 @@ TEST(SettingsStoreAlone, ReadsAndWritesItsOwnFileWithoutTheProgram) {
   std::string later;
   const SettingsStore late(later);
   EXPECT_FALSE(late.write(SETTING_STYLE, "3")) << "no settings folder yet";
-  EXPECT_EQ(late.read(SETTING_STYLE), "");
+  EXPECT_EQ(late.read(SETTING_STYLE), "3") << "in use, kept for a write that can be made";
   later = (root / "later.ini").string();
   EXPECT_TRUE(late.write(SETTING_STYLE, "3"));
   EXPECT_EQ(late.read_number(STYLE_SETTING), 3);
@@ -225,9 +228,42 @@ TEST(SettingsStoreAlone, ReadsAndWritesItsOwnFileWithoutTheProgram) {
   std::filesystem::remove_all(root, ignored);
 }
 
+// A file where the folder should be; a folder where the file should be.
+void put_file(const std::filesystem::path& path) {
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << "not a folder";
+}
+void put_folder(const std::filesystem::path& path) {
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path / "not a file");
+}
+void take_away(const std::filesystem::path& path) { std::filesystem::remove_all(path); }
+// No room for the settings file: it has grown (by a long comment, which every write keeps) past
+// what the process may write in a file, so a new file runs out of room part way, as on a full disk
+// (the write fails where it would have failed for want of space). Room again lifts the limit.
+rlimit& file_size_limit_before() {
+  static rlimit before = [] {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    return limit;
+  }();
+  return before;
+}
+void no_room(const std::filesystem::path& file) {
+  file_size_limit_before();
+  std::ofstream(file, std::ios::binary | std::ios::app) << "; " << std::string(std::size_t{1} << 16, 'x') << "\r\n";
+  // Past the limit a write fails (EFBIG) instead of the process being stopped.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = file_size_limit_before();
+  limit.rlim_cur = std::size_t{1} << 15;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+void room_again() { ::setrlimit(RLIMIT_FSIZE, &file_size_limit_before()); }
+
 // Each way the settings cannot be written, on a store of its own over a settings folder like the
 // program's (in its configuration folder). Each is set up so that it stops a write by anyone, root
-// too (a file or a folder where the other should be). A failing write is said once a spell, on
+// too (a file or a folder where the other should be, a file past the room there is). A failing write is said once a spell, on
 // standard error and through the notice, until a write succeeds; then a failure is said again.
 struct WriteFailureCase {
   const char* name;
@@ -250,6 +286,7 @@ class SettingsWriteFailureTest : public ::testing::TestWithParam<WriteFailureCas
     m_store.set_failure_notice([this] { ++m_notices; });
   }
   ~SettingsWriteFailureTest() override {
+    room_again();
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
   }
@@ -293,17 +330,53 @@ TEST_P(SettingsWriteFailureTest, IsSaidOnceASpell) {
   EXPECT_EQ(m_notices, 2);
 }
 
-// A file where the folder should be; a folder where the file should be.
-void put_file(const std::filesystem::path& path) {
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << "not a folder";
+// The changes made while the settings cannot be written stay in use: the store reads them in
+// place of the file's values. The first write that succeeds again stores every one of them, each
+// with its last text, so the file then holds what is in use; a setting not changed meanwhile keeps
+// what the file holds (all of it where there was no room for a larger file; nothing where the
+// spoiling took the file away).
+TEST_P(SettingsWriteFailureTest, ChangesMadeInASpellAreStoredOnceAWriteSucceedsAgain) {
+  ASSERT_FALSE(m_root.empty());
+  ASSERT_TRUE(m_store.write(SETTING_STYLE, "5"));
+  ASSERT_TRUE(m_store.write(SETTING_WINDOW_WIDTH, "700"));
+  GetParam().spoil(m_root / "config");
+  // A store of its own over the same file reads the file alone.
+  const SettingsStore file_alone(m_file);
+  const std::string width_in_file = file_alone.read(SETTING_WINDOW_WIDTH);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(m_store.write(SETTING_TOPMOST, SETTING_TRUE));
+  EXPECT_FALSE(m_store.write(SETTING_STYLE, "3"));
+  EXPECT_FALSE(m_store.write(SETTING_OPACITY, "100"));
+  EXPECT_FALSE(m_store.write(SETTING_STYLE, "4"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(m_store.read_flag(SETTING_TOPMOST)) << "in use";
+  EXPECT_EQ(m_store.read_number(STYLE_SETTING), 4);
+  EXPECT_EQ(m_store.read_number(OPACITY_SETTING), 100);
+  EXPECT_EQ(m_store.read(SETTING_WINDOW_WIDTH), width_in_file);
+
+  GetParam().mend(m_root / "config");
+  ASSERT_TRUE(m_store.write(SETTING_AUTO_HIDE, SETTING_TRUE));
+  const std::pair<std::string_view, std::string> in_use[] = {
+      {SETTING_TOPMOST, std::string(SETTING_TRUE)}, {SETTING_STYLE, "4"}, {SETTING_OPACITY, "100"},
+      {SETTING_AUTO_HIDE, std::string(SETTING_TRUE)}, {SETTING_WINDOW_WIDTH, width_in_file}};
+  for (const auto& [section, text] : in_use) {
+    EXPECT_EQ(file_alone.read(section), text) << section << " in the file";
+    EXPECT_EQ(m_store.read(section), text) << section << " in use";
+  }
+
+  // The spell is over: the next failure is said again, and a change that could not be written
+  // waits for the next write that can.
+  GetParam().spoil(m_root / "config");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(m_store.write(SETTING_BAR_GAP, "9"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), said("zhuxingjiange"));
+  GetParam().mend(m_root / "config");
+  ASSERT_TRUE(m_store.write(SETTING_BAR_WIDTH, "8"));
+  EXPECT_EQ(file_alone.read(SETTING_BAR_GAP), "9");
+  EXPECT_EQ(m_notices, 2);
 }
-void put_folder(const std::filesystem::path& path) {
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path / "not a file");
-}
-void take_away(const std::filesystem::path& path) { std::filesystem::remove_all(path); }
+
 std::filesystem::path settings_folder_in(const std::filesystem::path& config) {
   return config / "tarnwell" / u8"Velmora频谱";
 }
@@ -321,7 +394,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "its folder {folder}/ cannot be made"},
         WriteFailureCase{"UnwritableConfigurationFolder", [](const std::filesystem::path& config) { put_file(config); },
                          [](const std::filesystem::path& config) { take_away(config); },
-                         "its folder {folder}/ cannot be made"}),
+                         "its folder {folder}/ cannot be made"},
+        WriteFailureCase{"NoRoomForTheFile",
+                         [](const std::filesystem::path& config) { no_room(settings_folder_in(config) / "vlsp.dll"); },
+                         [](const std::filesystem::path&) { room_again(); }, "{file} cannot be written"}),
     [](const ::testing::TestParamInfo<WriteFailureCase>& each) { return std::string(each.param.name); });
 
 // The settings folder removed while the program runs is made again by the next write, and the
@@ -335,6 +411,26 @@ TEST_F(SettingsStoreTest, AFolderRemovedMeanwhileIsMadeAgainByTheNextWrite) {
   EXPECT_TRUE(write_setting(SETTING_TOPMOST, SETTING_TRUE));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(contents(folder / "vlsp.dll"), "[zzzq]\r\nzhi=zhen\r\n");
+}
+
+// A settings file that is a symbolic link into a set of dotfiles stays a link: each change goes to
+// the file it leads to, which keeps what it held; the settings folder holds the link alone.
+TEST_F(SettingsStoreTest, ASettingsFileThatIsALinkIsWrittenWhereItLeads) {
+  const std::filesystem::path folder = m_root / "tarnwell" / u8"Velmora频谱";
+  const std::filesystem::path dotfile = m_root / "dotfiles" / "vlsp.dll";
+  put(dotfile, "[fanys]\r\nzhi=5\r\n");
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("../../dotfiles/vlsp.dll", folder / "vlsp.dll");
+  program().constants.settings_file = win::utf8_to_ansi((folder / "vlsp.dll").string());
+
+  ASSERT_TRUE(write_setting(SETTING_TOPMOST, SETTING_TRUE));
+  ASSERT_TRUE(write_setting(SETTING_STYLE, "3"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "vlsp.dll"));
+  EXPECT_EQ(contents(dotfile), "[fanys]\r\nzhi=3\r\n\r\n[zzzq]\r\nzhi=zhen\r\n");
+  EXPECT_TRUE(read_setting_flag(SETTING_TOPMOST));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 1) << "the link alone";
 }
 
 // With no settings folder at all, the first write says so, once.

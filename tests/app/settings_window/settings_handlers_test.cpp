@@ -171,6 +171,31 @@ TEST_F(SettingsWindowTest, ChangesThatCannotBeStoredAreSaidOnceAndStayInUse) {
       std::filesystem::exists(std::filesystem::path(m_folder) / "config" / "autostart" / u8"Velmora频谱.desktop"));
 }
 
+// Once the settings file can be written again, the next change stores the changes made while it
+// could not, each as it is in use. Start with the session, put back when its choice could not be
+// stored, is not stored later either: the box, the file and the login agree.
+TEST_F(SettingsWindowTest, ChangesMadeWhileTheFileCannotBeWrittenAreStoredByTheNextChangeThatCan) {
+  const std::string file = m_folder + "/vlsp.dll";
+  std::filesystem::create_directories(std::filesystem::path(file) / "not a file");
+  open_settings();
+  EXPECT_EQ(toast_during([&] { press(centre_of(settings().check(SettingsCheck::AutoHide))); }),
+            SETTINGS_NOT_STORED_TEXT);
+  headless::run_for(1000);  // not a double click
+  toolkit::CheckBox& autostart = settings().check(SettingsCheck::Autostart);
+  press(centre_of(autostart));
+  ASSERT_EQ(autostart.checked(), 0);
+
+  std::filesystem::remove_all(file);
+  headless::run_for(1000);
+  press(centre_of(settings().check(SettingsCheck::Topmost)));
+  const SettingsStore file_alone(file);
+  EXPECT_EQ(file_alone.read(SETTING_TOPMOST), SETTING_TRUE);
+  EXPECT_EQ(file_alone.read(SETTING_AUTO_HIDE), SETTING_TRUE) << "ticked while the file could not be written";
+  EXPECT_EQ(file_alone.read(SETTING_AUTOSTART), "") << "put back, so never stored";
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(m_folder) / "config" / "autostart" / u8"Velmora频谱.desktop"));
+}
+
 struct PictureCase {
   const char* name;
   std::optional<std::string> contents;  // of the file chosen; none: the dialog is cancelled

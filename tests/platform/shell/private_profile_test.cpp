@@ -34,9 +34,14 @@ class PrivateProfileTest : public ::testing::Test {
     out << in.rdbuf();
     return out.str();
   }
+
   std::string get(const char* app, const char* key, const char* fallback = "", DWORD size = 256) const {
+    return get_from(m_file, app, key, fallback, size);
+  }
+  static std::string get_from(const std::string& file, const char* app, const char* key, const char* fallback = "",
+                              DWORD size = 256) {
     std::vector<char> buffer(size, '#');
-    const DWORD n = GetPrivateProfileStringA(app, key, fallback, buffer.data(), size, m_file.c_str());
+    const DWORD n = GetPrivateProfileStringA(app, key, fallback, buffer.data(), size, file.c_str());
     return std::string(buffer.data(), n);
   }
 
@@ -240,6 +245,98 @@ TEST_F(PrivateProfileTest, ReplacedFileKeepsItsPermissions) {
   ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "2", fresh.c_str()));
   ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A file reached through symbolic links (as a set of dotfiles keeps its files) is written where
+// the last link leads, with the new file made and renamed there: every link stays as it was, the
+// file there keeps its mode, and no stray file is left in either folder. A link that leads to no
+// file yet makes it there. Each link is (its path, what it holds); "{root}" is the case's folder.
+TEST_F(PrivateProfileTest, AWriteThroughSymbolicLinksChangesTheFileTheyLeadToAndKeepsThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;
+    // Where the last link leads, and whether a file is there before the write.
+    std::string file;
+    bool file_there;
+  };
+  const Case cases[] = {
+      {"relative", {{"settings.ini", "dotfiles/settings.ini"}}, "dotfiles/settings.ini", true},
+      {"absolute", {{"settings.ini", "{root}/dotfiles/settings.ini"}}, "dotfiles/settings.ini", true},
+      {"chain",
+       {{"settings.ini", "{root}/links/second.ini"}, {"links/second.ini", "../dotfiles/settings.ini"}},
+       "dotfiles/settings.ini",
+       true},
+      {"dangling", {{"settings.ini", "dotfiles/settings.ini"}}, "dotfiles/settings.ini", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path root = m_root / c.name;
+    std::filesystem::create_directories(root / "dotfiles");
+    std::filesystem::create_directories(root / "links");
+    const auto rooted = [&](std::string text) {
+      if (const std::size_t at = text.find("{root}"); at != std::string::npos) text.replace(at, 6, root.string());
+      return text;
+    };
+    for (const auto& [link, target] : c.links) std::filesystem::create_symlink(rooted(target), root / link);
+    const std::filesystem::path file = root / c.file;
+    if (c.file_there) {
+      std::ofstream(file, std::ios::binary) << "[s]\nk=1\n";
+      ::chmod(file.c_str(), 0640);
+    }
+    const std::string settings = (root / "settings.ini").string();
+
+    ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "2", settings.c_str()));
+    for (const auto& [link, target] : c.links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(root / link)) << link;
+      EXPECT_EQ(std::filesystem::read_symlink(root / link).string(), rooted(target)) << link;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[s]\r\nk=2\r\n");
+    EXPECT_EQ(get_from(settings, "s", "k"), "2");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.file_there ? 0640u : 0600u);
+    for (const char* folder : {"", "dotfiles", "links"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".ini."), std::string::npos) << "a stray file " << entry.path();
+      }
+    }
+  }
+}
+
+// A path that leads nowhere a file can be written is not replaced, and its links stay: links
+// that loop, a last link into a folder that is not there (which is not made), a link to a pipe.
+TEST_F(PrivateProfileTest, APathWhoseLinksLeadToNoFileIsNotReplaced) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;
+  };
+  const Case cases[] = {
+      {"loop", {{"settings.ini", "other.ini"}, {"other.ini", "settings.ini"}}},
+      {"into a missing folder", {{"settings.ini", "nowhere/settings.ini"}}},
+      {"to a pipe", {{"settings.ini", "pipe"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path root = m_root / c.name;
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    for (const auto& [link, target] : c.links) std::filesystem::create_symlink(target, root / link);
+
+    EXPECT_FALSE(detail::replace_file_atomically((root / "settings.ini").string(), "[s]\r\nk=2\r\n"));
+    for (const auto& [link, target] : c.links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(root / link)) << link;
+      EXPECT_EQ(std::filesystem::read_symlink(root / link).string(), target) << link;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(root / "pipe"));
+    EXPECT_FALSE(std::filesystem::exists(root / "nowhere"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root)) ++entries;
+    EXPECT_EQ(entries, static_cast<int>(c.links.size()) + 1) << "the links and the pipe, nothing more";
+  }
 }
 
 }  // namespace
