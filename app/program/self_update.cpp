@@ -239,8 +239,9 @@ bool has_ended(pid_t pid) {
   return got == pid || (got < 0 && errno == ECHILD);
 }
 
-// A descriptor that becomes readable when the child `pid` ends; -1 where the kernel gives none
-// (the end is then looked for every ENDED_LOOK_MS).
+// A descriptor that becomes readable when the child `pid` ends; -1 where the kernel gives none or
+// refuses it (ENOSYS, EPERM under a system call filter): the end is then looked for every
+// ENDED_LOOK_MS.
 int end_watch_of(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 constexpr long long ENDED_LOOK_MS = 20;
 
@@ -651,6 +652,28 @@ bool copy_over(const std::string& from, const std::string& to) {
   return ok;
 }
 
+namespace {
+
+// What the confirmation pipe has said so far.
+enum class Confirmation {
+  Pending,            // nothing yet, and its writing end is still open somewhere
+  Confirmed,          // the byte came
+  ClosedUnconfirmed,  // every writing end closed without it
+};
+
+// Reads the pipe's reading end, which does not block.
+Confirmation confirmation_in(int reading) {
+  char byte = 0;
+  ssize_t n = 0;
+  do n = ::read(reading, &byte, 1);
+  while (n < 0 && errno == EINTR);
+  if (n == 1) return Confirmation::Confirmed;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Confirmation::Pending;
+  return Confirmation::ClosedUnconfirmed;
+}
+
+}  // namespace
+
 // In the new program every file of this process is closed but the standard three and the pipe's end.
 ProgramStart start_and_watch(const std::string& program, const std::vector<std::string>& arguments,
                              std::uint32_t timeout_ms, std::string_view display_kind, const StartWaiting& waiting) {
@@ -664,7 +687,8 @@ ProgramStart start_and_watch(const std::string& program, const std::vector<std::
   // Kept clear of the number it takes in the new program, so that the move clears close-on-exec.
   FileDescriptor writing(::fcntl(ends[1], F_DUPFD_CLOEXEC, UPDATE_CONFIRM_FD + 1));
   ::close(ends[1]);
-  if (!writing.valid()) return ProgramStart::NotStarted;
+  // Only this reading end is made not to block; the new program's end is left as a pipe's is.
+  if (!writing.valid() || ::fcntl(reading.get(), F_SETFL, O_NONBLOCK) != 0) return ProgramStart::NotStarted;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, writing.get(), UPDATE_CONFIRM_FD);
@@ -674,33 +698,33 @@ ProgramStart start_and_watch(const std::string& program, const std::vector<std::
   posix_spawn_file_actions_destroy(&actions);
   writing.close();  // the new program holds the only writing end: its end closes it
   if (rc != 0) return ProgramStart::NotStarted;
+  // Its end is watched from the start, whatever holds the pipe: a program it started may keep the
+  // pipe open long after it ended. Not reaped until it is seen to have ended, it is there to watch.
+  const FileDescriptor ending(end_watch_of(pid));
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  // Once the pipe has closed unconfirmed, the program's end is what is waited for: it ended, or
-  // closed the pipe and runs on (Started when it still runs at the deadline).
-  std::optional<FileDescriptor> ending;
+  bool pipe_open = true;
   for (;;) {
     if (waiting) waiting();
-    if (ending && has_ended(pid)) return ProgramStart::Ended;
+    // Its end is looked at before the pipe: a program that confirmed and then ended has its byte
+    // there by the time its end is seen, and counts as started.
+    const bool ended = has_ended(pid);
+    if (pipe_open) {
+      const Confirmation said = confirmation_in(reading.get());
+      if (said == Confirmation::Confirmed) return ProgramStart::Started;
+      pipe_open = said == Confirmation::Pending;
+    }
+    if (ended) return ProgramStart::Ended;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return ProgramStart::Started;
-    // In slices while the caller has a window to keep answering, whichever is waited for.
-    const auto slice = waiting ? std::min<long long>(left.count(), UPDATE_START_WAIT_SLICE_MS) : left.count();
-    if (ending) {
-      pollfd watch{.fd = ending->get(), .events = POLLIN, .revents = 0};
-      ::poll(&watch, 1, static_cast<int>(ending->valid() ? slice : std::min(slice, ENDED_LOOK_MS)));
-      continue;
-    }
-    pollfd watch{.fd = reading.get(), .events = POLLIN, .revents = 0};
-    const int ready = ::poll(&watch, 1, static_cast<int>(slice));
-    if ((ready < 0 && errno == EINTR) || (ready == 0 && slice < left.count())) continue;
-    if (ready <= 0) return ProgramStart::Started;
-    char byte = 0;
-    const ssize_t n = ::read(reading.get(), &byte, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 1) return ProgramStart::Started;
-    ending.emplace(end_watch_of(pid));
+    // In slices while the caller has a window to keep answering; every ENDED_LOOK_MS where the
+    // end cannot be watched.
+    long long slice = waiting ? std::min<long long>(left.count(), UPDATE_START_WAIT_SLICE_MS) : left.count();
+    if (!ending.valid()) slice = std::min(slice, ENDED_LOOK_MS);
+    std::array<pollfd, 2> watch = {pollfd{.fd = pipe_open ? reading.get() : -1, .events = POLLIN, .revents = 0},
+                                   pollfd{.fd = ending.get(), .events = POLLIN, .revents = 0}};
+    ::poll(watch.data(), watch.size(), static_cast<int>(slice));
   }
 }
 

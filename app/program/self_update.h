@@ -42,8 +42,8 @@
 //   program's arguments, waiting up to UPDATE_START_CONFIRM_TIMEOUT_MS for it to confirm that it
 //   is up (update_start.h: its window up on the kind of display this program runs on), with the
 //   caller's waiting routine run all through the wait so that its window goes on answering. When
-//   the new program cannot be started, or ends before it confirms,
-//   the previous copy is put back in the program's place and this process, that program, goes on;
+//   the new program cannot be started, or ends before it confirms (seen as soon as it ends,
+//   whatever still holds the pipe), the previous copy is put back in the program's place and this process, that program, goes on;
 //   a program that ended so is remembered as a refused offer (EndedAtStart).
 // Any refusal removes the download file and leaves the program's file as it was. A transfer
 // stopped by the progress routine (the window closed) is abandoned the same way.
@@ -166,7 +166,7 @@ inline constexpr std::uint32_t UPDATE_START_WAIT_SLICE_MS = 50;
 // How the start of the new program went.
 enum class ProgramStart {
   NotStarted,  // it could not be started
-  Ended,       // it ended before it confirmed its start
+  Ended,       // it ended before it confirmed its start (whatever still holds the pipe)
   Started,     // it confirmed, or is still running when the wait for its confirmation ends
 };
 
@@ -197,8 +197,10 @@ UpdateSystem running_process();
 // Starts `program` with `arguments`, the confirmation pipe as UPDATE_CONFIRM_FD and the
 // environment naming it and `display_kind` (update_start.h), and waits up to `timeout_ms` for the
 // confirmation or the program's end, running `waiting` (when given) about every
-// UPDATE_START_WAIT_SLICE_MS meanwhile. A program still running unconfirmed then is left running:
-// Started.
+// UPDATE_START_WAIT_SLICE_MS meanwhile. The program's end is watched from its start (a pidfd, or a
+// look every 20 ms where the kernel gives none), whatever holds the pipe: one that ends
+// unconfirmed is Ended as soon as it ends, even while a program it started keeps the pipe open.
+// A program still running unconfirmed at the deadline is left running: Started.
 ProgramStart start_and_watch(const std::string& program, const std::vector<std::string>& arguments,
                              std::uint32_t timeout_ms, std::string_view display_kind,
                              const StartWaiting& waiting = nullptr);

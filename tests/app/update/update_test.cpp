@@ -42,6 +42,7 @@
 #include "tests/app/support/desktop_program_fixture.h"
 #include "tests/app/startup/notice_service.h"
 #include "tests/platform/net/test_http_server.h"
+#include "tests/app/update/left_child.h"
 #include "tests/app/update/self_update_fixture.h"
 
 namespace app {
@@ -1016,6 +1017,30 @@ TEST_F(SelfUpdateTest, ANewProgramThatEndsBeforeItConfirmsItsStartIsReplacedByTh
   EXPECT_EQ(program().update.run(), UpdateResult::HandedOver);
   EXPECT_EQ(read_file(m_program_file), program_bytes);
   EXPECT_EQ(m_ended, 1);
+}
+
+// A new program that ends at once, unconfirmed, while a program it started still holds the pipe
+// has ended at its start as soon as it ends, long before the wait's 60 s are over: the previous
+// program is back and the running one goes on.
+TEST_F(SelfUpdateTest, ANewProgramThatEndsWhileAProgramItStartedHoldsThePipeIsReplacedByThePreviousOneAtOnce) {
+  const std::string program_bytes = read_file(UPDATE_TEST_PROGRAM);
+  m_reply = [&program_bytes](TestResponse& r) { binary(r, program_bytes); };
+  LeftChild child;
+  UpdateSystem real = system();
+  real.start_program = running_process().start_program;
+  real.arguments = {"velmora", "--leave-child", child.id_file()};
+  program().update.set_process(real, [this] { ++m_ended; });
+  program().remote.latest_version = "1.02";
+  program().remote.update_url = url();
+  program().remote.secure_service_url = service_url();
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(program().update.run(), UpdateResult::EndedAtStart);
+  // Far below the wait's 60 s, and far above what ending at once takes on a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  EXPECT_TRUE(child.running()) << "the pipe is still held";
+  EXPECT_EQ(read_file(m_program_file), kOldProgram) << "the previous program is back";
+  EXPECT_EQ(m_ended, 0) << "the running program goes on";
+  EXPECT_EQ(program().update.version_line.text(), update_failure_text(UpdateResult::EndedAtStart));
 }
 
 // Through the window: a new program without the display the running one has is replaced by the
