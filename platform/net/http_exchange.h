@@ -47,17 +47,17 @@ struct HttpExchangeRequest {
   // the same transfer, so no hop is connected before it is checked, however the response's lines
   // are spaced or end. It is put to it again just before each request goes out. false refuses
   // the hop: the exchange ends there, with the refused address in the response's
-  // refused_redirect. A redirect's body is never handed over, and the hops carry none of the
-  // caller's credentials (user, password, Authorization and Cookie headers); each repeats the
-  // request's verb and body.
+  // refused_redirect. The body of a 3xx response is never handed over, and the hops carry none
+  // of the caller's credentials (user, password, Authorization and Cookie lines; cookies the
+  // cookie engine keeps go where it sends them); each repeats the request's verb and body.
   std::function<bool(const std::string& url)> redirect_allowed;
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
   std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there
                                      // as a body cut short (failure Read); 0: no limit
   // libcurl decodes the body of every content and transfer coding it knows, whatever the request
   // asked for, and ends the transfer with an error (failure Read) on any other: the body handed
-  // over, and counted against max_body_bytes, is the decoded one. false: the body as it was sent
-  // (but chunked, which libcurl always takes off).
+  // over, and counted against max_body_bytes, is the decoded one. false: its content codings are
+  // left as they were sent.
   bool decode_codings = false;
   bool https_only = false;           // refuse any address, first or redirected, but an https one
   std::string ca_file;               // PEM file of the certificate authorities trusted for https in
