@@ -47,7 +47,7 @@ using SectionHeader = ElfW(Shdr);
     std::to_array(APP_VERSION);
 
 // The request the download sends, as the program always has, asking every cache on the way for
-// no stored copy, and for the file as it is: the body is taken as it comes, never decoded.
+// no stored copy, and for the file as it is (one that comes coded anyway is decoded by libcurl).
 const std::vector<std::string>& download_headers() {
   static const std::vector<std::string> headers = {
       "Accept: */*",
@@ -245,27 +245,6 @@ bool has_ended(pid_t pid) {
 int end_watch_of(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 constexpr long long ENDED_LOOK_MS = 20;
 
-// Whether `value`, without the blanks around it, is `token` in any case.
-bool is_token(std::string_view value, std::string_view token) {
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-  return value.size() == token.size() && std::equal(value.begin(), value.end(), token.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
-
-// Whether a body that comes in `codings` is other than the file as it is: any content coding but
-// identity, in any of its fields, or any transfer coding but chunked (which libcurl takes off).
-// The download asks for the file as it is and takes it only so: a server or cache that codes it
-// anyway has not sent the program, which says nothing of the offer (it is not remembered, and is
-// asked for again once it is mended).
-bool is_coded(const win::HttpCodings& codings) {
-  return std::any_of(codings.content.begin(), codings.content.end(),
-                     [](const std::string& v) { return !is_token(v, "") && !is_token(v, "identity"); }) ||
-         std::any_of(codings.transfer.begin(), codings.transfer.end(),
-                     [](const std::string& v) { return !is_token(v, "") && !is_token(v, "chunked"); });
-}
-
 // What the download saw, block by block.
 struct Download {
   int fd = -1;
@@ -274,7 +253,6 @@ struct Download {
   std::int64_t done = 0;
   std::int64_t announced = -1;
   bool bad_status = false;
-  bool coded = false;
   bool too_large = false;
   bool write_failed = false;
   bool abandoned = false;
@@ -282,10 +260,6 @@ struct Download {
   bool take(const win::HttpBodyBlock& block) {
     if (block.status != 200) {
       bad_status = true;
-      return false;
-    }
-    if (is_coded(block.codings)) {
-      coded = true;
       return false;
     }
     announced = block.content_length;
@@ -303,8 +277,10 @@ struct Download {
   }
 
   // After a block, and now and then while none comes: whether the caller still wants the download.
+  // A body decoded past its announced length (which measures it as it was sent) has no known
+  // length any more.
   bool keep_going() {
-    if (*progress && !(*progress)(done, announced)) {
+    if (*progress && !(*progress)(done, done <= announced ? announced : -1)) {
       abandoned = true;
       return false;
     }
@@ -321,13 +297,13 @@ UpdateResult download_result(const Download& d, const win::HttpExchangeResponse&
   if (!response.refused_redirect.empty())
     return address_refusal(response.refused_redirect, offer).value_or(UpdateResult::ForeignHost);
   if (d.write_failed) return UpdateResult::NotWritten;
-  if (d.bad_status || d.coded || is_coded(response.codings) || (response.status != 0 && response.status != 200))
+  if (d.bad_status || (response.status != 0 && response.status != 200))
     return UpdateResult::BadStatus;
   if (d.too_large) return UpdateResult::TooLarge;
   if (response.timed_out) return UpdateResult::TimedOut;
   if (response.status == 0) return UpdateResult::NoConnection;
   if (response.failure != win::HttpExchangeFailure::None) return UpdateResult::Incomplete;
-  if (d.announced >= 0 && d.done != d.announced) return UpdateResult::Incomplete;
+  if (d.announced >= 0 && response.body_received != d.announced) return UpdateResult::Incomplete;
   return UpdateResult::HandedOver;
 }
 
@@ -350,6 +326,9 @@ UpdateResult download(const UpdateOffer& offer, int fd, const UpdateSystem& syst
   request.https_only = true;
   request.proxy_from_environment = true;
   request.ca_file = system.ca_file;
+  // Whatever coding the body comes in, libcurl decodes it or ends the transfer: a transfer that
+  // ends in an error says nothing of the offer, and is tried again at the next start.
+  request.decode_codings = true;
   request.on_body_block = [&d](const win::HttpBodyBlock& block) { return d.take(block); };
   request.keep_going = [&d] { return d.keep_going(); };
   const win::HttpExchangeResponse response = win::perform_http_exchange(request);

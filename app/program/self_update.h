@@ -102,9 +102,8 @@ enum class UpdateResult {
   UnsafeLibrary,      // the system's HTTP library cannot hold https only and the check of each
                       // redirect: nothing was asked of any server
   NoConnection,       // no answer came (no connection, certificate refused, time-out)
-  BadStatus,          // the answer's status is not 200, or its body is not the file as it is
-                      // (compressed or otherwise coded on the way)
-  Incomplete,         // the body was cut short
+  BadStatus,          // the answer's status is not 200
+  Incomplete,         // the body was cut short, or came in a coding libcurl does not decode
   TooLarge,           // the body is longer than the download limit
   TimedOut,           // the download passed its overall time or silence limit
   NotWritten,         // the body could not be written to disk whole

@@ -32,10 +32,6 @@ std::string missing_checks(const CurlLibrary& l) {
   for (const Option& o : options) {
     if (o.result != CURLE_OK) return std::string("the HTTP library does not take ") + o.name + ": " + l.easy_strerror(o.result);
   }
-  curl_header* field = nullptr;
-  if (l.easy_header == nullptr || l.easy_nextheader == nullptr ||
-      l.easy_header(probe.get(), "Location", 0, CURLH_HEADER, -1, &field) == CURLHE_NOT_BUILT_IN)
-    return "the HTTP library does not read the fields of a response (curl_easy_header)";
   return {};
 }
 
@@ -70,9 +66,7 @@ std::optional<CurlLibrary> load_curl_library(const char* file, std::string& erro
       .find("curl_url_cleanup", l.url_cleanup)
       .find("curl_url_set", l.url_set)
       .find("curl_url_get", l.url_get)
-      .find("curl_version_info", l.version_info)
-      .find_if_present("curl_easy_header", l.easy_header)
-      .find_if_present("curl_easy_nextheader", l.easy_nextheader);
+      .find("curl_version_info", l.version_info);
   std::optional<CurlLibrary> loaded = loader.result(l, error);
   if (!loaded) return loaded;
   // libcurl's global state is never torn down: the library stays loaded.

@@ -28,13 +28,9 @@ struct CurlLibrary {
   decltype(&::curl_url_set) url_set = nullptr;
   decltype(&::curl_url_get) url_get = nullptr;
   decltype(&::curl_version_info) version_info = nullptr;
-  // The fields of a response as libcurl read them (from 7.84; null in an older library).
-  decltype(&::curl_easy_header) easy_header = nullptr;
-  decltype(&::curl_easy_nextheader) easy_nextheader = nullptr;
   // Why this library cannot hold an exchange's own checks: https only (its protocol lists, from
-  // libcurl 7.85), the check of each request before it goes out (from 7.80) and the reading of
-  // each response's fields (its header calls, from 7.84, which a build may leave out). Empty when
-  // it can: its version is recent enough, it takes each of those options and it reads fields.
+  // libcurl 7.85) and the check of each request before it goes out (from 7.80). Empty when it
+  // can: its version is recent enough and it takes each of those options.
   std::string checks_missing;
 };
 

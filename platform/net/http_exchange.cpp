@@ -3,9 +3,12 @@
 #include "platform/net/curl_library.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace win {
@@ -22,98 +25,46 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 
 // The header block of the response being received; a new status line starts a new block, so
 // after redirects (and after a proxy's tunnel reply) only the last response's block remains. The
-// block is text for the callers that query it; every decision on a response (its status, whether
-// it redirects and where, its codings) is made on libcurl's own reading of it.
+// block is text for the callers that query it: no decision on a response reads it, nor any of
+// its fields. The status, where a redirect leads and the codings are libcurl's own reading.
 struct Receiver {
   const CurlLibrary* api = nullptr;
   CURL* curl = nullptr;
   const std::function<bool(const HttpBodyBlock&)>* on_body_block = nullptr;
   const std::function<bool()>* keep_going = nullptr;
-  const std::function<bool(const std::string&)>* redirect_allowed = nullptr;  // null: every hop
+  const std::function<bool(const std::string&)>* redirect_allowed = nullptr;  // null: libcurl follows
   std::size_t max_body_bytes = 0;
   std::string headers;
   std::string body;
   int status_lines = 0;
   bool headers_complete = false;
-  HttpCodings codings;  // those of the response whose headers ended last
   std::string refused_redirect;
 };
 
-// libcurl follows every 3xx status that comes with a Location, whatever the status's own meaning.
+// libcurl takes every 3xx status that comes with a Location as a redirect, whatever the status's
+// own meaning.
 bool is_redirect_status(long status) { return status >= 300 && status <= 399; }
 
-// An interim response (100 Continue and the like): the response itself follows it.
-bool is_interim_status(long status) { return status >= 100 && status <= 199; }
-
-// Whether libcurl's name of a field is `name`: in any case, and with the blanks libcurl keeps of
-// a name sent with blanks before its colon.
-bool is_field_name(std::string_view field, std::string_view name) {
-  while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
-  return field.size() == name.size() && starts_with_nocase(field, name);
-}
-
-// Every value of the field `name` in the latest response, in their order, as libcurl read them.
-std::vector<std::string> field_values(const Receiver& r, std::string_view name) {
-  std::vector<std::string> values;
-  if (r.api->easy_nextheader == nullptr) return values;
-  for (curl_header* field = nullptr; (field = r.api->easy_nextheader(r.curl, CURLH_HEADER, -1, field)) != nullptr;) {
-    if (is_field_name(field->name, name)) values.emplace_back(field->value);
-  }
-  return values;
-}
-
-// The address a Location value leads to from the current one, resolved as libcurl resolves it
-// when it follows; the value as it is when it cannot be resolved (the check then sees it raw).
-std::string redirect_address(const CurlLibrary& api, CURL* c, const std::string& location) {
-  char* current = nullptr;
-  api.easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &current);
-  std::unique_ptr<CURLU, decltype(api.url_cleanup)> url(api.url(), api.url_cleanup);
-  char* resolved = nullptr;
-  if (!url || current == nullptr || api.url_set(url.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
-      api.url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK ||
-      api.url_get(url.get(), CURLUPART_URL, &resolved, 0) != CURLUE_OK)
-    return location;
-  std::string address(resolved);
-  api.free(resolved);
-  return address;
+long response_status(const Receiver& r) {
+  long status = 0;
+  r.api->easy_getinfo(r.curl, CURLINFO_RESPONSE_CODE, &status);
+  return status;
 }
 
 // Whether the hop to `address` may be taken; a refused one is kept for the response.
 bool hop_allowed(Receiver& r, const std::string& address) {
-  if (r.redirect_allowed == nullptr || !*r.redirect_allowed || (*r.redirect_allowed)(address)) return true;
-  r.refused_redirect = address;
-  return false;
-}
-
-// A redirect the check refuses ends the exchange before the next hop is even connected; so does
-// one with two Location fields, which the next hop's reader might take either of.
-bool redirect_passes(Receiver& r, const std::vector<std::string>& locations) {
-  const std::string address = redirect_address(*r.api, r.curl, locations.front());
-  if (locations.size() == 1) return hop_allowed(r, address);
+  if (r.redirect_allowed == nullptr || (*r.redirect_allowed)(address)) return true;
   r.refused_redirect = address;
   return false;
 }
 
 // Every request about to go out, first or redirected, connected already but not yet sent: its
-// address passes the redirect check too, whatever resolved it.
+// address passes the redirect check too, whatever led to it.
 int on_request_ready(void* user, char*, char*, int, int) {
   auto* r = static_cast<Receiver*>(user);
   char* address = nullptr;
   r->api->easy_getinfo(r->curl, CURLINFO_EFFECTIVE_URL, &address);
   return hop_allowed(*r, address != nullptr ? address : "") ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
-}
-
-// A response's header block has ended: libcurl has read its status and its fields, and the
-// response is taken as libcurl took it, however its lines were spaced. A redirect it would follow
-// is checked here, before its host is connected; false ends the exchange.
-bool on_headers_end(Receiver& r) {
-  long status = 0;
-  r.api->easy_getinfo(r.curl, CURLINFO_RESPONSE_CODE, &status);
-  if (is_interim_status(status)) return true;
-  r.codings = HttpCodings{.content = field_values(r, "Content-Encoding"), .transfer = field_values(r, "Transfer-Encoding")};
-  if (r.redirect_allowed == nullptr || !is_redirect_status(status)) return true;
-  const std::vector<std::string> locations = field_values(r, "Location");
-  return locations.empty() || redirect_passes(r, locations);
 }
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
@@ -127,19 +78,22 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   }
   r->headers.append(line);
   r->headers.append("\r\n");
-  if (!line.empty()) return size * count;
-  r->headers_complete = true;
-  return on_headers_end(*r) ? size * count : 0;
+  if (line.empty()) r->headers_complete = true;
+  return size * count;
 }
 
 // Past the body limit the bytes that fit are kept and the transfer ends: a short count stops it.
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto* r = static_cast<Receiver*>(user);
   const std::size_t n = size * count;
+  // The body has come: libcurl has ended the header block, whatever line ended it.
+  r->headers_complete = true;
+  const long status = response_status(*r);
+  // A redirect's body is not the response's: when the exchange takes its hops itself, that of a
+  // 3xx response is passed over (libcurl reads it through, so that it can say where it leads).
+  if (r->redirect_allowed != nullptr && is_redirect_status(status)) return n;
   if (r->on_body_block != nullptr && *r->on_body_block) {
-    HttpBodyBlock block{.bytes = std::string_view(data, n), .codings = r->codings};
-    long status = 0;
-    r->api->easy_getinfo(r->curl, CURLINFO_RESPONSE_CODE, &status);
+    HttpBodyBlock block{.bytes = std::string_view(data, n)};
     block.status = static_cast<int>(status);
     curl_off_t length = -1;
     r->api->easy_getinfo(r->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -256,12 +210,23 @@ bool set_transfer_options(const CurlLibrary& api, CURL* c, const HttpExchangeReq
     api.easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
     api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   }
-  // The body is handed over as the server sent it: no transparent decoding.
-  api.easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  if (request.decode_codings) {
+    // Every coding libcurl knows (an empty list: all of them, whatever the request's own
+    // Accept-Encoding says); a transfer coding but chunked is decoded only when asked for.
+    check(api.easy_setopt(c, CURLOPT_ACCEPT_ENCODING, ""));
+    check(api.easy_setopt(c, CURLOPT_TRANSFER_ENCODING, 1L));
+    check(api.easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 1L));
+    check(api.easy_setopt(c, CURLOPT_HTTP_TRANSFER_DECODING, 1L));
+  } else {
+    // The body is handed over as the server sent it: no transparent decoding.
+    api.easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  }
   check(api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
   check(api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
   if (!request.ca_file.empty()) check(api.easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str()));
-  check(api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L));
+  // An exchange that checks its hops takes each itself (take_checked_hops): libcurl follows none.
+  const bool libcurl_follows = request.follow_redirects && receiver.redirect_allowed == nullptr;
+  check(api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, libcurl_follows ? 1L : 0L));
   check(api.easy_setopt(c, CURLOPT_MAXREDIRS, request.max_redirects));
   if (receiver.redirect_allowed != nullptr) {
     check(api.easy_setopt(c, CURLOPT_PREREQFUNCTION, &on_request_ready));
@@ -320,12 +285,15 @@ struct HeaderLists {
 };
 
 // The request carries the caller's headers and none of libcurl's own defaults. With the cookie
-// engine on, the caller's cookies and the kept ones go out in one Cookie header.
-HeaderLists set_request_headers(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request) {
+// engine on, the caller's cookies and the kept ones go out in one Cookie header. Without
+// `credentials`, the caller's Authorization and Cookie lines are left out.
+HeaderLists set_request_headers(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request,
+                                bool credentials = true) {
   curl_slist* list = nullptr;
   curl_slist* proxy_list = nullptr;
   std::string caller_cookies;
   for (const std::string& h : request.headers) {
+    if (!credentials && (starts_with_nocase(h, "Authorization:") || starts_with_nocase(h, "Cookie:"))) continue;
     // Proxy credentials go to the proxy only (its tunnel request for https), never to the server.
     if (starts_with_nocase(h, "Proxy-Authorization:")) {
       if (!request.proxy.empty()) proxy_list = api.slist_append(proxy_list, h.c_str());
@@ -341,7 +309,7 @@ HeaderLists set_request_headers(const CurlLibrary& api, CURL* c, const HttpExcha
     }
     list = api.slist_append(list, h.c_str());
   }
-  if (!caller_cookies.empty()) keep_caller_cookies(api, c, request.url, caller_cookies);
+  if (credentials && !caller_cookies.empty()) keep_caller_cookies(api, c, request.url, caller_cookies);
   for (const char* name : {"Accept", "Expect", "Content-Type"}) {
     if (!has_header(request.headers, name)) list = api.slist_append(list, (std::string(name) + ":").c_str());
   }
@@ -350,6 +318,64 @@ HeaderLists set_request_headers(const CurlLibrary& api, CURL* c, const HttpExcha
   api.easy_setopt(c, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
   if (proxy_list) api.easy_setopt(c, CURLOPT_PROXYHEADER, proxy_list);
   return lists;
+}
+
+// `address` without the user and password libcurl puts in an address it resolves from the
+// caller's; as it is when libcurl cannot take it apart.
+std::string without_user(const CurlLibrary& api, const std::string& address) {
+  std::unique_ptr<CURLU, decltype(api.url_cleanup)> url(api.url(), api.url_cleanup);
+  char* bare = nullptr;
+  if (!url || api.url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
+      api.url_set(url.get(), CURLUPART_USER, nullptr, 0) != CURLUE_OK ||
+      api.url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0) != CURLUE_OK ||
+      api.url_get(url.get(), CURLUPART_URL, &bare, 0) != CURLUE_OK)
+    return address;
+  std::string result(bare);
+  api.free(bare);
+  return result;
+}
+
+// The transfer from now on without the caller's credentials: no user and password, and the
+// header lists without its Authorization and Cookie lines (which live as long as the transfer).
+HeaderLists without_credentials(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request) {
+  api.easy_setopt(c, CURLOPT_USERNAME, static_cast<const char*>(nullptr));
+  api.easy_setopt(c, CURLOPT_PASSWORD, static_cast<const char*>(nullptr));
+  return set_request_headers(api, c, request, false);
+}
+
+// A checked exchange's hops, on the one transfer: after each response, the address libcurl read
+// from a redirect is checked and only then requested, up to the request's limit of hops (past
+// it, the exchange ends as libcurl's own following ends), all within the total time limit. The
+// hops carry none of the caller's credentials. The code the last request ended with.
+CURLcode take_checked_hops(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request, Receiver& receiver,
+                           char* error) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::optional<HeaderLists> hop_headers;
+  for (long hops = 0;; ++hops) {
+    const CURLcode code = api.easy_perform(c);
+    char* next = nullptr;
+    if (code != CURLE_OK || !is_redirect_status(response_status(receiver)) ||
+        api.easy_getinfo(c, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || next == nullptr)
+      return code;
+    if (hops == request.max_redirects) {
+      std::snprintf(error, CURL_ERROR_SIZE, "Maximum (%ld) redirects followed", request.max_redirects);
+      return CURLE_TOO_MANY_REDIRECTS;
+    }
+    // What is checked is what is requested: libcurl's address, without the caller's credentials.
+    const std::string address = request.user.empty() ? std::string(next) : without_user(api, next);
+    if (!hop_allowed(receiver, address)) return code;
+    if (!hop_headers) hop_headers = without_credentials(api, c, request);
+    if (request.total_timeout_ms > 0) {
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      if (spent >= request.total_timeout_ms) {
+        std::snprintf(error, CURL_ERROR_SIZE, "Operation timed out after %lld milliseconds", static_cast<long long>(spent));
+        return CURLE_OPERATION_TIMEDOUT;
+      }
+      api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms - spent));
+    }
+    api.easy_setopt(c, CURLOPT_URL, address.c_str());
+  }
 }
 
 // The response of a transfer that ended with `code`: what came, and at which step a failure showed.
@@ -361,7 +387,9 @@ void finish_response(const CurlLibrary& api, CURL* c, CURLcode code, Receiver& r
   response.raw_headers = std::move(receiver.headers);
   response.body = std::move(receiver.body);
   response.refused_redirect = std::move(receiver.refused_redirect);
-  response.codings = std::move(receiver.codings);
+  curl_off_t received = 0;
+  api.easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  response.body_received = received;
   if (code == CURLE_OK) return;
 
   response.error = error[0] ? std::string(error) : std::string(api.easy_strerror(code));
@@ -377,7 +405,7 @@ void finish_response(const CurlLibrary& api, CURL* c, CURLcode code, Receiver& r
   }
   curl_off_t connected_at = 0;
   api.easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected_at);
-  const bool following = request.follow_redirects && status >= 300 && status < 400;
+  const bool following = request.follow_redirects && is_redirect_status(status);
   if (receiver.status_lines > 0 && receiver.headers_complete && !following) {
     response.failure = HttpExchangeFailure::Read;
   } else if (receiver.status_lines == 0 && (is_connect_failure(code) || connected_at == 0)) {
@@ -437,7 +465,9 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   set_verb_and_body(api, c, request, verb);
   const HeaderLists header_lists = set_request_headers(api, c, request);
 
-  const CURLcode code = api.easy_perform(c);
+  const CURLcode code = receiver.redirect_allowed != nullptr
+                            ? take_checked_hops(api, c, request, receiver, error)
+                            : api.easy_perform(c);
   finish_response(api, c, code, receiver, error, request, response);
   return response;
 }

@@ -13,20 +13,12 @@
 
 namespace win {
 
-// The codings a response names for its body: the value of each of its fields, as libcurl read
-// them (a field sent twice comes twice; a value folded onto further lines comes joined). A field
-// name is taken in any case, and with blanks before its colon, which a reader on the way may drop.
-struct HttpCodings {
-  std::vector<std::string> content;   // Content-Encoding
-  std::vector<std::string> transfer;  // Transfer-Encoding (libcurl takes chunked off itself)
-};
-
 // One block of a response's body as it arrives, for a caller that takes the body block by block.
 struct HttpBodyBlock {
   std::string_view bytes;
   int status = 0;                  // the status code of the response the block belongs to
-  std::int64_t content_length = -1;  // the length the response announces; -1 when it announces none
-  const HttpCodings& codings;      // the codings the response says its body is in
+  std::int64_t content_length = -1;  // the length the response announces (of its body as it is
+                                     // sent, before any decoding); -1 when it announces none
 };
 
 struct HttpExchangeRequest {
@@ -49,15 +41,24 @@ struct HttpExchangeRequest {
   std::uint32_t total_timeout_ms = 0;
   bool follow_redirects = true;
   long max_redirects = 10;           // the most redirects followed; past them the redirect is the response
-  // When set, every address a redirect leads to is put to it before the hop is taken, when the
-  // header block ends of any response whose status libcurl read as 3xx and that has a Location
-  // field (and again just before the request to it goes out); false refuses the hop: the
-  // exchange ends there, with the refused address in the response's refused_redirect. A redirect
-  // with two Location fields is refused as well.
+  // When set, the exchange takes each hop itself and libcurl follows none: after each response
+  // whose status libcurl read as 3xx, the address libcurl would follow (its own reading and
+  // resolving of the Location, CURLINFO_REDIRECT_URL) is put to it, and only then requested, on
+  // the same transfer, so no hop is connected before it is checked, however the response's lines
+  // are spaced or end. It is put to it again just before each request goes out. false refuses
+  // the hop: the exchange ends there, with the refused address in the response's
+  // refused_redirect. The body of a 3xx response is never handed over, and the hops carry none
+  // of the caller's credentials (user, password, Authorization and Cookie lines; cookies the
+  // cookie engine keeps go where it sends them); each repeats the request's verb and body.
   std::function<bool(const std::string& url)> redirect_allowed;
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
   std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there
                                      // as a body cut short (failure Read); 0: no limit
+  // libcurl decodes the body of every content and transfer coding it knows, whatever the request
+  // asked for, and ends the transfer with an error (failure Read) on any other: the body handed
+  // over, and counted against max_body_bytes, is the decoded one. false: its content codings are
+  // left as they were sent.
+  bool decode_codings = false;
   bool https_only = false;           // refuse any address, first or redirected, but an https one
   std::string ca_file;               // PEM file of the certificate authorities trusted for https in
                                      // place of the system's; empty: the system's (the product)
@@ -80,10 +81,10 @@ struct HttpExchangeResponse {
   std::string body;          // the body bytes that arrived
   std::string error;         // libcurl's description of a failure
   bool timed_out = false;    // the failure was one of the time limits
-  // The address a redirect led to that redirect_allowed refused, or the first of a redirect's two
-  // Location headers (such a redirect is refused whatever they name).
-  std::string refused_redirect;
-  HttpCodings codings;       // the codings the last response said its body is in
+  std::string refused_redirect;  // the address a redirect led to that redirect_allowed refused
+  // The bytes of the last response's body as they came, before any decoding (libcurl's count):
+  // what its announced length measures.
+  std::int64_t body_received = 0;
   // The exchange asked for https_only or redirect_allowed, and the loaded library cannot hold
   // them (too old, or it refused an option they rest on): nothing went out, `error` says why.
   bool checks_unavailable = false;

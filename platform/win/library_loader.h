@@ -31,14 +31,6 @@ class LibraryLoader {
     return *this;
   }
 
-  // Finds `name` into `slot` when the library has it: a function that came with a later version
-  // of the library leaves its slot null, which is no reason to refuse the library.
-  template <typename Function>
-  LibraryLoader& find_if_present(const char* name, Function& slot) {
-    if (m_error.empty()) slot = reinterpret_cast<Function>(dlsym(m_handle, name));
-    return *this;
-  }
-
   bool ok() const { return m_error.empty(); }
   // Why the library cannot serve: it could not be opened, or the first function missing from it.
   const std::string& error() const { return m_error; }

@@ -173,14 +173,14 @@ const std::vector<Refusal>& refusals() {
        [](TestResponse& r) { binary(r, native_executable(1000, "1.03")); }, UpdateResult::WrongVersion, true},
       {"a program of this machine that carries no version", "1.02", false,
        [](TestResponse& r) { binary(r, native_executable(1000, "")); }, UpdateResult::WrongVersion, true},
-      // A server that compresses though the request asks for the file as it is has not sent the
-      // program (which says nothing of the offer: see the trust tests).
+      // A body whose bytes are not in the coding its reply names ends the transfer in libcurl's
+      // error, which says nothing of the offer (see the trust tests).
       {"the program compressed on the way", "1.02", false,
        [](TestResponse& r) {
          binary(r, "\x1f\x8b\x08" + new_program().substr(0, 1000));
          r.headers.emplace_back("Content-Encoding", "gzip");
        },
-       UpdateResult::BadStatus, true},
+       UpdateResult::Incomplete, true},
       // Builds for another system, C library or ABI of this machine's processor.
       {"a program for another C library", "1.02", false,
        [](TestResponse& r) { binary(r, native_executable(1000, "1.02", "/lib/ld-musl-velmora.so.1")); },

@@ -1,11 +1,12 @@
-// What the download's trust rests on: every redirect checked at its headers, before its host is
-// connected; a system HTTP library that cannot hold the checks refused before anything is asked;
-// and a body coded on the way refused without the offer being remembered.
+// What the download's trust rests on: every redirect checked before its host is connected; a
+// system HTTP library that cannot hold the checks refused before anything is asked; and a body
+// coded on the way decoded by libcurl, or refused without the offer being remembered.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cstdio>
@@ -153,48 +154,6 @@ TEST_F(UpdateTrustTest, ALibraryThatCannotHoldTheChecksDownloadsNothing) {
       ::testing::ExitedWithCode(0), "does not take CURLOPT_PROTOCOLS_STR");
 }
 
-// A body coded on the way (a server or cache that compresses though the file is asked for as it
-// is) is not the program: the download is refused, but the offer is not remembered, and once the
-// file comes as it is it is taken.
-TEST_F(UpdateTrustTest, ACodedBodyIsRefusedWithoutTheOfferBeingRemembered) {
-  m_refused_offers_file = m_folder + "/" + std::string(UPDATE_REFUSED_FILE_NAME);
-  struct Case {
-    const char* coding;
-    UpdateResult result;
-  };
-  const Case cases[] = {
-      {"gzip", UpdateResult::BadStatus},           {"br", UpdateResult::BadStatus},
-      {"identity, gzip", UpdateResult::BadStatus}, {"x-gzip", UpdateResult::BadStatus},
-      {"identity", UpdateResult::HandedOver},      {"IDENTITY", UpdateResult::HandedOver},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.coding);
-    // Twice, as two starts of the program would ask.
-    for (int start = 1; start <= 2; ++start) {
-      old_program_again();
-      m_requests = 0;
-      // Coded, the program's bytes would not be the program; as it is, they are.
-      m_reply = [&c](TestResponse& r) {
-        binary(r, c.result == UpdateResult::HandedOver ? new_program() : "\x1f\x8b\x08" + new_program().substr(0, 1000));
-        r.headers.emplace_back("Content-Encoding", c.coding);
-      };
-      UpdateWindow& update = offered("1.02", url());
-      EXPECT_EQ(update.run(), c.result);
-      EXPECT_EQ(m_requests, 1) << "asked for again at each start";
-      EXPECT_FALSE(fs::exists(m_refused_offers_file)) << "nothing remembered of the offer";
-      if (c.result != UpdateResult::HandedOver) {
-        expect_untouched();
-        EXPECT_EQ(update.version_line.text(), update_failure_text(c.result));
-      } else {
-        EXPECT_EQ(read_file(m_program_file), new_program());
-      }
-    }
-  }
-  old_program_again();
-  m_reply = [](TestResponse& r) { binary(r, new_program()); };
-  EXPECT_EQ(offered("1.02", url()).run(), UpdateResult::HandedOver) << "the mended server's program is taken";
-}
-
 // A reply of a raw https service: the status line and fields given, then the body, framed as
 // `framing` says.
 enum class Framing { Length, Chunked, ToTheClose };
@@ -222,10 +181,12 @@ TEST_F(UpdateTrustTest, EveryRedirectIsCheckedAsLibcurlReadsItBeforeItsHostIsCon
   const std::string port = std::to_string(foreign_host.port());
   const std::string foreign = "https://localhost:" + port + "/moved";
   const std::string found = "HTTP/1.1 302 Found\r\n";
+  const std::string location = "Location: " + foreign + "\r\n";
   struct Case {
     const char* what;
     std::string head;  // the status lines and fields before the length
     UpdateResult result;
+    std::string reply = {};  // the whole reply, when the block ends otherwise than with its length
   };
   const Case cases[] = {
       {"two blanks", "HTTP/1.1  302 Found\r\nLocation: " + foreign + "\r\n", UpdateResult::ForeignHost},
@@ -242,17 +203,26 @@ TEST_F(UpdateTrustTest, EveryRedirectIsCheckedAsLibcurlReadsItBeforeItsHostIsCon
       {"Location in lower case, no blank", found + "location:" + foreign + "\r\n", UpdateResult::ForeignHost},
       {"Location in upper case, tabs", found + "LOCATION:\t" + foreign + " \t\r\n", UpdateResult::ForeignHost},
       {"Location without a scheme", found + "Location: //localhost:" + port + "/moved\r\n", UpdateResult::ForeignHost},
-      {"an empty Location first", found + "Location:\r\nLocation: " + foreign + "\r\n", UpdateResult::NotHttps},
-      {"Location folded", found + "Location:\r\n " + foreign + "\r\n", UpdateResult::NotHttps},
-      {"a blank before Location's colon", found + "Location : " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"an empty Location first", found + "Location:\r\nLocation: " + foreign + "\r\n", UpdateResult::ForeignHost},
+      {"Location folded", found + "Location:\r\n " + foreign + "\r\n", UpdateResult::BadStatus},
+      {"a blank before Location's colon", found + "Location : " + foreign + "\r\n", UpdateResult::BadStatus},
       {"a field libcurl refuses before Location", found + std::string("X-Note: a\0b\r\n", 14) + "Location: " + foreign + "\r\n",
        UpdateResult::BadStatus},
+      // The block ends for libcurl on a line that starts with CR or NUL, or at the close, with no
+      // empty line for the header callback.
+      {"a line of CR, blank, CR LF ends the block", "", UpdateResult::ForeignHost, found + location + "\r \r\n"},
+      {"a line of CR, X, CR LF ends the block", "", UpdateResult::ForeignHost, found + location + "\rX\r\n"},
+      {"a line of CR, tab, LF ends the block", "", UpdateResult::ForeignHost, found + location + "\r\t\n"},
+      {"a line starting with NUL ends the block", "", UpdateResult::ForeignHost,
+       found + location + std::string("\0X\r\n", 4)},
+      {"the close before the blank line ends the block", "", UpdateResult::ForeignHost, found + location},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     old_program_again();
-    RawHttpServer service([&c](const std::string&) { return RawHttpServer::Reply{raw_reply(c.head, ""), 0}; },
-                          m_certificate, m_key);
+    RawHttpServer service(
+        [&c](const std::string&) { return RawHttpServer::Reply{c.reply.empty() ? raw_reply(c.head, "") : c.reply, 0}; },
+        m_certificate, m_key);
     const UpdateOffer offer{.version = "1.02", .url = service.url("/velmora"), .secure_service_url = service_url()};
     const int connections_before = foreign_host.connections();
     EXPECT_EQ(install_update(offer, "1.01", system(), nullptr), c.result);
@@ -262,45 +232,70 @@ TEST_F(UpdateTrustTest, EveryRedirectIsCheckedAsLibcurlReadsItBeforeItsHostIsCon
   }
 }
 
-// A body in any coding but identity, however the reply names it (a content coding in any field
-// or form, a transfer coding but chunked), is refused at its first block, and the offer is not
-// remembered: it is asked for again at the next start. Identity, and chunked, are taken.
-TEST_F(UpdateTrustTest, ABodyInAnyCodingButIdentityIsRefusedHoweverTheReplyNamesIt) {
+// `bytes` gzip-coded.
+std::string gzipped(const std::string& bytes) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  std::string coded(deflateBound(&z, bytes.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(coded.data());
+  z.avail_out = static_cast<uInt>(coded.size());
+  deflate(&z, Z_FINISH);
+  coded.resize(z.total_out);
+  deflateEnd(&z);
+  return coded;
+}
+
+// A program sent in a coding libcurl knows, as a content coding or a transfer coding, named in
+// one field or two, is decoded by libcurl and put in place; one that names a coding libcurl does
+// not know, or whose bytes are not in the coding named, ends the transfer in an error, and the
+// offer is not remembered: it is asked for again at the next start. No field names a coding at
+// all when it is empty.
+TEST_F(UpdateTrustTest, ABodyIsDecodedAsLibcurlReadsItsCodingsAndAnUnknownOneIsNotRemembered) {
   m_refused_offers_file = m_folder + "/" + std::string(UPDATE_REFUSED_FILE_NAME);
   const std::string ok = "HTTP/1.1 200 OK\r\n";
+  const std::string once = gzipped(new_program());
+  const std::string twice = gzipped(once);
   struct Case {
     const char* what;
     std::string fields;
+    std::string body;
     Framing framing;
     UpdateResult result;
   };
   const Case cases[] = {
-      {"two Content-Encoding lines", "Content-Encoding: gzip\r\nContent-Encoding: identity\r\n", Framing::Length,
-       UpdateResult::BadStatus},
-      {"a folded value", "Content-Encoding:\r\n gzip\r\n", Framing::Length, UpdateResult::BadStatus},
-      {"a value folded after identity", "Content-Encoding: identity,\r\n\tgzip\r\n", Framing::Length,
-       UpdateResult::BadStatus},
-      {"a blank before the colon", "Content-Encoding : gzip\r\n", Framing::Length, UpdateResult::BadStatus},
-      {"upper case", "CONTENT-ENCODING: GZIP\r\n", Framing::Length, UpdateResult::BadStatus},
-      {"parameters", "Content-Encoding: gzip; level=9\r\n", Framing::Length, UpdateResult::BadStatus},
-      {"transfer gzip to the close", "Transfer-Encoding: gzip\r\n", Framing::ToTheClose, UpdateResult::BadStatus},
-      {"transfer gzip, chunked", "Transfer-Encoding: gzip, chunked\r\n", Framing::Chunked, UpdateResult::BadStatus},
-      {"transfer gzip, then chunked", "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", Framing::Chunked,
-       UpdateResult::BadStatus},
-      {"identity", "Content-Encoding: identity\r\n", Framing::Length, UpdateResult::HandedOver},
-      // libcurl keeps the line's end in a folded value: not identity as it stands.
-      {"identity folded", "Content-Encoding:\r\n identity\r\n", Framing::Length, UpdateResult::BadStatus},
-      {"identity in upper case", "Content-Encoding: IDENTITY\r\n", Framing::Length, UpdateResult::HandedOver},
-      {"identity, chunked", "Content-Encoding: identity\r\nTransfer-Encoding: chunked\r\n", Framing::Chunked,
+      {"content gzip", "Content-Encoding: gzip\r\n", once, Framing::Length, UpdateResult::HandedOver},
+      {"content gzip in two lines", "Content-Encoding: gzip\r\nContent-Encoding: gzip\r\n", twice, Framing::Length,
        UpdateResult::HandedOver},
+      {"content gzip twice in one line", "Content-Encoding: gzip, gzip\r\n", twice, Framing::Length,
+       UpdateResult::HandedOver},
+      {"content identity, gzip", "Content-Encoding: identity, gzip\r\n", once, Framing::Length, UpdateResult::HandedOver},
+      {"content x-gzip in upper case", "CONTENT-ENCODING: X-GZIP\r\n", once, Framing::Length, UpdateResult::HandedOver},
+      {"transfer gzip, chunked", "Transfer-Encoding: gzip, chunked\r\n", once, Framing::Chunked, UpdateResult::HandedOver},
+      {"transfer gzip, then chunked", "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", once,
+       Framing::Chunked, UpdateResult::HandedOver},
+      {"transfer chunked CR, gzip", "Transfer-Encoding: chunked\r, gzip\r\n", once, Framing::Chunked,
+       UpdateResult::HandedOver},
+      {"transfer gzip to the close", "Transfer-Encoding: gzip\r\n", once, Framing::ToTheClose, UpdateResult::HandedOver},
+      {"content and transfer gzip", "Content-Encoding: gzip\r\nTransfer-Encoding: gzip, chunked\r\n", twice,
+       Framing::Chunked, UpdateResult::HandedOver},
+      {"an empty content coding", "Content-Encoding:\r\n", new_program(), Framing::Length, UpdateResult::HandedOver},
+      {"a blank content coding", "Content-Encoding: \r\n", new_program(), Framing::Length, UpdateResult::HandedOver},
+      {"identity", "Content-Encoding: identity\r\n", new_program(), Framing::Length, UpdateResult::HandedOver},
+      {"identity, chunked", "Content-Encoding: IDENTITY\r\nTransfer-Encoding: chunked\r\n", new_program(),
+       Framing::Chunked, UpdateResult::HandedOver},
+      {"an unknown content coding", "Content-Encoding: x-velmora\r\n", once, Framing::Length, UpdateResult::Incomplete},
+      {"gzip with parameters", "Content-Encoding: gzip; level=9\r\n", once, Framing::Length, UpdateResult::Incomplete},
+      {"an unknown transfer coding", "Transfer-Encoding: x-velmora, chunked\r\n", once, Framing::Chunked,
+       UpdateResult::Incomplete},
+      {"gzip named, the program as it is", "Content-Encoding: gzip\r\n", new_program(), Framing::Length,
+       UpdateResult::Incomplete},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Coded, the program's bytes would not be the program; as it is, they are.
-    const std::string body =
-        c.result == UpdateResult::HandedOver ? new_program() : "\x1f\x8b\x08" + new_program().substr(0, 1000);
     RawHttpServer service(
-        [&](const std::string&) { return RawHttpServer::Reply{raw_reply(ok + c.fields, body, c.framing), 0}; },
+        [&](const std::string&) { return RawHttpServer::Reply{raw_reply(ok + c.fields, c.body, c.framing), 0}; },
         m_certificate, m_key);
     fs::remove(m_refused_offers_file);
     // Twice, as two starts of the program would ask.
@@ -314,10 +309,30 @@ TEST_F(UpdateTrustTest, ABodyInAnyCodingButIdentityIsRefusedHoweverTheReplyNames
         expect_untouched();
         EXPECT_EQ(update.version_line.text(), update_failure_text(c.result));
       } else {
-        EXPECT_EQ(read_file(m_program_file), new_program());
+        EXPECT_TRUE(read_file(m_program_file) == new_program()) << "the new program in place";
       }
     }
   }
+}
+
+// However many fields a reply has, reading it costs their number, not its square: a program
+// that comes after 72,000 fields is put in place well within the download's time limit (reading
+// the fields one call after another over libcurl's list took 40 s and more, all in one call of
+// libcurl's, where no time limit ends it).
+TEST_F(UpdateTrustTest, AReplyOfManyFieldsIsReadWithinTheTimeLimit) {
+  std::string fields = "HTTP/1.1 200 OK\r\n";
+  // As short as fields come, to stay within libcurl's own limit on a header block (300 KB).
+  for (int i = 0; i < 72000; ++i) fields += "a:\r\n";
+  RawHttpServer service(
+      [&](const std::string&) { return RawHttpServer::Reply{raw_reply(fields, new_program()), 0}; }, m_certificate,
+      m_key);
+  m_limits.total_timeout_ms = 15000;
+  const UpdateOffer offer{.version = "1.02", .url = service.url("/velmora"), .secure_service_url = service_url()};
+  const long long started = steady_ms();
+  EXPECT_EQ(install_update(offer, "1.01", system(), nullptr), UpdateResult::HandedOver);
+  // Seconds at the most, on a loaded machine too; the square of the fields' number took minutes.
+  EXPECT_LT(steady_ms() - started, 15000);
+  EXPECT_TRUE(read_file(m_program_file) == new_program()) << "the new program in place";
 }
 
 }  // namespace

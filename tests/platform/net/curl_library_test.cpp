@@ -54,8 +54,7 @@ TEST(CurlLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
 
 // A library is asked at its load for what an exchange's checks rest on: one whose global set-up
 // fails is refused with its reason; one that does not take the options of https only and of the
-// check before each request, or that does not read a response's fields, loads, saying which it
-// lacks; the system's holds them all.
+// check before each request loads, saying which it lacks; the system's holds them all.
 TEST(CurlLibrary, ItsSetUpAndTheChecksItHoldsAreAskedAtItsLoad) {
   std::string error;
   EXPECT_FALSE(load_curl_library(CURL_STANDIN_FAILING_SET_UP, error).has_value());
@@ -66,11 +65,6 @@ TEST(CurlLibrary, ItsSetUpAndTheChecksItHoldsAreAskedAtItsLoad) {
   ASSERT_TRUE(without_checks.has_value()) << error;
   EXPECT_EQ(without_checks->checks_missing.rfind("the HTTP library does not take CURLOPT_PROTOCOLS_STR", 0), 0u)
       << without_checks->checks_missing;
-
-  const std::optional<CurlLibrary> without_fields = load_curl_library(CURL_STANDIN_WITHOUT_FIELDS, error);
-  ASSERT_TRUE(without_fields.has_value()) << error;
-  EXPECT_EQ(without_fields->checks_missing.rfind("the HTTP library does not read the fields of a response", 0), 0u)
-      << without_fields->checks_missing;
 
   const std::optional<CurlLibrary> system = load_curl_library(kCurlLibraryFile, error);
   ASSERT_TRUE(system.has_value()) << error;

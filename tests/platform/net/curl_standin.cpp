@@ -2,9 +2,7 @@
 // real library, but for what the build makes it lack. With STANDIN_WITHOUT_CHECKS it answers
 // CURLE_UNKNOWN_OPTION for the options an exchange's own checks rest on (the protocol lists and
 // the call made before each request), as a libcurl older than those options does; with
-// STANDIN_WITHOUT_FIELDS its calls that read a response's fields answer that they were not built
-// in, as those of a build that leaves them out do; with STANDIN_FAILING_SET_UP its global set-up
-// fails.
+// STANDIN_FAILING_SET_UP its global set-up fails.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -81,24 +79,5 @@ CURLUcode curl_url_get(CURLU* url, CURLUPart part, char** content, unsigned int 
   return REAL(curl_url_get)(url, part, content, flags);
 }
 curl_version_info_data* curl_version_info(CURLversion version) { return REAL(curl_version_info)(version); }
-
-CURLHcode curl_easy_header(CURL* curl, const char* name, size_t index, unsigned int origin, int request,
-                           curl_header** field) {
-#ifdef STANDIN_WITHOUT_FIELDS
-  (void)curl, (void)name, (void)index, (void)origin, (void)request, (void)field;
-  return CURLHE_NOT_BUILT_IN;
-#else
-  return REAL(curl_easy_header)(curl, name, index, origin, request, field);
-#endif
-}
-
-curl_header* curl_easy_nextheader(CURL* curl, unsigned int origin, int request, curl_header* previous) {
-#ifdef STANDIN_WITHOUT_FIELDS
-  (void)curl, (void)origin, (void)request, (void)previous;
-  return nullptr;
-#else
-  return REAL(curl_easy_nextheader)(curl, origin, request, previous);
-#endif
-}
 
 }  // extern "C"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/platform/net/test_http_server.h"
 
 namespace {
@@ -214,6 +216,58 @@ TEST(HttpExchange, AnHttpsOnlyRequestSendsNothingToAPlainAddress) {
   request.https_only = true;
   EXPECT_EQ(perform_http_exchange(request).failure, HttpExchangeFailure::Send);
   EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An exchange that checks its hops takes each itself, on libcurl's reading of where a redirect
+// leads: the check sees the address that is then requested, a redirect's own body is never
+// handed over as the response's, and the hops carry none of the caller's credentials, to
+// another host or its own.
+TEST(HttpExchange, AnExchangeThatChecksItsHopsTakesEachItself) {
+  RawHttpServer other([](const std::string& request) { return RawHttpServer::Reply{echo_reply(request).bytes, 0}; });
+  const std::string away = "http://localhost:" + std::to_string(other.port()) + "/there";
+  RawHttpServer origin([&](const std::string& request) {
+    if (request.rfind("GET /same ", 0) == 0) return RawHttpServer::Reply{echo_reply(request).bytes, 0};
+    const std::string to = request.rfind("GET /away ", 0) == 0 ? away : "/same";
+    return RawHttpServer::Reply{
+        "HTTP/1.1 302 Found\r\nLocation: " + to + "\r\nContent-Length: 15\r\n\r\nnot the answer.", 0};
+  });
+  for (const bool engine : {true, false}) {
+    SCOPED_TRACE(engine ? "with the cookie engine" : "without the cookie engine");
+    std::vector<std::string> checked;
+    HttpExchangeRequest request;
+    request.cookie_engine = engine;
+    request.headers = {"Cookie: secret=1", "X-Kept: yes"};
+    request.user = "name";
+    request.password = "word";
+    request.redirect_allowed = [&checked](const std::string& address) {
+      checked.push_back(address);
+      return true;
+    };
+    for (const char* path : {"/here", "/away"}) {
+      SCOPED_TRACE(path);
+      checked.clear();
+      request.url = origin.url(path);
+      const HttpExchangeResponse response = perform_http_exchange(request);
+      ASSERT_EQ(response.status, 200) << response.error;
+      const std::string to = std::string(path) == "/away" ? away : origin.url("/same");
+      // Each request is checked just before it goes out as well (the hop's again when libcurl
+      // finds the connection it kept closed and sends it anew).
+      ASSERT_GE(checked.size(), 3u);
+      EXPECT_EQ(checked.front(), request.url);
+      EXPECT_EQ(std::count(checked.begin(), checked.end(), to), static_cast<long>(checked.size()) - 1) << checked[1];
+      EXPECT_EQ(response.body.rfind("GET " + to.substr(to.rfind('/')) + " ", 0), 0u) << response.body;
+      EXPECT_EQ(response.body.find("not the answer"), std::string::npos) << response.body;
+      EXPECT_NE(response.body.find("X-Kept: yes"), std::string::npos) << response.body;
+      EXPECT_EQ(response.body.find("Authorization"), std::string::npos) << response.body;
+      if (std::string(path) == "/away" || !engine) {
+        EXPECT_EQ(response.body.find("secret=1"), std::string::npos) << response.body;
+      }
+    }
+  }
 }
 
 }  // namespace
