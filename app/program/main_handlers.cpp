@@ -169,6 +169,14 @@ void MainWindow::on_tray_mouse(support::Value event) {
   switch (event) {
     case win::WM_LBUTTONDOWN: {
       const std::int32_t centred = centred_left(window.width());
+      if (win::IsIconic(window.hwnd()) != 0) {
+        // Iconified (by the window manager, or parked where no icon showed): a move alone would
+        // only change where a restore puts it. The click brings it back, centred.
+        move_left_edge(centred);
+        toolkit::restore(window);
+        m_parked = false;
+        break;
+      }
       win::RECT r{};
       win::GetWindowRect(window.hwnd(), &r);
       m_parked = r.left == centred;

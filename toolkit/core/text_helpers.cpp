@@ -30,12 +30,17 @@ std::string map_width(std::string_view text, win::DWORD flag) {
   return out;
 }
 
-// The full-width form of the text: there every printable character is two bytes and a control
-// character one.
-std::string full_width(std::string_view text) { return map_width(text, win::LCMAP_FULLWIDTH); }
-
-// Twice the characters the text counts for: the bytes of its full-width form.
-std::size_t counted_bytes(std::string_view text) { return full_width(text).size(); }
+// Twice the characters the text counts for: two for a printable character, single-byte or
+// double-byte (the bytes of its full-width form, where it has one: the euro sign 0x80 has none
+// and counts whole all the same), one for a control character (CR, LF, tab) and for a byte that
+// begins no character.
+std::size_t counted_bytes(std::string_view text) {
+  std::size_t counted = 0;
+  for (std::size_t at = 0; at < text.size(); at += character_size(text, at)) {
+    counted += win::is_printable_ansi_char(text, at) ? 2 : 1;
+  }
+  return counted;
+}
 
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -12,7 +12,9 @@
 #include "tests/app/end_to_end/x_program.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/program/self_update.h"
 
@@ -256,6 +258,29 @@ TEST_P(ProgramOnX, ParkingSendsTheWindowAwayAndTheIconBringsItBackAndWithoutAnIc
       << "the window is at " << describe(main_rect()) << "\n" << program_says();
   EXPECT_EQ(main_rect().y, before.y);
   EXPECT_TRUE(main_window()->viewable);
+}
+
+// The window manager iconifies the window (as a user's key or tool asks it): a click on the icon
+// brings it back, shown and centred, each time.
+TEST_P(ProgramOnX, TheIconsLeftClickBringsBackAWindowTheWindowManagerIconified) {
+  if (!GetParam().window_manager || !GetParam().notification_area) {
+    GTEST_SKIP() << "no window manager to iconify the window, or no notification area to show the icon";
+  }
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
+  const ScreenRect centred = main_rect();
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    x->ask_to_iconify(main_window()->id);
+    ASSERT_TRUE(eventually([&] { return !main_window()->viewable; })) << "not iconified\n" << program_says();
+    click(*x, centre_of(icon()->rect), 1);
+    ASSERT_TRUE(eventually([&] { return main_window()->viewable; }))
+        << "the window stays iconified, at " << describe(main_rect()) << "\n" << program_says();
+    EXPECT_TRUE(eventually([&] { return main_rect() == centred; })) << describe(main_rect());
+    // The next click is a click of its own, not the second of a double click (GTK's double-click
+    // time is 400 ms).
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
 }
 
 TEST_P(ProgramOnX, AutoHideHidesTheWindowAtTheEdgeWhenThePointerLeavesAndBringsItBackEveryTime) {

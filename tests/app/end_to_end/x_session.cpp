@@ -212,6 +212,17 @@ void XSession::ask_window_state(unsigned long window, bool add, const char* stat
   XSync(m_display, False);
 }
 
+void XSession::ask_to_iconify(unsigned long window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = atom(m_display, "WM_CHANGE_STATE");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = IconicState;
+  XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(m_display, False);
+}
+
 void XSession::move_pointer(int x, int y) {
   XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
   XSync(m_display, False);

@@ -97,6 +97,10 @@ class XSession {
   // to the root window).
   void ask_window_state(unsigned long window, bool add, const char* state, const char* second = nullptr);
 
+  // Asks the window manager to iconify the window, as a user's tools ask it (a WM_CHANGE_STATE
+  // client message to the root window with IconicState).
+  void ask_to_iconify(unsigned long window);
+
   // Input as a user gives it, through XTEST. Buttons: 1 left, 3 right.
   void move_pointer(int x, int y);
   void press(int button);

@@ -213,6 +213,29 @@ TEST_F(MainHandlersTest, TheIconsLeftButtonParksACentredWindowAndCentresAnyOther
   }
 }
 
+// A window the window manager iconified (its answer comes as the system command, as the X back end
+// posts it), centred or parked before: the icon's left click brings it back, centred and shown.
+TEST_F(MainHandlersTest, TheIconsLeftButtonBringsBackAnIconifiedWindowCentred) {
+  const win::HWND hwnd = main_hwnd();
+  const win::RECT centred = window_rect(hwnd);
+  for (const std::int32_t left : {centred.left, -1920}) {
+    SCOPED_TRACE(left);
+    toolkit::set_bounds(program().main.window, {.left = left});
+    win::PostMessageA(hwnd, win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
+    headless::pump_messages();
+    ASSERT_NE(win::IsIconic(hwnd), 0);
+    click_tray_left();
+    EXPECT_EQ(win::IsIconic(hwnd), 0);
+    EXPECT_NE(win::IsWindowVisible(hwnd), 0);
+    ASSERT_TRUE(headless::window_state(hwnd).has_value());
+    EXPECT_EQ(headless::window_state(hwnd)->show_state, win::SW_SHOWNORMAL);
+    EXPECT_EQ(window_rect(hwnd), centred);
+    // It is the centred window again: the next click parks it.
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd).left, -1920);
+  }
+}
+
 TEST_F(MainHandlersTest, TheTrayMenuOpensBelowTheFittedPlace) {
   open_menu_from_tray();
   toolkit::PopupMenu& menu = program().main.menu;

@@ -155,6 +155,28 @@ TEST_F(TextEditInputTest, AtTheLengthLimitATypedCharacterOnlyReplacesASelection)
   EXPECT_EQ(edit.text(), "abx");
 }
 
+// Every single-byte character counts one towards the limit, the euro sign (0x80, a character of
+// its own and no lead byte) too; a control character counts half.
+TEST_F(TextEditInputTest, ASingleByteCharacterCountsOneTowardsTheLimit) {
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"typed", [] { type("aa\x80" "0"); }, "aa\x80"},
+      {"typed after it", [] { type("\x80" "abc"); }, "\x80" "ab"},
+      {"pasted", [] { display::headless::set_clipboard("x\x80yz"); tap('V', {VK_CONTROL}); }, "x\x80y"},
+  };
+  open_window(400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextEdit& box = fresh_box({.settings = {.max_length = 3}});
+    c.input();
+    EXPECT_EQ(box.text(), c.text);
+  }
+}
+
 TEST_F(TextEditInputTest, ABoxCreatedWithANegativeLimitHasNone) {
   open({.settings = {.max_length = -1}});
   type("abcd");

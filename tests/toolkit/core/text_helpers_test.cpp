@@ -70,6 +70,7 @@ TEST(FirstAndRightChars, CountLikeLeftTextCharsAndKeepEveryCharacter) {
       {"中\r\n", 1, "中", "\r\n"},
       {"a\t中", 2, "a\t", "\t中"},
       {"丂@丂", 2, "丂@", "@丂"},
+      {"a\x80\x80", 2, "a\x80", "\x80\x80"},  // the euro sign counts one
       {"", 3, "", ""},
   };
   for (const Case& c : cases) {
@@ -129,6 +130,11 @@ TEST(TextCharCount, DoubleByteCharactersCountOneAndAreNeverSplit) {
       {"\r\n中", std::nullopt, 2},  // CR and LF half each
       {"中\t", std::nullopt, 1},     // and the half is dropped
       {"a\x81", std::nullopt, 1},  // a lead byte without its second byte counts half
+      // 0x80 is the euro sign, a single-byte character without a full-width form: one, as any.
+      {"\x80", std::nullopt, 1},
+      {"aa\x80" "0", std::nullopt, 4},
+      {"\x80\xB0\xA1", std::nullopt, 2},  // the euro sign, then B0 A1
+      {"\x7F\x7F", std::nullopt, 1},      // DEL is a control character: half each
       {"", std::nullopt, 0},
       {"", 1, 1},
   };
