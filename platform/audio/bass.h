@@ -1,10 +1,8 @@
 // The recording library the program captures sound with: recording devices, a recording that calls
 // back for every recorded block, and the spectrum of the newest samples of a recording.
 //
-// Devices are the sound server's capture sources, monitors of outputs included, in the order the
-// server first listed them: a device keeps its number while the process runs, one the server
-// lists no more stays there without BASS_DEVICE_ENABLED until it comes back, and a new one comes
-// last. Device -1 is the server's default source. VELMORA_AUDIO=file:PATH.wav replaces the
+// Devices are the sound server's capture sources in the server's order, monitors of outputs
+// included; device -1 is the server's default source. VELMORA_AUDIO=file:PATH.wav replaces the
 // server by one device that plays a WAV file in real time, looping; VELMORA_AUDIO=none shows no
 // devices. Results are booleans (or handles, 0 meaning failure) that callers may ignore.
 //
@@ -47,7 +45,7 @@ using RECORDPROC = win::Callback<BOOL(HRECORD, const void*, DWORD, void*)>;
 BOOL BASS_RecordGetDeviceInfo(DWORD device, BASS_DEVICEINFO* info);
 
 // Initialises a recording device (-1: the default one) and makes it the calling thread's device.
-// False for a device that does not exist, is not enabled or is already initialised.
+// False for a device that does not exist or is already initialised.
 BOOL BASS_RecordInit(int device);
 
 // Makes an initialised device (-1: the default one) the calling thread's device.

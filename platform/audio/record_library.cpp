@@ -1,6 +1,5 @@
 #include "platform/audio/record_library.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,8 +38,6 @@ RecordLibrary& RecordLibrary::instance() {
   return *library;
 }
 
-RecordLibrary::RecordLibrary(std::shared_ptr<AudioBackend> input) : m_backend(std::move(input)), m_backend_given(true) {}
-
 RecordLibrary::~RecordLibrary() { shut_down(); }
 
 void RecordLibrary::shut_down() {
@@ -71,39 +68,27 @@ std::shared_ptr<AudioBackend> RecordLibrary::backend() {
   const char* value = std::getenv("VELMORA_AUDIO");
   const std::string choice = value ? value : "";
   std::lock_guard lock(m_mutex);
-  if (m_backend_given) return m_backend;
   // The choice is read again at every look-up, so that it can change while the process runs;
-  // a backend is made (and a bad file reported) once per choice. Another input numbers its
-  // devices afresh.
+  // a backend is made (and a bad file reported) once per choice.
   if (!m_backend_choice || *m_backend_choice != choice) {
     m_backend = make_backend(choice);
     m_backend_choice = choice;
-    m_devices.clear();
   }
   return m_backend;
 }
 
-std::vector<RecordLibrary::NumberedDevice> RecordLibrary::refresh_devices() {
+std::vector<DeviceDescription> RecordLibrary::refresh_devices() {
   std::shared_ptr<AudioBackend> input = backend();
-  const std::vector<DeviceDescription> listed = input ? input->devices() : std::vector<DeviceDescription>{};
+  std::vector<DeviceDescription> devices = input ? input->devices() : std::vector<DeviceDescription>{};
   std::lock_guard lock(m_mutex);
-  for (NumberedDevice& device : m_devices) device.present = false;
-  for (const DeviceDescription& device : listed) {
-    auto known = std::find_if(m_devices.begin(), m_devices.end(),
-                              [&](const NumberedDevice& numbered) { return numbered.description.id == device.id; });
-    if (known == m_devices.end()) {
-      m_devices.push_back(NumberedDevice{device});
-    } else {
-      *known = NumberedDevice{device};
-    }
-  }
-  return m_devices;
+  m_devices = devices;
+  return devices;
 }
 
-std::optional<int> RecordLibrary::resolve(int device, const std::vector<NumberedDevice>& devices) const {
+std::optional<int> RecordLibrary::resolve(int device, const std::vector<DeviceDescription>& devices) const {
   if (device == -1) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
-      if (devices[i].present && devices[i].description.is_default) return static_cast<int>(i);
+      if (devices[i].is_default) return static_cast<int>(i);
     }
     return std::nullopt;
   }
@@ -115,7 +100,7 @@ const char* RecordLibrary::intern(const std::string& text) { return m_texts.inse
 
 bool RecordLibrary::device_info(DWORD device, BASS_DEVICEINFO* info) {
   if (!info) return false;
-  std::vector<NumberedDevice> devices;
+  std::vector<DeviceDescription> devices;
   {
     std::lock_guard lock(m_mutex);
     devices = m_devices;
@@ -123,25 +108,23 @@ bool RecordLibrary::device_info(DWORD device, BASS_DEVICEINFO* info) {
   // A listing starts at device 0: that is when the list is read again.
   if (device == 0 || devices.empty()) devices = refresh_devices();
   if (device >= devices.size()) return false;
-  const DeviceDescription& found = devices[device].description;
+  const DeviceDescription& found = devices[device];
   const std::string name = win::utf8_to_ansi(found.description);
   std::lock_guard lock(m_mutex);
   info->name = intern(name);
   info->driver = intern(found.id);
-  info->flags = !devices[device].present ? 0 : BASS_DEVICE_ENABLED | (found.is_default ? BASS_DEVICE_DEFAULT : 0);
+  info->flags = BASS_DEVICE_ENABLED | (found.is_default ? BASS_DEVICE_DEFAULT : 0);
   auto initialised = m_initialised.find(static_cast<int>(device));
   if (initialised != m_initialised.end() && initialised->second.id == found.id) info->flags |= BASS_DEVICE_INIT;
   return true;
 }
 
 bool RecordLibrary::init(int device) {
-  const std::vector<NumberedDevice> devices = refresh_devices();
+  const std::vector<DeviceDescription> devices = refresh_devices();
   const std::optional<int> index = resolve(device, devices);
   if (!index) return false;
-  const NumberedDevice& chosen = devices[static_cast<std::size_t>(*index)];
-  if (!chosen.present) return false;
   std::lock_guard lock(m_mutex);
-  if (!m_initialised.emplace(*index, InitialisedDevice{chosen.description.id}).second) {
+  if (!m_initialised.emplace(*index, InitialisedDevice{devices[static_cast<std::size_t>(*index)].id}).second) {
     return false;
   }
   t_device = *index;
@@ -149,7 +132,7 @@ bool RecordLibrary::init(int device) {
 }
 
 bool RecordLibrary::set_device(int device) {
-  std::vector<NumberedDevice> devices;
+  std::vector<DeviceDescription> devices;
   {
     std::lock_guard lock(m_mutex);
     devices = m_devices;

@@ -2,12 +2,6 @@
 // device list, the initialised devices, the calling thread's device and the live recordings by
 // handle. One per process, never destroyed: at exit it stops every recording and waits for every
 // thread.
-//
-// A device keeps its number while the input stays the same: the list is the input's devices in
-// the order it first listed them, a device it lists no more stays at its number without
-// BASS_DEVICE_ENABLED (and cannot be initialised), one that comes back takes its number again,
-// and a new one is added at the end. A number the program stores, and the recording made on it,
-// thus go on meaning the same device whatever the sound server's order becomes.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +26,6 @@ class RecordLibrary {
   static RecordLibrary& instance();
 
   RecordLibrary() = default;
-  // A library whose input is `input` whatever VELMORA_AUDIO says (tests' own inputs).
-  explicit RecordLibrary(std::shared_ptr<AudioBackend> input);
   ~RecordLibrary();
   RecordLibrary(const RecordLibrary&) = delete;
   RecordLibrary& operator=(const RecordLibrary&) = delete;
@@ -57,15 +49,10 @@ class RecordLibrary {
   struct InitialisedDevice {
     std::string id;  // the backend's id, fixed at initialisation
   };
-  // A device at its number.
-  struct NumberedDevice {
-    DeviceDescription description;
-    bool present = true;  // in the input's last listing
-  };
 
   std::shared_ptr<AudioBackend> backend();
-  std::vector<NumberedDevice> refresh_devices();
-  std::optional<int> resolve(int device, const std::vector<NumberedDevice>& devices) const;
+  std::vector<DeviceDescription> refresh_devices();
+  std::optional<int> resolve(int device, const std::vector<DeviceDescription>& devices) const;
   const char* intern(const std::string& text);
   std::shared_ptr<Recording> find(DWORD handle);
   HRECORD issue_handle();
@@ -74,8 +61,7 @@ class RecordLibrary {
   std::mutex m_mutex;
   std::optional<std::string> m_backend_choice;  // VELMORA_AUDIO as the backend was made for
   std::shared_ptr<AudioBackend> m_backend;
-  bool m_backend_given = false;                // m_backend is the constructor's, for good
-  std::vector<NumberedDevice> m_devices;       // by number, since m_backend was made
+  std::vector<DeviceDescription> m_devices;    // as last listed
   std::set<std::string> m_texts;               // every name handed out, for good
   std::map<int, InitialisedDevice> m_initialised;
   std::unordered_map<HRECORD, std::shared_ptr<Recording>> m_recordings;
