@@ -8,6 +8,7 @@
 
 #include "platform/display/gtk/gtk_desktop.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
@@ -207,11 +208,60 @@ void GtkTopWindow::update_mapping() {
     if (GdkWindow* x_window = gdk_window()) {
       gdk_window_move_resize(x_window, m_rect.left, m_rect.top, width_of(m_rect), height_of(m_rect));
     }
+    const std::optional<std::uint32_t> away = leave_owner_for_the_users_desktop();
     gtk_widget_show(m_widget);
+    if (away) ask_for_desktop(*away);
     if (m_topmost) gtk_window_set_keep_above(window, TRUE);
   } else if (!want && mapped) {
     gtk_widget_hide(m_widget);
   }
+}
+
+std::optional<std::uint32_t> GtkTopWindow::leave_owner_for_the_users_desktop() {
+  // An X window manager puts a window shown for an owner on the owner's desktop, and moving it to
+  // another desktop takes the owner along. Where the user is on another desktop than the owner (a
+  // menu opened from the notification area's icon), the window goes without its owner hint for
+  // this showing, and the caller asks for the user's desktop once it is mapped: it opens where the
+  // user is, and the owner stays where it is.
+  const std::optional<std::uint32_t> desktop = desktop_away_from_owner();
+  gtk_window_set_transient_for(GTK_WINDOW(m_widget), m_owner && !desktop ? GTK_WINDOW(m_owner->m_widget) : nullptr);
+  if (!desktop) return std::nullopt;
+  // GTK leaves the hint on an X window it had set it on (and GDK takes no window to drop it for).
+  if (GdkWindow* x_window = gdk_window()) {
+    GdkDisplay* display = gdk_window_get_display(x_window);
+    gdk_x11_display_error_trap_push(display);
+    XDeleteProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(x_window), XA_WM_TRANSIENT_FOR);
+    gdk_x11_display_error_trap_pop_ignored(display);
+  }
+  return desktop;
+}
+
+void GtkTopWindow::ask_for_desktop(std::uint32_t desktop) {
+  // GDK drops a desktop set before mapping when it maps the window: a mapped window asks the window
+  // manager, after its map request, so that the window manager has it by then.
+  GdkWindow* x_window = gdk_window();
+  if (!x_window) return;
+  GdkDisplay* display = gdk_window_get_display(x_window);
+  Display* x_display = GDK_DISPLAY_XDISPLAY(display);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = GDK_WINDOW_XID(x_window);
+  event.xclient.message_type = gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_DESKTOP");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = desktop;
+  event.xclient.data.l[1] = 1;  // an application's own request
+  XSendEvent(x_display, DefaultRootWindow(x_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+std::optional<std::uint32_t> GtkTopWindow::desktop_away_from_owner() const {
+  GdkWindow* owner = m_owner ? m_owner->gdk_window() : nullptr;
+  if (!owner || !gtk_widget_get_visible(m_owner->m_widget)) return std::nullopt;
+  // A desktop the window manager does not say (none announced, or every desktop) is the user's.
+  constexpr std::uint32_t kEveryDesktop = 0xFFFFFFFF;
+  const std::uint32_t owners = gdk_x11_window_get_desktop(owner);
+  const std::uint32_t users = gdk_x11_screen_get_current_desktop(gdk_window_get_screen(owner));
+  if (owners == kEveryDesktop || owners == users) return std::nullopt;
+  return users;
 }
 
 void GtkTopWindow::set_topmost(bool topmost) {

@@ -157,6 +157,13 @@ class GtkTopWindow {
   // `pixels`, whose lowest alpha there the caller may know (else 0); false when none was looked at.
   bool update_alpha_regions(const win::detail::OwnedImage& pixels, const RECT& area, BYTE lowest_alpha);
   void update_mapping();
+  // Before mapping: an owned window shown while the user is on another desktop than its owner
+  // goes without its owner hint; the user's desktop, for the caller to ask for once it is mapped.
+  std::optional<std::uint32_t> leave_owner_for_the_users_desktop();
+  // Asks the window manager to show the mapped window on `desktop`.
+  void ask_for_desktop(std::uint32_t desktop);
+  // The user's desktop where it is not the owner's (which shows on one desktop only).
+  std::optional<std::uint32_t> desktop_away_from_owner() const;
   // Paints the image (all of it, or what `cr` is clipped to) onto `cr`.
   void paint_image(cairo_t* cr);
   // What draws straight onto the X window: only for a shown layered X11 window with constant alpha

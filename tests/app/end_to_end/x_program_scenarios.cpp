@@ -283,6 +283,48 @@ TEST_P(ProgramOnX, TheIconsLeftClickBringsBackAWindowTheWindowManagerIconified) 
   }
 }
 
+// The user is on another desktop than the window: the icon's menu opens on the user's desktop, in
+// sight, each time.
+TEST_P(ProgramOnX, TheIconsMenuOpensOnTheDesktopTheUserIsOn) {
+  if (!GetParam().window_manager || !GetParam().notification_area) {
+    GTEST_SKIP() << "no window manager with desktops, or no notification area to show the icon";
+  }
+  if (x->desktop_count() < 2) GTEST_SKIP() << "the window manager has one desktop";
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(eventually([&] { return icon().has_value(); })) << "no icon\n" << program_says();
+  const int home = x->current_desktop();
+  const int other = home == 0 ? 1 : 0;
+  // The next test finds the desktop as it was, whatever this one finds.
+  struct BackHome {
+    XSession& x;
+    int home;
+    ~BackHome() {
+      x.switch_desktop(home);
+      eventually([&] { return x.current_desktop() == home; });
+    }
+  } back_home{*x, home};
+  ASSERT_EQ(x->desktop_of(main_window()->id), home);
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    x->switch_desktop(other);
+    ASSERT_TRUE(eventually([&] { return x->current_desktop() == other; })) << "the desktop did not change";
+    ASSERT_TRUE(eventually([&] { return !main_window()->viewable; })) << "the window shows on the other desktop";
+    click(*x, centre_of(icon()->rect), 3);
+    const std::optional<ScreenRect> opened = wait_for_menu();
+    ASSERT_TRUE(opened.has_value()) << "no menu in sight\n" << program_says();
+    const long desktop = x->desktop_of(menu()->id);
+    EXPECT_TRUE(desktop == other || desktop == 0xFFFFFFFFL) << "the menu is on desktop " << desktop;
+    // The window stays on its own desktop: the menu took no one along.
+    EXPECT_EQ(x->desktop_of(main_window()->id), home);
+    // Its items work there (the spectrum stops, and starts again the second time).
+    click_menu_item(*opened, MenuItem::Spectrum);
+    ASSERT_TRUE(wait_until_menu_closed()) << program_says();
+    x->switch_desktop(home);
+    ASSERT_TRUE(eventually([&] { return x->current_desktop() == home && main_window()->viewable; }))
+        << "the window is on desktop " << x->desktop_of(main_window()->id) << "\n" << program_says();
+  }
+}
+
 TEST_P(ProgramOnX, AutoHideHidesTheWindowAtTheEdgeWhenThePointerLeavesAndBringsItBackEveryTime) {
   write_settings({{kSettingAutoHide, kSettingTrue}});
   ASSERT_NO_FATAL_FAILURE(start());

@@ -198,29 +198,48 @@ std::vector<std::string> XSession::atoms_of(unsigned long window, const char* pr
   return names;
 }
 
-void XSession::ask_window_state(unsigned long window, bool add, const char* state, const char* second) {
+namespace {
+// A client message about `window` to the window manager, as EWMH has clients send them: to the root.
+void ask_window_manager(Display* display, Window window, const char* message, std::initializer_list<long> data) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = atom(m_display, "_NET_WM_STATE");
+  event.xclient.message_type = atom(display, message);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = add ? 1 : 0;
-  event.xclient.data.l[1] = static_cast<long>(atom(m_display, state));
-  event.xclient.data.l[2] = second != nullptr ? static_cast<long>(atom(m_display, second)) : 0;
-  event.xclient.data.l[3] = 2;  // from a pager or a user's tool
-  XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XSync(m_display, False);
+  std::copy(data.begin(), data.end(), event.xclient.data.l);
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display, False);
+}
+}  // namespace
+
+void XSession::ask_window_state(unsigned long window, bool add, const char* state, const char* second) {
+  ask_window_manager(m_display, window, "_NET_WM_STATE",
+                     {add ? 1 : 0, static_cast<long>(atom(m_display, state)),
+                      second != nullptr ? static_cast<long>(atom(m_display, second)) : 0,
+                      2 /* from a pager or a user's tool */});
+}
+
+int XSession::current_desktop() const {
+  const std::vector<long> current = cardinals(m_display, DefaultRootWindow(m_display), "_NET_CURRENT_DESKTOP");
+  return current.empty() ? -1 : static_cast<int>(current.front());
+}
+
+int XSession::desktop_count() const {
+  const std::vector<long> count = cardinals(m_display, DefaultRootWindow(m_display), "_NET_NUMBER_OF_DESKTOPS");
+  return count.empty() ? 0 : static_cast<int>(count.front());
+}
+
+long XSession::desktop_of(unsigned long window) const {
+  const std::vector<long> desktop = cardinals(m_display, window, "_NET_WM_DESKTOP");
+  return desktop.empty() ? -1 : static_cast<long>(static_cast<unsigned long>(desktop.front()) & 0xFFFFFFFFUL);
+}
+
+void XSession::switch_desktop(int desktop) {
+  ask_window_manager(m_display, DefaultRootWindow(m_display), "_NET_CURRENT_DESKTOP", {desktop, CurrentTime});
 }
 
 void XSession::ask_to_iconify(unsigned long window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = atom(m_display, "WM_CHANGE_STATE");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = IconicState;
-  XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XSync(m_display, False);
+  ask_window_manager(m_display, window, "WM_CHANGE_STATE", {IconicState});
 }
 
 void XSession::move_pointer(int x, int y) {

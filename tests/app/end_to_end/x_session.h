@@ -97,6 +97,14 @@ class XSession {
   // to the root window).
   void ask_window_state(unsigned long window, bool add, const char* state, const char* second = nullptr);
 
+  // The desktop the window manager shows (_NET_CURRENT_DESKTOP) and how many it has
+  // (_NET_NUMBER_OF_DESKTOPS): -1 and 0 where none announces desktops.
+  int current_desktop() const;
+  int desktop_count() const;
+  // The desktop a window is on (_NET_WM_DESKTOP; 0xFFFFFFFF on every one), -1 when it has none.
+  long desktop_of(unsigned long window) const;
+  // Asks the window manager to show `desktop`, as a pager or a key of the user's asks it.
+  void switch_desktop(int desktop);
   // Asks the window manager to iconify the window, as a user's tools ask it (a WM_CHANGE_STATE
   // client message to the root window with IconicState).
   void ask_to_iconify(unsigned long window);
