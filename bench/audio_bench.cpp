@@ -45,7 +45,7 @@ class StereoFormat : public bass::CaptureStream {
 
 // One 20 ms stereo block at 44.1 kHz into the sample history and to the callback.
 void BM_BlockCallbackPath(benchmark::State& state) {
-  auto recording = std::make_shared<bass::Recording>(1, 0, &keep_recording, nullptr, std::make_unique<StereoFormat>());
+  auto recording = std::make_shared<bass::Recording>(1, "bench", &keep_recording, nullptr, std::make_unique<StereoFormat>());
   std::vector<std::int16_t> block(2 * 882);
   for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::int16_t>(i * 37);
   for (auto _ : state) benchmark::DoNotOptimize(recording->deliver(block.data(), 882));

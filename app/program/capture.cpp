@@ -18,13 +18,21 @@ bass::BOOL record_proc(bass::HRECORD handle, const void*, bass::DWORD, void* cap
 
 }  // namespace
 
-std::vector<std::string> recording_device_names() {
-  std::vector<std::string> names;
+RecordingDevices recording_devices() {
+  RecordingDevices devices;
   bass::BASS_DEVICEINFO info;
-  while (bass::BASS_RecordGetDeviceInfo(static_cast<bass::DWORD>(names.size()), &info)) {
-    names.emplace_back(info.name ? info.name : "");
+  while (bass::BASS_RecordGetDeviceInfo(static_cast<bass::DWORD>(devices.names.size()), &info)) {
+    if ((info.flags & bass::BASS_DEVICE_INIT) != 0) devices.recorded = static_cast<std::int32_t>(devices.names.size());
+    devices.names.emplace_back(info.name ? info.name : "");
   }
-  return names;
+  return devices;
+}
+
+std::int32_t device_list_item(const RecordingDevices& devices, const SettingsStore& settings) {
+  const std::int32_t stored = settings.read_number(SETTING_DEVICE, 1, -NO_UPPER_LIMIT, NO_UPPER_LIMIT);
+  const bool listed = stored >= 1 && static_cast<std::size_t>(stored) <= devices.names.size();
+  if (settings.read(SETTING_DEVICE).empty() || !listed || !devices.recorded) return stored;
+  return *devices.recorded + 1;
 }
 
 void start_recording(CaptureValues& capture, std::int32_t device) {
@@ -36,7 +44,7 @@ void start_recording(CaptureValues& capture, std::int32_t device) {
 
 void start_recording_on_stored_device(CaptureValues& capture, const SettingsStore& settings) {
   const std::int32_t device = stored_device(settings);
-  const std::size_t count = recording_device_names().size();
+  const std::size_t count = recording_devices().names.size();
   const bool there = device == -1 || (device >= 0 && static_cast<std::size_t>(device) < count);
   if (!there && count > 0) {
     std::fprintf(stderr,
@@ -63,7 +71,7 @@ void choose_default_device(const SettingsStore& settings) {
   win::WAVEINCAPSA caps;
   std::string wave_in_name;
   if (win::waveInGetDevCapsA(0, &caps, sizeof caps) == win::MMSYSERR_NOERROR) wave_in_name = caps.szPname;
-  if (const std::optional<std::int32_t> device = device_named_like(wave_in_name, recording_device_names())) {
+  if (const std::optional<std::int32_t> device = device_named_like(wave_in_name, recording_devices().names)) {
     settings.write_own_choice(SETTING_DEVICE, std::to_string(*device + 1));
   }
 }

@@ -17,9 +17,17 @@ namespace app {
 struct CaptureValues;
 class SettingsStore;
 
-// The recording devices' names as the recording library lists them (code page 936): every device,
-// enabled or not, device n at n.
-std::vector<std::string> recording_device_names();
+// The recording devices as the recording library lists them now.
+struct RecordingDevices {
+  std::vector<std::string> names;        // code page 936; every device, enabled or not, device n at n
+  std::optional<std::int32_t> recorded;  // the device recorded, where it is listed now
+};
+RecordingDevices recording_devices();
+// The item (1-based) the settings window's device list shows: the stored device's, 1 when none is
+// stored. A stored device is a place in the list as it was when the device was chosen; one that
+// went and came back behind another is still the device recorded, at another place. So where a
+// device is recorded and the stored place is in the list, the recorded device's item is shown.
+std::int32_t device_list_item(const RecordingDevices& devices, const SettingsStore& settings);
 // (Re)starts capture on a recording device (0-based; -1 the default one), its blocks reported to
 // `capture`. Failures are silent: no block comes and the channel stays as it was.
 void start_recording(CaptureValues& capture, std::int32_t device);

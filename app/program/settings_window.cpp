@@ -463,9 +463,10 @@ void SettingsWindow::fill_lists() {
   style_list.current(m_settings.read_number(STYLE_SETTING));
 
   device_list.clear();
-  for (const std::string& name : recording_device_names()) device_list.add_item(name);
+  const RecordingDevices devices = recording_devices();
+  for (const std::string& name : devices.names) device_list.add_item(name);
   // A device beyond the list is refused by it: no item is current then.
-  device_list.current(m_settings.read_number(SETTING_DEVICE, 1, -NO_UPPER_LIMIT, NO_UPPER_LIMIT));
+  device_list.current(device_list_item(devices, m_settings));
 }
 
 void SettingsWindow::show_value(SettingsSlider which) {

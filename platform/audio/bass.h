@@ -2,9 +2,11 @@
 // back for every recorded block, and the spectrum of the newest samples of a recording.
 //
 // Devices are the sound server's capture sources in the server's order, monitors of outputs
-// included; device -1 is the server's default source. VELMORA_AUDIO=file:PATH.wav replaces the
-// server by one device that plays a WAV file in real time, looping; VELMORA_AUDIO=none shows no
-// devices. Results are booleans (or handles, 0 meaning failure) that callers may ignore.
+// included; device -1 is the server's default source. A device's number is its place in that list
+// at the call: an initialised device that goes and comes back behind another one is still
+// initialised, and still recorded, under its new number (BASS_DEVICE_INIT marks it there).
+// VELMORA_AUDIO=file:PATH.wav replaces the server by one device that plays a WAV file in real
+// time, looping; VELMORA_AUDIO=none shows no devices. Results are booleans (or handles, 0 meaning failure) that callers may ignore.
 //
 // The recording callback runs on the library's own thread, never on the caller's. Recording
 // handles are ids: a freed handle is refused, never dereferenced. Every recording stops and its

@@ -13,8 +13,8 @@ namespace {
 
 constexpr DWORD kFailed = 0xFFFFFFFF;
 
-// The device that the calling thread's later recording calls use.
-thread_local std::optional<int> t_device;
+// The device (the backend's id) that the calling thread's later recording calls use.
+thread_local std::optional<std::string> t_device;
 
 std::shared_ptr<AudioBackend> make_backend(const std::string& choice) {
   if (choice.empty()) return std::make_shared<PulseBackend>();
@@ -114,8 +114,7 @@ bool RecordLibrary::device_info(DWORD device, BASS_DEVICEINFO* info) {
   info->name = intern(name);
   info->driver = intern(found.id);
   info->flags = BASS_DEVICE_ENABLED | (found.is_default ? BASS_DEVICE_DEFAULT : 0);
-  auto initialised = m_initialised.find(static_cast<int>(device));
-  if (initialised != m_initialised.end() && initialised->second.id == found.id) info->flags |= BASS_DEVICE_INIT;
+  if (m_initialised.contains(found.id)) info->flags |= BASS_DEVICE_INIT;
   return true;
 }
 
@@ -123,11 +122,10 @@ bool RecordLibrary::init(int device) {
   const std::vector<DeviceDescription> devices = refresh_devices();
   const std::optional<int> index = resolve(device, devices);
   if (!index) return false;
+  const std::string& id = devices[static_cast<std::size_t>(*index)].id;
   std::lock_guard lock(m_mutex);
-  if (!m_initialised.emplace(*index, InitialisedDevice{devices[static_cast<std::size_t>(*index)].id}).second) {
-    return false;
-  }
-  t_device = *index;
+  if (!m_initialised.insert(id).second) return false;
+  t_device = id;
   return true;
 }
 
@@ -140,15 +138,16 @@ bool RecordLibrary::set_device(int device) {
   if (devices.empty()) devices = refresh_devices();
   const std::optional<int> index = resolve(device, devices);
   if (!index) return false;
+  const std::string& id = devices[static_cast<std::size_t>(*index)].id;
   std::lock_guard lock(m_mutex);
-  if (!m_initialised.contains(*index)) return false;
-  t_device = *index;
+  if (!m_initialised.contains(id)) return false;
+  t_device = id;
   return true;
 }
 
 bool RecordLibrary::free_device() {
   if (!t_device) return false;
-  const int device = *t_device;
+  const std::string device = std::move(*t_device);
   t_device.reset();
   std::vector<std::shared_ptr<Recording>> recordings;
   {
@@ -202,25 +201,21 @@ HRECORD RecordLibrary::issue_handle() {
 
 HRECORD RecordLibrary::start(DWORD freq, DWORD chans, DWORD flags, RECORDPROC proc, void* user) {
   if (freq != 0 || chans != 0 || flags != 0 || !proc || !t_device) return 0;
-  const int device = *t_device;
-  std::string id;
+  const std::string id = *t_device;
   {
     std::lock_guard lock(m_mutex);
-    auto found = m_initialised.find(device);
-    if (found == m_initialised.end()) return 0;
-    id = found->second.id;
+    if (!m_initialised.contains(id)) return 0;
   }
   std::shared_ptr<AudioBackend> input = backend();
   if (!input) return 0;
   std::unique_ptr<CaptureStream> stream = input->open(id);
   if (!stream) return 0;
   std::lock_guard lock(m_mutex);
-  auto found = m_initialised.find(device);
-  if (found == m_initialised.end() || found->second.id != id || m_shut_down) return 0;  // freed meanwhile
+  if (!m_initialised.contains(id) || m_shut_down) return 0;  // freed meanwhile
   const HRECORD handle = issue_handle();
   // A recording whose input ends by itself (its sound server restarting) opens the same device again.
   auto reopen = [input, id] { return input->open(id); };
-  auto recording = std::make_shared<Recording>(handle, device, std::move(proc), user, std::move(stream), reopen);
+  auto recording = std::make_shared<Recording>(handle, id, std::move(proc), user, std::move(stream), reopen);
   m_recordings.emplace(handle, recording);
   recording->start();
   return handle;

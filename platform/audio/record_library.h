@@ -2,10 +2,13 @@
 // device list, the initialised devices, the calling thread's device and the live recordings by
 // handle. One per process, never destroyed: at exit it stops every recording and waits for every
 // thread.
+//
+// A device is the backend's device, known by its id; its number is where the backend lists it at
+// the call. A device that goes and comes back further down the list keeps being initialised and
+// recorded, under its new number.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,10 +49,6 @@ class RecordLibrary {
   void shut_down();
 
  private:
-  struct InitialisedDevice {
-    std::string id;  // the backend's id, fixed at initialisation
-  };
-
   std::shared_ptr<AudioBackend> backend();
   std::vector<DeviceDescription> refresh_devices();
   std::optional<int> resolve(int device, const std::vector<DeviceDescription>& devices) const;
@@ -63,7 +62,7 @@ class RecordLibrary {
   std::shared_ptr<AudioBackend> m_backend;
   std::vector<DeviceDescription> m_devices;    // as last listed
   std::set<std::string> m_texts;               // every name handed out, for good
-  std::map<int, InitialisedDevice> m_initialised;
+  std::set<std::string> m_initialised;          // the backend's ids
   std::unordered_map<HRECORD, std::shared_ptr<Recording>> m_recordings;
   HRECORD m_next_handle = 0x10000;
   std::vector<std::thread> m_finished_threads;  // of recordings stopped from their own callback

@@ -4,10 +4,10 @@
 
 namespace bass {
 
-Recording::Recording(HRECORD handle, int device, RECORDPROC proc, void* user, std::unique_ptr<CaptureStream> stream,
+Recording::Recording(HRECORD handle, std::string device, RECORDPROC proc, void* user, std::unique_ptr<CaptureStream> stream,
                      Reopen reopen)
     : m_handle(handle),
-      m_device(device),
+      m_device(std::move(device)),
       m_proc(std::move(proc)),
       m_user(user),
       m_reopen(std::move(reopen)),

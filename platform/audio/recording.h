@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/audio/bass.h"
@@ -28,14 +29,15 @@ class Recording : public std::enable_shared_from_this<Recording> {
   static constexpr std::chrono::milliseconds kReopenInterval{250};
 
   // Without `reopen`, an input that ends ends the recording.
-  Recording(HRECORD handle, int device, RECORDPROC proc, void* user, std::unique_ptr<CaptureStream> stream,
+  Recording(HRECORD handle, std::string device, RECORDPROC proc, void* user, std::unique_ptr<CaptureStream> stream,
             Reopen reopen = {});
   ~Recording();
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
   HRECORD handle() const { return m_handle; }
-  int device() const { return m_device; }
+  // The backend's id of the device recorded.
+  const std::string& device() const { return m_device; }
 
   // Starts the recording's thread.
   void start();
@@ -61,7 +63,7 @@ class Recording : public std::enable_shared_from_this<Recording> {
   bool wait_before_reopening();
 
   const HRECORD m_handle;
-  const int m_device;
+  const std::string m_device;
   const RECORDPROC m_proc;
   void* const m_user;
   const Reopen m_reopen;

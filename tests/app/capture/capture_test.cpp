@@ -170,6 +170,32 @@ TEST_F(CaptureTest, StoredDeviceReadsTheSetting) {
   }
 }
 
+// The device list's item: the stored place, unless a device is recorded elsewhere in the list now
+// (it went and came back behind another). Nothing stored, nothing recorded, or a place beyond the
+// list (then no item is current and the default device records) keep the stored place.
+TEST_F(CaptureTest, TheDeviceListShowsTheDeviceRecorded) {
+  struct Case {
+    const char* what;
+    const char* stored;
+    std::optional<std::int32_t> recorded;
+    std::int32_t item;
+  };
+  const Case cases[] = {
+      {"the stored device recorded", "2", 1, 2},
+      {"the stored device recorded behind another now", "2", 2, 3},
+      {"the stored device recorded ahead of another now", "3", 0, 1},
+      {"nothing recorded", "2", std::nullopt, 2},
+      {"nothing stored", "", 2, 1},
+      {"beyond the list", "7", 0, 7},
+      {"no place", "0", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(write_setting(SETTING_DEVICE, c.stored));
+    EXPECT_EQ(device_list_item({{"A", "B", "C"}, c.recorded}, program().settings_store), c.item);
+  }
+}
+
 // Picking the third entry of the list records on device 2 (which the file input lacks, so no
 // channel comes) and stores "3"; picking the first records on the file.
 TEST_F(CaptureTest, PickingFromTheListRecordsAndStores) {

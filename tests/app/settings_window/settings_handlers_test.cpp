@@ -313,16 +313,6 @@ TEST_F(SettingsWindowTest, RestoreDefaultsKeepsStartWithTheSessionWhoseEntryCann
   EXPECT_EQ(settings().check(SettingsCheck::Topmost).checked(), 0);
 }
 
-// The middle of row `item` of a drop-down list's open pop-up, on the screen.
-win::POINT row_of_open_list(toolkit::DropDownList& list, std::int32_t item) {
-  toolkit::ListTable& table = list.list_table();
-  const win::RECT r = table.item_rect(item);
-  const win::RECT at = table.get_bounds();
-  win::POINT p{at.left + (r.left + r.right) / 2, at.top + (r.top + r.bottom) / 2};
-  win::ClientToScreen(table.get_host_window(), &p);
-  return p;
-}
-
 // A style picked in the list is applied and stored; a grid style over a background picture is
 // refused with the toast and the list shows the stored style again.
 TEST_F(SettingsWindowTest, TheStyleListAppliesAndStoresThePickedStyle) {

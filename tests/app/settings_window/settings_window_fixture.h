@@ -77,6 +77,15 @@ class SettingsWindowTest : public MainWindowTest {
     headless::inject_mouse_button(p, display::input::Button::Left, false);
     headless::pump_messages();
   }
+  // The middle of row `item` of a drop-down list's open pop-up, on the screen.
+  static win::POINT row_of_open_list(toolkit::DropDownList& list, std::int32_t item) {
+    toolkit::ListTable& table = list.list_table();
+    const win::RECT r = table.item_rect(item);
+    const win::RECT at = table.get_bounds();
+    win::POINT p{at.left + (r.left + r.right) / 2, at.top + (r.top + r.bottom) / 2};
+    win::ClientToScreen(table.get_host_window(), &p);
+    return p;
+  }
   static void key(win::UINT virtual_key) {
     headless::inject_key(virtual_key, true);
     headless::inject_key(virtual_key, false);

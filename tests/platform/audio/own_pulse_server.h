@@ -9,9 +9,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,8 +49,7 @@ class OwnPulseServer {
                                      "-n",                  "--exit-idle-time=-1", "--use-pid-file=no",
                                      "--disable-shm=yes",   "--log-target=stderr"};
     for (const NullSink& sink : m_sinks) {
-      args.push_back("--load=module-null-sink sink_name=" + sink.name +
-                     " sink_properties=device.description=" + sink.description);
+      args.push_back("--load=" + null_sink_arguments(sink));
     }
     args.push_back("--load=module-native-protocol-unix socket=" + (m_dir / "native").string() + " auth-anonymous=1");
     std::vector<char*> argv;
@@ -101,11 +102,30 @@ class OwnPulseServer {
     return output_of("PULSE_SERVER='" + address() + "' timeout 10 pactl " + arguments + " 2>/dev/null");
   }
 
+  // Unloads the null sink `name` and loads it again, as a device unplugged and plugged in again
+  // goes and comes back: its monitor comes back at the end of the server's list of sources. False
+  // when the server does not do it.
+  bool plug_again(const std::string& name) const {
+    const auto sink = std::find_if(m_sinks.begin(), m_sinks.end(), [&](const NullSink& s) { return s.name == name; });
+    if (sink == m_sinks.end()) return false;
+    std::istringstream modules(pactl("list short modules"));
+    std::string module;
+    for (std::string line; module.empty() && std::getline(modules, line);) {
+      if (line.find("sink_name=" + name + " ") != std::string::npos) module = line.substr(0, line.find('\t'));
+    }
+    return !module.empty() && !pactl("unload-module " + module + " && echo ok").empty() &&
+           !pactl("load-module " + null_sink_arguments(*sink)).empty();
+  }
+
   const std::string& why() const { return m_why; }
 
   static constexpr std::chrono::seconds kStartDeadline{30};
 
  private:
+  static std::string null_sink_arguments(const NullSink& sink) {
+    return "module-null-sink sink_name=" + sink.name + " sink_properties=device.description=" + sink.description;
+  }
+
   std::filesystem::path m_dir;
   std::vector<NullSink> m_sinks;
   pid_t m_pid = 0;

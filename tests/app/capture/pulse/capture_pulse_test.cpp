@@ -1,5 +1,6 @@
-// The automatic device choice against real sound servers: it picks the monitor of the default
-// output, what the user hears, even where the default source is something else.
+// The device choice against real sound servers: the automatic one picks the monitor of the default
+// output, what the user hears, even where the default source is something else; the settings
+// window's list names the device recorded after the server has listed it elsewhere.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,10 +18,13 @@
 #include "platform/audio/wave_in.h"
 #include "platform/win/codepage.h"
 #include "tests/app/settings/settings_test_support.h"
+#include "tests/app/settings_window/settings_window_fixture.h"
 #include "tests/platform/audio/own_pulse_server.h"
 
 namespace app {
 namespace {
+
+namespace headless = display::headless;
 
 // The output of a command, or empty when it fails.
 std::string output_of(const std::string& command) {
@@ -116,6 +120,67 @@ TEST_F(OwnServerTest, ChoiceFollowsTheDefaultOutputNotTheDefaultSource) {
   // The default output changes: so does wave-input device 0.
   ASSERT_NE(output_of("pactl set-default-sink speakers && echo ok"), "");
   EXPECT_EQ(wave_in_name(), win::wave_in_product_name(names.at(static_cast<std::size_t>(default_source))));
+}
+
+// The settings window over the program recording from a server of the test's own, whose first
+// device is unplugged and plugged in again.
+class DeviceListOnItsOwnServer : public testing::SettingsWindowTest {
+ protected:
+  void SetUp() override {
+    if (const char* error = std::getenv("VELMORA_PULSE_ERROR")) FAIL() << error;
+    if (!std::getenv("PULSE_SERVER")) FAIL() << "no private sound server: run the tests through scripts/with-test-servers";
+    m_saved_server = std::getenv("PULSE_SERVER");
+    if (const char* audio = std::getenv("VELMORA_AUDIO")) m_saved_audio = audio;
+    ::unsetenv("VELMORA_AUDIO");
+    ASSERT_TRUE(m_server.start()) << m_server.why();
+    ::setenv("PULSE_SERVER", m_server.address().c_str(), 1);
+  }
+  void TearDown() override {
+    free_recording();  // before its server goes
+    if (m_saved_server) ::setenv("PULSE_SERVER", m_saved_server->c_str(), 1);
+    if (m_saved_audio) ::setenv("VELMORA_AUDIO", m_saved_audio->c_str(), 1);
+  }
+  // The item of the settings window's device list that is the source with that server name.
+  static int item_of(const std::string& id) { return device_with_id(id) + 1; }
+
+  std::optional<std::string> m_saved_server;
+  std::optional<std::string> m_saved_audio;
+  audio_test::OwnPulseServer m_server{std::filesystem::path(m_folder) / "pulse",
+                                      {{"moving", "Moving"}, {"staying", "Staying"}}};
+};
+
+// 频谱音源 names the device recorded: one that went and came back behind another is still the
+// device recorded, though the stored place now lists the other; and a device picked afterwards is
+// recorded and named.
+TEST_F(DeviceListOnItsOwnServer, NamesTheDeviceRecordedAfterItComesBackBehindAnother) {
+  const int first_item = item_of("moving.monitor");
+  ASSERT_GE(first_item, 1);
+  store({{std::string(SETTING_DEVICE), std::to_string(first_item)}});
+  open_settings();
+  SettingsWindow& s = settings();
+  EXPECT_EQ(s.device_list.text(), "Monitor of Moving");
+
+  ASSERT_TRUE(m_server.plug_again("moving"));
+  ASSERT_GT(item_of("moving.monitor"), item_of("staying.monitor"));
+  ASSERT_EQ(item_of("staying.monitor"), first_item);
+  for (int opening = 1; opening <= 2; ++opening) {
+    build_settings_window();
+    headless::pump_messages();
+    EXPECT_EQ(s.device_list.current(), item_of("moving.monitor")) << opening;
+    EXPECT_EQ(s.device_list.text(), "Monitor of Moving") << opening;
+  }
+  EXPECT_EQ(read_setting(SETTING_DEVICE), std::to_string(first_item)) << "the stored choice is the user's";
+
+  press(centre_of(s.device_list));
+  ASSERT_TRUE(s.device_list.list_open());
+  press(row_of_open_list(s.device_list, item_of("staying.monitor")));
+  EXPECT_EQ(read_setting(SETTING_DEVICE), std::to_string(item_of("staying.monitor")));
+  build_settings_window();
+  headless::pump_messages();
+  EXPECT_EQ(s.device_list.text(), "Monitor of Staying");
+  bass::BASS_DEVICEINFO info;
+  ASSERT_TRUE(bass::BASS_RecordGetDeviceInfo(static_cast<bass::DWORD>(device_with_id("staying.monitor")), &info));
+  EXPECT_NE(info.flags & bass::BASS_DEVICE_INIT, 0u) << "the device picked is recorded";
 }
 
 }  // namespace

@@ -317,17 +317,19 @@ TEST_F(PulseServer, ARemovedDeviceIsSaidByNameAndRecordedAgainOnceItIsBack) {
   output_of("pactl unload-module " + module);
 }
 
-// A server of the test's own, killed and started again on the same socket as a sound server
-// restarting on an update is.
-class RestartingServer : public PulseServer {
+// A server of the test's own with null sinks of its choosing, the first of them the sink played
+// into and recorded.
+class ServerOfItsOwn : public PulseServer {
  protected:
+  explicit ServerOfItsOwn(std::vector<audio_test::OwnPulseServer::NullSink> sinks)
+      : m_server(std::filesystem::path(m_dir.path()) / "pulse", sinks), m_first_sink(sinks.at(0).name) {}
   void SetUp() override {
     PulseServer::SetUp();
     if (HasFatalFailure()) return;
     m_shared_server = std::getenv("PULSE_SERVER");
     ASSERT_TRUE(m_server.start()) << m_server.why();
     setenv("PULSE_SERVER", m_server.address().c_str(), 1);
-    m_sink = "restarting";
+    m_sink = m_first_sink;
   }
   void TearDown() override {
     PulseServer::TearDown();
@@ -335,8 +337,57 @@ class RestartingServer : public PulseServer {
   }
 
   std::string m_shared_server;
-  audio_test::OwnPulseServer m_server{std::filesystem::path(m_dir.path()) / "pulse", {{"restarting", "Restarting"}}};
+  audio_test::OwnPulseServer m_server;
+  std::string m_first_sink;
 };
+
+// Its server is killed and started again on the same socket, as a sound server restarting on an
+// update is.
+class RestartingServer : public ServerOfItsOwn {
+ protected:
+  RestartingServer() : ServerOfItsOwn({{"restarting", "Restarting"}}) {}
+};
+
+// Its first device is unplugged and plugged in again: it comes back behind the other.
+class ReorderingServer : public ServerOfItsOwn {
+ protected:
+  ReorderingServer() : ServerOfItsOwn({{"moving", "Moving"}, {"staying", "Staying"}}) {}
+};
+
+// The device initialised and recorded is the device, wherever the server lists it: after it comes
+// back behind another one, it is marked initialised at its new number and records there, and its
+// old number is the other device, free to be initialised.
+TEST_F(ReorderingServer, ADeviceThatComesBackBehindAnotherIsStillTheOneInitialisedAndRecorded) {
+  const int first_place = device_with_id("moving.monitor");
+  ASSERT_LT(first_place, device_with_id("staying.monitor"));
+  const std::string wav = tone_file();
+  Collector collector;
+  HRECORD handle = 0;
+  ASSERT_NO_FATAL_FAILURE(record_tone(wav, collector, handle));
+
+  stop_playing();  // the server would move the player to the other sink
+  ASSERT_TRUE(m_server.plug_again("moving"));
+  const int new_place = device_with_id("moving.monitor");
+  ASSERT_GT(new_place, device_with_id("staying.monitor"));
+  for (const BASS_DEVICEINFO& device : library_devices()) {
+    EXPECT_EQ((device.flags & BASS_DEVICE_INIT) != 0, std::string(device.driver) == "moving.monitor") << device.driver;
+  }
+  EXPECT_FALSE(BASS_RecordInit(new_place)) << "initialised already";
+  play(wav);
+  EXPECT_TRUE(spectrum_comes_to(handle, tone, kLimit)) << "recording did not resume";
+
+  ASSERT_EQ(library_devices().at(static_cast<std::size_t>(first_place)).driver, std::string("staying.monitor"));
+  EXPECT_TRUE(BASS_RecordInit(first_place));
+  EXPECT_TRUE(BASS_RecordFree());
+  EXPECT_TRUE(BASS_RecordSetDevice(new_place));
+  EXPECT_TRUE(BASS_RecordFree());
+  std::array<float, 128> bins{};
+  EXPECT_EQ(BASS_ChannelGetData(handle, bins.data(), BASS_DATA_FFT256), 0xFFFFFFFFu)
+      << "the recording ended with its device";
+  for (const BASS_DEVICEINFO& device : library_devices()) {
+    EXPECT_EQ(device.flags & BASS_DEVICE_INIT, 0u) << device.driver;
+  }
+}
 
 // The server goes and comes back: the spectrum falls to silence while it is gone, and the same
 // recording records again once it is back.
