@@ -4,6 +4,10 @@
 #include <gdk/gdkkeysyms.h>
 #include <gdk/gdkx.h>
 #include <X11/XKBlib.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstring>
+#include <string>
 
 namespace display {
 
@@ -58,6 +62,51 @@ UINT letter_or_digit_key(unsigned keyval) {
   return letter ? letter : digit_key(keyval);
 }
 
+// The US layout as the system's keyboard files describe it, compiled once: what the keys' places
+// stand for on a keymap without Latin letters. Null where the files cannot be read.
+xkb_keymap* us_layout() {
+  static xkb_keymap* const keymap = [] {
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!context) return static_cast<xkb_keymap*>(nullptr);
+    const xkb_rule_names names{nullptr, nullptr, "us", nullptr, nullptr};
+    xkb_keymap* compiled = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_context_unref(context);  // the keymap keeps its own reference
+    return compiled;
+  }();
+  return keymap;
+}
+
+// The X server's name of the key with that key code: its place on the keyboard (AC01 is the
+// first key of the home row), which the keyboard files name it by too. Empty when it has none.
+std::string x_key_name(unsigned keycode) {
+  GdkDisplay* display = gdk_display_get_default();
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  std::string name;
+  gdk_x11_display_error_trap_push(display);
+  if (XkbDescPtr keyboard = XkbGetMap(x, 0, XkbUseCoreKbd)) {
+    if (XkbGetNames(x, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys &&
+        keycode >= keyboard->min_key_code && keycode <= keyboard->max_key_code) {
+      const char* found = keyboard->names->keys[keycode].name;
+      name.assign(found, strnlen(found, XkbKeyNameLength));
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+  }
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return name;
+}
+
+// The letter the key with that key code has in the US layout, found by the key's place; 0 for
+// none.
+UINT us_letter_key(unsigned keycode) {
+  xkb_keymap* us = us_layout();
+  const std::string name = x_key_name(keycode);
+  if (!us || name.empty()) return 0;
+  const xkb_keycode_t key = xkb_keymap_key_by_name(us, name.c_str());
+  const xkb_keysym_t* symbols = nullptr;
+  if (key == XKB_KEYCODE_INVALID || xkb_keymap_key_get_syms_by_level(us, key, 0, 0, &symbols) < 1) return 0;
+  return letter_key(symbols[0]);
+}
+
 }  // namespace
 
 UINT virtual_key_from_keyval(unsigned keyval) {
@@ -88,7 +137,8 @@ UINT virtual_key_of_keycode(unsigned keycode, int group, unsigned keyval) {
   if (UINT vk = digit_key(symbol(group, GDK_SHIFT_MASK))) return vk;
   if (UINT vk = virtual_key_from_keyval(unshifted)) return vk;
   // A letter of another script (a Cyrillic group): the Latin letter the same key has in another
-  // group of the keymap, as a desktop sets such a layout beside a Latin one.
+  // group of the keymap, as a desktop sets such a layout beside a Latin one; on a keymap with no
+  // Latin group, the letter its place has in the US layout, as such a desktop names its keys.
   GdkKeymapKey* keys = nullptr;
   guint* keyvals = nullptr;
   gint count = 0;
@@ -100,6 +150,7 @@ UINT virtual_key_of_keycode(unsigned keycode, int group, unsigned keyval) {
     g_free(keys);
     g_free(keyvals);
   }
+  if (!latin) latin = us_letter_key(keycode);
   return latin ? latin : virtual_key_from_keyval(keyval);
 }
 

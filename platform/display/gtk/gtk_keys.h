@@ -27,8 +27,8 @@ UINT virtual_key_from_keyval(unsigned keyval);
 // desktop of that layout names its keys: a keypad key by `keyval`, what Num Lock made of it; else
 // the letter or digit of its unshifted symbol, or the digit its Shift gives (the French top row),
 // or its unshifted symbol's code; else the Latin letter of the same key in another group (a
-// Cyrillic layout beside a Latin one); else from `keyval`, the symbol it gave. A keymap without a
-// Latin group leaves its other letters without a code.
+// Cyrillic layout beside a Latin one), or in the US layout of the system's keyboard files (a
+// keymap without a Latin group: a Russian layout alone); else from `keyval`, the symbol it gave.
 UINT virtual_key_of_keycode(unsigned keycode, int group, unsigned keyval);
 
 // The X key codes of the keys down now (XQueryKeymap).

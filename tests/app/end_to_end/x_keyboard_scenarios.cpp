@@ -118,20 +118,24 @@ TEST_P(Keyboard, DigitsTypedOnAFrenchKeyboardGoIntoTheContactBox) {
   EXPECT_EQ(message_box_text("123450"), "123450") << program_says();
 }
 
-// On a Russian keyboard (its Cyrillic group first and a Latin one beside it, as a desktop sets it
-// up), Cyrillic text types, and Ctrl with the keys of A, C and V (key codes 38, 54 and 55, whose
+// On a Russian keyboard, alone or with a Latin group beside it as a desktop often sets it up,
+// Cyrillic text types, and Ctrl with the keys of A, C and V (key codes 38, 54 and 55, whose
 // Cyrillic letters are ф, с and м) selects, copies and pastes.
 TEST_P(Keyboard, ShortcutsWorkOnARussianKeyboard) {
-  velmora_test::KeyboardLayout layout(display_name, "ru,us");
-  ASSERT_TRUE(layout.set());
-  ASSERT_NO_FATAL_FAILURE(start());
-  ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
-  const std::string typed = reinterpret_cast<const char*>(u8"мир");
-  ASSERT_TRUE(keys("55 56 43"));  // the keys of м, и and р
-  const std::string select_and_copy = "ctrl+38 ctrl+54";
-  EXPECT_EQ(message_box_text(typed, select_and_copy), typed) << program_says();
-  ASSERT_TRUE(keys("End ctrl+55"));
-  EXPECT_EQ(message_box_text(typed + typed, select_and_copy), typed + typed) << program_says();
+  for (const char* layouts : {"ru", "ru,us"}) {
+    SCOPED_TRACE(layouts);
+    velmora_test::KeyboardLayout layout(display_name, layouts);
+    ASSERT_TRUE(layout.set());
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
+    const std::string typed = reinterpret_cast<const char*>(u8"мир");
+    ASSERT_TRUE(keys("55 56 43"));  // the keys of м, и and р
+    const std::string select_and_copy = "ctrl+38 ctrl+54";
+    EXPECT_EQ(message_box_text(typed, select_and_copy), typed) << program_says();
+    ASSERT_TRUE(keys("End ctrl+55"));
+    EXPECT_EQ(message_box_text(typed + typed, select_and_copy), typed + typed) << program_says();
+    program.reset();
+  }
 }
 
 // A layout switched while the program runs types right at once: US, then German, then French.

@@ -426,7 +426,8 @@ TEST_F(GtkBackendTest, KeysArriveWithTheirCodesAndCharacters) {
 // Keys of layouts other than US, pressed by the key codes such a keyboard sends: each types what
 // its layout says in the layout's group and level (Shift, AltGr, a Cyrillic group), and its
 // virtual-key code is the letter or digit it stands for there (the French top row's digits come
-// with Shift; a Russian key's letter is the one it has in the Latin group beside it).
+// with Shift; a Russian key's letter is the one it has in the Latin group beside it, or, with no
+// Latin group, the one its place has in the US layout).
 TEST_F(GtkBackendTest, KeysTypeWhatTheirLayoutSays) {
   HWND hwnd = keyboard_window();
   Display* dpy = x_display();
@@ -449,6 +450,7 @@ TEST_F(GtkBackendTest, KeysTypeWhatTheirLayoutSays) {
       {"fr", {{{kShift}, 11, '2', "2"}, {{kShift}, 19, '0', "0"}, {{kAltGr}, 19, '0', "@"}, {{}, 24, 'A', "a"}}},
       {"gb", {{{kShift}, 11, '2', "\""}, {{kShift}, 48, 0xDE, "@"}}},
       {"ru,us", {{{kCtrl}, 54, 'C', "\x03"}, {{}, 38, 0, "\xD1\x84"}}},
+      {"ru", {{{kCtrl}, 54, 'C', "\x03"}, {{kCtrl}, 38, 'A', "\x01"}, {{}, 38, 0, "\xD1\x84"}}},
   };
   const char* display_name = std::getenv("DISPLAY");
   ASSERT_NE(display_name, nullptr);
