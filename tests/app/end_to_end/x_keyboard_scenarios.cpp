@@ -119,7 +119,7 @@ TEST_P(Keyboard, DigitsTypedOnAFrenchKeyboardGoIntoTheContactBox) {
 }
 
 // On a Russian keyboard, alone or with a Latin group beside it as a desktop often sets it up,
-// Cyrillic text types, and Ctrl with the keys of A, C and V (key codes 38, 54 and 55, whose
+// Cyrillic text types (Shift making a capital), and Ctrl with the keys of A, C and V (key codes 38, 54 and 55, whose
 // Cyrillic letters are ф, с and м) selects, copies and pastes.
 TEST_P(Keyboard, ShortcutsWorkOnARussianKeyboard) {
   for (const char* layouts : {"ru", "ru,us"}) {
@@ -128,8 +128,8 @@ TEST_P(Keyboard, ShortcutsWorkOnARussianKeyboard) {
     ASSERT_TRUE(layout.set());
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
-    const std::string typed = reinterpret_cast<const char*>(u8"мир");
-    ASSERT_TRUE(keys("55 56 43"));  // the keys of м, и and р
+    const std::string typed = reinterpret_cast<const char*>(u8"Мир");
+    ASSERT_TRUE(keys("shift+55 56 43"));  // the keys of м, и and р
     const std::string select_and_copy = "ctrl+38 ctrl+54";
     EXPECT_EQ(message_box_text(typed, select_and_copy), typed) << program_says();
     ASSERT_TRUE(keys("End ctrl+55"));
