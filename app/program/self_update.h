@@ -43,8 +43,9 @@
 //   is up (update_start.h: its window up on the kind of display this program runs on), with the
 //   caller's waiting routine run all through the wait so that its window goes on answering. When
 //   the new program cannot be started, or ends before it confirms (seen as soon as it ends,
-//   whatever still holds the pipe), the previous copy is put back in the program's place and this process, that program, goes on;
-//   a program that ended so is remembered as a refused offer (EndedAtStart).
+//   whatever still holds the pipe), the previous copy is put back in the program's place and this
+//   process, that program, goes on; a program that ended so is remembered as a refused offer
+//   (EndedAtStart).
 // Any refusal removes the download file and leaves the program's file as it was. A transfer
 // stopped by the progress routine (the window closed) is abandoned the same way.
 //

@@ -137,8 +137,9 @@ UINT virtual_key_of_keycode(unsigned keycode, int group, unsigned keyval) {
   if (UINT vk = digit_key(symbol(group, GDK_SHIFT_MASK))) return vk;
   if (UINT vk = virtual_key_from_keyval(unshifted)) return vk;
   // A letter of another script (a Cyrillic group): the Latin letter the same key has in another
-  // group of the keymap, as a desktop sets such a layout beside a Latin one; on a keymap with no
-  // Latin group, the letter its place has in the US layout, as such a desktop names its keys.
+  // group of the keymap, as a desktop sets such a layout beside a Latin one; where no group gives
+  // the key a Latin letter (a Russian layout alone), the letter its place has in the US layout, as
+  // a desktop of that layout names its keys.
   GdkKeymapKey* keys = nullptr;
   guint* keyvals = nullptr;
   gint count = 0;

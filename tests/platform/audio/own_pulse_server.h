@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,12 +34,29 @@ class OwnPulseServer {
   // `dir` holds the server's folders, socket and log.
   OwnPulseServer(std::filesystem::path dir, std::vector<NullSink> sinks)
       : m_dir(std::move(dir)), m_sinks(std::move(sinks)) {}
-  ~OwnPulseServer() { kill(SIGTERM); }
+  ~OwnPulseServer() {
+    kill(SIGTERM);
+    if (!m_in_use) return;
+    if (m_previous_address) {
+      ::setenv("PULSE_SERVER", m_previous_address->c_str(), 1);
+    } else {
+      ::unsetenv("PULSE_SERVER");
+    }
+  }
   OwnPulseServer(const OwnPulseServer&) = delete;
   OwnPulseServer& operator=(const OwnPulseServer&) = delete;
 
   // What PULSE_SERVER names it by.
   std::string address() const { return "unix:" + (m_dir / "native").string(); }
+
+  // PULSE_SERVER names this server from now on; once the server object ends, what it named before.
+  void use() {
+    if (!m_in_use) {
+      if (const char* previous = std::getenv("PULSE_SERVER")) m_previous_address = previous;
+      m_in_use = true;
+    }
+    ::setenv("PULSE_SERVER", address().c_str(), 1);
+  }
 
   // Starts the server and waits until it answers; false, with the end of its log in why(), when
   // it does not within kStartDeadline.
@@ -130,6 +149,8 @@ class OwnPulseServer {
   std::vector<NullSink> m_sinks;
   pid_t m_pid = 0;
   std::string m_why;
+  bool m_in_use = false;
+  std::optional<std::string> m_previous_address;  // PULSE_SERVER before use()
 };
 
 }  // namespace audio_test

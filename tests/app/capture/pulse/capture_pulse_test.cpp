@@ -88,15 +88,10 @@ class OwnServerTest : public CapturePulseTest {
   void SetUp() override {
     CapturePulseTest::SetUp();
     if (HasFatalFailure()) return;
-    m_saved_server = std::getenv("PULSE_SERVER");
     ASSERT_TRUE(m_server.start()) << m_server.why();
-    ::setenv("PULSE_SERVER", m_server.address().c_str(), 1);
-  }
-  void TearDown() override {
-    if (m_saved_server) ::setenv("PULSE_SERVER", m_saved_server->c_str(), 1);
+    m_server.use();
   }
 
-  std::optional<std::string> m_saved_server;
   audio_test::OwnPulseServer m_server{m_root / "pulse", {{"speakers", "Speakers"}, {"headset", "Headset"}}};
 };
 
@@ -129,21 +124,18 @@ class DeviceListOnItsOwnServer : public testing::SettingsWindowTest {
   void SetUp() override {
     if (const char* error = std::getenv("VELMORA_PULSE_ERROR")) FAIL() << error;
     if (!std::getenv("PULSE_SERVER")) FAIL() << "no private sound server: run the tests through scripts/with-test-servers";
-    m_saved_server = std::getenv("PULSE_SERVER");
     if (const char* audio = std::getenv("VELMORA_AUDIO")) m_saved_audio = audio;
     ::unsetenv("VELMORA_AUDIO");
     ASSERT_TRUE(m_server.start()) << m_server.why();
-    ::setenv("PULSE_SERVER", m_server.address().c_str(), 1);
+    m_server.use();
   }
   void TearDown() override {
     free_recording();  // before its server goes
-    if (m_saved_server) ::setenv("PULSE_SERVER", m_saved_server->c_str(), 1);
     if (m_saved_audio) ::setenv("VELMORA_AUDIO", m_saved_audio->c_str(), 1);
   }
   // The item of the settings window's device list that is the source with that server name.
   static int item_of(const std::string& id) { return device_with_id(id) + 1; }
 
-  std::optional<std::string> m_saved_server;
   std::optional<std::string> m_saved_audio;
   audio_test::OwnPulseServer m_server{std::filesystem::path(m_folder) / "pulse",
                                       {{"moving", "Moving"}, {"staying", "Staying"}}};

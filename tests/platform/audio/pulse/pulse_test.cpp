@@ -326,17 +326,11 @@ class ServerOfItsOwn : public PulseServer {
   void SetUp() override {
     PulseServer::SetUp();
     if (HasFatalFailure()) return;
-    m_shared_server = std::getenv("PULSE_SERVER");
     ASSERT_TRUE(m_server.start()) << m_server.why();
-    setenv("PULSE_SERVER", m_server.address().c_str(), 1);
+    m_server.use();
     m_sink = m_first_sink;
   }
-  void TearDown() override {
-    PulseServer::TearDown();
-    if (!m_shared_server.empty()) setenv("PULSE_SERVER", m_shared_server.c_str(), 1);
-  }
 
-  std::string m_shared_server;
   audio_test::OwnPulseServer m_server;
   std::string m_first_sink;
 };
