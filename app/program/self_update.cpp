@@ -309,8 +309,9 @@ UpdateResult download_result(const Download& d, const win::HttpExchangeResponse&
 
 // Downloads the offer into the open file `fd`, flushed to disk when the result is HandedOver. Each
 // redirect is followed only to an address the offer's own would pass as (address_refusal), and
-// only UPDATE_REDIRECT_LIMIT of them.
-UpdateResult download(const UpdateOffer& offer, int fd, const UpdateSystem& system, const UpdateProgress& progress) {
+// only UPDATE_REDIRECT_LIMIT of them. `decoded` tells whether libcurl decoded the body.
+UpdateResult download(const UpdateOffer& offer, int fd, const UpdateSystem& system, const UpdateProgress& progress,
+                      bool& decoded) {
   Download d;
   d.fd = fd;
   d.progress = &progress;
@@ -319,7 +320,7 @@ UpdateResult download(const UpdateOffer& offer, int fd, const UpdateSystem& syst
   request.url = offer.url;
   request.headers = download_headers();
   request.max_redirects = UPDATE_REDIRECT_LIMIT;
-  request.redirect_allowed = [&offer](const std::string& address) { return !address_refusal(address, offer); };
+  request.redirect_allowed = [&offer](const win::HttpAddress& address) { return !address_refusal(address, offer); };
   request.connect_timeout_ms = UPDATE_CONNECT_TIMEOUT_MS;
   request.receive_timeout_ms = UPDATE_SILENCE_TIMEOUT_MS;
   request.total_timeout_ms = system.limits.total_timeout_ms;
@@ -332,6 +333,7 @@ UpdateResult download(const UpdateOffer& offer, int fd, const UpdateSystem& syst
   request.on_body_block = [&d](const win::HttpBodyBlock& block) { return d.take(block); };
   request.keep_going = [&d] { return d.keep_going(); };
   const win::HttpExchangeResponse response = win::perform_http_exchange(request);
+  decoded = response.body_decoded;
   const UpdateResult result = download_result(d, response, offer);
   if (result != UpdateResult::HandedOver) return result;
   return ::fsync(fd) == 0 ? result : UpdateResult::NotWritten;
@@ -351,6 +353,27 @@ std::string lower_case(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); });
   return text;
+}
+
+// A host libcurl read as the checks compare it: in lower case, without a final dot (a name with
+// one and without it are one host).
+std::string comparable_host(std::string host) {
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  return lower_case(host);
+}
+
+// Why the download may not come from `host` (libcurl's reading of its address's host; empty when
+// it has none) for this offer: the configuration that carried the offer did not come over https
+// (UntrustedOffer), or the host is neither the service's nor one of update_hosts (ForeignHost).
+std::optional<UpdateResult> host_refusal(const std::string& host, const UpdateOffer& offer) {
+  if (!is_https_address(offer.secure_service_url)) return UpdateResult::UntrustedOffer;
+  const std::string name = comparable_host(host);
+  if (name.empty()) return UpdateResult::ForeignHost;
+  const std::optional<win::HttpAddress> service = win::read_http_address(offer.secure_service_url);
+  if (service && name == comparable_host(service->host)) return std::nullopt;
+  if (std::find(offer.update_hosts.begin(), offer.update_hosts.end(), name) != offer.update_hosts.end())
+    return std::nullopt;
+  return UpdateResult::ForeignHost;
 }
 
 // The refusals remembered: they come from what a whole download turned out to be, never from this
@@ -556,25 +579,6 @@ std::optional<FileIdentity> identity_of(const std::string& path) {
   return FileIdentity{.device = file.st_dev, .inode = file.st_ino};
 }
 
-std::string address_host(const std::string& url) {
-  const std::size_t scheme_end = url.find("://");
-  if (scheme_end == std::string::npos) return {};
-  const std::size_t start = scheme_end + 3;
-  const std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
-  // A backslash is read as a path's start by some and as part of the host by others.
-  if (authority.find('\\') != std::string::npos) return {};
-  std::string host = authority.substr(authority.rfind('@') == std::string::npos ? 0 : authority.rfind('@') + 1);
-  if (!host.empty() && host.front() == '[') {
-    const std::size_t close = host.find(']');
-    if (close == std::string::npos) return {};
-    host = host.substr(0, close + 1);
-  } else {
-    host = host.substr(0, host.find(':'));
-  }
-  while (!host.empty() && host.back() == '.') host.pop_back();
-  return lower_case(host);
-}
-
 std::vector<std::string> parse_update_hosts(const std::string& value) {
   std::vector<std::string> hosts;
   std::size_t i = 0;
@@ -587,21 +591,21 @@ std::vector<std::string> parse_update_hosts(const std::string& value) {
 }
 
 std::optional<UpdateResult> offer_source_refusal(const UpdateOffer& offer) {
-  if (!is_https_address(offer.secure_service_url)) return UpdateResult::UntrustedOffer;
-  const std::string host = address_host(offer.url);
-  if (host.empty()) return UpdateResult::ForeignHost;
-  if (host == address_host(offer.secure_service_url)) return std::nullopt;
-  if (std::find(offer.update_hosts.begin(), offer.update_hosts.end(), host) != offer.update_hosts.end())
-    return std::nullopt;
-  return UpdateResult::ForeignHost;
+  const std::optional<win::HttpAddress> address = win::read_http_address(offer.url);
+  return host_refusal(address ? address->host : std::string(), offer);
+}
+
+std::optional<UpdateResult> address_refusal(const win::HttpAddress& address, const UpdateOffer& offer) {
+  if (!is_https_address(address.url)) return UpdateResult::NotHttps;
+  if (!is_ascii(address.url)) return UpdateResult::NonAsciiAddress;
+  return host_refusal(address.host, offer);
 }
 
 std::optional<UpdateResult> address_refusal(const std::string& url, const UpdateOffer& offer) {
   if (!is_https_address(url)) return UpdateResult::NotHttps;
   if (!is_ascii(url)) return UpdateResult::NonAsciiAddress;
-  UpdateOffer at = offer;
-  at.url = url;
-  return offer_source_refusal(at);
+  const std::optional<win::HttpAddress> address = win::read_http_address(url);
+  return address ? address_refusal(*address, offer) : host_refusal(std::string(), offer);
 }
 
 bool copy_over(const std::string& from, const std::string& to) {
@@ -741,10 +745,16 @@ UpdateResult install_update(const UpdateOffer& offer, const std::string& own_ver
   const std::string previous = system.executable + std::string(UPDATE_PREVIOUS_SUFFIX);
   const auto ok = [](UpdateResult r) { return r == UpdateResult::HandedOver; };
   UpdateResult result = still_started_file(system) ? UpdateResult::HandedOver : UpdateResult::AlreadyReplaced;
-  if (ok(result)) result = download(offer, file.get(), system, progress);
+  bool decoded = false;
+  if (ok(result)) result = download(offer, file.get(), system, progress, decoded);
   if (ok(result) && !is_native_executable(file.get())) result = UpdateResult::NotExecutable;
   if (ok(result) && !is_announced_version(program_version_of(file.get()), offer.version))
     result = UpdateResult::WrongVersion;
+  // A body libcurl decoded is not the server's last word on the program: a coded stream that stops
+  // early in a response of whole length (libcurl raises no error for it) leaves a program cut
+  // short, the line's doing. It is tried again at the next start, not remembered.
+  if (decoded && (result == UpdateResult::NotExecutable || result == UpdateResult::WrongVersion))
+    result = UpdateResult::Incomplete;
   if (ok(result) && !finish_download(file, system.executable)) result = UpdateResult::NotWritten;
   // Checked again just before: a program's file changed by anything else is left alone.
   if (ok(result) && !still_started_file(system)) result = UpdateResult::AlreadyReplaced;

@@ -20,21 +20,26 @@
 //   UPDATE_DOWNLOAD_NAME and six more characters; refused when the folder cannot be written, as
 //   for a system-wide install);
 // - downloads into it block by block over https only, with the system's certificate checks and
-//   proxy settings, asking for no cached copy and for no content encoding, within UpdateLimits
-//   (its size and overall time, besides the connect and silence limits), following at most
-//   UPDATE_REDIRECT_LIMIT redirects and each only to an address that passes as the announced one
-//   did (address_refusal: a redirect elsewhere ends the download with that refusal); refuses a
-//   status other than 200 or a body in any coding but identity (as libcurl read the response's
-//   fields; not remembered), a body cut short (shorter than its announced length when it announces
-//   one), a body that is not an executable of this machine's kind (an ELF file of the running
-//   program's class, byte order, machine, OS ABI, flags and program interpreter, the first one,
-//   which the loader takes, and only one, whose header tables lie inside the file, the program
-//   header table no larger than the running kernel reads, kernel_program_header_limit) and a
-//   program that is not the announced version (the version its build carries,
-//   program_version.h). The checks read the download file itself, through the descriptor it was
-//   written with, after it has been flushed to disk. A refusal for what the whole download turned out to be (too large,
-//   not a program of this machine, the wrong version) is remembered; a transfer cut short, timed
-//   out or answered with another status is not, and is tried again at the next start;
+//   proxy settings, asking for no cached copy and for the file as it is, within UpdateLimits (its
+//   size and overall time, besides the connect and silence limits), following at most
+//   UPDATE_REDIRECT_LIMIT redirects, each a transfer of its own that costs the redirect's
+//   headers only (its body is never decoded), and each only to an address that passes as the
+//   announced one did, read as libcurl's own following would request it (resolved and
+//   percent-encoded; address_refusal: a redirect elsewhere ends the download with that refusal);
+//   takes a body in any coding libcurl knows decoded by libcurl, and refuses one in any other, or
+//   not in the coding it names (not remembered); refuses a status other than 200, a body cut
+//   short (shorter than its announced length when it announces one), a body that is not an
+//   executable of this machine's kind (an ELF file of the running program's class, byte order,
+//   machine, OS ABI, flags and program interpreter, the first one, which the loader takes, and
+//   only one, whose header tables lie inside the file, the program header table no larger than
+//   the running kernel reads, kernel_program_header_limit) and a program that is not the
+//   announced version (the version its build carries, program_version.h). The checks read the
+//   download file itself, through the descriptor it was written with, after it has been flushed
+//   to disk. A refusal for what the whole download turned out to be (too large, not a program of
+//   this machine, the wrong version) is remembered, but for a body libcurl decoded: that one,
+//   when it is not a program of this machine or of the announced version, is Incomplete (a coded
+//   stream cut short on the way leaves no error behind); a transfer cut short, timed out or
+//   answered with another status is not remembered either, and is tried again at the next start;
 // - keeps the program's file as UPDATE_PREVIOUS_SUFFIX beside it (one previous copy, replacing
 //   the one of the update before; made under a fresh name and renamed over it, so that nothing at
 //   that name is ever written through), gives the download the program file's permissions,
@@ -65,6 +70,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace win {
+struct HttpAddress;
+}  // namespace win
 
 namespace app {
 
@@ -104,7 +113,9 @@ enum class UpdateResult {
                       // redirect: nothing was asked of any server
   NoConnection,       // no answer came (no connection, certificate refused, time-out)
   BadStatus,          // the answer's status is not 200
-  Incomplete,         // the body was cut short, or came in a coding libcurl does not decode
+  Incomplete,         // the body was cut short, came in a coding libcurl does not decode, or
+                      // was decoded by libcurl into no program of this machine or of the version
+                      // announced (a coded stream cut short on the way)
   TooLarge,           // the body is longer than the download limit
   TimedOut,           // the download passed its overall time or silence limit
   NotWritten,         // the body could not be written to disk whole
@@ -127,17 +138,19 @@ struct UpdateOffer {
 };
 
 // Why an offer cannot be trusted for where it came from (UntrustedOffer, ForeignHost); nullopt
-// when it can. Host names compare without regard to case; a port is not part of the host.
+// when it can. An address's host is libcurl's reading of it (win::read_http_address; none when
+// libcurl cannot take the address apart: ForeignHost); host names compare without regard to case
+// or a final dot; a port is not part of the host.
 std::optional<UpdateResult> offer_source_refusal(const UpdateOffer& offer);
 
 // Why the download may not come from `url` for this offer: the checks of the announced address
 // (NotHttps, NonAsciiAddress, then offer_source_refusal's with `url` in its place); nullopt when
-// it may. Every address a redirect leads to is put to them as the first was.
+// it may.
 std::optional<UpdateResult> address_refusal(const std::string& url, const UpdateOffer& offer);
-
-// The host of an address ("https://user@Host.Example:8443/x" gives "host.example"); empty when it
-// has none that can be told for certain.
-std::string address_host(const std::string& url);
+// The same for an address libcurl has read (a redirect's, as libcurl's own following would
+// request it: resolved and percent-encoded), its host taken from that reading. Every address a
+// redirect leads to is put to them as the first was.
+std::optional<UpdateResult> address_refusal(const win::HttpAddress& address, const UpdateOffer& offer);
 
 // The hosts of an update_hosts value: names separated by commas, semicolons or blanks, in lower
 // case.

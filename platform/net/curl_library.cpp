@@ -54,6 +54,7 @@ std::optional<CurlLibrary> load_curl_library(const char* file, std::string& erro
   CurlLibrary l;
   loader.find("curl_global_init", l.global_init)
       .find("curl_easy_init", l.easy_init)
+      .find("curl_easy_duphandle", l.easy_duphandle)
       .find("curl_easy_cleanup", l.easy_cleanup)
       .find("curl_easy_setopt", l.easy_setopt)
       .find("curl_easy_getinfo", l.easy_getinfo)
@@ -62,6 +63,9 @@ std::optional<CurlLibrary> load_curl_library(const char* file, std::string& erro
       .find("curl_free", l.free)
       .find("curl_slist_append", l.slist_append)
       .find("curl_slist_free_all", l.slist_free_all)
+      .find("curl_share_init", l.share_init)
+      .find("curl_share_setopt", l.share_setopt)
+      .find("curl_share_cleanup", l.share_cleanup)
       .find("curl_url", l.url)
       .find("curl_url_cleanup", l.url_cleanup)
       .find("curl_url_set", l.url_set)

@@ -29,16 +29,28 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 // its fields. The status, where a redirect leads and the codings are libcurl's own reading.
 struct Receiver {
   const CurlLibrary* api = nullptr;
-  CURL* curl = nullptr;
+  CURL* curl = nullptr;  // the transfer under way
   const std::function<bool(const HttpBodyBlock&)>* on_body_block = nullptr;
   const std::function<bool()>* keep_going = nullptr;
-  const std::function<bool(const std::string&)>* redirect_allowed = nullptr;  // null: libcurl follows
+  const std::function<bool(const HttpAddress&)>* redirect_allowed = nullptr;  // null: libcurl follows
   std::size_t max_body_bytes = 0;
   std::string headers;
   std::string body;
   int status_lines = 0;
   bool headers_complete = false;
+  std::size_t body_offered = 0;  // the body bytes libcurl handed over in this transfer
   std::string refused_redirect;
+
+  // What is received from here on is `transfer`'s: a checked exchange's hop is a transfer of its
+  // own, whose response alone is the exchange's once it has one.
+  void begin(CURL* transfer) {
+    curl = transfer;
+    headers.clear();
+    body.clear();
+    status_lines = 0;
+    headers_complete = false;
+    body_offered = 0;
+  }
 };
 
 // libcurl takes every 3xx status that comes with a Location as a redirect, whatever the status's
@@ -51,11 +63,40 @@ long response_status(const Receiver& r) {
   return status;
 }
 
-// Whether the hop to `address` may be taken; a refused one is kept for the response.
-bool hop_allowed(Receiver& r, const std::string& address) {
-  if (r.redirect_allowed == nullptr || (*r.redirect_allowed)(address)) return true;
-  r.refused_redirect = address;
-  return false;
+// `address` as libcurl's URL API reads it: resolved against `base` (when there is one) and
+// percent-encoded as libcurl's own following encodes a Location, without its user and password
+// when `without_user`; its host from the same reading. nullopt when libcurl cannot take it apart.
+std::optional<HttpAddress> read_address(const CurlLibrary& api, const char* address, const char* base,
+                                        bool without_user) {
+  std::unique_ptr<CURLU, decltype(api.url_cleanup)> url(api.url(), api.url_cleanup);
+  if (!url || address == nullptr) return std::nullopt;
+  // A base libcurl cannot take apart leaves nothing to resolve against: only a whole address is read.
+  if (base != nullptr) api.url_set(url.get(), CURLUPART_URL, base, 0);
+  if (api.url_set(url.get(), CURLUPART_URL, address, CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK)
+    return std::nullopt;
+  if (without_user && (api.url_set(url.get(), CURLUPART_USER, nullptr, 0) != CURLUE_OK ||
+                       api.url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0) != CURLUE_OK))
+    return std::nullopt;
+  char* whole = nullptr;
+  char* host = nullptr;
+  const bool read = api.url_get(url.get(), CURLUPART_URL, &whole, 0) == CURLUE_OK &&
+                    api.url_get(url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK;
+  std::optional<HttpAddress> result;
+  if (read) result = HttpAddress{.url = whole, .host = host};
+  api.free(whole);
+  api.free(host);
+  return result;
+}
+
+// The address a request goes to, as read_address reads `address` (as libcurl gave it), when the
+// check allows it; nullopt when libcurl cannot take it apart or the check refuses it, and the
+// refused address is kept for the response.
+std::optional<HttpAddress> hop_allowed(Receiver& r, const char* address, const char* base = nullptr,
+                                       bool without_user = false) {
+  std::optional<HttpAddress> read = read_address(*r.api, address, base, without_user);
+  if (read && (*r.redirect_allowed)(*read)) return read;
+  r.refused_redirect = read ? read->url : std::string(address != nullptr ? address : "");
+  return std::nullopt;
 }
 
 // Every request about to go out, first or redirected, connected already but not yet sent: its
@@ -64,7 +105,7 @@ int on_request_ready(void* user, char*, char*, int, int) {
   auto* r = static_cast<Receiver*>(user);
   char* address = nullptr;
   r->api->easy_getinfo(r->curl, CURLINFO_EFFECTIVE_URL, &address);
-  return hop_allowed(*r, address != nullptr ? address : "") ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+  return hop_allowed(*r, address) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
@@ -88,10 +129,11 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   const std::size_t n = size * count;
   // The body has come: libcurl has ended the header block, whatever line ended it.
   r->headers_complete = true;
+  r->body_offered += n;
   const long status = response_status(*r);
-  // A redirect's body is not the response's: when the exchange takes its hops itself, that of a
-  // 3xx response is passed over (libcurl reads it through, so that it can say where it leads).
-  if (r->redirect_allowed != nullptr && is_redirect_status(status)) return n;
+  // When the exchange checks its hops, libcurl hands over no redirect's body; a 3xx response it
+  // does not follow ends here, before more of its body is read or decoded.
+  if (r->redirect_allowed != nullptr && is_redirect_status(status)) return 0;
   if (r->on_body_block != nullptr && *r->on_body_block) {
     HttpBodyBlock block{.bytes = std::string_view(data, n)};
     block.status = static_cast<int>(status);
@@ -224,10 +266,11 @@ bool set_transfer_options(const CurlLibrary& api, CURL* c, const HttpExchangeReq
   check(api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
   check(api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
   if (!request.ca_file.empty()) check(api.easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str()));
-  // An exchange that checks its hops takes each itself (take_checked_hops): libcurl follows none.
-  const bool libcurl_follows = request.follow_redirects && receiver.redirect_allowed == nullptr;
-  check(api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, libcurl_follows ? 1L : 0L));
-  check(api.easy_setopt(c, CURLOPT_MAXREDIRS, request.max_redirects));
+  // An exchange that checks its hops takes each itself (take_checked_hops): libcurl follows a
+  // redirect only to its Location, where it ends the transfer as its own following ends a hop.
+  const bool checked = receiver.redirect_allowed != nullptr;
+  check(api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L));
+  check(api.easy_setopt(c, CURLOPT_MAXREDIRS, checked ? 0L : request.max_redirects));
   if (receiver.redirect_allowed != nullptr) {
     check(api.easy_setopt(c, CURLOPT_PREREQFUNCTION, &on_request_ready));
     check(api.easy_setopt(c, CURLOPT_PREREQDATA, &receiver));
@@ -320,21 +363,6 @@ HeaderLists set_request_headers(const CurlLibrary& api, CURL* c, const HttpExcha
   return lists;
 }
 
-// `address` without the user and password libcurl puts in an address it resolves from the
-// caller's; as it is when libcurl cannot take it apart.
-std::string without_user(const CurlLibrary& api, const std::string& address) {
-  std::unique_ptr<CURLU, decltype(api.url_cleanup)> url(api.url(), api.url_cleanup);
-  char* bare = nullptr;
-  if (!url || api.url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
-      api.url_set(url.get(), CURLUPART_USER, nullptr, 0) != CURLUE_OK ||
-      api.url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0) != CURLUE_OK ||
-      api.url_get(url.get(), CURLUPART_URL, &bare, 0) != CURLUE_OK)
-    return address;
-  std::string result(bare);
-  api.free(bare);
-  return result;
-}
-
 // The transfer from now on without the caller's credentials: no user and password, and the
 // header lists without its Authorization and Cookie lines (which live as long as the transfer).
 HeaderLists without_credentials(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request) {
@@ -343,38 +371,71 @@ HeaderLists without_credentials(const CurlLibrary& api, CURL* c, const HttpExcha
   return set_request_headers(api, c, request, false);
 }
 
-// A checked exchange's hops, on the one transfer: after each response, the address libcurl read
-// from a redirect is checked and only then requested, up to the request's limit of hops (past
-// it, the exchange ends as libcurl's own following ends), all within the total time limit. The
-// hops carry none of the caller's credentials. The code the last request ended with.
-CURLcode take_checked_hops(const CurlLibrary& api, CURL* c, const HttpExchangeRequest& request, Receiver& receiver,
-                           char* error) {
+using Transfer = std::unique_ptr<CURL, decltype(CurlLibrary::easy_cleanup)>;
+
+// How a checked exchange's hops ended: the transfer of the last request (none when not even the
+// first could be made), the code it ended with, and the header lists its hops went with.
+struct HopsTaken {
+  Transfer last;
+  CURLcode code = CURLE_OK;
+  std::optional<HeaderLists> hop_headers;
+};
+
+// A checked exchange's hops, each request a transfer of its own: a copy of `configured`, which
+// describes the next request and never performs itself, so that no transfer handle performs
+// twice (libcurl keeps state of one transfer into the next on a handle; 7.88 unfolds a folded
+// first line of the next response into a header it has freed). After each transfer that libcurl
+// ended at a redirect's Location, the address it would follow, resolved against the address that
+// answered and percent-encoded, is checked and only then requested, up to the request's limit of
+// hops (past it, the exchange ends as libcurl's own following ends), all within the total time
+// limit. The hops carry none of the caller's credentials; `cookies` (when not null) keeps the
+// cookie engine's cookies from one hop for the next.
+HopsTaken take_checked_hops(const CurlLibrary& api, CURL* configured, CURLSH* cookies, const HttpExchangeRequest& request,
+                            Receiver& receiver, char* error) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  std::optional<HeaderLists> hop_headers;
+  HopsTaken taken{.last = Transfer(nullptr, api.easy_cleanup)};
   for (long hops = 0;; ++hops) {
-    const CURLcode code = api.easy_perform(c);
+    Transfer transfer(api.easy_duphandle(configured), api.easy_cleanup);
+    // The previous transfer is done with: its connection goes with it.
+    taken.last = std::move(transfer);
+    if (!taken.last) {
+      taken.code = CURLE_OUT_OF_MEMORY;
+      return taken;
+    }
+    CURL* t = taken.last.get();
+    if (cookies != nullptr) api.easy_setopt(t, CURLOPT_SHARE, cookies);
+    receiver.begin(t);
+    error[0] = '\0';
+    taken.code = api.easy_perform(t);
     char* next = nullptr;
-    if (code != CURLE_OK || !is_redirect_status(response_status(receiver)) ||
-        api.easy_getinfo(c, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || next == nullptr)
-      return code;
+    char* answered = nullptr;
+    if (taken.code != CURLE_TOO_MANY_REDIRECTS || api.easy_getinfo(t, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
+        next == nullptr)
+      return taken;
     if (hops == request.max_redirects) {
       std::snprintf(error, CURL_ERROR_SIZE, "Maximum (%ld) redirects followed", request.max_redirects);
-      return CURLE_TOO_MANY_REDIRECTS;
+      return taken;
     }
-    // What is checked is what is requested: libcurl's address, without the caller's credentials.
-    const std::string address = request.user.empty() ? std::string(next) : without_user(api, next);
-    if (!hop_allowed(receiver, address)) return code;
-    if (!hop_headers) hop_headers = without_credentials(api, c, request);
+    api.easy_getinfo(t, CURLINFO_EFFECTIVE_URL, &answered);
+    // What is checked is what is requested: the address as libcurl's following reads it, without
+    // the user and password libcurl puts in one it resolves from the caller's.
+    const std::optional<HttpAddress> address = hop_allowed(receiver, next, answered, !request.user.empty());
+    if (!address) {
+      taken.code = CURLE_OK;  // the redirect is the exchange's response
+      return taken;
+    }
+    if (!taken.hop_headers) taken.hop_headers = without_credentials(api, configured, request);
     if (request.total_timeout_ms > 0) {
       const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
       if (spent >= request.total_timeout_ms) {
         std::snprintf(error, CURL_ERROR_SIZE, "Operation timed out after %lld milliseconds", static_cast<long long>(spent));
-        return CURLE_OPERATION_TIMEDOUT;
+        taken.code = CURLE_OPERATION_TIMEDOUT;
+        return taken;
       }
-      api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms - spent));
+      api.easy_setopt(configured, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms - spent));
     }
-    api.easy_setopt(c, CURLOPT_URL, address.c_str());
+    api.easy_setopt(configured, CURLOPT_URL, address->url.c_str());
   }
 }
 
@@ -390,6 +451,7 @@ void finish_response(const CurlLibrary& api, CURL* c, CURLcode code, Receiver& r
   curl_off_t received = 0;
   api.easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &received);
   response.body_received = received;
+  response.body_decoded = receiver.body_offered != static_cast<std::uint64_t>(received);
   if (code == CURLE_OK) return;
 
   response.error = error[0] ? std::string(error) : std::string(api.easy_strerror(code));
@@ -438,20 +500,29 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
     return response;
   }
   const CurlLibrary& api = *library;
+  Receiver receiver;
+  receiver.api = &api;
+  receiver.on_body_block = &request.on_body_block;
+  receiver.max_body_bytes = request.max_body_bytes;
+  if (request.keep_going) receiver.keep_going = &request.keep_going;
+  if (request.follow_redirects && request.redirect_allowed) receiver.redirect_allowed = &request.redirect_allowed;
+  const bool checked = receiver.redirect_allowed != nullptr;
+  // The cookie engine's jar, when a checked exchange's hops (transfers of their own) keep one:
+  // made before the transfers, so that it outlives them all.
+  std::unique_ptr<CURLSH, decltype(api.share_cleanup)> cookies(
+      checked && request.cookie_engine ? api.share_init() : nullptr, api.share_cleanup);
   std::unique_ptr<CURL, decltype(api.easy_cleanup)> curl(api.easy_init(), api.easy_cleanup);
-  if (!curl) {
+  if (!curl || (checked && request.cookie_engine && !cookies)) {
     response.failure = HttpExchangeFailure::Send;
     response.error = "no transfer handle";
     return response;
   }
   CURL* c = curl.get();
-  Receiver receiver;
-  receiver.api = &api;
   receiver.curl = c;
-  receiver.on_body_block = &request.on_body_block;
-  receiver.max_body_bytes = request.max_body_bytes;
-  if (request.keep_going) receiver.keep_going = &request.keep_going;
-  if (request.follow_redirects && request.redirect_allowed) receiver.redirect_allowed = &request.redirect_allowed;
+  if (cookies) {
+    api.share_setopt(cookies.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    api.easy_setopt(c, CURLOPT_SHARE, cookies.get());
+  }
   char error[CURL_ERROR_SIZE] = {};
 
   // An exchange that asks for https only or a check of its redirects goes out only with a library
@@ -465,11 +536,20 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   set_verb_and_body(api, c, request, verb);
   const HeaderLists header_lists = set_request_headers(api, c, request);
 
-  const CURLcode code = receiver.redirect_allowed != nullptr
-                            ? take_checked_hops(api, c, request, receiver, error)
-                            : api.easy_perform(c);
-  finish_response(api, c, code, receiver, error, request, response);
+  if (!checked) {
+    finish_response(api, c, api.easy_perform(c), receiver, error, request, response);
+    return response;
+  }
+  const HopsTaken hops = take_checked_hops(api, c, cookies.get(), request, receiver, error);
+  finish_response(api, hops.last ? hops.last.get() : c, hops.code, receiver, error, request, response);
   return response;
+}
+
+std::optional<HttpAddress> read_http_address(const std::string& address, const std::string& base) {
+  std::string error;
+  const CurlLibrary* library = curl_library(error);
+  if (library == nullptr) return std::nullopt;
+  return read_address(*library, address.c_str(), base.empty() ? nullptr : base.c_str(), false);
 }
 
 bool read_exchange_body(const HttpExchangeResponse& response, std::size_t& offset, void* buffer,

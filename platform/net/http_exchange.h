@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,17 @@ struct HttpBodyBlock {
   std::int64_t content_length = -1;  // the length the response announces (of its body as it is
                                      // sent, before any decoding); -1 when it announces none
 };
+
+// An address as libcurl's URL API reads it.
+struct HttpAddress {
+  std::string url;   // the whole address, as libcurl gives it back
+  std::string host;  // its host, from the same reading
+};
+
+// `address` as libcurl's own following of a redirect would request it: resolved against `base`
+// when it is relative (no base: as it is) and percent-encoded (CURLU_URLENCODE |
+// CURLU_ALLOW_SPACE); nullopt when libcurl cannot take it apart, or cannot be loaded.
+std::optional<HttpAddress> read_http_address(const std::string& address, const std::string& base = {});
 
 struct HttpExchangeRequest {
   std::string verb = "GET";
@@ -41,16 +53,22 @@ struct HttpExchangeRequest {
   std::uint32_t total_timeout_ms = 0;
   bool follow_redirects = true;
   long max_redirects = 10;           // the most redirects followed; past them the redirect is the response
-  // When set, the exchange takes each hop itself and libcurl follows none: after each response
-  // whose status libcurl read as 3xx, the address libcurl would follow (its own reading and
-  // resolving of the Location, CURLINFO_REDIRECT_URL) is put to it, and only then requested, on
-  // the same transfer, so no hop is connected before it is checked, however the response's lines
-  // are spaced or end. It is put to it again just before each request goes out. false refuses
-  // the hop: the exchange ends there, with the refused address in the response's
-  // refused_redirect. The body of a 3xx response is never handed over, and the hops carry none
+  // When set, the exchange takes each hop itself, each request a transfer of its own (a copy of
+  // the one configured, so that no transfer handle performs twice). libcurl follows a redirect no
+  // further than to its Location (following on, at most 0 redirects): it ends the transfer there
+  // as its own following ends a hop, having read the 3xx response's body no further than its
+  // following does (not at all when the connection closes) and never decoding or handing it
+  // over. The address it would follow (CURLINFO_REDIRECT_URL), resolved against the address that
+  // answered and percent-encoded as its following does (read_http_address), is put to it, and
+  // only that address is requested next, so no hop is connected before it is checked, however
+  // the response's lines are spaced or end. It is put to it again just before each request goes
+  // out. false refuses the hop, and so does an address libcurl cannot take apart: the exchange
+  // ends there, with the refused address in the response's refused_redirect. The hops carry none
   // of the caller's credentials (user, password, Authorization and Cookie lines; cookies the
-  // cookie engine keeps go where it sends them); each repeats the request's verb and body.
-  std::function<bool(const std::string& url)> redirect_allowed;
+  // cookie engine keeps go where it sends them); each repeats the request's verb and body. A
+  // 3xx response that libcurl does not follow (one without a Location) ends at its body's first
+  // block: that body is never the response's either.
+  std::function<bool(const HttpAddress& address)> redirect_allowed;
   bool cookie_engine = false;        // keep cookies set on one hop for the next hops
   std::size_t max_body_bytes = 0;    // the most body bytes taken; a longer body ends the transfer there
                                      // as a body cut short (failure Read); 0: no limit
@@ -85,6 +103,9 @@ struct HttpExchangeResponse {
   // The bytes of the last response's body as they came, before any decoding (libcurl's count):
   // what its announced length measures.
   std::int64_t body_received = 0;
+  // libcurl decoded the body it handed over (a content or transfer coding): what it handed over
+  // of a whole transfer is not body_received bytes long.
+  bool body_decoded = false;
   // The exchange asked for https_only or redirect_allowed, and the loaded library cannot hold
   // them (too old, or it refused an option they rest on): nothing went out, `error` says why.
   bool checks_unavailable = false;

@@ -101,7 +101,7 @@ TEST(CurlLibraryDeathTest, AnExchangeWhoseChecksTheLibraryCannotHoldSendsNothing
         RawHttpServer server([](const std::string& request) { return RawHttpServer::Reply{echo_reply(request).bytes, 0}; });
         HttpExchangeRequest checked;
         checked.url = server.url("/checked");
-        checked.redirect_allowed = [](const std::string&) { return true; };
+        checked.redirect_allowed = [](const HttpAddress&) { return true; };
         HttpExchangeRequest https_only;
         https_only.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/secure";
         https_only.https_only = true;

@@ -41,6 +41,7 @@ CURLcode curl_global_init(long flags) {
 }
 
 CURL* curl_easy_init() { return REAL(curl_easy_init)(); }
+CURL* curl_easy_duphandle(CURL* curl) { return REAL(curl_easy_duphandle)(curl); }
 void curl_easy_cleanup(CURL* curl) { REAL(curl_easy_cleanup)(curl); }
 
 // Every option takes one argument of a machine word (a long, a pointer or a curl_off_t).
@@ -70,6 +71,16 @@ const char* curl_easy_strerror(CURLcode code) { return REAL(curl_easy_strerror)(
 void curl_free(void* p) { REAL(curl_free)(p); }
 curl_slist* curl_slist_append(curl_slist* list, const char* text) { return REAL(curl_slist_append)(list, text); }
 void curl_slist_free_all(curl_slist* list) { REAL(curl_slist_free_all)(list); }
+CURLSH* curl_share_init() { return REAL(curl_share_init)(); }
+// Every share option takes one argument of a machine word too.
+CURLSHcode curl_share_setopt(CURLSH* share, CURLSHoption option, ...) {
+  va_list arguments;
+  va_start(arguments, option);
+  void* value = va_arg(arguments, void*);
+  va_end(arguments);
+  return REAL(curl_share_setopt)(share, option, value);
+}
+CURLSHcode curl_share_cleanup(CURLSH* share) { return REAL(curl_share_cleanup)(share); }
 CURLU* curl_url() { return REAL(curl_url)(); }
 void curl_url_cleanup(CURLU* url) { REAL(curl_url_cleanup)(url); }
 CURLUcode curl_url_set(CURLU* url, CURLUPart part, const char* content, unsigned int flags) {

@@ -243,8 +243,8 @@ TEST(HttpExchange, AnExchangeThatChecksItsHopsTakesEachItself) {
     request.headers = {"Cookie: secret=1", "X-Kept: yes"};
     request.user = "name";
     request.password = "word";
-    request.redirect_allowed = [&checked](const std::string& address) {
-      checked.push_back(address);
+    request.redirect_allowed = [&checked](const HttpAddress& address) {
+      checked.push_back(address.url);
       return true;
     };
     for (const char* path : {"/here", "/away"}) {
