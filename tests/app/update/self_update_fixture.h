@@ -143,6 +143,38 @@ inline std::string with_header(std::string bytes, const std::function<void(ElfW(
   return bytes;
 }
 
+// While it lives, the environment names `proxy` ("http://127.0.0.1:PORT") as its proxy for https
+// and no other proxy variable is set; at its end each is as it was.
+class ProxyEnvironment {
+ public:
+  explicit ProxyEnvironment(const std::string& proxy) {
+    for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+      const char* value = std::getenv(name);
+      m_saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+      unsetenv(name);
+    }
+    setenv("https_proxy", proxy.c_str(), 1);
+  }
+  ~ProxyEnvironment() {
+    for (const SavedVariable& v : m_saved) {
+      if (v.value) {
+        setenv(v.name, v.value->c_str(), 1);
+      } else {
+        unsetenv(v.name);
+      }
+    }
+  }
+  ProxyEnvironment(const ProxyEnvironment&) = delete;
+  ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
+
+ private:
+  struct SavedVariable {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<SavedVariable> m_saved;
+};
+
 // A reply of bytes as they are.
 inline void binary(TestResponse& r, const std::string& bytes) {
   r.body = bytes;

@@ -739,24 +739,10 @@ TEST_F(SelfUpdateTest, TheDownloadGoesThroughTheEnvironmentsProxy) {
   RawHttpServer proxy([](const std::string&) {
     return RawHttpServer::Reply{"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", 0};
   });
-  struct SavedVariable {
-    const char* name;
-    std::optional<std::string> value;
-  };
-  std::vector<SavedVariable> saved;
-  for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
-    const char* value = std::getenv(name);
-    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-    unsetenv(name);
-  }
-  setenv("https_proxy", ("http://127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
-  const UpdateResult result = offered("1.02", url()).run();
-  for (const SavedVariable& v : saved) {
-    if (v.value) {
-      setenv(v.name, v.value->c_str(), 1);
-    } else {
-      unsetenv(v.name);
-    }
+  UpdateResult result = UpdateResult::NoConnection;
+  {
+    const ProxyEnvironment environment("http://127.0.0.1:" + std::to_string(proxy.port()));
+    result = offered("1.02", url()).run();
   }
   EXPECT_EQ(result, UpdateResult::BadStatus);
   ASSERT_FALSE(proxy.requests().empty());

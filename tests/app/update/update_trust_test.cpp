@@ -87,6 +87,16 @@ std::vector<Redirect> foreign_redirects(int foreign_port) {
   return redirects;
 }
 
+// The checks of a death test's child, which says how many failed by its exit code.
+struct ChildChecks {
+  int failures = 0;
+  void expect(bool holds, const std::string& what) {
+    if (holds) return;
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    ++failures;
+  }
+};
+
 class UpdateTrustTest : public SelfUpdateTest {
  protected:
   // Runs the update offered at the test server, whose answer is `redirect`; its result.
@@ -125,12 +135,8 @@ TEST_F(UpdateTrustTest, ALibraryThatCannotHoldTheChecksDownloadsNothing) {
       {
         win::load_library_file_in_place_of(win::kCurlLibraryFile, CURL_STANDIN_WITHOUT_CHECKS);
         ConnectionCounter foreign_host;
-        int failures = 0;
-        const auto expect = [&failures](bool holds, const std::string& what) {
-          if (holds) return;
-          std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-          ++failures;
-        };
+        ChildChecks checks;
+        const auto expect = [&checks](bool holds, const std::string& what) { checks.expect(holds, what); };
         for (const Redirect& r : foreign_redirects(foreign_host.port())) {
           m_requests = m_moved_requests = 0;
           const int connections_before = foreign_host.connections();
@@ -149,7 +155,7 @@ TEST_F(UpdateTrustTest, ALibraryThatCannotHoldTheChecksDownloadsNothing) {
         expect(m_requests == 0, "a plain download: the offer's host was asked");
         expect(update.version_line.text() == update_failure_text(UpdateResult::UnsafeLibrary),
                "a plain download: the window says why");
-        std::exit(failures);
+        std::exit(checks.failures);
       },
       ::testing::ExitedWithCode(0), "does not take CURLOPT_PROTOCOLS_STR");
 }
@@ -232,10 +238,10 @@ TEST_F(UpdateTrustTest, EveryRedirectIsCheckedAsLibcurlReadsItBeforeItsHostIsCon
   }
 }
 
-// `bytes` gzip-coded.
-std::string gzipped(const std::string& bytes) {
+// `bytes` gzip-coded at `level`.
+std::string gzipped(const std::string& bytes, int level = Z_BEST_SPEED) {
   z_stream z{};
-  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
   std::string coded(deflateBound(&z, bytes.size()), '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   z.avail_in = static_cast<uInt>(bytes.size());
@@ -333,6 +339,234 @@ TEST_F(UpdateTrustTest, AReplyOfManyFieldsIsReadWithinTheTimeLimit) {
   // Seconds at the most, on a loaded machine too; the square of the fields' number took minutes.
   EXPECT_LT(steady_ms() - started, 15000);
   EXPECT_TRUE(read_file(m_program_file) == new_program()) << "the new program in place";
+}
+
+// `mib` MiB of zero bytes gzip-coded, made without coding them all: the coding of one MiB, a
+// block after which the coder starts afresh (a full flush), is the same each time.
+std::string gzipped_zeros(std::size_t mib) {
+  const std::string zeros(std::size_t{1} << 20, '\0');
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  std::string block(deflateBound(&z, zeros.size()) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  z.avail_in = static_cast<uInt>(zeros.size());
+  z.next_out = reinterpret_cast<Bytef*>(block.data());
+  z.avail_out = static_cast<uInt>(block.size());
+  deflate(&z, Z_FULL_FLUSH);
+  block.resize(block.size() - z.avail_out);
+  std::string last(64, '\0');
+  z.next_out = reinterpret_cast<Bytef*>(last.data());
+  z.avail_out = static_cast<uInt>(last.size());
+  deflate(&z, Z_FINISH);
+  last.resize(last.size() - z.avail_out);
+  deflateEnd(&z);
+  const uLong one = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+  uLong crc = crc32(0, nullptr, 0);
+  std::string coded("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10);
+  for (std::size_t i = 0; i < mib; ++i) {
+    coded += block;
+    crc = crc32_combine(crc, one, static_cast<z_off_t>(zeros.size()));
+  }
+  coded += last;
+  const auto size = static_cast<std::uint32_t>(mib << 20);
+  for (const std::uint32_t word : {static_cast<std::uint32_t>(crc), size}) {
+    for (int shift = 0; shift < 32; shift += 8) coded.push_back(static_cast<char>((word >> shift) & 0xFF));
+  }
+  return coded;
+}
+
+// A body of a few hundred bytes that decodes to 4 GiB, and the Content-Encoding field that names
+// its codings: zeros gzip-coded, coded again until the body is that small.
+struct CodingBomb {
+  std::string body = gzipped_zeros(4096);
+  std::string field = "Content-Encoding: gzip\r\n";
+  CodingBomb() {
+    while (body.size() > 1000) {
+      body = gzipped(body, Z_BEST_COMPRESSION);
+      field.insert(field.size() - 2, ", gzip");
+    }
+  }
+};
+
+// The longest time between two calls of the progress routine, and how the download ended.
+struct WatchedUpdate {
+  UpdateResult result;
+  long long longest_gap_ms = 0;
+  long long took_ms = 0;
+};
+
+class UpdateHopTest : public UpdateTrustTest {
+ protected:
+  // Runs the update offered at `service`'s /velmora, with a progress routine that notes the time
+  // of each call.
+  WatchedUpdate run_watched(const RawHttpServer& service) {
+    old_program_again();
+    const UpdateOffer offer{.version = "1.02", .url = service.url("/velmora"), .secure_service_url = service_url()};
+    WatchedUpdate watched{};
+    long long last = -1;
+    const long long started = steady_ms();
+    watched.result = install_update(offer, "1.01", system(), [&](std::int64_t, std::int64_t) {
+      const long long now = steady_ms();
+      if (last >= 0) watched.longest_gap_ms = std::max(watched.longest_gap_ms, now - last);
+      last = now;
+      return true;
+    });
+    watched.took_ms = steady_ms() - started;
+    return watched;
+  }
+};
+
+// The reply of a service whose /velmora answers `redirect` and whose /moved sends the program.
+RawHttpServer::Handler redirecting(const RawHttpServer::Reply& redirect,
+                                   const std::string& moved = raw_reply("HTTP/1.1 200 OK\r\n", new_program())) {
+  return [redirect, moved](const std::string& request) {
+    return request.rfind("GET /moved", 0) == 0 ? RawHttpServer::Reply{moved, 0} : redirect;
+  };
+}
+
+// A redirect costs its headers only, as libcurl's own following makes it cost: its body is never
+// decoded (a few hundred bytes that decode to 4 GiB, or bytes not in the coding they name) nor
+// read on a connection that closes (a body that never ends), and the hop is taken at once, the
+// progress routine called all through, never a second apart (decoding the 4 GiB held it for tens
+// of seconds; nothing in these exchanges waits a second). A 3xx response libcurl does not follow,
+// without a Location, ends at its body's first block.
+TEST_F(UpdateHopTest, ARedirectCostsItsHeadersOnly) {
+  const CodingBomb bomb;
+  ASSERT_LT(bomb.body.size(), 1000u);
+  const std::string found = "HTTP/1.1 302 Found\r\nLocation: /moved\r\n";
+  struct Case {
+    const char* what;
+    RawHttpServer::Reply redirect;
+    UpdateResult result;
+  };
+  const Case cases[] = {
+      {"a body of a few hundred bytes that decodes to 4 GiB", {raw_reply(found + bomb.field, bomb.body)},
+       UpdateResult::HandedOver},
+      {"a body not in the coding it names", {raw_reply(found + "Content-Encoding: gzip\r\n", "<html>moved</html>")},
+       UpdateResult::HandedOver},
+      {"a body that never ends, the connection closing", {found + "Connection: close\r\n\r\n", 0, 0, 4096, 10, 120000},
+       UpdateResult::HandedOver},
+      {"a body that never ends, up to the close", {found + "\r\n", 0, 0, 4096, 10, 120000}, UpdateResult::HandedOver},
+      {"no Location, a body that decodes to 4 GiB", {raw_reply("HTTP/1.1 300 Multiple Choices\r\n" + bomb.field, bomb.body)},
+       UpdateResult::BadStatus},
+  };
+  m_limits.total_timeout_ms = 15000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawHttpServer service(redirecting(c.redirect), m_certificate, m_key);
+    const WatchedUpdate watched = run_watched(service);
+    EXPECT_EQ(watched.result, c.result);
+    EXPECT_LT(watched.took_ms, m_limits.total_timeout_ms);
+    EXPECT_LT(watched.longest_gap_ms, 1000);
+    EXPECT_EQ(service.requests().size(), c.result == UpdateResult::HandedOver ? 2u : 1u);
+  }
+}
+
+// A whole Location with a blank or with bytes past ASCII is requested as libcurl's own following
+// requests it, percent-encoded, and the program it leads to is installed.
+TEST_F(UpdateHopTest, AWholeLocationWithABlankOrBytesPastAsciiIsFollowedPercentEncoded) {
+  for (const std::string path : {"/moved?file=velmora 1.02", "/moved/\xe6\x9b\xb4\xe6\x96\xb0/velmora"}) {
+    SCOPED_TRACE(path);
+    std::string location;  // on the service itself, whose port is known once it listens
+    RawHttpServer service(
+        [&location](const std::string& request) {
+          return request.rfind("GET /moved", 0) == 0
+                     ? RawHttpServer::Reply{raw_reply("HTTP/1.1 200 OK\r\n", new_program())}
+                     : RawHttpServer::Reply{raw_reply("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n", "")};
+        },
+        m_certificate, m_key);
+    location = service.url(path);
+    EXPECT_EQ(run_watched(service).result, UpdateResult::HandedOver);
+    EXPECT_TRUE(read_file(m_program_file) == new_program()) << "the new program in place";
+    const std::vector<std::string> requests = service.requests();
+    EXPECT_EQ(requests.size(), 2u);
+    const std::string line = requests.back().substr(0, requests.back().find("\r\n"));
+    EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 2) << line;
+    EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        << line;
+  }
+}
+
+// A hop is a transfer of its own: a first header line of the hop's response that is folded (it
+// starts with a blank or a tab and holds a colon), from the server or in the answer of the
+// environment's proxy to the hop's CONNECT, ends the download as any reply libcurl refuses does,
+// and the process lives on (libcurl 7.88 unfolded it, on a handle that performed before, into a
+// header it had freed).
+TEST_F(UpdateHopTest, AFoldedFirstLineOfAHopsResponseEndsTheDownloadAndTheProcessLivesOn) {
+  const std::string program = raw_reply("HTTP/1.1 200 OK\r\n", new_program());
+  struct Case {
+    const char* what;
+    std::string moved;          // the hop's response
+    std::string second_tunnel;  // the proxy's answer to the hop's CONNECT; empty: no proxy
+    UpdateResult result;
+  };
+  const Case cases[] = {
+      {"from the server, a blank", raw_reply("HTTP/1.1 200 OK\r\n X-Folded: a\r\n", new_program()), "",
+       UpdateResult::Incomplete},
+      {"from the server, a tab", raw_reply("HTTP/1.1 200 OK\r\n\tX-Folded: a\r\n", new_program()), "",
+       UpdateResult::Incomplete},
+      {"from the proxy", program, "HTTP/1.1 200 Connection established\r\n X-Folded: a\r\n\r\n",
+       UpdateResult::NoConnection},
+  };
+  // The downloads run in a process of their own, which says by its exit code how many checks failed.
+  const auto failed_checks = [&] {
+    ChildChecks checks;
+    for (const Case& c : cases) {
+      const RawHttpServer::Reply redirect{raw_reply("HTTP/1.1 302 Found\r\nLocation: /moved\r\n", "")};
+      RawHttpServer service(redirecting(redirect, c.moved), m_certificate, m_key);
+      int tunnels = 0;
+      TunnelProxy proxy([&](const std::string&) { return ++tunnels == 1 ? std::string(kTunnelOpened) : c.second_tunnel; });
+      std::optional<ProxyEnvironment> environment;
+      if (!c.second_tunnel.empty()) environment.emplace("http://127.0.0.1:" + std::to_string(proxy.port()));
+      const std::string what = c.what;
+      const UpdateResult result = run_watched(service).result;
+      checks.expect(result == c.result, what + ": ended with " + std::to_string(static_cast<int>(result)));
+      checks.expect(service.requests().size() == (environment ? 1u : 2u), what + ": the requests");
+      checks.expect(proxy.requests().size() == (environment ? 2u : 0u), what + ": the tunnels");
+      checks.expect(read_file(m_program_file) == kOldProgram && m_started.empty(), what + ": the program was replaced");
+    }
+    return checks.failures;
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(failed_checks()), ::testing::ExitedWithCode(0), "");
+}
+
+// A body libcurl decoded is not the server's last word on the program: a gzip-coded program cut
+// short inside a whole response (its length that of the coded bytes sent: libcurl raises no error
+// for a coded stream that stops early), or a coded program of another version, is Incomplete, not
+// remembered, and asked for again at the next start, which installs the whole one. A body sent as
+// it is keeps its rules: cut short the same way, it is no program, and remembered.
+TEST_F(UpdateHopTest, ACodedBodyThatIsNoProgramOfTheVersionOfferedIsNotRemembered) {
+  m_refused_offers_file = m_folder + "/" + std::string(UPDATE_REFUSED_FILE_NAME);
+  const std::string coded = gzipped(new_program());
+  const std::string gzip = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n";
+  struct Case {
+    const char* what;
+    std::string reply;
+    UpdateResult result;
+    bool remembered;
+  };
+  const Case cases[] = {
+      {"gzip-coded, cut short", raw_reply(gzip, coded.substr(0, coded.size() / 2)), UpdateResult::Incomplete, false},
+      {"gzip-coded, another version", raw_reply(gzip, gzipped(native_executable(200000, "1.03"))),
+       UpdateResult::Incomplete, false},
+      {"as it is, cut short", raw_reply("HTTP/1.1 200 OK\r\n", new_program().substr(0, new_program().size() / 2)),
+       UpdateResult::NotExecutable, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string reply = c.reply;
+    RawHttpServer service([&reply](const std::string&) { return RawHttpServer::Reply{reply}; }, m_certificate, m_key);
+    fs::remove(m_refused_offers_file);
+    EXPECT_EQ(run_watched(service).result, c.result);
+    expect_untouched();
+    EXPECT_EQ(fs::exists(m_refused_offers_file), c.remembered);
+    // The next start: the service sends the whole program, coded.
+    reply = raw_reply(gzip, coded);
+    EXPECT_EQ(run_watched(service).result, c.remembered ? UpdateResult::RefusedBefore : UpdateResult::HandedOver);
+    EXPECT_EQ(service.requests().size(), c.remembered ? 1u : 2u);
+    EXPECT_EQ(read_file(m_program_file) == new_program(), !c.remembered);
+  }
 }
 
 }  // namespace

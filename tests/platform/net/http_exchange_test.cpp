@@ -271,3 +271,52 @@ TEST(HttpExchange, AnExchangeThatChecksItsHopsTakesEachItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// A checked hop goes where libcurl's own following goes for the same Location: resolved against
+// the address that answered and percent-encoded, blanks and bytes past ASCII included; the check
+// sees that address, and its host as libcurl reads it.
+TEST(HttpExchange, ACheckedHopIsRequestedAsLibcurlsOwnFollowingRequestsIt) {
+  std::string location;
+  RawHttpServer server([&location](const std::string& request) {
+    if (request.rfind("GET /start ", 0) != 0) return RawHttpServer::Reply{echo_reply(request).bytes, 0};
+    return RawHttpServer::Reply{"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n", 0};
+  });
+  const std::string origin = server.url("");
+  const std::string locations[] = {
+      origin + "/moved?file=velmora 1.02",
+      origin + "/moved/\xe6\x9b\xb4\xe6\x96\xb0/velmora",
+      "/moved dir/x y?a b",
+      "moved/\xe6\x9b\xb4?\xc3\xa9",
+      "//127.0.0.1:" + std::to_string(server.port()) + "/moved?x y",
+  };
+  // The target of the last request the server saw.
+  const auto last_target = [&server] {
+    const std::string request = server.requests().back();
+    const std::string line = request.substr(0, request.find("\r\n"));
+    return line.substr(4, line.rfind(' ') - 4);
+  };
+  for (const std::string& l : locations) {
+    SCOPED_TRACE(l);
+    location = l;
+    HttpExchangeRequest request;
+    request.url = server.url("/start");
+    ASSERT_EQ(perform_http_exchange(request).status, 200);
+    const std::string followed = last_target();
+
+    std::vector<HttpAddress> checked;
+    request.redirect_allowed = [&checked](const HttpAddress& address) {
+      checked.push_back(address);
+      return true;
+    };
+    EXPECT_EQ(perform_http_exchange(request).status, 200);
+    EXPECT_EQ(last_target(), followed);
+    EXPECT_GE(checked.size(), 2u);
+    if (checked.size() < 2) continue;
+    EXPECT_EQ(checked[1].url, origin + followed);
+    EXPECT_EQ(checked[1].host, "127.0.0.1");
+  }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -34,6 +35,26 @@ bool same_name(const std::string& a, const std::string& b) {
 }
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A socket listening on 127.0.0.1 and a free port, which goes into `port`.
+int listen_on_loopback(int& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(fd, 8);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// Whether `fd` has something to read within `ms` milliseconds.
+bool readable_within(int fd, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, ms) > 0;
+}
 
 }  // namespace
 
@@ -211,24 +232,15 @@ struct RawHttpServer::Impl {
   std::vector<std::string> requests;
 
   bool wait_readable(int fd) const {
-    pollfd p{fd, POLLIN, 0};
     while (!stop) {
-      if (poll(&p, 1, 10) > 0) return true;
+      if (readable_within(fd, 10)) return true;
     }
     return false;
   }
 
   // Listens on 127.0.0.1 and a free port, and serves on a thread of its own.
   void start() {
-    listen_fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listen_fd, 8);
-    socklen_t length = sizeof address;
-    getsockname(listen_fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
+    listen_fd = listen_on_loopback(port);
     thread = std::thread([this] { serve(); });
   }
 
@@ -335,6 +347,88 @@ std::vector<std::string> RawHttpServer::requests() const {
 
 RawHttpServer::Reply echo_reply(const std::string& request, const std::string& status, const std::string& extra_headers) {
   return {"HTTP/1.1 " + status + "\r\n" + extra_headers + "Content-Length: " + std::to_string(request.size()) + "\r\n\r\n" + request, 0};
+}
+
+struct TunnelProxy::Impl {
+  Handler handler;
+  int listen_fd = -1;
+  int port = 0;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+  std::vector<std::thread> tunnels;  // the accepting thread's alone
+  mutable std::mutex mutex;
+  std::vector<std::string> requests;
+
+  // Reads the request's head, answers it and relays the tunnel it opens.
+  void tunnel(int client) {
+    std::string request;
+    char buffer[16384];
+    while (!stop && request.find("\r\n\r\n") == std::string::npos) {
+      if (!readable_within(client, 10)) continue;
+      const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(n));
+    }
+    {
+      std::lock_guard lock(mutex);
+      requests.push_back(request);
+    }
+    const std::string answer = handler(request);
+    send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    const std::size_t colon = request.find(':');
+    const bool opened = answer.rfind("HTTP/1.1 200 ", 0) == 0 && request.rfind("CONNECT ", 0) == 0 &&
+                        colon != std::string::npos;
+    const int server = opened ? socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(opened ? std::atoi(request.c_str() + colon + 1) : 0));
+    if (server >= 0 && connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) relay(client, server);
+    if (server >= 0) close(server);
+    close(client);
+  }
+
+  // Bytes each way until either side closes or the proxy stops.
+  void relay(int a, int b) {
+    char buffer[16384];
+    while (!stop) {
+      std::array<pollfd, 2> sides = {pollfd{a, POLLIN, 0}, pollfd{b, POLLIN, 0}};
+      if (poll(sides.data(), sides.size(), 10) <= 0) continue;
+      for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (sides[i].revents == 0) continue;
+        const ssize_t n = recv(sides[i].fd, buffer, sizeof buffer, 0);
+        if (n <= 0 || send(sides[1 - i].fd, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) return;
+      }
+    }
+  }
+
+  void serve() {
+    while (!stop) {
+      if (!readable_within(listen_fd, 10)) continue;
+      const int client = accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client >= 0) tunnels.emplace_back([this, client] { tunnel(client); });
+    }
+    for (std::thread& t : tunnels) t.join();
+  }
+};
+
+TunnelProxy::TunnelProxy(Handler handler) : m_impl(std::make_unique<Impl>()) {
+  m_impl->handler = std::move(handler);
+  m_impl->listen_fd = listen_on_loopback(m_impl->port);
+  m_impl->thread = std::thread([this] { m_impl->serve(); });
+}
+
+TunnelProxy::~TunnelProxy() {
+  m_impl->stop = true;
+  m_impl->thread.join();
+  close(m_impl->listen_fd);
+}
+
+int TunnelProxy::port() const { return m_impl->port; }
+
+std::vector<std::string> TunnelProxy::requests() const {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->requests;
 }
 
 int unused_port() {

@@ -5,7 +5,8 @@
 // RawHttpServer (plain or over TLS) reads each request (headers and a Content-Length body), records it, and answers
 // with the bytes its handler gives after the handler's delay, then closes the connection: for
 // replies no ordinary server sends (a body cut short, silence, a proxy that answers itself, a
-// reply that trickles or never ends).
+// reply that trickles or never ends). TunnelProxy answers CONNECT requests as its handler says
+// and relays the tunnels it opens.
 //
 // The servers live in their own library, built apart from the code-page-936 tests.
 #pragma once
@@ -93,6 +94,29 @@ class RawHttpServer {
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };
+
+// A proxy for https on 127.0.0.1, as the environment's proxy variables name one: it reads each
+// CONNECT request and records it, answers with the bytes its handler gives for it and, when those
+// are a 200 answer, relays the bytes between the client and the port on 127.0.0.1 the request
+// names until either side closes. Each connection has a thread of its own.
+class TunnelProxy {
+ public:
+  using Handler = std::function<std::string(const std::string& request)>;
+  explicit TunnelProxy(Handler handler);
+  ~TunnelProxy();
+  TunnelProxy(const TunnelProxy&) = delete;
+  TunnelProxy& operator=(const TunnelProxy&) = delete;
+
+  int port() const;
+  std::vector<std::string> requests() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+// The answer of a tunnel opened.
+inline constexpr const char* kTunnelOpened = "HTTP/1.1 200 Connection established\r\n\r\n";
 
 // A reply whose body is the request as it arrived, with the status and extra header lines given
 // (each ending in CR LF).
