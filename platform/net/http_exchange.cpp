@@ -271,7 +271,7 @@ bool set_transfer_options(const CurlLibrary& api, CURL* c, const HttpExchangeReq
   const bool checked = receiver.redirect_allowed != nullptr;
   check(api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L));
   check(api.easy_setopt(c, CURLOPT_MAXREDIRS, checked ? 0L : request.max_redirects));
-  if (receiver.redirect_allowed != nullptr) {
+  if (checked) {
     check(api.easy_setopt(c, CURLOPT_PREREQFUNCTION, &on_request_ready));
     check(api.easy_setopt(c, CURLOPT_PREREQDATA, &receiver));
   }
@@ -390,8 +390,8 @@ struct HopsTaken {
 // hops (past it, the exchange ends as libcurl's own following ends), all within the total time
 // limit. The hops carry none of the caller's credentials; `cookies` (when not null) keeps the
 // cookie engine's cookies from one hop for the next.
-HopsTaken take_checked_hops(const CurlLibrary& api, CURL* configured, CURLSH* cookies, const HttpExchangeRequest& request,
-                            Receiver& receiver, char* error) {
+HopsTaken take_checked_hops(const CurlLibrary& api, CURL* configured, CURLSH* cookies,
+                            const HttpExchangeRequest& request, Receiver& receiver, char* error) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   HopsTaken taken{.last = Transfer(nullptr, api.easy_cleanup)};

@@ -447,8 +447,8 @@ TEST_F(UpdateHopTest, ARedirectCostsItsHeadersOnly) {
       {"a body that never ends, the connection closing", {found + "Connection: close\r\n\r\n", 0, 0, 4096, 10, 120000},
        UpdateResult::HandedOver},
       {"a body that never ends, up to the close", {found + "\r\n", 0, 0, 4096, 10, 120000}, UpdateResult::HandedOver},
-      {"no Location, a body that decodes to 4 GiB", {raw_reply("HTTP/1.1 300 Multiple Choices\r\n" + bomb.field, bomb.body)},
-       UpdateResult::BadStatus},
+      {"no Location, a body that decodes to 4 GiB",
+       {raw_reply("HTTP/1.1 300 Multiple Choices\r\n" + bomb.field, bomb.body)}, UpdateResult::BadStatus},
   };
   m_limits.total_timeout_ms = 15000;
   for (const Case& c : cases) {
@@ -515,13 +515,18 @@ TEST_F(UpdateHopTest, AFoldedFirstLineOfAHopsResponseEndsTheDownloadAndTheProces
       const RawHttpServer::Reply redirect{raw_reply("HTTP/1.1 302 Found\r\nLocation: /moved\r\n", "")};
       RawHttpServer service(redirecting(redirect, c.moved), m_certificate, m_key);
       int tunnels = 0;
-      TunnelProxy proxy([&](const std::string&) { return ++tunnels == 1 ? std::string(kTunnelOpened) : c.second_tunnel; });
+      TunnelProxy proxy(
+          [&](const std::string&) { return ++tunnels == 1 ? std::string(kTunnelOpened) : c.second_tunnel; });
       std::optional<ProxyEnvironment> environment;
       if (!c.second_tunnel.empty()) environment.emplace("http://127.0.0.1:" + std::to_string(proxy.port()));
       const std::string what = c.what;
       const UpdateResult result = run_watched(service).result;
       checks.expect(result == c.result, what + ": ended with " + std::to_string(static_cast<int>(result)));
-      checks.expect(service.requests().size() == (environment ? 1u : 2u), what + ": the requests");
+      // The proxy's tunnel to the server may be made after its answer: only requests count.
+      const std::vector<std::string> requests = service.requests();
+      const auto hops = std::count_if(requests.begin(), requests.end(),
+                                      [](const std::string& r) { return r.rfind("GET /moved ", 0) == 0; });
+      checks.expect(hops == (environment ? 0 : 1), what + ": the hop's requests");
       checks.expect(proxy.requests().size() == (environment ? 2u : 0u), what + ": the tunnels");
       checks.expect(read_file(m_program_file) == kOldProgram && m_started.empty(), what + ": the program was replaced");
     }

@@ -319,4 +319,20 @@ TEST(HttpExchange, ACheckedHopIsRequestedAsLibcurlsOwnFollowingRequestsIt) {
   }
 }
 
+// With the cookie engine, a cookie a redirect sets goes with its hop, a transfer of its own.
+TEST(HttpExchange, ACheckedExchangesCookieEngineKeepsARedirectsCookieForItsHop) {
+  RawHttpServer server([](const std::string& request) {
+    if (request.rfind("GET /same ", 0) == 0) return RawHttpServer::Reply{echo_reply(request).bytes, 0};
+    return RawHttpServer::Reply{
+        "HTTP/1.1 302 Found\r\nLocation: /same\r\nSet-Cookie: kept=1; Path=/\r\nContent-Length: 0\r\n\r\n", 0};
+  });
+  HttpExchangeRequest request;
+  request.url = server.url("/here");
+  request.cookie_engine = true;
+  request.redirect_allowed = [](const HttpAddress&) { return true; };
+  const HttpExchangeResponse response = perform_http_exchange(request);
+  ASSERT_EQ(response.status, 200) << response.error;
+  EXPECT_NE(response.body.find("\r\nCookie: kept=1\r\n"), std::string::npos) << response.body;
+}
+
 }  // namespace

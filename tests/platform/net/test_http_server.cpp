@@ -383,7 +383,8 @@ struct TunnelProxy::Impl {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<std::uint16_t>(opened ? std::atoi(request.c_str() + colon + 1) : 0));
-    if (server >= 0 && connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) relay(client, server);
+    if (server >= 0 && connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+      relay(client, server);
     if (server >= 0) close(server);
     close(client);
   }
