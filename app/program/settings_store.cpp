@@ -145,6 +145,11 @@ bool SettingsStore::write_own_choice(std::string_view section, std::string_view 
 bool SettingsStore::store_kept(const std::function<void(const Change&, const std::string&)>& unstored) const {
   std::vector<Change> left;
   for (Change& kept : m_kept) {
+    // Once one could not be written, the rest wait with it, unless each is to be said.
+    if (!left.empty() && !unstored) {
+      left.push_back(std::move(kept));
+      continue;
+    }
     const std::optional<WriteFailure> failure = write_failure(kept.section, kept.text);
     // A text the file cannot hold is never stored; the others wait for the next write or try.
     if (!failure || failure->fault != WriteFault::NotWritten) continue;
@@ -174,10 +179,11 @@ void SettingsStore::stop_tries() const {
 }
 
 void SettingsStore::store_at_end() const {
-  store_kept([](const Change& change, const std::string& why) {
+  const bool stored = store_kept([](const Change& change, const std::string& why) {
     std::fprintf(stderr, "velmora: the setting %s is not stored at the end: %s; its change to \"%s\" is lost\n",
                  change.section.c_str(), why.c_str(), change.text.c_str());
   });
+  if (stored) m_failing = false;
   stop_tries();
 }
 

@@ -203,9 +203,10 @@ class SettingsStore {
   bool write_change(std::string_view section, std::string_view text, KeepUnstored keep) const;
   // Why the write of the section's key failed; nothing when it succeeded.
   std::optional<WriteFailure> write_failure(std::string_view section, std::string_view text) const;
-  // Writes the kept changes, oldest first, each written one leaving the list, and calls `unstored`
-  // (when given) with each one that stays and why. Answers whether all are stored; the tries stop
-  // then.
+  // Writes the kept changes, oldest first, each written one leaving the list. The first that
+  // cannot be written keeps the rest waiting with it (they would fail as it did), unless
+  // `unstored` is given: then each is tried, and `unstored` called with each one that stays and
+  // why. Answers whether all are stored; the tries stop then.
   bool store_kept(const std::function<void(const Change&, const std::string&)>& unstored = nullptr) const;
   // The store's own try of the kept changes: when all are stored, the failing spell is over.
   void try_kept() const;
