@@ -43,6 +43,10 @@ TEST_P(SecondaryWindows, ASettingsFolderRemovedWhileTheProgramRunsIsMadeAgainAtT
   ASSERT_NO_FATAL_FAILURE(start());
   const std::filesystem::path folder = std::filesystem::path(settings_file()).parent_path();
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << program_says();
+  // The start's own write (the recording device it chose, just after the start-up picture goes)
+  // is over: nothing writes in the folder while it is removed.
+  ASSERT_TRUE(eventually([&] { return read_setting_in(settings_file(), "dqjthid").has_value(); }))
+      << read_text(settings_file()) << program_says();
   std::filesystem::remove_all(folder.parent_path());
   const std::optional<ProgramWindow> settings = open_settings();
   ASSERT_TRUE(settings.has_value()) << "no settings window\n" << program_says();
