@@ -26,6 +26,7 @@ Program::Program(std::function<void()> end_process)
       feedback(constants, remote, main.window),
       settings(constants, capture, settings_store, main, toast) {
   settings_store.set_failure_notice([this] { toast.show_soon(SETTINGS_NOT_STORED_TEXT); });
+  settings_store.set_unreadable_notice([this] { toast.show_soon(SETTINGS_NOT_READ_TEXT); });
 }
 
 Program& program() {

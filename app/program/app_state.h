@@ -36,7 +36,7 @@ struct Program : ProgramValues {
   explicit Program(std::function<void()> end_process = nullptr);
 
   // The settings file's store, over the constants' settings file (start-up sets it). A failing
-  // spell of its writes is shown on the toast.
+  // spell of its writes, and a settings file that cannot be read, are shown on the toast.
   SettingsStore settings_store{constants.settings_file};
 
   // The windows, each given the values above that it uses (declared first, they outlive them). The

@@ -14,6 +14,7 @@
 #include "platform/shell/special_folders.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
+#include "platform/win/user.h"
 #include "toolkit/core/ini_store.h"
 
 namespace app {
@@ -87,11 +88,14 @@ void report_bad_setting(std::string_view section, std::string_view what) {
                section.data(), static_cast<int>(what.size()), what.data());
 }
 
+SettingsStore::~SettingsStore() { stop_tries(); }
+
 std::string SettingsStore::read(std::string_view section) const {
   for (const Change& kept : m_kept) {
     if (kept.section == section) return kept.text;
   }
   std::optional<std::string> value = read_profile_value(m_file, section, kSettingKey);
+  note_readable(win::GetLastError() != win::ERROR_ACCESS_DENIED);
   if (!value) {
     report_bad_setting(section, "is longer than " + std::to_string(SETTING_VALUE_LIMIT) + " bytes");
     return {};
@@ -113,7 +117,7 @@ bool SettingsStore::write_change(std::string_view section, std::string_view text
   if (!failure) {
     // Writing works again: what the spell kept is stored too, and the spell ends once all is.
     if (kept != m_kept.end()) m_kept.erase(kept);
-    if (store_kept()) m_failing = false;
+    try_kept();
     return true;
   }
   if (failure->fault == WriteFault::NotWritten && keep == KeepUnstored::Yes) {
@@ -122,12 +126,13 @@ bool SettingsStore::write_change(std::string_view section, std::string_view text
     } else {
       m_kept.push_back({std::string(section), std::string(text)});
     }
+    start_tries();
   }
   if (m_failing) return false;
   m_failing = true;
   std::fprintf(stderr,
-               "velmora: the setting %.*s cannot be stored: %s; changed settings are in use until the program "
-               "ends\n",
+               "velmora: the setting %.*s cannot be stored: %s; changed settings stay in use and are stored as soon "
+               "as the file can be written\n",
                static_cast<int>(section.size()), section.data(), failure->why.c_str());
   if (m_failure_notice) m_failure_notice();
   return false;
@@ -137,14 +142,60 @@ bool SettingsStore::write_own_choice(std::string_view section, std::string_view 
   return !write_failure(section, text);
 }
 
-bool SettingsStore::store_kept() const {
-  while (!m_kept.empty()) {
-    const std::optional<WriteFailure> failure = write_failure(m_kept.front().section, m_kept.front().text);
-    // A text the file cannot hold is never stored; the others wait for the next write.
-    if (failure && failure->fault == WriteFault::NotWritten) return false;
-    m_kept.erase(m_kept.begin());
+bool SettingsStore::store_kept(const std::function<void(const Change&, const std::string&)>& unstored) const {
+  std::vector<Change> left;
+  for (Change& kept : m_kept) {
+    // Once one could not be written, the rest wait with it, unless each is to be said.
+    if (!left.empty() && !unstored) {
+      left.push_back(std::move(kept));
+      continue;
+    }
+    const std::optional<WriteFailure> failure = write_failure(kept.section, kept.text);
+    // A text the file cannot hold is never stored; the others wait for the next write or try.
+    if (!failure || failure->fault != WriteFault::NotWritten) continue;
+    if (unstored) unstored(kept, failure->why);
+    left.push_back(std::move(kept));
   }
+  m_kept = std::move(left);
+  if (!m_kept.empty()) return false;
+  stop_tries();
   return true;
+}
+
+void SettingsStore::try_kept() const {
+  if (store_kept()) m_failing = false;
+}
+
+void SettingsStore::start_tries() const {
+  if (m_try_timer != 0) return;
+  m_try_timer = win::SetTimer(0, 0, SETTINGS_RETRY_INTERVAL_MS,
+                              [this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { try_kept(); });
+}
+
+void SettingsStore::stop_tries() const {
+  if (m_try_timer == 0) return;
+  win::KillTimer(0, m_try_timer);
+  m_try_timer = 0;
+}
+
+void SettingsStore::store_at_end() const {
+  const bool stored = store_kept([](const Change& change, const std::string& why) {
+    std::fprintf(stderr, "velmora: the setting %s is not stored at the end: %s; its change to \"%s\" is lost\n",
+                 change.section.c_str(), why.c_str(), change.text.c_str());
+  });
+  if (stored) m_failing = false;
+  stop_tries();
+}
+
+void SettingsStore::note_readable(bool readable) const {
+  if (readable || m_unreadable) {
+    m_unreadable = !readable;
+    return;
+  }
+  m_unreadable = true;
+  std::fprintf(stderr, "velmora: the settings file %s cannot be read: the defaults are in use\n",
+               win::file_system_path(m_file).c_str());
+  if (m_unreadable_notice) m_unreadable_notice();
 }
 
 std::optional<SettingsStore::WriteFailure> SettingsStore::write_failure(std::string_view section,

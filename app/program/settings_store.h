@@ -1,6 +1,6 @@
 // The settings store: every user setting is a section of the INI settings file holding the one
 // key "zhi". Nothing is cached: each reader reads its section when it needs it, each writer writes
-// it when the user changes it (a change that cannot be written is kept until one can be, below).
+// it when the user changes it (a change that cannot be written is kept until it can be, below).
 // Empty means the default. The store is an object over one file
 // (SettingsStore): the program's is made with the Program and handed to the windows that read or
 // write settings; nothing else reaches the file.
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/types.h"
 #include "toolkit/base/value_records.h"
 
 namespace app {
@@ -40,8 +41,14 @@ inline constexpr std::string_view SETTING_WINDOW_WIDTH = "pinpukuandu";
 inline constexpr std::string_view SETTING_STRIPE_GAP = "shangxiajiange";
 inline constexpr std::string_view SETTING_DEVICE = "dqjthid";
 
-// What the program's toast says when a failing spell of settings writes begins (SettingsStore).
+// What the program's toast says when a failing spell of settings writes begins, and when the
+// settings file is found unreadable (SettingsStore).
 inline constexpr std::string_view SETTINGS_NOT_STORED_TEXT = "无法保存设置";
+inline constexpr std::string_view SETTINGS_NOT_READ_TEXT = "无法读取设置";
+
+// While changes that could not be written are kept, the store tries to write them again this often
+// (on the program's clock), so that they are stored soon after writing works again.
+inline constexpr win::UINT SETTINGS_RETRY_INTERVAL_MS = 3000;
 
 // The stored truth words.
 inline constexpr std::string_view SETTING_TRUE = "zhen";
@@ -111,22 +118,39 @@ inline constexpr std::int32_t NO_UPPER_LIMIT = 0x7FFFFFFF;
 // failure notice (the program's toast); the writes that fail after it say nothing more, until a
 // write succeeds and ends the spell. The setting stays in use all the same: the store keeps each
 // change it could not write (the latest text of each section) and reads it in place of the
-// file's, and the next write that succeeds stores every kept change too, so that the file then
-// holds what is in use; a setting not changed meanwhile keeps the file's value. Only a change
-// that must be stored to be in use (start with the session) is not kept: its caller undoes it.
+// file's. The kept changes are stored as soon as writing works again: by the next write that
+// succeeds, by the store's own try every SETTINGS_RETRY_INTERVAL_MS while it keeps any (a
+// window-less timer of the user-interface thread, running only then), and at the latest when the
+// program ends (store_at_end). The file then holds what is in use; a setting not changed
+// meanwhile keeps the file's value. Only a change that must be stored to be in use (start with the
+// session) is not kept: its caller undoes it.
+//
+// A settings file that is there but cannot be read (no regular file: a folder, a device, a pipe;
+// or one the user may not read) reads as none, so every setting not changed meanwhile is at its
+// default, and is said as a failing write is: once a spell, on standard error and through the
+// unreadable notice, until a read finds the file readable (or gone) again. It is never written
+// over: the writes fail, and keep their changes, as above.
 class SettingsStore {
  public:
   // `file` is the settings file (a full ANSI path; empty when there is no settings folder: every
   // setting then reads empty and no write succeeds). The text is its owner's (the program's
   // constants, which start-up fills after the store is made) and outlives the store.
   explicit SettingsStore(const std::string& file) : m_file(file) {}
+  // Stops the tries of the kept changes (store_at_end stores them).
+  ~SettingsStore();
+  // Its timer's routine holds its address.
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
   // What shows a failing spell on screen when it begins; none (a store of its own): only the line
   // on standard error.
   void set_failure_notice(std::function<void()> notice) { m_failure_notice = std::move(notice); }
+  // What shows on screen that the settings file cannot be read, as the failure notice does.
+  void set_unreadable_notice(std::function<void()> notice) { m_unreadable_notice = std::move(notice); }
 
-  // The text of the section's key, or empty text (no file, section or key, or a bad value); a
-  // change kept while the settings could not be written reads as its text.
+  // The text of the section's key, or empty text (no file, section or key, a file that cannot be
+  // read, or a bad value); a change kept while the settings could not be written reads as its
+  // text.
   std::string read(std::string_view section) const;
   // Writes the section's key, making the file and section when absent and the settings folder
   // when it has gone (removed while the program runs); false when it could not (no settings
@@ -146,6 +170,11 @@ class SettingsStore {
   bool read_flag(std::string_view section) const;
   // Whether the background kind ("bjbiaoshi") is a picture.
   bool background_is_picture() const;
+
+  // For the program's end: stores the changes kept while writes failed, each one that still
+  // cannot be stored told on standard error, one line a setting ("velmora: the setting zzzq is
+  // not stored at the end: <why>; its change to "zhen" is lost"). The tries stop.
+  void store_at_end() const;
 
   // A number setting as a reader may use it: the value is its decimal text (read as a C "atoi"
   // does: leading digits after an optional sign; text that is not a number reads as 0), and an
@@ -174,17 +203,32 @@ class SettingsStore {
   bool write_change(std::string_view section, std::string_view text, KeepUnstored keep) const;
   // Why the write of the section's key failed; nothing when it succeeded.
   std::optional<WriteFailure> write_failure(std::string_view section, std::string_view text) const;
-  // Writes the kept changes, oldest first, each written one leaving the list; answers whether
-  // all are stored.
-  bool store_kept() const;
+  // Writes the kept changes, oldest first, each written one leaving the list. The first that
+  // cannot be written keeps the rest waiting with it (they would fail as it did), unless
+  // `unstored` is given: then each is tried, and `unstored` called with each one that stays and
+  // why. Answers whether all are stored; the tries stop then.
+  bool store_kept(const std::function<void(const Change&, const std::string&)>& unstored = nullptr) const;
+  // The store's own try of the kept changes: when all are stored, the failing spell is over.
+  void try_kept() const;
+  // Starts the tries (kept changes wait) unless they run; stops them.
+  void start_tries() const;
+  void stop_tries() const;
+  // Says the file unreadable when a read finds it so at the start of a spell; a read that finds it
+  // readable (or gone) ends the spell.
+  void note_readable(bool readable) const;
 
   const std::string& m_file;
   std::function<void()> m_failure_notice;
-  // What the store keeps from write to write (its writers hold it const; it caches nothing of the
-  // file): whether the last write failed (its spell said), and the changes in use that the
-  // failing spell kept from the file, oldest first, one for each section.
+  std::function<void()> m_unreadable_notice;
+  // What the store keeps from read to read and write to write (its readers and writers hold it
+  // const; it caches nothing of the file): whether the last write failed (its spell said), the
+  // changes in use that the failing spell kept from the file, oldest first, one for each section,
+  // the window-less timer of their tries while there are any (0: none), and whether the last read
+  // found the file unreadable (its spell said).
   mutable bool m_failing = false;
   mutable std::vector<Change> m_kept;
+  mutable win::UINT_PTR m_try_timer = 0;
+  mutable bool m_unreadable = false;
 };
 // The value of `key` in `section` of a private-profile file (full ANSI path), read once: empty
 // when absent, nullopt when longer than SETTING_VALUE_LIMIT.

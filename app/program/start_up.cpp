@@ -66,7 +66,13 @@ void program_init_globals() {
   if (!process_program()) process_program().emplace([] { end_program_process(); });
 }
 
-void program_exit_handler() { process_program().reset(); }
+void program_exit_handler() {
+  if (!process_program()) return;
+  // The settings changes that writes could not store yet are stored before the program goes (or
+  // said lost, one line a setting).
+  program().settings_store.store_at_end();
+  process_program().reset();
+}
 
 void end_program_process() {
   program_exit_handler();

@@ -35,8 +35,11 @@ StartUpSteps program_start_up_steps();
 int program_main();
 // Makes the program's one ProgramInstance (no window exists yet); nothing when one is alive.
 void program_init_globals();
-// Releases what program_init_globals made (the windows and the notification-area icon go with
-// it); nothing when it is gone already. Registered to run at exit as a last resort: by then the
+// Stores the settings changes that writes could not store yet (SettingsStore::store_at_end), then
+// releases what program_init_globals made (the windows and the notification-area icon go with
+// it); nothing when it is gone already. Every end of the program comes here: the end of the
+// message loop (the menu's exit, the close button, a display that went away, a timed run's end),
+// end_program_process and exit. Registered to run at exit as a last resort: by then the
 // statics made after its registration (the toolkit's among them) are gone already, so a program
 // that ends from within start-up ends through end_program_process.
 void program_exit_handler();

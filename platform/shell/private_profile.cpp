@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -19,9 +18,6 @@
 namespace win {
 
 namespace {
-
-constexpr DWORD kFileNotFound = 2;
-constexpr DWORD kAccessDenied = 5;
 
 constexpr std::string_view kSpaces = " \t";
 
@@ -114,6 +110,20 @@ class FileText {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// The UTF-8 byte-order mark that an editor may put at a file's start: a mark of the file's
+// encoding, no part of its first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Where the text's first line begins: after its byte-order mark, when it has one.
+template <typename Text>
+std::size_t first_line_start(const Text& text) {
+  if (text.size() < kByteOrderMark.size()) return 0;
+  for (std::size_t i = 0; i < kByteOrderMark.size(); ++i) {
+    if (text.at(i) != kByteOrderMark[i]) return 0;
+  }
+  return kByteOrderMark.size();
+}
+
 template <typename Text>
 Span trimmed(const Text& text, Span span) {
   while (span.begin < span.end && is_blank(text.at(span.begin))) ++span.begin;
@@ -153,7 +163,7 @@ LineParts parse_line(const Text& text, Span line) {
 // true; answers whether one did.
 template <typename Text, typename Visit>
 bool find_line(const Text& text, Visit visit) {
-  for (std::size_t start = 0; start < text.size();) {
+  for (std::size_t start = first_line_start(text); start < text.size();) {
     const std::size_t end = text.find('\n', start, text.size());
     Span line{start, end};
     if (line.size() > 0 && text.at(line.end - 1) == '\r') --line.end;
@@ -183,45 +193,83 @@ struct Line {
   }
 };
 
-// An open file; the last error set when it cannot be opened (absent included).
-struct OpenFile {
-  int fd = -1;
-  explicit OpenFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd < 0) SetLastError(errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kAccessDenied);
+// Whether a file's status is that of what the calls read and replace: a regular file. A folder, a
+// device, a pipe or a socket that a path leads to is neither read (reading one could wait for ever
+// or never end) nor written over.
+bool is_profile_file(const struct stat& status) { return S_ISREG(status.st_mode); }
+
+// The file a path leads to (its symbolic links followed), open for reading, with its size then.
+// The last error says how the opening went: ERROR_SUCCESS; ERROR_FILE_NOT_FOUND when nothing is
+// there (or there is no path); ERROR_ACCESS_DENIED when what is there cannot be read or is no file.
+// It never waits: a pipe is opened without waiting for a writer, and left at once.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path) {
+    if (path.empty()) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return;
+    }
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (m_fd < 0) {
+      SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+      return;
+    }
+    // Checked through the very descriptor that is read, so nothing can be swapped in between.
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0 || !is_profile_file(status)) {
+      ::close(m_fd);
+      m_fd = -1;
+      SetLastError(ERROR_ACCESS_DENIED);
+      return;
+    }
+    m_size = static_cast<std::size_t>(status.st_size);
+    SetLastError(ERROR_SUCCESS);
   }
   ~OpenFile() {
-    if (fd >= 0) ::close(fd);
+    if (m_fd >= 0) ::close(m_fd);
   }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
+
+  bool is_open() const { return m_fd >= 0; }
+  // The file's text, read a block at a time up to the size it had when it was opened; a file that
+  // is not open reads as an empty one.
+  FileText text() const { return FileText(m_fd, m_size); }
+
+ private:
+  int m_fd = -1;
+  std::size_t m_size = 0;
+};
+
+// A file's lines, as a write keeps, changes or adds them, and the byte-order mark it begins with
+// (empty when none), which stays before them.
+struct FileLines {
+  std::string mark;
+  std::vector<Line> lines;
 };
 
 // The file's lines; nullopt when it cannot be read (absent included), with the last error set.
-std::optional<std::vector<Line>> read_lines(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) {
-    SetLastError(errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kAccessDenied);
+std::optional<FileLines> read_lines(const std::string& path) {
+  const OpenFile in(path);
+  if (!in.is_open()) return std::nullopt;
+  const FileText file = in.text();
+  const std::size_t start = first_line_start(file);
+  FileLines read{.mark = file.copy({0, start}), .lines = {}};
+  const std::string text = file.copy({start, file.size()});
+  // A byte that could not be read (a file cut short meanwhile) would be lost by the write.
+  if (start + text.size() != file.size()) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return std::nullopt;
   }
-  std::string text;
-  char chunk[65536];
-  while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, in)) text.append(chunk, n);
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) {
-    SetLastError(kAccessDenied);
-    return std::nullopt;
-  }
-  std::vector<Line> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    std::string_view piece = std::string_view(text).substr(start, end - start);
+    std::string_view piece = std::string_view(text).substr(at, end - at);
     if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-    lines.emplace_back(piece);
-    start = end + 1;
+    read.lines.emplace_back(piece);
+    at = end + 1;
   }
-  return lines;
+  return read;
 }
 
 // Copies a list of names, each zero-terminated, the list ending in a second zero. A list too long
@@ -257,9 +305,9 @@ DWORD copy_text(std::string_view text, char* out, DWORD size) {
 
 bool holds_line_break(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
-std::string joined(const std::vector<Line>& lines) {
-  std::string text;
-  for (const Line& line : lines) {
+std::string joined(const FileLines& file) {
+  std::string text = file.mark;
+  for (const Line& line : file.lines) {
     text += line.text;
     text += "\r\n";
   }
@@ -271,15 +319,10 @@ std::string joined(const std::vector<Line>& lines) {
 DWORD GetPrivateProfileStringA(const char* app, const char* key, const char* fallback, char* returned, DWORD size,
                                const char* file) {
   if (!returned || size == 0) return 0;
-  // One pass over the file a block at a time, copying nothing but names and the answer.
-  const std::string path = file_system_path(file);
-  std::optional<OpenFile> in;
-  if (!path.empty()) in.emplace(path);
-  struct stat info {};
-  const bool readable = in && in->fd >= 0 && ::fstat(in->fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (in && in->fd >= 0 && !readable) SetLastError(kAccessDenied);
-  // A file that cannot be read reads as an empty one.
-  const FileText text(in ? in->fd : -1, readable ? static_cast<std::size_t>(info.st_size) : 0);
+  // One pass over the file a block at a time, copying nothing but names and the answer. A file
+  // that cannot be read reads as an empty one.
+  const OpenFile in(file_system_path(file));
+  const FileText text = in.text();
   // A name longer than the buffer shows only its start in a list.
   const auto name_of = [&](Span span) { return text.copy({span.begin, span.begin + std::min<std::size_t>(span.size(), size)}); };
   std::vector<std::string> names;
@@ -318,18 +361,19 @@ BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* te
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::optional<std::vector<Line>> lines = read_lines(path);
-  if (!lines) {
-    if (GetLastError() != kFileNotFound) return FALSE;
+  std::optional<FileLines> file_lines = read_lines(path);
+  if (!file_lines) {
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return FALSE;
     if (!key || !text) return TRUE;  // nothing to delete
-    lines.emplace();
+    file_lines.emplace();
   }
+  std::vector<Line>& lines = file_lines->lines;
   const std::string section_name(trimmed(app));
   // The section's header and the end of its lines (the next header, or the end of the file).
   std::optional<std::size_t> header;
-  std::size_t end = lines->size();
-  for (std::size_t i = 0; i < lines->size(); ++i) {
-    const Line& line = (*lines)[i];
+  std::size_t end = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line& line = lines[i];
     if (!line.section) continue;
     if (header) {
       end = i;
@@ -339,14 +383,14 @@ BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* te
   }
   if (!key) {
     if (!header) return TRUE;
-    lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*header), lines->begin() + static_cast<std::ptrdiff_t>(end));
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*header), lines.begin() + static_cast<std::ptrdiff_t>(end));
   } else {
     const std::string key_name(trimmed(key));
     std::optional<std::size_t> found;
     std::size_t last_entry = header.value_or(0);
     if (header) {
       for (std::size_t i = *header + 1; i < end; ++i) {
-        const Line& line = (*lines)[i];
+        const Line& line = lines[i];
         if (!line.key) continue;
         last_entry = i;
         if (same_name(*line.key, key_name)) {
@@ -357,29 +401,29 @@ BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* te
     }
     if (!text) {
       if (!found) return TRUE;
-      lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*found));
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*found));
     } else {
       // A key that is there keeps the spelling it has.
-      Line entry((found ? *(*lines)[*found].key : key_name) + "=" + text);
+      Line entry((found ? *lines[*found].key : key_name) + "=" + text);
       if (found) {
-        (*lines)[*found] = std::move(entry);
+        lines[*found] = std::move(entry);
       } else if (header) {
-        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(last_entry + 1), std::move(entry));
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last_entry + 1), std::move(entry));
       } else {
-        if (!lines->empty() && !trimmed(lines->back().text).empty()) lines->emplace_back("");
-        lines->emplace_back("[" + section_name + "]");
-        lines->push_back(std::move(entry));
+        if (!lines.empty() && !trimmed(lines.back().text).empty()) lines.emplace_back("");
+        lines.emplace_back("[" + section_name + "]");
+        lines.push_back(std::move(entry));
       }
     }
   }
   // The new file goes in through the folder, which would let it replace a file whose mode says it
   // is not to be written.
   if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
-    SetLastError(kAccessDenied);
+    SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (!detail::replace_file_atomically(path, joined(*lines))) {
-    SetLastError(kAccessDenied);
+  if (!detail::replace_file_atomically(path, joined(*file_lines))) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   return TRUE;
@@ -420,7 +464,7 @@ bool replace_file_atomically(const std::string& link_or_file, std::string_view c
   // Only a file is replaced, never a device, a pipe or a folder that a path leads to.
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return false;
+  if (exists && !is_profile_file(old)) return false;
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;

@@ -1,7 +1,12 @@
 // Private-profile (INI) files: "[section]" lines, each followed by "key=value" lines. Paths are
 // ANSI (code page 936) and full; the text in the file is ANSI too and is passed through unchanged.
 // Section and key names compare without regard to ASCII case. Lines the calls do not understand
-// (comments, blank lines, text before the first section) are kept as they are by every write.
+// (comments, blank lines, text before the first section) are kept as they are by every write. A
+// UTF-8 byte-order mark at the file's start is no part of its first line (and a write keeps it).
+//
+// Only a regular file is read or written: a path that leads to a folder, a device, a pipe or a
+// socket reads as a file that cannot be read, at once (nothing waits for a pipe's writer or reads a
+// device without end), and is never written over.
 //
 // A write replaces the whole file at once (a new file beside it, renamed over it), so a crash or a
 // full disk leaves the old file or the new one, never a part of either. The folder must exist. A
@@ -22,13 +27,16 @@ namespace win {
 // Spaces around a value are dropped, and one pair of matching quotes around it.
 // With `key` null: the section's key names; with `app` null: the section names; each name ends in
 // a zero and the list in a second zero; a cut list answers size - 2.
-// A missing file, section or key gives `fallback` (null: empty text).
+// A missing file, section or key gives `fallback` (null: empty text), and so does a file that
+// cannot be read. The last error says which the file was: ERROR_SUCCESS (read), ERROR_FILE_NOT_FOUND
+// (none there) or ERROR_ACCESS_DENIED (there, but not a file that can be read).
 DWORD GetPrivateProfileStringA(const char* app, const char* key, const char* fallback, char* returned, DWORD size,
                                const char* file);
 
 // Sets `key` of section `app` of `file` to `text`, making the file, the section and the key when
 // absent. `text` null deletes the key; `key` null deletes the section. FALSE (with the last error)
-// when the file cannot be read or written (its mode forbids the caller to write it included), or
+// when the file cannot be read or written (its mode forbids the caller to write it included, and
+// a path that leads to something that is not a file), or
 // when a name or the text holds a line break (or a section name ']', a key '='), which the file
 // could not hold.
 BOOL WritePrivateProfileStringA(const char* app, const char* key, const char* text, const char* file);

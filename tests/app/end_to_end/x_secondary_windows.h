@@ -1,9 +1,12 @@
 // What the scenarios of the settings and about windows share (x_always_on_top_scenarios.cpp,
-// x_settings_in_use_scenarios.cpp): the places of the windows they click, and the steps they take.
+// x_settings_in_use_scenarios.cpp, x_settings_write_scenarios.cpp): the places of the windows they
+// click, and the steps they take.
 // Each display's program instantiates them (xvfb_end_to_end_test.cpp,
 // desktop_end_to_end_test.cpp).
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +16,9 @@
 namespace app::end_to_end {
 
 inline constexpr const char* kSettingTopmost = "zzzq";
+// How the program says that always-on-top cannot be stored where the settings folder cannot be
+// made.
+inline constexpr const char* kTopmostNotStoredLine = "velmora: the setting zzzq cannot be stored: its folder ";
 inline constexpr const char* kSettingWidth = "pinpukuandu";
 // The settings window and, in it, the auto-hide and always-on-top check boxes' middles, a point of
 // the width slider's track left of its thumb (where the main window lies under the settings
@@ -65,6 +71,22 @@ class SecondaryWindows : public ProgramOnX {
   }
   bool stored(const char* section, const std::string& value) const {
     return eventually([&] { return read_setting_in(settings_file(), section) == value; });
+  }
+  // The settings folder, where a file stands in its place (which stops root too) until it is
+  // removed.
+  std::filesystem::path settings_folder() const { return std::filesystem::path(settings_file()).parent_path(); }
+  // Starts the program with that file in the settings folder's place and ticks always-on-top in
+  // the settings window, which it leaves open in `settings`: the change cannot be written, which
+  // the program says on standard error.
+  void tick_topmost_where_the_settings_folder_cannot_be_made(std::optional<ProgramWindow>& settings) {
+    std::filesystem::create_directories(settings_folder().parent_path());
+    std::ofstream(settings_folder()) << "a file where the settings folder should be";
+    ASSERT_NO_FATAL_FAILURE(start());
+    settings = open_settings();
+    ASSERT_TRUE(settings.has_value()) << "no settings window\n" << program_says();
+    click_at(point_in(*settings, kTopmostBox));
+    EXPECT_TRUE(eventually([&] { return program->err_so_far().find(kTopmostNotStoredLine) != std::string::npos; }))
+        << program_says();
   }
   // The X server stacks `window` above the main window.
   bool stacked_above_main(const ProgramWindow& window) const {

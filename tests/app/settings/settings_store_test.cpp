@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/headless/headless.h"
+#include "platform/win/clock.h"
 #include "platform/win/codepage.h"
 #include "tests/app/settings/settings_test_support.h"
 
@@ -49,6 +51,95 @@ TEST_F(SettingsStoreTest, MissingSectionOrKeyReadsEmpty) {
   EXPECT_EQ(read_setting(SETTING_STYLE), "");
   EXPECT_EQ(read_setting(SETTING_TOPMOST), "");
   EXPECT_EQ(read_setting(SETTING_OPACITY), "200");
+}
+
+// A UTF-8 byte-order mark that an editor saved at the file's start is no part of the first line:
+// the first section reads as it stands, and a write changes it there and keeps the mark.
+TEST_F(SettingsStoreTest, AByteOrderMarkIsNoPartOfTheFirstSection) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string style;
+  };
+  const Case cases[] = {
+      {"CR LF lines", mark + "[fanys]\r\nzhi=5\r\n[cktmd]\r\nzhi=200\r\n", "5"},
+      {"LF lines", mark + "[fanys]\nzhi=5\n[cktmd]\nzhi=200\n", "5"},
+      {"spaces before the header", mark + "  [fanys]\r\nzhi=5\r\n[cktmd]\r\nzhi=200\r\n", "5"},
+      {"a mark further in is text", "\r\n" + mark + "[fanys]\r\nzhi=5\r\n[cktmd]\r\nzhi=200\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(settings_path(), c.file);
+    EXPECT_EQ(read_setting(SETTING_STYLE), c.style);
+    EXPECT_EQ(read_setting(SETTING_OPACITY), "200");
+  }
+  put(settings_path(), mark + "[fanys]\r\nzhi=5\r\n[cktmd]\r\nzhi=200\r\n");
+  ASSERT_TRUE(write_setting(SETTING_STYLE, "3"));
+  EXPECT_EQ(contents(settings_path()), mark + "[fanys]\r\nzhi=3\r\n[cktmd]\r\nzhi=200\r\n");
+  EXPECT_EQ(read_setting(SETTING_STYLE), "3");
+}
+
+// A settings file that is no file reads at once as none, so every setting is at its default; it
+// is said once a spell, on standard error and through the notice, and never written over: a
+// change is kept in use. A read that finds a file again ends the spell, and the next is said again.
+TEST(SettingsStoreAlone, ASettingsFileThatIsNoFileReadsAsDefaultsIsSaidOnceAndIsNotWrittenOver) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::function<bool(const std::filesystem::path&)> unchanged;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file / "inside"); },
+       [](const std::filesystem::path& file) { return std::filesystem::is_directory(file / "inside"); }},
+      {"a link to /dev/zero", [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       [](const std::filesystem::path& file) {
+         return std::filesystem::is_symlink(file) && std::filesystem::read_symlink(file) == "/dev/zero";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char pattern[] = "/tmp/velmora-not-a-file-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path root = pattern;
+    const std::filesystem::path file = root / "vlsp.dll";
+    const std::string path = file.string();
+    c.make(file);
+    {
+      SettingsStore store(path);
+      int notices = 0;
+      store.set_unreadable_notice([&notices] { ++notices; });
+      const std::string unreadable = "velmora: the settings file " + path + " cannot be read: the defaults are in use\n";
+
+      ::testing::internal::CaptureStderr();
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(store.read(SETTING_STYLE), "");
+      EXPECT_EQ(store.read_number(OPACITY_SETTING), 240);
+      EXPECT_FALSE(store.read_flag(SETTING_TOPMOST));
+      EXPECT_FALSE(store.write(SETTING_TOPMOST, SETTING_TRUE));
+      EXPECT_TRUE(store.read_flag(SETTING_TOPMOST)) << "a change is in use all the same";
+      EXPECT_FALSE(store.write_own_choice(SETTING_DEVICE, "1"));
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+      const std::string told = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(told.substr(0, unreadable.size()), unreadable);
+      EXPECT_EQ(told.find(unreadable, 1), std::string::npos) << "said once\n" << told;
+      EXPECT_EQ(notices, 1);
+      EXPECT_TRUE(c.unchanged(file)) << "written over";
+
+      // A file again: read as it is; then no file again: said again.
+      std::filesystem::remove_all(file);
+      std::ofstream(file) << "[fanys]\nzhi=5\n";
+      EXPECT_EQ(store.read(SETTING_STYLE), "5");
+      std::filesystem::remove(file);
+      c.make(file);
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(store.read(SETTING_STYLE), "");
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), unreadable);
+      EXPECT_EQ(notices, 2);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
 }
 
 // Each write makes its section (and the file, the first time) with the one key "zhi", and leaves
@@ -290,15 +381,19 @@ class SettingsWriteFailureTest : public ::testing::TestWithParam<WriteFailureCas
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
   }
-  // The line with which a failing spell begins.
-  std::string said(const std::string& section) const {
+  // Why a write fails, as the store says it.
+  std::string reason() const {
     std::string reason = GetParam().reason;
     for (const auto& [name, path] : {std::pair<std::string, std::string>{"{file}", (m_folder / "vlsp.dll").string()},
                                      std::pair<std::string, std::string>{"{folder}", m_folder.string()}}) {
       if (const std::size_t at = reason.find(name); at != std::string::npos) reason.replace(at, name.size(), path);
     }
-    return "velmora: the setting " + section + " cannot be stored: " + reason +
-           "; changed settings are in use until the program ends\n";
+    return reason;
+  }
+  // The line with which a failing spell begins.
+  std::string said(const std::string& section) const {
+    return "velmora: the setting " + section + " cannot be stored: " + reason() +
+           "; changed settings stay in use and are stored as soon as the file can be written\n";
   }
 
   std::filesystem::path m_root;
@@ -377,6 +472,65 @@ TEST_P(SettingsWriteFailureTest, ChangesMadeInASpellAreStoredOnceAWriteSucceedsA
   EXPECT_EQ(m_notices, 2);
 }
 
+// Writing works again while nothing more is changed: the store's own tries store the kept
+// changes, on the program's clock, and end the failing spell; the tries that fail before say
+// nothing more.
+TEST_P(SettingsWriteFailureTest, KeptChangesAreStoredByTheStoresOwnTryOnceWritingWorksAgain) {
+  ASSERT_FALSE(m_root.empty());
+  win::use_virtual_clock();
+  ASSERT_TRUE(m_store.write(SETTING_STYLE, "5"));
+  GetParam().spoil(m_root / "config");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(m_store.write(SETTING_TOPMOST, SETTING_TRUE));
+  EXPECT_FALSE(m_store.write(SETTING_STYLE, "3"));
+  display::headless::run_for(3 * SETTINGS_RETRY_INTERVAL_MS);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), said("zzzq")) << "the failing tries say nothing";
+
+  GetParam().mend(m_root / "config");
+  display::headless::run_for(SETTINGS_RETRY_INTERVAL_MS);
+  const SettingsStore file_alone(m_file);
+  EXPECT_EQ(file_alone.read(SETTING_TOPMOST), SETTING_TRUE);
+  EXPECT_EQ(file_alone.read(SETTING_STYLE), "3");
+
+  // The spell is over: the next failure is said again.
+  GetParam().spoil(m_root / "config");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(m_store.write(SETTING_OPACITY, "100"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), said("cktmd"));
+  EXPECT_EQ(m_notices, 2);
+}
+
+// The program's end stores what the store keeps, with no try before it; what it still cannot
+// store is said on standard error, one line a setting with the change lost.
+TEST_P(SettingsWriteFailureTest, TheEndStoresTheKeptChangesAndSaysEachOneItCannot) {
+  ASSERT_FALSE(m_root.empty());
+  ASSERT_TRUE(m_store.write(SETTING_STYLE, "5"));
+  GetParam().spoil(m_root / "config");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(m_store.write(SETTING_TOPMOST, SETTING_TRUE));
+  ::testing::internal::GetCapturedStderr();
+  GetParam().mend(m_root / "config");
+  ::testing::internal::CaptureStderr();
+  m_store.store_at_end();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  const SettingsStore file_alone(m_file);
+  EXPECT_EQ(file_alone.read(SETTING_TOPMOST), SETTING_TRUE);
+
+  GetParam().spoil(m_root / "config");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(m_store.write(SETTING_STYLE, "3"));
+  EXPECT_FALSE(m_store.write(SETTING_OPACITY, "100"));
+  EXPECT_FALSE(m_store.write(SETTING_STYLE, "4"));
+  ::testing::internal::GetCapturedStderr();
+  ::testing::internal::CaptureStderr();
+  m_store.store_at_end();
+  const std::string lost = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lost, "velmora: the setting fanys is not stored at the end: " + reason() +
+                      "; its change to \"4\" is lost\n"
+                      "velmora: the setting cktmd is not stored at the end: " +
+                      reason() + "; its change to \"100\" is lost\n");
+}
+
 std::filesystem::path settings_folder_in(const std::filesystem::path& config) {
   return config / "tarnwell" / u8"Velmora频谱";
 }
@@ -443,8 +597,8 @@ TEST(SettingsStoreAlone, WritesWithNoSettingsFolderAreSaidOnce) {
   EXPECT_FALSE(store.write(SETTING_STYLE, "3"));
   EXPECT_FALSE(store.write(SETTING_OPACITY, "100"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "velmora: the setting fanys cannot be stored: there is no settings folder; changed settings are in use "
-            "until the program ends\n");
+            "velmora: the setting fanys cannot be stored: there is no settings folder; changed settings stay in use "
+            "and are stored as soon as the file can be written\n");
   EXPECT_EQ(notices, 1);
 }
 

@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/kernel.h"
@@ -336,6 +342,99 @@ TEST_F(PrivateProfileTest, APathWhoseLinksLeadToNoFileIsNotReplaced) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root)) ++entries;
     EXPECT_EQ(entries, static_cast<int>(c.links.size()) + 1) << "the links and the pipe, nothing more";
+  }
+}
+
+// Runs `call` on a thread of its own and answers whether it returned within a few seconds. A call
+// still waiting then for a writer at the pipe `pipe` (when given) is let go by a writer that
+// comes and goes at once, so that the test ends; one that reads without end is left to run.
+bool returns_at_once(const std::function<void()>& call, const std::filesystem::path& pipe) {
+  auto returned = std::make_shared<std::atomic<bool>>(false);
+  std::thread caller([call, returned] {
+    call();
+    *returned = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!*returned && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const bool in_time = *returned;
+  if (!in_time && !pipe.empty()) {
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
+  if (*returned || !pipe.empty()) {
+    caller.join();
+  } else {
+    caller.detach();
+  }
+  return in_time;
+}
+
+// A path that leads to something that is no file (a pipe, a device, a folder, directly or through
+// a link) reads at once as a file that cannot be read, whose every value is the fallback, and is
+// not written over: nothing waits for a pipe's writer, and nothing reads a device without end.
+TEST_F(PrivateProfileTest, APathThatLeadsToNoFileReadsAtOnceAsUnreadableAndIsNotWrittenOver) {
+  struct Case {
+    const char* name;
+    // What the settings file is made, given its path and the folder it is in; where a pipe is.
+    std::function<std::filesystem::path(const std::filesystem::path&, const std::filesystem::path&)> make;
+    std::filesystem::file_type type;
+  };
+  const auto pipe_at = [](const std::filesystem::path& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  };
+  const Case cases[] = {
+      {"a named pipe", [&](const auto& file, const auto&) { return pipe_at(file); }, std::filesystem::file_type::fifo},
+      {"a link to a named pipe",
+       [&](const auto& file, const auto& folder) {
+         std::filesystem::create_symlink("pipe", file);
+         return pipe_at(folder / "pipe");
+       },
+       std::filesystem::file_type::fifo},
+      {"a link to /dev/zero",
+       [](const auto& file, const auto&) {
+         std::filesystem::create_symlink("/dev/zero", file);
+         return std::filesystem::path();
+       },
+       std::filesystem::file_type::character},
+      {"a folder",
+       [](const auto& file, const auto&) {
+         std::filesystem::create_directory(file);
+         return std::filesystem::path();
+       },
+       std::filesystem::file_type::directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path folder = m_root / c.name;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "settings.ini";
+    const std::filesystem::path pipe = c.make(file, folder);
+
+    std::string value;
+    DWORD read_error = 0;
+    EXPECT_TRUE(returns_at_once(
+        [&] {
+          value = get_from(file.string(), "s", "k", "fallback");
+          read_error = GetLastError();
+        },
+        pipe));
+    EXPECT_EQ(value, "fallback");
+    EXPECT_EQ(read_error, ERROR_ACCESS_DENIED);
+
+    BOOL written = TRUE;
+    DWORD write_error = 0;
+    EXPECT_TRUE(returns_at_once(
+        [&] {
+          written = WritePrivateProfileStringA("s", "k", "v", file.c_str());
+          write_error = GetLastError();
+        },
+        pipe));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(write_error, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(std::filesystem::status(file).type(), c.type) << "written over";
   }
 }
 
