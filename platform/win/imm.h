@@ -45,11 +45,9 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD len
 
 inline constexpr LONG IMM_ERROR_GENERAL = -2;
 
-// ImmNotifyIME's action on the composition string, and its ways of ending one.
+// ImmNotifyIME's action on the composition string, and two of its ways of ending one.
 inline constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
 inline constexpr DWORD CPS_COMPLETE = 0x0001;
-inline constexpr DWORD CPS_CONVERT = 0x0002;
-inline constexpr DWORD CPS_REVERT = 0x0003;
 inline constexpr DWORD CPS_CANCEL = 0x0004;
 
 // NI_COMPOSITIONSTR with CPS_CANCEL ends the composition in progress (text typed and not yet
