@@ -234,6 +234,13 @@ class Backend {
   // Where the text caret or the input method's composition lies, in the coordinates of the
   // top-level window `hwnd`: the input method shows its candidates there.
   virtual void set_caret(HWND hwnd, const RECT& caret) = 0;
+  // The text box that had the keyboard lost it (to another box, another window, or its window
+  // closing): the input method's composition in progress ends there, as a text widget of the
+  // window system's own ends its one. The input method hears that the focus left and is reset, so
+  // that text typed and not yet picked, its candidate window and a dead key pressed go; where one
+  // of the windows still has the keyboard, the input method takes it back at once, for the next
+  // box. What the input method commits as it ends is reported as any result (the caller drops it).
+  virtual void end_composition() = 0;
 
   // Notification-area icons, by (owner, id). set_tray_icon adds the icon when the back end does
   // not hold it and applies the `changes` (TrayChange bits) of `icon`. Its answer, on an add and

@@ -20,6 +20,8 @@ struct InputContext {
   HWND window = 0;  // the window the composition form's coordinates belong to
   COMPOSITIONFORM form;
   std::string result;
+  // While ImmNotifyIME cancels the composition: what the input method commits meanwhile is dropped.
+  bool cancelling = false;
 };
 
 // The candidate window lies under a line this tall when nothing better is known.
@@ -100,10 +102,21 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD len
   return static_cast<LONG>(copied);
 }
 
+BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD) {
+  auto c = context_of(context);
+  if (!c || action != NI_COMPOSITIONSTR || index != CPS_CANCEL) return FALSE;
+  auto* b = wm().backend();
+  if (!b || c->cancelling) return TRUE;
+  c->cancelling = true;
+  b->end_composition();
+  c->cancelling = false;
+  return TRUE;
+}
+
 namespace detail {
 
 void post_composition_result(HWND target, std::string ansi) {
-  if (!target || ansi.empty()) return;
+  if (!target || ansi.empty() || slot().context->cancelling) return;
   // There is one result to read. While the window has yet to hear of the last one, a new one
   // joins it under the same message, so that neither is lost nor read twice.
   if (auto w = wm().find(target)) {

@@ -1,7 +1,8 @@
 // The input-method calls windows make: the thread's input context, where the composition window
-// goes, and the result of a composition. The input method itself is the display back end's: it
-// reports committed text through display::input::composition_result, which stores the text here
-// (in code page 936) and posts WM_IME_COMPOSITION with the GCS_RESULTSTR flags to the focus.
+// goes, the result of a composition, and the end of one. The input method itself is the display
+// back end's: it reports committed text through display::input::composition_result, which stores
+// the text here (in code page 936) and posts WM_IME_COMPOSITION with the GCS_RESULTSTR flags to the
+// focus.
 #pragma once
 
 #include <string>
@@ -44,9 +45,22 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD len
 
 inline constexpr LONG IMM_ERROR_GENERAL = -2;
 
+// ImmNotifyIME's action on the composition string, and two of its ways of ending one.
+inline constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
+inline constexpr DWORD CPS_COMPLETE = 0x0001;
+inline constexpr DWORD CPS_CANCEL = 0x0004;
+
+// NI_COMPOSITIONSTR with CPS_CANCEL ends the composition in progress (text typed and not yet
+// picked, a dead key pressed), as an edit control ends its own when it loses the focus: the display
+// back end's input method is told that the focus left and is reset (Backend::end_composition), and
+// nothing of the composition becomes a result: what the input method commits as it ends reaches no
+// window. Other actions are not supported and answer FALSE, as does a bad context.
+BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD value);
+
 namespace detail {
 // The input method committed `ansi`: stores it as the context's result and posts
 // WM_IME_COMPOSITION ('?', GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE) to `target`.
+// Nothing while a composition is being cancelled (ImmNotifyIME): that text is no result.
 void post_composition_result(HWND target, std::string ansi);
 // The last result, for DefWindowProcA's WM_IME_COMPOSITION.
 std::string composition_result();

@@ -721,6 +721,9 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   void show_caret_now();
   // Moves the input method's window to the caret (unless the program forces its own place).
   void place_input_method_window();
+  // The input method's composition in progress (text not yet picked, a dead key) ends with the
+  // box's focus, as an edit control cancels its own: nothing of it reaches the next box.
+  void cancel_composition();
   // The collected input-method characters inserted.
   void insert_pending_input();
   // Collected input-method characters go in at once, before a key, a typed character or a

@@ -75,6 +75,14 @@ void TextEdit::place_input_method_window() {
   win::ImmReleaseContext(host, context);
 }
 
+void TextEdit::cancel_composition() {
+  const win::HWND host = get_host_window();
+  const win::HIMC context = win::ImmGetContext(host);
+  if (context == 0) return;
+  win::ImmNotifyIME(context, win::NI_COMPOSITIONSTR, win::CPS_CANCEL, 0);
+  win::ImmReleaseContext(host, context);
+}
+
 void TextEdit::show_caret_now() {
   set_caret(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column);
   m_state.caret_shown = true;
@@ -489,6 +497,7 @@ InputResult TextEdit::on_focus_gained(const FocusEvent&) {
 }
 
 InputResult TextEdit::on_focus_lost(const FocusEvent&) {
+  cancel_composition();
   hide_caret();
   paint(PAINT_FULL);
   return INPUT_PASSED;

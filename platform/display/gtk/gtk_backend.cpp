@@ -239,6 +239,10 @@ void GtkBackend::set_caret(HWND hwnd, const RECT& caret) {
   m_keyboard.set_caret(window->gdk_window(), caret);
 }
 
+void GtkBackend::end_composition() {
+  if (!m_lost) m_keyboard.end_composition();
+}
+
 bool GtkBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {
   GtkTrayIcon* tray = tray_icon(icon.owner, icon.id, false);
   if (!tray) {

@@ -80,6 +80,7 @@ class GtkBackend final : public Backend {
   // Where the input method shows its candidates: the caret of the focused window, in that
   // window's coordinates.
   void set_caret(HWND hwnd, const RECT& caret) override;
+  void end_composition() override;
 
   // The notification-area icons: StatusNotifierItems where a watcher's host shows them, GTK
   // status icons in the X tray otherwise (see backend.h and gtk_tray_hosts.h).

@@ -54,11 +54,23 @@ void GtkKeyboard::focus_changed(GdkWindow* window, bool in) {
   // manager's grab of a switch or a menu takes Alt's release) are as X has them now.
   read_again();
   if (in) {
+    m_focused = window;
     set_client(window);
     gtk_im_context_focus_in(m_im);
   } else {
+    if (window == m_focused) m_focused = nullptr;
     gtk_im_context_focus_out(m_im);
   }
+}
+
+void GtkKeyboard::end_composition() {
+  // One context serves every box of every window: as for an entry of GTK's own that loses the
+  // focus, the input method hears the focus leave (an input method of its own daemon drops its
+  // composition and candidate window) and is reset (the context's own compose sequence, a dead
+  // key, goes). The next box starts afresh.
+  gtk_im_context_focus_out(m_im);
+  gtk_im_context_reset(m_im);
+  if (m_focused) gtk_im_context_focus_in(m_im);
 }
 
 void GtkKeyboard::set_client(GdkWindow* window) {
@@ -72,6 +84,7 @@ void GtkKeyboard::window_going(GdkWindow* window) {
   // widget): it must let go of a window before the window is destroyed, or its next client window
   // would have it take those handlers off a freed widget.
   if (window && window == m_client) set_client(nullptr);
+  if (window && window == m_focused) m_focused = nullptr;
 }
 
 void GtkKeyboard::read_again() {

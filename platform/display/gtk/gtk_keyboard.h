@@ -33,6 +33,10 @@ class GtkKeyboard {
   // Where the input method shows its candidates: the caret in the focused `window`, in its
   // coordinates.
   void set_caret(GdkWindow* window, const RECT& caret);
+  // The composition in progress ends (Backend::end_composition), as a GTK text widget that loses
+  // the focus ends its own: the input method hears the focus leave and is reset, and takes the
+  // focus back at once while a window of ours has the keyboard.
+  void end_composition();
   // Brings the key state in line with the keyboard as X has it now (display::input::keyboard_now).
   void read_again();
   // `window` is about to be destroyed: the input method lets go of it when it is its client.
@@ -46,6 +50,7 @@ class GtkKeyboard {
   std::function<bool()> m_display_lost;
   GtkIMContext* m_im = nullptr;
   GdkWindow* m_client = nullptr;  // the input method's client window: the focused one of ours
+  GdkWindow* m_focused = nullptr;  // the window of ours that has the keyboard focus, if one has
   // The keys held, by X key code, as their presses reached us: a press of one held is a repeat.
   std::bitset<256> m_held;
   // The key being filtered through the input method, while its "commit" may come.

@@ -53,6 +53,21 @@ void inject_composition(const std::string& utf8) {
   inject(e);
 }
 
+void begin_composition(const std::string& utf8, bool commits_as_it_ends) {
+  if (auto* d = desktop()) d->begin_composition(utf8, commits_as_it_ends);
+}
+
+void inject_pick() {
+  HeadlessBackend::InputEvent e;
+  e.kind = Kind::Pick;
+  inject(e);
+}
+
+std::string composition_held() {
+  auto* d = desktop();
+  return d ? d->composition_held() : std::string();
+}
+
 bool has_pending_input() {
   auto* d = desktop();
   return d && d->has_pending_input();

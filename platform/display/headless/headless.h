@@ -32,6 +32,17 @@ void inject_key(UINT virtual_key, bool down);
 void inject_character(char32_t code_point);
 // An input method's committed text (UTF-8).
 void inject_composition(const std::string& utf8);
+// The desktop's input method takes typed keys into a composition that it holds (`utf8`, what
+// picking its candidate commits) and shows in a candidate window of its own: the program hears
+// nothing of it yet. The program ends it (Backend::end_composition): it is dropped, or with
+// `commits_as_it_ends` committed as it ends, as X's input method hands back the text it held when
+// it is reset.
+void begin_composition(const std::string& utf8, bool commits_as_it_ends = false);
+// The user picks the candidate: the composition held is committed (as inject_composition);
+// nothing when none is held.
+void inject_pick();
+// The composition the desktop's input method holds (its candidate window shows); empty when none.
+std::string composition_held();
 bool has_pending_input();
 // The user moves the pointer where none of the program's windows sees it: the desktop's pointer
 // moves and no input is delivered, as a window system reports no motion over other programs.

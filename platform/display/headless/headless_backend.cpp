@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/display/headless/headless_keyboard.h"
 #include "platform/win/clock.h"
@@ -94,6 +95,9 @@ WaitResult HeadlessBackend::wait(int timeout_ms, int wake_fd) {
       }
       case InputEvent::Kind::Character: input::character(static_cast<char32_t>(e.value)); break;
       case InputEvent::Kind::Composition: input::composition_result(e.text); break;
+      case InputEvent::Kind::Pick:
+        if (!m_composing.empty()) input::composition_result(std::exchange(m_composing, {}));
+        break;
     }
     return WaitResult::Input;
   }
@@ -169,6 +173,11 @@ bool HeadlessBackend::set_clipboard_text(const std::string& ansi) {
 void HeadlessBackend::set_caret(HWND hwnd, const RECT& caret) {
   m_caret_window = hwnd;
   m_caret = caret;
+}
+
+void HeadlessBackend::end_composition() {
+  const std::string held = std::exchange(m_composing, {});
+  if (m_commits_as_it_ends && !held.empty()) input::composition_result(held);
 }
 
 bool HeadlessBackend::set_tray_icon(const TrayIcon& icon, std::uint32_t changes) {

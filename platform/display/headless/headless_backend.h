@@ -38,6 +38,7 @@ class HeadlessBackend : public Backend {
   bool set_clipboard_text(const std::string& ansi) override;
   std::optional<std::string> clipboard_text() override { return m_clipboard; }
   void set_caret(HWND hwnd, const RECT& caret) override;
+  void end_composition() override;
   bool set_tray_icon(const TrayIcon& icon, std::uint32_t changes) override;
   bool delete_tray_icon(HWND owner, UINT id) override;
   std::optional<std::string> choose_file_to_open(const OpenFileRequest& request) override;
@@ -46,7 +47,8 @@ class HeadlessBackend : public Backend {
 
   // Test controls (headless.h).
   struct InputEvent {
-    enum class Kind { Move, Button, Wheel, Key, Character, Composition } kind = Kind::Move;
+    // Pick: the user picks the candidate of the composition the input method holds.
+    enum class Kind { Move, Button, Wheel, Key, Character, Composition, Pick } kind = Kind::Move;
     POINT point;
     input::Button button = input::Button::Left;
     bool down = false;
@@ -95,6 +97,12 @@ class HeadlessBackend : public Backend {
   DialogAnswers& dialogs() { return m_dialogs; }
   HWND active_window() const { return m_active; }
   std::pair<HWND, RECT> caret() const { return {m_caret_window, m_caret}; }
+  // The desktop's input method's composition in progress (headless.h).
+  void begin_composition(const std::string& utf8, bool commits_as_it_ends) {
+    m_composing = utf8;
+    m_commits_as_it_ends = commits_as_it_ends;
+  }
+  const std::string& composition_held() const { return m_composing; }
   std::optional<WindowState> window_state(HWND hwnd) const;
   void set_screen(SIZE screen, RECT work_area);
   void inject(const InputEvent& event) { m_input.push_back(event); }
@@ -124,6 +132,8 @@ class HeadlessBackend : public Backend {
   std::optional<std::string> m_clipboard;
   HWND m_caret_window = 0;
   RECT m_caret;
+  std::string m_composing;
+  bool m_commits_as_it_ends = false;
   std::vector<HeldTrayIcon> m_tray_icons;
   bool m_tray_available = true;
   bool m_window_manager = true;

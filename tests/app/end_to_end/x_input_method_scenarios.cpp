@@ -1,7 +1,9 @@
 // The windows in the locale the program's own users run, Chinese in UTF-8, where GTK serves the
 // keys through X's input method: the feedback and settings windows opened and closed again and
 // again leave GLib, GTK and GDK without a word. The tests make the locale where the system lacks
-// it. Each display the tests have instantiates these (x_keyboard.h).
+// it. And a real input method, IBus with its pinyin engine (x_pinyin_input_method.h), through
+// GTK's IBus module and through X's input method: pinyin typed into a box and not yet picked ends
+// with the box's focus. Each display the tests have instantiates these (x_keyboard.h).
 #include <locale.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "tests/app/end_to_end/x_file_dialog.h"
 #include "tests/app/end_to_end/x_keyboard.h"
+#include "tests/app/end_to_end/x_pinyin_input_method.h"
 
 namespace app::end_to_end {
 
@@ -72,6 +75,59 @@ TEST_P(Keyboard, WindowsClosedInAChineseLocaleLeaveGtkQuiet) {
   ASSERT_TRUE(keys("Escape"));
   EXPECT_TRUE(wait_until_menu_closed()) << program_says();
   EXPECT_EQ(gtk_complaints(program->err_so_far()), std::vector<std::string>{}) << program_says();
+}
+
+// Pinyin typed into the message box and not yet picked belongs to the message box: a click into
+// the QQ box ends it there (its candidate window goes), and the digits typed into the QQ box go in
+// whole; typed again and the feedback window closed, its candidate window goes with the window.
+// Reopened, the message box takes pinyin as before. Through GTK's IBus module and through X's input
+// method alike.
+TEST_P(Keyboard, PinyinNotYetPickedEndsWithItsBox) {
+  std::string why;
+  if (!PinyinInputMethod::installed(why)) GTEST_SKIP() << why;
+  PinyinInputMethod ime(*x, display_name, dir);
+  ASSERT_TRUE(ime.start()) << ime.says();
+  const std::pair<const char*, std::map<std::string, std::string>> routes[] = {
+      {"GTK's IBus module", {{"GTK_IM_MODULE", "ibus"}, {"XMODIFIERS", ""}}},
+      {"X's input method", {{"GTK_IM_MODULE", "xim"}, {"XMODIFIERS", "@im=ibus"}}},
+  };
+  for (const auto& [route, environment] : routes) {
+    SCOPED_TRACE(route);
+    added_environment = environment;
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::optional<ProgramWindow> feedback = open_message_box();
+    ASSERT_TRUE(feedback.has_value()) << "no feedback window with the keyboard\n" << program_says();
+    // The pointer off the place where the candidate window comes: on bare X the keyboard follows it.
+    const auto pointer_aside = [&] {
+      const auto [px, py] = point_in(*feedback, kFeedbackFreeSpot);
+      x->move_pointer(px, py);
+    };
+    pointer_aside();
+    ASSERT_TRUE(type("nihao"));
+    ASSERT_TRUE(eventually([&] { return ime.candidates_shown(); })) << "no candidates\n" << ime.says();
+    click_at(point_in(*feedback, kContactBox));
+    EXPECT_TRUE(eventually([&] { return !ime.candidates_shown(); })) << "the candidate window stays";
+    ASSERT_TRUE(type("123"));
+    EXPECT_EQ(message_box_text("123"), "123") << program_says();
+
+    click_at(point_in(*feedback, kMessageBox));
+    pointer_aside();
+    ASSERT_TRUE(type("nihao"));
+    ASSERT_TRUE(eventually([&] { return ime.candidates_shown(); })) << "no candidates\n" << ime.says();
+    click_at(point_in(*feedback, kFeedbackClose));
+    ASSERT_TRUE(destroyed(*feedback)) << "the feedback window does not close\n" << program_says();
+    EXPECT_TRUE(eventually([&] { return !ime.candidates_shown(); })) << "the candidate window stays";
+
+    feedback = open_message_box();
+    ASSERT_TRUE(feedback.has_value()) << "no feedback window with the keyboard\n" << program_says();
+    pointer_aside();
+    ASSERT_TRUE(type("nihao"));
+    ASSERT_TRUE(eventually([&] { return ime.candidates_shown(); })) << "no candidates\n" << ime.says();
+    ASSERT_TRUE(keys("space"));
+    const std::string picked = reinterpret_cast<const char*>(u8"你好");
+    EXPECT_EQ(message_box_text(picked), picked) << program_says();
+    program.reset();
+  }
 }
 
 }  // namespace

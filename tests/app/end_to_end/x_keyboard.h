@@ -69,6 +69,8 @@ inline constexpr std::pair<int, int> kMessageBox{190, 165};
 // A point of its contact box, which takes digits only.
 inline constexpr std::pair<int, int> kContactBox{190, 320};
 inline constexpr std::pair<int, int> kFeedbackClose{362, 23};
+// A point of the window where nothing lies, below its boxes and left of its button.
+inline constexpr std::pair<int, int> kFeedbackFreeSpot{20, 440};
 
 class Keyboard : public SecondaryWindows {
  protected:

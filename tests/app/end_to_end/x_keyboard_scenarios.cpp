@@ -2,8 +2,9 @@
 // box after the window manager's own shortcuts took a key (Alt+Tab away and back, Alt+F4, the
 // window menu of Alt+Space), Escape on the main menu after a switch away and back, mixed
 // Chinese, accented and ASCII text typed quickly, text typed on German, French, British and
-// Russian keyboard layouts (set on the display for the scenario, and put back after it), and
-// lines that reach the clipboard with the desktop's line ends. The box's text is read back
+// Russian keyboard layouts (set on the display for the scenario, and put back after it), a dead
+// key left in a box that ends with the box's focus, and lines that reach the clipboard with the
+// desktop's line ends. The box's text is read back
 // through the clipboard (Ctrl+A, Ctrl+C). Each display the tests have instantiates these
 // (x_keyboard.h).
 #include "tests/app/end_to_end/x_keyboard.h"
@@ -150,6 +151,30 @@ TEST_P(Keyboard, ALayoutSwitchedWhileTheProgramRunsTypesAtOnce) {
   ASSERT_TRUE(layout.switch_to("fr"));
   ASSERT_TRUE(keys("shift+eacute"));
   EXPECT_EQ(message_box_text("a@/\"2"), "a@/\"2") << program_says();
+}
+
+// A dead key pressed in a box and left there ends with the box's focus: pressed in the message box
+// before the feedback window closes, the first key typed after it is reopened types its own
+// character; pressed before a click into the QQ box, the digit typed there is no accented
+// character that the box refuses.
+TEST_P(Keyboard, ADeadKeyEndsWithItsBox) {
+  velmora_test::KeyboardLayout layout(display_name, "de");
+  ASSERT_TRUE(layout.set());
+  ASSERT_NO_FATAL_FAILURE(start());
+  std::optional<ProgramWindow> feedback = open_message_box();
+  ASSERT_TRUE(feedback.has_value()) << "no feedback window with the keyboard\n" << program_says();
+  ASSERT_TRUE(keys("dead_circumflex"));
+  click_at(point_in(*feedback, kFeedbackClose));
+  ASSERT_TRUE(destroyed(*feedback)) << "the feedback window does not close\n" << program_says();
+  feedback = open_message_box();
+  ASSERT_TRUE(feedback.has_value()) << "no feedback window with the keyboard\n" << program_says();
+  ASSERT_TRUE(keys("e"));
+  EXPECT_EQ(message_box_text("e"), "e") << program_says();
+
+  ASSERT_TRUE(keys("dead_circumflex"));
+  click_at(point_in(*feedback, kContactBox));
+  ASSERT_TRUE(keys("1"));
+  EXPECT_EQ(message_box_text("1"), "1") << program_says();
 }
 
 // Lines typed into the message box and copied reach the desktop's clipboard with the desktop's

@@ -107,6 +107,8 @@ XSession::~XSession() {
   if (m_display != nullptr) XCloseDisplay(m_display);
 }
 
+unsigned long XSession::root() const { return DefaultRootWindow(m_display); }
+
 ScreenRect XSession::screen() const {
   const int screen = DefaultScreen(m_display);
   return {0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
@@ -126,8 +128,11 @@ ScreenRect XSession::work_area() const {
 }
 
 bool XSession::notification_area_present() const {
-  const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(m_display));
-  return XGetSelectionOwner(m_display, atom(m_display, selection.c_str())) != None;
+  return selection_owned("_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(m_display)));
+}
+
+bool XSession::selection_owned(const std::string& name) const {
+  return XGetSelectionOwner(m_display, atom(m_display, name.c_str())) != None;
 }
 
 bool XSession::end_notification_area() {

@@ -74,11 +74,15 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   bool connected() const { return m_display != nullptr; }
+  // The root window of the display's screen.
+  unsigned long root() const;
   ScreenRect screen() const;
   // The work area the window manager announces (_NET_WORKAREA), else the whole screen.
   ScreenRect work_area() const;
   // Whether a notification area owns the screen's system tray selection.
   bool notification_area_present() const;
+  // Whether a client owns the selection `name` (a server's, such as an XIM server's "@server=...").
+  bool selection_owned(const std::string& name) const;
   // Ends the notification area's process (by the _NET_WM_PID of the window that owns the system
   // tray selection; SIGTERM), as a user's notification area ends; false when there is none or it
   // cannot. The test desktop starts its notification area again at once (desktop.sh).

@@ -107,6 +107,31 @@ TEST_F(InputMethodTest, ResultGoesToTheFocusAndNowhereWithoutOne) {
   EXPECT_EQ(count(WM_IME_COMPOSITION), 0);
 }
 
+// A composition cancelled (as a text box cancels its own when it loses the focus) ends at the
+// input method, and what the input method commits as it ends reaches no window. A result
+// committed after it arrives as before.
+TEST_F(InputMethodTest, ACancelledCompositionEndsAndBecomesNoResult) {
+  HWND hwnd = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  SetFocus(hwnd);
+  const HIMC himc = ImmGetContext(hwnd);
+  for (const bool commits_as_it_ends : {false, true}) {
+    SCOPED_TRACE(commits_as_it_ends ? "committed as it ends" : "dropped as it ends");
+    display::headless::begin_composition(utf8(u8"频谱"), commits_as_it_ends);
+    EXPECT_TRUE(ImmNotifyIME(himc, NI_COMPOSITIONSTR, CPS_CANCEL, 0));
+    EXPECT_EQ(display::headless::composition_held(), "");
+    display::headless::inject_pick();
+    pump();
+    EXPECT_EQ(count(WM_IME_COMPOSITION), 0);
+  }
+  display::headless::inject_composition("x");
+  pump();
+  EXPECT_EQ(count(WM_IME_COMPOSITION, hwnd), 1);
+  // Only cancelling is supported, on a context.
+  EXPECT_FALSE(ImmNotifyIME(himc, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+  EXPECT_FALSE(ImmNotifyIME(0, NI_COMPOSITIONSTR, CPS_CANCEL, 0));
+  ImmReleaseContext(hwnd, himc);
+}
+
 TEST_F(InputMethodTest, ContextCallsRefuseBadHandlesAndShortBuffersGetAPart) {
   HWND hwnd = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
   EXPECT_EQ(ImmGetContext(0), 0u);

@@ -296,6 +296,49 @@ TEST_F(TextEditInputTest, AnInputMethodResultObeysTheInputModeAndTheLimit) {
   }
 }
 
+// Text typed into the input method and not yet picked belongs to the box it was typed in: a click
+// into another box ends the composition there, so that picking it afterwards gives the other box
+// nothing and the digits typed there go in whole. An input method that commits its text as it
+// ends (X's does on a reset) gives it to no box.
+TEST_F(TextEditInputTest, TextNotYetPickedStaysWithItsBox) {
+  open();
+  other.create(m_hwnd, {.place = {.left = 20, .top = 170, .width = 200, .height = 30}});
+  for (const bool commits_as_it_ends : {false, true}) {
+    SCOPED_TRACE(commits_as_it_ends ? "committed as it ends" : "dropped as it ends");
+    edit.set_text("");
+    other.set_text("");
+    click(100, 60);
+    display::headless::begin_composition(win::ansi_to_utf8("你好"), commits_as_it_ends);
+    click(60, 185);
+    EXPECT_EQ(display::headless::composition_held(), "") << "the candidate window stays";
+    display::headless::inject_pick();
+    display::headless::pump_messages();
+    type("123");
+    wait(50);
+    EXPECT_EQ(other.text(), "123");
+    EXPECT_EQ(edit.text(), "");
+  }
+}
+
+// The composition ends too when the box's window loses the focus to another window of the
+// program, and when it closes.
+TEST_F(TextEditInputTest, ACompositionEndsWhenTheBoxsWindowIsLeftOrCloses) {
+  open();
+  display::headless::begin_composition(win::ansi_to_utf8("你好"));
+  make_window(200, 120, 0, 1, &m_other);
+  EXPECT_EQ(win::GetActiveWindow(), m_other.hwnd());
+  EXPECT_EQ(display::headless::composition_held(), "") << "another window activated";
+
+  // Back to the box's window, and the window closed.
+  win::SetActiveWindow(m_hwnd);
+  focus();
+  ASSERT_EQ(win::GetActiveWindow(), m_hwnd);
+  display::headless::begin_composition(win::ansi_to_utf8("你好"));
+  win::DestroyWindow(m_hwnd);
+  display::headless::pump_messages();
+  EXPECT_EQ(display::headless::composition_held(), "") << "the window closed";
+}
+
 TEST_F(TextEditInputTest, ADisabledBoxTakesNoKeysOrCharacters) {
   open({.text = "abc"});
   edit.set_disabled(1);

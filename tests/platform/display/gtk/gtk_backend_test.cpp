@@ -17,6 +17,7 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/codepage.h"
 #include "platform/win/global_memory.h"
+#include "platform/win/imm.h"
 #include "platform/win/gdi.h"
 #include "platform/win/surface.h"
 #include "platform/win/user.h"
@@ -144,6 +145,27 @@ class GtkBackendTest : public ::testing::Test {
     velmora_test::fake_motion(150, 150);
     run_for(50);
     return hwnd;
+  }
+  // Presses and releases F5, which types nothing on every layout, and waits for its release: the
+  // keys pressed before it are in.
+  bool keys_taken_in(HWND hwnd) {
+    Display* dpy = velmora_test::x_display();
+    constexpr KeyCode kF5 = 71;
+    XTestFakeKeyEvent(dpy, kF5, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, kF5, False, CurrentTime);
+    XFlush(dpy);
+    return run_until([&] {
+      for (const Recorded& r : messages_of(hwnd, {WM_KEYUP})) {
+        if (r.wparam == 0x74) return true;
+      }
+      return false;
+    }, 3000);
+  }
+  // The characters `hwnd` got (WM_CHAR), as bytes.
+  std::string typed_into(HWND hwnd) {
+    std::string typed;
+    for (const Recorded& r : messages_of(hwnd, {WM_CHAR})) typed.push_back(static_cast<char>(r.wparam));
+    return typed;
   }
   std::vector<Recorded> messages_of(HWND hwnd, std::initializer_list<UINT> kinds) {
     std::vector<Recorded> found;
@@ -432,7 +454,7 @@ TEST_F(GtkBackendTest, KeysTypeWhatTheirLayoutSays) {
   HWND hwnd = keyboard_window();
   Display* dpy = x_display();
   // Key codes of the X server's evdev keyboard, the same places on every layout.
-  constexpr KeyCode kShift = 50, kAltGr = 108, kCtrl = 37, kF5 = 71;
+  constexpr KeyCode kShift = 50, kAltGr = 108, kCtrl = 37;
   struct Case {
     std::vector<KeyCode> held;
     KeyCode key;
@@ -466,25 +488,49 @@ TEST_F(GtkBackendTest, KeysTypeWhatTheirLayoutSays) {
       XTestFakeKeyEvent(dpy, c.key, True, CurrentTime);
       XTestFakeKeyEvent(dpy, c.key, False, CurrentTime);
       for (KeyCode held : c.held) XTestFakeKeyEvent(dpy, held, False, CurrentTime);
-      // F5 types nothing on every layout: its release tells that the keys before it are in.
-      XTestFakeKeyEvent(dpy, kF5, True, CurrentTime);
-      XTestFakeKeyEvent(dpy, kF5, False, CurrentTime);
-      XFlush(dpy);
-      ASSERT_TRUE(run_until([&] {
-        for (const Recorded& r : messages_of(hwnd, {WM_KEYUP})) {
-          if (r.wparam == 0x74) return true;
-        }
-        return false;
-      }, 3000));
+      ASSERT_TRUE(keys_taken_in(hwnd));
       std::vector<WPARAM> downs;
       for (const Recorded& r : messages_of(hwnd, {WM_KEYDOWN})) {
         if (r.wparam != 0x10 && r.wparam != 0x11 && r.wparam != 0x74) downs.push_back(r.wparam);
       }
-      std::string typed;
-      for (const Recorded& r : messages_of(hwnd, {WM_CHAR})) typed.push_back(static_cast<char>(r.wparam));
       EXPECT_EQ(downs, c.virtual_key ? std::vector<WPARAM>{c.virtual_key} : std::vector<WPARAM>{});
-      EXPECT_EQ(typed, win::utf8_to_ansi(c.typed));
+      EXPECT_EQ(typed_into(hwnd), win::utf8_to_ansi(c.typed));
     }
+  }
+  DestroyWindow(hwnd);
+}
+
+// A dead key pressed and then left by its box (the composition cancelled, as a box cancels it when
+// it loses the focus) is gone: the next key types its own character. Not cancelled, it composes
+// with the next key.
+TEST_F(GtkBackendTest, ACancelledCompositionTakesADeadKeyWithIt) {
+  // (The back end is open: DISPLAY names the display.)
+  velmora_test::KeyboardLayout german(std::getenv("DISPLAY"), "de");
+  ASSERT_TRUE(german.set());
+  // Key codes of the X server's evdev keyboard: the German dead circumflex, E and Shift.
+  constexpr KeyCode kDeadCircumflex = 49, kE = 26, kShift = 50;
+  const HWND hwnd = keyboard_window();
+  Display* dpy = x_display();
+  run_for(200);  // GDK reloads its key map
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "not cancelled");
+    g_messages.clear();
+    // The dead key has no key message; Shift, which leaves it pending, tells when it is in.
+    XTestFakeKeyEvent(dpy, kDeadCircumflex, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, kDeadCircumflex, False, CurrentTime);
+    XTestFakeKeyEvent(dpy, kShift, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, kShift, False, CurrentTime);
+    XSync(dpy, False);
+    ASSERT_TRUE(run_until([&] { return !messages_of(hwnd, {WM_KEYUP}).empty(); }, 3000));
+    if (cancelled) {
+      const HIMC himc = ImmGetContext(hwnd);
+      EXPECT_TRUE(ImmNotifyIME(himc, NI_COMPOSITIONSTR, CPS_CANCEL, 0));
+      ImmReleaseContext(hwnd, himc);
+    }
+    XTestFakeKeyEvent(dpy, kE, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, kE, False, CurrentTime);
+    ASSERT_TRUE(keys_taken_in(hwnd));
+    EXPECT_EQ(typed_into(hwnd), win::utf8_to_ansi(cancelled ? "e" : "\xC3\xAA"));
   }
   DestroyWindow(hwnd);
 }

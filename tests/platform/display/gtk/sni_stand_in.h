@@ -36,15 +36,22 @@ class PrivateBus {
     close(out);
     if (m_address.empty()) {
       m_error = "dbus-daemon printed no address";
-    } else {
-      g_setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), TRUE);
+      return;
     }
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), TRUE);
+    // GLib's shared connection to the session bus ends the process when its bus goes, as when a
+    // session ends, and GTK's IBus module watches a name on it. This bus goes with the test: the
+    // shared connection is taken here, on it, and kept while it runs, so that whoever asks for
+    // one gets one that outlives its bus quietly.
+    m_shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (m_shared) g_dbus_connection_set_exit_on_close(m_shared, FALSE);
   }
   ~PrivateBus() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
     g_spawn_close_pid(m_pid);
+    if (m_shared) g_object_unref(m_shared);
   }
   PrivateBus(const PrivateBus&) = delete;
   PrivateBus& operator=(const PrivateBus&) = delete;
@@ -55,6 +62,7 @@ class PrivateBus {
 
  private:
   GPid m_pid = 0;
+  GDBusConnection* m_shared = nullptr;
   std::string m_address;
   std::string m_error;
 };
