@@ -12,9 +12,11 @@
 
 namespace toolkit {
 
-// How much of a window a person can grab: a piece this many pixels wide and high (the height of a
-// caption strip) on a work area, or the whole window where it is smaller than that.
-inline constexpr std::int32_t GRAB_SIZE = 50;
+// How much of a window a person can grab: a piece this many pixels wide and high on a work area
+// (two caption strips high), or the whole window where it is smaller than that. It is more than a
+// window manager that keeps a tenth of every window on a smaller screen (openbox) leaves of any of
+// the program's windows: such a remnant comes back whole too.
+inline constexpr std::int32_t GRAB_SIZE = 100;
 
 // Whether a person can grab a window at `window` on `area`: a piece of GRAB_SIZE each way (or the
 // window's whole width or height, where smaller) lies on it.

@@ -36,7 +36,7 @@ struct GtkBackend::WorkAreaFilter {
     const auto* event = static_cast<const XEvent*>(xevent);
     static const Atom work_area = XInternAtom(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), "_NET_WORKAREA", False);
     if (event->type == PropertyNotify && event->xproperty.atom == work_area) {
-      static_cast<GtkBackend*>(self)->screen_changed();
+      static_cast<GtkBackend*>(self)->screen_changed(true);
     }
     return GDK_FILTER_CONTINUE;
   }
@@ -102,7 +102,7 @@ GtkBackend::~GtkBackend() {
   XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), nullptr, nullptr);
   g_signal_handlers_disconnect_by_data(gdk_screen_get_default(), this);
   gdk_window_remove_filter(gdk_get_default_root_window(), WorkAreaFilter::filter, this);
-  if (m_screen_idle) g_source_remove(m_screen_idle);
+  if (m_screen_news) g_source_remove(m_screen_news);
   if (m_left_idle) g_source_remove(m_left_idle);
   if (m_focus_idle) g_source_remove(m_focus_idle);
   if (m_place_check) g_source_remove(m_place_check);
@@ -156,16 +156,22 @@ std::vector<Monitor> GtkBackend::monitors() const {
   return found;
 }
 
-void GtkBackend::on_screen_changed(GdkScreen*, gpointer self) { static_cast<GtkBackend*>(self)->screen_changed(); }
+void GtkBackend::on_screen_changed(GdkScreen*, gpointer self) { static_cast<GtkBackend*>(self)->screen_changed(false); }
 
-void GtkBackend::screen_changed() {
-  if (m_lost || m_screen_idle) return;
-  m_screen_idle = g_idle_add(on_screen_idle, this);
+void GtkBackend::screen_changed(bool work_area) {
+  if (m_lost) return;
+  if (!work_area && has_window_manager()) {
+    // The window manager makes the work area anew on the new screen: the news waits for it.
+    if (m_screen_news == 0) m_screen_news = g_timeout_add(kWorkAreaWaitMs, on_screen_news, this);
+    return;
+  }
+  if (m_screen_news != 0) g_source_remove(m_screen_news);
+  m_screen_news = g_idle_add(on_screen_news, this);
 }
 
-gboolean GtkBackend::on_screen_idle(gpointer self) {
+gboolean GtkBackend::on_screen_news(gpointer self) {
   auto* backend = static_cast<GtkBackend*>(self);
-  backend->m_screen_idle = 0;
+  backend->m_screen_news = 0;
   if (backend->m_lost) return G_SOURCE_REMOVE;
   backend->m_screen = backend->screen_size();
   backend->delivered();

@@ -342,8 +342,8 @@ TEST_F(MainHandlersTest, OnASmallerScreenTheWindowComesBackWholeOrStaysParkedWhe
   };
   const Case cases[] = {
       {"dragged onto the part that goes", false, at(1535, 880), {630, 360}},
-      {"30 pixels of it left on the screen", false, at(1250, 100), {630, 100}},
-      {"a grab's worth left on the screen", false, at(1200, 100), {1200, 100}},
+      {"60 pixels of it left on the screen", false, at(1220, 100), {630, 100}},
+      {"a grab's worth left on the screen", false, at(1180, 100), {1180, 100}},
       {"on the smaller screen already", false, at(100, 100), {100, 100}},
       {"parked at the left edge", true, at(2 - 650, 900), {2 - 650, 360}},
       {"parked at the right edge", true, at(1918, 300), {1278, 300}},
