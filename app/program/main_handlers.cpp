@@ -15,6 +15,7 @@
 #include "platform/display/backend.h"
 #include "platform/win/user.h"
 #include "toolkit/core/open_url.h"
+#include "toolkit/core/screen_reach.h"
 #include "toolkit/window/window_commands.h"
 
 namespace app {
@@ -36,11 +37,15 @@ bool MainWindow::add_tray_icon() {
 }
 
 bool MainWindow::start_auto_hide() {
-  return start_timer(TIMER_AUTO_HIDE, AUTO_HIDE_INTERVAL_MS,
-                     [this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { auto_hide_tick(window); });
+  m_auto_hide = start_timer(TIMER_AUTO_HIDE, AUTO_HIDE_INTERVAL_MS,
+                            [this](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { auto_hide_tick(window); });
+  return m_auto_hide;
 }
 
-void MainWindow::stop_auto_hide() { stop_timer(TIMER_AUTO_HIDE); }
+void MainWindow::stop_auto_hide() {
+  stop_timer(TIMER_AUTO_HIDE);
+  m_auto_hide = false;
+}
 
 bool MainWindow::start_spectrum() {
   m_spectrum_running = true;
@@ -58,7 +63,7 @@ void MainWindow::close_program() {
   window.set_visible(0);
   free_recording();
   stop_timer(TIMER_SPECTRUM);
-  stop_timer(TIMER_AUTO_HIDE);
+  stop_auto_hide();
   stop_timer(TIMER_TRAY_RETRY);
   tray_icon.remove();
   win::PostQuitMessage(0);
@@ -140,9 +145,34 @@ void MainWindow::come_back_within_reach() {
   // Parked is the program's own word, not a place: a window manager may keep a parked window
   // elsewhere than asked (partly on the screen).
   if (m_parked) {
-    move_left_edge(centred_left(window.width()));
+    show_centred();
     m_parked = false;
   }
+}
+
+void MainWindow::show_centred() {
+  win::RECT r{};
+  win::GetWindowRect(window.hwnd(), &r);
+  const std::int32_t left = centred_left(r.right - r.left);
+  const win::RECT onto = toolkit::moved_onto({left, r.top, left + r.right - r.left, r.bottom}, primary_work_area());
+  toolkit::set_bounds(window, {.left = onto.left, .top = onto.top});
+}
+
+bool MainWindow::place_on_changed_screen() {
+  const std::int32_t old_width = std::exchange(m_screen_width, win::GetSystemMetrics(win::SM_CXSCREEN));
+  win::RECT r{};
+  if (win::GetWindowRect(window.hwnd(), &r) == 0) return false;
+  const win::RECT work = toolkit::work_area_for(r);
+  if (m_parked) {
+    const win::RECT onto = toolkit::moved_onto(r, work);
+    toolkit::set_bounds(window, {.left = parked_left(), .top = onto.top});
+    return true;
+  }
+  const std::optional<ScreenEdge> edge = m_auto_hide ? auto_hide_edge(r, old_width) : parked_edge(r, old_width);
+  if (!edge) return false;
+  const win::POINT place = reparked(r, *edge, old_width, m_screen_width, work);
+  toolkit::set_bounds(window, {.left = place.x, .top = place.y});
+  return true;
 }
 
 void MainWindow::toggle_spectrum() {
@@ -168,19 +198,24 @@ void MainWindow::on_menu(win::HWND menu_window, std::int32_t item) {
 void MainWindow::on_tray_mouse(support::Value event) {
   switch (event) {
     case win::WM_LBUTTONDOWN: {
-      const std::int32_t centred = centred_left(window.width());
       if (win::IsIconic(window.hwnd()) != 0) {
         // Iconified (by the window manager, or parked where no icon showed): a move alone would
         // only change where a restore puts it. The click brings it back, centred.
-        move_left_edge(centred);
+        show_centred();
         toolkit::restore(window);
         m_parked = false;
         break;
       }
+      // A centred window wholly on the screen is parked; any other comes back centred, wholly on
+      // the screen (one the screen's change left below its edge too).
       win::RECT r{};
       win::GetWindowRect(window.hwnd(), &r);
-      m_parked = r.left == centred;
-      move_left_edge(m_parked ? parked_left() : centred);
+      m_parked = r.left == centred_left(r.right - r.left) && toolkit::moved_onto(r, primary_work_area()) == r;
+      if (m_parked) {
+        move_left_edge(parked_left());
+      } else {
+        show_centred();
+      }
       break;
     }
     case win::WM_RBUTTONDOWN:

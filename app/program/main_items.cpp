@@ -33,4 +33,10 @@ std::int32_t parked_left() { return -win::GetSystemMetrics(win::SM_CXSCREEN); }
 
 std::int32_t centred_left(std::int32_t width) { return (win::GetSystemMetrics(win::SM_CXSCREEN) - width) / 2; }
 
+win::RECT primary_work_area() {
+  win::RECT work{};
+  win::SystemParametersInfoA(win::SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
 }  // namespace app

@@ -56,5 +56,7 @@ std::string help_address(const std::string& help_link, const std::string& home_p
 // The left edges of the two places the icon toggles between, for a window `width` wide.
 std::int32_t parked_left();
 std::int32_t centred_left(std::int32_t width);
+// The work area of the primary screen, the one the icon centres the window across.
+win::RECT primary_work_area();
 
 }  // namespace app

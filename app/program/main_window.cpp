@@ -65,6 +65,7 @@ void MainWindow::create() {
   create_title_strip(width);
   create_menu();
   bind_handlers();
+  m_screen_width = win::GetSystemMetrics(win::SM_CXSCREEN);
   create_grid_stripes(width);
 }
 
@@ -149,6 +150,7 @@ void MainWindow::bind_handlers() {
   caption_buttons.when_button_clicked([this](std::int32_t button) { on_caption_button(button); });
   // The menu's click comes from its own window.
   menu.when_clicked([this](std::int32_t item) { on_menu(menu.window_handle(), item); });
+  window.when_screen_changed([this] { return place_on_changed_screen(); });
 }
 
 void MainWindow::create_grid_stripes(std::int32_t width) {

@@ -230,6 +230,15 @@ class MainWindow {
   // The icon is no way back any more (its notification area went away): a parked window comes
   // back centred and a locked one is unlocked.
   void come_back_within_reach();
+  // The window at the screen's horizontal middle (the icon's centred place), wholly on the work
+  // area, its top moved only as far as that takes.
+  void show_centred();
+  // The screen changed: a window parked away (the park button, the icon) stays parked a screen's
+  // width beyond the left edge; one at an edge where auto-hide parks it (or parked there by a
+  // tick while auto-hide is off) stays at that edge, hidden or shown as it was, and comes along it
+  // onto the work area. True when it placed the window; false leaves it to the toolkit, which
+  // brings a window that a person could not grab back wholly onto the screen.
+  bool place_on_changed_screen();
   void toggle_spectrum();
   void open_help();
 
@@ -253,6 +262,11 @@ class MainWindow {
   // Whether the window was sent off the screen to be brought back through the icon (the park
   // button, a click on the icon), and has not come back since.
   bool m_parked = false;
+  // Whether the auto-hide timer runs (start_auto_hide, stop_auto_hide).
+  bool m_auto_hide = false;
+  // The screen's width the window was last placed against: the screen's at creation and after
+  // each change of the screen (place_on_changed_screen).
+  std::int32_t m_screen_width = 0;
 };
 
 }  // namespace app

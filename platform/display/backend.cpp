@@ -43,6 +43,11 @@ Backend& backend() {
 
 Backend* backend_if_created() { return slot().get(); }
 
+std::vector<Monitor> Backend::monitors() const {
+  const SIZE screen = screen_size();
+  return {Monitor{RECT{0, 0, screen.cx, screen.cy}, work_area()}};
+}
+
 WindowKind window_kind(const WindowState& state) {
   const bool popup = (state.style & win::WS_POPUP) != 0;
   if (state.owner == 0 || !popup || !state.click_through) return WindowKind::Application;

@@ -158,6 +158,14 @@ struct CursorImage {
   POINT hot_spot;
 };
 
+// A monitor: where it lies on the screen and its work area there (the monitor less the panels and
+// taskbars that stand on it), in screen pixels.
+struct Monitor {
+  RECT rect;
+  RECT work_area;
+  bool operator==(const Monitor&) const = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -168,6 +176,9 @@ class Backend {
   // The screen and the work area (the screen less the taskbar), in pixels.
   virtual SIZE screen_size() const = 0;
   virtual RECT work_area() const = 0;
+  // The monitors the screen shows, the primary one (whose work area work_area() answers) first;
+  // never none. By default the one monitor of the whole screen.
+  virtual std::vector<Monitor> monitors() const;
 
   // Whether a window manager runs that keeps a minimised window within the user's reach (its task
   // list gives it back). Without one nothing would bring a minimised window back.
@@ -346,6 +357,10 @@ void tray_appeared();
 // window gets the registered "TaskbarGone" message, so that a program whose window the icon was
 // the way back to makes it reachable without it.
 void tray_gone();
+// The screen changed: its size, a monitor came, went, moved or changed its size, or a work area
+// changed. Every top-level window gets WM_DISPLAYCHANGE (wParam the bits per pixel, lParam the
+// screen's width and height), and reads the screen and its monitors anew.
+void display_changed();
 // Files dropped on a window at a screen point (UTF-8 paths).
 void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8);
 // The display went away for good (its X server ended or the connection broke). The back end has

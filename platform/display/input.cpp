@@ -67,6 +67,16 @@ void tray_appeared() {
 
 void tray_gone() { post_to_top_levels(kTaskbarGoneMessage); }
 
+void display_changed() {
+  // The screen's colour depth: every surface here is 32 bits a pixel.
+  constexpr win::WPARAM kBitsPerPixel = 32;
+  const SIZE screen = backend().screen_size();
+  const win::LPARAM size = win::MAKELPARAM(screen.cx, screen.cy);
+  for (HWND hwnd : std::vector<HWND>(wm().top_levels())) {
+    wm().messages().post(hwnd, win::WM_DISPLAYCHANGE, kBitsPerPixel, size);
+  }
+}
+
 void files_dropped(HWND hwnd, POINT screen, const std::vector<std::string>& paths_utf8) {
   std::vector<std::string> names;
   names.reserve(paths_utf8.size());

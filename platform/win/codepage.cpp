@@ -372,13 +372,6 @@ std::size_t ansi_char_size(std::string_view text, std::size_t at) {
   return size;
 }
 
-bool is_printable_ansi_char(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return false;
-  std::size_t size = 1;
-  const char16_t c = gbk_character_at(text, at, size);
-  return c != kReplacement && !g_unichar_iscntrl(c);
-}
-
 std::string file_system_path(std::string_view ansi) {
   std::string path(ansi);
   std::size_t i = 0;

@@ -53,12 +53,6 @@ std::string utf8_to_ansi(std::string_view utf8);
 // multi-byte text ends (a cut at a length, a separator in a path) counts with this one.
 std::size_t ansi_char_size(std::string_view text, std::size_t at);
 
-// Whether the character that starts at `at` (below text.size()), read as ansi_char_size reads it,
-// is one the code page holds and no control character as glib classes it: true for every
-// double-byte character and for the single-byte ones from the space up, 0x80 (the euro sign)
-// included; false for CR, LF, tab and DEL, and for a byte that begins no character.
-bool is_printable_ansi_char(std::string_view text, std::size_t at);
-
 // An ANSI path as the file system takes it: UTF-8, with '/' between the pieces where the path
 // has '\' (a 0x5C that is the second byte of a double-byte character stays part of it). Every
 // path held in the code page goes through this before it reaches a file call.

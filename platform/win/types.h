@@ -54,6 +54,9 @@ using HINSTANCE = HANDLE;
 using HMODULE = HANDLE;
 using HDROP = HANDLE;
 using HGLOBAL = HANDLE;
+// A monitor: its 1-based place in the list of monitors at the time it was asked for, good until the
+// next WM_DISPLAYCHANGE.
+using HMONITOR = HANDLE;
 
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;
 

@@ -73,6 +73,7 @@ inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
 inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 inline constexpr UINT WM_GETICON = 0x007F;
 inline constexpr UINT WM_SETICON = 0x0080;
 // Which icon WM_GETICON and WM_SETICON mean: the small or the big one; ICON_SMALL2 asks for the
@@ -356,6 +357,19 @@ inline constexpr int SM_CYDOUBLECLK = 37;
 inline constexpr int SM_CXFULLSCREEN = 16;
 inline constexpr int SM_CYFULLSCREEN = 17;
 
+// MonitorFromRect and MonitorFromWindow: what answers when no monitor holds any of the rectangle.
+inline constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
+inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
+inline constexpr DWORD MONITORINFOF_PRIMARY = 1;
+
+struct MONITORINFO {
+  DWORD cbSize = sizeof(MONITORINFO);
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags = 0;
+};
+
 struct PAINTSTRUCT {
   HDC hdc = 0;
   BOOL fErase = FALSE;
@@ -487,6 +501,13 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 UINT GetDoubleClickTime();
 BOOL SystemParametersInfoA(UINT action, UINT param, void* out, UINT win_ini);
 int GetSystemMetrics(int index);
+// The monitor that holds most of the rectangle (of the window's rectangle); where none holds any of
+// it, as `flags` says: none (0), the primary monitor, or the nearest one.
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+// The monitor's place and its work area; FALSE for a monitor that is not one now, or a cbSize that
+// is not the record's.
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 BOOL MessageBeep(UINT type);
 
 }  // namespace win

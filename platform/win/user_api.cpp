@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/backend.h"
 #include "platform/win/clock.h"
@@ -568,6 +569,67 @@ int GetSystemMetrics(int index) {
     case SM_CYDOUBLECLK: return detail::InputRouter::kDoubleClickHeight;
     default: return 0;
   }
+}
+
+namespace {
+
+// How far apart two rectangles lie: the squared distance between their nearest points, 0 when
+// they touch or overlap.
+long long squared_gap(const RECT& a, const RECT& b) {
+  const long long dx = std::max<long long>({0, static_cast<long long>(b.left) - a.right, static_cast<long long>(a.left) - b.right});
+  const long long dy = std::max<long long>({0, static_cast<long long>(b.top) - a.bottom, static_cast<long long>(a.top) - b.bottom});
+  return dx * dx + dy * dy;
+}
+
+long long overlap_area(const RECT& a, const RECT& b) {
+  const long long width = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const long long height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return width > 0 && height > 0 ? width * height : 0;
+}
+
+}  // namespace
+
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
+  if (!rect) return 0;
+  const std::vector<display::Monitor> monitors = display::backend().monitors();
+  std::size_t best = 0;
+  long long most = 0;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const long long area = overlap_area(*rect, monitors[i].rect);
+    if (area > most) {
+      most = area;
+      best = i + 1;
+    }
+  }
+  if (best != 0 || monitors.empty()) return static_cast<HMONITOR>(best);
+  if (flags == MONITOR_DEFAULTTOPRIMARY) return 1;
+  if (flags != MONITOR_DEFAULTTONEAREST) return 0;
+  long long nearest = squared_gap(*rect, monitors.front().rect);
+  best = 1;
+  for (std::size_t i = 1; i < monitors.size(); ++i) {
+    const long long gap = squared_gap(*rect, monitors[i].rect);
+    if (gap < nearest) {
+      nearest = gap;
+      best = i + 1;
+    }
+  }
+  return static_cast<HMONITOR>(best);
+}
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
+  RECT rect{};
+  if (!GetWindowRect(hwnd, &rect)) return 0;
+  return MonitorFromRect(&rect, flags);
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
+  if (!info || info->cbSize != sizeof(MONITORINFO)) return FALSE;
+  const std::vector<display::Monitor> monitors = display::backend().monitors();
+  if (monitor == 0 || monitor > monitors.size()) return FALSE;
+  info->rcMonitor = monitors[monitor - 1].rect;
+  info->rcWork = monitors[monitor - 1].work_area;
+  info->dwFlags = monitor == 1 ? MONITORINFOF_PRIMARY : 0;
+  return TRUE;
 }
 
 BOOL MessageBeep(UINT) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,6 +161,12 @@ class SkinWindow final : public CopiesFrom<SkinWindow, UiObject> {
   // The caption buttons (CAPTION_* bits) and their style (CAPTION_STYLE_*).
   std::int32_t caption_buttons() const { return m_fields.caption_buttons; }
   std::int32_t caption_style() const { return m_fields.caption_button_style; }
+  // What the window does when the screen changes (a monitor gone, a smaller mode): the callback
+  // places the window itself and answers true, or answers false and the window, when a person
+  // could not grab it on its monitor's work area, comes back wholly onto it (screen_reach.h). A
+  // window without the callback, or that follows its owner, does the latter (the former nothing:
+  // it moves with its owner).
+  void when_screen_changed(std::function<bool()> callback) { m_fields.on_screen_changed.when(std::move(callback)); }
   // The routine called with the files dropped on the window.
   void set_drop_files_handler(const support::Routine& routine) { m_fields.on_drop_files = routine; }
   // The five caption-button routines, in the order menu, skin, minimise, maximise, close.

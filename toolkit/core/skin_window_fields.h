@@ -84,6 +84,9 @@ struct SkinWindowFields {
   WindowEvent<std::int32_t, std::int32_t> on_resizing;
   // The new left and top.
   WindowEvent<std::int32_t, std::int32_t> on_moving;
+  // The screen changed (WM_DISPLAYCHANGE): answers 1 when it placed the window itself; otherwise
+  // the window is brought within the user's reach (screen_reach.h).
+  WindowEvent<> on_screen_changed;
   WindowEvent<> on_skin_button;
   WindowEvent<> on_menu_button;
   std::int32_t show_effect = 0;

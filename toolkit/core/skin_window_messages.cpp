@@ -10,6 +10,7 @@
 #include "toolkit/core/events.h"
 #include "toolkit/core/menu_dismissal.h"
 #include "toolkit/core/private_messages.h"
+#include "toolkit/core/screen_reach.h"
 #include "toolkit/core/skin_shadow.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/window_helpers.h"
@@ -140,6 +141,14 @@ struct SkinWindow::Messages {
 
   static Answer timer(SkinWindow& w, const Message& m) {
     w.on_timer_message(m.window, m.wparam);
+    return std::nullopt;
+  }
+
+  // A window that follows its owner moves with it.
+  static Answer screen_changed(SkinWindow& w, const Message& m) {
+    const SkinWindowFields& f = w.m_fields;
+    if (f.is_embedded || (f.follow_owner && f.owner_hwnd != 0)) return std::nullopt;
+    if (f.on_screen_changed.call(m.window) != 1) keep_within_reach(m.window);
     return std::nullopt;
   }
 
@@ -440,6 +449,7 @@ SkinWindow::Messages::Handler SkinWindow::Messages::handler_of(win::UINT message
     case win::WM_QUERYOPEN: return &M::query_open;
     case win::WM_TIMER: return &M::timer;
     case win::WM_DROPFILES: return &M::files_dropped;
+    case win::WM_DISPLAYCHANGE: return &M::screen_changed;
     case win::WM_NCLBUTTONDOWN: return &M::frame_button_down;
     case win::WM_MOVING: return &M::moving;
     case win::WM_CAPTURECHANGED: return &M::capture_changed;

@@ -30,16 +30,19 @@ std::string map_width(std::string_view text, win::DWORD flag) {
   return out;
 }
 
-// Twice the characters the text counts for: two for a printable character, single-byte or
-// double-byte (the bytes of its full-width form, where it has one: the euro sign 0x80 has none
-// and counts whole all the same), one for a control character (CR, LF, tab) and for a byte that
-// begins no character.
-std::size_t counted_bytes(std::string_view text) {
-  std::size_t counted = 0;
-  for (std::size_t at = 0; at < text.size(); at += character_size(text, at)) {
-    counted += win::is_printable_ansi_char(text, at) ? 2 : 1;
-  }
-  return counted;
+// The characters of the text, each counting one whatever its bytes: a single-byte or double-byte
+// character, a control character (CR, LF, tab, U+0001) and a byte that begins no character alike.
+std::size_t char_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += character_size(text, at)) ++count;
+  return count;
+}
+
+// Where the text's first n characters end.
+std::size_t end_of_chars(std::string_view text, std::size_t n) {
+  std::size_t at = 0;
+  for (; at < text.size() && n > 0; --n) at += character_size(text, at);
+  return std::min(at, text.size());
 }
 
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -134,34 +137,18 @@ std::string left_text_chars(std::string_view text, int n) { return to_halfwidth(
 
 std::string first_text_chars(std::string_view text, int n) {
   if (n <= 0) return {};
-  const std::size_t limit = static_cast<std::size_t>(n) * 2;
-  std::size_t counted = 0;
-  std::size_t keep = 0;
-  while (keep < text.size()) {
-    const std::size_t size = character_size(text, keep);
-    const std::size_t weight = counted_bytes(text.substr(keep, size));
-    if (counted + weight > limit) break;  // never half a double-byte character
-    counted += weight;
-    keep += size;
-  }
-  return std::string(text.substr(0, keep));
+  return std::string(text.substr(0, end_of_chars(text, static_cast<std::size_t>(n))));
 }
 
 std::string right_chars(std::string_view text, int n) {
   if (n <= 0) return {};
-  const std::size_t limit = static_cast<std::size_t>(n) * 2;
-  std::size_t counted = counted_bytes(text);
-  std::size_t start = 0;
-  while (start < text.size() && counted > limit) {
-    const std::size_t size = character_size(text, start);
-    counted -= std::min(counted, counted_bytes(text.substr(start, size)));
-    start += size;
-  }
-  return std::string(text.substr(start));
+  const std::size_t count = char_count(text);
+  const std::size_t wanted = static_cast<std::size_t>(n);
+  return std::string(text.substr(count > wanted ? end_of_chars(text, count - wanted) : 0));
 }
 
 std::int32_t text_char_count(std::string_view text, std::optional<std::int32_t> minimum) {
-  const auto count = static_cast<std::int32_t>(counted_bytes(text) / 2);
+  const auto count = static_cast<std::int32_t>(std::min<std::size_t>(char_count(text), std::numeric_limits<std::int32_t>::max()));
   return minimum && count < *minimum ? *minimum : count;
 }
 

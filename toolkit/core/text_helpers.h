@@ -27,10 +27,10 @@ std::int32_t text_to_int32(std::string_view text);
 // an optional sign read; 0 when there is none.
 std::int32_t text_to_integer(std::string_view text);
 
-// The first n characters of the text, where a printable single-byte character and a double-byte
-// character count one and a control character (CR, LF, tab) half. A double-byte character is
-// never split: one that does not fit whole is left out. Full-width letters, digits and
-// punctuation of the text come back in their plain forms.
+// The first n characters of the text, where every character counts one, whatever its bytes: a
+// single-byte or double-byte character, a control character (CR, LF, tab, U+0001) and a byte that
+// begins no character alike. A double-byte character is never split. Full-width letters, digits
+// and punctuation of the text come back in their plain forms.
 std::string left_text_chars(std::string_view text, int n);
 
 // The first n characters of the text, counted as left_text_chars counts them, each kept as it is:
@@ -41,10 +41,8 @@ std::string first_text_chars(std::string_view text, int n);
 // character is never split.
 std::string right_chars(std::string_view text, int n);
 
-// The characters of the text, counted as left_text_chars counts them: a single-byte and a
-// double-byte character one each (a double-byte character is never taken for two), a control
-// character (CR, LF, tab) half, the sum truncated. The minimum, when given, when the count is
-// below it.
+// The characters of the text, counted as left_text_chars counts them: one each, a double-byte
+// character never taken for two. The minimum, when given, when the count is below it.
 std::int32_t text_char_count(std::string_view text, std::optional<std::int32_t> minimum = std::nullopt);
 
 // A copy of a zero-terminated byte string; a null address gives the empty text.

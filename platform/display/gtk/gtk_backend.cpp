@@ -31,6 +31,17 @@ POINT root_point(double x, double y) {
 
 }  // namespace
 
+struct GtkBackend::WorkAreaFilter {
+  static GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+    const auto* event = static_cast<const XEvent*>(xevent);
+    static const Atom work_area = XInternAtom(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), "_NET_WORKAREA", False);
+    if (event->type == PropertyNotify && event->xproperty.atom == work_area) {
+      static_cast<GtkBackend*>(self)->screen_changed(true);
+    }
+    return GDK_FILTER_CONTINUE;
+  }
+};
+
 std::unique_ptr<Backend> create_gtk_backend() { return GtkBackend::open(); }
 
 void use_x11_only() {
@@ -58,6 +69,12 @@ std::unique_ptr<GtkBackend> GtkBackend::open() {
   // Xlib mark the display dead and go on, so that the program closes its own way.
   XSetIOErrorHandler(on_x_io_error);
   XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display), on_x_io_exit, backend.get());
+  GdkScreen* screen = gdk_screen_get_default();
+  g_signal_connect(screen, "size-changed", G_CALLBACK(on_screen_changed), backend.get());
+  g_signal_connect(screen, "monitors-changed", G_CALLBACK(on_screen_changed), backend.get());
+  GdkWindow* root = gdk_get_default_root_window();
+  gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+  gdk_window_add_filter(root, WorkAreaFilter::filter, backend.get());
   return backend;
 }
 
@@ -83,6 +100,9 @@ GtkBackend::GtkBackend() = default;
 GtkBackend::~GtkBackend() {
   // The display outlives the back end: its answer to a broken connection is Xlib's own again.
   XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), nullptr, nullptr);
+  g_signal_handlers_disconnect_by_data(gdk_screen_get_default(), this);
+  gdk_window_remove_filter(gdk_get_default_root_window(), WorkAreaFilter::filter, this);
+  if (m_screen_news) g_source_remove(m_screen_news);
   if (m_left_idle) g_source_remove(m_left_idle);
   if (m_focus_idle) g_source_remove(m_focus_idle);
   if (m_place_check) g_source_remove(m_place_check);
@@ -101,19 +121,62 @@ SIZE GtkBackend::screen_size() const {
   return SIZE{gdk_window_get_width(root), gdk_window_get_height(root)};
 }
 
-RECT GtkBackend::work_area() const {
-  if (m_lost) return RECT{0, 0, m_screen.cx, m_screen.cy};
+RECT GtkBackend::work_area() const { return monitors().front().work_area; }
+
+std::vector<Monitor> GtkBackend::monitors() const {
+  const SIZE size = screen_size();
+  const RECT screen{0, 0, size.cx, size.cy};
+  if (m_lost) return {Monitor{screen, screen}};
+  const auto rect_of = [](const GdkRectangle& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; };
+  const auto cut = [](const RECT& a, const RECT& b) {
+    const RECT both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+    return both.left < both.right && both.top < both.bottom ? std::optional<RECT>(both) : std::nullopt;
+  };
   GdkDisplay* gdk_display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display);
-  if (!monitor) monitor = gdk_display_get_monitor(gdk_display, 0);
-  if (!monitor) {
-    SIZE size = screen_size();
-    return RECT{0, 0, size.cx, size.cy};
+  GdkMonitor* primary = gdk_display_get_primary_monitor(gdk_display);
+  std::vector<Monitor> found;
+  for (int i = 0, n = gdk_display_get_n_monitors(gdk_display); i < n; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(gdk_display, i);
+    GdkRectangle geometry{};
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(monitor, &geometry);
+    // The monitor's work area: _NET_WORKAREA of the X window manager, the whole monitor without one.
+    gdk_monitor_get_workarea(monitor, &area);
+    const std::optional<RECT> rect = cut(rect_of(geometry), screen);
+    if (!rect) continue;
+    const Monitor made{*rect, cut(rect_of(area), *rect).value_or(*rect)};
+    if (monitor == primary) {
+      found.insert(found.begin(), made);
+    } else {
+      found.push_back(made);
+    }
   }
-  // The monitor's work area: _NET_WORKAREA of the X window manager, the whole monitor without one.
-  GdkRectangle area{};
-  gdk_monitor_get_workarea(monitor, &area);
-  return RECT{area.x, area.y, area.x + area.width, area.y + area.height};
+  if (found.empty()) found.push_back(Monitor{screen, screen});
+  return found;
+}
+
+void GtkBackend::on_screen_changed(GdkScreen*, gpointer self) { static_cast<GtkBackend*>(self)->screen_changed(false); }
+
+void GtkBackend::screen_changed(bool work_area) {
+  if (m_lost) return;
+  if (!work_area && has_window_manager()) {
+    // The window manager makes the work area anew on the new screen: the news waits for it.
+    if (m_screen_news == 0) m_screen_news = g_timeout_add(kWorkAreaWaitMs, on_screen_news, this);
+    return;
+  }
+  if (m_screen_news != 0) g_source_remove(m_screen_news);
+  m_screen_news = g_idle_add(on_screen_news, this);
+}
+
+gboolean GtkBackend::on_screen_news(gpointer self) {
+  auto* backend = static_cast<GtkBackend*>(self);
+  backend->m_screen_news = 0;
+  if (backend->m_lost) return G_SOURCE_REMOVE;
+  backend->m_screen = backend->screen_size();
+  backend->delivered();
+  input::display_changed();
+  return G_SOURCE_REMOVE;
 }
 
 GtkTopWindow* GtkBackend::top_window(HWND hwnd) const {

@@ -23,6 +23,7 @@ typedef struct _GdkDragContext GdkDragContext;
 typedef struct _GtkSelectionData GtkSelectionData;
 typedef union _GdkEvent GdkEvent;
 typedef struct _GPollFD GPollFD;
+typedef struct _GdkScreen GdkScreen;
 typedef struct _XDisplay Display;
 
 namespace display {
@@ -36,6 +37,9 @@ class GtkBackend final : public Backend {
  public:
   // How long the X side must be quiet before the windows' places are compared with the X server's.
   static constexpr unsigned kPlaceSettleMs = 80;
+  // How long a change of the screen waits for the X window manager's work area on the new screen
+  // before the windows hear of it without.
+  static constexpr unsigned kWorkAreaWaitMs = 1000;
 
   // Opens the X display (GDK's X11 back end only); null when there is none.
   static std::unique_ptr<GtkBackend> open();
@@ -43,7 +47,11 @@ class GtkBackend final : public Backend {
 
   const char* name() const override { return "gtk"; }
   SIZE screen_size() const override;
+  // The primary monitor's work area.
   RECT work_area() const override;
+  // GDK's monitors, each cut to the screen and its work area to the monitor (a work area the
+  // window manager has not yet made anew after a change of the screen may stand out of it).
+  std::vector<Monitor> monitors() const override;
   void window_created(const WindowState& state) override;
   void window_changed(const WindowState& state, std::uint32_t changes) override;
   void window_destroyed(HWND hwnd) override;
@@ -130,6 +138,16 @@ class GtkBackend final : public Backend {
   // The wait once the display is lost: says why and reports the loss the first time.
   WaitResult wait_without_display(int timeout_ms, int wake_fd);
 
+  // The screen changed (its size, its monitors) or a work area did: the windows hear of it
+  // (input::display_changed) once GDK has taken in all of the change, and, where an X window
+  // manager runs, once it has made the work area anew on the new screen (within kWorkAreaWaitMs).
+  static void on_screen_changed(GdkScreen* screen, gpointer self);
+  // Watches the root window for a change of the work area (_NET_WORKAREA).
+  struct WorkAreaFilter;
+  friend struct WorkAreaFilter;
+  void screen_changed(bool work_area);
+  static gboolean on_screen_news(gpointer self);
+
   static gboolean on_event(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void on_drop(GtkWidget* widget, GdkDragContext* context, int x, int y,
                       GtkSelectionData* data, unsigned info, unsigned time, gpointer self);
@@ -182,6 +200,7 @@ class GtkBackend final : public Backend {
   unsigned m_left_idle = 0;  // the check that the mouse left every window
   unsigned m_focus_idle = 0; // the check that the focus left every window
   unsigned m_place_check = 0; // the check of the windows' places (check_places_later)
+  unsigned m_screen_news = 0; // the word to the windows that the screen changed, on its way
   HWND m_focus_left = 0;
   // A move or size the X window manager runs for us.
   GtkSystemLoop m_loop{[this] { delivered(); }, [this] { return x_pointer_position(); }};

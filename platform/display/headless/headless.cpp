@@ -25,6 +25,10 @@ void set_screen(SIZE screen, RECT work_area) {
   if (auto* d = desktop()) d->set_screen(screen, work_area);
 }
 
+void set_monitors(SIZE screen, const std::vector<Monitor>& monitors) {
+  if (auto* d = desktop()) d->set_monitors(screen, monitors);
+}
+
 void inject_mouse_move(POINT screen) { inject({Kind::Move, screen, input::Button::Left, false, 0}); }
 
 void inject_mouse_button(POINT screen, input::Button button, bool down) {

@@ -18,9 +18,13 @@
 
 namespace display::headless {
 
-// The screen size and the work area (by default 1920 x 1080 and 1920 x 1040 above a 40-pixel
-// taskbar).
+// The screen size and the work area of its one monitor (by default 1920 x 1080 and 1920 x 1040
+// above a 40-pixel taskbar). A change is announced to the windows as a desktop announces one: every
+// top-level window gets WM_DISPLAYCHANGE.
 void set_screen(SIZE screen, RECT work_area);
+// The screen and the monitors on it, the primary one first (a second monitor added, one gone, one
+// made smaller); announced as set_screen announces a change.
+void set_monitors(SIZE screen, const std::vector<Monitor>& monitors);
 
 void inject_mouse_move(POINT screen);
 void inject_mouse_button(POINT screen, input::Button button, bool down);

@@ -15,8 +15,15 @@ std::unique_ptr<Backend> create_headless_backend() { return std::make_unique<Hea
 HeadlessBackend::HeadlessBackend() = default;
 
 void HeadlessBackend::set_screen(SIZE screen, RECT work_area) {
+  set_monitors(screen, {Monitor{RECT{0, 0, screen.cx, screen.cy}, work_area}});
+}
+
+void HeadlessBackend::set_monitors(SIZE screen, std::vector<Monitor> monitors) {
+  if (monitors.empty()) monitors.push_back(Monitor{RECT{0, 0, screen.cx, screen.cy}, RECT{0, 0, screen.cx, screen.cy}});
+  if (screen.cx == m_screen.cx && screen.cy == m_screen.cy && monitors == m_monitors) return;
   m_screen = screen;
-  m_work_area = work_area;
+  m_monitors = std::move(monitors);
+  input::display_changed();
 }
 
 void HeadlessBackend::window_created(const WindowState& state) {

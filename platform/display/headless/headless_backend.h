@@ -19,7 +19,8 @@ class HeadlessBackend : public Backend {
 
   const char* name() const override { return "headless"; }
   SIZE screen_size() const override { return m_screen; }
-  RECT work_area() const override { return m_work_area; }
+  RECT work_area() const override { return m_monitors.front().work_area; }
+  std::vector<Monitor> monitors() const override { return m_monitors; }
   bool has_window_manager() const override { return m_window_manager; }
   void window_created(const WindowState& state) override;
   void window_changed(const WindowState& state, std::uint32_t changes) override;
@@ -105,6 +106,9 @@ class HeadlessBackend : public Backend {
   const std::string& composition_held() const { return m_composing; }
   std::optional<WindowState> window_state(HWND hwnd) const;
   void set_screen(SIZE screen, RECT work_area);
+  // The screen and its monitors (the primary one first, at least one). A change is announced to
+  // the windows (input::display_changed), as a desktop announces one.
+  void set_monitors(SIZE screen, std::vector<Monitor> monitors);
   void inject(const InputEvent& event) { m_input.push_back(event); }
   bool has_pending_input() const { return !m_input.empty(); }
   win::detail::OwnedImage compose() const;
@@ -122,7 +126,7 @@ class HeadlessBackend : public Backend {
     BYTE alpha = 255;
   };
   SIZE m_screen{1920, 1080};
-  RECT m_work_area{0, 0, 1920, 1040};
+  std::vector<Monitor> m_monitors{Monitor{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}}};
   std::map<HWND, Mirror> m_windows;
   std::vector<HWND> m_order;  // top first
   std::deque<InputEvent> m_input;

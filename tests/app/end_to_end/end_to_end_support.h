@@ -69,6 +69,8 @@ using TempDir = audio_test::TempDir;
 extern const char* const kProgramPath;
 // scripts/lib/xvfb-arguments: the arguments every private Xvfb of the tests starts with, one a line.
 extern const char* const kXvfbArgumentsPath;
+// scripts/lib/private-display: starts an X display of a test's own (private_display.h).
+extern const char* const kPrivateDisplayPath;
 
 // A sine at the centre of FFT bin `bin` of a 256-point FFT at `rate` (bin * rate / 256 Hz), mono.
 inline bool write_bin_tone(const std::string& path, int bin, double amplitude, double seconds,

@@ -11,6 +11,11 @@ void ProgramOnX::SetUp() {
   if (name == nullptr || *name == '\0') {
     FAIL() << under_test.display_variable << " is not set: run the tests through scripts/with-test-servers";
   }
+  ASSERT_NO_FATAL_FAILURE(open_display(name));
+}
+
+void ProgramOnX::open_display(const std::string& name) {
+  const XDisplayUnderTest& under_test = GetParam();
   display_name = name;
   x = std::make_unique<XSession>(display_name);
   ASSERT_TRUE(x->connected()) << "cannot open the X display " << display_name;

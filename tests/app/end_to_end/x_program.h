@@ -82,7 +82,11 @@ inline std::optional<std::string> read_setting_in(const std::string& path, const
 
 class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
  protected:
+  // The display under test, as scripts/with-test-servers names it (open_display).
   void SetUp() override;
+  // Opens the test's connection to the display `name`, which is to be what the display under test
+  // is meant to be (a notification area where the desktop has one), and readies the tone.
+  void open_display(const std::string& name);
 
   // The environment that runs the program on the display under test, recording the tone.
   std::map<std::string, std::string> program_environment() const;

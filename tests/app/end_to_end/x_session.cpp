@@ -110,8 +110,13 @@ XSession::~XSession() {
 unsigned long XSession::root() const { return DefaultRootWindow(m_display); }
 
 ScreenRect XSession::screen() const {
-  const int screen = DefaultScreen(m_display);
-  return {0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+  // Asked of the X server: the size Xlib keeps from the connection's start is not the screen's
+  // once RandR has changed it.
+  Window root_of = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(m_display, DefaultRootWindow(m_display), &root_of, &x, &y, &width, &height, &border, &depth);
+  return {0, 0, static_cast<int>(width), static_cast<int>(height)};
 }
 
 ScreenRect XSession::work_area() const {

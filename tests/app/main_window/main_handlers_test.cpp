@@ -3,6 +3,7 @@
 // stop and start of the spectrum, the notification-area icon and the help link.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program/main_items.h"
@@ -318,6 +319,81 @@ TEST_F(MainHandlersTest, AParkedOrLockedWindowComesBackWhenTheNotificationAreaGo
     EXPECT_FALSE(tray_icon_shown());
 
     ASSERT_NO_FATAL_FAILURE(icon_parks_and_brings_back(hwnd, centred));
+  }
+}
+
+// The screen made smaller under the main window (a smaller mode: 1280 x 720 above a 40-pixel
+// taskbar): a window a person can no longer grab comes back wholly onto the screen; one parked at
+// an edge by auto-hide stays parked at that edge, hidden as it was, along the work area (whether
+// auto-hide is still on or was switched off while it was parked), and the ticks after leave it
+// there; one parked away by the park button stays a screen's width beyond the left edge; one the
+// user can still grab stays where it is.
+TEST_F(MainHandlersTest, OnASmallerScreenTheWindowComesBackWholeOrStaysParkedWhereItWas) {
+  constexpr win::SIZE kSmallScreen{1280, 720};
+  constexpr win::RECT kSmallWorkArea{0, 0, 1280, 680};
+  struct Case {
+    const char* what;
+    bool auto_hide;
+    std::function<void()> place;
+    win::POINT after;
+  };
+  const auto at = [](std::int32_t left, std::int32_t top) {
+    return [left, top] { toolkit::set_bounds(program().main.window, {.left = left, .top = top}); };
+  };
+  const Case cases[] = {
+      {"dragged onto the part that goes", false, at(1535, 880), {630, 360}},
+      {"60 pixels of it left on the screen", false, at(1220, 100), {630, 100}},
+      {"a grab's worth left on the screen", false, at(1180, 100), {1180, 100}},
+      {"on the smaller screen already", false, at(100, 100), {100, 100}},
+      {"parked at the left edge", true, at(2 - 650, 900), {2 - 650, 360}},
+      {"parked at the right edge", true, at(1918, 300), {1278, 300}},
+      {"parked at the right edge, below the new bottom", true, at(1918, 900), {1278, 360}},
+      {"parked at the top edge", true, at(1000, 2 - 320), {629, 2 - 320}},
+      {"left parked at the left edge with auto-hide off", false, at(2 - 650, 900), {2 - 650, 360}},
+      {"left parked at the right edge with auto-hide off", false, at(1918, 300), {1278, 300}},
+      {"parked by the park button", false, [] { click_caption_button(CAPTION_BUTTON_PARK); }, {-1280, 360}},
+  };
+  const win::HWND hwnd = main_hwnd();
+  const win::RECT centred = window_rect(hwnd);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::set_screen({1920, 1080}, {0, 0, 1920, 1040});
+    toolkit::set_bounds(program().main.window, {.left = centred.left, .top = centred.top});
+    headless::pump_messages();
+    program().main.set_auto_hide(c.auto_hide);
+    c.place();
+    headless::move_pointer_unseen({100, 600});
+    headless::run_for(300);
+    headless::set_screen(kSmallScreen, kSmallWorkArea);
+    headless::run_for(300);
+    const win::RECT r = window_rect(hwnd);
+    EXPECT_EQ(std::make_pair(r.left, r.top), std::make_pair(c.after.x, c.after.y));
+    EXPECT_EQ(r.right - r.left, 650);
+    program().main.set_auto_hide(false);
+    // Brought back by the icon, wholly on the screen, whatever took it away.
+    click_tray_left();
+    const win::RECT shown = window_rect(hwnd);
+    EXPECT_EQ(shown.left, centred_left(650));
+    EXPECT_GE(shown.top, kSmallWorkArea.top);
+    EXPECT_LE(shown.bottom, kSmallWorkArea.bottom);
+  }
+  headless::set_screen({1920, 1080}, {0, 0, 1920, 1040});
+}
+
+// The icon's left click brings a window that stands partly below the screen (a window manager
+// that keeps part of every window on the screen leaves it so when the screen gets smaller) wholly
+// onto the work area, centred: it parks only a centred window that is wholly there.
+TEST_F(MainHandlersTest, TheIconsLeftButtonBringsAWindowPartlyBelowTheScreenWhollyOntoIt) {
+  const win::HWND hwnd = main_hwnd();
+  for (const std::int32_t left : {635, 100}) {
+    SCOPED_TRACE(left);
+    toolkit::set_bounds(program().main.window, {.left = left, .top = 1040 - 32});
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd), (win::RECT{635, 1040 - 320, 635 + 650, 1040}));
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd).left, -1920);
+    click_tray_left();
+    EXPECT_EQ(window_rect(hwnd), (win::RECT{635, 1040 - 320, 635 + 650, 1040}));
   }
 }
 

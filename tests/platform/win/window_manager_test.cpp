@@ -855,5 +855,63 @@ TEST_F(Windows, FindWindowAndRegisteredMessages) {
   display::headless::set_screen(SIZE{1920, 1080}, RECT{0, 0, 1920, 1040});
 }
 
+// A change of the screen reaches every top-level window as WM_DISPLAYCHANGE with the new size,
+// and the monitors answer as the desktop has them now: the one holding most of a rectangle, the
+// nearest where none holds any, and the primary one first.
+TEST_F(Windows, AChangedScreenIsAnnouncedAndItsMonitorsAnswer) {
+  const HWND top = make(0, WS_POPUP, RECT{0, 0, 10, 10});
+  const HWND child = make(0, WS_CHILD, RECT{0, 0, 5, 5}, top);
+  const RECT left_monitor{0, 0, 1920, 1080};
+  const RECT right_monitor{1920, 0, 3200, 720};
+  display::headless::set_monitors(SIZE{3200, 1080}, {display::Monitor{left_monitor, RECT{0, 0, 1920, 1040}},
+                                                     display::Monitor{right_monitor, right_monitor}});
+  pump();
+  EXPECT_EQ(count(WM_DISPLAYCHANGE, top), 1);
+  EXPECT_EQ(count(WM_DISPLAYCHANGE, child), 0);
+  for (const Logged& l : log) {
+    if (l.msg != WM_DISPLAYCHANGE) continue;
+    EXPECT_EQ(l.wparam, 32u);
+    EXPECT_EQ(l.lparam, MAKELPARAM(3200, 1080));
+  }
+  // The same screen again is no change.
+  display::headless::set_monitors(SIZE{3200, 1080}, {display::Monitor{left_monitor, RECT{0, 0, 1920, 1040}},
+                                                     display::Monitor{right_monitor, right_monitor}});
+  pump();
+  EXPECT_EQ(count(WM_DISPLAYCHANGE, top), 1);
+
+  struct Case {
+    const char* what;
+    RECT rect;
+    DWORD flags;
+    HMONITOR expected;
+  };
+  const Case cases[] = {
+      {"on the left one", {100, 100, 300, 300}, MONITOR_DEFAULTTONULL, 1},
+      {"mostly on the right one", {1800, 100, 2100, 300}, MONITOR_DEFAULTTONULL, 2},
+      {"below the right one, nearest to it", {2500, 900, 2600, 1000}, MONITOR_DEFAULTTONEAREST, 2},
+      {"below the right one, none asked", {2500, 900, 2600, 1000}, MONITOR_DEFAULTTONULL, 0},
+      {"below the right one, the primary asked", {2500, 900, 2600, 1000}, MONITOR_DEFAULTTOPRIMARY, 1},
+      {"far left of the screen", {-900, 100, -800, 200}, MONITOR_DEFAULTTONEAREST, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MonitorFromRect(&c.rect, c.flags), c.expected);
+  }
+  MONITORINFO info;
+  ASSERT_TRUE(GetMonitorInfoA(2, &info));
+  EXPECT_EQ(info.rcMonitor, right_monitor);
+  EXPECT_EQ(info.rcWork, right_monitor);
+  EXPECT_EQ(info.dwFlags, 0u);
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(top, MONITOR_DEFAULTTONEAREST), &info));
+  EXPECT_EQ(info.rcWork, (RECT{0, 0, 1920, 1040}));
+  EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
+  EXPECT_FALSE(GetMonitorInfoA(3, &info));
+  info.cbSize = 0;
+  EXPECT_FALSE(GetMonitorInfoA(1, &info));
+
+  // The screen as the other tests of the program find it.
+  display::headless::set_screen(SIZE{1920, 1080}, RECT{0, 0, 1920, 1040});
+}
+
 }  // namespace
 }  // namespace win::test

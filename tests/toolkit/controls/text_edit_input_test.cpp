@@ -155,18 +155,35 @@ TEST_F(TextEditInputTest, AtTheLengthLimitATypedCharacterOnlyReplacesASelection)
   EXPECT_EQ(edit.text(), "abx");
 }
 
-// Every single-byte character counts one towards the limit, the euro sign (0x80, a character of
-// its own and no lead byte) too; a control character counts half.
-TEST_F(TextEditInputTest, ASingleByteCharacterCountsOneTowardsTheLimit) {
+// Every character counts one towards the limit, whatever its bytes: a letter, the euro sign (0x80,
+// a character of its own and no lead byte), a double-byte character, a control character (U+0001)
+// and a byte that begins no character (0xFF) alike, whether typed, pasted or pasted after text.
+TEST_F(TextEditInputTest, EveryCharacterCountsOneTowardsTheLimit) {
   struct Case {
     const char* what;
     std::function<void()> input;
     const char* text;
   };
+  const auto paste = [](const std::string& text) {
+    display::headless::set_clipboard(text);
+    tap('V', {VK_CONTROL});
+  };
+  const auto paste_four_then_type = [paste](const std::string& character) {
+    return [paste, character] {
+      paste(character + character + character + character);
+      type("z");
+    };
+  };
   const Case cases[] = {
       {"typed", [] { type("aa\x80" "0"); }, "aa\x80"},
       {"typed after it", [] { type("\x80" "abc"); }, "\x80" "ab"},
-      {"pasted", [] { display::headless::set_clipboard("x\x80yz"); tap('V', {VK_CONTROL}); }, "x\x80y"},
+      {"pasted", [paste] { paste("x\x80yz"); }, "x\x80y"},
+      {"a letter", paste_four_then_type("a"), "aaa"},
+      {"the euro sign", paste_four_then_type("\x80"), "\x80\x80\x80"},
+      {"a double-byte character", paste_four_then_type("频"), "频频频"},
+      {"a control character", paste_four_then_type("\x01"), "\x01\x01\x01"},
+      {"a control character pasted after text", [paste] { type("ab"); paste("\x01\x01"); }, "ab\x01"},
+      {"a byte that begins no character", paste_four_then_type("\xFF"), "???"},
   };
   open_window(400, 300);
   for (const Case& c : cases) {

@@ -56,6 +56,7 @@ class SkinWindowTest : public ::testing::Test {
       f.on_maximize_button.clear();
       f.on_close_button.clear();
       f.on_mouse_rest.clear();
+      f.on_screen_changed.clear();
       if (window->hwnd() != 0 && win::IsWindow(window->hwnd()) != 0) win::DestroyWindow(window->hwnd());
     }
     WindowTable::global().clear();

@@ -25,13 +25,14 @@ TEST(LeftTextChars, CountsCharactersNotBytes) {
       {"ab中文", 4, "ab中文"},
       {"a/b\\c", 4, "a/b\\"},          // slashes count one each and come back plain
       {"ＡＢＣ", 2, "AB"},              // full-width input comes back half-width
-      // CR, LF and tab count half each; a double-byte character that would be cut in two is left
-      // out whole.
-      {"\r\n中", 1, "\r\n"},
+      // CR, LF and tab count one each, as every character; a double-byte character is never cut
+      // in two.
+      {"\r\n中", 1, "\r"},
+      {"\r\n中", 3, "\r\n中"},
       {"\r中文", 1, "\r"},
       {"\r中文", 2, "\r中"},
       {"a\t中", 2, "a\t"},
-      {"\t\t\t", 1, "\t\t"},
+      {"\t\t\t", 1, "\t"},
       {"", 3, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(left_text_chars(c.text, c.n), c.expected) << c.text << " / " << c.n;
@@ -65,9 +66,10 @@ TEST(FirstAndRightChars, CountLikeLeftTextCharsAndKeepEveryCharacter) {
       {"ab中文", 0, "", ""},
       {"ab中文", -1, "", ""},
       {"ab中文", 99, "ab中文", "ab中文"},
-      // CR, LF and tab count half each; a double-byte character is never split.
-      {"\r\n中", 1, "\r\n", "中"},
-      {"中\r\n", 1, "中", "\r\n"},
+      // CR, LF and tab count one each; a double-byte character is never split.
+      {"\r\n中", 1, "\r", "中"},
+      {"中\r\n", 1, "中", "\n"},
+      {"中\r\n", 2, "中\r", "\r\n"},
       {"a\t中", 2, "a\t", "\t中"},
       {"丂@丂", 2, "丂@", "@丂"},
       {"a\x80\x80", 2, "a\x80", "\x80\x80"},  // the euro sign counts one
@@ -127,14 +129,16 @@ TEST(TextCharCount, DoubleByteCharactersCountOneAndAreNeverSplit) {
       // "丂" is 81 40: its second byte is "@" but no character of its own.
       {"丂丂", std::nullopt, 2},
       {"@@", std::nullopt, 2},
-      {"\r\n中", std::nullopt, 2},  // CR and LF half each
-      {"中\t", std::nullopt, 1},     // and the half is dropped
-      {"a\x81", std::nullopt, 1},  // a lead byte without its second byte counts half
+      {"\r\n中", std::nullopt, 3},  // CR and LF one each
+      {"中\t", std::nullopt, 2},
+      {"\x01\x01", std::nullopt, 2},  // as every control character
+      {"a\x81", std::nullopt, 2},  // a lead byte without its second byte counts one
+      {"\xFF\xFF", std::nullopt, 2},  // and so does a byte that begins no character
       // 0x80 is the euro sign, a single-byte character without a full-width form: one, as any.
       {"\x80", std::nullopt, 1},
       {"aa\x80" "0", std::nullopt, 4},
       {"\x80\xB0\xA1", std::nullopt, 2},  // the euro sign, then B0 A1
-      {"\x7F\x7F", std::nullopt, 1},      // DEL is a control character: half each
+      {"\x7F\x7F", std::nullopt, 2},      // DEL is a control character: one each
       {"", std::nullopt, 0},
       {"", 1, 1},
   };
@@ -144,8 +148,7 @@ TEST(TextCharCount, DoubleByteCharactersCountOneAndAreNeverSplit) {
 }
 
 TEST(TextCharCount, AgreesWithLeftTextChars) {
-  // left_text_chars of the whole count gives the whole text back, one less cuts it short (for
-  // texts without a dropped half).
+  // left_text_chars of the whole count gives the whole text back, one less cuts it short.
   for (const std::string text : {"ab中文", "第一\r\n行", "丂@丂", "\t\t"}) {
     const std::int32_t n = text_char_count(text);
     EXPECT_EQ(left_text_chars(text, n), text) << text;
