@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/backend.h"
 #include "platform/display/headless/headless.h"
 #include "platform/win/clock.h"
 #include "platform/win/codepage.h"
@@ -375,6 +376,9 @@ class SettingsWriteFailureTest : public ::testing::TestWithParam<WriteFailureCas
     m_folder = m_root / "config" / "tarnwell" / u8"Velmora频谱";
     m_file = win::utf8_to_ansi((m_folder / "vlsp.dll").string());
     m_store.set_failure_notice([this] { ++m_notices; });
+    // The store's tries run on the display back end's timers: it is chosen, and says which on
+    // standard error, before a test reads what the store says there.
+    (void)display::backend();
   }
   ~SettingsWriteFailureTest() override {
     room_again();

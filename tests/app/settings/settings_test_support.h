@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/program/app_state.h"
+#include "platform/display/backend.h"
 #include "tests/app/support/program_settings.h"
 
 namespace app::testing {
@@ -25,6 +26,9 @@ class SettingsFolderTest : public ::testing::Test {
     m_saved_home = saved("HOME");
     ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
     program().constants.settings_file = (m_root / "vlsp.dll").string();
+    // The store's tries run on the display back end's timers: it is chosen, and says which on
+    // standard error, before a test reads what the store says there.
+    (void)display::backend();
   }
   ~SettingsFolderTest() override {
     restore("XDG_CONFIG_HOME", m_saved_config);
