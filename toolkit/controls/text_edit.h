@@ -706,6 +706,17 @@ class TextEdit : public CopiesFrom<TextEdit, ControlBase>, private TextFontSourc
   bool insert_within_limit(std::string_view text);
   // Characters the text may still take with the selection given up; no limit: none (nullopt).
   std::optional<std::int32_t> room_for_text() const;
+  // What `text` becomes when it goes in (insert_text): the input mode's filter, a lone CR as a
+  // line break (CR LF, two characters), a single-line box's line breaks dropped.
+  std::string as_inserted(std::string_view text) const;
+  // The longest start of `inserted` (as_inserted) within `room` characters, each of its line
+  // breaks whole.
+  std::string fitting_start(std::string_view inserted, std::int32_t room) const;
+  // Whether `inserted` (as_inserted) goes in whole in place of the selection within the limit.
+  bool fits_whole(std::string_view inserted) const;
+  // The text a typed character stands for: Ctrl+Enter is Return; any other character with Ctrl
+  // stands for none (empty).
+  static std::string as_typed(const std::string& text, bool ctrl);
   // Whether the input mode lets a typed character (or one of the input method) in.
   bool accepts_typed(std::string_view character) const;
   // The character handling of typed keys (input method: the input method's characters).

@@ -6,6 +6,7 @@
 #include "platform/win/codepage.h"
 #include "toolkit/controls/text_edit.h"
 #include "toolkit/controls/text_edit_filters.h"
+#include "toolkit/core/text_helpers.h"
 
 namespace toolkit {
 
@@ -53,6 +54,44 @@ void TextEdit::hidden_text_delete(std::int32_t first, std::int32_t last) {
 
 // ---- Inserting ----------------------------------------------------------------------------------
 
+std::string TextEdit::as_inserted(std::string_view text) const {
+  std::string filtered(text);
+  if (m_state.input_mode == TextInputMode::Digits) {
+    filtered = filter_lowercase_letters(filter_by_char_width(filtered, false), false);
+  } else if (m_state.input_mode == TextInputMode::Letters) {
+    filtered = filter_digits(filter_by_char_width(filtered, false), false);
+  }
+  if (filtered == "\r") filtered = "\r\n";
+  if (m_document.multi_line()) return filtered;
+  // A CR LF pair is never part of a double-byte character: its bytes are below any trail byte.
+  std::string kept;
+  kept.reserve(filtered.size());
+  for (std::size_t i = 0; i < filtered.size(); ++i) {
+    if (filtered.compare(i, 2, "\r\n") == 0) {
+      ++i;
+      continue;
+    }
+    kept.push_back(filtered[i]);
+  }
+  return kept;
+}
+
+std::string TextEdit::fitting_start(std::string_view inserted, std::int32_t room) const {
+  std::string piece = first_text_chars(inserted, room);
+  // A line break goes in whole or not at all: the cut never ends between its CR and LF, nor
+  // leaves a CR alone that would go in as a whole line break.
+  const bool cut_inside_line_break = piece.size() < inserted.size() && inserted[piece.size()] == '\n';
+  if (!piece.empty() && piece.back() == '\r' && (cut_inside_line_break || as_inserted(piece) != piece)) piece.pop_back();
+  return piece;
+}
+
+bool TextEdit::fits_whole(std::string_view inserted) const {
+  if (m_settings.max_length == 0) return true;
+  const std::int32_t length = text_char_count(inserted);
+  // Replacing a selection at least as long never makes the text longer.
+  return length <= text_char_count(selected_text()) || length <= *room_for_text();
+}
+
 bool TextEdit::insert_text(std::string_view text, std::optional<std::int32_t> p, std::optional<std::int32_t> index) {
   m_last_inserted_text = std::string(text);
   const bool at_caret = !p.has_value() && !index.has_value();
@@ -62,17 +101,8 @@ bool TextEdit::insert_text(std::string_view text, std::optional<std::int32_t> p,
   if (!p.has_value()) i = std::max(position_to_index(m_state.caret.paragraph, m_state.caret.line, m_state.caret.column), 0);
   if (i < 0 || i > para(number).char_count() + 1) return false;
 
-  std::string filtered(text);
-  if (m_state.input_mode == TextInputMode::Digits) {
-    filtered = filter_lowercase_letters(filter_by_char_width(filtered, false), false);
-  } else if (m_state.input_mode == TextInputMode::Letters) {
-    filtered = filter_digits(filter_by_char_width(filtered, false), false);
-  }
-  if (filtered == "\r") filtered = "\r\n";
-
-  std::u16string wide = to_wide_bytes(filtered);
+  std::u16string wide = to_wide_bytes(as_inserted(text));
   if (!m_document.multi_line()) {
-    wide = TextDocument::without_crlf(wide);
     if (m_state.input_mode == TextInputMode::Password) {
       hidden_text_insert(i, wide);
       wide = masked(wide.size());

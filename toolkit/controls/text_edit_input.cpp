@@ -328,6 +328,13 @@ InputResult TextEdit::on_key_down(const KeyEvent& event) {
 
 // ---- Typed characters and the input method ------------------------------------------------------
 
+std::string TextEdit::as_typed(const std::string& text, bool ctrl) {
+  if (!ctrl) return text;
+  // Ctrl+Enter (a line feed, or a carriage return from some keyboards) is Enter.
+  const std::uint32_t code = character_code(text);
+  return code == KEY_LINE_FEED || code == win::VK_RETURN ? std::string(1, static_cast<char>(win::VK_RETURN)) : std::string();
+}
+
 bool TextEdit::accepts_typed(std::string_view character) const {
   const char c = character.size() == 1 ? character.front() : '\0';
   switch (m_state.input_mode) {
@@ -340,15 +347,10 @@ bool TextEdit::accepts_typed(std::string_view character) const {
 
 win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_method) {
   if (disabled() != 0) return 1;
-  std::string character = event.text;
   const Modifiers held = Modifiers::now();
-  if (held.ctrl) {
-    // Ctrl+Enter (a line feed, or a carriage return from some keyboards) is Enter; any other
-    // character with Ctrl is a shortcut's, not text.
-    const std::uint32_t code = character_code(character);
-    if (code != KEY_LINE_FEED && code != win::VK_RETURN) return 0;
-    character = std::string(1, static_cast<char>(win::VK_RETURN));
-  }
+  const std::string character = as_typed(event.text, held.ctrl);
+  // Any other character with Ctrl is a shortcut's, not text.
+  if (held.ctrl && character.empty()) return 0;
   if (held.alt) return 0;
   if (m_state.input_mode == TextInputMode::ReadOnly) return 1;
   const std::uint32_t code = character_code(character);
@@ -376,10 +378,9 @@ InputResult TextEdit::on_character(const CharacterEvent& event) {
   // Characters the input method gave before this one go in first: the text keeps the order it was
   // typed in, and the limit counts them.
   if (!from_input_method) insert_waiting_input();
-  // At the length limit a character only replaces a selection.
-  const std::int32_t limit = m_settings.max_length;
-  const bool fits = limit == 0 || text_char_count(text()) < limit || !selected_text().empty();
-  if (!fits) return INPUT_PASSED;
+  // At the length limit a character only replaces a selection; Return goes in as a whole line
+  // break or not at all.
+  if (!fits_whole(as_inserted(as_typed(event.text, Modifiers::now().ctrl)))) return INPUT_PASSED;
   return InputResult::consumed_with(on_char(event, from_input_method));
 }
 

@@ -191,10 +191,10 @@ std::optional<std::int32_t> TextEdit::room_for_text() const {
 }
 
 bool TextEdit::insert_within_limit(std::string_view text) {
-  std::string piece(text);
+  std::string piece = as_inserted(text);
   if (const std::optional<std::int32_t> room = room_for_text()) {
     if (*room <= 0) return false;
-    if (text_char_count(piece) > *room) piece = first_text_chars(piece, *room);
+    if (text_char_count(piece) > *room) piece = fitting_start(piece, *room);
   }
   if (piece.empty()) return false;
   delete_selection(false);

@@ -194,6 +194,55 @@ TEST_F(TextEditInputTest, EveryCharacterCountsOneTowardsTheLimit) {
   }
 }
 
+// A line break (CR LF) counts two towards the limit, as what goes in: Return, typed or with Ctrl,
+// goes in only where both fit, and a paste cut to the room left keeps its line breaks whole, never
+// ending between CR and LF nor leaving a lone CR that would go in as a whole line break. In a
+// single-line box, where line breaks go nowhere, they take no room.
+TEST_F(TextEditInputTest, ALineBreakGoesInWholeWithinTheLimit) {
+  struct Case {
+    const char* what;
+    bool multi_line;
+    std::int32_t limit;
+    std::function<void()> input;
+    const char* text;
+  };
+  const auto paste = [](const std::string& text) {
+    return [text] {
+      display::headless::set_clipboard(text);
+      tap('V', {VK_CONTROL});
+    };
+  };
+  const Case cases[] = {
+      {"Return with one character of room", true, 1, [] { tap(VK_RETURN); }, ""},
+      {"Return after text, one character of room", true, 3, [] { type("ab"); tap(VK_RETURN); }, "ab"},
+      {"Ctrl+Return with one character of room", true, 3, [] { type("ab"); tap(VK_RETURN, {VK_CONTROL}); }, "ab"},
+      {"Return with two characters of room", true, 3, [] { type("a"); tap(VK_RETURN); }, "a\r\n"},
+      {"Return over a one-character selection at the limit", true, 3,
+       [] { type("abc"); tap(VK_LEFT, {VK_SHIFT}); tap(VK_RETURN); }, "abc"},
+      {"Return over a two-character selection at the limit", true, 3,
+       [] {
+         type("abc");
+         key(VK_SHIFT, true);
+         tap_times(VK_LEFT, 2);
+         key(VK_SHIFT, false);
+         tap(VK_RETURN);
+       },
+       "a\r\n"},
+      {"a paste cut at a CR", true, 3, [paste] { type("x"); paste("\r\na")(); }, "x\r\n"},
+      {"a paste cut at a CR, no room for its LF", true, 3, [paste] { type("xy"); paste("\r\na")(); }, "xy"},
+      {"a paste cut at a lone CR", true, 2, [paste] { type("x"); paste("\rb")(); }, "x"},
+      {"a paste whose line break fits", true, 4, [paste] { paste("a\r\nbc")(); }, "a\r\nb"},
+      {"a single-line paste, its line break dropped", false, 3, [paste] { paste("a\r\nbc")(); }, "abc"},
+  };
+  open_window(400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextEdit& box = fresh_box({.multi_line = c.multi_line, .settings = {.max_length = c.limit}});
+    c.input();
+    EXPECT_EQ(box.text(), c.text);
+  }
+}
+
 TEST_F(TextEditInputTest, ABoxCreatedWithANegativeLimitHasNone) {
   open({.settings = {.max_length = -1}});
   type("abcd");
