@@ -16,6 +16,7 @@ desktop_program() {
     XDG_CACHE_HOME="$desktop_dir/home/.cache" XDG_DATA_HOME="$desktop_dir/home/.local/share" \
     "$@" >"$desktop_dir/$name.log" 2>&1 </dev/null &
   pid=$!
+  desktop_program_pid=$pid
   on_exit "stop_child $pid"
 }
 
@@ -71,8 +72,14 @@ start_private_desktop() {
     while :; do trayer "$@" & child=$!; wait "$child"; sleep 0.2; done' trayer \
     --edge bottom --align right --widthtype pixel --width 160 --height 24 \
     --SetDockType true --SetPartialStrut true --transparent false
+  local trayer_loop=$desktop_program_pid waited=0
   for ((; i < 600; i++)); do
     desktop_ready && return 0
+    # On a loaded machine the window manager can announce itself some time before it manages
+    # windows: a strip mapped meanwhile stays unmanaged at the screen's corner, its strut ignored.
+    # After 5 s without the smaller work area the notification area starts again (its loop above
+    # starts it anew), as often as it takes.
+    if ((++waited % 50 == 0)); then pkill -x -P "$trayer_loop" trayer 2>/dev/null || true; fi
     sleep 0.1
   done
   desktop_error="the desktop on $desktop_display is not ready after 60 s: $(tail -q -n 2 "$desktop_dir"/*.log | tr '\n' ' ')"
