@@ -324,6 +324,10 @@ void mouse_button_released_unseen(Button button);
 void mouse_wheel(POINT screen, int delta);
 // The mouse left every window of the application.
 void mouse_left_screen();
+// A mouse message of a notification area's icon is on its way to its owner: a press there comes
+// between the presses on the windows, so that the next press on a window is no second click of a
+// double click.
+void tray_icon_mouse(UINT mouse_message);
 // A key by its virtual-key code; `repeat` for auto-repeated presses. `typed` is what a press
 // types, as the display read the key in the keyboard's layout, group and level (0: nothing):
 // TranslateMessage posts it as the key's character. The platform keeps no layout of its own.

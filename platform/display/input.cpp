@@ -25,6 +25,17 @@ void mouse_button(POINT screen, Button button, bool down) { wm().input().mouse_b
 void mouse_button_released_unseen(Button button) { wm().input().button_released_unseen(button); }
 void mouse_wheel(POINT screen, int delta) { wm().input().mouse_wheel(screen, delta); }
 void mouse_left_screen() { wm().input().mouse_left_screen(); }
+void tray_icon_mouse(UINT mouse_message) {
+  switch (mouse_message) {
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_RBUTTONDOWN:
+    case win::WM_RBUTTONDBLCLK:
+    case win::WM_MBUTTONDOWN:
+    case win::WM_MBUTTONDBLCLK: wm().input().forget_last_press(); break;
+    default: break;
+  }
+}
 void key(UINT virtual_key, bool down, bool repeat, char32_t typed) {
   wm().input().key(virtual_key, down, repeat, typed);
 }

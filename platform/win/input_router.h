@@ -72,6 +72,9 @@ class InputRouter {
   bool check_hover(std::uint64_t now);
   // A window went away: forget it.
   void forget_window(HWND hwnd);
+  // A press the windows never saw came (on a notification area's icon): the next press starts
+  // afresh, no second click of a double click.
+  void forget_last_press() { m_last_press_window = 0; }
 
   static constexpr UINT kDoubleClickTime = 500;
   static constexpr int kDoubleClickWidth = 4;

@@ -160,6 +160,7 @@ void GtkBackend::on_screen_changed(GdkScreen*, gpointer self) { static_cast<GtkB
 
 void GtkBackend::screen_changed(bool work_area) {
   if (m_lost) return;
+  m_screen_changed_at = g_get_monotonic_time();
   if (!work_area && has_window_manager()) {
     // The window manager makes the work area anew on the new screen: the news waits for it.
     if (m_screen_news == 0) m_screen_news = g_timeout_add(kWorkAreaWaitMs, on_screen_news, this);
@@ -376,6 +377,7 @@ GtkTrayIcon* GtkBackend::tray_icon(HWND owner, UINT id, bool create) {
   if (it != m_tray_icons.end()) return it->second.get();
   if (!create) return nullptr;
   auto post = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    input::tray_icon_mouse(static_cast<UINT>(lparam));
     win::PostMessageA(hwnd, message, wparam, lparam);
   };
   // A click that a StatusNotifierItem host reports carries its own point: the program reads it
@@ -501,6 +503,14 @@ bool GtkBackend::begin_system_loop(HWND hwnd, POINT screen_point, int edge) {
 void GtkBackend::release_unheard_buttons() { GtkSystemLoop::release_unheard_buttons(); }
 
 void GtkBackend::activation_changed(HWND active) {
+  // A window activated after the X focus left one of ours (a menu opened from the notification
+  // area's icon once the user went to another desktop) is active: the look at where that focus
+  // went is over, and does not take its activation away.
+  if (m_focus_idle != 0 && active != 0) {
+    g_source_remove(m_focus_idle);
+    m_focus_idle = 0;
+    m_focus_left = 0;
+  }
   m_active = active;
   if (!m_lost) sync_activation();
 }
@@ -717,6 +727,14 @@ bool GtkBackend::report_place(HWND hwnd) {
   if (!place || *place == window->rect()) return false;
   delivered();
   input::window_moved(hwnd, *place);
+  // The X window manager moved the window by itself on a screen that has just changed, perhaps
+  // after the windows placed themselves on it: they hear of the change again and look at their
+  // places anew. (A move the user runs through it is the user's.)
+  const gint64 late = gint64{kWorkAreaWaitMs + kLateMoveMs} * 1000;
+  const bool after_change = m_screen_changed_at != 0 && g_get_monotonic_time() - m_screen_changed_at < late;
+  if (after_change && hwnd != m_loop.window() && m_screen_news == 0) {
+    m_screen_news = g_idle_add(on_screen_news, this);
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 // user-interface thread's one blocking wait run as GLib main-context iterations.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,10 @@ class GtkBackend final : public Backend {
   // How long a change of the screen waits for the X window manager's work area on the new screen
   // before the windows hear of it without.
   static constexpr unsigned kWorkAreaWaitMs = 1000;
+  // How long after a change of the screen a window that the X window manager moves makes the
+  // windows hear of the change again: it may move one of ours on the new screen after they have
+  // placed themselves on it.
+  static constexpr unsigned kLateMoveMs = 3000;
 
   // Opens the X display (GDK's X11 back end only); null when there is none.
   static std::unique_ptr<GtkBackend> open();
@@ -201,6 +206,7 @@ class GtkBackend final : public Backend {
   unsigned m_focus_idle = 0; // the check that the focus left every window
   unsigned m_place_check = 0; // the check of the windows' places (check_places_later)
   unsigned m_screen_news = 0; // the word to the windows that the screen changed, on its way
+  std::int64_t m_screen_changed_at = 0;  // when the screen last changed (g_get_monotonic_time); 0: never
   HWND m_focus_left = 0;
   // A move or size the X window manager runs for us.
   GtkSystemLoop m_loop{[this] { delivered(); }, [this] { return x_pointer_position(); }};

@@ -140,6 +140,7 @@ GtkTopWindow::~GtkTopWindow() {
   g_signal_handlers_disconnect_by_data(m_widget, this);
   if (m_screen) g_signal_handlers_disconnect_by_data(m_screen, this);
   g_object_set_data(G_OBJECT(m_widget), kHwndKey, nullptr);
+  let_go_of_input();
   gtk_widget_destroy(m_widget);
   g_object_unref(m_widget);
   if (m_cursor) g_object_unref(m_cursor);
@@ -213,8 +214,19 @@ void GtkTopWindow::update_mapping() {
     if (away) ask_for_desktop(*away);
     if (m_topmost) gtk_window_set_keep_above(window, TRUE);
   } else if (!want && mapped) {
+    let_go_of_input();
     gtk_widget_hide(m_widget);
   }
+}
+
+void GtkTopWindow::let_go_of_input() {
+  // GTK withdraws a top-level window it hides or destroys, and GDK ends no grab for that; GDK's
+  // own hiding ends every grab on the window, the implicit one of a press included. Kept, that
+  // grab would outlive the window when the window goes before the press's release reaches it
+  // (a close button acts on the press): GDK would hand it every later pointer event of every
+  // window of ours, and they would be lost, until a release of ours ended it.
+  GdkWindow* window = gdk_window();
+  if (window && gdk_window_is_visible(window)) gdk_window_hide(window);
 }
 
 std::optional<std::uint32_t> GtkTopWindow::leave_owner_for_the_users_desktop() {

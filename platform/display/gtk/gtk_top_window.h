@@ -143,6 +143,8 @@ class GtkTopWindow {
   void set_cursor(GdkCursor* cursor);
 
  private:
+  // Hides the X window the way GDK ends its grabs on it, before GTK hides or destroys the widget.
+  void let_go_of_input();
   static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void on_realize(GtkWidget* widget, gpointer self);
   static void on_composited_changed(GdkScreen* screen, gpointer self);

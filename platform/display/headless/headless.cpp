@@ -171,6 +171,7 @@ std::vector<TrayIconHeld> tray_icons() {
 bool click_tray_icon(HWND owner, UINT id, UINT mouse_message) {
   for (const auto& icon : tray_icons()) {
     if (icon.owner != owner || icon.id != id) continue;
+    display::input::tray_icon_mouse(mouse_message);
     if (icon.callback_message) win::PostMessageA(owner, icon.callback_message, id, static_cast<win::LPARAM>(mouse_message));
     return true;
   }

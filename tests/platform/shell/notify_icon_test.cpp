@@ -129,6 +129,28 @@ TEST_F(NotifyIconTest, TipBalloonAndIconReachTheDesktop) {
   handle_erase(icon, HandleKind::Icon);
 }
 
+// A click on the icon comes between two quick presses on a window at one place: the second is a
+// press of its own, no double click, whichever button clicked the icon.
+TEST_F(NotifyIconTest, AClickOnTheIconComesBetweenTwoPressesOnAWindow) {
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+  HWND window = make(0, WS_POPUP | WS_VISIBLE, RECT{100, 100, 200, 200});
+  for (const auto& [down, up] : {std::pair{WM_RBUTTONDOWN, WM_RBUTTONUP}, std::pair{WM_LBUTTONDOWN, WM_LBUTTONUP}}) {
+    SCOPED_TRACE(down);
+    advance_clock(2000);
+    display::headless::inject_click(POINT{110, 110});
+    pump();
+    advance_clock(100);
+    ASSERT_TRUE(display::headless::click_tray_icon(host, 1, down));
+    ASSERT_TRUE(display::headless::click_tray_icon(host, 1, up));
+    advance_clock(100);
+    log.clear();
+    display::headless::inject_click(POINT{110, 110});
+    pump();
+    EXPECT_EQ(count(WM_LBUTTONDOWN, window), 1);
+    EXPECT_EQ(count(WM_LBUTTONDBLCLK, window), 0);
+  }
+}
+
 TEST_F(NotifyIconTest, ClicksComeAsTheCallbackMessage) {
   ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
   ASSERT_TRUE(display::headless::click_tray_icon(host, 1, WM_LBUTTONUP));
