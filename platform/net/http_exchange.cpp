@@ -235,6 +235,10 @@ bool set_transfer_options(const CurlLibrary& api, CURL* c, const HttpExchangeReq
   api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
   api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // A transfer that ends during a name lookup leaves the lookup's thread to end on its own: libcurl
+  // otherwise waits for it, as long as the system's resolver tries (10 s and more), with no
+  // progress call meanwhile.
+  check(api.easy_setopt(c, CURLOPT_QUICK_EXIT, 1L));
   const char* protocols = request.https_only ? "https" : "http,https";
   const CURLcode protocols_set = api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
   const CURLcode redirect_protocols_set = api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
