@@ -592,6 +592,67 @@ TEST_F(UpdateHopTest, ACodedBodyThatIsNoProgramOfTheVersionOfferedIsNotRemembere
   }
 }
 
+// The download's time limit holds wherever libcurl stands: in a proxy's answer to the CONNECT
+// that never ends, with a length or without one (libcurl 7.88 reads it a byte at a time and never
+// looks at its own limit), and in a redirect's body that never ends on a connection libcurl keeps
+// for the next request, its length far past what comes or chunked (the redirect's status is no
+// answer of the server's). Each ends TimedOut within the limit and a second. A non-200 answer of
+// the server's own whose body never comes stays BadStatus.
+TEST_F(UpdateHopTest, TheTimeLimitHoldsInAnAnswerThatNeverEnds) {
+  constexpr int kEndless = 20000;  // far past the limit, however loaded the machine
+  const std::string found = "HTTP/1.1 302 Found\r\nLocation: /moved\r\n";
+  const std::string chunk = "1000\r\n" + std::string(4096, 'x') + "\r\n";
+  struct Case {
+    const char* what;
+    TunnelProxy::Answer tunnel;  // the proxy's answer to the CONNECT; none: no proxy
+    RawHttpServer::Reply reply;  // the service's answer to the first request
+    UpdateResult result;
+  };
+  const Case cases[] = {
+      {"a proxy's 407 with a length",
+       {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"velmora\"\r\n"
+        "Content-Length: 1000000000000\r\n\r\n",
+        kEndless},
+       {},
+       UpdateResult::TimedOut},
+      {"a proxy's 407 in chunks",
+       {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"velmora\"\r\n"
+        "Transfer-Encoding: chunked\r\n\r\n",
+        kEndless, chunk},
+       {},
+       UpdateResult::TimedOut},
+      {"a proxy's 407 up to the close, which libcurl does not wait for",
+       {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"velmora\"\r\n\r\n", kEndless},
+       {},
+       UpdateResult::BadStatus},
+      {"a redirect whose length is far past what comes",
+       {},
+       {found + "Content-Length: 1000000000000\r\n\r\n", 0, 0, 4096, 10, kEndless},
+       UpdateResult::TimedOut},
+      {"a redirect whose chunks never end",
+       {},
+       {found + "Transfer-Encoding: chunked\r\n\r\n", 0, 0, 4096, 10, kEndless, chunk},
+       UpdateResult::TimedOut},
+      {"a 404 whose body never comes",
+       {},
+       {"HTTP/1.1 404 Not Found\r\nContent-Length: 1000\r\n\r\n", 0, kEndless},
+       UpdateResult::BadStatus},
+  };
+  m_limits.total_timeout_ms = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawHttpServer service(redirecting(c.reply), m_certificate, m_key);
+    TunnelProxy proxy([&c](const std::string&) { return c.tunnel; });
+    std::optional<ProxyEnvironment> environment;
+    if (!c.tunnel.bytes.empty()) environment.emplace("http://127.0.0.1:" + std::to_string(proxy.port()));
+    const WatchedUpdate watched = run_watched(service);
+    EXPECT_EQ(watched.result, c.result);
+    EXPECT_LT(watched.took_ms, m_limits.total_timeout_ms + 1000);
+    EXPECT_EQ(proxy.requests().size(), environment ? 1u : 0u);
+    expect_untouched();
+  }
+}
+
 // Runs `body` in a child forked from the test's process, where it is alone with its thread (as a
 // process must be to enter namespaces of its own), and gives back what the child wrote to the
 // descriptor it was handed: read until the child ends, for `limit_ms` at most (the child is then
