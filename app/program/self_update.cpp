@@ -297,8 +297,13 @@ UpdateResult download_result(const Download& d, const win::HttpExchangeResponse&
   if (!response.refused_redirect.empty())
     return address_refusal(response.refused_redirect, offer).value_or(UpdateResult::ForeignHost);
   if (d.write_failed) return UpdateResult::NotWritten;
-  if (d.bad_status || (response.status != 0 && response.status != 200))
-    return UpdateResult::BadStatus;
+  // A status other than 200 is the server's answer when its body came, when the exchange ended
+  // while reading that body, or when it ended in time. A status the time limit found the exchange
+  // at otherwise is a redirect's, whose body the hop was reading, or the proxy's, whose answer
+  // never ended: the download timed out.
+  if (d.bad_status) return UpdateResult::BadStatus;
+  if (response.timed_out && response.failure != win::HttpExchangeFailure::Read) return UpdateResult::TimedOut;
+  if (response.status != 0 && response.status != 200) return UpdateResult::BadStatus;
   if (d.too_large) return UpdateResult::TooLarge;
   if (response.timed_out) return UpdateResult::TimedOut;
   if (response.status == 0) return UpdateResult::NoConnection;

@@ -17,7 +17,7 @@ std::string missing_checks(const CurlLibrary& l) {
   const curl_version_info_data* info = l.version_info(CURLVERSION_NOW);
   if (info == nullptr || info->version_num < kCurlChecksVersion)
     return std::string("the HTTP library (libcurl ") + (info != nullptr && info->version ? info->version : "?") +
-           ") is older than 7.85";
+           ") is older than 7.87";
   std::unique_ptr<CURL, decltype(l.easy_cleanup)> probe(l.easy_init(), l.easy_cleanup);
   if (!probe) return "the HTTP library gives no transfer handle";
   struct Option {
@@ -28,6 +28,7 @@ std::string missing_checks(const CurlLibrary& l) {
       {"CURLOPT_PROTOCOLS_STR", l.easy_setopt(probe.get(), CURLOPT_PROTOCOLS_STR, "https")},
       {"CURLOPT_REDIR_PROTOCOLS_STR", l.easy_setopt(probe.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https")},
       {"CURLOPT_PREREQFUNCTION", l.easy_setopt(probe.get(), CURLOPT_PREREQFUNCTION, &no_check)},
+      {"CURLOPT_QUICK_EXIT", l.easy_setopt(probe.get(), CURLOPT_QUICK_EXIT, 1L)},
   };
   for (const Option& o : options) {
     if (o.result != CURLE_OK) return std::string("the HTTP library does not take ") + o.name + ": " + l.easy_strerror(o.result);

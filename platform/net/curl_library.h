@@ -33,13 +33,14 @@ struct CurlLibrary {
   decltype(&::curl_url_get) url_get = nullptr;
   decltype(&::curl_version_info) version_info = nullptr;
   // Why this library cannot hold an exchange's own checks: https only (its protocol lists, from
-  // libcurl 7.85) and the check of each request before it goes out (from 7.80). Empty when it
+  // libcurl 7.85), the check of each request before it goes out (from 7.80) and a transfer that
+  // ends during a name lookup without waiting for it (its quick exit, from 7.87). Empty when it
   // can: its version is recent enough and it takes each of those options.
   std::string checks_missing;
 };
 
 // The oldest libcurl that holds every check an exchange may ask for.
-inline constexpr unsigned kCurlChecksVersion = 0x075500;  // 7.85.0
+inline constexpr unsigned kCurlChecksVersion = 0x075700;  // 7.87.0
 
 // The file the program loads: libcurl's name for the interface this code is built against.
 inline constexpr const char* kCurlLibraryFile = "libcurl.so.4";

@@ -23,6 +23,8 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
 // The header block of the response being received; a new status line starts a new block, so
 // after redirects (and after a proxy's tunnel reply) only the last response's block remains. The
 // block is text for the callers that query it: no decision on a response reads it, nor any of
@@ -32,6 +34,10 @@ struct Receiver {
   CURL* curl = nullptr;  // the transfer under way
   const std::function<bool(const HttpBodyBlock&)>* on_body_block = nullptr;
   const std::function<bool()>* keep_going = nullptr;
+  // The exchange's start and its total time limit (0: none), across all its hops.
+  Clock::time_point started = Clock::now();
+  std::uint32_t time_limit_ms = 0;
+  bool past_time_limit = false;  // the progress call ended the transfer at the time limit
   const std::function<bool(const HttpAddress&)>* redirect_allowed = nullptr;  // null: libcurl follows
   std::size_t max_body_bytes = 0;
   std::string headers;
@@ -50,6 +56,11 @@ struct Receiver {
     status_lines = 0;
     headers_complete = false;
     body_offered = 0;
+    past_time_limit = false;
+  }
+
+  long long spent_ms() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
   }
 };
 
@@ -151,9 +162,16 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 // libcurl's progress call, made whether bytes move or not: a non-zero answer ends the transfer.
+// It ends it at the exchange's time limit too, wherever libcurl stands: libcurl does not look at
+// its own limit everywhere (7.88 reads a proxy's answer to the CONNECT a byte at a time, without
+// end, calling only this).
 int on_transfer_info(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* r = static_cast<const Receiver*>(user);
-  return (*r->keep_going)() ? 0 : 1;
+  auto* r = static_cast<Receiver*>(user);
+  if (r->time_limit_ms > 0 && r->spent_ms() >= r->time_limit_ms) {
+    r->past_time_limit = true;
+    return 1;
+  }
+  return r->keep_going == nullptr || (*r->keep_going)() ? 0 : 1;
 }
 
 bool has_header(const std::vector<std::string>& headers, std::string_view name) {
@@ -235,6 +253,10 @@ bool set_transfer_options(const CurlLibrary& api, CURL* c, const HttpExchangeReq
   api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
   api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // A transfer that ends during a name lookup leaves the lookup's thread to end on its own: libcurl
+  // otherwise waits for it, as long as the system's resolver tries (10 s and more), with no
+  // progress call meanwhile.
+  check(api.easy_setopt(c, CURLOPT_QUICK_EXIT, 1L));
   const char* protocols = request.https_only ? "https" : "http,https";
   const CURLcode protocols_set = api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
   const CURLcode redirect_protocols_set = api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
@@ -247,7 +269,7 @@ bool set_transfer_options(const CurlLibrary& api, CURL* c, const HttpExchangeReq
   check(api.easy_setopt(c, CURLOPT_HEADERDATA, &receiver));
   api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
   api.easy_setopt(c, CURLOPT_WRITEDATA, &receiver);
-  if (receiver.keep_going != nullptr) {
+  if (receiver.keep_going != nullptr || receiver.time_limit_ms > 0) {
     api.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_transfer_info);
     api.easy_setopt(c, CURLOPT_XFERINFODATA, &receiver);
     api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -371,6 +393,21 @@ HeaderLists without_credentials(const CurlLibrary& api, CURL* c, const HttpExcha
   return set_request_headers(api, c, request, false);
 }
 
+// The code of a transfer that passed the exchange's time limit, with libcurl's own words for it.
+CURLcode time_limit_passed(const Receiver& receiver, char* error) {
+  std::snprintf(error, CURL_ERROR_SIZE, "Operation timed out after %lld milliseconds", receiver.spent_ms());
+  return CURLE_OPERATION_TIMEDOUT;
+}
+
+// Runs the transfer `t`, whose response is received from here on: the code it ended with, the
+// time limit's when the progress call ended it there.
+CURLcode perform_transfer(const CurlLibrary& api, CURL* t, Receiver& receiver, char* error) {
+  receiver.begin(t);
+  error[0] = '\0';
+  const CURLcode code = api.easy_perform(t);
+  return code == CURLE_ABORTED_BY_CALLBACK && receiver.past_time_limit ? time_limit_passed(receiver, error) : code;
+}
+
 using Transfer = std::unique_ptr<CURL, decltype(CurlLibrary::easy_cleanup)>;
 
 // How a checked exchange's hops ended: the transfer of the last request (none when not even the
@@ -392,8 +429,6 @@ struct HopsTaken {
 // cookie engine's cookies from one hop for the next.
 HopsTaken take_checked_hops(const CurlLibrary& api, CURL* configured, CURLSH* cookies,
                             const HttpExchangeRequest& request, Receiver& receiver, char* error) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
   HopsTaken taken{.last = Transfer(nullptr, api.easy_cleanup)};
   for (long hops = 0;; ++hops) {
     Transfer transfer(api.easy_duphandle(configured), api.easy_cleanup);
@@ -405,9 +440,7 @@ HopsTaken take_checked_hops(const CurlLibrary& api, CURL* configured, CURLSH* co
     }
     CURL* t = taken.last.get();
     if (cookies != nullptr) api.easy_setopt(t, CURLOPT_SHARE, cookies);
-    receiver.begin(t);
-    error[0] = '\0';
-    taken.code = api.easy_perform(t);
+    taken.code = perform_transfer(api, t, receiver, error);
     char* next = nullptr;
     char* answered = nullptr;
     if (taken.code != CURLE_TOO_MANY_REDIRECTS || api.easy_getinfo(t, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
@@ -426,14 +459,13 @@ HopsTaken take_checked_hops(const CurlLibrary& api, CURL* configured, CURLSH* co
       return taken;
     }
     if (!taken.hop_headers) taken.hop_headers = without_credentials(api, configured, request);
-    if (request.total_timeout_ms > 0) {
-      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-      if (spent >= request.total_timeout_ms) {
-        std::snprintf(error, CURL_ERROR_SIZE, "Operation timed out after %lld milliseconds", static_cast<long long>(spent));
-        taken.code = CURLE_OPERATION_TIMEDOUT;
+    if (receiver.time_limit_ms > 0) {
+      const long long spent = receiver.spent_ms();
+      if (spent >= receiver.time_limit_ms) {
+        taken.code = time_limit_passed(receiver, error);
         return taken;
       }
-      api.easy_setopt(configured, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms - spent));
+      api.easy_setopt(configured, CURLOPT_TIMEOUT_MS, static_cast<long>(receiver.time_limit_ms - spent));
     }
     api.easy_setopt(configured, CURLOPT_URL, address->url.c_str());
   }
@@ -505,6 +537,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   receiver.on_body_block = &request.on_body_block;
   receiver.max_body_bytes = request.max_body_bytes;
   if (request.keep_going) receiver.keep_going = &request.keep_going;
+  receiver.time_limit_ms = request.total_timeout_ms;
   if (request.follow_redirects && request.redirect_allowed) receiver.redirect_allowed = &request.redirect_allowed;
   const bool checked = receiver.redirect_allowed != nullptr;
   // The cookie engine's jar, when a checked exchange's hops (transfers of their own) keep one:
@@ -537,7 +570,7 @@ HttpExchangeResponse perform_http_exchange(const HttpExchangeRequest& request) {
   const HeaderLists header_lists = set_request_headers(api, c, request);
 
   if (!checked) {
-    finish_response(api, c, api.easy_perform(c), receiver, error, request, response);
+    finish_response(api, c, perform_transfer(api, c, receiver, error), receiver, error, request, response);
     return response;
   }
   const HopsTaken hops = take_checked_hops(api, c, cookies.get(), request, receiver, error);

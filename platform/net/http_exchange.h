@@ -49,7 +49,9 @@ struct HttpExchangeRequest {
   std::uint32_t connect_timeout_ms = 0;  // 0: no limit
   std::uint32_t receive_timeout_ms = 0;  // longest silence while sending or receiving; 0: no limit
   // The longest the whole exchange takes, name resolution, connection, redirects and a slow or
-  // endless reply included; 0: no limit. Past it the exchange fails where it stands.
+  // endless reply included (a proxy's too); 0: no limit. Past it the exchange fails where it
+  // stands, timed out, whatever libcurl is doing: libcurl's progress call ends it there. No end
+  // waits for a name lookup under way.
   std::uint32_t total_timeout_ms = 0;
   bool follow_redirects = true;
   long max_redirects = 10;           // the most redirects followed; past them the redirect is the response

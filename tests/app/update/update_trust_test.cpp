@@ -2,15 +2,25 @@
 // system HTTP library that cannot hold the checks refused before anything is asked; and a body
 // coded on the way decoded by libcurl, or refused without the offer being remembered.
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <array>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -388,20 +398,21 @@ struct CodingBomb {
   }
 };
 
-// The longest time between two calls of the progress routine, and how the download ended.
+// The longest time between two calls of the progress routine, the time from its last call to the
+// update's return, and how the download ended.
 struct WatchedUpdate {
   UpdateResult result;
   long long longest_gap_ms = 0;
+  long long last_call_to_end_ms = 0;
   long long took_ms = 0;
 };
 
 class UpdateHopTest : public UpdateTrustTest {
  protected:
-  // Runs the update offered at `service`'s /velmora, with a progress routine that notes the time
-  // of each call.
-  WatchedUpdate run_watched(const RawHttpServer& service) {
+  // Runs the update of `offer`, with a progress routine that notes the time of each call and
+  // abandons the download from `abandon_after_ms` on (never when negative).
+  WatchedUpdate run_watched(const UpdateOffer& offer, long long abandon_after_ms = -1) {
     old_program_again();
-    const UpdateOffer offer{.version = "1.02", .url = service.url("/velmora"), .secure_service_url = service_url()};
     WatchedUpdate watched{};
     long long last = -1;
     const long long started = steady_ms();
@@ -409,10 +420,17 @@ class UpdateHopTest : public UpdateTrustTest {
       const long long now = steady_ms();
       if (last >= 0) watched.longest_gap_ms = std::max(watched.longest_gap_ms, now - last);
       last = now;
-      return true;
+      return abandon_after_ms < 0 || now - started < abandon_after_ms;
     });
-    watched.took_ms = steady_ms() - started;
+    const long long ended = steady_ms();
+    watched.took_ms = ended - started;
+    watched.last_call_to_end_ms = ended - (last >= 0 ? last : started);
     return watched;
+  }
+
+  // The same for the update offered at `service`'s /velmora.
+  WatchedUpdate run_watched(const RawHttpServer& service) {
+    return run_watched({.version = "1.02", .url = service.url("/velmora"), .secure_service_url = service_url()});
   }
 };
 
@@ -572,6 +590,228 @@ TEST_F(UpdateHopTest, ACodedBodyThatIsNoProgramOfTheVersionOfferedIsNotRemembere
     EXPECT_EQ(service.requests().size(), c.remembered ? 1u : 2u);
     EXPECT_EQ(read_file(m_program_file) == new_program(), !c.remembered);
   }
+}
+
+// The download's time limit holds wherever libcurl stands: in a proxy's answer to the CONNECT
+// that never ends, with a length or without one (libcurl 7.88 reads it a byte at a time and never
+// looks at its own limit), and in a redirect's body that never ends on a connection libcurl keeps
+// for the next request, its length far past what comes or chunked (the redirect's status is no
+// answer of the server's). Each ends TimedOut within the limit and a second. A non-200 answer of
+// the server's own whose body never comes stays BadStatus.
+TEST_F(UpdateHopTest, TheTimeLimitHoldsInAnAnswerThatNeverEnds) {
+  constexpr int kEndless = 20000;  // far past the limit, however loaded the machine
+  const std::string found = "HTTP/1.1 302 Found\r\nLocation: /moved\r\n";
+  const std::string chunk = "1000\r\n" + std::string(4096, 'x') + "\r\n";
+  struct Case {
+    const char* what;
+    TunnelProxy::Answer tunnel;  // the proxy's answer to the CONNECT; none: no proxy
+    RawHttpServer::Reply reply;  // the service's answer to the first request
+    UpdateResult result;
+  };
+  const Case cases[] = {
+      {"a proxy's 407 with a length",
+       {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"velmora\"\r\n"
+        "Content-Length: 1000000000000\r\n\r\n",
+        kEndless},
+       {},
+       UpdateResult::TimedOut},
+      {"a proxy's 407 in chunks",
+       {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"velmora\"\r\n"
+        "Transfer-Encoding: chunked\r\n\r\n",
+        kEndless, chunk},
+       {},
+       UpdateResult::TimedOut},
+      {"a proxy's 407 up to the close, which libcurl does not wait for",
+       {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"velmora\"\r\n\r\n", kEndless},
+       {},
+       UpdateResult::BadStatus},
+      {"a redirect whose length is far past what comes",
+       {},
+       {found + "Content-Length: 1000000000000\r\n\r\n", 0, 0, 4096, 10, kEndless},
+       UpdateResult::TimedOut},
+      {"a redirect whose chunks never end",
+       {},
+       {found + "Transfer-Encoding: chunked\r\n\r\n", 0, 0, 4096, 10, kEndless, chunk},
+       UpdateResult::TimedOut},
+      {"a 404 whose body never comes",
+       {},
+       {"HTTP/1.1 404 Not Found\r\nContent-Length: 1000\r\n\r\n", 0, kEndless},
+       UpdateResult::BadStatus},
+  };
+  m_limits.total_timeout_ms = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawHttpServer service(redirecting(c.reply), m_certificate, m_key);
+    TunnelProxy proxy([&c](const std::string&) { return c.tunnel; });
+    std::optional<ProxyEnvironment> environment;
+    if (!c.tunnel.bytes.empty()) environment.emplace("http://127.0.0.1:" + std::to_string(proxy.port()));
+    const WatchedUpdate watched = run_watched(service);
+    EXPECT_EQ(watched.result, c.result);
+    EXPECT_LT(watched.took_ms, m_limits.total_timeout_ms + 1000);
+    EXPECT_EQ(proxy.requests().size(), environment ? 1u : 0u);
+    expect_untouched();
+  }
+}
+
+// Runs `body` in a child forked from the test's process, where it is alone with its thread (as a
+// process must be to enter namespaces of its own), and gives back what the child wrote to the
+// descriptor it was handed: read until the child ends, for `limit_ms` at most (the child is then
+// ended, and the text says so).
+std::string output_of_child(const std::function<void(int out)>& body, long long limit_ms) {
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    body(ends[1]);
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string said;
+  const long long until = steady_ms() + limit_ms;
+  while (child > 0) {
+    const long long left = until - steady_ms();
+    pollfd ready{.fd = ends[0], .events = POLLIN, .revents = 0};
+    const int polled = left > 0 ? ::poll(&ready, 1, static_cast<int>(left)) : 0;
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) {
+      said += "(the child did not end in time)\n";
+      ::kill(child, SIGKILL);
+      break;
+    }
+    char buffer[4096];
+    const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return child > 0 ? said : "no child";
+}
+
+void write_text(int fd, const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+// Writes `text` to the file at `path` in one write (as the kernel takes a namespace's maps);
+// false when it cannot.
+bool write_file_once(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return ::close(fd) == 0 && written;
+}
+
+// A socket of `type` bound to 127.0.0.1:53; -1 when it cannot be.
+int name_server_socket(int type) {
+  const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(53);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      (type == SOCK_STREAM && ::listen(fd, 16) != 0)) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Puts the calling process, which must have one thread, in a network of its own whose only name
+// server, on 127.0.0.1, takes every query (by UDP and TCP) and never answers: a dead name server,
+// the only one the system's resolver asks (a resolv.conf and an nsswitch.conf written in `folder`
+// are mounted over the system's). Empty when it stands; otherwise why not, starting "refused: "
+// when the system refuses the namespaces.
+std::string stand_silent_name_server(const std::string& folder) {
+  const std::string uid = std::to_string(::getuid());
+  const std::string gid = std::to_string(::getgid());
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET) != 0) {
+    const int error = errno;
+    return std::string(error == EPERM || error == EINVAL ? "refused: " : "") + "unshare: " + std::strerror(error);
+  }
+  const auto failed = [](const std::string& what) { return what + ": " + std::strerror(errno); };
+  if (!write_file_once("/proc/self/setgroups", "deny") || !write_file_once("/proc/self/uid_map", "0 " + uid + " 1") ||
+      !write_file_once("/proc/self/gid_map", "0 " + gid + " 1"))
+    return failed("the user namespace's maps");
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return failed("a mount namespace of its own");
+  const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ifreq loopback{};
+  std::strcpy(loopback.ifr_name, "lo");
+  const bool up = control >= 0 && ::ioctl(control, SIOCGIFFLAGS, &loopback) == 0 &&
+                  (loopback.ifr_flags = static_cast<short>(loopback.ifr_flags | IFF_UP),
+                   ::ioctl(control, SIOCSIFFLAGS, &loopback) == 0);
+  if (control >= 0) ::close(control);
+  if (!up) return failed("the loopback interface up");
+  const int udp = name_server_socket(SOCK_DGRAM);
+  const int tcp = name_server_socket(SOCK_STREAM);
+  if (udp < 0 || tcp < 0) return failed("the name server's sockets");
+  // For the life of the process: each query is read and dropped, each connection held.
+  std::thread([udp, tcp] {
+    std::vector<int> held;
+    for (;;) {
+      std::array<pollfd, 2> ready = {pollfd{.fd = udp, .events = POLLIN, .revents = 0},
+                                     pollfd{.fd = tcp, .events = POLLIN, .revents = 0}};
+      if (::poll(ready.data(), ready.size(), -1) <= 0) continue;
+      char query[4096];
+      if (ready[0].revents != 0) ::recv(udp, query, sizeof query, 0);
+      if (ready[1].revents != 0) held.push_back(::accept4(tcp, nullptr, nullptr, SOCK_CLOEXEC));
+    }
+  }).detach();
+  const std::string resolv = folder + "/resolv.conf";
+  const std::string nsswitch = folder + "/nsswitch.conf";
+  if (!write_file_once(resolv, "nameserver 127.0.0.1\n") ||
+      !write_file_once(nsswitch, "passwd: files\ngroup: files\nhosts: files dns\n"))
+    return failed("the resolver's files");
+  if (::mount(resolv.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount(nsswitch.c_str(), "/etc/nsswitch.conf", nullptr, MS_BIND, nullptr) != 0)
+    return failed("the resolver's files over the system's");
+  return {};
+}
+
+// A name whose lookup never answers ends the download within its limit and a second, abandoned
+// by the progress routine or past its time limit, and the routine is called all through, never a
+// second apart, up to the download's return (libcurl waited for its resolver's thread, about 10 s
+// of the system resolver's tries, at the end of a transfer that ended during a lookup).
+TEST_F(UpdateHopTest, ANameWhoseLookupNeverAnswersEndsTheDownloadWithinItsLimit) {
+  struct Case {
+    const char* what;
+    long long abandon_after_ms;  // never when negative
+    UpdateResult result;
+  };
+  const Case cases[] = {
+      {"abandoned", 1000, UpdateResult::Abandoned},
+      {"past the time limit", -1, UpdateResult::TimedOut},
+  };
+  m_limits.total_timeout_ms = 3000;
+  const UpdateOffer offer{.version = "1.02",
+                          .url = "https://velmora-update.test/velmora",
+                          .secure_service_url = "https://velmora-update.test"};
+  const std::string said = output_of_child(
+      [&](int out) {
+        const std::string why = stand_silent_name_server(m_folder);
+        if (!why.empty()) return write_text(out, why + "\n");
+        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
+        for (const Case& c : cases) {
+          const WatchedUpdate watched = run_watched(offer, c.abandon_after_ms);
+          const auto expect = [&](bool holds, const std::string& what, long long value) {
+            if (!holds) write_text(out, std::string(c.what) + ": " + what + " " + std::to_string(value) + "\n");
+          };
+          const long long limit = c.abandon_after_ms >= 0 ? c.abandon_after_ms : m_limits.total_timeout_ms;
+          expect(watched.result == c.result, "ended with", static_cast<int>(watched.result));
+          expect(watched.took_ms < limit + 1000, "took ms", watched.took_ms);
+          expect(watched.longest_gap_ms < 1000, "ms between progress calls", watched.longest_gap_ms);
+          expect(watched.last_call_to_end_ms < 1000, "ms from the last progress call", watched.last_call_to_end_ms);
+        }
+        write_text(out, "done\n");
+      },
+      60000);
+  if (said.rfind("refused: ", 0) == 0) GTEST_SKIP() << "no namespaces of the test's own: " << said;
+  EXPECT_EQ(said, "done\n");
+  expect_untouched();
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST(CurlLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
 
 // A library is asked at its load for what an exchange's checks rest on: one whose global set-up
 // fails is refused with its reason; one that does not take the options of https only and of the
-// check before each request loads, saying which it lacks; the system's holds them all.
+// check before each request, or the quick exit, loads, saying which it lacks; the system's holds
+// them all.
 TEST(CurlLibrary, ItsSetUpAndTheChecksItHoldsAreAskedAtItsLoad) {
   std::string error;
   EXPECT_FALSE(load_curl_library(CURL_STANDIN_FAILING_SET_UP, error).has_value());
@@ -65,6 +66,11 @@ TEST(CurlLibrary, ItsSetUpAndTheChecksItHoldsAreAskedAtItsLoad) {
   ASSERT_TRUE(without_checks.has_value()) << error;
   EXPECT_EQ(without_checks->checks_missing.rfind("the HTTP library does not take CURLOPT_PROTOCOLS_STR", 0), 0u)
       << without_checks->checks_missing;
+
+  const std::optional<CurlLibrary> without_quick_exit = load_curl_library(CURL_STANDIN_WITHOUT_QUICK_EXIT, error);
+  ASSERT_TRUE(without_quick_exit.has_value()) << error;
+  EXPECT_EQ(without_quick_exit->checks_missing.rfind("the HTTP library does not take CURLOPT_QUICK_EXIT", 0), 0u)
+      << without_quick_exit->checks_missing;
 
   const std::optional<CurlLibrary> system = load_curl_library(kCurlLibraryFile, error);
   ASSERT_TRUE(system.has_value()) << error;

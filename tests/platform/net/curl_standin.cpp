@@ -1,8 +1,9 @@
 // A stand-in for the system's libcurl, loaded by the tests in its place: every call goes on to the
 // real library, but for what the build makes it lack. With STANDIN_WITHOUT_CHECKS it answers
-// CURLE_UNKNOWN_OPTION for the options an exchange's own checks rest on (the protocol lists and
-// the call made before each request), as a libcurl older than those options does; with
-// STANDIN_FAILING_SET_UP its global set-up fails.
+// CURLE_UNKNOWN_OPTION for the options an exchange's own checks rest on (the protocol lists, the
+// call made before each request and the quick exit), as a libcurl older than those options does;
+// with STANDIN_WITHOUT_QUICK_EXIT, for the quick exit alone; with STANDIN_FAILING_SET_UP its
+// global set-up fails.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -52,8 +53,11 @@ CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
   va_end(arguments);
 #ifdef STANDIN_WITHOUT_CHECKS
   if (option == CURLOPT_PROTOCOLS_STR || option == CURLOPT_REDIR_PROTOCOLS_STR || option == CURLOPT_PREREQFUNCTION ||
-      option == CURLOPT_PREREQDATA)
+      option == CURLOPT_PREREQDATA || option == CURLOPT_QUICK_EXIT)
     return CURLE_UNKNOWN_OPTION;
+#endif
+#ifdef STANDIN_WITHOUT_QUICK_EXIT
+  if (option == CURLOPT_QUICK_EXIT) return CURLE_UNKNOWN_OPTION;
 #endif
   return REAL(curl_easy_setopt)(curl, option, value);
 }

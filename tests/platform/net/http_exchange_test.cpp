@@ -146,6 +146,26 @@ TEST(HttpExchange, ATotalTimeOutEndsAnExchangeThatTricklesOrNeverEnds) {
   }
 }
 
+// The total time-out ends the exchange wherever libcurl stands, whether the caller asks to go on
+// or not: in a proxy's answer to the CONNECT that never ends, which libcurl 7.88 reads a byte at a
+// time without looking at its own limit. It ends within the limit and a second, timed out.
+TEST(HttpExchange, ATotalTimeOutEndsAProxysAnswerThatNeverEnds) {
+  RawHttpServer proxy([](const std::string&) {
+    return RawHttpServer::Reply{"HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 1000000000000\r\n\r\n",
+                                0, 0, 4096, 0, 20000};
+  });
+  HttpExchangeRequest request;
+  request.url = "https://127.0.0.1:" + std::to_string(unused_port()) + "/";
+  request.proxy = "127.0.0.1:" + std::to_string(proxy.port());
+  request.total_timeout_ms = 2000;
+  const long long started = steady_ms();
+  const HttpExchangeResponse response = perform_http_exchange(request);
+  EXPECT_LT(steady_ms() - started, request.total_timeout_ms + 1000);
+  EXPECT_TRUE(response.timed_out);
+  EXPECT_EQ(response.status, 407);
+  EXPECT_EQ(proxy.requests().size(), 1u);
+}
+
 }  // namespace
 
 namespace {

@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -249,7 +250,7 @@ struct RawHttpServer::Impl {
   void send_slowly(RawConnection& client, const Reply& reply) const {
     std::size_t sent = 0;
     std::optional<std::chrono::steady_clock::time_point> body_until;
-    const std::string filler(reply.piece, 'x');
+    const std::string filler = reply.endless_piece.empty() ? std::string(reply.piece, 'x') : reply.endless_piece;
     while (!stop) {
       std::string_view piece;
       if (sent < reply.bytes.size()) {
@@ -350,7 +351,7 @@ RawHttpServer::Reply echo_reply(const std::string& request, const std::string& s
 }
 
 struct TunnelProxy::Impl {
-  Handler handler;
+  AnswerHandler handler;
   int listen_fd = -1;
   int port = 0;
   std::atomic<bool> stop{false};
@@ -373,8 +374,10 @@ struct TunnelProxy::Impl {
       std::lock_guard lock(mutex);
       requests.push_back(request);
     }
-    const std::string answer = handler(request);
+    const Answer said = handler(request);
+    const std::string& answer = said.bytes;
     send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    if (said.endless_ms > 0) send_endlessly(client, said);
     const std::size_t colon = request.find(':');
     const bool opened = answer.rfind("HTTP/1.1 200 ", 0) == 0 && request.rfind("CONNECT ", 0) == 0 &&
                         colon != std::string::npos;
@@ -387,6 +390,21 @@ struct TunnelProxy::Impl {
       relay(client, server);
     if (server >= 0) close(server);
     close(client);
+  }
+
+  // The answer's endless piece over and over, as fast as the client takes it, for its endless_ms;
+  // never waiting long for a client that does not read.
+  void send_endlessly(int client, const Answer& answer) const {
+    const std::string piece = answer.endless_piece.empty() ? std::string(4096, 'x') : answer.endless_piece;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer.endless_ms);
+    std::size_t at = 0;  // where the next send starts in the piece
+    while (!stop && std::chrono::steady_clock::now() < until) {
+      pollfd writable{client, POLLOUT, 0};
+      if (poll(&writable, 1, 10) <= 0) continue;
+      const ssize_t n = send(client, piece.data() + at, piece.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno != EAGAIN) return;
+      if (n > 0) at = (at + static_cast<std::size_t>(n)) % piece.size();
+    }
   }
 
   // Bytes each way until either side closes or the proxy stops.
@@ -413,7 +431,12 @@ struct TunnelProxy::Impl {
   }
 };
 
-TunnelProxy::TunnelProxy(Handler handler) : m_impl(std::make_unique<Impl>()) {
+TunnelProxy::TunnelProxy(Handler handler)
+    : TunnelProxy(AnswerHandler([handler = std::move(handler)](const std::string& request) {
+        return Answer{handler(request)};
+      })) {}
+
+TunnelProxy::TunnelProxy(AnswerHandler handler) : m_impl(std::make_unique<Impl>()) {
   m_impl->handler = std::move(handler);
   m_impl->listen_fd = listen_on_loopback(m_impl->port);
   m_impl->thread = std::thread([this] { m_impl->serve(); });

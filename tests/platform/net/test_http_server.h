@@ -72,10 +72,12 @@ class RawHttpServer {
     int delay_ms = 0;
     int hold_ms = 0;  // keeps the connection open this long after the bytes (a stalled body)
     // A slow service: the bytes go `piece` at a time, `interval_ms` apart (piece 0: all at once),
-    // and then, for `endless_ms`, body bytes go on coming the same way (a reply that never ends).
+    // and then, for `endless_ms`, body bytes go on coming the same way (a reply that never ends):
+    // `endless_piece` each time, or `piece` bytes of 'x' when it is empty.
     std::size_t piece = 0;
     int interval_ms = 0;
     int endless_ms = 0;
+    std::string endless_piece = {};
   };
   using Handler = std::function<Reply(const std::string& request)>;
   explicit RawHttpServer(Handler handler);
@@ -101,8 +103,18 @@ class RawHttpServer {
 // names until either side closes. Each connection has a thread of its own.
 class TunnelProxy {
  public:
+  // An answer that goes on: after its bytes, `endless_piece` (4 KB of 'x' when it is empty) over
+  // and over, as fast as the client takes it, for `endless_ms`, or until the client goes or the
+  // proxy stops (a body that never ends).
+  struct Answer {
+    std::string bytes;
+    int endless_ms = 0;
+    std::string endless_piece = {};
+  };
   using Handler = std::function<std::string(const std::string& request)>;
+  using AnswerHandler = std::function<Answer(const std::string& request)>;
   explicit TunnelProxy(Handler handler);
+  explicit TunnelProxy(AnswerHandler handler);
   ~TunnelProxy();
   TunnelProxy(const TunnelProxy&) = delete;
   TunnelProxy& operator=(const TunnelProxy&) = delete;
