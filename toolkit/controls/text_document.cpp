@@ -175,19 +175,6 @@ std::u16string TextDocument::to_wide(std::string_view text) { return support::gb
 
 std::string TextDocument::narrow(std::u16string_view text) { return win::from_utf16(text); }
 
-std::u16string TextDocument::without_crlf(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i, 2) == WIDE_CRLF) {
-      ++i;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
 // ---- Wrapping and placing ---------------------------------------------------------------------
 
 std::int32_t TextDocument::run_width(const TextParagraph& paragraph, std::int32_t first, std::int32_t count) {

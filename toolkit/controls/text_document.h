@@ -191,8 +191,21 @@ class TextDocument {
   static std::u16string to_wide(std::string_view text);
   // UTF-16 text back to code page 936.
   static std::string narrow(std::u16string_view text);
-  // The text without its CR LF pairs (a lone CR or LF stays), as a single-line document keeps it.
-  static std::u16string without_crlf(std::u16string_view text);
+  // The text without its CR LF pairs (a lone CR or LF stays), as a single-line document keeps it:
+  // UTF-16 text, or code-page text (whose double-byte characters hold no CR or LF byte).
+  template <typename Char>
+  static std::basic_string<Char> without_crlf(std::basic_string_view<Char> text) {
+    std::basic_string<Char> out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == Char('\r') && i + 1 < text.size() && text[i + 1] == Char('\n')) {
+        ++i;
+        continue;
+      }
+      out.push_back(text[i]);
+    }
+    return out;
+  }
 
   // ---- Layout -----------------------------------------------------------------------------------
 

@@ -62,18 +62,7 @@ std::string TextEdit::as_inserted(std::string_view text) const {
     filtered = filter_digits(filter_by_char_width(filtered, false), false);
   }
   if (filtered == "\r") filtered = "\r\n";
-  if (m_document.multi_line()) return filtered;
-  // A CR LF pair is never part of a double-byte character: its bytes are below any trail byte.
-  std::string kept;
-  kept.reserve(filtered.size());
-  for (std::size_t i = 0; i < filtered.size(); ++i) {
-    if (filtered.compare(i, 2, "\r\n") == 0) {
-      ++i;
-      continue;
-    }
-    kept.push_back(filtered[i]);
-  }
-  return kept;
+  return m_document.multi_line() ? filtered : TextDocument::without_crlf(std::string_view(filtered));
 }
 
 std::string TextEdit::fitting_start(std::string_view inserted, std::int32_t room) const {
