@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace display {
 
@@ -74,6 +75,10 @@ void GtkKeyboard::end_composition() {
 }
 
 void GtkKeyboard::set_client(GdkWindow* window) {
+  // Only a change: X's input method makes its input context afresh for every client window it is
+  // given, the same one too, and the key events on their way to the old context are lost (digits
+  // typed quickly after the first one moved the caret).
+  if (window == m_client) return;
   m_client = window;
   gtk_im_context_set_client_window(m_im, window);
 }
@@ -92,7 +97,12 @@ void GtkKeyboard::read_again() {
   const std::bitset<256> down = x_keycodes_down();
   // A key held through the change repeats as before; one pressed again later is a fresh press.
   m_held &= down;
-  input::keyboard_now(keyboard_state_of(down));
+  m_told &= down;
+  const input::KeyboardState keyboard = keyboard_state_of(down);
+  for (const Modifier& modifier : kModifiers) {
+    m_forced[modifier.index] = keyboard.down[modifier.virtual_key] && !told(modifier.virtual_key);
+  }
+  input::keyboard_now(keyboard);
 }
 
 void GtkKeyboard::key(GdkEventKey* event) {
@@ -103,9 +113,18 @@ void GtkKeyboard::key(GdkEventKey* event) {
   PendingKey pending;
   bool pressed_here = true;
   if (down) {
+    pending.keycode = keycode;
     pending.virtual_key = vk;
-    pending.repeat = known_code && m_held[keycode];
-    if (known_code) m_held.set(keycode);
+    pending.time = event->time;
+    pending.modifiers = event->state;
+    if (const std::optional<bool> repeat = press_handed_back(keycode, event->time)) {
+      // The input method hands back a press it took: it is the one that came first, a repeat as
+      // it was then, and the key is held as its release has left it.
+      pending.repeat = *repeat;
+    } else {
+      pending.repeat = known_code && m_held[keycode];
+      if (known_code) m_held.set(keycode);
+    }
     // X's reading of the key in its layout, group and level.
     pending.plain = typed_character(static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval)));
   } else {
@@ -121,19 +140,91 @@ void GtkKeyboard::key(GdkEventKey* event) {
       // release can come to us once the switch is over. The key is up, and no window hears of it
       // (a Tab's release would move the focus to the next control).
       read_again();
-    } else if (vk) {
-      m_delivered();
-      input::key(vk, false);
+    } else {
+      if (known_code) m_released_at[keycode] = event->time;
+      report_release(keycode, vk);
     }
     return;
+  }
+  if (taken && !pending.reported) {
+    // The input method has the press (given to it again, when X's input method hands two back at
+    // once): it may hand it back later.
+    m_first_presses.push_back({keycode, event->time, pending.repeat});
+    if (m_first_presses.size() > kMostPressesWithInputMethod) m_first_presses.pop_front();
   }
   // Keys the input method left alone are plain keys: what X read for them goes with them, and
   // TranslateMessage makes it their character. Keys it took are reported only through what it
   // commits.
-  if (!taken && vk && !pending.reported) {
-    m_delivered();
-    input::key(vk, true, pending.repeat, pending.plain);
+  if (!taken && vk && !pending.reported) report_press(pending);
+}
+
+std::optional<bool> GtkKeyboard::press_handed_back(unsigned keycode, std::uint32_t time) {
+  if (time == 0) return std::nullopt;
+  const auto first = std::find_if(m_first_presses.begin(), m_first_presses.end(), [&](const FirstPress& press) {
+    return press.keycode == keycode && press.time == time;
+  });
+  if (first == m_first_presses.end()) return std::nullopt;
+  const bool repeat = first->repeat;
+  m_first_presses.erase(first);
+  return repeat;
+}
+
+void GtkKeyboard::report_press(PendingKey& press) {
+  press.reported = true;
+  match_modifiers(press.modifiers);
+  m_delivered();
+  input::key(press.virtual_key, true, press.repeat, press.plain);
+  const unsigned keycode = press.keycode;
+  if (keycode >= m_told.size()) return;
+  m_told.set(keycode);
+  m_told_key[keycode] = press.virtual_key;
+  // An input method of its own daemon hands a press back when it leaves it alone, which can be
+  // after the key's release went to the windows (and after a later key's press): the key is up
+  // again.
+  if (!m_held[keycode] && static_cast<std::int32_t>(m_released_at[keycode] - press.time) > 0) {
+    report_release(keycode, press.virtual_key);
   }
+}
+
+void GtkKeyboard::report_release(unsigned keycode, UINT virtual_key) {
+  if (keycode < m_told.size()) m_told.reset(keycode);
+  for (const Modifier& modifier : kModifiers) {
+    if (modifier.virtual_key == virtual_key) m_forced[modifier.index] = false;
+  }
+  if (!virtual_key) return;
+  m_delivered();
+  input::key(virtual_key, false);
+}
+
+bool GtkKeyboard::told(UINT virtual_key) const {
+  for (unsigned keycode = 0; keycode < m_told.size(); ++keycode) {
+    if (m_told[keycode] && m_told_key[keycode] == virtual_key) return true;
+  }
+  return false;
+}
+
+void GtkKeyboard::match_modifiers(unsigned modifiers) {
+  // A key goes down with Shift and Ctrl as X had them when it went down, whatever order an input
+  // method handed the keys back in: Ctrl's release can reach the windows before the press of the
+  // Ctrl+A that came ahead of it, which stays Ctrl+A.
+  static_assert(kModifiers[0].mask == GDK_SHIFT_MASK && kModifiers[1].mask == GDK_CONTROL_MASK);
+  bool differ = false;
+  for (const Modifier& modifier : kModifiers) {
+    const bool wanted = (modifiers & modifier.mask) != 0;
+    if (wanted == (m_forced[modifier.index] || told(modifier.virtual_key))) continue;
+    differ = true;
+    m_forced[modifier.index] = wanted;
+    if (wanted) continue;
+    for (unsigned keycode = 0; keycode < m_told.size(); ++keycode) {
+      if (m_told_key[keycode] == modifier.virtual_key) m_told.reset(keycode);
+    }
+  }
+  if (!differ || m_display_lost()) return;
+  input::KeyboardState keyboard = keyboard_state_of(m_told);
+  for (const Modifier& modifier : kModifiers) {
+    keyboard.down.set(modifier.virtual_key, m_forced[modifier.index] || told(modifier.virtual_key));
+  }
+  input::keyboard_now(keyboard);
 }
 
 void GtkKeyboard::on_commit(GtkIMContext*, const char* text, void* self) {
@@ -142,9 +233,7 @@ void GtkKeyboard::on_commit(GtkIMContext*, const char* text, void* self) {
   if (pending && !pending->reported && pending->virtual_key && pending->plain && pending->plain < 0x80 &&
       single_code_point(text) == pending->plain) {
     // The input method only passed a plain key's own character on: it goes with the key.
-    pending->reported = true;
-    me->m_delivered();
-    input::key(pending->virtual_key, true, pending->repeat, pending->plain);
+    me->report_press(*pending);
     return;
   }
   if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return;
