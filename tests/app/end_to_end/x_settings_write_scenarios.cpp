@@ -95,6 +95,11 @@ TEST_P(SecondaryWindows, AChangeKeptWhereTheSettingsCannotBeWrittenIsStoredWhenT
     std::filesystem::remove_all(dir / "config");
     std::optional<ProgramWindow> settings;
     ASSERT_NO_FATAL_FAILURE(tick_topmost_where_the_settings_folder_cannot_be_made(settings));
+    // The toast that says so takes the activation as it shows, on a loaded machine as late as the
+    // menu opened next, which then closes: it has come and gone first, as a user sees it go.
+    std::optional<ProgramWindow> shown;
+    ASSERT_TRUE(eventually([&] { return (shown = toast()).has_value(); })) << "no toast\n" << program_says();
+    ASSERT_TRUE(destroyed(*shown)) << "the toast stays\n" << program_says();
     // The settings window closed as a user closes it when done, then the folder made possible.
     click_at(point_in(*settings, kSettingsClose));
     ASSERT_TRUE(destroyed(*settings)) << program_says();
