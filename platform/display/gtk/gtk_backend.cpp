@@ -175,6 +175,10 @@ gboolean GtkBackend::on_screen_news(gpointer self) {
   backend->m_screen_news = 0;
   if (backend->m_lost) return G_SOURCE_REMOVE;
   backend->m_screen = backend->screen_size();
+  // A move of the X window manager's whose button is up already is over before the windows look
+  // at their places on the new screen: the window manager's own move of a window off it, which
+  // can come after, is no longer taken for the user's (it would undo the windows' places).
+  backend->m_loop.end_if_released();
   backend->delivered();
   input::display_changed();
   return G_SOURCE_REMOVE;

@@ -104,11 +104,19 @@ void GtkSystemLoop::grab_ended(unsigned state) {
 
 gboolean GtkSystemLoop::on_watch(gpointer self) {
   auto* me = static_cast<GtkSystemLoop*>(self);
+  // The running watch is not removed by the end.
+  const guint watch = std::exchange(me->m_watch, 0);
+  if (me->end_if_released()) return G_SOURCE_REMOVE;
+  me->m_watch = watch;
+  return G_SOURCE_CONTINUE;
+}
+
+bool GtkSystemLoop::end_if_released() {
+  if (!m_window) return true;
   const GdkModifierType state = pointer_state();
-  if (state & GDK_BUTTON1_MASK) return G_SOURCE_CONTINUE;
-  me->m_watch = 0;
-  me->end(state);
-  return G_SOURCE_REMOVE;
+  if (state & GDK_BUTTON1_MASK) return false;
+  end(state);
+  return true;
 }
 
 void GtkSystemLoop::end(std::optional<unsigned> pointer_state_then) {

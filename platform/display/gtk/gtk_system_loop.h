@@ -47,6 +47,9 @@ class GtkSystemLoop {
   void motion(unsigned state);
   void button(bool down, unsigned button, unsigned state);
   void grab_ended(unsigned state);
+  // Ends the loop when the button is up now, as the loop's watch does every 50 ms; whether no
+  // loop runs then.
+  bool end_if_released();
 
   // The buttons that X says are up are up for our input as well (input::mouse_button_released_unseen).
   static void release_buttons_up_in(unsigned state);
