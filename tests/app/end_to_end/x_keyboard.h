@@ -1,8 +1,8 @@
 // What the keyboard scenarios (x_keyboard_scenarios.cpp) need of the X display beyond XSession: a
 // window of the test's own for the window manager to switch to, the window that has the keyboard
-// focus, the clipboard's text, and keys typed as a user types them (xdotool); and their steps.
-// Xlib stays in x_keyboard.cpp. Each display's program instantiates them
-// (xvfb_end_to_end_test.cpp, desktop_end_to_end_test.cpp).
+// focus (which the file dialog's scenarios wait for too), the clipboard's text, and keys typed as a
+// user types them (xdotool); and their steps. Xlib stays in x_keyboard.cpp. Each display's
+// program instantiates them (xvfb_end_to_end_test.cpp, desktop_end_to_end_test.cpp).
 #pragma once
 
 #include <chrono>

@@ -144,6 +144,17 @@ bool ProgramOnX::wait_until_menu_closed() const {
   return eventually([&] { return !menu().has_value(); });
 }
 
+bool ProgramOnX::destroyed(const ProgramWindow& window) const {
+  const bool gone = eventually([&] {
+    for (const ProgramWindow& w : windows()) {
+      if (w.id == window.id) return false;
+    }
+    return true;
+  });
+  if (gone) x->wait_until_gone_windows_are_let_go();
+  return gone;
+}
+
 void ProgramOnX::click_menu_item(const ScreenRect& menu, MenuItem item) {
   const auto [x_in, y_in] = menu_item_centre(item);
   // Through the menu to the item, as a hand goes: the menu follows the pointer's way in.
