@@ -310,14 +310,14 @@ TEST_P(ProgramOnX, TheIconsMenuOpensOnTheDesktopTheUserIsOn) {
     ASSERT_TRUE(eventually([&] { return x->current_desktop() == other; })) << "the desktop did not change";
     ASSERT_TRUE(eventually([&] { return !main_window()->viewable; })) << "the window shows on the other desktop";
     click(*x, centre_of(icon()->rect), 3);
-    const std::optional<ScreenRect> opened = wait_for_menu();
+    const std::optional<ProgramWindow> opened = wait_for_menu_window();
     ASSERT_TRUE(opened.has_value()) << "no menu in sight\n" << program_says();
-    const long desktop = x->desktop_of(menu()->id);
+    const long desktop = x->desktop_of(opened->id);
     EXPECT_TRUE(desktop == other || desktop == 0xFFFFFFFFL) << "the menu is on desktop " << desktop;
     // The window stays on its own desktop: the menu took no one along.
     EXPECT_EQ(x->desktop_of(main_window()->id), home);
     // Its items work there (the spectrum stops, and starts again the second time).
-    click_menu_item(*opened, MenuItem::Spectrum);
+    click_menu_item(opened->rect, MenuItem::Spectrum);
     ASSERT_TRUE(wait_until_menu_closed()) << program_says();
     x->switch_desktop(home);
     ASSERT_TRUE(eventually([&] { return x->current_desktop() == home && main_window()->viewable; }))

@@ -83,6 +83,19 @@ void collect(Display* display, Window window, pid_t pid, std::vector<ProgramWind
   if (children != nullptr) XFree(children);
 }
 
+// Whether a window manager runs now: the root names its check window, and that window names
+// itself (a test that stood in for one may have left the root's properties behind it).
+bool window_manager_runs(Display* display) {
+  const std::vector<long> check = cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+  return !check.empty() && cardinals(display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+// The windows the window manager manages (_NET_CLIENT_LIST); none where no window manager runs.
+std::vector<long> managed_windows(Display* display) {
+  if (!window_manager_runs(display)) return {};
+  return cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST");
+}
+
 }  // namespace
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -122,12 +135,8 @@ ScreenRect XSession::screen() const {
 ScreenRect XSession::work_area() const {
   // As GTK reads it: only a window manager that runs now gives a work area (a test that stood in
   // for one may have left its properties on the root).
-  const Window root = DefaultRootWindow(m_display);
-  const std::vector<long> check = cardinals(m_display, root, "_NET_SUPPORTING_WM_CHECK");
-  if (check.empty() || cardinals(m_display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") != check) {
-    return screen();
-  }
-  const std::vector<long> area = cardinals(m_display, root, "_NET_WORKAREA");
+  if (!window_manager_runs(m_display)) return screen();
+  const std::vector<long> area = cardinals(m_display, DefaultRootWindow(m_display), "_NET_WORKAREA");
   if (area.size() < 4) return screen();
   return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]), static_cast<int>(area[3])};
 }
@@ -307,11 +316,20 @@ void XSession::wait_until_no_client_holds_the_pointer() {
 void XSession::wait_until_gone_windows_are_let_go() {
   eventually(
       [&] {
-        const std::vector<long> managed = cardinals(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST");
+        const std::vector<long> managed = managed_windows(m_display);
         return std::all_of(managed.begin(), managed.end(), [&](long window) {
           XWindowAttributes attributes{};
           return XGetWindowAttributes(m_display, static_cast<Window>(window), &attributes) != 0;
         });
+      },
+      std::chrono::seconds(10));
+}
+
+void XSession::wait_until_unmanaged(unsigned long window) {
+  eventually(
+      [&] {
+        const std::vector<long> managed = managed_windows(m_display);
+        return std::find(managed.begin(), managed.end(), static_cast<long>(window)) == managed.end();
       },
       std::chrono::seconds(10));
 }

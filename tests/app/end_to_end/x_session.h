@@ -136,6 +136,11 @@ class XSession {
   // before then, its windows are taken for the old ones, and the compositing manager paints the
   // new main window nowhere. At once without a window manager.
   void wait_until_gone_windows_are_let_go();
+  // Waits, within a bound, until the window manager has let go of `window` (it no longer lists it
+  // in _NET_CLIENT_LIST): a window hidden or destroyed leaves the window manager's frame on the
+  // screen until then, which takes a press meant for what lies under it. At once without a window
+  // manager.
+  void wait_until_unmanaged(unsigned long window);
   std::pair<int, int> pointer() const;
 
   // A pixel of the screen as the user sees it, 0x00RRGGBB.
