@@ -172,6 +172,10 @@ bool ProgramOnX::destroyed(const ProgramWindow& window) const {
   return gone;
 }
 
+bool ProgramOnX::stored(const char* section, const std::string& value) const {
+  return eventually([&] { return read_setting_in(settings_file(), section) == value; });
+}
+
 void ProgramOnX::click_menu_item(const ScreenRect& menu, MenuItem item) {
   const auto [x_in, y_in] = menu_item_centre(item);
   // Through the menu to the item, as a hand goes: the menu follows the pointer's way in.

@@ -135,6 +135,8 @@ class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
   // frame stays on the screen until then, over whatever lay under the window, and takes a click
   // there (on a loaded machine the window manager can take seconds). The next click waits for this.
   bool destroyed(const ProgramWindow& window) const;
+  // The settings file's `section` holds `value`, once the program has written it.
+  bool stored(const char* section, const std::string& value) const;
   // Clicks an item of the shown menu.
   void click_menu_item(const ScreenRect& menu, MenuItem item);
   // Opens the menu by a right click on the window and clicks its item; fails the test when the

@@ -383,8 +383,7 @@ TEST_P(ProgramOnX, TheSettingsWindowFromTheMenuChangesTheRunningWindowLive) {
   ASSERT_TRUE(eventually([&] { return main_rect().width == kWindowWidth - 5; }))
       << "the window is at " << describe(main_rect()) << "\n" << program_says();
   EXPECT_EQ(main_rect().x, before.x) << "it keeps its left edge";
-  EXPECT_EQ(read_setting_in(settings_file(), "pinpukuandu"), std::to_string(kWindowWidth - 5))
-      << read_text(settings_file());
+  EXPECT_TRUE(stored("pinpukuandu", std::to_string(kWindowWidth - 5))) << read_text(settings_file());
 }
 
 // The colour picker opened from the settings window takes clicks and hover, also where a window
@@ -541,11 +540,14 @@ TEST_P(ProgramOnX, AFailedUpdateIsSaidInItsWindowWhoseCloseButtonThenClosesItAnd
   })) << "the program does not go on to its main window\n" << program_says();
   EXPECT_TRUE(eventually([&] { return x->pixels(headline) != downloading; }))
       << "the headline does not say that the update failed\n" << program_says();
-  ASSERT_TRUE(shown_window(kUpdateWidth, kUpdateHeight).has_value()) << "the update window went with the failure";
+  const std::optional<ProgramWindow> failed = shown_window(kUpdateWidth, kUpdateHeight);
+  ASSERT_TRUE(failed.has_value()) << "the update window went with the failure";
 
   click(*x, {update->x + kUpdateClose.first, update->y + kUpdateClose.second}, 1);
   ASSERT_TRUE(eventually([&] { return !shown_window(kUpdateWidth, kUpdateHeight).has_value(); }))
       << "the update window does not close\n" << program_says();
+  // The click on the main window waits until the update window is off the screen, frame and all.
+  ASSERT_TRUE(destroyed(*failed)) << "the update window is hidden, not destroyed\n" << program_says();
   ASSERT_TRUE(program->running()) << program_says();
   EXPECT_TRUE(main_window()->viewable);
   click(*x, on_window(kFirstMenuPlace), 3);

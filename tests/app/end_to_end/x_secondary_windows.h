@@ -57,9 +57,6 @@ class SecondaryWindows : public ProgramOnX {
     return settings;
   }
   void click_at(std::pair<int, int> point) { x->click(point.first, point.second, 1); }
-  bool stored(const char* section, const std::string& value) const {
-    return eventually([&] { return read_setting_in(settings_file(), section) == value; });
-  }
   // The settings folder, where a file stands in its place (which stops root too) until it is
   // removed.
   std::filesystem::path settings_folder() const { return std::filesystem::path(settings_file()).parent_path(); }
