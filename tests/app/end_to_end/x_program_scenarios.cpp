@@ -201,7 +201,19 @@ TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedW
     return;
   }
 
+  // The program gives its window the input shape of the lock (none while locked), and a window
+  // manager gives its frame the window's shape only once it has heard of the change: until then
+  // the frame takes a press there, or lets it through, as before. Each click waits for both.
+  const auto shapes_say_locked = [&](bool locked) {
+    return eventually([&] {
+      const std::optional<ProgramWindow> main = main_window();
+      return main && x->input_shapes_agree(main->id, on_bars.first, on_bars.second, !locked);
+    });
+  };
+
   // Locked: a click on the window passes through to what lies under it.
+  ASSERT_TRUE(shapes_say_locked(true)) << "the locked window's input shape takes a press on the bars\n"
+                                       << program_says();
   click(*x, on_bars, 3);
   ASSERT_TRUE(eventually([&] { return (caught += catcher.presses()) > 0; }))
       << "the click did not pass through the locked window\n" << program_says();
@@ -216,6 +228,8 @@ TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedW
   click_menu_item(*opened, MenuItem::Lock);
   ASSERT_TRUE(wait_until_menu_closed()) << program_says();
   caught = catcher.presses();
+  ASSERT_TRUE(shapes_say_locked(false)) << "the unlocked window's input shape lets a press on the bars through\n"
+                                        << program_says();
   click(*x, on_bars, 3);
   EXPECT_TRUE(wait_for_menu().has_value()) << "the unlocked window does not take a click\n" << program_says();
   EXPECT_EQ(caught + catcher.presses(), 0) << "a click passed through the unlocked window";

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 #include <signal.h>
 
@@ -203,6 +204,33 @@ bool XSession::stacked_above(unsigned long upper, unsigned long lower) const {
   }
   if (children != nullptr) XFree(children);
   return upper_at >= 0 && lower_at >= 0 && upper_at > lower_at;
+}
+
+namespace {
+// Whether the input shape of `window` takes a press at the screen point (x, y). A window with no
+// input shape of its own has its rectangle for one.
+bool input_shape_takes(Display* display, Window window, int x, int y) {
+  int in_x = 0;
+  int in_y = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(display, DefaultRootWindow(display), window, x, y, &in_x, &in_y, &child) == 0) return false;
+  int count = 0;
+  int ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(display, window, ShapeInput, &count, &ordering);
+  bool takes = false;
+  for (int i = 0; i < count && !takes; ++i) {
+    takes = rects[i].x <= in_x && in_x < rects[i].x + rects[i].width && rects[i].y <= in_y &&
+            in_y < rects[i].y + rects[i].height;
+  }
+  if (rects != nullptr) XFree(rects);
+  return takes;
+}
+}  // namespace
+
+bool XSession::input_shapes_agree(unsigned long window, int x, int y, bool taken) const {
+  const Window frame = root_child_of(m_display, window);
+  return frame != 0 && input_shape_takes(m_display, window, x, y) == taken &&
+         input_shape_takes(m_display, frame, x, y) == taken;
 }
 
 std::vector<std::string> XSession::atoms_of(unsigned long window, const char* property) const {
