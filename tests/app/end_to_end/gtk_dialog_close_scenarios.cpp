@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include "tests/app/end_to_end/x_file_dialog.h"
+#include "tests/app/end_to_end/x_keyboard.h"
 
 namespace app::end_to_end {
 namespace {
@@ -16,16 +17,23 @@ TEST_P(ProgramOnX, EscapeClosesThePictureFileDialogWithNothingOnTheStandardError
   const auto dialog = [&] { return file_dialog_among(windows()); };
   for (int time = 1; time <= 2; ++time) {
     SCOPED_TRACE(time);
-    x->click(settings->x + kPictureSwatch.first, settings->y + kPictureSwatch.second, 1);
+    // Each time a little way along the swatch from the time before: the dialog comes and goes
+    // within the double-click time, and a second press where the first was would be a double
+    // click, which opens nothing.
+    x->click(settings->x + kPictureSwatch.first + (time - 1) * 10, settings->y + kPictureSwatch.second, 1);
     std::optional<ProgramWindow> shown;
     ASSERT_TRUE(eventually([&] { return (shown = dialog()).has_value(); })) << "no file dialog\n" << program_says();
-    // Over the dialog: without a window manager the keyboard goes where the pointer is.
+    // Over the dialog: without a window manager the keyboard goes where the pointer is. A window
+    // manager gives it the keyboard when it makes it the active window.
     x->move_pointer(shown->rect.x + shown->rect.width / 2, shown->rect.y + shown->rect.height / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (GetParam().window_manager) {
+      ASSERT_TRUE(eventually([&] { return active_window(*x) == shown->id; }))
+          << "the dialog is not the active window\n" << program_says();
+    }
     x->type_key(XK_Escape);
     ASSERT_TRUE(eventually([&] { return !dialog().has_value(); })) << "the dialog stays\n" << program_says();
-    // A hand takes a moment to come back to the window, which the window manager activates again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The next click goes to the settings window once the dialog is off the screen, frame and all.
+    ASSERT_TRUE(destroyed(*shown)) << "the dialog is hidden, not destroyed\n" << program_says();
   }
   // The program answers: the settings window's close button closes it.
   x->click(settings->x + kPictureDialogOwnerClose.first, settings->y + kPictureDialogOwnerClose.second, 1);

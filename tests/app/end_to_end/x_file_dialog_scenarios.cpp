@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/app/end_to_end/x_file_dialog.h"
+#include "tests/app/end_to_end/x_keyboard.h"
 
 namespace app::end_to_end {
 namespace {
@@ -50,9 +51,11 @@ TEST_P(ProgramOnX, APathTypedInTheFileDialogsLocationBarPicksThePictureWithNothi
     std::optional<ProgramWindow> shown;
     ASSERT_TRUE(eventually([&] { return (shown = file_dialog_among(windows())).has_value(); }))
         << "no file dialog\n" << program_says();
-    // Over the dialog: without a window manager the keyboard goes where the pointer is.
+    // Over the dialog, which has the keyboard once the window manager has made it the active
+    // window.
     x->move_pointer(shown->rect.x + shown->rect.width / 2, shown->rect.y + shown->rect.height / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(eventually([&] { return active_window(*x) == shown->id; }))
+        << "the dialog is not the active window\n" << program_says();
     // Typed as a hand types a path it knows, Return and all.
     x->type_text(picture);
     x->type_key(XK_Return);
@@ -60,8 +63,8 @@ TEST_P(ProgramOnX, APathTypedInTheFileDialogsLocationBarPicksThePictureWithNothi
         << "the dialog stays\n" << program_says();
     EXPECT_TRUE(eventually([&] { return read_setting_in(settings_file(), kSettingPicture) == picture; }))
         << "the picture was not picked\n" << read_text(settings_file()) << program_says();
-    // A hand takes a moment to come back to the window, which the window manager activates again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The next click goes to the settings window once the dialog is off the screen, frame and all.
+    ASSERT_TRUE(destroyed(*shown)) << "the dialog is hidden, not destroyed\n" << program_says();
   }
   for (const std::string& line : gtk_complaints(program->err_so_far())) ADD_FAILURE() << line;
 }

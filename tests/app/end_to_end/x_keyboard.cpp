@@ -35,6 +35,18 @@ std::vector<char32_t> code_points(const std::string& text) {
 // The keysym of a character: Latin-1 ones are their own, the others the Unicode keysyms.
 KeySym keysym_of(char32_t point) { return point < 0x100 ? point : 0x01000000 | point; }
 
+bool has_property(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, window, atom(display, name), 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                     &data);
+  if (data != nullptr) XFree(data);
+  return type != None;
+}
+
 void bind(Display* display, int code, KeySym keysym) {
   XChangeKeyboardMapping(display, code, 1, &keysym, 1);
 }
@@ -120,6 +132,26 @@ unsigned long active_window(const XSession& session) {
   }
   if (data != nullptr) XFree(data);
   return active;
+}
+
+bool window_manager_menu_shown(const XSession& session) {
+  Display* display = session.display();
+  if (display == nullptr) return false;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return false;
+  bool shown = false;
+  for (unsigned int i = 0; i < count && !shown; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
+    const std::vector<std::string> types = session.atoms_of(children[i], "_NET_WM_WINDOW_TYPE");
+    shown = std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_POPUP_MENU") != types.end() &&
+            !has_property(display, children[i], "_NET_WM_PID");
+  }
+  if (children != nullptr) XFree(children);
+  return shown;
 }
 
 std::optional<std::string> clipboard_text(const XSession& session) {

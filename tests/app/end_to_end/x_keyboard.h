@@ -1,14 +1,13 @@
 // What the keyboard scenarios (x_keyboard_scenarios.cpp) need of the X display beyond XSession: a
 // window of the test's own for the window manager to switch to, the window that has the keyboard
-// focus, the clipboard's text, and keys typed as a user types them (xdotool); and their steps.
+// focus (which the file dialog's scenarios wait for too), the window manager's own menu, the
+// clipboard's text, and keys typed as a user types them (xdotool); and their steps.
 // Xlib stays in x_keyboard.cpp. Each display's program instantiates them
 // (xvfb_end_to_end_test.cpp, desktop_end_to_end_test.cpp).
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/app/end_to_end/x_secondary_windows.h"
@@ -54,6 +53,11 @@ class BoundKeys {
 
 // The window manager's active window (_NET_ACTIVE_WINDOW); 0 when none is named.
 unsigned long active_window(const XSession& session);
+
+// Whether the window manager shows a menu of its own (the window menu of Alt+Space): a top-level
+// window shown that says it is a pop-up menu and belongs to no client's process. The window
+// manager holds the keyboard while it shows it.
+bool window_manager_menu_shown(const XSession& session);
 
 // The text on the clipboard (CLIPBOARD as UTF8_STRING), asked of its owner; nullopt when none
 // answers within the bound.
@@ -107,12 +111,13 @@ class Keyboard : public SecondaryWindows {
         ASSERT_TRUE(keys("alt+F4"));
         break;
       case Shortcut::WindowMenu:
+        // Escape closes the menu once it shows; before then it would reach the window.
         ASSERT_TRUE(keys("alt+space"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(eventually([&] { return window_manager_menu_shown(*x); })) << "no window menu";
         ASSERT_TRUE(keys("Escape"));
+        ASSERT_TRUE(eventually([&] { return !window_manager_menu_shown(*x); })) << "Escape left the window menu open";
         break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(eventually([&] { return active_window(*x) == window; })) << "the window lost the keyboard";
   }
   // The focused box's text, copied to the clipboard with `select_and_copy` (the keys of Ctrl+A and

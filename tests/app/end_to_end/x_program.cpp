@@ -1,5 +1,6 @@
 #include "tests/app/end_to_end/x_program.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace app::end_to_end {
@@ -94,9 +95,14 @@ std::optional<ProgramWindow> ProgramOnX::shown_window(int width, int height) con
   return std::nullopt;
 }
 
+namespace {
+// A menu of the program's, shown or hidden.
+bool is_menu(const ProgramWindow& w) { return !w.embedded && w.rect.width == kMenuWidth && w.title != kProgramTitle; }
+}  // namespace
+
 std::optional<ProgramWindow> ProgramOnX::menu() const {
   for (const ProgramWindow& w : windows()) {
-    if (w.viewable && !w.embedded && w.rect.width == kMenuWidth && w.title != kProgramTitle) return w;
+    if (w.viewable && is_menu(w)) return w;
   }
   return std::nullopt;
 }
@@ -120,14 +126,15 @@ std::pair<int, int> ProgramOnX::on_window(std::pair<int, int> point) const {
   return {rect.x + point.first, rect.y + point.second};
 }
 
+std::optional<ProgramWindow> ProgramOnX::wait_for_menu_window() const {
+  std::optional<ProgramWindow> shown;
+  eventually([&] { return (shown = menu()).has_value(); });
+  return shown;
+}
+
 std::optional<ScreenRect> ProgramOnX::wait_for_menu() const {
-  std::optional<ScreenRect> place;
-  eventually([&] {
-    const std::optional<ProgramWindow> shown = menu();
-    if (shown) place = shown->rect;
-    return shown.has_value();
-  });
-  return place;
+  const std::optional<ProgramWindow> shown = wait_for_menu_window();
+  return shown ? std::optional<ScreenRect>(shown->rect) : std::nullopt;
 }
 
 std::optional<ScreenRect> ProgramOnX::wait_for_window(int width, int height) const {
@@ -141,7 +148,32 @@ std::optional<ScreenRect> ProgramOnX::wait_for_window(int width, int height) con
 }
 
 bool ProgramOnX::wait_until_menu_closed() const {
-  return eventually([&] { return !menu().has_value(); });
+  std::vector<ProgramWindow> now;
+  const bool closed = eventually([&] {
+    now = windows();
+    return std::none_of(now.begin(), now.end(), [](const ProgramWindow& w) { return w.viewable && is_menu(w); });
+  });
+  if (!closed) return false;
+  // The closed menu is among the hidden ones, however soon it closed.
+  for (const ProgramWindow& w : now) {
+    if (is_menu(w)) x->wait_until_unmanaged(w.id);
+  }
+  return true;
+}
+
+bool ProgramOnX::destroyed(const ProgramWindow& window) const {
+  const bool gone = eventually([&] {
+    for (const ProgramWindow& w : windows()) {
+      if (w.id == window.id) return false;
+    }
+    return true;
+  });
+  if (gone) x->wait_until_gone_windows_are_let_go();
+  return gone;
+}
+
+bool ProgramOnX::stored(const char* section, const std::string& value) const {
+  return eventually([&] { return read_setting_in(settings_file(), section) == value; });
 }
 
 void ProgramOnX::click_menu_item(const ScreenRect& menu, MenuItem item) {

@@ -119,11 +119,24 @@ class ProgramOnX : public ::testing::TestWithParam<XDisplayUnderTest> {
   ScreenRect main_rect() const;
   // A point of the main window (window pixels) on the screen.
   std::pair<int, int> on_window(std::pair<int, int> point) const;
-  // Waits until the menu shows; its place.
+  // Waits until the menu shows; the menu, or its place.
+  std::optional<ProgramWindow> wait_for_menu_window() const;
   std::optional<ScreenRect> wait_for_menu() const;
   // Waits until a window of the size shows; its place.
   std::optional<ScreenRect> wait_for_window(int width, int height) const;
+  // Waits until no menu shows, and then until the window manager has let go of the menus: a menu
+  // is hidden when it closes, not destroyed, and the window manager's frame around it stays on
+  // the screen until then, where it takes a press meant for what lies under the menu.
   bool wait_until_menu_closed() const;
+  // The program has done closing `window`: the X server has it no more. A window closed by a press
+  // on its close button leaves the screen before the program destroys it; until then GTK still
+  // takes a press elsewhere for part of that first press (whose release went with the window) and
+  // gives it to the closed window, where it is lost. And the window manager has let go of it: its
+  // frame stays on the screen until then, over whatever lay under the window, and takes a click
+  // there (on a loaded machine the window manager can take seconds). The next click waits for this.
+  bool destroyed(const ProgramWindow& window) const;
+  // The settings file's `section` holds `value`, once the program has written it.
+  bool stored(const char* section, const std::string& value) const;
   // Clicks an item of the shown menu.
   void click_menu_item(const ScreenRect& menu, MenuItem item);
   // Opens the menu by a right click on the window and clicks its item; fails the test when the

@@ -201,7 +201,19 @@ TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedW
     return;
   }
 
+  // The program gives its window the input shape of the lock (none while locked), and a window
+  // manager gives its frame the window's shape only once it has heard of the change: until then
+  // the frame takes a press there, or lets it through, as before. Each click waits for both.
+  const auto shapes_say_locked = [&](bool locked) {
+    return eventually([&] {
+      const std::optional<ProgramWindow> main = main_window();
+      return main && x->input_shapes_agree(main->id, on_bars.first, on_bars.second, !locked);
+    });
+  };
+
   // Locked: a click on the window passes through to what lies under it.
+  ASSERT_TRUE(shapes_say_locked(true)) << "the locked window's input shape takes a press on the bars\n"
+                                       << program_says();
   click(*x, on_bars, 3);
   ASSERT_TRUE(eventually([&] { return (caught += catcher.presses()) > 0; }))
       << "the click did not pass through the locked window\n" << program_says();
@@ -216,6 +228,8 @@ TEST_P(ProgramOnX, LockingLetsClicksThroughUntilTheIconsMenuUnlocksAndIsRefusedW
   click_menu_item(*opened, MenuItem::Lock);
   ASSERT_TRUE(wait_until_menu_closed()) << program_says();
   caught = catcher.presses();
+  ASSERT_TRUE(shapes_say_locked(false)) << "the unlocked window's input shape lets a press on the bars through\n"
+                                        << program_says();
   click(*x, on_bars, 3);
   EXPECT_TRUE(wait_for_menu().has_value()) << "the unlocked window does not take a click\n" << program_says();
   EXPECT_EQ(caught + catcher.presses(), 0) << "a click passed through the unlocked window";
@@ -310,14 +324,14 @@ TEST_P(ProgramOnX, TheIconsMenuOpensOnTheDesktopTheUserIsOn) {
     ASSERT_TRUE(eventually([&] { return x->current_desktop() == other; })) << "the desktop did not change";
     ASSERT_TRUE(eventually([&] { return !main_window()->viewable; })) << "the window shows on the other desktop";
     click(*x, centre_of(icon()->rect), 3);
-    const std::optional<ScreenRect> opened = wait_for_menu();
+    const std::optional<ProgramWindow> opened = wait_for_menu_window();
     ASSERT_TRUE(opened.has_value()) << "no menu in sight\n" << program_says();
-    const long desktop = x->desktop_of(menu()->id);
+    const long desktop = x->desktop_of(opened->id);
     EXPECT_TRUE(desktop == other || desktop == 0xFFFFFFFFL) << "the menu is on desktop " << desktop;
     // The window stays on its own desktop: the menu took no one along.
     EXPECT_EQ(x->desktop_of(main_window()->id), home);
     // Its items work there (the spectrum stops, and starts again the second time).
-    click_menu_item(*opened, MenuItem::Spectrum);
+    click_menu_item(opened->rect, MenuItem::Spectrum);
     ASSERT_TRUE(wait_until_menu_closed()) << program_says();
     x->switch_desktop(home);
     ASSERT_TRUE(eventually([&] { return x->current_desktop() == home && main_window()->viewable; }))
@@ -383,8 +397,7 @@ TEST_P(ProgramOnX, TheSettingsWindowFromTheMenuChangesTheRunningWindowLive) {
   ASSERT_TRUE(eventually([&] { return main_rect().width == kWindowWidth - 5; }))
       << "the window is at " << describe(main_rect()) << "\n" << program_says();
   EXPECT_EQ(main_rect().x, before.x) << "it keeps its left edge";
-  EXPECT_EQ(read_setting_in(settings_file(), "pinpukuandu"), std::to_string(kWindowWidth - 5))
-      << read_text(settings_file());
+  EXPECT_TRUE(stored("pinpukuandu", std::to_string(kWindowWidth - 5))) << read_text(settings_file());
 }
 
 // The colour picker opened from the settings window takes clicks and hover, also where a window
@@ -541,11 +554,14 @@ TEST_P(ProgramOnX, AFailedUpdateIsSaidInItsWindowWhoseCloseButtonThenClosesItAnd
   })) << "the program does not go on to its main window\n" << program_says();
   EXPECT_TRUE(eventually([&] { return x->pixels(headline) != downloading; }))
       << "the headline does not say that the update failed\n" << program_says();
-  ASSERT_TRUE(shown_window(kUpdateWidth, kUpdateHeight).has_value()) << "the update window went with the failure";
+  const std::optional<ProgramWindow> failed = shown_window(kUpdateWidth, kUpdateHeight);
+  ASSERT_TRUE(failed.has_value()) << "the update window went with the failure";
 
   click(*x, {update->x + kUpdateClose.first, update->y + kUpdateClose.second}, 1);
   ASSERT_TRUE(eventually([&] { return !shown_window(kUpdateWidth, kUpdateHeight).has_value(); }))
       << "the update window does not close\n" << program_says();
+  // The click on the main window waits until the update window is off the screen, frame and all.
+  ASSERT_TRUE(destroyed(*failed)) << "the update window is hidden, not destroyed\n" << program_says();
   ASSERT_TRUE(program->running()) << program_says();
   EXPECT_TRUE(main_window()->viewable);
   click(*x, on_window(kFirstMenuPlace), 3);

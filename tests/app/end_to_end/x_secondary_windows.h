@@ -57,25 +57,6 @@ class SecondaryWindows : public ProgramOnX {
     return settings;
   }
   void click_at(std::pair<int, int> point) { x->click(point.first, point.second, 1); }
-  // The program has done closing `window`: the X server has it no more. A window closed by a press
-  // on its close button leaves the screen before the program destroys it; until then GTK still
-  // takes a press elsewhere for part of that first press (whose release went with the window) and
-  // gives it to the closed window, where it is lost. And the window manager has let go of it: its
-  // frame stays on the screen until then, over whatever lay under the window, and takes a click
-  // there (on a loaded machine the window manager can take seconds). The next click waits for this.
-  bool destroyed(const ProgramWindow& window) const {
-    const bool gone = eventually([&] {
-      for (const ProgramWindow& w : windows()) {
-        if (w.id == window.id) return false;
-      }
-      return true;
-    });
-    if (gone) x->wait_until_gone_windows_are_let_go();
-    return gone;
-  }
-  bool stored(const char* section, const std::string& value) const {
-    return eventually([&] { return read_setting_in(settings_file(), section) == value; });
-  }
   // The settings folder, where a file stands in its place (which stops root too) until it is
   // removed.
   std::filesystem::path settings_folder() const { return std::filesystem::path(settings_file()).parent_path(); }

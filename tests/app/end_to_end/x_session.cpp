@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 #include <signal.h>
 
@@ -83,6 +84,19 @@ void collect(Display* display, Window window, pid_t pid, std::vector<ProgramWind
   if (children != nullptr) XFree(children);
 }
 
+// Whether a window manager runs now: the root names its check window, and that window names
+// itself (a test that stood in for one may have left the root's properties behind it).
+bool window_manager_runs(Display* display) {
+  const std::vector<long> check = cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+  return !check.empty() && cardinals(display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+// The windows the window manager manages (_NET_CLIENT_LIST); none where no window manager runs.
+std::vector<long> managed_windows(Display* display) {
+  if (!window_manager_runs(display)) return {};
+  return cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST");
+}
+
 }  // namespace
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -122,12 +136,8 @@ ScreenRect XSession::screen() const {
 ScreenRect XSession::work_area() const {
   // As GTK reads it: only a window manager that runs now gives a work area (a test that stood in
   // for one may have left its properties on the root).
-  const Window root = DefaultRootWindow(m_display);
-  const std::vector<long> check = cardinals(m_display, root, "_NET_SUPPORTING_WM_CHECK");
-  if (check.empty() || cardinals(m_display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") != check) {
-    return screen();
-  }
-  const std::vector<long> area = cardinals(m_display, root, "_NET_WORKAREA");
+  if (!window_manager_runs(m_display)) return screen();
+  const std::vector<long> area = cardinals(m_display, DefaultRootWindow(m_display), "_NET_WORKAREA");
   if (area.size() < 4) return screen();
   return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]), static_cast<int>(area[3])};
 }
@@ -194,6 +204,33 @@ bool XSession::stacked_above(unsigned long upper, unsigned long lower) const {
   }
   if (children != nullptr) XFree(children);
   return upper_at >= 0 && lower_at >= 0 && upper_at > lower_at;
+}
+
+namespace {
+// Whether the input shape of `window` takes a press at the screen point (x, y). A window with no
+// input shape of its own has its rectangle for one.
+bool input_shape_takes(Display* display, Window window, int x, int y) {
+  int in_x = 0;
+  int in_y = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(display, DefaultRootWindow(display), window, x, y, &in_x, &in_y, &child) == 0) return false;
+  int count = 0;
+  int ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(display, window, ShapeInput, &count, &ordering);
+  bool takes = false;
+  for (int i = 0; i < count && !takes; ++i) {
+    takes = rects[i].x <= in_x && in_x < rects[i].x + rects[i].width && rects[i].y <= in_y &&
+            in_y < rects[i].y + rects[i].height;
+  }
+  if (rects != nullptr) XFree(rects);
+  return takes;
+}
+}  // namespace
+
+bool XSession::input_shapes_agree(unsigned long window, int x, int y, bool taken) const {
+  const Window frame = root_child_of(m_display, window);
+  return frame != 0 && input_shape_takes(m_display, window, x, y) == taken &&
+         input_shape_takes(m_display, frame, x, y) == taken;
 }
 
 std::vector<std::string> XSession::atoms_of(unsigned long window, const char* property) const {
@@ -307,11 +344,20 @@ void XSession::wait_until_no_client_holds_the_pointer() {
 void XSession::wait_until_gone_windows_are_let_go() {
   eventually(
       [&] {
-        const std::vector<long> managed = cardinals(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST");
+        const std::vector<long> managed = managed_windows(m_display);
         return std::all_of(managed.begin(), managed.end(), [&](long window) {
           XWindowAttributes attributes{};
           return XGetWindowAttributes(m_display, static_cast<Window>(window), &attributes) != 0;
         });
+      },
+      std::chrono::seconds(10));
+}
+
+void XSession::wait_until_unmanaged(unsigned long window) {
+  eventually(
+      [&] {
+        const std::vector<long> managed = managed_windows(m_display);
+        return std::find(managed.begin(), managed.end(), static_cast<long>(window)) == managed.end();
       },
       std::chrono::seconds(10));
 }

@@ -93,6 +93,11 @@ class XSession {
   // Whether the X server stacks the window `upper` above `lower`, each through the window
   // manager's frame around it where one manages it.
   bool stacked_above(unsigned long upper, unsigned long lower) const;
+  // Whether the input shapes of `window` and of the window manager's frame around it, where one
+  // frames it, both take a press at the screen point (x, y) where `taken`, or both let it through
+  // to what lies under them where not. They differ for a while after the window's shape changes:
+  // the window manager gives its frame the window's new shape only once it hears of the change.
+  bool input_shapes_agree(unsigned long window, int x, int y, bool taken) const;
   // The names of the atoms a window's property lists (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS);
   // empty when it has none.
   std::vector<std::string> atoms_of(unsigned long window, const char* property) const;
@@ -136,6 +141,11 @@ class XSession {
   // before then, its windows are taken for the old ones, and the compositing manager paints the
   // new main window nowhere. At once without a window manager.
   void wait_until_gone_windows_are_let_go();
+  // Waits, within a bound, until the window manager has let go of `window` (it no longer lists it
+  // in _NET_CLIENT_LIST): a window hidden or destroyed leaves the window manager's frame on the
+  // screen until then, which takes a press meant for what lies under it. At once without a window
+  // manager.
+  void wait_until_unmanaged(unsigned long window);
   std::pair<int, int> pointer() const;
 
   // A pixel of the screen as the user sees it, 0x00RRGGBB.
