@@ -62,7 +62,7 @@ TEST_P(ProgramOnX, EveryDragInARowMovesTheWindowByWhatWasAsked) {
       const ScreenRect wanted = moved_by(before, c.drags[n]);
       const int from_x = before.x + c.grab.first;
       const int from_y = before.y + c.grab.second;
-      x->drag(from_x, from_y, from_x + c.drags[n].first, from_y + c.drags[n].second);
+      x->drag(from_x, from_y, from_x + c.drags[n].first, from_y + c.drags[n].second, [&] { return place() == wanted; });
       ASSERT_TRUE(eventually([&] { return place() == wanted; }))
           << "drag " << n + 1 << " of " << describe(before) << " left it at " << describe(place()) << "\n"
           << program_says();

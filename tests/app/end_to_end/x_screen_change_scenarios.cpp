@@ -80,7 +80,10 @@ void ScreenChange::drag_to(const std::function<std::optional<ScreenRect>()>& pla
   ASSERT_TRUE(before.has_value()) << program_says();
   const int from_x = before->x + grab.first;
   const int from_y = before->y + grab.second;
-  x->drag(from_x, from_y, from_x + to.first - before->x, from_y + to.second - before->y);
+  x->drag(from_x, from_y, from_x + to.first - before->x, from_y + to.second - before->y, [&] {
+    const std::optional<ScreenRect> now = place();
+    return now && now->x == to.first && now->y == to.second;
+  });
   ASSERT_TRUE(eventually([&] {
     const std::optional<ScreenRect> now = place();
     return now && now->x == to.first && now->y == to.second;

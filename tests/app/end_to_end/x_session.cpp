@@ -313,7 +313,7 @@ void XSession::click(int x, int y, int button) {
   release(button);
 }
 
-void XSession::drag(int from_x, int from_y, int to_x, int to_y) {
+void XSession::drag(int from_x, int from_y, int to_x, int to_y, const std::function<bool()>& following) {
   move_pointer(from_x, from_y);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   press(1);
@@ -323,6 +323,15 @@ void XSession::drag(int from_x, int from_y, int to_x, int to_y) {
     move_pointer(from_x + (to_x - from_x) * step / kSteps, from_y + (to_y - from_y) * step / kSteps);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (following) {
+    // A move begun late sees the pointer only when it moves: the hand stirs a pixel and back.
+    eventually([&] {
+      if (following()) return true;
+      move_pointer(to_x + 1, to_y);
+      move_pointer(to_x, to_y);
+      return false;
+    });
+  }
   release(1);
   wait_until_no_client_holds_the_pointer();
 }

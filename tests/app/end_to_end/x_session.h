@@ -132,7 +132,10 @@ class XSession {
   // the pointer. A window manager that ran the move keeps its grab until it has handled the
   // release, and a press that comes before then goes to it, not to the window under the pointer:
   // on a loaded machine it can take longer than the pause a hand makes before the next press.
-  void drag(int from_x, int from_y, int to_x, int to_y);
+  // With `following`, the button is held at `to` until it is true (within a bound), as a hand
+  // holds it until the window is there: a window manager that starts the move only after the
+  // release (asked late on a loaded machine) would wait for a release that has come already.
+  void drag(int from_x, int from_y, int to_x, int to_y, const std::function<bool()>& following = {});
   // Waits, within a bound, until no client holds the pointer.
   void wait_until_no_client_holds_the_pointer();
   // Waits, within a bound, until the window manager has let go of every window that has gone (it
