@@ -328,10 +328,22 @@ void mouse_left_screen();
 // between the presses on the windows, so that the next press on a window is no second click of a
 // double click.
 void tray_icon_mouse(UINT mouse_message);
+// The modifiers held as a key went down, as the display server's own event for it has them.
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
 // A key by its virtual-key code; `repeat` for auto-repeated presses. `typed` is what a press
 // types, as the display read the key in the keyboard's layout, group and level (0: nothing):
 // TranslateMessage posts it as the key's character. The platform keeps no layout of its own.
-void key(UINT virtual_key, bool down, bool repeat = false, char32_t typed = 0);
+// `held` (a press's) is Shift, Ctrl and Alt as the display's event had them: the press goes down
+// with those, and its character and shortcut are read with them, whatever order the keys reached
+// the windows in (an input method hands a press back after Ctrl's release); the keys after it
+// have the modifiers as the windows heard them. Without it, a press has the modifiers the windows
+// heard.
+void key(UINT virtual_key, bool down, bool repeat = false, char32_t typed = 0,
+         std::optional<Modifiers> held = std::nullopt);
 // The keyboard as it is now, read when a window of the application gains or loses the keyboard
 // focus (another client's grab of the keyboard begins or ends so too): keys that went up or down
 // while another client had the keyboard are up or down for the key state from now on. No message

@@ -36,8 +36,8 @@ void tray_icon_mouse(UINT mouse_message) {
     default: break;
   }
 }
-void key(UINT virtual_key, bool down, bool repeat, char32_t typed) {
-  wm().input().key(virtual_key, down, repeat, typed);
+void key(UINT virtual_key, bool down, bool repeat, char32_t typed, std::optional<Modifiers> held) {
+  wm().input().key(virtual_key, down, repeat, typed, held);
 }
 void keyboard_now(const KeyboardState& keyboard) { wm().input().keyboard_now(keyboard); }
 void character(char32_t code_point) { wm().input().character(code_point); }

@@ -115,7 +115,7 @@ BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD) {
 
 namespace detail {
 
-void post_composition_result(HWND target, std::string ansi) {
+void post_composition_result(HWND target, std::string ansi, const KeyTable& keys) {
   if (!target || ansi.empty() || slot().context->cancelling) return;
   // There is one result to read. While the window has yet to hear of the last one, a new one
   // joins it under the same message, so that neither is lost nor read twice.
@@ -130,8 +130,8 @@ void post_composition_result(HWND target, std::string ansi) {
   slot().context->result = std::move(ansi);
   // An ANSI window hears of a result wider than one byte as '?' in wParam; the text itself is
   // read with ImmGetCompositionStringA.
-  wm().messages().post(target, WM_IME_COMPOSITION, '?', GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE,
-                       Queued::Input);
+  wm().messages().post_input(target, WM_IME_COMPOSITION, '?', GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE,
+                             keys);
 }
 
 std::string composition_result() { return slot().context->result; }

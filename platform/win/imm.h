@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/win/message_queue.h"
 #include "platform/win/types.h"
 #include "platform/win/user.h"
 
@@ -59,9 +60,10 @@ BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD value);
 
 namespace detail {
 // The input method committed `ansi`: stores it as the context's result and posts
-// WM_IME_COMPOSITION ('?', GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE) to `target`.
-// Nothing while a composition is being cancelled (ImmNotifyIME): that text is no result.
-void post_composition_result(HWND target, std::string ansi);
+// WM_IME_COMPOSITION ('?', GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE) to `target`,
+// as input with the key state `keys`. Nothing while a composition is being cancelled
+// (ImmNotifyIME): that text is no result.
+void post_composition_result(HWND target, std::string ansi, const KeyTable& keys);
 // The last result, for DefWindowProcA's WM_IME_COMPOSITION.
 std::string composition_result();
 }  // namespace detail

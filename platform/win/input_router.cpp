@@ -1,6 +1,7 @@
 #include "platform/win/input_router.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/win/clock.h"
 #include "platform/win/codepage.h"
@@ -26,6 +27,38 @@ HWND root_of(HWND hwnd) {
   return top;
 }
 
+// The modifier keys: the plain virtual key, which the left and right ones drive too.
+struct ModifierKey {
+  int plain;
+  int left;
+  int right;
+};
+constexpr ModifierKey kShiftKey{VK_SHIFT, 0xA0, 0xA1};
+constexpr ModifierKey kControlKey{VK_CONTROL, 0xA2, 0xA3};
+constexpr ModifierKey kAltKey{VK_MENU, 0xA4, 0xA5};
+
+bool is_key_of(const ModifierKey& modifier, UINT virtual_key) {
+  const int vk = static_cast<int>(virtual_key);
+  return vk == modifier.plain || vk == modifier.left || vk == modifier.right;
+}
+
+// The key state a press of `virtual_key` goes down with: `keys` with Shift, Ctrl and Alt as
+// `held` has them, but for the key's own, whose press holds it.
+KeyTable held_for_press(KeyTable keys, const display::input::Modifiers& held, UINT virtual_key) {
+  const std::pair<ModifierKey, bool> modifiers[] = {{kShiftKey, held.shift}, {kControlKey, held.ctrl}, {kAltKey, held.alt}};
+  for (const auto& [modifier, down] : modifiers) {
+    if (is_key_of(modifier, virtual_key)) continue;
+    if (down) {
+      keys[static_cast<std::size_t>(modifier.plain)] |= kKeyHeld;
+      continue;
+    }
+    for (int vk : {modifier.plain, modifier.left, modifier.right}) {
+      keys[static_cast<std::size_t>(vk)] &= static_cast<BYTE>(~kKeyHeld);
+    }
+  }
+  return keys;
+}
+
 int button_key(display::input::Button b) {
   switch (b) {
     case display::input::Button::Left: return VK_LBUTTON;
@@ -39,31 +72,29 @@ int button_key(display::input::Button b) {
 
 // --- Queries -------------------------------------------------------------------------------------------
 
-SHORT InputRouter::key_state(int virtual_key) const {
-  if (virtual_key < 0 || virtual_key > 255) return 0;
-  BYTE k = m_keys[static_cast<std::size_t>(virtual_key)];
-  SHORT result = 0;
-  if (k & 0x80) result = static_cast<SHORT>(0x8000);
-  if (k & 0x01) result = static_cast<SHORT>(result | 0x0001);
-  return result;
-}
-
 void InputRouter::set_key(int virtual_key, bool down) {
   auto set_one = [&](int vk) {
     BYTE& k = m_keys[static_cast<std::size_t>(vk & 0xFF)];
     if (down) {
-      if (!(k & 0x80)) k ^= 0x01;  // the toggle turns on each fresh press
-      k |= 0x80;
+      if (!(k & kKeyHeld)) k ^= kKeyToggled;  // the toggle turns on each fresh press
+      k |= kKeyHeld;
     } else {
-      k &= static_cast<BYTE>(~0x80);
+      k &= static_cast<BYTE>(~kKeyHeld);
     }
   };
   set_one(virtual_key);
   // The left and right keys also drive the plain modifier.
-  if (virtual_key == 0xA0 || virtual_key == 0xA1) set_one(VK_SHIFT);
-  if (virtual_key == 0xA2 || virtual_key == 0xA3) set_one(VK_CONTROL);
-  if (virtual_key == 0xA4 || virtual_key == 0xA5) set_one(VK_MENU);
+  for (const ModifierKey& modifier : {kShiftKey, kControlKey, kAltKey}) {
+    if (virtual_key != modifier.plain && is_key_of(modifier, static_cast<UINT>(virtual_key))) set_one(modifier.plain);
+  }
 }
+
+bool InputRouter::post_input(HWND target, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable* keys,
+                             char32_t typed) {
+  return wm().messages().post_input(target, msg, wparam, lparam, keys ? *keys : m_keys, typed);
+}
+
+void InputRouter::keys_unheard() { wm().messages().current_queue()->keys_changed(m_keys); }
 
 WPARAM InputRouter::mouse_key_state() const {
   WPARAM keys = 0;
@@ -145,16 +176,15 @@ HWND InputRouter::window_from_point(POINT screen, LRESULT* hit, bool ask_hit_tes
 
 // --- Mouse ----------------------------------------------------------------------------------------------------
 
-void InputRouter::post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM extra) {
+bool InputRouter::post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM extra) {
   auto w = wm().find(target);
-  if (!w) return;
+  if (!w) return false;
   if (hit == HTCLIENT || wm().capture() == target) {
     POINT origin = wm().client_origin_on_screen(*w);
-    wm().messages().post(target, client_msg, mouse_key_state() | extra, MAKELPARAM(screen.x - origin.x, screen.y - origin.y),
-                         Queued::Input);
-  } else {
-    wm().messages().post(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), Queued::Input);
+    return post_input(target, client_msg, mouse_key_state() | extra,
+                      MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
   }
+  return post_input(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
 }
 
 void InputRouter::update_tracking(HWND under) {
@@ -188,26 +218,27 @@ void InputRouter::mouse_button(POINT screen, display::input::Button button, bool
   m_cursor_pos = screen;
   set_key(button_key(button), down);
   if (button == display::input::Button::Left) m_left_press_point = down ? std::optional<POINT>(screen) : std::nullopt;
+  if (!post_button(screen, button, down)) keys_unheard();
+}
+
+bool InputRouter::post_button(POINT screen, display::input::Button button, bool down) {
   HWND capture = wm().capture();
   LRESULT hit = HTCLIENT;
   HWND target = capture ? capture : window_from_point(screen, &hit);
   if (capture) hit = HTCLIENT;
-  if (!target) return;
+  if (!target) return false;
   UINT base = button == display::input::Button::Left    ? WM_LBUTTONDOWN
               : button == display::input::Button::Right ? WM_RBUTTONDOWN
                                                          : WM_MBUTTONDOWN;
   UINT nc_base = base - WM_LBUTTONDOWN + WM_NCLBUTTONDOWN;
-  if (!down) {
-    post_mouse(target, hit, base + 1, nc_base + 1, screen);
-    return;
-  }
+  if (!down) return post_mouse(target, hit, base + 1, nc_base + 1, screen);
   if (!capture) {
     HWND top = root_of(target);
     if (top != wm().active()) {
       LRESULT r = wm().send(target, WM_MOUSEACTIVATE, top, MAKELPARAM(static_cast<int>(hit), base));
       if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) wm().set_active(top, true);
-      if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
-      if (!wm().find(target)) return;
+      if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return false;
+      if (!wm().find(target)) return false;
     }
     wm().send(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<int>(hit), base));
   }
@@ -228,12 +259,13 @@ void InputRouter::mouse_button(POINT screen, display::input::Button button, bool
   m_last_press_point = screen;
   m_last_was_double = is_double;
   UINT offset = is_double ? 2 : 0;
-  post_mouse(target, hit, base + offset, nc_base + offset, screen);
+  return post_mouse(target, hit, base + offset, nc_base + offset, screen);
 }
 
 void InputRouter::button_released_unseen(display::input::Button button) {
   set_key(button_key(button), false);
   if (button == display::input::Button::Left) m_left_press_point.reset();
+  keys_unheard();
 }
 
 void InputRouter::mouse_wheel(POINT screen, int delta) {
@@ -244,7 +276,7 @@ void InputRouter::mouse_wheel(POINT screen, int delta) {
   if (!target) target = wm().focus();
   if (!target) return;
   WPARAM wparam = (mouse_key_state() & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<SHORT>(delta))) << 16);
-  wm().messages().post(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y), Queued::Input);
+  post_input(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y));
 }
 
 void InputRouter::mouse_left_screen() { update_tracking(0); }
@@ -304,26 +336,36 @@ void InputRouter::forget_window(HWND hwnd) {
 
 // --- Keyboard ------------------------------------------------------------------------------------------------
 
-void InputRouter::key(UINT virtual_key, bool down, bool repeat, char32_t typed) {
-  bool was_down = key_state(static_cast<int>(virtual_key)) < 0;
+void InputRouter::key(UINT virtual_key, bool down, bool repeat, char32_t typed,
+                      std::optional<display::input::Modifiers> held) {
+  const bool was_down = key_state(static_cast<int>(virtual_key)) < 0;
   set_key(static_cast<int>(virtual_key), down);
+  if (!post_key(virtual_key, down, repeat && was_down, typed, held)) keys_unheard();
+}
+
+bool InputRouter::post_key(UINT virtual_key, bool down, bool repeat, char32_t typed,
+                           std::optional<display::input::Modifiers> held) {
   HWND target = wm().focus() ? wm().focus() : wm().active();
-  if (!target) return;
-  bool alt = key_state(VK_MENU) < 0 || (virtual_key == VK_MENU && !down);
-  bool system = (alt && key_state(VK_CONTROL) >= 0) || virtual_key == 0x79 /* VK_F10 */;
+  if (!target) return false;
+  // The press goes down with the modifiers it was made with; the key state after it is the
+  // windows' own again.
+  const KeyTable keys = down && held ? held_for_press(m_keys, *held, virtual_key) : m_keys;
+  auto is_down = [&keys](int vk) { return key_state_in(keys, vk) < 0; };
+  bool alt = is_down(VK_MENU) || (virtual_key == VK_MENU && !down);
+  bool system = (alt && !is_down(VK_CONTROL)) || virtual_key == 0x79 /* VK_F10 */;
   LPARAM lparam = 1;
   if (alt) lparam |= 1 << 29;
-  if (!down || (repeat && was_down)) lparam |= 1 << 30;
+  if (!down || repeat) lparam |= 1 << 30;
   if (!down) lparam |= static_cast<LPARAM>(1u << 31);
   UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   // With Ctrl held as the key goes down, a letter key types its control character and a digit key
   // nothing, whatever the layout: the key's virtual key is the letter or digit it stands for.
-  if (key_state(VK_CONTROL) < 0) {
+  if (is_down(VK_CONTROL)) {
     if (virtual_key >= 'A' && virtual_key <= 'Z') typed = virtual_key - 'A' + 1;
     if (virtual_key >= '0' && virtual_key <= '9') typed = 0;
   }
-  wm().messages().post(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)), Queued::Input,
-                       down ? typed : 0);
+  return post_input(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)), &keys,
+                    down ? typed : 0);
 }
 
 void InputRouter::keyboard_now(const display::input::KeyboardState& keyboard) {
@@ -339,15 +381,19 @@ void InputRouter::keyboard_now(const display::input::KeyboardState& keyboard) {
   };
   set_toggle(VK_CAPITAL, keyboard.caps_lock);
   set_toggle(VK_NUMLOCK, keyboard.num_lock);
+  keys_unheard();
 }
 
 void InputRouter::character(char32_t code_point) {
   HWND target = wm().focus() ? wm().focus() : wm().active();
-  if (target) post_character(target, code_point, WM_CHAR, 1, Queued::Input);
+  if (!target) return;
+  if (const std::optional<CharacterMessage> m = character_message(code_point, WM_CHAR)) {
+    post_input(target, m->message, m->wparam, 1);
+  }
 }
 
-bool InputRouter::post_character(HWND target, char32_t code_point, UINT single_byte_message, LPARAM lparam,
-                                 Queued where) {
+std::optional<InputRouter::CharacterMessage> InputRouter::character_message(char32_t code_point,
+                                                                            UINT single_byte_message) {
   std::u16string utf16;
   if (code_point >= 0x10000) {
     char32_t v = code_point - 0x10000;
@@ -357,15 +403,14 @@ bool InputRouter::post_character(HWND target, char32_t code_point, UINT single_b
     utf16.push_back(static_cast<char16_t>(code_point));
   }
   std::string bytes = from_utf16(utf16);
-  if (bytes.size() == 1) return wm().messages().post(target, single_byte_message, static_cast<BYTE>(bytes[0]), lparam, where);
-  if (bytes.size() != 2) return false;
-  WPARAM dbcs = (static_cast<WPARAM>(static_cast<BYTE>(bytes[0])) << 8) | static_cast<BYTE>(bytes[1]);
-  return wm().messages().post(target, WM_IME_CHAR, dbcs, lparam, where);
+  if (bytes.size() == 1) return CharacterMessage{single_byte_message, static_cast<BYTE>(bytes[0])};
+  if (bytes.size() != 2) return std::nullopt;
+  return CharacterMessage{WM_IME_CHAR, (static_cast<WPARAM>(static_cast<BYTE>(bytes[0])) << 8) | static_cast<BYTE>(bytes[1])};
 }
 
 void InputRouter::composition_result(const std::string& utf8) {
   HWND target = wm().focus() ? wm().focus() : wm().active();
-  if (target) post_composition_result(target, utf8_to_ansi(utf8));
+  if (target) post_composition_result(target, utf8_to_ansi(utf8), m_keys);
 }
 
 }  // namespace win::detail

@@ -37,16 +37,20 @@ class InputRouter {
   void mouse_left_screen();
   // A key message to the focus; a press carries what it types (display::input::key) to
   // TranslateMessage, with Ctrl held a letter key's control character and a digit key's nothing.
-  void key(UINT virtual_key, bool down, bool repeat, char32_t typed);
+  // A press with `held` goes down with those modifiers: its message's key state has them.
+  void key(UINT virtual_key, bool down, bool repeat, char32_t typed, std::optional<display::input::Modifiers> held);
   // The keyboard as the display has it now (display::input::keyboard_now): the key state follows,
   // without a message.
   void keyboard_now(const display::input::KeyboardState& keyboard);
   void character(char32_t code_point);
-  // A typed character to `target` in code page 936: one byte as `single_byte_message` (WM_CHAR,
-  // WM_SYSCHAR), a double-byte character as WM_IME_CHAR; nothing for a character the code page
-  // turns into no bytes. Whether one was posted.
-  static bool post_character(HWND target, char32_t code_point, UINT single_byte_message, LPARAM lparam,
-                             Queued where);
+  // The message that brings a typed character in code page 936: one byte as
+  // `single_byte_message` (WM_CHAR, WM_SYSCHAR), a double-byte character as WM_IME_CHAR; none for
+  // a character the code page turns into no bytes.
+  struct CharacterMessage {
+    UINT message;
+    WPARAM wparam;
+  };
+  static std::optional<CharacterMessage> character_message(char32_t code_point, UINT single_byte_message);
   // An input method's committed text (UTF-8), to the focus as WM_IME_COMPOSITION.
   void composition_result(const std::string& utf8);
 
@@ -55,7 +59,9 @@ class InputRouter {
   HWND window_from_point(POINT screen, LRESULT* hit, bool ask_hit_test = true);
 
   // Queries.
-  SHORT key_state(int virtual_key) const;
+  // The key state as the input has come (GetAsyncKeyState); a thread reads it in step with the
+  // input messages it takes (GetKeyState, MessageQueue::key_state).
+  SHORT key_state(int virtual_key) const { return key_state_in(m_keys, virtual_key); }
   POINT cursor_pos() const { return m_cursor_pos; }
   // Where the left button went down, while it is held: a drag measures the pointer's way from
   // there, so that the spot grabbed stays under the pointer.
@@ -84,11 +90,21 @@ class InputRouter {
   static constexpr int kHoverHeight = 4;
 
  private:
-  void post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM extra = 0);
+  // Input to `target` with the key state it was made with: `keys`, or the key state now. Whether
+  // it was posted.
+  bool post_input(HWND target, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable* keys = nullptr,
+                  char32_t typed = 0);
+  bool post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM extra = 0);
+  // The message of a button's press or release, if a window takes one.
+  bool post_button(POINT screen, display::input::Button button, bool down);
+  // The message of a key's press or release, if a window has the keyboard.
+  bool post_key(UINT virtual_key, bool down, bool repeat, char32_t typed, std::optional<display::input::Modifiers> held);
+  // The key state changed and no message carries it: the thread reads it after the input before.
+  void keys_unheard();
   void set_key(int virtual_key, bool down);
   void update_tracking(HWND under);
 
-  std::array<BYTE, 256> m_keys{};
+  KeyTable m_keys{};
   POINT m_cursor_pos;
   HCURSOR m_cursor = 0;
 

@@ -42,15 +42,30 @@ void MessagePump::wake_all() {
   for (auto& [id, q] : m_queues) q->wake();
 }
 
-bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where, char32_t typed) {
-  if (hwnd == 0) return post_thread(current_thread_id(), msg, wparam, lparam);
+std::shared_ptr<MessageQueue> MessagePump::window_queue(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, MSG* out) {
   auto w = wm().find(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
+    return nullptr;
   }
-  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), wm().is_ui_thread() ? wm().input().cursor_pos() : POINT{}};
-  queue_of(w->thread_id)->post(m, where, typed);
+  *out = MSG{hwnd, msg, wparam, lparam, GetTickCount(), wm().is_ui_thread() ? wm().input().cursor_pos() : POINT{}};
+  return queue_of(w->thread_id);
+}
+
+bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where) {
+  if (hwnd == 0) return post_thread(current_thread_id(), msg, wparam, lparam);
+  MSG m;
+  const std::shared_ptr<MessageQueue> queue = window_queue(hwnd, msg, wparam, lparam, &m);
+  if (!queue) return false;
+  queue->post(m, where);
+  return true;
+}
+
+bool MessagePump::post_input(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable& keys, char32_t typed) {
+  MSG m;
+  const std::shared_ptr<MessageQueue> queue = window_queue(hwnd, msg, wparam, lparam, &m);
+  if (!queue) return false;
+  queue->post_input(m, keys, typed);
   return true;
 }
 

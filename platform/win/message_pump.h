@@ -28,8 +28,11 @@ class MessagePump {
   // Writes every queue's wake-up: a signalled event may be what a wait looks for.
   void wake_all();
 
-  // hwnd 0 posts to the calling thread. `typed` goes with a key press (MessageQueue::typed_by).
-  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where = Queued::Posted, char32_t typed = 0);
+  // hwnd 0 posts to the calling thread.
+  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where = Queued::Posted);
+  // Input to the window's thread, with the key state it was made with and, for a key press, what
+  // it types (MessageQueue::post_input).
+  bool post_input(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable& keys, char32_t typed = 0);
   bool post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam);
   void post_quit(int exit_code);
 
@@ -63,6 +66,9 @@ class MessagePump {
   bool has_live_threads() const { return m_live_threads.load() > 0; }
 
  private:
+  // The message as the window's thread gets it (time and pointer), and that thread's queue; null
+  // with ERROR_INVALID_WINDOW_HANDLE for a window that is gone.
+  std::shared_ptr<MessageQueue> window_queue(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, MSG* out);
   PumpResult look_once(MSG* out, HWND filter, UINT min, UINT max, bool remove, bool block);
   std::function<bool(HWND)> window_filter(HWND filter) const;
   bool take_paint(DWORD thread_id, const std::function<bool(HWND)>& matches, MSG* out);

@@ -32,18 +32,62 @@ DWORD kind_of(UINT message) {
 
 }  // namespace
 
-void MessageQueue::post(const MSG& msg, Queued where, char32_t typed) {
+SHORT key_state_in(const KeyTable& keys, int virtual_key) {
+  if (virtual_key < 0 || virtual_key >= static_cast<int>(keys.size())) return 0;
+  const BYTE k = keys[static_cast<std::size_t>(virtual_key)];
+  SHORT result = 0;
+  if (k & kKeyHeld) result = static_cast<SHORT>(0x8000);
+  if (k & kKeyToggled) result = static_cast<SHORT>(result | 0x0001);
+  return result;
+}
+
+void MessageQueue::post(const MSG& msg, Queued where) {
   {
     std::lock_guard lock(m_mutex);
     if (where == Queued::AheadOfInput) {
       auto first_input = std::find_if(m_posted.begin(), m_posted.end(), [](const Entry& e) { return e.input; });
-      m_posted.insert(first_input, Entry{msg, false, typed});
+      m_posted.insert(first_input, Entry{msg, false});
     } else {
-      m_posted.push_back(Entry{msg, where == Queued::Input, typed});
+      m_posted.push_back(Entry{msg, where == Queued::Input});
     }
     m_arrived |= kind_of(msg.message);
   }
   wake();
+}
+
+void MessageQueue::post_input(const MSG& msg, const KeyTable& keys, char32_t typed) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_posted.push_back(Entry{msg, true, typed, keys});
+    // Its key state is the newest: it holds every change before it.
+    m_keys_after_input.reset();
+    m_arrived |= kind_of(msg.message);
+  }
+  wake();
+}
+
+void MessageQueue::keys_changed(const KeyTable& keys) {
+  std::lock_guard lock(m_mutex);
+  if (input_waiting()) {
+    m_keys_after_input = keys;
+  } else {
+    m_keys = keys;
+  }
+}
+
+SHORT MessageQueue::key_state(int virtual_key) const {
+  std::lock_guard lock(m_mutex);
+  return key_state_in(m_keys, virtual_key);
+}
+
+bool MessageQueue::input_waiting() const {
+  return std::any_of(m_posted.begin(), m_posted.end(), [](const Entry& e) { return e.input; });
+}
+
+void MessageQueue::keys_after_input() {
+  if (!m_keys_after_input || input_waiting()) return;
+  m_keys = *m_keys_after_input;
+  m_keys_after_input.reset();
 }
 
 void MessageQueue::post_quit(int exit_code) {
@@ -59,12 +103,18 @@ void MessageQueue::post_quit(int exit_code) {
 bool MessageQueue::find(MSG* out, const std::function<bool(HWND)>& window_matches, UINT min, UINT max,
                         bool remove) {
   std::lock_guard lock(m_mutex);
+  // A look at the queue ends the handling of the input taken last.
+  keys_after_input();
   for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
     if (!message_in_range(it->msg.message, min, max)) continue;
     if (window_matches && !window_matches(it->msg.hwnd)) continue;
     *out = it->msg;
     if (out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN) m_last_key = *it;
-    if (remove) m_posted.erase(it);
+    if (remove) {
+      // The thread reads the key state this input was made with while it handles it.
+      if (it->keys) m_keys = *it->keys;
+      m_posted.erase(it);
+    }
     return true;
   }
   return false;
@@ -112,6 +162,12 @@ char32_t MessageQueue::typed_by(const MSG& msg) const {
 
 void MessageQueue::remove_window(HWND hwnd) {
   std::lock_guard lock(m_mutex);
+  // The key state of the last input, dropped with its window, is still the thread's to read once
+  // the input before it is taken.
+  const auto last_input = std::find_if(m_posted.rbegin(), m_posted.rend(), [](const Entry& e) { return e.input; });
+  if (last_input != m_posted.rend() && last_input->msg.hwnd == hwnd && last_input->keys && !m_keys_after_input) {
+    m_keys_after_input = last_input->keys;
+  }
   std::erase_if(m_posted, [hwnd](const Entry& e) { return e.msg.hwnd == hwnd; });
 }
 

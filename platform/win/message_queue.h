@@ -2,11 +2,13 @@
 // post writes so that a blocked wait wakes. Safe to post to from any thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "platform/win/types.h"
 
@@ -18,6 +20,14 @@ namespace win::detail {
 // focus in the order their keys came, whichever way each one takes.
 enum class Queued { Posted, Input, AheadOfInput };
 
+// The keyboard's keys and the mouse's buttons by virtual key, as GetKeyState answers them:
+// kKeyHeld while one is down, kKeyToggled while its toggle is on (Caps Lock).
+using KeyTable = std::array<BYTE, 256>;
+inline constexpr BYTE kKeyHeld = 0x80;
+inline constexpr BYTE kKeyToggled = 0x01;
+// GetKeyState's answer for `virtual_key` in `keys`: negative while held, bit 0 the toggle.
+SHORT key_state_in(const KeyTable& keys, int virtual_key);
+
 class MessageQueue {
  public:
   explicit MessageQueue(DWORD thread_id);
@@ -27,8 +37,17 @@ class MessageQueue {
 
   DWORD thread_id() const { return m_thread_id; }
 
-  // `typed` is what a key press types (display::input::key), kept with its message.
-  void post(const MSG& msg, Queued where = Queued::Posted, char32_t typed = 0);
+  void post(const MSG& msg, Queued where = Queued::Posted);
+  // Input the back end reported, queued in the order it came with the key state it was made with
+  // (`keys`) and, for a key press, what it types (display::input::key).
+  void post_input(const MSG& msg, const KeyTable& keys, char32_t typed = 0);
+  // The key state changed with no message (a key or button no window hears of, the keyboard read
+  // again): the thread reads it now, or once it has handled the input queued before.
+  void keys_changed(const KeyTable& keys);
+  // GetKeyState: the key state of the input the thread took last, as Windows keeps a thread's key
+  // state in step with the input messages it reads. A key message is handled with the modifiers
+  // it was made with, whatever came in after it.
+  SHORT key_state(int virtual_key) const;
   void post_quit(int exit_code);
   // The first posted message that passes the filters, taken out or not. `window_matches` decides
   // the window filter (null: every message).
@@ -69,8 +88,16 @@ class MessageQueue {
     MSG msg;
     bool input = false;  // queued as Queued::Input
     char32_t typed = 0;  // what a key press types
+    std::optional<KeyTable> keys;  // the key state input was made with
   };
+  bool input_waiting() const;
+  // Once no input waits, a key state that came after it is the thread's: from the first look at
+  // the queue after the last input was taken, so that the thread handles that input with its own.
+  void keys_after_input();
   std::deque<Entry> m_posted;
+  KeyTable m_keys{};  // the key state the thread reads
+  // A key state that came with no message after the last input waiting, for when it is taken.
+  std::optional<KeyTable> m_keys_after_input;
   Entry m_last_key;  // the key press last found, with what it types
   DWORD m_arrived = 0;
   std::uint64_t m_timers_looked_at = 0;

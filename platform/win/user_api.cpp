@@ -452,8 +452,9 @@ BOOL TranslateMessage(const MSG* msg) {
   const char32_t typed = wm().messages().current_queue()->typed_by(*msg);
   if (typed == 0) return FALSE;
   const UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  const std::optional<detail::InputRouter::CharacterMessage> m = detail::InputRouter::character_message(typed, char_msg);
   // Read before any input still waiting, as the key's own character comes before the next key's.
-  return detail::InputRouter::post_character(msg->hwnd, typed, char_msg, msg->lParam, detail::Queued::AheadOfInput)
+  return m && wm().messages().post(msg->hwnd, m->message, m->wparam, msg->lParam, detail::Queued::AheadOfInput)
              ? TRUE
              : FALSE;
 }
@@ -490,7 +491,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) { return wm().timers().kill(hwnd, id) ? T
 
 // --- Input state ---------------------------------------------------------------------------------------------
 
-SHORT GetKeyState(int virtual_key) { return wm().input().key_state(virtual_key); }
+SHORT GetKeyState(int virtual_key) { return wm().messages().current_queue()->key_state(virtual_key); }
 SHORT GetAsyncKeyState(int virtual_key) { return static_cast<SHORT>(wm().input().key_state(virtual_key) & 0x8000); }
 
 BOOL GetCursorPos(POINT* point) {

@@ -26,6 +26,13 @@ char32_t typed_character(char32_t read) {
   return read >= 0x20 && read != 0x7F ? read : 0;
 }
 
+// Shift, Ctrl and Alt as an X event's modifiers have them (Alt is the first modifier, Mod1).
+input::Modifiers held_in(unsigned modifiers) {
+  return {.shift = (modifiers & GDK_SHIFT_MASK) != 0,
+          .ctrl = (modifiers & GDK_CONTROL_MASK) != 0,
+          .alt = (modifiers & GDK_MOD1_MASK) != 0};
+}
+
 }  // namespace
 
 GtkKeyboard::GtkKeyboard(std::function<void()> delivered, std::function<bool()> display_lost)
@@ -97,12 +104,7 @@ void GtkKeyboard::read_again() {
   const std::bitset<256> down = x_keycodes_down();
   // A key held through the change repeats as before; one pressed again later is a fresh press.
   m_held &= down;
-  m_told &= down;
-  const input::KeyboardState keyboard = keyboard_state_of(down);
-  for (const Modifier& modifier : kModifiers) {
-    m_forced[modifier.index] = keyboard.down[modifier.virtual_key] && !told(modifier.virtual_key);
-  }
-  input::keyboard_now(keyboard);
+  input::keyboard_now(keyboard_state_of(down));
 }
 
 void GtkKeyboard::key(GdkEventKey* event) {
@@ -142,7 +144,7 @@ void GtkKeyboard::key(GdkEventKey* event) {
       read_again();
     } else {
       if (known_code) m_released_at[keycode] = event->time;
-      report_release(keycode, vk);
+      report_release(vk);
     }
     return;
   }
@@ -171,60 +173,26 @@ std::optional<bool> GtkKeyboard::press_handed_back(unsigned keycode, std::uint32
 
 void GtkKeyboard::report_press(PendingKey& press) {
   press.reported = true;
-  match_modifiers(press.modifiers);
   m_delivered();
-  input::key(press.virtual_key, true, press.repeat, press.plain);
-  const unsigned keycode = press.keycode;
-  if (keycode >= m_told.size()) return;
-  m_told.set(keycode);
-  m_told_key[keycode] = press.virtual_key;
+  // The key goes down with Shift, Ctrl and Alt as X had them when it went down, whatever order an
+  // input method handed the keys back in: Ctrl's release can reach the windows before the press of
+  // the Ctrl+A that came ahead of it, which stays Ctrl+A. They go with this key only: the keys,
+  // characters and clicks after it have the modifiers the windows heard.
+  input::key(press.virtual_key, true, press.repeat, press.plain, held_in(press.modifiers));
   // An input method of its own daemon hands a press back when it leaves it alone, which can be
   // after the key's release went to the windows (and after a later key's press): the key is up
   // again.
-  if (!m_held[keycode] && static_cast<std::int32_t>(m_released_at[keycode] - press.time) > 0) {
-    report_release(keycode, press.virtual_key);
+  const unsigned keycode = press.keycode;
+  if (keycode < m_held.size() && !m_held[keycode] &&
+      static_cast<std::int32_t>(m_released_at[keycode] - press.time) > 0) {
+    report_release(press.virtual_key);
   }
 }
 
-void GtkKeyboard::report_release(unsigned keycode, UINT virtual_key) {
-  if (keycode < m_told.size()) m_told.reset(keycode);
-  for (const Modifier& modifier : kModifiers) {
-    if (modifier.virtual_key == virtual_key) m_forced[modifier.index] = false;
-  }
+void GtkKeyboard::report_release(UINT virtual_key) {
   if (!virtual_key) return;
   m_delivered();
   input::key(virtual_key, false);
-}
-
-bool GtkKeyboard::told(UINT virtual_key) const {
-  for (unsigned keycode = 0; keycode < m_told.size(); ++keycode) {
-    if (m_told[keycode] && m_told_key[keycode] == virtual_key) return true;
-  }
-  return false;
-}
-
-void GtkKeyboard::match_modifiers(unsigned modifiers) {
-  // A key goes down with Shift and Ctrl as X had them when it went down, whatever order an input
-  // method handed the keys back in: Ctrl's release can reach the windows before the press of the
-  // Ctrl+A that came ahead of it, which stays Ctrl+A.
-  static_assert(kModifiers[0].mask == GDK_SHIFT_MASK && kModifiers[1].mask == GDK_CONTROL_MASK);
-  bool differ = false;
-  for (const Modifier& modifier : kModifiers) {
-    const bool wanted = (modifiers & modifier.mask) != 0;
-    if (wanted == (m_forced[modifier.index] || told(modifier.virtual_key))) continue;
-    differ = true;
-    m_forced[modifier.index] = wanted;
-    if (wanted) continue;
-    for (unsigned keycode = 0; keycode < m_told.size(); ++keycode) {
-      if (m_told_key[keycode] == modifier.virtual_key) m_told.reset(keycode);
-    }
-  }
-  if (!differ || m_display_lost()) return;
-  input::KeyboardState keyboard = keyboard_state_of(m_told);
-  for (const Modifier& modifier : kModifiers) {
-    keyboard.down.set(modifier.virtual_key, m_forced[modifier.index] || told(modifier.virtual_key));
-  }
-  input::keyboard_now(keyboard);
 }
 
 void GtkKeyboard::on_commit(GtkIMContext*, const char* text, void* self) {

@@ -49,13 +49,6 @@ class GtkKeyboard {
 
  private:
   struct PendingKey;
-  // The modifiers whose state a press carries to the windows as its X event has it.
-  struct Modifier {
-    std::size_t index;
-    UINT virtual_key;
-    unsigned mask;  // GDK's modifier mask
-  };
-  static constexpr Modifier kModifiers[] = {{0, 0x10, 1u << 0}, {1, 0x11, 1u << 2}};  // VK_SHIFT, VK_CONTROL
   // The most presses remembered as they first came, for an input method that hands them back.
   static constexpr std::size_t kMostPressesWithInputMethod = 64;
 
@@ -64,13 +57,9 @@ class GtkKeyboard {
   // Whether a press of `keycode` at `time` is one the input method took and hands back now;
   // whether it was a repeat when it first came.
   std::optional<bool> press_handed_back(unsigned keycode, std::uint32_t time);
-  // A press and a release as the windows hear them.
+  // A press, with the modifiers its X event had, and a release as the windows hear them.
   void report_press(PendingKey& press);
-  void report_release(unsigned keycode, UINT virtual_key);
-  // Whether the windows heard of a press of a key held that went down as `virtual_key`.
-  bool told(UINT virtual_key) const;
-  // The windows' Shift and Ctrl as `modifiers` (an X event's) have them.
-  void match_modifiers(unsigned modifiers);
+  void report_release(UINT virtual_key);
 
   std::function<void()> m_delivered;
   std::function<bool()> m_display_lost;
@@ -79,12 +68,6 @@ class GtkKeyboard {
   GdkWindow* m_focused = nullptr;  // the window of ours that has the keyboard focus, if one has
   // The keys held, by X key code, as their presses reached us: a press of one held is a repeat.
   std::bitset<256> m_held;
-  // The keys held whose presses the windows heard of, and the virtual key each went down as.
-  std::bitset<256> m_told;
-  std::array<UINT, 256> m_told_key{};
-  // Shift and Ctrl held for the windows with no key of theirs told (kModifiers' order): a press
-  // whose event had them when the windows had not heard of their keys.
-  std::array<bool, 2> m_forced{};
   // The X server's time of each key's last release that the windows heard of.
   std::array<std::uint32_t, 256> m_released_at{};
   // The presses the input method took, as they first came, while it may hand them back.

@@ -1,12 +1,15 @@
 #include "platform/display/headless/headless_keyboard.h"
 
 #include "platform/win/user.h"
+#include "platform/win/window_manager.h"
 
 namespace display::headless {
 
 char32_t typed_on_virtual_keyboard(win::UINT vk) {
-  const bool shift = win::GetKeyState(win::VK_SHIFT) < 0;
-  const bool caps = (win::GetKeyState(win::VK_CAPITAL) & 1) != 0;
+  // The keyboard's keys as they are now, which the windows may not have read yet.
+  const win::detail::InputRouter& keyboard = win::detail::WindowManager::instance().input();
+  const bool shift = keyboard.key_state(win::VK_SHIFT) < 0;
+  const bool caps = (keyboard.key_state(win::VK_CAPITAL) & 1) != 0;
   if (vk >= 'A' && vk <= 'Z') return (shift != caps) ? vk : vk - 'A' + 'a';
   if (vk >= '0' && vk <= '9') {
     static constexpr char kShifted[] = ")!@#$%^&*(";

@@ -204,5 +204,137 @@ TEST_F(KeyboardInput, TheKeyStateFollowsTheKeyboardWithoutAMessage) {
   }
 }
 
+// What a window read: a message and the modifiers the key state had while it handled it.
+struct Read {
+  UINT msg;
+  WPARAM wparam;
+  bool shift;
+  bool ctrl;
+  bool alt;
+};
+
+class KeyStateOfMessages : public KeyboardInput {
+ protected:
+  // Each key, character and click message the window handles, with the key state it read then.
+  void record_reads() {
+    for (UINT msg : {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR, WM_IME_CHAR, WM_LBUTTONDOWN}) {
+      handlers[msg] = [this, msg](HWND, WPARAM wparam, LPARAM) {
+        reads.push_back({msg, wparam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0});
+        return LRESULT{0};
+      };
+    }
+  }
+  // The first read of `msg` (with `wparam`, unless 0); null when there is none.
+  const Read* read_of(UINT msg, WPARAM wparam = 0) const {
+    for (const Read& r : reads) {
+      if (r.msg == msg && (wparam == 0 || r.wparam == wparam)) return &r;
+    }
+    return nullptr;
+  }
+  std::vector<Read> reads;
+};
+
+// A press goes down with the modifiers the display's own event had, whatever the windows heard
+// before it (an input method hands the press of Ctrl+A back after Ctrl's release went to the
+// windows), and its character is read with them. They go with that key only: its release, a
+// layout's letter committed next, a click and the key state afterwards have the modifiers the
+// windows heard.
+TEST_F(KeyStateOfMessages, APressGoesDownWithItsOwnModifiersOnly) {
+  constexpr WPARAM kCyrillicEf = 0xA7E6;  // U+0444 in code page 936
+  struct Case {
+    const char* name;
+    UINT heard_before;  // a modifier whose press and release the windows heard before the press
+    UINT heard_held;    // a modifier the windows heard held through it all
+    input::Modifiers held;
+    UINT key;
+    char32_t typed;
+    UINT key_message;
+    UINT char_message;
+    WPARAM character;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl+A after Ctrl's release", VK_CONTROL, 0, {.ctrl = true}, 'A', U'a', WM_KEYDOWN, WM_CHAR, 0x01},
+      {"Shift+A after Shift's release", VK_SHIFT, 0, {.shift = true}, 'A', U'A', WM_KEYDOWN, WM_CHAR, 'A'},
+      {"Alt+F after Alt's release", VK_MENU, 0, {.alt = true}, 'F', U'f', WM_SYSKEYDOWN, WM_SYSCHAR, 'f'},
+      {"A without Ctrl while the windows hold it", 0, VK_CONTROL, {}, 'A', U'a', WM_KEYDOWN, WM_CHAR, 'a'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = focused_window();
+    reads.clear();
+    record_reads();
+    if (c.heard_before) {
+      input::key(c.heard_before, true);
+      input::key(c.heard_before, false);
+    }
+    if (c.heard_held) input::key(c.heard_held, true);
+    input::key(c.key, true, false, c.typed, c.held);
+    input::key(c.key, false);
+    input::character(U'\u0444');
+    input::mouse_button(POINT{50, 50}, input::Button::Left, true);
+    input::mouse_button(POINT{50, 50}, input::Button::Left, false);
+    pump();
+    const Read* press = read_of(c.key_message, c.key);
+    ASSERT_NE(press, nullptr);
+    EXPECT_EQ(press->shift, c.held.shift);
+    EXPECT_EQ(press->ctrl, c.held.ctrl);
+    EXPECT_EQ(press->alt, c.held.alt);
+    const Read* character = read_of(c.char_message);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->wparam, c.character);
+    EXPECT_EQ(character->ctrl, c.held.ctrl) << "the character is read with its key's modifiers";
+    const bool ctrl_heard = c.heard_held == VK_CONTROL;
+    for (const Read* after : {read_of(WM_KEYUP, c.key), read_of(WM_IME_CHAR, kCyrillicEf), read_of(WM_LBUTTONDOWN)}) {
+      ASSERT_NE(after, nullptr);
+      EXPECT_FALSE(after->shift);
+      EXPECT_EQ(after->ctrl, ctrl_heard);
+      EXPECT_FALSE(after->alt);
+    }
+    const Read* click = read_of(WM_LBUTTONDOWN);
+    EXPECT_EQ((click->wparam & MK_CONTROL) != 0, ctrl_heard);
+    EXPECT_EQ(click->wparam & MK_SHIFT, 0u);
+    EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, ctrl_heard);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    if (c.heard_held) input::key(c.heard_held, false);
+    pump();
+    handlers.clear();
+    DestroyWindow(h);
+  }
+}
+
+// Input that came in a burst before the loop read any of it is read with the key state each
+// message was made with, not the one the keyboard has by then: the A of Ctrl+A is Ctrl+A though
+// Ctrl's release came in behind it. The keyboard read anew while the input waits (the focus came
+// back) holds once that input is read.
+TEST_F(KeyStateOfMessages, EachMessageIsReadWithTheKeyStateItWasMadeWith) {
+  HWND h = focused_window();
+  record_reads();
+  input::key(VK_CONTROL, true);
+  input::key('A', true, false, U'a');
+  input::key('A', false);
+  input::key(VK_CONTROL, false);
+  input::KeyboardState shift_held;
+  shift_held.down.set(VK_SHIFT);
+  input::keyboard_now(shift_held);
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "read before the input that came ahead of it";
+  pump();
+  const Read* press = read_of(WM_KEYDOWN, 'A');
+  ASSERT_NE(press, nullptr);
+  EXPECT_TRUE(press->ctrl);
+  const Read* character = read_of(WM_CHAR);
+  ASSERT_NE(character, nullptr);
+  EXPECT_EQ(character->wparam, 0x01u);
+  EXPECT_TRUE(character->ctrl);
+  const Read* ctrl_up = read_of(WM_KEYUP, VK_CONTROL);
+  ASSERT_NE(ctrl_up, nullptr);
+  EXPECT_FALSE(ctrl_up->ctrl);
+  EXPECT_FALSE(ctrl_up->shift);
+  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+  handlers.clear();
+  DestroyWindow(h);
+}
+
 }  // namespace
 }  // namespace win::test
