@@ -22,6 +22,7 @@
 #include "tests/platform/display/gtk/x_keyboard_layout.h"
 #include "tests/toolkit/gtk/gtk_window_fixture.h"
 #include "tests/toolkit/gtk/holding_input_method.h"
+#include "tests/toolkit/gtk/six_item_list.h"
 
 namespace toolkit {
 namespace {
@@ -223,17 +224,10 @@ class LateModifierListTest : public LateKeyGtkTest, public ::testing::WithParamI
   static constexpr int LIST_LEFT = 10;
   static constexpr int TOP = 10;
 
-  // A list of six items, which takes several at once (its default).
+  // A window with a list of six items, which takes several at once.
   void open_list() {
     show_window(240, 220);
-    ASSERT_GT(m_list.create_list(m_hwnd, {.place = {.left = LIST_LEFT, .top = TOP, .width = 220, .height = 180},
-                                          .back_colour = 0x0000C000,
-                                          .back_alpha = 255,
-                                          .item_width = 60,
-                                          .item_height = 40}),
-              0);
-    for (int i = 1; i <= 6; ++i) m_list.add_item({.text = "item " + std::to_string(i), .relayout = 0});
-    m_list.relayout();
+    ASSERT_TRUE(testing::create_six_item_list(m_list, m_hwnd, LIST_LEFT, TOP, 0x0000C000));
     run_for(50);
   }
 

@@ -10,6 +10,7 @@
 #include "toolkit/core/skin_window.h"
 
 #include "tests/toolkit/gtk/gtk_window_fixture.h"
+#include "tests/toolkit/gtk/six_item_list.h"
 
 namespace toolkit {
 namespace {
@@ -38,14 +39,7 @@ class ListTableGtkTest : public testing::GtkWindowTest {
     win::SetActiveWindow(m_hwnd);
     win::SetFocus(m_hwnd);
 
-    ASSERT_GT(m_list.create_list(m_hwnd, {.place = {.left = LIST_LEFT, .top = TOP, .width = 220, .height = 180},
-                                          .back_colour = LIST_BACK,
-                                          .back_alpha = 255,
-                                          .item_width = 60,
-                                          .item_height = 40}),
-              0);
-    for (int i = 1; i <= 6; ++i) m_list.add_item({.text = "item " + std::to_string(i), .relayout = 0});
-    m_list.relayout();
+    ASSERT_TRUE(testing::create_six_item_list(m_list, m_hwnd, LIST_LEFT, TOP, LIST_BACK));
 
     ASSERT_GT(m_table.create_table(m_hwnd, {.place = {.left = TABLE_LEFT, .top = TOP, .width = 220, .height = 180},
                                             .back_colour = 0xFFFFFF,
