@@ -314,34 +314,36 @@ struct KeyboardState {
   bool num_lock = false;
 };
 
+// The modifiers held as a key or button went down or the wheel turned, as the display server's
+// own event for it has them. The input goes with those, and is read with them, whatever order the
+// keys reached the windows in (an input method hands a press back after Ctrl's release); the input
+// after it has the modifiers as the windows heard them. Input reported without them has the
+// modifiers the windows heard.
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
 void mouse_move(POINT screen);
-void mouse_button(POINT screen, Button button, bool down);
+void mouse_button(POINT screen, Button button, bool down, std::optional<Modifiers> held = std::nullopt);
 // A button went up where the application could not hear it (another client held the pointer, as
 // the window system does while it moves a window itself): the key state says so from now on. No
 // message tells of it, as a move loop takes the release itself.
 void mouse_button_released_unseen(Button button);
 // A wheel turn of `delta` (WHEEL_DELTA = 120 per notch, positive away from the user).
-void mouse_wheel(POINT screen, int delta);
+void mouse_wheel(POINT screen, int delta, std::optional<Modifiers> held = std::nullopt);
 // The mouse left every window of the application.
 void mouse_left_screen();
 // A mouse message of a notification area's icon is on its way to its owner: a press there comes
 // between the presses on the windows, so that the next press on a window is no second click of a
 // double click.
 void tray_icon_mouse(UINT mouse_message);
-// The modifiers held as a key went down, as the display server's own event for it has them.
-struct Modifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
 // A key by its virtual-key code; `repeat` for auto-repeated presses. `typed` is what a press
 // types, as the display read the key in the keyboard's layout, group and level (0: nothing):
 // TranslateMessage posts it as the key's character. The platform keeps no layout of its own.
-// `held` (a press's) is Shift, Ctrl and Alt as the display's event had them: the press goes down
-// with those, and its character and shortcut are read with them, whatever order the keys reached
-// the windows in (an input method hands a press back after Ctrl's release); the keys after it
-// have the modifiers as the windows heard them. Without it, a press has the modifiers the windows
-// heard.
+// A press goes down with the modifiers `held` (other than its own key), and its character and
+// shortcut are read with them.
 void key(UINT virtual_key, bool down, bool repeat = false, char32_t typed = 0,
          std::optional<Modifiers> held = std::nullopt);
 // The keyboard as it is now, read when a window of the application gains or loses the keyboard

@@ -21,9 +21,11 @@ void set_display_lost_handler(std::function<void()> handler) { g_display_lost_ha
 namespace input {
 
 void mouse_move(POINT screen) { wm().input().mouse_move(screen); }
-void mouse_button(POINT screen, Button button, bool down) { wm().input().mouse_button(screen, button, down); }
+void mouse_button(POINT screen, Button button, bool down, std::optional<Modifiers> held) {
+  wm().input().mouse_button(screen, button, down, held);
+}
 void mouse_button_released_unseen(Button button) { wm().input().button_released_unseen(button); }
-void mouse_wheel(POINT screen, int delta) { wm().input().mouse_wheel(screen, delta); }
+void mouse_wheel(POINT screen, int delta, std::optional<Modifiers> held) { wm().input().mouse_wheel(screen, delta, held); }
 void mouse_left_screen() { wm().input().mouse_left_screen(); }
 void tray_icon_mouse(UINT mouse_message) {
   switch (mouse_message) {

@@ -42,12 +42,12 @@ bool is_key_of(const ModifierKey& modifier, UINT virtual_key) {
   return vk == modifier.plain || vk == modifier.left || vk == modifier.right;
 }
 
-// The key state a press of `virtual_key` goes down with: `keys` with Shift, Ctrl and Alt as
-// `held` has them, but for the key's own, whose press holds it.
-KeyTable held_for_press(KeyTable keys, const display::input::Modifiers& held, UINT virtual_key) {
+// `keys` with Shift, Ctrl and Alt as `held` has them, but for `own_key`'s (a modifier's press holds
+// itself).
+KeyTable with_modifiers(KeyTable keys, const display::input::Modifiers& held, UINT own_key) {
   const std::pair<ModifierKey, bool> modifiers[] = {{kShiftKey, held.shift}, {kControlKey, held.ctrl}, {kAltKey, held.alt}};
   for (const auto& [modifier, down] : modifiers) {
-    if (is_key_of(modifier, virtual_key)) continue;
+    if (is_key_of(modifier, own_key)) continue;
     if (down) {
       keys[static_cast<std::size_t>(modifier.plain)] |= kKeyHeld;
       continue;
@@ -96,14 +96,18 @@ bool InputRouter::post_input(HWND target, UINT msg, WPARAM wparam, LPARAM lparam
 
 void InputRouter::keys_unheard() { wm().messages().current_queue()->keys_changed(m_keys); }
 
-WPARAM InputRouter::mouse_key_state() const {
-  WPARAM keys = 0;
-  if (key_state(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
-  if (key_state(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
-  if (key_state(VK_MBUTTON) < 0) keys |= MK_MBUTTON;
-  if (key_state(VK_SHIFT) < 0) keys |= MK_SHIFT;
-  if (key_state(VK_CONTROL) < 0) keys |= MK_CONTROL;
-  return keys;
+KeyTable InputRouter::keys_with(const std::optional<display::input::Modifiers>& held, UINT own_key) const {
+  return held ? with_modifiers(m_keys, *held, own_key) : m_keys;
+}
+
+WPARAM InputRouter::mouse_key_flags(const KeyTable& keys) {
+  WPARAM flags = 0;
+  if (key_state_in(keys, VK_LBUTTON) < 0) flags |= MK_LBUTTON;
+  if (key_state_in(keys, VK_RBUTTON) < 0) flags |= MK_RBUTTON;
+  if (key_state_in(keys, VK_MBUTTON) < 0) flags |= MK_MBUTTON;
+  if (key_state_in(keys, VK_SHIFT) < 0) flags |= MK_SHIFT;
+  if (key_state_in(keys, VK_CONTROL) < 0) flags |= MK_CONTROL;
+  return flags;
 }
 
 HCURSOR InputRouter::set_cursor(HCURSOR cursor) {
@@ -176,15 +180,16 @@ HWND InputRouter::window_from_point(POINT screen, LRESULT* hit, bool ask_hit_tes
 
 // --- Mouse ----------------------------------------------------------------------------------------------------
 
-bool InputRouter::post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM extra) {
+bool InputRouter::post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen,
+                             const KeyTable& keys) {
   auto w = wm().find(target);
   if (!w) return false;
   if (hit == HTCLIENT || wm().capture() == target) {
     POINT origin = wm().client_origin_on_screen(*w);
-    return post_input(target, client_msg, mouse_key_state() | extra,
-                      MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
+    return post_input(target, client_msg, mouse_key_flags(keys), MAKELPARAM(screen.x - origin.x, screen.y - origin.y),
+                      &keys);
   }
-  return post_input(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+  return post_input(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), &keys);
 }
 
 void InputRouter::update_tracking(HWND under) {
@@ -211,17 +216,18 @@ void InputRouter::mouse_move(POINT screen) {
   }
   if (!target) return;
   if (!capture) wm().send(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<int>(hit), WM_MOUSEMOVE));
-  post_mouse(target, hit, WM_MOUSEMOVE, WM_NCMOUSEMOVE, screen);
+  post_mouse(target, hit, WM_MOUSEMOVE, WM_NCMOUSEMOVE, screen, m_keys);
 }
 
-void InputRouter::mouse_button(POINT screen, display::input::Button button, bool down) {
+void InputRouter::mouse_button(POINT screen, display::input::Button button, bool down,
+                               std::optional<display::input::Modifiers> held) {
   m_cursor_pos = screen;
   set_key(button_key(button), down);
   if (button == display::input::Button::Left) m_left_press_point = down ? std::optional<POINT>(screen) : std::nullopt;
-  if (!post_button(screen, button, down)) keys_unheard();
+  if (!post_button(screen, button, down, keys_with(held))) keys_unheard();
 }
 
-bool InputRouter::post_button(POINT screen, display::input::Button button, bool down) {
+bool InputRouter::post_button(POINT screen, display::input::Button button, bool down, const KeyTable& keys) {
   HWND capture = wm().capture();
   LRESULT hit = HTCLIENT;
   HWND target = capture ? capture : window_from_point(screen, &hit);
@@ -231,7 +237,7 @@ bool InputRouter::post_button(POINT screen, display::input::Button button, bool 
               : button == display::input::Button::Right ? WM_RBUTTONDOWN
                                                          : WM_MBUTTONDOWN;
   UINT nc_base = base - WM_LBUTTONDOWN + WM_NCLBUTTONDOWN;
-  if (!down) return post_mouse(target, hit, base + 1, nc_base + 1, screen);
+  if (!down) return post_mouse(target, hit, base + 1, nc_base + 1, screen, keys);
   if (!capture) {
     HWND top = root_of(target);
     if (top != wm().active()) {
@@ -259,7 +265,7 @@ bool InputRouter::post_button(POINT screen, display::input::Button button, bool 
   m_last_press_point = screen;
   m_last_was_double = is_double;
   UINT offset = is_double ? 2 : 0;
-  return post_mouse(target, hit, base + offset, nc_base + offset, screen);
+  return post_mouse(target, hit, base + offset, nc_base + offset, screen, keys);
 }
 
 void InputRouter::button_released_unseen(display::input::Button button) {
@@ -268,15 +274,16 @@ void InputRouter::button_released_unseen(display::input::Button button) {
   keys_unheard();
 }
 
-void InputRouter::mouse_wheel(POINT screen, int delta) {
+void InputRouter::mouse_wheel(POINT screen, int delta, std::optional<display::input::Modifiers> held) {
   m_cursor_pos = screen;
   HWND target = wm().capture();
   LRESULT hit = HTCLIENT;
   if (!target) target = window_from_point(screen, &hit, false);
   if (!target) target = wm().focus();
   if (!target) return;
-  WPARAM wparam = (mouse_key_state() & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<SHORT>(delta))) << 16);
-  post_input(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y));
+  const KeyTable keys = keys_with(held);
+  WPARAM wparam = (mouse_key_flags(keys) & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<SHORT>(delta))) << 16);
+  post_input(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y), &keys);
 }
 
 void InputRouter::mouse_left_screen() { update_tracking(0); }
@@ -322,7 +329,7 @@ bool InputRouter::check_hover(std::uint64_t now) {
   auto w = wm().find(target);
   if (!w || m_under_mouse != target) return false;
   POINT origin = wm().client_origin_on_screen(*w);
-  return wm().messages().post(target, WM_MOUSEHOVER, mouse_key_state(), MAKELPARAM(m_cursor_pos.x - origin.x, m_cursor_pos.y - origin.y));
+  return wm().messages().post(target, WM_MOUSEHOVER, mouse_key_flags(m_keys), MAKELPARAM(m_cursor_pos.x - origin.x, m_cursor_pos.y - origin.y));
 }
 
 void InputRouter::forget_window(HWND hwnd) {
@@ -349,7 +356,7 @@ bool InputRouter::post_key(UINT virtual_key, bool down, bool repeat, char32_t ty
   if (!target) return false;
   // The press goes down with the modifiers it was made with; the key state after it is the
   // windows' own again.
-  const KeyTable keys = down && held ? held_for_press(m_keys, *held, virtual_key) : m_keys;
+  const KeyTable keys = down ? keys_with(held, virtual_key) : m_keys;
   auto is_down = [&keys](int vk) { return key_state_in(keys, vk) < 0; };
   bool alt = is_down(VK_MENU) || (virtual_key == VK_MENU && !down);
   bool system = (alt && !is_down(VK_CONTROL)) || virtual_key == 0x79 /* VK_F10 */;

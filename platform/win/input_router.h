@@ -30,10 +30,12 @@ class InputRouter {
  public:
   // Input from the back end.
   void mouse_move(POINT screen);
-  void mouse_button(POINT screen, display::input::Button button, bool down);
+  // A press or release, a wheel turn: with `held`, its message's key state and MK_ flags have those
+  // modifiers.
+  void mouse_button(POINT screen, display::input::Button button, bool down, std::optional<display::input::Modifiers> held);
   // A release that no window hears (display::input::mouse_button_released_unseen).
   void button_released_unseen(display::input::Button button);
-  void mouse_wheel(POINT screen, int delta);
+  void mouse_wheel(POINT screen, int delta, std::optional<display::input::Modifiers> held);
   void mouse_left_screen();
   // A key message to the focus; a press carries what it types (display::input::key) to
   // TranslateMessage, with Ctrl held a letter key's control character and a digit key's nothing.
@@ -69,7 +71,6 @@ class InputRouter {
   void set_cursor_pos(POINT p) { m_cursor_pos = p; }
   HCURSOR cursor() const { return m_cursor; }
   HCURSOR set_cursor(HCURSOR cursor);
-  WPARAM mouse_key_state() const;
 
   bool track(const TRACKMOUSEEVENT& track);
   // The time a hover message becomes due, if one is tracked.
@@ -94,9 +95,15 @@ class InputRouter {
   // it was posted.
   bool post_input(HWND target, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable* keys = nullptr,
                   char32_t typed = 0);
-  bool post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM extra = 0);
+  // A mouse message with the key state `keys` (its MK_ flags too).
+  bool post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, const KeyTable& keys);
   // The message of a button's press or release, if a window takes one.
-  bool post_button(POINT screen, display::input::Button button, bool down);
+  bool post_button(POINT screen, display::input::Button button, bool down, const KeyTable& keys);
+  // The key state input goes with: the windows' with the modifiers `held` (but for `own_key`, a
+  // modifier's press, which holds itself).
+  KeyTable keys_with(const std::optional<display::input::Modifiers>& held, UINT own_key = 0) const;
+  // The MK_ flags of the buttons and modifiers `keys` holds.
+  static WPARAM mouse_key_flags(const KeyTable& keys);
   // The message of a key's press or release, if a window has the keyboard.
   bool post_key(UINT virtual_key, bool down, bool repeat, char32_t typed, std::optional<display::input::Modifiers> held);
   // The key state changed and no message carries it: the thread reads it after the input before.

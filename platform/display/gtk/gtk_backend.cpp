@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/display/gtk/gtk_desktop.h"
+#include "platform/display/gtk/gtk_keys.h"
 #include "platform/display/gtk/gtk_system_loop.h"
 #include "platform/win/gdi_detail.h"
 #include "platform/win/user.h"
@@ -632,7 +633,7 @@ gboolean GtkBackend::on_button(const GdkEventButton& event) {
   m_last_input_time = event.time;
   m_loop.button(down, button, event.state);
   delivered();
-  input::mouse_button(root_point(event.x_root, event.y_root), kButtons[button - 1], down);
+  input::mouse_button(root_point(event.x_root, event.y_root), kButtons[button - 1], down, modifiers_held(event.state));
   return TRUE;
 }
 
@@ -643,7 +644,7 @@ gboolean GtkBackend::on_scroll(const GdkEventScroll& scroll) {
   if (scroll.direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(-scroll.delta_y * 120.0);
   if (delta == 0) return TRUE;
   delivered();
-  input::mouse_wheel(root_point(scroll.x_root, scroll.y_root), delta);
+  input::mouse_wheel(root_point(scroll.x_root, scroll.y_root), delta, modifiers_held(scroll.state));
   return TRUE;
 }
 

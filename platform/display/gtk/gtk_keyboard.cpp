@@ -26,13 +26,6 @@ char32_t typed_character(char32_t read) {
   return read >= 0x20 && read != 0x7F ? read : 0;
 }
 
-// Shift, Ctrl and Alt as an X event's modifiers have them (Alt is the first modifier, Mod1).
-input::Modifiers held_in(unsigned modifiers) {
-  return {.shift = (modifiers & GDK_SHIFT_MASK) != 0,
-          .ctrl = (modifiers & GDK_CONTROL_MASK) != 0,
-          .alt = (modifiers & GDK_MOD1_MASK) != 0};
-}
-
 }  // namespace
 
 GtkKeyboard::GtkKeyboard(std::function<void()> delivered, std::function<bool()> display_lost)
@@ -178,7 +171,7 @@ void GtkKeyboard::report_press(PendingKey& press) {
   // input method handed the keys back in: Ctrl's release can reach the windows before the press of
   // the Ctrl+A that came ahead of it, which stays Ctrl+A. They go with this key only: the keys,
   // characters and clicks after it have the modifiers the windows heard.
-  input::key(press.virtual_key, true, press.repeat, press.plain, held_in(press.modifiers));
+  input::key(press.virtual_key, true, press.repeat, press.plain, modifiers_held(press.modifiers));
   // An input method of its own daemon hands a press back when it leaves it alone, which can be
   // after the key's release went to the windows (and after a later key's press): the key is up
   // again.

@@ -189,14 +189,10 @@ input::KeyboardState keyboard_state_of(const std::bitset<256>& keycodes_down) {
   return keyboard;
 }
 
-WPARAM mouse_key_flags(unsigned gdk_state) {
-  WPARAM flags = 0;
-  if (gdk_state & GDK_BUTTON1_MASK) flags |= 0x0001;  // MK_LBUTTON
-  if (gdk_state & GDK_BUTTON3_MASK) flags |= 0x0002;  // MK_RBUTTON
-  if (gdk_state & GDK_SHIFT_MASK) flags |= 0x0004;    // MK_SHIFT
-  if (gdk_state & GDK_CONTROL_MASK) flags |= 0x0008;  // MK_CONTROL
-  if (gdk_state & GDK_BUTTON2_MASK) flags |= 0x0010;  // MK_MBUTTON
-  return flags;
+input::Modifiers modifiers_held(unsigned gdk_state) {
+  return {.shift = (gdk_state & GDK_SHIFT_MASK) != 0,
+          .ctrl = (gdk_state & GDK_CONTROL_MASK) != 0,
+          .alt = (gdk_state & GDK_MOD1_MASK) != 0};
 }
 
 }  // namespace display

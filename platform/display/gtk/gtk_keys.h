@@ -1,5 +1,5 @@
 // Keys of the real keyboard as the message queue knows them: GDK key values to virtual-key codes,
-// and GDK modifier state to the MK_ flags of mouse messages.
+// and an X event's modifier state to the modifiers it was made with.
 #pragma once
 
 #include <bitset>
@@ -37,7 +37,7 @@ std::bitset<256> x_keycodes_down();
 // group and with the modifiers now), with the lock keys that are on as GDK reads them.
 input::KeyboardState keyboard_state_of(const std::bitset<256>& keycodes_down);
 
-// MK_LBUTTON, MK_RBUTTON, MK_SHIFT, MK_CONTROL, MK_MBUTTON from a GdkModifierType.
-WPARAM mouse_key_flags(unsigned gdk_state);
+// Shift, Ctrl and Alt (the first modifier, Mod1) as an event's GdkModifierType has them.
+input::Modifiers modifiers_held(unsigned gdk_state);
 
 }  // namespace display

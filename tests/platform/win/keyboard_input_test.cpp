@@ -303,6 +303,54 @@ TEST_F(KeyStateOfMessages, APressGoesDownWithItsOwnModifiersOnly) {
   }
 }
 
+// A click and a wheel turn go with the modifiers their own events had where the windows heard
+// otherwise (Ctrl's press still with an input method, or its release), in their MK_ flags and in
+// the key state read while they are handled, which stays the thread's until other input comes:
+// from then on the key state is the windows' again.
+TEST_F(KeyStateOfMessages, AClickAndAWheelTurnGoWithTheModifiersTheyWereMadeWith) {
+  record_reads();
+  handlers[WM_MOUSEWHEEL] = [this](HWND, WPARAM wparam, LPARAM) {
+    reads.push_back({WM_MOUSEWHEEL, wparam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0});
+    return LRESULT{0};
+  };
+  struct Case {
+    const char* name;
+    UINT heard_held;  // a modifier the windows heard held (0: none)
+    input::Modifiers held;
+    WPARAM flags;  // MK_SHIFT and MK_CONTROL
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl and Shift held, not heard yet", 0, {.shift = true, .ctrl = true}, MK_SHIFT | MK_CONTROL},
+      {"Ctrl let go, its release not heard yet", VK_CONTROL, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = focused_window();
+    reads.clear();
+    if (c.heard_held) input::key(c.heard_held, true);
+    input::mouse_button(POINT{50, 50}, input::Button::Left, true, c.held);
+    input::mouse_button(POINT{50, 50}, input::Button::Left, false, c.held);
+    input::mouse_wheel(POINT{50, 50}, -WHEEL_DELTA, c.held);
+    pump();
+    for (UINT msg : {UINT{WM_LBUTTONDOWN}, UINT{WM_MOUSEWHEEL}}) {
+      const Read* read = read_of(msg);
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->wparam & (MK_SHIFT | MK_CONTROL), c.flags);
+      EXPECT_EQ(read->shift, c.held.shift);
+      EXPECT_EQ(read->ctrl, c.held.ctrl);
+    }
+    EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, c.held.ctrl);
+    input::mouse_move(POINT{60, 50});
+    pump();
+    EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, c.heard_held == VK_CONTROL);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    if (c.heard_held) input::key(c.heard_held, false);
+    pump();
+    DestroyWindow(h);
+  }
+  handlers.clear();
+}
+
 // Input that came in a burst before the loop read any of it is read with the key state each
 // message was made with, not the one the keyboard has by then: the A of Ctrl+A is Ctrl+A though
 // Ctrl's release came in behind it. The keyboard read anew while the input waits (the focus came
