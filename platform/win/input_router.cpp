@@ -89,11 +89,6 @@ void InputRouter::set_key(int virtual_key, bool down) {
   }
 }
 
-bool InputRouter::post_input(HWND target, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable* keys,
-                             char32_t typed) {
-  return wm().messages().post_input(target, msg, wparam, lparam, keys ? *keys : m_keys, typed);
-}
-
 void InputRouter::keys_unheard() { wm().messages().current_queue()->keys_changed(m_keys); }
 
 KeyTable InputRouter::keys_with(const std::optional<display::input::Modifiers>& held, UINT own_key) const {
@@ -186,10 +181,10 @@ bool InputRouter::post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_
   if (!w) return false;
   if (hit == HTCLIENT || wm().capture() == target) {
     POINT origin = wm().client_origin_on_screen(*w);
-    return post_input(target, client_msg, mouse_key_flags(keys), MAKELPARAM(screen.x - origin.x, screen.y - origin.y),
-                      &keys);
+    return wm().messages().post_input(target, client_msg, mouse_key_flags(keys),
+                                      MAKELPARAM(screen.x - origin.x, screen.y - origin.y), keys);
   }
-  return post_input(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), &keys);
+  return wm().messages().post_input(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), keys);
 }
 
 void InputRouter::update_tracking(HWND under) {
@@ -283,7 +278,7 @@ void InputRouter::mouse_wheel(POINT screen, int delta, std::optional<display::in
   if (!target) return;
   const KeyTable keys = keys_with(held);
   WPARAM wparam = (mouse_key_flags(keys) & 0xFFFF) | (static_cast<WPARAM>(static_cast<WORD>(static_cast<SHORT>(delta))) << 16);
-  post_input(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y), &keys);
+  wm().messages().post_input(target, WM_MOUSEWHEEL, wparam, MAKELPARAM(screen.x, screen.y), keys);
 }
 
 void InputRouter::mouse_left_screen() { update_tracking(0); }
@@ -371,8 +366,8 @@ bool InputRouter::post_key(UINT virtual_key, bool down, bool repeat, char32_t ty
     if (virtual_key >= 'A' && virtual_key <= 'Z') typed = virtual_key - 'A' + 1;
     if (virtual_key >= '0' && virtual_key <= '9') typed = 0;
   }
-  return post_input(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)), &keys,
-                    down ? typed : 0);
+  return wm().messages().post_input(target, msg, virtual_key, static_cast<LPARAM>(static_cast<DWORD>(lparam)), keys,
+                                    down ? typed : 0);
 }
 
 void InputRouter::keyboard_now(const display::input::KeyboardState& keyboard) {
@@ -395,7 +390,7 @@ void InputRouter::character(char32_t code_point) {
   HWND target = wm().focus() ? wm().focus() : wm().active();
   if (!target) return;
   if (const std::optional<CharacterMessage> m = character_message(code_point, WM_CHAR)) {
-    post_input(target, m->message, m->wparam, 1);
+    wm().messages().post_input(target, m->message, m->wparam, 1, m_keys);
   }
 }
 

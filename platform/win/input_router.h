@@ -91,10 +91,6 @@ class InputRouter {
   static constexpr int kHoverHeight = 4;
 
  private:
-  // Input to `target` with the key state it was made with: `keys`, or the key state now. Whether
-  // it was posted.
-  bool post_input(HWND target, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable* keys = nullptr,
-                  char32_t typed = 0);
   // A mouse message with the key state `keys` (its MK_ flags too).
   bool post_mouse(HWND target, LRESULT hit, UINT client_msg, UINT nc_msg, POINT screen, const KeyTable& keys);
   // The message of a button's press or release, if a window takes one.
