@@ -238,9 +238,9 @@ LRESULT on_sys_key_down(HWND hwnd, WindowPtr& w, WPARAM wparam, LPARAM lparam) {
 }
 
 // The characters an input message is turned into are read before input still waiting, as
-// TranslateMessage's are.
+// TranslateMessage's are, and with the key state the thread reads while it handles that input.
 void post_characters_of(HWND hwnd, UINT message, WPARAM code, LPARAM lparam) {
-  wm().messages().post(hwnd, message, code, lparam, detail::Queued::AheadOfInput);
+  wm().messages().post_character(hwnd, message, code, lparam, wm().messages().current_queue()->keys());
 }
 
 // An unhandled result comes back as its characters (ansi_char_size), a double-byte one lead byte

@@ -120,9 +120,7 @@ void post_composition_result(HWND target, std::string ansi, const KeyTable& keys
   // There is one result to read. While the window has yet to hear of the last one, a new one
   // joins it under the same message, so that neither is lost nor read twice.
   if (auto w = wm().find(target)) {
-    MSG waiting;
-    auto same_window = [target](HWND h) { return h == target; };
-    if (wm().messages().queue_of(w->thread_id)->find(&waiting, same_window, WM_IME_COMPOSITION, WM_IME_COMPOSITION, false)) {
+    if (wm().messages().queue_of(w->thread_id)->holds(target, WM_IME_COMPOSITION)) {
       slot().context->result += ansi;
       return;
     }

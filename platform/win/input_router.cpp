@@ -349,8 +349,8 @@ bool InputRouter::post_key(UINT virtual_key, bool down, bool repeat, char32_t ty
                            std::optional<display::input::Modifiers> held) {
   HWND target = wm().focus() ? wm().focus() : wm().active();
   if (!target) return false;
-  // The press goes down with the modifiers it was made with; the key state after it is the
-  // windows' own again.
+  // A press goes down with the modifiers it was made with, a release with those the windows heard:
+  // no modifier outlives the key it came with.
   const KeyTable keys = down ? keys_with(held, virtual_key) : m_keys;
   auto is_down = [&keys](int vk) { return key_state_in(keys, vk) < 0; };
   bool alt = is_down(VK_MENU) || (virtual_key == VK_MENU && !down);

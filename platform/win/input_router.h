@@ -102,7 +102,8 @@ class InputRouter {
   static WPARAM mouse_key_flags(const KeyTable& keys);
   // The message of a key's press or release, if a window has the keyboard.
   bool post_key(UINT virtual_key, bool down, bool repeat, char32_t typed, std::optional<display::input::Modifiers> held);
-  // The key state changed and no message carries it: the thread reads it after the input before.
+  // The key state changed and no message carries it: the thread catches up with it once it has
+  // read the input before (MessageQueue::find).
   void keys_unheard();
   void set_key(int virtual_key, bool down);
   void update_tracking(HWND under);

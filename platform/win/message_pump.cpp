@@ -52,12 +52,12 @@ std::shared_ptr<MessageQueue> MessagePump::window_queue(HWND hwnd, UINT msg, WPA
   return queue_of(w->thread_id);
 }
 
-bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where) {
+bool MessagePump::post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd == 0) return post_thread(current_thread_id(), msg, wparam, lparam);
   MSG m;
   const std::shared_ptr<MessageQueue> queue = window_queue(hwnd, msg, wparam, lparam, &m);
   if (!queue) return false;
-  queue->post(m, where);
+  queue->post(m);
   return true;
 }
 
@@ -66,6 +66,14 @@ bool MessagePump::post_input(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, 
   const std::shared_ptr<MessageQueue> queue = window_queue(hwnd, msg, wparam, lparam, &m);
   if (!queue) return false;
   queue->post_input(m, keys, typed);
+  return true;
+}
+
+bool MessagePump::post_character(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable& keys) {
+  MSG m;
+  const std::shared_ptr<MessageQueue> queue = window_queue(hwnd, msg, wparam, lparam, &m);
+  if (!queue) return false;
+  queue->post_character(m, keys);
   return true;
 }
 

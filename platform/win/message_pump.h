@@ -29,10 +29,12 @@ class MessagePump {
   void wake_all();
 
   // hwnd 0 posts to the calling thread.
-  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Queued where = Queued::Posted);
+  bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   // Input to the window's thread, with the key state it was made with and, for a key press, what
   // it types (MessageQueue::post_input).
   bool post_input(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable& keys, char32_t typed = 0);
+  // A character made from input, with the key state of that input (MessageQueue::post_character).
+  bool post_character(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, const KeyTable& keys);
   bool post_thread(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam);
   void post_quit(int exit_code);
 

@@ -41,15 +41,10 @@ SHORT key_state_in(const KeyTable& keys, int virtual_key) {
   return result;
 }
 
-void MessageQueue::post(const MSG& msg, Queued where) {
+void MessageQueue::post(const MSG& msg) {
   {
     std::lock_guard lock(m_mutex);
-    if (where == Queued::AheadOfInput) {
-      auto first_input = std::find_if(m_posted.begin(), m_posted.end(), [](const Entry& e) { return e.input; });
-      m_posted.insert(first_input, Entry{msg, false});
-    } else {
-      m_posted.push_back(Entry{msg, where == Queued::Input});
-    }
+    m_posted.push_back(Entry{msg});
     m_arrived |= kind_of(msg.message);
   }
   wake();
@@ -58,9 +53,19 @@ void MessageQueue::post(const MSG& msg, Queued where) {
 void MessageQueue::post_input(const MSG& msg, const KeyTable& keys, char32_t typed) {
   {
     std::lock_guard lock(m_mutex);
-    m_posted.push_back(Entry{msg, true, typed, keys});
-    // Its key state is the newest: it holds every change before it.
-    m_keys_after_input.reset();
+    m_posted.push_back(Entry{msg, Kind::Input, typed, keys});
+    m_keyboard = keys;
+    m_arrived |= kind_of(msg.message);
+  }
+  wake();
+}
+
+void MessageQueue::post_character(const MSG& msg, const KeyTable& keys) {
+  {
+    std::lock_guard lock(m_mutex);
+    const auto first_input =
+        std::find_if(m_posted.begin(), m_posted.end(), [](const Entry& e) { return e.kind == Kind::Input; });
+    m_posted.insert(first_input, Entry{msg, Kind::Character, 0, keys});
     m_arrived |= kind_of(msg.message);
   }
   wake();
@@ -68,11 +73,7 @@ void MessageQueue::post_input(const MSG& msg, const KeyTable& keys, char32_t typ
 
 void MessageQueue::keys_changed(const KeyTable& keys) {
   std::lock_guard lock(m_mutex);
-  if (input_waiting()) {
-    m_keys_after_input = keys;
-  } else {
-    m_keys = keys;
-  }
+  m_keyboard = keys;
 }
 
 SHORT MessageQueue::key_state(int virtual_key) const {
@@ -80,14 +81,13 @@ SHORT MessageQueue::key_state(int virtual_key) const {
   return key_state_in(m_keys, virtual_key);
 }
 
-bool MessageQueue::input_waiting() const {
-  return std::any_of(m_posted.begin(), m_posted.end(), [](const Entry& e) { return e.input; });
+KeyTable MessageQueue::keys() const {
+  std::lock_guard lock(m_mutex);
+  return m_keys;
 }
 
-void MessageQueue::keys_after_input() {
-  if (!m_keys_after_input || input_waiting()) return;
-  m_keys = *m_keys_after_input;
-  m_keys_after_input.reset();
+bool MessageQueue::input_waiting() const {
+  return std::any_of(m_posted.begin(), m_posted.end(), [](const Entry& e) { return e.kind != Kind::Posted; });
 }
 
 void MessageQueue::post_quit(int exit_code) {
@@ -103,21 +103,28 @@ void MessageQueue::post_quit(int exit_code) {
 bool MessageQueue::find(MSG* out, const std::function<bool(HWND)>& window_matches, UINT min, UINT max,
                         bool remove) {
   std::lock_guard lock(m_mutex);
-  // A look at the queue ends the handling of the input taken last.
-  keys_after_input();
+  // With nothing of the input left to read, the thread catches up with the keyboard as it is.
+  if (!input_waiting()) m_keys = m_keyboard;
   for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
     if (!message_in_range(it->msg.message, min, max)) continue;
     if (window_matches && !window_matches(it->msg.hwnd)) continue;
     *out = it->msg;
     if (out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN) m_last_key = *it;
     if (remove) {
-      // The thread reads the key state this input was made with while it handles it.
-      if (it->keys) m_keys = *it->keys;
+      // The thread reads the key state this input (or a character's input) was made with while it
+      // handles it.
+      if (it->kind != Kind::Posted) m_keys = it->keys;
       m_posted.erase(it);
     }
     return true;
   }
   return false;
+}
+
+bool MessageQueue::holds(HWND hwnd, UINT message) const {
+  std::lock_guard lock(m_mutex);
+  return std::any_of(m_posted.begin(), m_posted.end(),
+                     [&](const Entry& e) { return e.msg.hwnd == hwnd && e.msg.message == message; });
 }
 
 bool MessageQueue::take_quit(int* exit_code, bool remove) {
@@ -152,22 +159,17 @@ DWORD MessageQueue::arrived_kinds(DWORD clear) {
   return arrived;
 }
 
-char32_t MessageQueue::typed_by(const MSG& msg) const {
+std::optional<MessageQueue::KeyPress> MessageQueue::key_press(const MSG& msg) const {
   std::lock_guard lock(m_mutex);
   const MSG& last = m_last_key.msg;
   const bool same = last.hwnd == msg.hwnd && last.message == msg.message && last.wParam == msg.wParam &&
                     last.lParam == msg.lParam && last.time == msg.time;
-  return same ? m_last_key.typed : 0;
+  if (!same) return std::nullopt;
+  return KeyPress{m_last_key.typed, m_last_key.keys};
 }
 
 void MessageQueue::remove_window(HWND hwnd) {
   std::lock_guard lock(m_mutex);
-  // The key state of the last input, dropped with its window, is still the thread's to read once
-  // the input before it is taken.
-  const auto last_input = std::find_if(m_posted.rbegin(), m_posted.rend(), [](const Entry& e) { return e.input; });
-  if (last_input != m_posted.rend() && last_input->msg.hwnd == hwnd && last_input->keys && !m_keys_after_input) {
-    m_keys_after_input = last_input->keys;
-  }
   std::erase_if(m_posted, [hwnd](const Entry& e) { return e.msg.hwnd == hwnd; });
 }
 

@@ -14,12 +14,6 @@
 
 namespace win::detail {
 
-// Where a post joins the queue. Input that the back end reports is queued in the order it came;
-// a message made from an input message as it is handled (TranslateMessage's character, an input
-// method's characters) is read before any input still waiting, so that the characters reach the
-// focus in the order their keys came, whichever way each one takes.
-enum class Queued { Posted, Input, AheadOfInput };
-
 // The keyboard's keys and the mouse's buttons by virtual key, as GetKeyState answers them:
 // kKeyHeld while one is down, kKeyToggled while its toggle is on (Caps Lock).
 using KeyTable = std::array<BYTE, 256>;
@@ -37,21 +31,38 @@ class MessageQueue {
 
   DWORD thread_id() const { return m_thread_id; }
 
-  void post(const MSG& msg, Queued where = Queued::Posted);
+  // A message posted to the thread or a window: read in the order posted, behind the input
+  // before it.
+  void post(const MSG& msg);
   // Input the back end reported, queued in the order it came with the key state it was made with
   // (`keys`) and, for a key press, what it types (display::input::key).
   void post_input(const MSG& msg, const KeyTable& keys, char32_t typed = 0);
+  // A character made from an input message as the thread handles it (TranslateMessage's, those of
+  // an input method's result): read before any input still waiting, so that the characters reach
+  // the focus in the order their keys came, whichever way each one takes, and with the key state
+  // of the input it was made from (`keys`), whatever came in since.
+  void post_character(const MSG& msg, const KeyTable& keys);
   // The key state changed with no message (a key or button no window hears of, the keyboard read
-  // again): the thread reads it now, or once it has handled the input queued before.
+  // again): the keyboard as it is now, which the thread catches up with (find).
   void keys_changed(const KeyTable& keys);
-  // GetKeyState: the key state of the input the thread took last, as Windows keeps a thread's key
-  // state in step with the input messages it reads. A key message is handled with the modifiers
-  // it was made with, whatever came in after it.
+  // GetKeyState: the key state of the input or character the thread took last, as Windows keeps a
+  // thread's key state in step with the input messages it reads, until the thread catches up
+  // with the keyboard as it is (find). A key message and its character are handled with the
+  // modifiers the key was made with, whatever came in after it.
   SHORT key_state(int virtual_key) const;
+  // The whole key state the thread reads now (key_state), for the characters it makes of the
+  // input it is handling.
+  KeyTable keys() const;
   void post_quit(int exit_code);
-  // The first posted message that passes the filters, taken out or not. `window_matches` decides
-  // the window filter (null: every message).
+  // The thread's look at its queue: the first message that passes the filters, taken out or not.
+  // `window_matches` decides the window filter (null: every message). A look that finds no input
+  // waiting, nor a character made from one, first brings the key state the thread reads up to the
+  // keyboard as it is: the newest key state the queue was told of, by its input or with no
+  // message. That is the one moment the thread catches up, so input and its characters are
+  // handled with their own key state, and once they are all read no key reads down that is up.
   bool find(MSG* out, const std::function<bool(HWND)>& window_matches, UINT min, UINT max, bool remove);
+  // Whether `message` waits for `hwnd` (nothing is taken, and it is no look of the thread's).
+  bool holds(HWND hwnd, UINT message) const;
   // The quit flag: true with the exit code when PostQuitMessage was called; `remove` lowers it.
   bool take_quit(int* exit_code, bool remove);
   bool has_posted() const;  // messages, not the quit flag
@@ -66,9 +77,14 @@ class MessageQueue {
   // the owning thread only.
   std::uint64_t timers_looked_at() const { return m_timers_looked_at; }
   void set_timers_looked_at(std::uint64_t now) { m_timers_looked_at = now; }
-  // What the key press `msg` types, when it is the key message last taken or looked at in this
-  // queue (as a loop hands it to TranslateMessage); 0 for any other message.
-  char32_t typed_by(const MSG& msg) const;
+  // A key press as it was queued: what it types and the key state it went down with.
+  struct KeyPress {
+    char32_t typed = 0;
+    KeyTable keys{};
+  };
+  // The key press `msg`, when it is the key message last taken or looked at in this queue (as a
+  // loop hands it to TranslateMessage); nullopt for any other message.
+  std::optional<KeyPress> key_press(const MSG& msg) const;
   // Drops the messages of a destroyed window.
   void remove_window(HWND hwnd);
 
@@ -84,20 +100,19 @@ class MessageQueue {
  private:
   DWORD m_thread_id;
   mutable std::mutex m_mutex;
+  // What a queued message is: posted, input from the back end, or a character made from input.
+  enum class Kind { Posted, Input, Character };
   struct Entry {
     MSG msg;
-    bool input = false;  // queued as Queued::Input
+    Kind kind = Kind::Posted;
     char32_t typed = 0;  // what a key press types
-    std::optional<KeyTable> keys;  // the key state input was made with
+    KeyTable keys{};  // the key state input, or the input a character was made from, went with
   };
+  // Whether input, or a character made from input, waits to be read.
   bool input_waiting() const;
-  // Once no input waits, a key state that came after it is the thread's: from the first look at
-  // the queue after the last input was taken, so that the thread handles that input with its own.
-  void keys_after_input();
   std::deque<Entry> m_posted;
   KeyTable m_keys{};  // the key state the thread reads
-  // A key state that came with no message after the last input waiting, for when it is taken.
-  std::optional<KeyTable> m_keys_after_input;
+  KeyTable m_keyboard{};  // the keyboard as it is: the newest key state the queue was told of
   Entry m_last_key;  // the key press last found, with what it types
   DWORD m_arrived = 0;
   std::uint64_t m_timers_looked_at = 0;

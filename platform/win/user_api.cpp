@@ -449,14 +449,15 @@ BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   // What the key types is the display's reading of it in the keyboard's layout, carried with
   // the key message (InputRouter::key).
-  const char32_t typed = wm().messages().current_queue()->typed_by(*msg);
-  if (typed == 0) return FALSE;
+  const std::optional<detail::MessageQueue::KeyPress> press = wm().messages().current_queue()->key_press(*msg);
+  if (!press || press->typed == 0) return FALSE;
   const UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  const std::optional<detail::InputRouter::CharacterMessage> m = detail::InputRouter::character_message(typed, char_msg);
-  // Read before any input still waiting, as the key's own character comes before the next key's.
-  return m && wm().messages().post(msg->hwnd, m->message, m->wparam, msg->lParam, detail::Queued::AheadOfInput)
-             ? TRUE
-             : FALSE;
+  const std::optional<detail::InputRouter::CharacterMessage> m =
+      detail::InputRouter::character_message(press->typed, char_msg);
+  // Read with the key's own key state, before any input still waiting, as the key's own character
+  // comes before the next key's.
+  return m && wm().messages().post_character(msg->hwnd, m->message, m->wparam, msg->lParam, press->keys) ? TRUE
+                                                                                                         : FALSE;
 }
 
 LRESULT DispatchMessageA(const MSG* msg) { return msg ? wm().messages().dispatch(*msg) : 0; }

@@ -1,6 +1,8 @@
 // Keyboard input as a real back end reports it: several keys and characters arriving before the
 // message loop reads the first, and the keyboard read anew when the focus moves.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/headless/headless_keyboard.h"
@@ -129,12 +131,13 @@ TEST_F(KeyboardInput, TranslateMessageTypesWhatTheKeyRead) {
 TEST_F(KeyboardInput, TranslatedCharactersGoAheadOfWaitingInputOnly) {
   detail::MessageQueue queue(GetCurrentThreadId());
   auto message = [](UINT number) { return MSG{0, number, 0, 0, 0, POINT{}}; };
+  const detail::KeyTable keys{};
   queue.post(message(1));
-  queue.post(message(2), detail::Queued::Input);
+  queue.post_input(message(2), keys);
   queue.post(message(3));
-  queue.post(message(4), detail::Queued::Input);
-  queue.post(message(5), detail::Queued::AheadOfInput);
-  queue.post(message(6), detail::Queued::AheadOfInput);
+  queue.post_input(message(4), keys);
+  queue.post_character(message(5), keys);
+  queue.post_character(message(6), keys);
   std::vector<UINT> order;
   for (MSG m; queue.find(&m, nullptr, 0, 0, true);) order.push_back(m.message);
   EXPECT_EQ(order, (std::vector<UINT>{1, 5, 6, 2, 3, 4}));
@@ -382,6 +385,97 @@ TEST_F(KeyStateOfMessages, EachMessageIsReadWithTheKeyStateItWasMadeWith) {
   EXPECT_GE(GetKeyState(VK_CONTROL), 0);
   handlers.clear();
   DestroyWindow(h);
+}
+
+// The characters a key or an input method's result makes are read with the key state of the input
+// they were made from, whatever the keyboard did meanwhile with no message (read anew as the focus
+// went to another client and came back): the A of Ctrl+A and its control character both with
+// Ctrl, though Ctrl went up elsewhere before the loop read either. Once all of it is read, the
+// key state is the keyboard's as it is.
+TEST_F(KeyStateOfMessages, ACharacterIsReadWithTheKeyStateOfItsInput) {
+  input::KeyboardState ctrl_held;
+  ctrl_held.down.set(VK_CONTROL);
+  input::KeyboardState alt_held;
+  alt_held.down.set(VK_MENU);
+  struct Case {
+    const char* name;
+    std::function<void()> input;
+    input::KeyboardState then;  // the keyboard read anew before the loop reads the input
+    UINT input_message;
+    WPARAM input_wparam;
+    UINT char_message;
+    WPARAM character;
+    input::Modifiers held;  // what the input and its character are read with
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl+A, then Ctrl let go elsewhere",
+       [] {
+         input::key(VK_CONTROL, true);
+         input::key('A', true, false, U'a');
+       },
+       input::KeyboardState{}, WM_KEYDOWN, 'A', WM_CHAR, 0x01, {.ctrl = true}},
+      {"A, then Ctrl pressed elsewhere", [] { input::key('A', true, false, U'a'); }, ctrl_held, WM_KEYDOWN, 'A',
+       WM_CHAR, 'a', {}},
+      {"an input method's result, then Alt pressed elsewhere", [] { input::composition_result("\xC3\xA9"); },
+       alt_held, WM_IME_COMPOSITION, '?', WM_IME_CHAR, 0xA8A6, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = focused_window();
+    reads.clear();
+    record_reads();
+    handlers[WM_IME_COMPOSITION] = [this](HWND hwnd, WPARAM wparam, LPARAM lparam) {
+      reads.push_back({WM_IME_COMPOSITION, wparam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                       GetKeyState(VK_MENU) < 0});
+      return DefWindowProcA(hwnd, WM_IME_COMPOSITION, wparam, lparam);
+    };
+    c.input();
+    input::keyboard_now(c.then);
+    pump();
+    for (const auto& [what, read] : {std::pair{"the input", read_of(c.input_message, c.input_wparam)},
+                                     std::pair{"its character", read_of(c.char_message)}}) {
+      SCOPED_TRACE(what);
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->ctrl, c.held.ctrl);
+      EXPECT_EQ(read->alt, c.held.alt);
+    }
+    EXPECT_EQ(read_of(c.char_message)->wparam, c.character);
+    EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, c.then.down[VK_CONTROL]) << "the keyboard as it is, once all is read";
+    EXPECT_EQ(GetKeyState(VK_MENU) < 0, c.then.down[VK_MENU]);
+    input::keyboard_now(input::KeyboardState{});
+    pump();
+    handlers.clear();
+    DestroyWindow(h);
+  }
+}
+
+// A loop that takes one window's input ahead of another's, older one (a filtered PeekMessage)
+// reads each with its own key state, and once it has read them all no button reads down that is
+// up: the left button's release over one window taken before a move over another with the button
+// held.
+TEST_F(KeyStateOfMessages, InputTakenOutOfOrderLeavesNoButtonDown) {
+  HWND first = make(0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  HWND second = make(0, WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});
+  pump();
+  bool held_in_move = false;
+  handlers[WM_MOUSEMOVE] = [&held_in_move](HWND, WPARAM, LPARAM) {
+    held_in_move = GetKeyState(VK_LBUTTON) < 0;
+    return LRESULT{0};
+  };
+  input::mouse_button(POINT{50, 50}, input::Button::Left, true);
+  pump();
+  input::mouse_move(POINT{250, 50});
+  input::mouse_button(POINT{50, 50}, input::Button::Left, false);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, first, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+  DispatchMessageA(&msg);
+  EXPECT_GE(GetKeyState(VK_LBUTTON), 0) << "the release is read with the button up";
+  pump();
+  EXPECT_TRUE(held_in_move) << "the move is read with the button held";
+  EXPECT_GE(GetKeyState(VK_LBUTTON), 0) << "the button reads up once all is read";
+  handlers.clear();
+  DestroyWindow(second);
+  DestroyWindow(first);
 }
 
 }  // namespace

@@ -433,6 +433,19 @@ TEST_F(TextEditInputTest, TheShortcutsCopyCutPasteAndSelectAll) {
   EXPECT_FALSE(edit.has_selection());
 }
 
+// Ctrl+A read late, after the keyboard was read anew with Ctrl up (the focus went to another
+// client, where Ctrl was let go, before the loop read the keys): the A selects all, and its control
+// character is read with Ctrl too, as a shortcut's, so nothing is typed over the selection.
+TEST_F(TextEditInputTest, CtrlAReadAfterCtrlWentUpElsewhereSelectsAllAndTypesNothing) {
+  open({.text = "hello"});
+  display::input::key(VK_CONTROL, true);
+  display::input::key('A', true, false, U'a');
+  display::input::keyboard_now(display::input::KeyboardState{});
+  display::headless::pump_messages();
+  EXPECT_EQ(edit.text(), "hello");
+  EXPECT_EQ(edit.selected_text(), "hello");
+}
+
 // A read-only box refuses every change the user asks for, by key or by edit command, as it refuses
 // typing; selecting and copying still work, and so do the program's own changes.
 TEST_F(TextEditInputTest, AReadOnlyBoxRefusesTheUsersChanges) {
