@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/modifiers.h"
 #include "platform/win/surface.h"
 #include "platform/win/types.h"
 
@@ -314,16 +315,11 @@ struct KeyboardState {
   bool num_lock = false;
 };
 
-// The modifiers held as a key or button went down or the wheel turned, as the display server's
-// own event for it has them. The input goes with those, and is read with them, whatever order the
-// keys reached the windows in (an input method hands a press back after Ctrl's release); the input
-// after it has the modifiers as the windows heard them. Input reported without them has the
-// modifiers the windows heard.
-struct Modifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
+// The input below that takes `held` goes with the modifiers held as its key or button went down or
+// the wheel turned, as the display server's own event for it has them, and is read with them,
+// whatever order the keys reached the windows in (an input method hands a press back after Ctrl's
+// release); the input after it has the modifiers as the windows heard them. Input reported without
+// them has the modifiers the windows heard.
 
 void mouse_move(POINT screen);
 void mouse_button(POINT screen, Button button, bool down, std::optional<Modifiers> held = std::nullopt);

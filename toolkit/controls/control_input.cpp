@@ -17,7 +17,7 @@ namespace {
 // A key routine's shape, (window, control index, key, key state), around a typed key callback.
 auto key_callback(std::function<bool(std::uint32_t, Modifiers)> callback) {
   return [callback = std::move(callback)](win::HWND, std::int32_t, std::uint32_t key, std::int32_t state) {
-    return callback(key, Modifiers::from_key_state(state)) ? 1 : 0;
+    return callback(key, modifiers_of_key_state(state)) ? 1 : 0;
   };
 }
 

@@ -133,7 +133,7 @@ win::LRESULT PopupMenu::State::procedure_of(win::HWND hwnd, win::UINT message, w
     case win::WM_KEYUP:
     case win::WM_SYSKEYUP: {
       const std::optional<KeyEvent> key = decode_key({.window = hwnd, .message = message, .wparam = wparam, .lparam = lparam});
-      const std::int32_t held = key->modifiers.key_state();
+      const std::int32_t held = key_state_of(key->modifiers);
       // Escape closes the menu, choosing nothing.
       if (key->key == win::VK_ESCAPE && held == 0) {
         close(false);

@@ -243,7 +243,7 @@ void TextEdit::show_change_at_caret() {
 
 // ---- Keys ---------------------------------------------------------------------------------------
 
-void TextEdit::press_key(std::uint32_t key) { on_key(key, Modifiers::now()); }
+void TextEdit::press_key(std::uint32_t key) { on_key(key, modifiers_now()); }
 
 void TextEdit::on_key(std::uint32_t key, Modifiers modifiers) {
   if (disabled() != 0 || m_state.caret.paragraph < 1 || m_state.caret.paragraph > paragraph_count()) return;
@@ -347,7 +347,7 @@ bool TextEdit::accepts_typed(std::string_view character) const {
 
 win::LRESULT TextEdit::on_char(const CharacterEvent& event, bool from_input_method) {
   if (disabled() != 0) return 1;
-  const Modifiers held = Modifiers::now();
+  const Modifiers held = modifiers_now();
   const std::string character = as_typed(event.text, held.ctrl);
   // Any other character with Ctrl is a shortcut's, not text.
   if (held.ctrl && character.empty()) return 0;
@@ -380,7 +380,7 @@ InputResult TextEdit::on_character(const CharacterEvent& event) {
   if (!from_input_method) insert_waiting_input();
   // At the length limit a character only replaces a selection; Return goes in as a whole line
   // break or not at all.
-  if (!fits_whole(as_inserted(as_typed(event.text, Modifiers::now().ctrl)))) return INPUT_PASSED;
+  if (!fits_whole(as_inserted(as_typed(event.text, modifiers_now().ctrl)))) return INPUT_PASSED;
   return InputResult::consumed_with(on_char(event, from_input_method));
 }
 

@@ -38,7 +38,7 @@ constexpr win::LPARAM KEY_WAS_DOWN = win::LPARAM{1} << 30;
 
 }  // namespace
 
-Modifiers Modifiers::now() { return from_key_state(event_key_state()); }
+Modifiers modifiers_now() { return modifiers_of_key_state(event_key_state()); }
 
 win::POINT point_of(win::LPARAM lparam) { return {win::GET_X_LPARAM(lparam), win::GET_Y_LPARAM(lparam)}; }
 
@@ -68,7 +68,7 @@ std::optional<KeyEvent> decode_key(const InputMessage& m) {
   if (!system && !down && m.message != win::WM_KEYUP) return std::nullopt;
   return KeyEvent{.key = static_cast<std::uint32_t>(m.wparam),
                   .down = down,
-                  .modifiers = Modifiers::now(),
+                  .modifiers = modifiers_now(),
                   .repeat = down && (m.lparam & KEY_WAS_DOWN) != 0,
                   .system = system,
                   .message = m};

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/modifiers.h"
 #include "platform/win/types.h"
 
 namespace toolkit {
@@ -29,20 +30,14 @@ struct InputMessage {
 };
 
 // The modifier keys held when the input happened.
-struct Modifiers {
-  bool ctrl = false;
-  bool shift = false;
-  bool alt = false;
-
-  // The key state of the program's event values: 1 Ctrl, 2 Shift, 4 Alt, summed.
-  std::int32_t key_state() const { return (ctrl ? 1 : 0) + (shift ? 2 : 0) + (alt ? 4 : 0); }
-  static Modifiers from_key_state(std::int32_t state) {
-    return {.ctrl = (state & 1) != 0, .shift = (state & 2) != 0, .alt = (state & 4) != 0};
-  }
-  // The keys held now.
-  static Modifiers now();
-  bool operator==(const Modifiers&) const = default;
-};
+using Modifiers = display::input::Modifiers;
+// The key state of the program's event values: 1 Ctrl, 2 Shift, 4 Alt, summed.
+inline std::int32_t key_state_of(const Modifiers& m) { return (m.ctrl ? 1 : 0) + (m.shift ? 2 : 0) + (m.alt ? 4 : 0); }
+inline Modifiers modifiers_of_key_state(std::int32_t state) {
+  return {.ctrl = (state & 1) != 0, .shift = (state & 2) != 0, .alt = (state & 4) != 0};
+}
+// The keys held now, as the thread reads them for the input it handles.
+Modifiers modifiers_now();
 
 enum class MouseButton : std::uint8_t { None, Left, Right, Middle };
 

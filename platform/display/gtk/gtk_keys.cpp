@@ -190,8 +190,8 @@ input::KeyboardState keyboard_state_of(const std::bitset<256>& keycodes_down) {
 }
 
 input::Modifiers modifiers_held(unsigned gdk_state) {
-  return {.shift = (gdk_state & GDK_SHIFT_MASK) != 0,
-          .ctrl = (gdk_state & GDK_CONTROL_MASK) != 0,
+  return {.ctrl = (gdk_state & GDK_CONTROL_MASK) != 0,
+          .shift = (gdk_state & GDK_SHIFT_MASK) != 0,
           .alt = (gdk_state & GDK_MOD1_MASK) != 0};
 }
 

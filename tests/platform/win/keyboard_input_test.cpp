@@ -323,7 +323,7 @@ TEST_F(KeyStateOfMessages, AClickAndAWheelTurnGoWithTheModifiersTheyWereMadeWith
     WPARAM flags;  // MK_SHIFT and MK_CONTROL
   };
   const std::vector<Case> cases = {
-      {"Ctrl and Shift held, not heard yet", 0, {.shift = true, .ctrl = true}, MK_SHIFT | MK_CONTROL},
+      {"Ctrl and Shift held, not heard yet", 0, {.ctrl = true, .shift = true}, MK_SHIFT | MK_CONTROL},
       {"Ctrl let go, its release not heard yet", VK_CONTROL, {}, 0},
   };
   for (const Case& c : cases) {
