@@ -350,8 +350,11 @@ void keyboard_now(const KeyboardState& keyboard);
 // Text that does not come from a plain key press (an input method's result, a character outside
 // ASCII), as a Unicode code point; it reaches the focused window as WM_CHAR in code page 936 (a
 // double-byte character as WM_IME_CHAR). Plain keys give their characters through key() (what
-// they type) and TranslateMessage, so a back end must not report them here as well.
-void character(char32_t code_point);
+// they type) and TranslateMessage, so a back end must not report them here as well. A key's own
+// character goes with the modifiers `held` of its key's press, as the press itself does: the
+// windows' key state can be ahead of the keys still on their way (the keyboard read now, as a
+// window gains the focus), and a Ctrl held there would make the character a shortcut.
+void character(char32_t code_point, std::optional<Modifiers> held = std::nullopt);
 // The window system moved or sized a window (a drag it ran itself, or a change of screens).
 void window_moved(HWND hwnd, const RECT& screen_rect);
 // A move or size loop that the back end ran ended.

@@ -42,7 +42,7 @@ void key(UINT virtual_key, bool down, bool repeat, char32_t typed, std::optional
   wm().input().key(virtual_key, down, repeat, typed, held);
 }
 void keyboard_now(const KeyboardState& keyboard) { wm().input().keyboard_now(keyboard); }
-void character(char32_t code_point) { wm().input().character(code_point); }
+void character(char32_t code_point, std::optional<Modifiers> held) { wm().input().character(code_point, held); }
 void composition_result(const std::string& utf8) { wm().input().composition_result(utf8); }
 
 void window_moved(HWND hwnd, const RECT& screen_rect) {

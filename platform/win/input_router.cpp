@@ -386,11 +386,11 @@ void InputRouter::keyboard_now(const display::input::KeyboardState& keyboard) {
   keys_unheard();
 }
 
-void InputRouter::character(char32_t code_point) {
+void InputRouter::character(char32_t code_point, std::optional<display::input::Modifiers> held) {
   HWND target = wm().focus() ? wm().focus() : wm().active();
   if (!target) return;
   if (const std::optional<CharacterMessage> m = character_message(code_point, WM_CHAR)) {
-    wm().messages().post_input(target, m->message, m->wparam, 1, m_keys);
+    wm().messages().post_input(target, m->message, m->wparam, 1, keys_with(held));
   }
 }
 

@@ -44,7 +44,8 @@ class InputRouter {
   // The keyboard as the display has it now (display::input::keyboard_now): the key state follows,
   // without a message.
   void keyboard_now(const display::input::KeyboardState& keyboard);
-  void character(char32_t code_point);
+  // A typed character to the focus; with `held`, its message's key state has those modifiers.
+  void character(char32_t code_point, std::optional<display::input::Modifiers> held);
   // The message that brings a typed character in code page 936: one byte as
   // `single_byte_message` (WM_CHAR, WM_SYSCHAR), a double-byte character as WM_IME_CHAR; none for
   // a character the code page turns into no bytes.

@@ -200,8 +200,9 @@ void GtkKeyboard::on_commit(GtkIMContext*, const char* text, void* self) {
   if (!text || !*text || !g_utf8_validate(text, -1, nullptr)) return;
   me->m_delivered();
   if (pending && pending->plain && single_code_point(text) == pending->plain) {
-    // The key's own character that no plain key message gives (a keyboard layout's letter).
-    input::character(pending->plain);
+    // The key's own character that no plain key message gives (a keyboard layout's letter), with
+    // the modifiers of its key's press.
+    input::character(pending->plain, modifiers_held(pending->modifiers));
     return;
   }
   // What the input method composed, as one result.

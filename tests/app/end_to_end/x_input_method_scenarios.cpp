@@ -108,7 +108,7 @@ TEST_P(Keyboard, PinyinNotYetPickedEndsWithItsBox) {
     click_at(point_in(*feedback, kContactBox));
     EXPECT_TRUE(eventually([&] { return !ime.candidates_shown(); })) << "the candidate window stays";
     ASSERT_TRUE(type("123"));
-    EXPECT_EQ(message_box_text("123"), "123") << program_says();
+    EXPECT_EQ(message_box_text("123"), "123") << reads_say();
 
     click_at(point_in(*feedback, kMessageBox));
     pointer_aside();
@@ -125,7 +125,7 @@ TEST_P(Keyboard, PinyinNotYetPickedEndsWithItsBox) {
     ASSERT_TRUE(eventually([&] { return ime.candidates_shown(); })) << "no candidates\n" << ime.says();
     ASSERT_TRUE(keys("space"));
     const std::string picked = reinterpret_cast<const char*>(u8"你好");
-    EXPECT_EQ(message_box_text(picked), picked) << program_says();
+    EXPECT_EQ(message_box_text(picked), picked) << reads_say();
     program.reset();
   }
 }

@@ -6,6 +6,10 @@
 // (xvfb_end_to_end_test.cpp, desktop_end_to_end_test.cpp).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,9 +63,33 @@ unsigned long active_window(const XSession& session);
 // manager holds the keyboard while it shows it.
 bool window_manager_menu_shown(const XSession& session);
 
-// The text on the clipboard (CLIPBOARD as UTF8_STRING), asked of its owner; nullopt when none
-// answers within the bound.
-std::optional<std::string> clipboard_text(const XSession& session);
+// One read of the clipboard (CLIPBOARD as UTF8_STRING, asked of its owner): its text, or nullopt,
+// and how the read went in words: no owner, the owner refused, no answer within the bound.
+struct ClipboardRead {
+  std::optional<std::string> text;
+  std::string outcome;
+  unsigned long owner = 0;  // the selection's owner when it was asked; 0 for none
+};
+ClipboardRead read_clipboard(const XSession& session);
+
+// The reads a wait for the clipboard made, for a failure's message: how many ended each way, and
+// the owners they found.
+class ClipboardReads {
+ public:
+  void note(const ClipboardRead& read);
+  void note_keys_not_sent() { ++m_keys_not_sent; }
+  std::string describe(const XSession& session, pid_t program) const;
+
+ private:
+  std::vector<std::pair<std::string, int>> m_outcomes;
+  std::vector<unsigned long> m_owners;
+  int m_keys_not_sent = 0;
+};
+
+// What the X server says of the keyboard now, for a failure's message: the window with the X
+// input focus and the one under the pointer (named as the program's `program`'s or another
+// client's), the keyboard's layouts, group and modifiers, and the keys down.
+std::string keyboard_report(const XSession& session, pid_t program);
 
 // Runs xdotool on the display with `arguments` (already quoted for the shell); whether it ran.
 bool xdotool(const std::string& display_name, const std::string& arguments);
@@ -70,6 +98,8 @@ bool xdotool(const std::string& display_name, const std::string& arguments);
 inline constexpr int kFeedbackWidth = 380;
 inline constexpr int kFeedbackHeight = 470;
 inline constexpr std::pair<int, int> kMessageBox{190, 165};
+// The message box's place in the window, within its border.
+inline constexpr ScreenRect kMessageBoxArea{42, 72, 296, 186};
 // A point of its contact box, which takes digits only.
 inline constexpr std::pair<int, int> kContactBox{190, 320};
 inline constexpr std::pair<int, int> kFeedbackClose{362, 23};
@@ -124,13 +154,47 @@ class Keyboard : public SecondaryWindows {
   // Ctrl+C), once it is `expected`; the last read.
   std::string message_box_text(const std::string& expected, const std::string& select_and_copy = "ctrl+a ctrl+c") {
     std::string text;
-    eventually([&] {
-      if (!keys(select_and_copy)) return false;
-      text = clipboard_text(*x).value_or("<no clipboard>");
+    ClipboardReads reads;
+    const pid_t pid = program ? program->pid() : 0;
+    // The keys go up again in the first copy's keys: a key left held before is seen here only.
+    const std::string before = keyboard_report(*x, pid);
+    const bool read = eventually([&] {
+      if (!keys(select_and_copy)) {
+        reads.note_keys_not_sent();
+        return false;
+      }
+      const ClipboardRead got = read_clipboard(*x);
+      reads.note(got);
+      text = got.text.value_or("<no clipboard>");
       return text == expected;
     });
+    m_reads_said = read ? std::string()
+                        : reads.describe(*x, pid) + "before the first copy, " + before + "after the last read, " +
+                              keyboard_report(*x, pid) + message_box_ink();
     return text;
   }
+  // How many pixels of the feedback window's message box differ from its background, in words:
+  // whether it shows text, read on the screen rather than through the keys.
+  std::string message_box_ink() const {
+    const std::optional<ProgramWindow> feedback = shown_window(kFeedbackWidth, kFeedbackHeight);
+    if (!feedback) return "no feedback window shows\n";
+    const auto [left, top] = point_in(*feedback, {kMessageBoxArea.x, kMessageBoxArea.y});
+    const std::vector<std::uint32_t> box = x->pixels({left, top, kMessageBoxArea.width, kMessageBoxArea.height});
+    if (box.empty()) return "the message box cannot be read on the screen\n";
+    // Its background is the colour most of its pixels have.
+    std::map<std::uint32_t, std::size_t> counts;
+    for (const std::uint32_t pixel : box) ++counts[pixel];
+    const auto background = std::max_element(counts.begin(), counts.end(),
+                                             [](const auto& a, const auto& b) { return a.second < b.second; });
+    return "the message box on the screen: " + std::to_string(box.size() - background->second) + " of its " +
+           std::to_string(box.size()) + " pixels unlike its background\n";
+  }
+  // What the last message_box_text saw when it never read what it expected, and the program's own
+  // words: a failure's message.
+  std::string reads_say() const { return m_reads_said + program_says(); }
+
+ private:
+  std::string m_reads_said;
 };
 
 }  // namespace app::end_to_end

@@ -35,7 +35,7 @@ TEST_P(Keyboard, TypingGoesOnAfterTheWindowManagersShortcuts) {
     ASSERT_TRUE(type("a"));
     ASSERT_NO_FATAL_FAILURE(use(shortcut, feedback->id));
     ASSERT_TRUE(type("b"));
-    EXPECT_EQ(message_box_text("ab"), "ab") << program_says();
+    EXPECT_EQ(message_box_text("ab"), "ab") << reads_say();
     program.reset();
   }
 }
@@ -66,7 +66,7 @@ TEST_P(Keyboard, MixedTextTypedQuicklyReadsBackAsTyped) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(open_message_box().has_value()) << "no feedback window with the keyboard\n" << program_says();
   ASSERT_TRUE(type(typed));
-  EXPECT_EQ(message_box_text(typed), typed) << program_says();
+  EXPECT_EQ(message_box_text(typed), typed) << reads_say();
 }
 
 // Text typed with the keys of a keyboard layout other than US, as a person of that country types
@@ -101,7 +101,7 @@ TEST_P(Keyboard, TextTypedOnEachLayoutReadsBackAsTyped) {
     }
     ASSERT_TRUE(keys(c.second_half));
     const std::string expected = reinterpret_cast<const char*>(c.expected);
-    EXPECT_EQ(message_box_text(expected), expected) << program_says();
+    EXPECT_EQ(message_box_text(expected), expected) << reads_say();
     program.reset();
   }
 }
@@ -116,7 +116,7 @@ TEST_P(Keyboard, DigitsTypedOnAFrenchKeyboardGoIntoTheContactBox) {
   ASSERT_TRUE(feedback.has_value()) << "no feedback window with the keyboard\n" << program_says();
   click_at(point_in(*feedback, kContactBox));
   ASSERT_TRUE(keys("shift+ampersand shift+eacute shift+quotedbl shift+apostrophe shift+parenleft shift+agrave"));
-  EXPECT_EQ(message_box_text("123450"), "123450") << program_says();
+  EXPECT_EQ(message_box_text("123450"), "123450") << reads_say();
 }
 
 // On a Russian keyboard, alone or with a Latin group beside it as a desktop often sets it up,
@@ -132,9 +132,9 @@ TEST_P(Keyboard, ShortcutsWorkOnARussianKeyboard) {
     const std::string typed = reinterpret_cast<const char*>(u8"Мир");
     ASSERT_TRUE(keys("shift+55 56 43"));  // the keys of м, и and р
     const std::string select_and_copy = "ctrl+38 ctrl+54";
-    EXPECT_EQ(message_box_text(typed, select_and_copy), typed) << program_says();
+    EXPECT_EQ(message_box_text(typed, select_and_copy), typed) << reads_say();
     ASSERT_TRUE(keys("End ctrl+55"));
-    EXPECT_EQ(message_box_text(typed + typed, select_and_copy), typed + typed) << program_says();
+    EXPECT_EQ(message_box_text(typed + typed, select_and_copy), typed + typed) << reads_say();
     program.reset();
   }
 }
@@ -150,7 +150,7 @@ TEST_P(Keyboard, ALayoutSwitchedWhileTheProgramRunsTypesAtOnce) {
   ASSERT_TRUE(keys("shift+7 shift+2"));
   ASSERT_TRUE(layout.switch_to("fr"));
   ASSERT_TRUE(keys("shift+eacute"));
-  EXPECT_EQ(message_box_text("a@/\"2"), "a@/\"2") << program_says();
+  EXPECT_EQ(message_box_text("a@/\"2"), "a@/\"2") << reads_say();
 }
 
 // A dead key pressed in a box and left there ends with the box's focus: pressed in the message box
@@ -169,12 +169,12 @@ TEST_P(Keyboard, ADeadKeyEndsWithItsBox) {
   feedback = open_message_box();
   ASSERT_TRUE(feedback.has_value()) << "no feedback window with the keyboard\n" << program_says();
   ASSERT_TRUE(keys("e"));
-  EXPECT_EQ(message_box_text("e"), "e") << program_says();
+  EXPECT_EQ(message_box_text("e"), "e") << reads_say();
 
   ASSERT_TRUE(keys("dead_circumflex"));
   click_at(point_in(*feedback, kContactBox));
   ASSERT_TRUE(keys("1"));
-  EXPECT_EQ(message_box_text("1"), "1") << program_says();
+  EXPECT_EQ(message_box_text("1"), "1") << reads_say();
 }
 
 // Lines typed into the message box and copied reach the desktop's clipboard with the desktop's
@@ -185,7 +185,7 @@ TEST_P(Keyboard, LinesCopiedFromTheMessageBoxReachTheClipboardWithLineFeeds) {
   ASSERT_TRUE(type("ab"));
   ASSERT_TRUE(keys("Return"));
   ASSERT_TRUE(type("cd"));
-  EXPECT_EQ(message_box_text("ab\ncd"), "ab\ncd") << program_says();
+  EXPECT_EQ(message_box_text("ab\ncd"), "ab\ncd") << reads_say();
 }
 
 }  // namespace

@@ -154,11 +154,16 @@ bool XSession::end_notification_area() {
   const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(m_display));
   const Window owner = XGetSelectionOwner(m_display, atom(m_display, selection.c_str()));
   if (owner == None) return false;
-  const std::vector<long> pid = cardinals(m_display, owner, "_NET_WM_PID");
-  if (pid.empty() || pid.front() <= 1) return false;
-  if (kill(static_cast<pid_t>(pid.front()), SIGTERM) != 0) return false;
+  const pid_t pid = pid_of(owner);
+  if (pid <= 1) return false;
+  if (kill(pid, SIGTERM) != 0) return false;
   // Gone when its selection is.
   return eventually([&] { return XGetSelectionOwner(m_display, atom(m_display, selection.c_str())) != owner; });
+}
+
+pid_t XSession::pid_of(unsigned long window) const {
+  const std::vector<long> pid = cardinals(m_display, window, "_NET_WM_PID");
+  return pid.empty() ? 0 : static_cast<pid_t>(pid.front());
 }
 
 std::vector<ProgramWindow> XSession::windows_of(pid_t pid) const {

@@ -88,6 +88,8 @@ class XSession {
   // cannot. The test desktop starts its notification area again at once (desktop.sh).
   bool end_notification_area();
 
+  // The process a window names as its own (_NET_WM_PID); 0 when it names none.
+  pid_t pid_of(unsigned long window) const;
   // Every window of the process `pid` (by its _NET_WM_PID), the hidden ones included.
   std::vector<ProgramWindow> windows_of(pid_t pid) const;
   // Whether the X server stacks the window `upper` above `lower`, each through the window

@@ -216,6 +216,9 @@ struct Read {
   bool alt;
 };
 
+// U+0444, the letter of the Russian layout's A key, in code page 936.
+constexpr WPARAM kCyrillicEf = 0xA7E6;
+
 class KeyStateOfMessages : public KeyboardInput {
  protected:
   // Each key, character and click message the window handles, with the key state it read then.
@@ -226,6 +229,14 @@ class KeyStateOfMessages : public KeyboardInput {
         return LRESULT{0};
       };
     }
+  }
+  // The key state the thread reads after input made with the modifiers `held`: that input's Ctrl
+  // until other input comes, the Ctrl the windows heard (`ctrl_heard`) from then on.
+  void expect_ctrl_read_after(const input::Modifiers& held, bool ctrl_heard) {
+    EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, held.ctrl);
+    input::mouse_move(POINT{60, 50});
+    pump();
+    EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, ctrl_heard);
   }
   // The first read of `msg` (with `wparam`, unless 0); null when there is none.
   const Read* read_of(UINT msg, WPARAM wparam = 0) const {
@@ -243,7 +254,6 @@ class KeyStateOfMessages : public KeyboardInput {
 // layout's letter committed next, a click and the key state afterwards have the modifiers the
 // windows heard.
 TEST_F(KeyStateOfMessages, APressGoesDownWithItsOwnModifiersOnly) {
-  constexpr WPARAM kCyrillicEf = 0xA7E6;  // U+0444 in code page 936
   struct Case {
     const char* name;
     UINT heard_before;  // a modifier whose press and release the windows heard before the press
@@ -306,6 +316,43 @@ TEST_F(KeyStateOfMessages, APressGoesDownWithItsOwnModifiersOnly) {
   }
 }
 
+// A layout's letter, which comes as its key's own character (no key message types it), is read
+// with the modifiers its key's press had where the back end gives them, whatever the windows
+// heard: the keyboard read anew as a window gains the focus can be ahead of keys still on their
+// way (a Ctrl pressed after the letter). The thread reads that key state until other input
+// comes; from then on the windows' again.
+TEST_F(KeyStateOfMessages, ALettersOwnCharacterGoesWithItsKeysModifiers) {
+  struct Case {
+    const char* name;
+    UINT heard_held;  // a modifier the windows heard held (0: none)
+    input::Modifiers held;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl read down ahead of the letter, whose key went down without it", VK_CONTROL, {}},
+      {"Shift held for the letter's key, not heard yet", 0, {.shift = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = focused_window();
+    reads.clear();
+    record_reads();
+    input::KeyboardState keyboard;
+    if (c.heard_held) keyboard.down.set(c.heard_held);
+    input::keyboard_now(keyboard);
+    input::character(U'\u0444', c.held);
+    pump();
+    const Read* letter = read_of(WM_IME_CHAR, kCyrillicEf);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->ctrl, c.held.ctrl);
+    EXPECT_EQ(letter->shift, c.held.shift);
+    expect_ctrl_read_after(c.held, c.heard_held == VK_CONTROL);
+    input::keyboard_now(input::KeyboardState{});
+    pump();
+    handlers.clear();
+    DestroyWindow(h);
+  }
+}
+
 // A click and a wheel turn go with the modifiers their own events had where the windows heard
 // otherwise (Ctrl's press still with an input method, or its release), in their MK_ flags and in
 // the key state read while they are handled, which stays the thread's until other input comes:
@@ -342,10 +389,7 @@ TEST_F(KeyStateOfMessages, AClickAndAWheelTurnGoWithTheModifiersTheyWereMadeWith
       EXPECT_EQ(read->shift, c.held.shift);
       EXPECT_EQ(read->ctrl, c.held.ctrl);
     }
-    EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, c.held.ctrl);
-    input::mouse_move(POINT{60, 50});
-    pump();
-    EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, c.heard_held == VK_CONTROL);
+    expect_ctrl_read_after(c.held, c.heard_held == VK_CONTROL);
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
     if (c.heard_held) input::key(c.heard_held, false);
     pump();

@@ -5,11 +5,14 @@
 // selects the item alone, and the key state has the modifier up. The late press is put on GDK's
 // own queue behind the modifier's release, or held back by the tests' input method module
 // (holding_input_method.cpp) until Ctrl's release has passed; the rest is real X input (XTest).
+// And the keyboard read as a window gains the focus, when it finds keys down that are still on
+// their way: the letters typed before them type.
 // Every wait is bounded.
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -134,9 +137,28 @@ class LateKeyGtkTest : public testing::GtkWindowTest {
     run_for(30);
   }
 
+  // The display's keyboard on the Russian layout until the test ends, once GDK has read it.
+  void set_russian_layout() {
+    const char* display_name = std::getenv("DISPLAY");
+    ASSERT_NE(display_name, nullptr);
+    m_layout.emplace(display_name, "ru");
+    ASSERT_TRUE(m_layout->set()) << "setxkbmap cannot set ru";
+    ASSERT_TRUE(run_until([] { return keyval_of(kKeyA, 0) == GDK_KEY_Cyrillic_ef; }))
+        << "GDK never read the Russian layout";
+  }
+
+  // A box on the window, focused.
+  void open_box() {
+    show_window(240, 160);
+    ASSERT_GT(m_edit.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = 200, .height = 40}}), 0);
+    m_edit.set_focus();
+  }
+
+  std::optional<velmora_test::KeyboardLayout> m_layout;
   SkinWindow m_window;
   win::HWND m_hwnd = 0;
   win::RECT m_frame{};
+  TextEdit m_edit;
 };
 
 // ---- A late Ctrl+A in a text box, then Russian letters -----------------------------------------
@@ -149,29 +171,14 @@ const char* name_of(LateRoute route) {
 }
 void PrintTo(LateRoute route, std::ostream* out) { *out << name_of(route); }
 
-class LateCtrlATest : public LateKeyGtkTest, public ::testing::WithParamInterface<LateRoute> {
- protected:
-  // A box on the window, focused.
-  void open_box() {
-    show_window(240, 160);
-    ASSERT_GT(m_edit.create(m_hwnd, {.place = {.left = 10, .top = 10, .width = 200, .height = 40}}), 0);
-    m_edit.set_focus();
-  }
-
-  TextEdit m_edit;
-};
+class LateCtrlATest : public LateKeyGtkTest, public ::testing::WithParamInterface<LateRoute> {};
 
 // The letters of a Russian layout reach a box as what the input method commits, with no key
 // message of their own: were Ctrl still down for the windows after the late Ctrl+A, the box would
 // take each for a shortcut and drop it.
 TEST_P(LateCtrlATest, SelectsAllAndTheLettersTypedNextReplaceTheText) {
-  const char* display_name = std::getenv("DISPLAY");
-  ASSERT_NE(display_name, nullptr);
-  velmora_test::KeyboardLayout russian(display_name, "ru");
-  ASSERT_TRUE(russian.set()) << "setxkbmap cannot set ru";
-  ASSERT_TRUE(run_until([] { return keyval_of(kKeyA, 0) == GDK_KEY_Cyrillic_ef; }))
-      << "GDK never read the Russian layout";
-  open_box();
+  ASSERT_NO_FATAL_FAILURE(set_russian_layout());
+  ASSERT_NO_FATAL_FAILURE(open_box());
   m_edit.set_text("hello");
 
   if (GetParam() == LateRoute::PutOnGdksQueue) {
@@ -207,6 +214,36 @@ INSTANTIATE_TEST_SUITE_P(Routes, LateCtrlATest,
                          [](const ::testing::TestParamInfo<LateRoute>& tested) {
                            return std::string(name_of(tested.param));
                          });
+
+// ---- The keyboard read late as the window gains the focus, then Russian letters --------------
+
+// As a window gains the keyboard focus the back end reads the keyboard anew, as X has it by the
+// time it gets to it: a loaded program gets there late, when keys typed after the focus came can
+// be down already (the Ctrl of a Ctrl+A typed after the letters). A letter typed before them still
+// goes into the box, with no shortcut made of it: the character of a layout's letter goes with
+// the modifiers of its key's own press.
+TEST_F(LateKeyGtkTest, ALetterTypedBeforeKeysTheFocusReadFindsDownStillTypes) {
+  ASSERT_NO_FATAL_FAILURE(set_russian_layout());
+  ASSERT_NO_FATAL_FAILURE(open_box());
+  GtkWindow* window = GTK_WINDOW(top_window(m_hwnd)->widget());
+  // Without a window manager the X focus follows the pointer: away, and the window loses it.
+  velmora_test::fake_motion(win::GetSystemMetrics(win::SM_CXSCREEN) - 1, win::GetSystemMetrics(win::SM_CYSCREEN) - 1);
+  ASSERT_TRUE(run_until([&] { return gtk_window_has_toplevel_focus(window) == FALSE; }))
+      << "the window kept the keyboard focus";
+  // Back over the window, the key of а typed and Ctrl pressed, all before the back end reads any
+  // of it: the focus read finds Ctrl down ahead of the letter.
+  Display* dpy = velmora_test::x_display();
+  velmora_test::fake_motion(m_frame.left + 5, m_frame.top + 5);
+  XTestFakeKeyEvent(dpy, kKeyF, True, CurrentTime);
+  XTestFakeKeyEvent(dpy, kKeyF, False, CurrentTime);
+  XTestFakeKeyEvent(dpy, kCtrl, True, CurrentTime);
+  XSync(dpy, False);
+  const std::string typed = reinterpret_cast<const char*>(u8"а");
+  EXPECT_TRUE(run_until([&] { return win::ansi_to_utf8(m_edit.text()) == typed; }, 3000))
+      << "the box holds " << win::ansi_to_utf8(m_edit.text()) << ", not " << typed;
+  x_key(kCtrl, false);
+  EXPECT_TRUE(run_until([] { return win::GetKeyState(win::VK_CONTROL) >= 0; }, 3000)) << "Ctrl is still down";
+}
 
 // ---- A late press with a modifier, then a click on a list --------------------------------------
 
